@@ -1,0 +1,55 @@
+#include "engine/base/Curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Math.h"
+
+namespace Engine {
+
+Curve::Curve(std::vector<CurveKey> keys, WrapMode before, WrapMode after)
+    : m_keys(std::move(keys)), m_before(before), m_after(after) {
+    std::erase_if(m_keys, [](const CurveKey& key) { return std::isnan(key.time); });
+    std::ranges::stable_sort(m_keys, {}, &CurveKey::time);
+}
+
+Curve Curve::Linear(float startTime, float startValue, float endTime, float endValue) {
+    const float slope = startTime == endTime ? 0 : (endValue - startValue) / (endTime - startTime);
+    return Curve({{startTime, startValue, 0, slope}, {endTime, endValue, slope, 0}});
+}
+
+Curve Curve::EaseInOut(float startTime, float startValue, float endTime, float endValue) {
+    return Curve({{startTime, startValue}, {endTime, endValue}});
+}
+
+void Curve::AddKey(const CurveKey& key) {
+    m_keys.insert(std::ranges::upper_bound(m_keys, key.time, {}, &CurveKey::time), key);
+}
+
+float Curve::WrapTime(float time) const {
+    const float start = m_keys.front().time, end = m_keys.back().time;
+    switch (time < start ? m_before : time > end ? m_after : WrapMode::Clamp) {
+        case WrapMode::Loop:
+            return start + Math::Repeat(time - start, end - start);
+        case WrapMode::PingPong:
+            return start + Math::PingPong(time - start, end - start);
+        default:
+            return time;
+    }
+}
+
+float Curve::Evaluate(float time) const {
+    if (m_keys.empty()) return 0;
+    time = WrapTime(time);
+    const auto next = std::ranges::upper_bound(m_keys, time, {}, &CurveKey::time);
+    if (next == m_keys.begin()) return next->value;
+    const CurveKey& a = next[-1];
+    if (next == m_keys.end() || std::isinf(a.outTangent) || std::isinf(next->inTangent)) return a.value;
+
+    const CurveKey& b = *next;
+    const float span = b.time - a.time, t = (time - a.time) / span, u = 1 - t;
+    return u * u * ((1 + 2 * t) * a.value + t * span * a.outTangent) +
+           t * t * ((1 + 2 * u) * b.value - u * span * b.inTangent);
+}
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/base/Bytes.h"
+
+/// Whole files. Any thread may call these.
+namespace Engine::File {
+
+/// Nothing when the file is missing or unreadable.
+std::optional<Bytes> ReadBytes(const std::filesystem::path& path);
+std::optional<std::string> ReadText(const std::filesystem::path& path);
+
+/// Writes beside the target and renames, making missing folders: whenever the process dies, the file is either as it
+/// was or complete. Throws `std::system_error` and leaves nothing behind on failure.
+void Write(const std::filesystem::path& path, ByteSpan bytes);
+void Write(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace Engine::File

@@ -1,0 +1,91 @@
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/base/Curve.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Gradient.h"
+#include "engine/base/Random.h"
+#include "engine/base/WallClock.h"
+#include "tests/support/common/Near.h"
+
+namespace Engine {
+namespace {
+
+using Testing::Near;
+
+TEST(Math, RotationsAreLeftHandedAndReadBack) {
+    EXPECT_TRUE(Near(Math::FromEuler(0, 90, 0) * Math::kForward, Math::kRight));
+    EXPECT_TRUE(Near(Math::FromEuler(90, 0, 0) * Math::kForward, -Math::kUp));
+    for (const Vector3 angles : {Vector3(13, 90, 0), {320, 200, 45}, {90, 30, 0}, {270, 30, 0}}) {
+        EXPECT_TRUE(Near(Math::ToEuler(Math::FromEuler(angles)), angles));
+    }
+    EXPECT_EQ(Math::ToEuler(Math::FromEuler(0, 123, 77)).x, 0);
+    EXPECT_NEAR(Math::SignedAngle(Math::kRight, Math::kForward, Math::kUp), -90, 1e-3);
+    EXPECT_EQ(Math::DeltaAngle(350, 10), 20);
+}
+
+TEST(Math, DegenerateInputGivesNoNaN) {
+    EXPECT_EQ(Math::Normalize(Vector3(0)), Vector3(0));
+    EXPECT_EQ(Math::LookRotation(Vector3(0)), Quaternion(1, 0, 0, 0));
+    for (const Vector3 direction : {Math::kUp, -Math::kUp, -Math::kForward, Math::Normalize(Vector3(1, 2, 3))}) {
+        EXPECT_TRUE(Near(Math::LookRotation(direction) * Math::kForward, direction));
+        EXPECT_TRUE(Near(Math::FromToRotation(direction, -direction) * direction, -direction));
+    }
+    EXPECT_EQ(Math::RoundToInt(2.5), 2);
+    EXPECT_EQ(Math::RoundToInt(NAN), INT32_MIN);
+}
+
+TEST(Geometry, RaysPlanesAndFrusta) {
+    EXPECT_EQ(Plane().Raycast(Ray({0, 5, 0}, {0, 1, 0})), -5.0f);
+    EXPECT_FALSE(Plane().Raycast(Ray({0, 5, 0}, {1, 0, 0})));
+
+    const Bounds box{{0, 0, -5}, {1, 1, 1}};
+    EXPECT_EQ(box.Raycast(Ray({}, {0, 0, -1})), 4.0f);
+    EXPECT_FALSE(box.Raycast(Ray({}, {0, 0, 1})));
+    const Frustum frustum = Frustum::FromMatrix(glm::perspective(Math::kPi / 2, 1.0f, 1.0f, 10.0f));
+    EXPECT_TRUE(frustum.Intersects(box));
+    for (const Vector3 away : {Vector3(8, 0, 0), {0, -8, 0}, {0, 0, 7}, {0, 0, -7}}) {
+        EXPECT_FALSE(frustum.Intersects({box.center + away, box.extents}));
+    }
+}
+
+TEST(Curve, InterpolatesWrapsAndSteps) {
+    Curve curve = Curve::Linear(1, 0, 3, 4);
+    EXPECT_FLOAT_EQ(curve.Evaluate(1.5f), 1);
+    for (const auto& [mode, value] : {std::pair{WrapMode::Clamp, 4}, {WrapMode::Loop, 1}, {WrapMode::PingPong, 3}}) {
+        curve.SetWrapAfter(mode);
+        EXPECT_FLOAT_EQ(curve.Evaluate(3.5f), value);
+    }
+    EXPECT_FLOAT_EQ(Curve::EaseInOut(0, 0, 1, 1).Evaluate(0.25f), 0.15625f);
+    EXPECT_EQ(Curve({{0, 1, 0, INFINITY}, {1, 2}}).Evaluate(0.9f), 1);
+    EXPECT_EQ(Gradient({{1, Color::White()}, {0, Color::Black()}}).Evaluate(0.25f), Color(0.25f, 0.25f, 0.25f));
+}
+
+TEST(Color, ReadsHtml) {
+    EXPECT_EQ(Color::FromHtml("#f80")->ToHtml(), "#FF8800FF");
+    EXPECT_EQ(Color::FromHtml("#10203040")->ToHtml(), "#10203040");
+    EXPECT_EQ(Color::FromHtml("Red"), Color(1, 0, 0));
+    for (const char* bad : {"", "#", "#12", "#12345", "ff0000", "#gggggg"}) EXPECT_FALSE(Color::FromHtml(bad)) << bad;
+}
+
+TEST(Random, IntegersExcludeTheUpperEndAndFloatsIncludeIt) {
+    Random::SetSource([] { return 1.0; });
+    EXPECT_EQ(Random::Range(2, 5), 4);
+    EXPECT_EQ(Random::Range(INT32_MIN, INT32_MAX), INT32_MAX - 1);
+    EXPECT_EQ(Random::Range(2.0f, 5.0f), 5.0f);
+    Random::SetSource(nullptr);
+}
+
+TEST(WallClock, CountsTicksFromYearOneInAnyZone) {
+    EXPECT_EQ(DateTime().ToTicks(), 0);
+    EXPECT_FALSE((DateTime{2023, 2, 29}.ToTicks()));
+    WallClock::SetSource([] { return *DateTime{2024, 2, 28, 23, 30}.ToTicks(); });
+    WallClock::SetUtcOffset(std::chrono::hours(8));
+    EXPECT_EQ(WallClock::UnixSeconds(), 1709163000);
+    EXPECT_EQ(WallClock::LocalNow(), (DateTime{2024, 2, 29, 7, 30}));
+    WallClock::SetSource(nullptr);
+    WallClock::SetUtcOffset(std::nullopt);
+}
+
+}  // namespace
+}  // namespace Engine
