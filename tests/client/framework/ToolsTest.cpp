@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/boot/Debug.h"
+#include "client/framework/tools/AfterEffectData.h"
+#include "client/framework/tools/CountdownStandard.h"
+#include "client/framework/tools/CrcHelper.h"
+#include "client/framework/tools/EmojiFilter.h"
+#include "client/framework/tools/UnionTool.h"
+#include "client/framework/tools/Util.h"
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/base/WallClock.h"
+#include "tests/support/common/LogCapture.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace std::chrono_literals;
+namespace WallClock = Engine::WallClock;
+
+TEST(CrcHelper, MatchesTheCheckValues) {
+    EXPECT_EQ(CrcHelper::GetCRC32("123456789"), 0x0376E6E7u);
+    EXPECT_EQ(CrcHelper::GetCRC32(Engine::AsBytes("abc")), 0x9B73448Cu);
+    EXPECT_EQ(CrcHelper::GetCRC16("123456789"), 0x374B);
+    EXPECT_EQ(CrcHelper::GetCRC16(Engine::AsBytes("abc")), 0x4957);
+    EXPECT_EQ(CrcHelper::GetCRC16(""), -1);
+}
+
+TEST(UnionTool, PackedFloatsTruncateAndWrap) {
+    const struct {
+        float value;
+        std::uint16_t code;
+        float back;
+    } cases[] = {{1, 0x3C00, 1},
+                 {0.1f, 0x2E66, 0.0999755859375f},
+                 {0.0f, 0x4000, 2},
+                 {-0.0f, 0xC000, -2},
+                 {65504, 0x7BFF, 65504},
+                 {65536, 0x7C00, 65536},
+                 {-0x1p-15f, 0x8000, -0x1p-15f}};
+    for (const auto& [value, code, back] : cases) {
+        EXPECT_EQ(UnionTool::CompressFloatToUShort(value), code) << value;
+        EXPECT_EQ(UnionTool::UncompressUShortToFloat(code), back) << value;
+    }
+}
+
+TEST(UnionTool, TheFirstComponentIsTheLowest) {
+    const Engine::Vector4 vector(1, 0.5f, -2.5f, 100);
+    EXPECT_EQ(UnionTool::CompressVector4ToULong(vector), 0x5640C10038003C00u);
+    EXPECT_EQ(UnionTool::UncompressULongToVector4(0x5640C10038003C00u), vector);
+    EXPECT_EQ(UnionTool::Int2ToULong(-1, 1), 0x00000001FFFFFFFFu);
+    EXPECT_EQ(UnionTool::Float2ToULong(-2, 1), 0x3F800000C0000000u);
+    EXPECT_EQ(UnionTool::ULongToVector2(0x3F800000C0000000u), Engine::Vector2(-2, 1));
+}
+
+TEST(CountdownStandard, BorrowsAcrossUnitsAndStopsAtZero) {
+    Timer::CountdownStandard day(86400, Timer::CountdownFormatType::Standard);
+    EXPECT_EQ(day.GetTimeFormat(), "1D 00:00:00");
+    EXPECT_EQ(day.GetTimeFormat(), "23:59:59");
+    day.InitTime();
+    EXPECT_EQ(day.GetTimeFormat(), "1D 00:00:00");
+
+    Timer::CountdownStandard zero(0, Timer::CountdownFormatType::Standard);
+    Timer::CountdownStandard plain(0, Timer::CountdownFormatType::None);
+    zero.GetTimeFormat();
+    plain.GetTimeFormat();
+    EXPECT_EQ(zero.GetTimeFormat(), "00:00:00");
+    EXPECT_EQ(plain.GetTimeFormat(), "-1");
+}
+
+TEST(EmojiFilter, DropsControlsAndEverythingBeyondTheBasicPlane) {
+    EXPECT_EQ(EmojiFilter::filterEmoji("a😀\x01\x1f\t\n\r城\uFFFE"), "a\t\n\r城");
+}
+
+TEST(AfterEffectData, KeepsDefaultsAndRefusesOtherThanAnObject) {
+    const auto data = AfterEffectData::FromJson(R"({"enabled": true, "colorG": 1, "tint": -0.5})");
+    EXPECT_TRUE(data.enabled && !data.enableWhiteBalance);
+    EXPECT_EQ(Engine::Vector3(data.colorR, data.colorG, data.tint), Engine::Vector3(0, 1, -0.5f));
+    EXPECT_ANY_THROW(AfterEffectData::FromJson("[]"));
+}
+
+TEST(Util, ReadsTheClockInItsZone) {
+    constexpr std::int64_t kHalfSecond = WallClock::kTicksPerSecond / 2;
+    WallClock::SetSource([] { return WallClock::kUnixEpochTicks + 7199 * WallClock::kTicksPerSecond + kHalfSecond; });
+    WallClock::SetUtcOffset(5h + 30min);
+    EXPECT_EQ(Util::GetTimeStamp(), 7199);
+    EXPECT_EQ(Util::GetTotalHours(), 1);
+    EXPECT_EQ(Util::GetTimezone(), "+5");
+    EXPECT_EQ(Util::GetTimestamp(WallClock::LocalTicks()), "7200");
+    EXPECT_EQ(Util::GetTimestamp(WallClock::LocalTicks() + 2 * kHalfSecond), "7200");
+
+    Testing::LogCapture log;
+    Debug::Log("x");
+    EXPECT_TRUE(log.Contains("07:29:59: x"));
+
+    WallClock::SetUtcOffset(-3h - 30min);
+    EXPECT_EQ(Util::GetTimezone(), "-3");
+    WallClock::SetSource({});
+    WallClock::SetUtcOffset({});
+}
+
+TEST(Util, DigestsAWholeFileOrFails) {
+    const Engine::TemporaryFolder folder;
+    const std::string content(150'000, 'x');
+    Engine::File::Write(folder / "file", content);
+    EXPECT_EQ(Util::md5File(folder / "file"), Util::md5String(content));
+    EXPECT_EQ(Util::fileSize(folder / "file"), "150000");
+    EXPECT_THROW(Util::md5File(folder / "missing"), std::runtime_error);
+    EXPECT_THROW(Util::md5File(folder.Path()), std::runtime_error);
+    EXPECT_THROW(Util::fileSize(folder / "missing"), std::runtime_error);
+}
+
+TEST(Util, SignsParametersInDictionaryOrder) {
+    const Util::UrlParams params{{"B", "2"}, {"a", "1"}};
+    const std::string sign = Util::md5String("a=1&B=2");
+    EXPECT_EQ(Util::UrlSignature("http://host/x", params), "http://host/x?a=1&B=2&sign=" + sign);
+    EXPECT_EQ(Util::PostBodySignature(params)->at("sign"), sign);
+    EXPECT_FALSE(Util::UrlSignature("http://host/x", {}));
+}
+
+TEST(Util, FormatsAndFills) {
+    EXPECT_EQ(Util::UrlEncode("A\n"), "410a");
+    EXPECT_EQ(Util::UrlDecode("410A4"), "A\n");
+    EXPECT_ANY_THROW(Util::UrlDecode("4g"));
+    EXPECT_EQ(Util::FormatBytes(1024 * 1024), "1024.00KB");
+    EXPECT_EQ(Util::FormatBytes(1024 * 1024 + 1), "1.00MB");
+
+    std::vector<int> cells(7);
+    Util::Fill(std::span(cells), std::vector{1, 2, 3});
+    Util::Fill(std::span(cells).first(1), std::vector{8, 9});
+    EXPECT_EQ(cells, (std::vector{1, 2, 3, 1, 2, 3, 1}));
+}
+
+}  // namespace
+}  // namespace GameFramework
