@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+/// Small values that the game keeps between runs. A key holds one value of one type; a getter of another type
+/// answers its fallback. Every change is on disk when its setter returns, and the file is replaced whole, so there
+/// is nothing to save and a kill at any moment loses at most the change under way. Main thread only.
+namespace Engine::Preferences {
+
+/// Reads a file, which need not exist yet, and keeps changes there. A damaged one is set aside as "NAME.damaged".
+void Open(const std::filesystem::path& file);
+/// Forgets the file and the values. Until the next Open, values are kept in memory only.
+void Close();
+
+int GetInt(std::string_view key, int fallback = 0);
+float GetFloat(std::string_view key, float fallback = 0);
+std::string GetString(std::string_view key, std::string_view fallback = {});
+
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+void SetString(std::string_view key, std::string_view value);
+
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+void DeleteAll();
+
+}  // namespace Engine::Preferences

@@ -1,0 +1,187 @@
+#include "engine/system/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "engine/system/Window.h"
+
+namespace Engine::Screen {
+namespace {
+
+using enum ScreenOrientation;
+
+constexpr int kMaxSide = 8192;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct State {
+    Size size{1280, 720};
+    std::optional<Size> wantedSize;
+    bool fullScreen = true;
+    bool neverSleeps = false;
+    ScreenOrientation shown = LandscapeLeft;
+    ScreenOrientation wanted = LandscapeLeft;
+    ScreenOrientation heldAs = LandscapeLeft;
+    std::array<bool, 4> autoRotatesTo{true, true, true, true};
+} state;
+
+struct BackBuffer {
+    GLuint framebuffer = 0;
+    std::array<GLuint, 2> storage{};
+    Size size;
+} backBuffer;
+
+Size Clamped(int width, int height) {
+    return {std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide)};
+}
+bool IsPortrait(ScreenOrientation orientation) {
+    return orientation == Portrait || orientation == PortraitUpsideDown;
+}
+bool IsDefinite(ScreenOrientation orientation) {
+    return orientation >= Portrait && orientation <= LandscapeRight;
+}
+
+ScreenOrientation NextOrientation() {
+    if (state.wanted != AutoRotation) return state.wanted;
+    for (const auto choice : {state.heldAs, state.shown, LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown})
+        if (AutoRotatesTo(choice)) return choice;
+    return state.shown;
+}
+
+/// Keeps the name across sizes: whoever caches the binding stays right.
+void AllocateBackBuffer() {
+    GLint draw = 0;
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    if (!backBuffer.framebuffer) {
+        glGenFramebuffers(1, &backBuffer.framebuffer);
+        glGenRenderbuffers(2, backBuffer.storage.data());
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer.framebuffer);
+    const auto attach = [](GLuint storage, GLenum format, GLenum attachment) {
+        glBindRenderbuffer(GL_RENDERBUFFER, storage);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, Width(), Height());
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
+    };
+    attach(backBuffer.storage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    attach(backBuffer.storage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
+    backBuffer.size = state.size;
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+}
+
+}  // namespace
+
+int Width() {
+    return state.size.width;
+}
+int Height() {
+    return state.size.height;
+}
+
+void SetResolution(int width, int height, bool fullScreen) {
+    state.wantedSize = Clamped(width, height);
+    state.fullScreen = fullScreen;
+}
+
+bool IsFullScreen() {
+    return state.fullScreen;
+}
+
+ScreenOrientation Orientation() {
+    return state.shown;
+}
+
+void SetOrientation(ScreenOrientation orientation) {
+    if (!IsDefinite(orientation) && orientation != AutoRotation) return;
+    state.wanted = orientation;
+    // The player follows a forced turn, so a later AutoRotation doesn't swing the picture back.
+    TurnDevice(orientation);
+}
+
+bool AutoRotatesTo(ScreenOrientation orientation) {
+    return IsDefinite(orientation) && state.autoRotatesTo[static_cast<int>(orientation) - 1];
+}
+
+void SetAutoRotatesTo(ScreenOrientation orientation, bool allowed) {
+    if (IsDefinite(orientation)) state.autoRotatesTo[static_cast<int>(orientation) - 1] = allowed;
+}
+
+void TurnDevice(ScreenOrientation heldAs) {
+    if (IsDefinite(heldAs)) state.heldAs = heldAs;
+}
+
+bool NeverSleeps() {
+    return state.neverSleeps;
+}
+
+void SetNeverSleeps(bool neverSleeps) {
+    state.neverSleeps = neverSleeps;
+    if (Window::Current()) neverSleeps ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+unsigned Framebuffer() {
+    if (Window::Current() && backBuffer.size != state.size) AllocateBackBuffer();
+    return backBuffer.framebuffer;
+}
+
+Image ReadPixels() {
+    const GLuint framebuffer = Framebuffer();
+    if (!framebuffer) return {};
+
+    Image image{Width(), Height(), Bytes(std::size_t{4} * Width() * Height())};
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    std::uint8_t* const pixels = image.pixels.data();
+    for (std::size_t alpha = 3, end = image.pixels.size(); alpha < end; alpha += 4) pixels[alpha] = 255;
+    return image;
+}
+
+Placement PlaceIn(int windowWidth, int windowHeight) {
+    const double scale = std::min(double(windowWidth) / Width(), double(windowHeight) / Height());
+    const int width = std::max(1, static_cast<int>(std::lrint(Width() * scale)));
+    const int height = std::max(1, static_cast<int>(std::lrint(Height() * scale)));
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+Vector2 FromWindow(Vector2 point, int windowWidth, int windowHeight) {
+    const Placement place = PlaceIn(windowWidth, windowHeight);
+    return {(point.x - place.x) * Width() / place.width, (windowHeight - point.y - place.y) * Height() / place.height};
+}
+
+void BeginFrame() {
+    if (const auto size = std::exchange(state.wantedSize, std::nullopt)) state.size = *size;
+
+    const ScreenOrientation next = NextOrientation();
+    const bool turns = IsPortrait(next) != IsPortrait(state.shown);
+    if (turns && IsPortrait(next) != (Height() > Width())) std::swap(state.size.width, state.size.height);
+    state.shown = next;
+}
+
+void Reset(int width, int height) {
+    state = {};
+    state.size = Clamped(width, height);
+    state.shown = state.wanted = state.heldAs = height > width ? Portrait : LandscapeLeft;
+}
+
+void ReleaseFramebuffer() {
+    if (!backBuffer.framebuffer) return;
+    glDeleteFramebuffers(1, &backBuffer.framebuffer);
+    glDeleteRenderbuffers(2, backBuffer.storage.data());
+    backBuffer = {};
+}
+
+}  // namespace Engine::Screen

@@ -1,0 +1,55 @@
+#include "engine/system/WheelPinch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+constexpr int kFirstFingerId = 100;
+constexpr float kStartReach = 100;
+constexpr float kMinReach = 2;
+constexpr float kMaxReach = 5000;
+constexpr float kSpreadPerNotch = 1.12f;
+constexpr int kFramesPerTurn = 4;
+
+}  // namespace
+
+void WheelPinch::Turn(float notches, Vector2 pointer) {
+    if (!m_active) {
+        m_active = true;
+        m_landed = false;
+        m_centre = pointer;
+        m_reach = m_targetReach = kStartReach;
+    }
+    m_targetReach = std::clamp(m_targetReach * std::pow(kSpreadPerNotch, notches), kMinReach, kMaxReach);
+    m_framesLeft = kFramesPerTurn;
+}
+
+void WheelPinch::Interrupt() {
+    m_framesLeft = 0;
+    m_active = m_active && m_landed;
+}
+
+void WheelPinch::Advance(std::vector<Touch>& touches) {
+    if (std::exchange(m_justLifted, false) || !m_active) return;
+
+    TouchPhase phase = TouchPhase::Moved;
+    float step = 0;
+    if (!m_landed) {
+        phase = TouchPhase::Began;
+        m_landed = true;
+    } else if (m_framesLeft == 0) {
+        phase = TouchPhase::Canceled;
+        m_active = false;
+        m_justLifted = true;
+    } else {
+        step = (m_targetReach - m_reach) / static_cast<float>(m_framesLeft--);
+        m_reach += step;
+    }
+    touches.push_back({kFirstFingerId, phase, m_centre - Vector2(m_reach, 0), Vector2(-step, 0), true});
+    touches.push_back({kFirstFingerId + 1, phase, m_centre + Vector2(m_reach, 0), Vector2(step, 0), true});
+}
+
+}  // namespace Engine

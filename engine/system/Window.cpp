@@ -1,0 +1,296 @@
+#include "engine/system/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+
+namespace Engine {
+namespace {
+
+Window* currentWindow = nullptr;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+/// The graphics driver keeps caches in its globals. Unloading it with the context would turn them into leaks.
+void KeepDriverLoaded() {
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* names) {
+            static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+            return 0;
+        },
+        &libraries);
+    for (const std::string& library : libraries) {
+        if (void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
+}
+
+Key KeyAfter(Key first, int steps) {
+    return static_cast<Key>(static_cast<int>(first) + steps);
+}
+
+Key ToKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return KeyAfter(Key::A, code - SDLK_a);
+    if (code >= SDLK_0 && code <= SDLK_9) return KeyAfter(Key::Digit0, code - SDLK_0);
+    if (code >= SDLK_F1 && code <= SDLK_F12) return KeyAfter(Key::F1, code - SDLK_F1);
+
+    // clang-format off
+    static constexpr std::pair<SDL_Keycode, Key> kNamedKeys[] = {
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return}, {SDLK_TAB, Key::Tab}, {SDLK_SPACE, Key::Space},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete}, {SDLK_INSERT, Key::Insert},
+        {SDLK_HOME, Key::Home}, {SDLK_END, Key::End}, {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+        {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down},
+        {SDLK_LSHIFT, Key::LeftShift}, {SDLK_RSHIFT, Key::RightShift},
+        {SDLK_LCTRL, Key::LeftControl}, {SDLK_RCTRL, Key::RightControl},
+        {SDLK_LALT, Key::LeftAlt}, {SDLK_RALT, Key::RightAlt},
+        {SDLK_LGUI, Key::LeftCommand}, {SDLK_RGUI, Key::RightCommand},
+    };
+    // clang-format on
+    const auto* named = std::ranges::find(kNamedKeys, code, &std::pair<SDL_Keycode, Key>::first);
+    return named == std::end(kNamedKeys) ? Key::None : named->second;
+}
+
+std::optional<MouseButton> ToButton(int button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+/// The system's finger ids are arbitrary. Ours are the lowest that is free, so that a lone finger is always 0.
+class FingerIds {
+public:
+    int Find(SDL_FingerID finger) {
+        auto slot = std::ranges::find(m_slots, std::optional(finger));
+        if (slot == m_slots.end()) slot = std::ranges::find(m_slots, std::optional<SDL_FingerID>());
+        if (slot == m_slots.end()) slot = m_slots.emplace(slot);
+        *slot = finger;
+        return static_cast<int>(slot - m_slots.begin());
+    }
+
+    void Release(int id) { m_slots[id].reset(); }
+
+private:
+    std::vector<std::optional<SDL_FingerID>> m_slots;
+};
+
+void ForwardFinger(const SDL_TouchFingerEvent& event, Vector2 position) {
+    static FingerIds ids;
+    const int id = ids.Find(event.fingerId);
+    if (event.type == SDL_FINGERDOWN) return Input::Inject::TouchDown(id, position);
+
+    Input::Inject::TouchMove(id, position);
+    if (event.type == SDL_FINGERUP) {
+        Input::Inject::TouchUp(id);
+        ids.Release(id);
+    }
+}
+
+void NoteRequest(const SDL_WindowEvent& event, WindowRequests& requests) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            requests.focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            requests.focused = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            requests.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            requests.minimised = false;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options) : m_offscreen(options.offscreen) {
+    if (currentWindow) throw std::logic_error("There is already a window");
+    try {
+        Open(options);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    currentWindow = this;
+    Screen::Reset(options.width, options.height);
+}
+
+Window::~Window() {
+    Closing().Raise();
+    Screen::ReleaseFramebuffer();
+    currentWindow = nullptr;
+    Close();
+}
+
+Window* Window::Current() {
+    return currentWindow;
+}
+
+bool Window::HasDisplay() {
+    return std::ranges::any_of(std::array{"DISPLAY", "WAYLAND_DISPLAY"}, [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    });
+}
+
+Event<>& Window::Closing() {
+    static Event<> closing;
+    return closing;
+}
+
+void Window::Open(const WindowOptions& options) {
+    // Left to itself, SDL would fall back on a window that nobody can see.
+    if (!m_offscreen && !HasDisplay()) throw std::runtime_error("There is no display to open a window on");
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (m_offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("Cannot start the video system");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) Fail("Cannot open a window");
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) Fail("Cannot make an OpenGL ES 3.0 context");
+    SDL_GL_SetSwapInterval(1);
+    KeepDriverLoaded();
+}
+
+void Window::Close() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+WindowRequests Window::PumpEvents() {
+    WindowRequests requests;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT)
+            requests.close = true;
+        else if (event.type == SDL_APP_LOWMEMORY)
+            requests.lowMemory = true;
+        else if (event.type != SDL_WINDOWEVENT)
+            ForwardInput(event);
+        else if (!m_offscreen)
+            NoteRequest(event.window, requests);
+    }
+    return requests;
+}
+
+void Window::ForwardInput(const SDL_Event& event) const {
+    namespace Inject = Input::Inject;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const auto onScreen = [&](auto x, auto y) { return Screen::FromWindow(Vector2(x, y), width, height); };
+
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return Inject::KeyDown(ToKey(event.key.keysym.sym));
+        case SDL_KEYUP:
+            return Inject::KeyUp(ToKey(event.key.keysym.sym));
+        case SDL_TEXTINPUT:
+            return Inject::Text(event.text.text);
+        case SDL_TEXTEDITING:
+            return Inject::Composition(event.edit.text);
+        case SDL_MOUSEMOTION:
+            return Inject::MouseMove(onScreen(event.motion.x, event.motion.y));
+        case SDL_MOUSEWHEEL:
+            return Inject::Wheel(event.wheel.preciseY);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (const auto button = ToButton(event.button.button)) {
+                Inject::MouseMove(onScreen(event.button.x, event.button.y));
+                event.type == SDL_MOUSEBUTTONDOWN ? Inject::MouseDown(*button) : Inject::MouseUp(*button);
+            }
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            // A touch pad reports fingers too, but they are not on the picture.
+            if (SDL_GetTouchDeviceType(event.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT)
+                ForwardFinger(event.tfinger, onScreen(event.tfinger.x * width, event.tfinger.y * height));
+            return;
+        default:
+            return;
+    }
+}
+
+void Window::Present() {
+    if (m_offscreen) {
+        // With no swap to hold it back, the driver would queue frames without end.
+        glFlush();
+        return;
+    }
+
+    GLint read = 0;
+    GLint draw = 0;
+    GLboolean mask[4];
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const Screen::Placement place = Screen::PlaceIn(width, height);
+    constexpr GLfloat kBlack[] = {0, 0, 0, 1};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Screen::Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearBufferfv(GL_COLOR, 0, kBlack);
+    glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), place.x, place.y, place.x + place.width,
+                      place.y + place.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(m_window);
+
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+}
+
+void Window::SetTextEntryArea(const Rect& area) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const Screen::Placement place = Screen::PlaceIn(width, height);
+    const auto scaled = [&](float pixels) { return static_cast<int>(pixels * place.width / Screen::Width()); };
+    const SDL_Rect rectangle{place.x + scaled(area.x), height - place.y - scaled(area.y + area.height),
+                             scaled(area.width), scaled(area.height)};
+    SDL_SetTextInputRect(&rectangle);
+}
+
+}  // namespace Engine

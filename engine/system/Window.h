@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    /// Draws with no display; the pictures are reached through Screen::ReadPixels.
+    bool offscreen = false;
+    std::string title = "Marchland";
+};
+
+/// What the desktop asked of the program since the last look.
+struct WindowRequests {
+    bool close = false;
+    bool lowMemory = false;
+    std::optional<bool> focused;
+    std::optional<bool> minimised;
+};
+
+/// The one window, and the OpenGL ES 3.0 context that is current on the main thread while it lives.
+/// The Application owns it; a test that only needs a context may hold one itself. Nothing draws into the window
+/// directly: frames go to the Screen's back buffer, which Present scales to fit.
+class Window {
+public:
+    /// Throws std::runtime_error when no window or context can be had. The Screen takes the window's size.
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The living window, or null: then there is no context and nothing may call OpenGL.
+    static Window* Current();
+    /// Whether this session has a display server to show a window on.
+    static bool HasDisplay();
+    /// Raised just before the context goes: the last moment to free what lives in it.
+    static Event<>& Closing();
+
+    bool IsOffscreen() const { return m_offscreen; }
+
+    /// Hands the waiting key, pointer and text events to Input, and returns the rest.
+    WindowRequests PumpEvents();
+    /// Shows the back buffer, centred and as large as fits. Leaves the OpenGL state as it found it.
+    void Present();
+    /// Tells the input method where the text being edited is, in screen pixels.
+    void SetTextEntryArea(const Rect& area);
+
+private:
+    void Open(const WindowOptions& options);
+    void Close();
+    void ForwardInput(const SDL_Event& event) const;
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_offscreen;
+};
+
+}  // namespace Engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/system/Input.h"
+
+namespace Engine {
+namespace {
+
+namespace Inject = Input::Inject;
+
+class InputTest : public testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+
+    /// The touches of the next frame, as "id phase x".
+    static std::string NextTouches() {
+        static constexpr const char* kPhases[] = {"began", "moved", "still", "ended", "canceled"};
+        Input::BeginFrame();
+        std::string text;
+        for (const Touch& touch : Input::Touches())
+            text += fmt::format("[{} {} {}]", touch.fingerId, kPhases[int(touch.phase)], touch.position.x);
+        return text;
+    }
+};
+
+TEST_F(InputTest, ClicksWithinOneFrameAreEachSeenWhole) {
+    for (const float x : {10.0f, 50.0f}) {
+        Inject::MouseMove({x, 5});
+        Inject::MouseDown(MouseButton::Left);
+        Inject::MouseUp(MouseButton::Left);
+    }
+    EXPECT_EQ(NextTouches(), "[0 began 10]");
+    EXPECT_TRUE(Input::WasPressed(MouseButton::Left));
+    EXPECT_EQ(NextTouches(), "[0 ended 10]");
+    EXPECT_TRUE(Input::WasReleased(MouseButton::Left));
+    EXPECT_EQ(NextTouches(), "[0 began 50]");
+    EXPECT_EQ(NextTouches(), "[0 ended 50]");
+    EXPECT_EQ(NextTouches(), "");
+    EXPECT_FALSE(Input::WasReleased(MouseButton::Left));
+}
+
+TEST_F(InputTest, FingersMoveApartAndOnlyTheFirstIsTheMouse) {
+    Inject::TouchDown(0, {10, 0});
+    Inject::TouchDown(1, {90, 0});
+    Inject::TouchMove(0, {15, 0});
+    Inject::TouchMove(0, {22, 0});
+    EXPECT_EQ(NextTouches(), "[0 began 10][1 began 90]");
+    EXPECT_EQ(NextTouches(), "[0 moved 22][1 still 90]");
+    EXPECT_EQ(Input::Touches()[0].delta.x, 12);
+    EXPECT_EQ(Input::MousePosition().x, 22);
+
+    Inject::TouchUp(1);
+    EXPECT_EQ(NextTouches(), "[0 still 22][1 ended 90]");
+    EXPECT_TRUE(Input::IsHeld(MouseButton::Left));
+}
+
+TEST_F(InputTest, TheWheelIsAPinchThatNeverLeavesOneFinger) {
+    for (const float notches : {2.0f, -2.0f}) {
+        Inject::MouseMove({400, 300});
+        Inject::Wheel(notches);
+        std::vector<float> spans;
+        for (Input::BeginFrame(); !Input::Touches().empty(); Input::BeginFrame()) {
+            const auto touches = Input::Touches();
+            ASSERT_EQ(touches.size(), 2u);
+            ASSERT_LT(spans.size(), 30u);
+            EXPECT_EQ(Input::WheelDelta(), spans.empty() ? notches : 0);
+            EXPECT_NEAR(touches[0].position.x + touches[1].position.x, 800, 0.01);
+            EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
+            spans.push_back(touches[1].position.x - touches[0].position.x);
+        }
+        ASSERT_FALSE(spans.empty());
+        EXPECT_GT((spans.back() - spans.front()) * notches, 0);
+    }
+}
+
+TEST_F(InputTest, AClickEndsThePinchAndAHeldButtonPreventsOne) {
+    Inject::Wheel(1);
+    Input::BeginFrame();
+    Inject::MouseDown(MouseButton::Left);
+    EXPECT_EQ(NextTouches(), "[100 canceled -100][101 canceled 100]");
+    EXPECT_EQ(NextTouches(), "");
+    EXPECT_EQ(NextTouches(), "[0 began 0]");
+    Inject::Wheel(1);
+    EXPECT_EQ(NextTouches(), "[0 still 0]");
+}
+
+TEST_F(InputTest, TypingKeepsItsOrderAndRepeatsAreNotPresses) {
+    Inject::KeyDown(Key::LeftShift);
+    Inject::Text("é");
+    Inject::KeyDown(Key::Left);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::Keystrokes().size(), 3u);
+    EXPECT_EQ(Input::Keystrokes()[1].text, "é");
+    EXPECT_TRUE(Input::Keystrokes()[2].shift);
+    EXPECT_TRUE(Input::WasPressed(Key::Left));
+
+    Inject::KeyDown(Key::Left);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Keystrokes().size(), 1u);
+    EXPECT_FALSE(Input::WasPressed(Key::Left));
+}
+
+TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
+    Inject::KeyDown(Key::A);
+    Inject::TouchDown(0, {7, 7});
+    Inject::ReleaseAll();
+    EXPECT_EQ(NextTouches(), "[0 began 7]");
+    EXPECT_EQ(NextTouches(), "[0 canceled 7]");
+    EXPECT_TRUE(Input::WasReleased(Key::A));
+    EXPECT_FALSE(Input::IsAnyHeld());
+}
+
+}  // namespace
+}  // namespace Engine

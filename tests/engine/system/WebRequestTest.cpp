@@ -1,0 +1,180 @@
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "engine/base/File.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/system/WebRequest.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kLargeSize = 40 << 20;
+
+struct Recorder : DownloadHandler {
+    std::string calls;
+    std::size_t size = 0;
+    std::size_t largestPiece = 0;
+    bool accepts = true;
+
+    void OnResponse(int status) override { calls += fmt::format("{} ", status); }
+    void OnContentLength(std::int64_t length) override { calls += fmt::format("{} ", length); }
+    void OnComplete() override { calls += "complete"; }
+    bool OnData(ByteSpan data) override {
+        size += data.size();
+        largestPiece = std::max(largestPiece, data.size());
+        return accepts;
+    }
+};
+
+class WebRequestTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_header("X-Type", request.get_header_value("Content-Type"));
+            response.set_content(request.body + request.get_param_value("q"), "text/plain");
+        };
+        m_server.Get("/echo", echo).Post("/echo", echo);
+        m_server.Get("/go",
+                     [](const auto& request, auto& response) { response.set_redirect(request.get_param_value("to")); });
+        m_server.Get("/gone", [](const auto&, auto& response) {
+            response.status = 410;
+            response.set_content("error page", "text/plain");
+        });
+        m_server.Get("/large", [](const auto&, auto& response) {
+            response.set_content(std::string(kLargeSize, 'x'), "text/plain");
+        });
+        m_server.Get("/cut", [](const auto&, auto& response) {
+            response.set_content_provider(100, "text/plain", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                sink.write("part", 4);
+                return false;
+            });
+        });
+        m_server.Get("/hang", [released = m_release.get_future().share()](const auto&, auto&) { released.wait(); });
+        m_server.set_keep_alive_max_count(1);
+        m_base = fmt::format("http://127.0.0.1:{}", m_server.bind_to_any_port("127.0.0.1"));
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::yield();
+    }
+
+    void TearDown() override {
+        m_release.set_value();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::shared_ptr<WebRequest> Get(const std::string& path) { return WebRequest::Get(m_base + path); }
+
+    static std::shared_ptr<WebRequest> Finish(std::shared_ptr<WebRequest> request,
+                                              std::chrono::milliseconds frame = 1ms) {
+        int callbacks = 0;
+        request->Send([&](WebRequest&) { ++callbacks; });
+        EXPECT_FALSE(request->IsDone());
+        while (!request->IsDone()) {
+            std::this_thread::sleep_for(frame);
+            MainThread::RunPosted();
+        }
+        EXPECT_EQ(callbacks, 1);
+        return request;
+    }
+
+    httplib::Server m_server;
+    std::promise<void> m_release;
+    std::string m_base;
+    std::thread m_thread;
+};
+
+TEST_F(WebRequestTest, SpeaksEachMethod) {
+    EXPECT_EQ(Finish(Get("/echo?q=a 城"))->Text(), "a 城");
+
+    const auto head = Finish(WebRequest::Head(m_base + "/echo?q=12345"));
+    EXPECT_EQ(head->ResponseHeader("content-length"), "5");
+    EXPECT_TRUE(head->Data().empty());
+
+    auto post = WebRequest::Post(m_base + "/echo", {0, 255, 10});
+    post->SetHeader("content-type", "image/png");
+    EXPECT_THROW(post->SetHeader("A", "b\r\nEvil: 1"), std::invalid_argument);
+    EXPECT_EQ(Finish(post)->Data(), (Bytes{0, 255, 10}));
+    EXPECT_EQ(post->ResponseHeader("X-Type"), "image/png");
+
+    EXPECT_EQ(Finish(WebRequest::PostForm(m_base + "/echo", {{"b", "1&2"}, {"a", ""}}))->Text(), "b=1%262&a=");
+    EXPECT_EQ(Finish(WebRequest::Post(m_base + "/echo", {}))->ResponseCode(), 200);
+}
+
+TEST_F(WebRequestTest, TellsNetworkErrorsFromHttpErrors) {
+    const auto handler = std::make_shared<Recorder>();
+    const auto gone = Get("/gone");
+    gone->SetDownloadHandler(handler);
+    EXPECT_TRUE(Finish(gone)->IsHttpError());
+    EXPECT_FALSE(gone->IsNetworkError());
+    EXPECT_EQ(gone->ResponseCode(), 410);
+    EXPECT_EQ(handler->calls + std::to_string(handler->size), "0");
+
+    for (const std::string& url :
+         {m_base + "/cut", std::string("http://127.0.0.1:1/"), std::string("ftp://127.0.0.1/"), std::string()}) {
+        const auto request = Finish(WebRequest::Get(url));
+        EXPECT_TRUE(request->IsNetworkError()) << url;
+        EXPECT_NE(request->Error(), "");
+    }
+
+    const auto slow = Get("/hang");
+    slow->SetTimeout(0.05f);
+    EXPECT_EQ(Finish(slow)->Error(), "Request timeout");
+}
+
+TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
+    const TemporaryFolder folder;
+    const std::string path = (folder.Path() / "a #1.txt").string();
+    File::Write(path, "\xEF\xBB\xBFsecret");
+    EXPECT_EQ(Finish(WebRequest::Get(path))->Text(), "secret");
+    EXPECT_EQ(Finish(WebRequest::Get("file://" + path))->ResponseCode(), 200);
+    EXPECT_TRUE(Finish(WebRequest::Get(path + "x"))->IsHttpError());
+
+    EXPECT_EQ(Finish(Get("/go?to=/echo%3Fq%3Dthere"))->Text(), "there");
+    File::Write(folder.Path() / "plain", "secret");
+    const auto redirected = Finish(Get("/go?to=file://" + (folder.Path() / "plain").string()));
+    EXPECT_TRUE(redirected->IsNetworkError());
+    EXPECT_EQ(redirected->Text(), "");
+}
+
+TEST_F(WebRequestTest, StreamsBetweenFramesWithoutHoardingTheBody) {
+    const auto handler = std::make_shared<Recorder>();
+    const auto request = Get("/large");
+    request->SetDownloadHandler(handler);
+    request->SetHeader("Range", "bytes=1000-");
+    Finish(request, 700ms);
+    EXPECT_EQ(handler->calls, fmt::format("206 {} complete", kLargeSize - 1000));
+    EXPECT_EQ(handler->size, kLargeSize - 1000);
+    EXPECT_GT(handler->largestPiece, 1u << 20);
+    EXPECT_LT(handler->largestPiece, handler->size);
+    EXPECT_TRUE(request->Data().empty());
+}
+
+TEST_F(WebRequestTest, EndsWhenRefusedAbortedOrDropped) {
+    const auto handler = std::make_shared<Recorder>();
+    handler->accepts = false;
+    const auto refused = Get("/echo?q=abc");
+    refused->SetDownloadHandler(handler);
+    EXPECT_TRUE(Finish(refused)->IsNetworkError());
+    EXPECT_EQ(handler->calls, "200 3 ");
+
+    std::vector<std::string> errors;
+    const auto aborted = Get("/hang");
+    aborted->Send([&](WebRequest& request) { errors.push_back(request.Error()); });
+    Get("/hang")->Send([&](WebRequest&) { errors.push_back("dropped"); });
+    aborted->Abort();
+    aborted->Abort();
+    MainThread::RunPosted();
+    EXPECT_EQ(WebRequest::RunningCount(), 1u);
+    WebRequest::DropAll();
+    MainThread::RunPosted();
+    EXPECT_EQ(errors, std::vector<std::string>{"Request aborted"});
+}
+
+}  // namespace
+}  // namespace Engine
