@@ -1,0 +1,190 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+namespace {
+
+Vector3 Reciprocal(const Vector3& scale) {
+    const auto of = [](float value) { return std::abs(value) > 1e-12f ? 1 / value : 0.0f; };
+    return {of(scale.x), of(scale.y), of(scale.z)};
+}
+
+}  // namespace
+
+void Transform::SetParent(Handle<Transform> parent, bool keepWorldPose) {
+    Transform* const next = parent.Get();
+    if (next == m_parent || Owner().m_ending) return;
+    if (next && (next->IsChildOf(*this) || next->Owner().m_ending)) {
+        return Log::Error("\"{}\" cannot become a child of \"{}\"", Name(), next->Name());
+    }
+
+    const Vector3 position = Position(), scale = keepWorldPose ? Scale() : m_scale;
+    const Quaternion rotation = Rotation();
+    Owner().Detach();
+    Owner().AttachTo(next);
+    MarkStale();
+    if (keepWorldPose) {
+        SetPosition(position);
+        SetRotation(rotation);
+        SetScale(scale);
+    }
+    Owner().RefreshActive();
+}
+
+Transform& Transform::Root() {
+    return m_parent ? m_parent->Root() : *this;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    return this == &ancestor || (m_parent && m_parent->IsChildOf(ancestor));
+}
+
+Handle<Transform> Transform::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        throw std::out_of_range(fmt::format("\"{}\" has no child {}", Name(), index));
+    }
+    return m_children[index];
+}
+
+Handle<Transform> Transform::Find(std::string_view path) {
+    if (path.empty()) return this;
+    const size_t slash = path.find('/');
+    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    for (Transform* child : m_children) {
+        if (child->Name() != path.substr(0, slash)) continue;
+        if (const Handle<Transform> found = child->Find(rest)) return found;
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    if (!m_parent) return 0;
+    return static_cast<int>(std::ranges::find(m_parent->m_children, this) - m_parent->m_children.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin() + std::clamp(index, 0, m_parent->ChildCount()), this);
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    m_position = position;
+    MarkStale();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    m_rotation = glm::normalize(rotation);
+    MarkStale();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    m_scale = scale;
+    MarkStale();
+}
+
+void Transform::SetLocalEulerAngles(const Vector3& angles) {
+    SetLocalRotation(RememberEuler(angles));
+}
+
+void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    m_position = position;
+    m_scale = scale;
+    SetLocalRotation(rotation);
+}
+
+void Transform::CopyLocalPose(const Transform& other) {
+    SetLocalPose(other.m_position, other.m_rotation, other.m_scale);
+    m_givenAngles = other.m_givenAngles;
+    m_givenRotation = other.m_givenRotation;
+}
+
+Quaternion Transform::Rotation() const {
+    if (m_stale) Recompute();
+    return m_worldRotation;
+}
+
+Vector3 Transform::Scale() const {
+    if (!m_parent) return m_scale;
+    const glm::mat3 axes = glm::mat3_cast(Rotation()), scaled(LocalToWorld());
+    return {glm::dot(axes[0], scaled[0]), glm::dot(axes[1], scaled[1]), glm::dot(axes[2], scaled[2])};
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    SetLocalRotation(m_parent ? glm::conjugate(m_parent->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetScale(const Vector3& scale) {
+    const Vector3 wanted = scale;
+    SetLocalScale(Vector3(1));
+    SetLocalScale(wanted * Reciprocal(Scale()));
+}
+
+void Transform::SetEulerAngles(const Vector3& angles) {
+    SetRotation(RememberEuler(angles));
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    if (!Math::Approximately(target, Position())) SetRotation(Math::LookRotation(target - Position(), up));
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    const Quaternion turn = Math::AngleAxis(angle, axis);
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
+Matrix4 Transform::WorldToLocal() const {
+    const Matrix4 unscale = Math::Compose({}, {}, Reciprocal(m_scale));
+    const Quaternion unturn = glm::conjugate(m_rotation);
+    const Matrix4 parentToLocal = unscale * Math::Compose(unturn * -m_position, unturn, Vector3(1));
+    return m_parent ? parentToLocal * m_parent->WorldToLocal() : parentToLocal;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(point) : point;
+    return glm::conjugate(m_rotation) * (inParent - m_position) * Reciprocal(m_scale);
+}
+
+void Transform::DestroyNow() {
+    Log::Error("The transform of \"{}\" cannot be destroyed; destroy the object instead", Name());
+}
+
+Vector3 Transform::EulerOf(const Quaternion& rotation) const {
+    constexpr float kRounding = 5e-7f;
+    const bool unchanged = glm::length(rotation - m_givenRotation) < kRounding;
+    return unchanged ? Math::WrapAngles(m_givenAngles) : Math::ToEuler(rotation);
+}
+
+Quaternion Transform::RememberEuler(const Vector3& angles) {
+    m_givenAngles = angles;
+    return m_givenRotation = Math::FromEuler(angles);
+}
+
+void Transform::MarkStale() {
+    // The descendants of a stale transform are all stale.
+    if (std::exchange(m_stale, true)) return;
+    for (Transform* child : m_children) child->MarkStale();
+}
+
+void Transform::Recompute() const {
+    m_localToWorld = Math::Compose(m_position, m_rotation, m_scale);
+    m_worldRotation = m_rotation;
+    if (m_parent) {
+        m_localToWorld = m_parent->LocalToWorld() * m_localToWorld;
+        m_worldRotation = m_parent->m_worldRotation * m_rotation;
+    }
+    m_stale = false;
+    if (++m_version == 0) m_version = 1;
+}
+
+}  // namespace Engine

@@ -1,0 +1,135 @@
+#include "engine/base/Event.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Time.h"
+#include "tests/engine/scene/SceneFixture.h"
+
+namespace Engine {
+namespace {
+
+Handle<Probe> AddProbe(std::string name, Probe::Actions actions = {}, Handle<Transform> parent = nullptr) {
+    return SceneObject::Create(std::move(name), parent)->AddComponent<Probe>(std::move(actions));
+}
+
+TEST_F(SceneTest, HooksFollowActivationAndDestruction) {
+    const auto parent = SceneObject::Create("p");
+    parent->SetActive(false);
+    const auto a = AddProbe("a", {}, parent->GetTransform());
+    const auto off = AddProbe("off", {}, parent->GetTransform());
+    off->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Trace(), "");
+
+    parent->SetActive(true);
+    EXPECT_EQ(Trace(), "a.create a.enable off.create ");
+    Frames(1);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    parent->Destroy();
+    parent->Destroy();
+    EXPECT_EQ(Trace(), "a.start a.update a.disable a.enable ");
+    Frames(1);
+    EXPECT_EQ(Trace(), "a.update a.disable a.destroy off.destroy ");
+    EXPECT_FALSE(a);
+    EXPECT_THROW(a->Name(), EmptyHandleError);
+    EXPECT_NE(SceneObject::Create()->Id(), parent.Id());
+}
+
+TEST_F(SceneTest, AnyHookMayDestroyItsComponentObjectOrParent) {
+    const std::function<void(Probe&)> victims[] = {[](Probe& p) { p.DestroyNow(); },
+                                                   [](Probe& p) { p.Owner().DestroyNow(); },
+                                                   [](Probe& p) { p.GetTransform().Root().Owner().DestroyNow(); }};
+    for (const char* hook : {"create", "enable", "start", "update", "disable", "destroy"}) {
+        for (const auto& destroy : victims) {
+            const auto parent = SceneObject::Create("p");
+            const auto probe = AddProbe("x", {{hook, destroy}}, parent->GetTransform());
+            Frames(1);
+            if (probe) probe->Owner().DestroyNow();
+            Frames(1);
+            const std::string calls = Trace();
+            EXPECT_FALSE(probe) << hook;
+            EXPECT_NE(calls.find("destroy"), std::string::npos) << calls;
+            EXPECT_EQ(calls.find("destroy"), calls.rfind("destroy")) << calls;
+        }
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SceneTest, TheUpdateListMayChangeWhileItRunsAndSurvivesExceptions) {
+    Handle<Probe> b;
+    AddProbe("a", {{"update", [&](Probe& self) {
+                        if (!b) return;
+                        b->Owner().DestroyNow();
+                        self.SetEnabled(false);
+                        self.SetEnabled(true);
+                        AddProbe("new");
+                        throw std::runtime_error("failed");
+                    }}});
+    b = AddProbe("b");
+    Trace();
+    Frames(1);
+    EXPECT_EQ(Trace(),
+              "a.start b.start a.update b.disable b.destroy a.disable a.enable new.create new.enable new.start ");
+    Frames(1);
+    EXPECT_EQ(Trace(), "a.update new.update ");
+    EXPECT_EQ(log.Count("failed"), 1);
+}
+
+struct Phases : ScriptComponent {
+    void OnFixedUpdate() override { SceneTest::trace += fmt::format("fixed{} ", Time::Delta()); }
+    void OnLateUpdate() override { SceneTest::trace += "late "; }
+    bool OnQuitRequest() override { return false; }
+};
+
+struct Early : Probe {
+    static constexpr int kExecutionOrder = -1;
+    using Required = Requires<Phases>;
+};
+
+TEST_F(SceneTest, AFrameRunsItsPhasesInOrder) {
+    const auto plain = AddProbe("plain");
+    const auto early = SceneObject::Create("early")->AddComponent<Early>();
+    const FrameHook render(FramePhase::Render, [] { trace += "render "; });
+    const FrameHook animation(FramePhase::Animation, [] { trace += "animate "; });
+    MainThread::Post([] { trace += "posted "; });
+    plain->CallAfter("call", 0, [] { trace += "call "; });
+    Trace();
+    Frames(1);
+    EXPECT_EQ(Trace(), "posted early.start plain.start fixed0.02 early.update plain.update call animate late render ");
+    EXPECT_EQ(ComponentType::Of<Phases>().hooks, (std::array{true, false, true}));
+    EXPECT_EQ(early->Type().hooks, (std::array{false, true, false}));
+    EXPECT_FALSE(Scene::RequestQuit());
+}
+
+TEST_F(SceneTest, DelaysCountGameTime) {
+    const auto probe = AddProbe("a");
+    int ticks = 0;
+    Event<> event;
+    event.Add(probe.Get(), [] {});
+    probe->CallRepeating("tick", 0.1f, 0.2f, [&] { ++ticks; });
+    probe->CallAfter("never", 0.5f, [] { FAIL(); });
+    probe->CancelCalls("never");
+    probe->Owner().Destroy(1);
+    Time::SetScale(0);
+    Frames(40);
+    Time::SetScale(1);
+    Frames(29);
+    EXPECT_TRUE(probe->IsCallPending("tick"));
+    Frames(1);
+    EXPECT_FALSE(probe);
+    EXPECT_FALSE(event.HasSubscriber());
+    Frames(30);
+    EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(SceneTest, LoadingSparesMarkedRoots) {
+    const auto kept = SceneObject::Create(), lost = SceneObject::Create();
+    kept->SetSurvivesSceneLoad(true);
+    Frames(3);
+    Scene::Load();
+    EXPECT_EQ(Scene::Roots(), std::vector{kept});
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(Time::SinceSceneLoad(), 0);
+}
+
+}  // namespace
+}  // namespace Engine
