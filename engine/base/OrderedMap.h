@@ -80,6 +80,7 @@ public:
         erase(const_iterator(found));
         return 1;
     }
+    void reserve(size_t count) { m_index.reserve(count); }
     void clear() {
         m_index.clear();
         m_entries.clear();

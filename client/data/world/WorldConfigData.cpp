@@ -1,0 +1,34 @@
+#include "client/data/world/WorldConfigData.h"
+
+#include "client/data/tables/MSPConfigManager.h"
+
+namespace GameFramework::Data {
+
+void WorldConfigData::InitConfig() {
+    MSPConfigManager::GetInstance().LoadConfigPlaying("world2object", {this, &WorldConfigData::InitData});
+    MSPConfigManager::GetInstance().LoadConfigPlaying("mapdata_config", {this, &WorldConfigData::InitData});
+}
+
+void WorldConfigData::InitData(const std::string& cfgName) {
+    const MSPConfigs& configs = MSPConfigManager::MspConfigs();
+    if (cfgName == "world2object") {
+        m_world2objCfgs = configs.world2object.GetDic();
+    } else if (cfgName == "mapdata_config" && configs.mapdata_config.GetDic()) {
+        m_kvCfgMgr.SetKVConfig(*configs.mapdata_config.GetDic());
+    }
+}
+
+CWorld2object WorldConfigData::GetWorld2ObjCfg(std::int32_t id) const {
+    if (m_world2objCfgs) {
+        if (const auto entry = m_world2objCfgs->find(id); entry != m_world2objCfgs->end()) return entry->second;
+    }
+    // TODO(world): if OuterCityMgrBase::isDebug, log the error "id:{0} model_info配置缺失，请联系相关策划解决"
+    return {};
+}
+
+std::shared_ptr<WorldMarchData> WorldConfigData::GetMarchCfg(std::int32_t) const {
+    // TODO(framework): Util::CallMethod("HostLuaHelper.GetMarchConfig", id, record)
+    return nullptr;
+}
+
+}  // namespace GameFramework::Data
