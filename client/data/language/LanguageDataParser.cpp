@@ -32,10 +32,10 @@ constexpr Rule kTokensToSourceBreaks[] = {{"_tn0", "\\n"}, {"_tn10", "\\r"}, {"_
 constexpr Rule kTokensToDisplayBreaks[] = {{"_tn0", "\n"}, {"_tn10", "\r"}, {"_tt0", "\t"}};
 constexpr Rule kTokensToMarkup[] = {
     {"_tlab0", "<"}, {"_trab0", ">"}, {"_tcb0", "/color"}, {"_tcf0 *", "color=#*"}, {"_ts0", "%s"}};
-constexpr Rule kOldTokensToDisplay[] = {{"_?tem0?", "\""},   {"_?tlm0?", "“"},      {"_?trm0?", "”"},
-                                        {"_?tn0?", "\n"},    {"_?tt0?", "\t"},      {"_?tlab0?", "<"},
-                                        {"_?trab0?", ">"},   {"_?tcb0?", "/color"}, {"_?tcf0? *", "color=#*"},
-                                        {"_ ts0?", " %s"},   {"_ts0?", "%s"}};
+constexpr Rule kOldTokensToDisplay[] = {{"_?tem0?", "\""}, {"_?tlm0?", "“"},      {"_?trm0?", "”"},
+                                        {"_?tn0?", "\n"},  {"_?tt0?", "\t"},      {"_?tlab0?", "<"},
+                                        {"_?trab0?", ">"}, {"_?tcb0?", "/color"}, {"_?tcf0? *", "color=#*"},
+                                        {"_ ts0?", " %s"}, {"_ts0?", "%s"}};
 
 bool IsLetterOrDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

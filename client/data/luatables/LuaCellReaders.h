@@ -50,9 +50,9 @@ bool TryParseDictionary(std::string_view text, Engine::OrderedMap<std::string, s
 bool TryParseDictionaryStringFloat(std::string_view text, Engine::OrderedMap<std::string, float>& value);
 
 /// The reader of each type that a list may hold.
-inline constexpr auto kElementReaders = std::make_tuple(TryParseUint,       TryParseInt,          TryParseFloat,
-                                            TryParseString,     TryParseVector2Int,   TryParseVector2Float,
-                                            TryParseVector3Int, TryParseVector3Float);
+inline constexpr auto kElementReaders =
+    std::make_tuple(TryParseUint, TryParseInt, TryParseFloat, TryParseString, TryParseVector2Int, TryParseVector2Float,
+                    TryParseVector3Int, TryParseVector3Float);
 
 template <class T>
 using OnNewElement = bool (*)(std::string_view text, T& value);

@@ -76,8 +76,8 @@ std::vector<Row> ParseRows(const std::vector<Line>& lines, const std::vector<std
 }
 
 template <class Map>
-inline constexpr KeyType kKeyType = std::is_same_v<typename Map::key_type, std::string> ? KeyType::Text
-                                                                                        : KeyType::Integer;
+inline constexpr KeyType kKeyType =
+    std::is_same_v<typename Map::key_type, std::string> ? KeyType::Text : KeyType::Integer;
 
 template <class Map>
 void AddEntry(Map& map, const Key& key, typename Map::mapped_type value) {

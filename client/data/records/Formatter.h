@@ -59,14 +59,13 @@ struct Formatter<bool> {
 };
 
 template <std::unsigned_integral T>
-    requires(sizeof(T) <= 4)
-struct Formatter<T> {
+requires(sizeof(T) <= 4) struct Formatter<T> {
     static void Write(RecordWriter& writer, T value) { writer.WriteInteger(value); }
     static void Read(RecordReader& reader, T& value) { value = reader.ReadUnsigned<T>(); }
 };
 
 template <class T>
-    requires std::same_as<T, std::int32_t> || std::is_enum_v<T>
+requires std::same_as<T, std::int32_t> || std::is_enum_v<T>
 struct Formatter<T> {
     static void Write(RecordWriter& writer, T value) { writer.WriteInteger(static_cast<std::int32_t>(value)); }
     static void Read(RecordReader& reader, T& value) { value = static_cast<T>(reader.ReadInt()); }

@@ -63,10 +63,14 @@ bool VisitField(T& record, std::string_view name, Visitor&& visit) {
 
 /// Declares a record's form and its stored fields, in file order. Reading, writing and the table export all work from
 /// this one list; members left out of it exist at run time only.
-#define RECORD_FIELDS(form, ...)                                                                          \
-    static constexpr auto kForm = ::GameFramework::Data::RecordForm::form;                                \
-    static constexpr auto kFieldNames =                                                                   \
-        ::GameFramework::Data::Detail::SplitFieldNames<::GameFramework::Data::Detail::CountFieldNames(    \
-            #__VA_ARGS__)>(#__VA_ARGS__);                                                                 \
-    auto Fields() { return std::tie(__VA_ARGS__); }                                                       \
-    auto Fields() const { return std::tie(__VA_ARGS__); }
+#define RECORD_FIELDS(form, ...)                                                                                      \
+    static constexpr auto kForm = ::GameFramework::Data::RecordForm::form;                                            \
+    static constexpr auto kFieldNames =                                                                               \
+        ::GameFramework::Data::Detail::SplitFieldNames<::GameFramework::Data::Detail::CountFieldNames(#__VA_ARGS__)>( \
+            #__VA_ARGS__);                                                                                            \
+    auto Fields() {                                                                                                   \
+        return std::tie(__VA_ARGS__);                                                                                 \
+    }                                                                                                                 \
+    auto Fields() const {                                                                                             \
+        return std::tie(__VA_ARGS__);                                                                                 \
+    }

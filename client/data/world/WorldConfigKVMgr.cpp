@@ -126,7 +126,8 @@ Engine::Vector3 WorldConfigKVMgr::typeVector3(std::string_view text) {
 Engine::Color32 WorldConfigKVMgr::typeColor(std::string_view text) {
     constexpr std::uint8_t kOpaque = 255;
     const std::vector<std::string> parts = Parts(text, 3);
-    return {typeByte(parts[0]), typeByte(parts[1]), typeByte(parts[2]), parts.size() > 3 ? typeByte(parts[3]) : kOpaque};
+    return {typeByte(parts[0]), typeByte(parts[1]), typeByte(parts[2]),
+            parts.size() > 3 ? typeByte(parts[3]) : kOpaque};
 }
 
 Engine::Vector2Int WorldConfigKVMgr::typeVector2Int(std::string_view text) {

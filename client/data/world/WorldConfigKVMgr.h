@@ -32,7 +32,8 @@ public:
     Engine::Color32 GetColor32Value(std::string_view key, std::string_view defaultValue);
 
     // Items are separated by "|". A stored array has at least one item, and lasts as long as the manager.
-    std::span<const std::string> GetStringArrValue(std::string_view key, std::span<const std::string> defaultValue = {});
+    std::span<const std::string> GetStringArrValue(std::string_view key,
+                                                   std::span<const std::string> defaultValue = {});
     std::span<const std::int32_t> GetIntArrValue(std::string_view key, std::span<const std::int32_t> defaultValue = {});
 
     bool ContainsIntValue(std::string_view key) const;

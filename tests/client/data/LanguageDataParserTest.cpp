@@ -1,6 +1,6 @@
-#include "client/data/language/LanguageDataParser.h"
-
 #include <gtest/gtest.h>
+
+#include "client/data/language/LanguageDataParser.h"
 
 namespace GameFramework::Data::LanguageDataParser {
 namespace {

@@ -1,7 +1,6 @@
-#include "client/data/luatables/LuaConfigParser.h"
-
 #include <gtest/gtest.h>
 
+#include "client/data/luatables/LuaConfigParser.h"
 #include "engine/base/Text.h"
 
 namespace GameFramework::Data::LuaConfigParser {
@@ -64,13 +63,13 @@ struct Unit {
 
 std::string Table(std::string_view header, std::string_view fields, std::string_view rows, std::string_view hash,
                   std::string_view childRows = "", std::string_view childHashes = "") {
-    return fmt::format("return {{{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}}}}\n", header,
-                       fields, rows, childRows, childHashes, hash);
+    return fmt::format("return {{{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}},\n{{\n{}\n}}}}\n",
+                       header, fields, rows, childRows, childHashes, hash);
 }
 
 TEST(LuaConfigParser, RowsInheritFromTheRowBefore) {
-    const std::string text = Table("4,", R"("id",ignored,"name",cost,)",
-                                   "{1,x,\"a,\\\"b\",{5,6},},\n{2,x,nil,,},\n{3,x,c},", "{3,1,2},");
+    const std::string text =
+        Table("4,", R"("id",ignored,"name",cost,)", "{1,x,\"a,\\\"b\",{5,6},},\n{2,x,nil,,},\n{3,x,c},", "{3,1,2},");
     for (const std::string& form : {text, Engine::Text::Replace(text, "\n", "\r\n")}) {
         const auto units = ParseText<OrderedMap<int, Unit>>(form, "units");
         ASSERT_EQ(units.size(), 3u);
@@ -89,7 +88,8 @@ TEST(LuaConfigParser, TwoKeysAndChildRecords) {
     EXPECT_EQ(nested.at("wood").at(1).level, 7);
 
     const auto units = ParseText<OrderedMap<int, Unit>>(
-        Table("2,1,", "id,level,", "{1,},\n{2,},", "[5]=2,[6]=1,", "{30,},\n{40,},", "[1]={2},\n[2]={[9]=1},"), "units");
+        Table("2,1,", "id,level,", "{1,},\n{2,},", "[5]=2,[6]=1,", "{30,},\n{40,},", "[1]={2},\n[2]={[9]=1},"),
+        "units");
     EXPECT_EQ(units.at(6).childDic.at(1).level, 40);
     EXPECT_EQ(units.at(5).childDic.at(9).level, 30);
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #define MSGPACK_NO_BOOST
-#include <msgpack/unpack.hpp>
-#include <msgpack/object.hpp>
 #include <sstream>
+
+#include <msgpack/object.hpp>
+#include <msgpack/unpack.hpp>
 
 #include "client/data/records/Formatter.h"
 #include "client/data/records/LightingRecords.h"
@@ -64,8 +65,9 @@ TEST(RecordEncoding, AnotherReaderReadsWhatWeWrite) {
     const Engine::Bytes bytes = Serialize(LoadingTable());
     std::ostringstream printed;
     printed << msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size()).get();
-    EXPECT_EQ(Engine::Text::Replace(printed.str(), " ", ""), "[{300:[300,-40,70000,\"" + std::string(40, 'p') +
-                                                                 R"(","12|13",null,-1,2],1:[1,0,1,"加载","","77",0,0]}])");
+    EXPECT_EQ(
+        Engine::Text::Replace(printed.str(), " ", ""),
+        "[{300:[300,-40,70000,\"" + std::string(40, 'p') + R"(","12|13",null,-1,2],1:[1,0,1,"加载","","77",0,0]}])");
     EXPECT_EQ(Serialize(Deserialize<RLoading>(bytes)), bytes);
 }
 
@@ -87,8 +89,10 @@ TEST(RecordEncoding, EachTypeAcceptsOnlyItsOwnForms) {
 }
 
 TEST(RecordEncoding, SurplusIsSkippedAndWhatIsMissingIsZero) {
-    const std::string everyKind = "de0001 a16b dc000b c0 c3 cb0000000000000000 cf0000000000000000 d10000 c50001ff "
-                                  "c70105ff d805" + std::string(32, '0') + " d9016b e0 9180";
+    const std::string everyKind =
+        "de0001 a16b dc000b c0 c3 cb0000000000000000 cf0000000000000000 d10000 c50001ff "
+        "c70105ff d805" +
+        std::string(32, '0') + " d9016b e0 9180";
     const auto rows = Read<std::vector<CSound_event>>("92 94 a161 a162" + everyKind + "01" + "91 a163");
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->at(0).eventName, "b");

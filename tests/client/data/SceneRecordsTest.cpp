@@ -1,9 +1,8 @@
-#include "client/data/records/SceneRecords.h"
-
 #include <gtest/gtest.h>
 
 #include "client/data/records/Formatter.h"
 #include "client/data/records/OldCityRecords.h"
+#include "client/data/records/SceneRecords.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

@@ -13,8 +13,14 @@ RMapdata_config::Map Rows(std::initializer_list<CMapdata_config> rows) {
 
 TEST(WorldConfigKVMgr, ParsesEachKindAndReadsZeroForTheRest) {
     WorldConfigKVMgr config;
-    config.SetKVConfig(Rows({{"Tile_ID  ", "1"}, {"Tile_ID  ", " +5006 "}, {"word", "nan"}, {"float", "-1.5e2"},
-                             {"short", "7"}, {"rgb", "1;256;3"}, {"rgba", "1;2;3;x"}, {"list", "1||3"}}));
+    config.SetKVConfig(Rows({{"Tile_ID  ", "1"},
+                             {"Tile_ID  ", " +5006 "},
+                             {"word", "nan"},
+                             {"float", "-1.5e2"},
+                             {"short", "7"},
+                             {"rgb", "1;256;3"},
+                             {"rgba", "1;2;3;x"},
+                             {"list", "1||3"}}));
     EXPECT_EQ(config.GetIntValue("Tile_ID  ", 0), 5006);
     EXPECT_EQ(config.GetIntValue("Tile_ID", 9), 9);
     EXPECT_TRUE(config.ContainsIntValue("word"));

@@ -1,6 +1,6 @@
-#include "client/data/records/WorldMapRecords.h"
-
 #include <gtest/gtest.h>
+
+#include "client/data/records/WorldMapRecords.h"
 
 namespace GameFramework::Data {
 namespace {

@@ -1,0 +1,65 @@
+#include "client/network/connection/FrameReader.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <lz4.h>
+
+#include "client/network/connection/Converter.h"
+#include "engine/base/ByteReader.h"
+
+namespace GameFramework {
+namespace {
+
+/// No LZ4 block grows by more than this factor, so a short body cannot claim a large buffer.
+constexpr std::size_t kLz4MaxExpansion = 255;
+
+void CheckLength(std::int64_t length) {
+    if (length < 0 || length > FrameReader::kMaxBodyLength) {
+        throw Engine::FormatError(fmt::format("a message claims to be {} bytes long", length));
+    }
+}
+
+}  // namespace
+
+void FrameReader::OnReadParseBuffer(Engine::ByteSpan bytes) {
+    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    const std::size_t used = DeliverWholeFrames(m_pending);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+std::size_t FrameReader::DeliverWholeFrames(Engine::ByteSpan bytes) {
+    Engine::ByteReader reader(bytes);
+    while (reader.Remaining() >= MIN_MESSAGE_LEN) {
+        const std::size_t start = reader.Position();
+        const auto messageLen = Converter::GetBigEndian(reader.Read<std::int32_t>());
+        reader.Skip(sizeof(std::uint16_t));  // The server's frame index.
+        const auto messageId = Converter::GetBigEndian(reader.Read<std::uint16_t>());
+        const auto decodeLength = Converter::GetBigEndian(reader.Read<std::int32_t>());
+        CheckLength(messageLen);
+        if (reader.Remaining() < static_cast<std::size_t>(messageLen)) return start;
+
+        const Engine::ByteSpan body = reader.ReadBytes(static_cast<std::size_t>(messageLen));
+        if (messageId == 0) continue;
+        if (auto message = OnReadParseMsg(body, body.empty() ? 0 : decodeLength)) {
+            m_deliver(messageId, std::move(*message));
+        }
+    }
+    return reader.Position();
+}
+
+std::optional<Engine::Bytes> FrameReader::OnReadParseMsg(Engine::ByteSpan body, std::int32_t decodeLength) {
+    CheckLength(std::ssize(body));
+    if (decodeLength <= 0) return Engine::Bytes(body.begin(), body.end());
+    CheckLength(decodeLength);
+
+    Engine::Bytes message(std::min(static_cast<std::size_t>(decodeLength), body.size() * kLz4MaxExpansion));
+    const int produced =
+        LZ4_decompress_safe(reinterpret_cast<const char*>(body.data()), reinterpret_cast<char*>(message.data()),
+                            static_cast<int>(body.size()), static_cast<int>(message.size()));
+    if (produced < 0) throw Engine::FormatError("a compressed message is corrupt");
+    if (produced != decodeLength) return std::nullopt;
+    return message;
+}
+
+}  // namespace GameFramework
