@@ -1,0 +1,41 @@
+#include "engine/script/Catalogue.h"
+
+#include "engine/script/LuaState.h"
+#include "engine/script/runtime/ClassRegistry.h"
+#include "engine/script/runtime/Interpreter.h"
+
+namespace Engine::Script {
+
+namespace {
+
+BoundSignature Describe(const ClassRegistry& classes, const Signature& signature) {
+    BoundSignature described;
+    for (const TypeDescriptor* result : signature.results) {
+        described.results.push_back(classes.NameOf(*result));
+    }
+    for (const TypeDescriptor* parameter : signature.parameters) {
+        (parameter->kind == TypeKind::Output ? described.results : described.parameters)
+            .push_back(classes.NameOf(*parameter));
+    }
+    return described;
+}
+
+}  // namespace
+
+std::vector<BoundTable> Catalogue(const LuaState& state) {
+    const ClassRegistry& classes = state.Core().Classes();
+    std::vector<BoundTable> tables;
+    for (const Scope* scope : classes.Registered()) {
+        tables.push_back({scope->path, scope->kind, scope->base ? scope->base->path : ""});
+        for (const Member& member : scope->members) {
+            BoundMember described{member.name, member.kind, member.isStatic, member.setter.invoke != nullptr};
+            for (const Callable& overload : member.overloads) {
+                described.signatures.push_back(Describe(classes, *overload.signature));
+            }
+            tables.back().members.push_back(std::move(described));
+        }
+    }
+    return tables;
+}
+
+}  // namespace Engine::Script

@@ -1,0 +1,120 @@
+#include "engine/script/runtime/ClassRegistry.h"
+
+#include <algorithm>
+
+#include "engine/script/runtime/Box.h"
+#include "engine/script/runtime/Dispatch.h"
+
+namespace Engine::Script {
+
+Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
+    Scope*& scope = m_byType[&type];
+    if (!scope) {
+        scope = &m_scopes.emplace_back(Scope{.path = TypeName(type), .type = &type});
+    }
+    return *scope;
+}
+
+Scope& ClassRegistry::ScopeAt(const std::string& path) {
+    const auto found = std::ranges::find(m_registered, path, &Scope::path);
+    return found != m_registered.end() ? **found
+                                       : m_scopes.emplace_back(Scope{.path = path, .kind = BoundTable::Kind::Module});
+}
+
+void ClassRegistry::Register(Scope& scope) {
+    const auto module = std::ranges::find(m_registered, scope.path, &Scope::path);
+    if (module != m_registered.end() && (*module)->members.empty()) {
+        m_registered.erase(module);
+    }
+    m_registered.push_back(&scope);
+    m_nearestBases.clear();
+}
+
+void ClassRegistry::PushMetatable(lua_State* lua, const Box& box, Object* object) {
+    Scope* scope = &ScopeOf(*box.type);
+    if (object && !scope->IsRegistered()) {
+        const auto [entry, isNew] = m_nearestBases.try_emplace(box.type);
+        if (isNew) {
+            entry->second = NearestBase(*object);
+        }
+        scope = entry->second ? entry->second : scope;
+    }
+    Dispatch::PushMetatable(lua, *scope, box.kind == Box::Kind::Object);
+}
+
+Scope* ClassRegistry::NearestBase(Object& object) const {
+    Scope* nearest = nullptr;
+    int nearestDepth = 0;
+    for (Scope* scope : m_registered) {
+        if (!scope->cast || !scope->cast(&object)) {
+            continue;
+        }
+        int depth = 0;
+        for (const Scope* link = scope; link; link = link->base) {
+            ++depth;
+        }
+        if (depth > nearestDepth) {
+            nearest = scope;
+            nearestDepth = depth;
+        }
+    }
+    return nearest;
+}
+
+std::string ClassRegistry::NameOf(const std::type_info& type) const {
+    if (&type == &typeid(int64_t)) {
+        return "int64";
+    }
+    const auto found = m_byType.find(&type);
+    return found != m_byType.end() ? found->second->path : TypeName(type);
+}
+
+std::string ClassRegistry::NameOf(const TypeDescriptor& type) const {
+    switch (type.kind) {
+        case TypeKind::Any:
+            return "any";
+        case TypeKind::Boolean:
+            return "boolean";
+        case TypeKind::Integer:
+            return "integer";
+        case TypeKind::Number:
+            return "number";
+        case TypeKind::Text:
+            return "string";
+        case TypeKind::Bytes:
+            return "bytes";
+        case TypeKind::Array:
+            return type.element ? NameOf(*type.element) + "[]" : "array";
+        case TypeKind::Function:
+            return "function";
+        case TypeKind::Table:
+            return "table";
+        case TypeKind::Delegate:
+            return NameOf(*type.signature);
+        case TypeKind::Rest:
+            return "...";
+        case TypeKind::Output:
+            return NameOf(*type.element);
+        case TypeKind::Integer64:
+        case TypeKind::Enumeration:
+        case TypeKind::Value:
+        case TypeKind::Object:
+            break;
+    }
+    return NameOf(*type.type);
+}
+
+std::string ClassRegistry::NameOf(const Signature& signature) const {
+    return "function(" + NamesOf(signature.parameters) + ")" +
+           (signature.results.empty() ? "" : " -> " + NamesOf(signature.results));
+}
+
+std::string ClassRegistry::NamesOf(std::span<const TypeDescriptor* const> types) const {
+    std::string names;
+    for (const TypeDescriptor* type : types) {
+        names += (names.empty() ? "" : ", ") + NameOf(*type);
+    }
+    return names;
+}
+
+}  // namespace Engine::Script

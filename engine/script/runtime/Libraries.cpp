@@ -1,0 +1,105 @@
+#include "engine/script/runtime/Libraries.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/script/LuaException.h"
+#include "engine/script/LuaFileUtils.h"
+#include "engine/script/runtime/LuaCall.h"
+#include "engine/script/runtime/Stack.h"
+
+namespace Engine::Script {
+
+namespace {
+
+bool TryPushScriptFile(lua_State* lua, std::string_view fileName) {
+    const auto bytes = Interpreter::Of(lua).Loader().ReadFile(fileName);
+    if (bytes) {
+        PushChunk(lua, AsText(*bytes),
+                  fileName.ends_with(".lua") ? std::string(fileName) : fmt::format("{}.lua", fileName));
+    }
+    return bytes.has_value();
+}
+
+int SearchModule(lua_State* lua) {
+    std::string name(Stack::ReadText(lua, 1, Strictness::Strict));
+    std::ranges::replace(name, '.', '/');
+    if (!TryPushScriptFile(lua, name)) {
+        lua_pushstring(lua, Interpreter::Of(lua).Loader().FindFileError(name).c_str());
+    }
+    return 1;
+}
+
+int DoFile(lua_State* lua) {
+    lua_settop(lua, 1);
+    PushScriptFile(lua, Stack::ReadText(lua, 1, Strictness::Strict));
+    lua_call(lua, 0, LUA_MULTRET);
+    return lua_gettop(lua) - 1;
+}
+
+int LoadFile(lua_State* lua) {
+    try {
+        PushScriptFile(lua, Stack::ReadText(lua, 1, Strictness::Strict));
+        return 1;
+    } catch (const LuaException& failure) {
+        lua_pushnil(lua);
+        lua_pushstring(lua, failure.what());
+        return 2;
+    }
+}
+
+int Print(lua_State* lua) {
+    std::string line;
+    for (int index = 1, count = lua_gettop(lua); index <= count; ++index) {
+        line += index > 1 ? "\t" : "";
+        line += lua_isnil(lua, index) ? "nil" : Stack::ReadText(lua, index, Strictness::Lenient);
+    }
+    Log::Info(line);
+    return 0;
+}
+
+/// Leaves `package.preload` and our loader as the only places that `require` looks.
+void InstallSearcher(lua_State* lua) {
+    lua_getglobal(lua, "package");
+    lua_newtable(lua);
+    lua_getfield(lua, -2, "loaders");
+    lua_rawgeti(lua, -1, 1);
+    lua_rawseti(lua, -3, 1);
+    lua_pop(lua, 1);
+    lua_pushcfunction(lua, Guard<SearchModule>);
+    lua_rawseti(lua, -2, 2);
+    lua_setfield(lua, -2, "loaders");
+
+    // The foreign function interface is no part of Lua 5.1, and would hand scripts raw memory.
+    lua_getfield(lua, -1, "preload");
+    lua_pushnil(lua);
+    lua_setfield(lua, -2, "ffi");
+    lua_pop(lua, 2);
+}
+
+}  // namespace
+
+void OpenStandardLibraries(lua_State* lua) {
+    luaL_openlibs(lua);
+    InstallSearcher(lua);
+    lua_register(lua, "dofile", Guard<DoFile>);
+    lua_register(lua, "loadfile", Guard<LoadFile>);
+    lua_register(lua, "print", Guard<Print>);
+}
+
+void PushChunk(lua_State* lua, std::string_view source, std::string_view chunkName) {
+    if (luaL_loadbuffer(lua, source.data(), source.size(), fmt::format("@{}", chunkName).c_str()) != 0) {
+        throw LuaException(lua_tostring(lua, -1));
+    }
+}
+
+void PushScriptFile(lua_State* lua, std::string_view fileName) {
+    if (!TryPushScriptFile(lua, fileName)) {
+        throw LuaException(
+            fmt::format("cannot open {}:{}", fileName, Interpreter::Of(lua).Loader().FindFileError(fileName)));
+    }
+}
+
+}  // namespace Engine::Script

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/script/Catalogue.h"
+#include "engine/script/runtime/Callable.h"
+
+namespace Engine::Script {
+
+struct Scope;
+
+/// A bound name. Lua closures point at it, so it never moves.
+struct Member {
+    const Scope* scope;
+    std::string name;
+    BoundMember::Kind kind;
+    bool isStatic;
+    /// A variable has one: its getter.
+    std::vector<Callable> overloads;
+    Callable setter;
+};
+
+/// A table of bound names: a module, a static library, a class or an enumeration.
+/// That of a class exists from the class's first mention, as a base or as the type of a value, and is filled in when
+/// the class registers.
+struct Scope {
+    bool IsRegistered() const { return table != LUA_NOREF; }
+
+    std::string path;
+    BoundTable::Kind kind = BoundTable::Kind::Class;
+    const std::type_info* type = nullptr;
+    ObjectCast cast = nullptr;
+    const Scope* base = nullptr;
+    std::deque<Member> members;
+
+    // Keys in the Lua registry.
+    int table = LUA_NOREF;      ///< what scripts see, holding the functions
+    int variables = LUA_NOREF;  ///< name -> Member
+    int metatable = LUA_NOREF;  ///< of instances
+
+    bool hasFinaliser = false;
+};
+
+}  // namespace Engine::Script

@@ -1,0 +1,117 @@
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/text_format.h>
+
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
+#include "tests/support/common/LuaChecks.h"
+
+namespace Engine::Script {
+namespace {
+
+using namespace Testing;
+
+constexpr const char* kSchema = R"(file {
+    name: "army.proto" package: "army" syntax: "proto3"
+    enum_type { name: "Rank" value { name: "PRIVATE" number: 0 } value { name: "CAPTAIN" number: 2 } }
+    message_type {
+        name: "Unit"
+        field { name: "id" number: 1 type: TYPE_INT64 }
+        field { name: "name" number: 2 type: TYPE_STRING }
+        field { name: "path" number: 3 type: TYPE_SINT32 label: LABEL_REPEATED }
+        field { name: "rank" number: 4 type: TYPE_ENUM type_name: "Rank" }
+        field { name: "leader" number: 5 type: TYPE_MESSAGE type_name: "Unit" }
+        field { name: "stock" number: 6 type: TYPE_MESSAGE type_name: "StockEntry" label: LABEL_REPEATED }
+        nested_type {
+            name: "StockEntry" options { map_entry: true }
+            field { name: "key" number: 1 type: TYPE_INT32 }
+            field { name: "value" number: 2 type: TYPE_DOUBLE }
+        }
+    }
+})";
+
+TEST(Modules, ProtobufEncodesAndDecodes) {
+    google::protobuf::FileDescriptorSet files;
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(kSchema, &files));
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Protobuf);
+    lua.OpenLibrary(NativeModule::ProtobufExtension);
+    lua.Globals().Set("schema", files.SerializeAsString());
+    lua.DoString(R"(
+        pb, ext = require 'protobuf_c', require 'protobuf_c_ext'
+        pb.register(schema)
+        unit = pb.decode('army.Unit', pb.encode('army.Unit', {
+            id = Runtime.toint64('-9007199254740993'), path = {1, -2}, rank = 'CAPTAIN',
+            leader = {name = 'Ada'}, stock = {[7] = 0.5}})))");
+    ExpectValues(
+        lua,
+        {
+            {R"(pb.encode('army.Unit', {id = 150, name = 'a', path = {-1}}) == '\8\150\1\18\1a\26\1\1')", "true"},
+            {"unit.id, unit.name, unit.path[2], unit.rank, unit.stock[7]", "-9007199254740993,,-2,2,0.5"},
+            {"unit.leader.name, unit.leader.leader, #unit.leader.path", "Ada,nil,0"},
+            {R"(pb.decode('army.Unit', '\18\9a'))", "nil,malformed army.Unit"},
+            {R"(ext.has('army.No'), ext.enum('army.Rank').CAPTAIN, ext.fields('army.Unit').rank, ext.text('army.Unit', '\8\1'))",
+             "false,2,4,id: 1"},
+        });
+    ExpectErrors(lua, {
+                          {"pb.encode('army.No', {})", "no message type"},
+                          {"pb.encode('army.Unit', {name = 5})", "army.Unit.name"},
+                          {"pb.encode('army.Unit', {path = {2^31}})", "army.Unit.path"},
+                          {"pb.encode('army.Unit', {rank = 'KING'})", "army.Unit.rank"},
+                          {"local unit = {}; unit.leader = unit; pb.encode('army.Unit', unit)", "nested too deeply"},
+                          {"pb.encode('army.Unit', setmetatable({}, {__index = function() error('odd table') end}))",
+                           "odd table"},
+                          {"pb.register('junk')", "not a descriptor set"},
+                      });
+}
+
+TEST(Modules, JsonAndPatterns) {
+    LuaState lua;
+    for (const NativeModule module : {NativeModule::Json, NativeModule::SafeJson, NativeModule::Lpeg}) {
+        lua.OpenLibrary(module);
+    }
+    ExpectValues(
+        lua,
+        {{"require('cjson').encode{1, 2}, (require('cjson.safe').decode('{')), (require('lpeg').P('a')^1):match('aab')",
+          "[1,2],nil,3"}});
+}
+
+TEST(Modules, TheProfilerFindsTheBusyFunction) {
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Profiler);
+    lua.DoString(R"(profiler = require 'profiler'
+        local function idle() for i = 1, 2000 do end end
+        local function busy() for i = 1, 200000 do end end
+        busy(); profiler.start(); idle(); busy(); profiler.stop())");
+    ExpectValues(lua, {{"profiler.report()[1].place, profiler.report()[1].share > 0.9, (jit.status())",
+                        "LuaState:3,true,true"}});
+}
+
+TEST(Modules, SnapshotsNameWhatHasBeenKeptSince) {
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Snapshot);
+    lua.DoString(R"(
+        local snapshot, weak, held = require 'snapshot', setmetatable({}, {__mode = 'v'})
+        Cache = {weak = weak, Hold = function(value) held = value end}
+        paths = {}
+        local before = snapshot.take()
+        Cache.Hold({}); weak[1] = {}
+        for _, path in pairs(snapshot.difference(before, snapshot.take())) do paths[#paths + 1] = path end)");
+    EXPECT_EQ(Evaluate(lua, "unpack(paths)"), "_G.Cache.Hold.(upvalue held)");
+}
+
+TEST(Modules, ReloadUpdatesAModuleInPlaceAndKeepsItOnFailure) {
+    TemporaryFolder folder;
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::PackageExtension);
+    lua.AddSearchPath(folder.Path().string());
+    File::Write(folder.Path() / "Rules.lua", "return {speed = 1}");
+    lua.DoString("ext, rules = require 'package_ext', require 'Rules'");
+    File::Write(folder.Path() / "Rules.lua", "return {speed = 2}");
+    ExpectValues(lua, {{"ext.reload('Rules') == rules, rules.speed, ext.exists('None')", "true,2,false"}});
+    File::Write(folder.Path() / "Rules.lua", "error('broken')");
+    ExpectErrors(lua, {{"ext.reload('Rules')", "broken"}});
+    ExpectValues(lua, {{"require('Rules') == rules, ext.unload('Rules'), ext.exists('Rules')", "true,true,true"}});
+}
+
+}  // namespace
+}  // namespace Engine::Script
