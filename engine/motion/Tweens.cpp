@@ -1,0 +1,159 @@
+#include <algorithm>
+
+#include "engine/base/Time.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+/// Keeps and steps the tweens.
+class TweenRunner {
+public:
+    static Tween& Add(Handle<SceneObject> target, float duration, std::function<void(float)> step,
+                      Tween::Callback prepare = {}) {
+        static int lastId = 0;
+        Tween& tween = *All().emplace_back(std::make_shared<Tween>());
+        tween.m_id = ++lastId;
+        tween.m_object = target.Id();
+        tween.m_hasObject = target.Id() != EntityId();
+        tween.m_step = std::move(step);
+        tween.m_handlers->prepare = std::move(prepare);
+        return tween.SetDuration(duration);
+    }
+
+    static void Step() {
+        const float scaled = Time::Delta(), unscaled = Time::UnscaledDelta();
+        bool anyEnded = false;
+        // Those started during the walk lie beyond `count`, and take their first step in the next frame.
+        for (size_t i = 0, count = All().size(); i < count; ++i) {
+            Tween& tween = *All()[i];
+            if (tween.IsActive() && !tween.TargetLives()) tween.Abandon(false);
+            const float seconds = tween.m_unscaled ? unscaled : scaled;
+            const bool due = tween.m_state == Tween::State::Delayed || tween.m_state == Tween::State::Running;
+            if (due && !tween.m_paused && seconds > 0) tween.Advance(seconds);
+            anyEnded |= !tween.IsActive();
+        }
+        s_needsSweep |= anyEnded;
+    }
+
+    /// Lets go of ended tweens and of what their steps captured, once no caller's reference is in use.
+    static void Sweep() {
+        if (!std::exchange(s_needsSweep, false)) return;
+        auto& all = All();
+        for (const auto& tween : all) {
+            if (tween->m_state == Tween::State::Released) tween->m_state = Tween::State::Delayed;
+        }
+        const auto ended = std::ranges::stable_partition(all, &Tween::IsActive);
+        const std::vector<std::shared_ptr<Tween>> gone(ended.begin(), ended.end());
+        all.erase(ended.begin(), ended.end());
+        for (const auto& tween : gone) tween->m_step = nullptr;
+    }
+
+    static void Reset() {
+        for (const auto& tween : std::exchange(All(), {})) {
+            tween->m_state = Tween::State::Ended;
+            tween->m_step = nullptr;
+            *tween->m_handlers = {};
+        }
+    }
+
+    static std::shared_ptr<Tween> Find(int id) {
+        const auto found = std::ranges::lower_bound(All(), id, {}, &Tween::Id);
+        return found != All().end() && (*found)->Id() == id && IsLive(**found) ? *found : nullptr;
+    }
+
+    static std::vector<std::shared_ptr<Tween>> Of(EntityId object, const void* key) {
+        std::vector<std::shared_ptr<Tween>> found;
+        for (const auto& tween : All()) {
+            const bool matches = key ? tween->m_key == key : tween->m_hasObject && tween->m_object == object;
+            if (matches && IsLive(*tween)) found.push_back(tween);
+        }
+        return found;
+    }
+
+private:
+    /// In order of id.
+    static std::vector<std::shared_ptr<Tween>>& All() {
+        static auto& all = *new std::vector<std::shared_ptr<Tween>>;
+        return all;
+    }
+
+    static bool IsLive(const Tween& tween) { return tween.IsActive() && tween.TargetLives(); }
+
+    static inline bool s_needsSweep = false;
+};
+
+namespace {
+
+const FrameHook kStep(FramePhase::Animation, &TweenRunner::Step);
+const FrameHook kSweep(FramePhase::Present, &TweenRunner::Sweep);
+const FrameHook kReset(FramePhase::Reset, &TweenRunner::Reset);
+
+/// Moves one vector of a transform to `end(start)`, where `start` is read when the delay is over.
+template <class Get, class End>
+Tween& Drive(Handle<SceneObject> target, float duration, Get get, void (Transform::*set)(const Vector3&), End end) {
+    const auto start = std::make_shared<Vector3>();
+    const auto step = [=](float t) {
+        const Vector3 to = end(*start);
+        if (target) (target->GetTransform().*set)(t == 1 ? to : Math::LerpUnclamped(*start, to, t));
+    };
+    return TweenRunner::Add(target, duration, step, [=] { *start = (target->GetTransform().*get)(); });
+}
+
+}  // namespace
+
+namespace Tweens {
+
+Tween& Custom(Handle<SceneObject> target, float duration, std::function<void(float)> step) {
+    return TweenRunner::Add(target, duration, std::move(step));
+}
+
+Tween& Property(Handle<SceneObject> target, float duration, std::shared_ptr<TweenProperty> property) {
+    return TweenRunner::Add(
+        target, duration, [property](float t) { property->Step(t); }, [property] { property->Prepare(); });
+}
+
+Tween& Position(Handle<SceneObject> target, float duration, const Vector3& to) {
+    return Drive(target, duration, &Transform::Position, &Transform::SetPosition, [to](const Vector3&) { return to; });
+}
+
+Tween& LocalPosition(Handle<SceneObject> target, float duration, const Vector3& to) {
+    return Drive(target, duration, &Transform::LocalPosition, &Transform::SetLocalPosition,
+                 [to](const Vector3&) { return to; });
+}
+
+Tween& EulerAngles(Handle<SceneObject> target, float duration, const Vector3& to) {
+    return Drive(target, duration, &Transform::EulerAngles, &Transform::SetEulerAngles, [to](const Vector3& from) {
+        return from +
+               Vector3(Math::DeltaAngle(from.x, to.x), Math::DeltaAngle(from.y, to.y), Math::DeltaAngle(from.z, to.z));
+    });
+}
+
+std::shared_ptr<Tween> Find(int id) {
+    return TweenRunner::Find(id);
+}
+
+bool Stop(int id, bool finish) {
+    const auto tween = Find(id);
+    if (tween) tween->Stop(finish);
+    return tween != nullptr;
+}
+
+std::vector<std::shared_ptr<Tween>> Of(Handle<SceneObject> target) {
+    return TweenRunner::Of(target.Id(), nullptr);
+}
+
+std::vector<std::shared_ptr<Tween>> OfKey(const void* key) {
+    return TweenRunner::Of({}, key);
+}
+
+void StopAll(Handle<SceneObject> target, bool finish) {
+    for (const auto& tween : Of(target)) tween->Stop(finish);
+}
+
+void StopAllOfKey(const void* key, bool finish) {
+    for (const auto& tween : OfKey(key)) tween->Stop(finish);
+}
+
+}  // namespace Tweens
+}  // namespace Engine

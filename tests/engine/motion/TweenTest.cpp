@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Time.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/common/Near.h"
+
+namespace Engine {
+namespace {
+
+using Testing::Near;
+
+class TweenTest : public testing::Test {
+protected:
+    ~TweenTest() override { Scene::Reset(); }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) Scene::Step(0.1);
+    }
+
+    Tween& Traced(Tween& tween) {
+        return tween.OnComplete([this] { trace += "complete "; }).OnKill([this] { trace += "kill "; });
+    }
+
+    Handle<SceneObject> object = SceneObject::Create();
+    std::string trace;
+};
+
+TEST(Ease, MatchesKnownValuesAndIsContinuous) {
+    const std::tuple<Ease, float, float> cases[] = {
+        {EaseFromIndex(2), 1.0f / 3, 0.5f}, {Ease::QuadInOut, 0.25f, 0.125f},   {Ease::CircOut, 0.4f, 0.8f},
+        {Ease::BackIn, 0.5f, -0.0876975f},  {Ease::BounceOut, 0.5f, 0.765625f}, {EaseFromIndex(99), 0.3f, 0.3f}};
+    for (const auto& [ease, t, expected] : cases) EXPECT_NEAR(Eased(ease, t), expected, 1e-5);
+    for (int index = 0; index <= static_cast<int>(*EaseFromName("BounceInOut")); ++index) {
+        const Ease ease = EaseFromIndex(index);
+        for (const float t : {0.0f, 0.5f, 1.0f})
+            EXPECT_NEAR(Eased(ease, t - 1e-5f), Eased(ease, t + 1e-5f), 0.02) << index;
+    }
+}
+
+TEST_F(TweenTest, StartsFromWhereTheObjectIsAfterTheDelayAndChains) {
+    object->GetTransform().SetEulerAngles({0, 350, 0});
+    Traced(Tweens::Position(object, 0.4f, {8, 0, 0}).SetDelay(0.2f))
+        .Then(Tweens::EulerAngles(object, 0.2f, {0, 30, 0}));
+    Frames(1);
+    object->GetTransform().SetPosition({4, 0, 0});
+    Time::SetScale(0);
+    Frames(9);
+    Time::SetScale(1);
+    Frames(3);
+    EXPECT_TRUE(Near(object->GetTransform().Position(), {6, 0, 0}));
+    Frames(3);
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(8, 0, 0));
+    EXPECT_TRUE(Near(object->GetTransform().EulerAngles(), {0, 10, 0}));
+    EXPECT_EQ(trace, "complete ");
+}
+
+TEST_F(TweenTest, StoppingKillsOrFinishesOnce) {
+    float value = 0;
+    const auto start = [&] { return Traced(Tweens::Value(object, 1, 2.0f, 3.0f, [&](float v) { value = v; })).Id(); };
+    const int id = start();
+    EXPECT_TRUE(Tweens::Stop(id));
+    EXPECT_FALSE(Tweens::Stop(id));
+    EXPECT_EQ(value, 0);
+
+    start();
+    Tweens::StopAll(object, true);
+    EXPECT_EQ(value, 3);
+
+    start();
+    object->DestroyNow();
+    Frames(20);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(trace, "kill complete ");
+}
+
+TEST_F(TweenTest, CallbacksMayStopStartAndThrow) {
+    const auto token = std::make_shared<int>();
+    const auto held = SharedFrom(&Traced(Tweens::Custom(object, 1, [this, token](float) {
+        Tweens::StopAll(object);
+        for (int i = 0; i < 100; ++i) Tweens::Custom(nullptr, 0, [token](float) { ++*token; });
+        throw std::runtime_error("failed");
+    })));
+    Frames(1);
+    EXPECT_EQ(*token, 0);
+    Frames(1);
+    EXPECT_EQ(*token, 100);
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_EQ(trace, "kill ");
+}
+
+TEST_F(TweenTest, RepeatsBackAndForth) {
+    Traced(Tweens::Custom(nullptr, 0.2f, [this](float t) { trace += fmt::format("{:.1f} ", t); })).SetRepeat(1, true);
+    Frames(6);
+    EXPECT_EQ(trace, "0.5 1.0 0.5 0.0 complete ");
+}
+
+}  // namespace
+}  // namespace Engine
