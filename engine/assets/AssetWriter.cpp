@@ -1,0 +1,18 @@
+#include "engine/assets/AssetWriter.h"
+
+#include <algorithm>
+
+#include "engine/base/Text.h"
+
+namespace Engine {
+
+void AssetWriter::Reference(std::string_view path, std::string_view kind) {
+    AssetReference reference{Text::ToLower(path), std::string(kind)};
+    WriteText(reference.path);
+    WriteText(reference.kind);
+    if (!path.empty() && std::ranges::find(m_references, reference) == m_references.end()) {
+        m_references.push_back(std::move(reference));
+    }
+}
+
+}  // namespace Engine

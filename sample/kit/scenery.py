@@ -1,0 +1,49 @@
+"""Trees, rocks and buildings that several scenes share. A seed picks one of a kind."""
+
+from . import palette as p
+from .mesh import beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
+from .noise import scatter
+
+
+def pine(seed=0, colour=p.PINE):
+    tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), 7).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
+    tree = cylinder(0.16, 0.7, p.TIMBER, 5) + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
+    return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
+
+
+def oak(seed=0, colour=p.LEAF):
+    boughs = sphere(0.6, p.shade(colour, -0.08)).moved(0.6, 1.5, 0).around(3, 120 * scatter(seed))
+    leaves = (boughs + sphere(0.85, colour, 1).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
+    return (lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5) + leaves).grounded(1.8)
+
+
+def rock(seed=0, colour=p.ROCK):
+    return sphere(0.5, colour).roughened(0.12, seed).scaled(1.2, 0.8, 1).moved(y=0.15).mottled(0.08, seed).grounded(0.4)
+
+
+def banner(colour=p.AZURE, height=1.4):
+    top = height - 0.06
+    cloth = polygon([(0, top - 0.4, 0), (0, top, 0), (0.75, top - 0.22, 0.1)], colour).two_sided()
+    return beam((0, 0, 0), (0, height, 0), 0.03, p.TIMBER) + sphere(0.06, p.GOLD).moved(y=height) + cloth
+
+
+def cottage(roof=p.TILE, width=2.2, depth=2.8):
+    """A half-timbered house whose door faces -z."""
+    x, z = width / 2, depth / 2
+    walls = box(width + 0.1, 0.3, depth + 0.1, p.STONE) + box(width, 1.5, depth, p.PLASTER)
+    walls += gable(width, 1.05, depth, p.PLASTER).moved(y=1.5)
+    frame = join(box(0.14, 1.5, 0.14, p.TIMBER).moved(x - 0.04, 0, end) for end in (0.04 - z, z - 0.04)).mirrored()
+    frame += box(width + 0.06, 0.12, depth + 0.06, p.TIMBER).moved(y=1.42)
+    openings = box(0.55, 1.05, 0.16, p.WOOD).moved(z=-z) + box(0.34, 0.34, 0.06, p.NAVY).moved(0, 1.7, -z)
+    openings += join(box(0.06, 0.45, 0.4, p.NAVY).moved(x, 0.7, at) for at in (-z / 2, z / 2)).mirrored()
+    slope = box(x + 0.3, 0.14, depth + 0.4, roof).moved(x=x / 2 + 0.15)
+    roofing = slope.warped(lambda q: (q[0], q[1] + 2.55 - q[0] * 1.05 / x, q[2])).mirrored()
+    chimney = box(0.36, 1.1, 0.36, p.STONE).moved(x / 2, 1.8, z / 2)
+    return (walls + frame + openings + roofing + chimney).grounded(0.9, 0.22)
+
+
+def tower(roof=p.SLATE, flag=p.AZURE, height=4.0):
+    shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE)
+    slits = box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
+    cap = lathe([(1.45, height), (0.65, height + 0.9), (0, height + 2.2)], roof)
+    return (shaft.mottled(0.04) + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)
