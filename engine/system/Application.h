@@ -73,9 +73,11 @@ private:
     void StartUp();
     void ShutDown();
     void HandleWindowEvents();
+    double NextDelta();
 
     ApplicationOptions m_options;
     std::unique_ptr<Window> m_window;
+    std::chrono::steady_clock::time_point m_lastFrame;
     std::chrono::steady_clock::time_point m_nextFrame;
     bool m_paused = false;
     bool m_focused = true;

@@ -67,7 +67,7 @@ void SetTextEntry(bool active);
 /// Where that field is, in screen pixels, so that the input method can stand beside it.
 void SetTextEntryArea(const Rect& area);
 
-/// Takes in the events that are waiting. The Application calls it before each frame.
+/// Takes in the events that are waiting. `Scene::Step` does it first.
 void BeginFrame();
 /// Forgets everything, held or waiting.
 void Reset();

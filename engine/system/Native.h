@@ -150,18 +150,8 @@ inline Value CurrentActivity() {
     return GetStatic(kPlayerClass, "currentActivity");
 }
 
-/// A component derives from this as well to hear the messages that are sent to its object.
-class MessageReceiver {
-public:
-    /// Answers whether it has a method of that name.
-    virtual bool OnNativeMessage(std::string_view method, const std::string& text) = 0;
-
-protected:
-    ~MessageReceiver() = default;
-};
-
-/// From any thread. At the start of a later frame, the receivers on the active scene object of that name hear it;
-/// a message that nobody takes is logged.
+/// From any thread. At the start of a later frame the text goes to `Component::OnMessage` on the active scene object
+/// of that name; a message that nobody takes is logged.
 void SendMessage(std::string objectName, std::string method, std::string text);
 
 /// Forgets every class.

@@ -60,7 +60,7 @@ Placement PlaceIn(int windowWidth, int windowHeight);
 /// The screen position under a point of such a window, given from its top left. May lie outside the screen.
 Vector2 FromWindow(Vector2 point, int windowWidth, int windowHeight);
 
-/// Applies the resolution and orientation that were asked for. The Application calls it before each frame.
+/// Applies the resolution and orientation that were asked for. `Scene::Step` does it first.
 void BeginFrame();
 /// Starts afresh, at once, as a device with a screen of this size.
 void Reset(int width, int height);

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/TemporaryFolder.h"
+#include "engine/base/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScriptComponent.h"
+#include "engine/scene/Value.h"
+#include "engine/system/Application.h"
+#include "engine/system/Native.h"
+#include "engine/system/Preferences.h"
+#include "tests/support/common/LogCapture.h"
+
+namespace Engine {
+namespace {
+
+/// Refuses the first request to quit.
+class Witness : public ScriptComponent {
+public:
+    explicit Witness(std::string& diary) : m_diary(diary) {}
+
+    void OnUpdate() override { m_diary += "update "; }
+    void OnPause(bool paused) override { m_diary += paused ? "pause " : "resume "; }
+    bool OnQuitRequest() override { return std::exchange(m_asked, true); }
+    void OnQuit() override { m_diary += "quit "; }
+    void OnDestroy() override { Preferences::SetString("farewell", m_diary); }
+
+    bool OnMessage(std::string_view method, const Value& text) override {
+        if (method == "Hear") m_diary += text.AsText();
+        return method == "Hear";
+    }
+
+private:
+    std::string& m_diary;
+    bool m_asked = false;
+};
+
+class ApplicationTest : public testing::Test {
+protected:
+    TemporaryFolder m_folder;
+    ApplicationOptions m_options{.graphics = false, .dataFolder = m_folder.Path(), .fixedStep = 0.25};
+    std::string m_diary;
+};
+
+TEST_F(ApplicationTest, PausesQuitsWhenAllowedAndLetsObjectsSaveOnTheWayOut) {
+    {
+        Application application(m_options);
+        SceneObject::Create("Game")->AddComponent<Witness>(m_diary);
+        application.Step();
+        application.SetPaused(true);
+        application.Step();
+        EXPECT_EQ(Time::Real(), 0.25);
+
+        Application::Quit();
+        application.Step();
+        EXPECT_FALSE(application.HasQuit());
+        Application::Quit();
+        application.Run();
+    }
+    const Application again(m_options);
+    EXPECT_EQ(Preferences::GetString("farewell"), "update pause resume update quit ");
+    EXPECT_TRUE(Scene::Roots().empty());
+    EXPECT_EQ(Time::FrameCount(), 0);
+}
+
+TEST_F(ApplicationTest, NativeMessagesArriveOnTheNextFrame) {
+    const Testing::LogCapture log;
+    Application application(m_options);
+    SceneObject::Create("Game")->AddComponent<Witness>(m_diary);
+    std::thread([] { Native::SendMessage("Game", "Hear", "news "); }).join();
+    Native::SendMessage("Game", "Other", "");
+    Native::SendMessage("Nobody", "Hear", "");
+    EXPECT_EQ(m_diary, "");
+    application.Step();
+    EXPECT_EQ(m_diary, "news update ");
+    EXPECT_EQ(log.Count("Nobody took"), 2);
+}
+
+TEST_F(ApplicationTest, AFailedStartLeavesRoomForAnother) {
+    ApplicationOptions broken = m_options;
+    broken.package = m_folder / "missing";
+    EXPECT_THROW(Application{broken}, std::runtime_error);
+    EXPECT_EQ(Application::Current(), nullptr);
+    EXPECT_NO_THROW(Application{m_options});
+}
+
+}  // namespace
+}  // namespace Engine
