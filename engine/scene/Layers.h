@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-/// The names of the 32 layers that objects lie on. The engine names two; the game names the rest at start-up.
+/// The names of the 32 layers that objects lie on. The engine names three; the game names the rest at start-up.
 namespace Engine::Layers {
 
 inline constexpr int kCount = 32;

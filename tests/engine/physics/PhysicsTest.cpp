@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/common/Near.h"
+
+namespace Engine {
+namespace {
+
+class PhysicsTest : public testing::Test {
+protected:
+    ~PhysicsTest() override { Scene::Reset(); }
+
+    template <class T>
+    static Handle<T> Place(const std::string& name, const Vector3& position) {
+        const auto object = SceneObject::Create(name);
+        object->GetTransform().SetPosition(position);
+        return object->AddComponent<T>();
+    }
+};
+
+TEST_F(PhysicsTest, ARayPicksTheNearestColliderThatItMaySee) {
+    const auto far = Place<BoxCollider>("far", {0, 0, 10});
+    const auto near = Place<BoxCollider>("near", {0, 0, 5});
+    Place<SphereCollider>("around the origin", {});
+    near->GetTransform().SetLocalPose({0, 0, 5}, Math::FromEuler(0, 45, 0), Vector3(2));
+    const Ray ray({}, Math::kForward);
+
+    EXPECT_EQ(Physics::Raycast(ray)->collider.As<BoxCollider>(), near);
+    EXPECT_TRUE(Testing::Near(Physics::Raycast(ray)->point, {0, 0, 5 - std::sqrt(2.0f)}));
+    EXPECT_FALSE(Physics::Raycast(ray, 3));
+    near->Owner().SetLayer(Physics::kIgnoreRaycastLayer);
+    EXPECT_EQ(Physics::Raycast(ray)->collider.As<BoxCollider>(), far);
+    far->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(ray));
+}
+
+TEST_F(PhysicsTest, RoundShapesAreRoundAtTheirEnds) {
+    const Shape capsule = Place<CapsuleCollider>("capsule", {0, 0, 5})->WorldShape();
+    EXPECT_NEAR(*capsule.Raycast(Ray({0, 0.4f, 0}, Math::kForward)), 4.5f, 1e-3);
+    EXPECT_NEAR(*capsule.Raycast(Ray({0, 0.9f, 0}, Math::kForward)), 4.7f, 1e-3);
+    EXPECT_FALSE(capsule.Raycast(Ray({0.4f, 0.9f, 0}, Math::kForward)));
+    EXPECT_TRUE(Testing::Near(capsule.ClosestPoint({0, 9, 5}), {0, 1, 5}));
+
+    const Quaternion tilted = Math::FromEuler(0, 0, 45);
+    const std::pair<Shape, bool> cases[] = {{{{0.7f, 1.2f, 5}, {}, {}, 0.5f}, true},
+                                            {{{0.8f, 1.3f, 5}, {}, {}, 0.5f}, false},
+                                            {{{1.2f, 0, 5}, tilted, Vector3(0.5f)}, true},
+                                            {{{1.25f, 0, 5}, tilted, Vector3(0.5f)}, false}};
+    for (const auto& [shape, overlaps] : cases) EXPECT_EQ(shape.Overlaps(capsule), overlaps);
+    const Shape box{{}, {}, Vector3(0.5f)};
+    EXPECT_TRUE(box.Overlaps({{0.8f, 0.8f, 0}, tilted, Vector3(0.5f)}));
+    EXPECT_FALSE(box.Overlaps({{0.9f, 0.9f, 0}, tilted, Vector3(0.5f)}));
+}
+
+struct Ear : Component, ContactListener {
+    void OnTriggerEnter(Collider& other) override { heard += "enter " + other.Name() + ","; }
+    void OnTriggerExit(Collider& other) override { heard += "exit " + other.Name() + ","; }
+    void OnCollisionEnter(const Collision& hit) override {
+        heard += fmt::format("hit at {:.0f},", hit.relativeVelocity.x);
+    }
+    void OnCollisionExit(const Collision&) override { heard += "parted,"; }
+
+    std::string heard;
+};
+
+TEST_F(PhysicsTest, ContactsBeginAndEndOnce) {
+    Place<BoxCollider>("zone", {3, 0, 0})->SetIsTrigger(true);
+    Place<BoxCollider>("wall", {7, 0, 0});
+    const auto ear = Place<SphereCollider>("walker", {})->Owner().AddComponent<Ear>();
+    for (int frame = 0; frame < 30; ++frame) {
+        ear->GetTransform().Translate({0.4f, 0, 0});
+        Scene::Step(0.1);
+    }
+    EXPECT_EQ(ear->heard, "enter zone,exit zone,hit at -4,parted,");
+}
+
+}  // namespace
+}  // namespace Engine
