@@ -14,9 +14,11 @@ namespace AssetKinds {
 /// Builds an asset from its stored form, on the main thread. Throws on bad data.
 using Loader = std::shared_ptr<Asset> (*)(AssetReader&);
 
-void Register(std::string_view kind, Loader loader);
+void Register(std::string_view kind, const std::type_info& type, Loader loader);
 /// Null for a kind that nobody registered.
 Loader Find(std::string_view kind);
+/// The kind that exactly this class registered; for any other class empty, which stands for any kind.
+std::string_view Of(const std::type_info& type);
 
 }  // namespace AssetKinds
 
@@ -29,7 +31,8 @@ Loader Find(std::string_view kind);
 template <class T>
 struct AssetKind {
     AssetKind() {
-        AssetKinds::Register(T::kKind, [](AssetReader& reader) -> std::shared_ptr<Asset> { return T::Read(reader); });
+        AssetKinds::Register(T::kKind, typeid(T),
+                             [](AssetReader& reader) -> std::shared_ptr<Asset> { return T::Read(reader); });
     }
 };
 

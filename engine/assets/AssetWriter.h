@@ -14,6 +14,9 @@ public:
     /// Names another asset by its content path, in any case. An empty path stands for none.
     void Reference(std::string_view path, std::string_view kind);
 
+    /// Notes an asset that is needed although the stored form names it in some way of its own.
+    void Need(std::string_view path, std::string_view kind);
+
     /// What was referred to, each once.
     const std::vector<AssetReference>& References() const { return m_references; }
 

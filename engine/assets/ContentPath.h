@@ -1,9 +1,22 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-/// The pieces of a path such as "Assets/Art/Oak.glb#Trunk". Each result views the argument.
+#include "engine/assets/AssetReference.h"
+
+/// The pieces of a path such as "Assets/Art/Oak.glb#Trunk". Each view is of the argument.
 namespace Engine::ContentPath {
+
+/// Where the sources of ordinary bundles lie.
+inline constexpr std::string_view kBundledFolder = "Assets/ResourcesAssets/";
+
+/// Content may leave `kBundledFolder` out of a path; this puts it back.
+inline std::string Complete(std::string_view path) {
+    const bool complete = path.empty() || path.starts_with("Assets/") || path.starts_with("assets/") ||
+                          path.starts_with(AssetReference::kMadeInCode);
+    return std::string(complete ? "" : kBundledFolder).append(path);
+}
 
 /// "Assets/Art/Oak.glb": the source file.
 constexpr std::string_view Source(std::string_view path) {
