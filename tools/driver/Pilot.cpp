@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
@@ -21,7 +22,7 @@ Vector2 Pilot::FromTop(float x, float y) {
 }
 
 Pilot::Pilot(Engine::ApplicationOptions options, const std::function<void()>& boot)
-    : m_application(WithDataFolder(std::move(options))) {
+    : m_repeatable(options.fixedStep.has_value()), m_application(WithDataFolder(std::move(options))) {
     if (boot) boot();
 }
 
@@ -112,6 +113,8 @@ void Pilot::Step() {
         if (m_moves.front()) m_moves.front()();
         m_moves.pop_front();
     }
+    // So that a load takes the same number of frames on every machine.
+    if (m_repeatable) Engine::LoaderThreads::Wait();
     m_inFrame = true;
     m_application.Step();
     m_inFrame = false;

@@ -64,6 +64,7 @@ private:
     /// Queues a gesture, one move a frame.
     void Play(std::vector<Move> moves);
 
+    bool m_repeatable;
     std::optional<Engine::TemporaryFolder> m_dataFolder;
     Engine::Application m_application;
     std::deque<Move> m_moves;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace Engine {
+
+class SoundChannel;
+class SoundOutput;
+
+/// Plays samples as its owner makes them, as a video does. It needs no SoundEngine and passes through no bus.
+/// When the output is silent it uses them up at the same pace, by the frame clock. Main thread only.
+class PcmVoice {
+public:
+    /// One or two channels. It starts paused.
+    PcmVoice(int sampleRate, int channels);
+    ~PcmVoice();
+
+    /// Channels alternate. After running dry it goes on by itself with the next samples.
+    void Append(std::span<const int16_t> samples);
+    void Play();
+    void Pause();
+    bool IsPlaying() const { return m_playing; }
+    /// Drops what is waiting and counts from 0 again, as after a seek.
+    void Clear();
+    /// From 0 to 1.
+    void SetVolume(float volume);
+
+    /// How much has been appended and not yet heard.
+    double QueuedSeconds();
+    double PlayedSeconds() { return m_appended - QueuedSeconds(); }
+
+private:
+    void CatchUp();
+
+    const int m_sampleRate;
+    const int m_channels;
+    const std::shared_ptr<SoundOutput> m_output;
+    std::unique_ptr<SoundChannel> m_channel;
+    bool m_playing = false;
+    float m_volume = 1;
+    double m_appended = 0;
+    /// What would have been heard by `m_countedAt`, for want of a channel to ask.
+    double m_counted = 0;
+    double m_countedAt = 0;
+};
+
+}  // namespace Engine

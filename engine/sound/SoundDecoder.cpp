@@ -1,0 +1,147 @@
+#include "engine/sound/SoundDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include <sndfile.h>
+
+#include "engine/base/ByteReader.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kMaxRate = 192'000;
+constexpr double kVorbisQuality = 0.4;
+
+/// Ogg numbers each stream at random. Content is published under its digest, so the number is fixed instead.
+void FixOggSerialNumber(Bytes& file) {
+    constexpr size_t kSerialAt = 14, kChecksumAt = 22, kSegmentCountAt = 26, kHeaderSize = 27;
+    constexpr uint32_t kSerial = 1, kPolynomial = 0x04C11DB7;
+    for (size_t at = 0; at < file.size();) {
+        uint8_t* page = &file[at];
+        size_t size = kHeaderSize + page[kSegmentCountAt];
+        for (size_t segment = 0; segment < page[kSegmentCountAt]; ++segment) size += page[kHeaderSize + segment];
+
+        std::memcpy(page + kSerialAt, &kSerial, sizeof kSerial);
+        std::memset(page + kChecksumAt, 0, sizeof(uint32_t));
+        uint32_t checksum = 0;
+        for (size_t index = 0; index < size; ++index) {
+            checksum ^= uint32_t{page[index]} << 24;
+            for (int bit = 0; bit < 8; ++bit) checksum = checksum << 1 ^ (checksum >> 31 ? kPolynomial : 0);
+        }
+        std::memcpy(page + kChecksumAt, &checksum, sizeof checksum);
+        at += size;
+    }
+}
+
+}  // namespace
+
+/// A file of the sound library's that lives in memory: it reads `bytes`, and writes go to `written`.
+struct SoundDecoder::File {
+    ByteSpan bytes;
+    Bytes written;
+    sf_count_t position = 0;
+    SF_INFO info{};
+    SNDFILE* handle = nullptr;
+
+    ~File() { Close(); }
+
+    void Close() {
+        if (handle) sf_close(handle);
+        handle = nullptr;
+    }
+
+    void Open(int mode) {
+        SF_VIRTUAL_IO calls{&Length, &Seek, &Read, &Write, [](void* self) { return Of(self).position; }};
+        // Opening touches the library's globals, and banks are opened on several threads.
+        static std::mutex mutex;
+        const std::scoped_lock lock(mutex);
+        handle = sf_open_virtual(&calls, mode, &info, this);
+        if (!handle) throw FormatError(std::string("not a sound file: ") + sf_strerror(nullptr));
+    }
+
+    static File& Of(void* self) { return *static_cast<File*>(self); }
+    static sf_count_t Length(void* self) { return std::ssize(Of(self).bytes); }
+
+    static sf_count_t Seek(sf_count_t offset, int origin, void* self) {
+        const sf_count_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? Of(self).position : Length(self);
+        return Of(self).position = base + std::clamp(offset, -base, Length(self) - base);
+    }
+
+    static sf_count_t Read(void* target, sf_count_t count, void* self) {
+        File& file = Of(self);
+        count = std::clamp<sf_count_t>(count, 0, Length(self) - file.position);
+        std::copy_n(file.bytes.data() + file.position, count, static_cast<uint8_t*>(target));
+        file.position += count;
+        return count;
+    }
+
+    static sf_count_t Write(const void* source, sf_count_t count, void* self) {
+        File& file = Of(self);
+        file.written.resize(std::max<size_t>(file.written.size(), file.position + count));
+        std::copy_n(static_cast<const uint8_t*>(source), count, file.written.data() + file.position);
+        file.bytes = file.written;
+        file.position += count;
+        return count;
+    }
+};
+
+SoundDecoder::SoundDecoder(ByteSpan file) : m_file(std::make_unique<File>()) {
+    m_file->bytes = file;
+    m_file->Open(SFM_READ);
+    const SF_INFO& info = m_file->info;
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.samplerate > kMaxRate ||
+        info.frames < 1 || info.frames > INT32_MAX) {
+        throw FormatError("a sound must be mono or stereo, at most 192 kHz, and not empty");
+    }
+}
+
+SoundDecoder::~SoundDecoder() = default;
+
+int SoundDecoder::Channels() const {
+    return m_file->info.channels;
+}
+int SoundDecoder::Rate() const {
+    return m_file->info.samplerate;
+}
+double SoundDecoder::Seconds() const {
+    return static_cast<double>(m_file->info.frames) / Rate();
+}
+
+void SoundDecoder::Seek(double seconds) {
+    sf_seek(m_file->handle, std::clamp<sf_count_t>(std::llrint(seconds * Rate()), 0, m_file->info.frames), SEEK_SET);
+}
+
+std::vector<int16_t> SoundDecoder::Read(double seconds) {
+    // Read as floats: a lossy file can overshoot full scale, which the library's own conversion would wrap round.
+    const auto frames = std::clamp<sf_count_t>(std::llrint(seconds * Rate()), 1, m_file->info.frames);
+    std::vector<float> decoded(frames * Channels());
+    std::vector<int16_t> samples(sf_readf_float(m_file->handle, decoded.data(), frames) * Channels());
+    std::transform(decoded.data(), decoded.data() + samples.size(), samples.data(), [](float sample) {
+        return static_cast<int16_t>((sample > 1 ? 1 : sample >= -1 ? sample : -1) * INT16_MAX);
+    });
+    return samples;
+}
+
+Bytes SoundDecoder::Compress(ByteSpan file) {
+    SoundDecoder source(file);
+    if ((source.m_file->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) return {file.begin(), file.end()};
+
+    File target;
+    target.info.samplerate = source.Rate();
+    target.info.channels = source.Channels();
+    target.info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    target.Open(SFM_WRITE);
+    double quality = kVorbisQuality;
+    sf_command(target.handle, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    for (std::vector<int16_t> samples; !(samples = source.Read(0.25)).empty();) {
+        sf_write_short(target.handle, samples.data(), std::ssize(samples));
+    }
+    target.Close();
+    FixOggSerialNumber(target.written);
+    return std::move(target.written);
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include "engine/base/Log.h"
+#include "engine/sound/SoundEngineState.h"
+
+namespace Engine {
+
+void SoundEngine::Update(float seconds) {
+    if (!m_state) return;
+    auto callbacks = m_state->library.TakeCompletions();
+    if (!m_state->output->IsSuspended()) {
+        m_state->Advance(seconds, callbacks);
+        for (const auto& posting : m_state->postings) {
+            for (const auto& voice : posting.voices) m_state->Mix(*voice, *posting.object);
+        }
+    }
+    // Last, as they may post, stop and unload.
+    for (const auto& callback : callbacks) Log::Guard(callback);
+}
+
+void SoundEngine::State::Advance(float seconds, std::vector<std::function<void()>>& callbacks) {
+    const auto report = [&](const Posting& posting, SoundCallbackType type, std::string label) {
+        if ((posting.callbackMask & static_cast<uint32_t>(type)) == 0) return;
+        const SoundCallbackInfo info{posting.id, posting.object->id, posting.eventName, std::move(label)};
+        callbacks.push_back([callback = posting.callback, type, info] { callback(type, info); });
+    };
+
+    for (auto& [name, mute] : busMutes) mute.Advance(seconds);
+    std::vector<std::string> markers;
+    for (Posting& posting : postings) {
+        markers.clear();
+        for (const auto& voice : posting.voices) {
+            if (!voice->IsStopping() && !library.Holds(*voice->Bank())) voice->Stop(kQuickFade);
+            voice->Advance(seconds, markers);
+        }
+        for (std::string& label : markers) report(posting, SoundCallbackType::Marker, std::move(label));
+        std::erase_if(posting.voices, [](const auto& voice) { return voice->HasEnded(); });
+        if (posting.voices.empty()) report(posting, SoundCallbackType::EndOfEvent, {});
+    }
+    std::erase_if(postings, [](const Posting& posting) { return posting.voices.empty(); });
+}
+
+void SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
+    const SoundBank::Sound& sound = voice.Definition();
+    Factors factors = BusFactors(sound.bus);
+    ApplyControls(sound.controls, &object, factors);
+    const SoundObject::Arrival arrival = Arrive(sound, object);
+
+    SoundChannel* channel =
+        voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch);
+    if (!channel) return;
+    channel->SetDirection(arrival.direction);
+    const auto& reverbs = library.Declared().reverbs;
+    for (int index = 0; index < SoundOutput::kMaxSends; ++index) {
+        const bool inUse = index < std::ssize(object.sends);
+        const AuxSend send = inUse ? object.sends[index] : AuxSend{};
+        const auto reverb = inUse ? reverbs.find(send.busId) : reverbs.end();
+        channel->SetSend(index, send.busId, reverb == reverbs.end() ? nullptr : reverb->second, send.amount);
+    }
+    voice.Feed();
+}
+
+SoundObject::Arrival SoundEngine::State::Arrive(const SoundBank::Sound& sound, const SoundObject& object) const {
+    SoundObject::Arrival loudest;
+    for (const SoundObjectId id : object.listeners ? *object.listeners : defaultListeners) {
+        const auto listener = objects.find(id);
+        if (listener == objects.end()) continue;
+
+        SoundObject::Arrival arrival{1, {}};
+        if (sound.farDistance > 0)
+            arrival = object.ArrivalAt(listener->second->poses.front(), sound.nearDistance, sound.farDistance);
+        if (const auto volume = object.listenerVolumes.find(id); volume != object.listenerVolumes.end())
+            arrival.gain *= volume->second;
+        if (arrival.gain > loudest.gain) loudest = arrival;
+    }
+    return loudest;
+}
+
+void SoundEngine::State::ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
+                                       Factors& factors) const {
+    for (const auto& control : controls) {
+        float value = 0;
+        const auto take = [&](const auto& values) {
+            const auto found = values.find(control.parameter);
+            if (found != values.end()) value = found->second;
+            return found != values.end();
+        };
+        if (!(object && take(object->parameters)) && !take(parameters)) take(library.Declared().parameters);
+        (control.target == SoundBank::Control::Target::Volume ? factors.volume : factors.pitch) *=
+            control.FactorAt(value);
+    }
+}
+
+SoundEngine::State::Factors SoundEngine::State::BusFactors(const std::string& first) const {
+    Factors factors;
+    ClimbBuses(first, [&](const std::string& name, const SoundBank::Bus* bus) {
+        if (const auto mute = busMutes.find(name); mute != busMutes.end()) factors.volume *= mute->second.Level();
+        if (!bus) return;
+        factors.volume *= bus->isBackgroundMusic && backgroundMusicMuted ? 0 : bus->volume;
+        ApplyControls(bus->controls, nullptr, factors);
+    });
+    return factors;
+}
+
+}  // namespace Engine

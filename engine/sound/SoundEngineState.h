@@ -1,0 +1,92 @@
+#pragma once
+
+#include <random>
+
+#include "engine/sound/SoundLibrary.h"
+#include "engine/sound/SoundObject.h"
+
+namespace Engine {
+
+/// All that a started SoundEngine has. For its own sources only.
+struct SoundEngine::State {
+    template <class T>
+    using ByName = SoundLibrary::ByName<T>;
+
+    struct Posting {
+        PlayingId id = 0;
+        std::string eventName;
+        std::shared_ptr<SoundObject> object;
+        uint32_t callbackMask = 0;
+        SoundCallback callback;
+        std::vector<std::unique_ptr<SoundVoice>> voices;
+    };
+
+    /// What a sound's volume and pitch are multiplied by.
+    struct Factors {
+        float volume = 1;
+        float pitch = 1;
+    };
+
+    /// Seconds; just long enough not to click.
+    static constexpr float kQuickFade = 0.1f;
+
+    explicit State(FileOpener opener) : library(std::move(opener)) {}
+
+    // Choosing and steering sounds: SoundEngineEvents.cpp.
+    void Perform(const SoundBank::Action& action, const std::shared_ptr<LoadedSoundBank>& bank, Posting& posting);
+    const SoundBank::Variant* Choose(const SoundBank::Sound& sound, const SoundObject& object) const;
+    std::unique_ptr<SoundVoice> MakeVoice(const std::shared_ptr<LoadedSoundBank>& bank, const SoundBank::Sound& sound,
+                                          const SoundObject& object, bool loops, float fadeIn);
+    void ChooseLoopsAgain();
+    bool Accepts(std::string_view group, std::string_view value, bool isSwitch) const;
+    void StopVoices(float fade, const std::function<bool(const Posting&, const SoundVoice&)>& matches);
+
+    // The frame: SoundEngineMixing.cpp.
+    void Advance(float seconds, std::vector<std::function<void()>>& callbacks);
+    void Mix(SoundVoice& voice, const SoundObject& object);
+    SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;
+    void ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
+                       Factors& factors) const;
+    Factors BusFactors(const std::string& first) const;
+
+    /// Calls `visit` with a bus's name and its declaration, if any, and then likewise for each bus above it.
+    void ClimbBuses(const std::string& first, auto visit) const {
+        // Buses come from several banks, so no one file can rule out a ring.
+        constexpr int kMaxDepth = 16;
+        const std::string* name = &first;
+        for (int depth = 0; depth < kMaxDepth && !name->empty(); ++depth) {
+            const auto found = library.Declared().buses.find(*name);
+            const SoundBank::Bus* bus = found == library.Declared().buses.end() ? nullptr : found->second;
+            visit(*name, bus);
+            if (!bus) return;
+            name = &bus->parent;
+        }
+    }
+
+    /// First, so that it outlives every channel and buffer.
+    std::shared_ptr<SoundOutput> output = SoundOutput::Shared();
+    SoundLibrary library;
+
+    std::unordered_map<SoundObjectId, std::shared_ptr<SoundObject>> objects;
+    std::vector<SoundObjectId> defaultListeners;
+    std::vector<Posting> postings;
+    PlayingId lastPlayingId = 0;
+
+    ByName<std::string> states;
+    ByName<float> parameters;
+    ByName<SoundFade> busMutes;
+    bool backgroundMusicMuted = false;
+    /// Its own, so that whether sounds play has no bearing on the game's numbers.
+    std::minstd_rand random;
+};
+
+template <class Change>
+SoundResult SoundEngine::ChangeObject(SoundObjectId object, Change change) {
+    if (!m_state) return SoundResult::NotInitialised;
+    const auto found = m_state->objects.find(object);
+    if (found == m_state->objects.end()) return SoundResult::ObjectNotRegistered;
+    change(*found->second);
+    return SoundResult::Success;
+}
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#include "engine/sound/SoundOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+#include "engine/sound/OpenAl.h"
+#include "engine/system/Settings.h"
+#include "engine/system/Window.h"
+
+namespace Engine {
+
+std::shared_ptr<SoundOutput> SoundOutput::Shared() {
+    static std::weak_ptr<SoundOutput> shared;
+    auto output = shared.lock();
+    if (!output) shared = output = std::shared_ptr<SoundOutput>(new SoundOutput);
+    return output;
+}
+
+SoundOutput::SoundOutput() {
+    const bool onDisplay = Window::Current() && !Window::Current()->IsOffscreen();
+    const std::string mode = Settings::Text("sound.output", onDisplay ? "device" : "silent");
+    if (mode == "silent") return;
+    Open(mode == "capture");
+    if (IsSilent()) Log::Warning("There is no sound device, so the game will be silent");
+}
+
+void SoundOutput::Open(bool capture) {
+    m_device = capture ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
+    if (!m_device) return;
+
+    std::vector<ALCint> attributes{ALC_MAX_AUXILIARY_SENDS, kMaxSends};
+    if (capture) {
+        attributes.insert(attributes.end(), {ALC_FREQUENCY, kCaptureRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                             ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    }
+    attributes.push_back(0);
+    ALCcontext* context = alcCreateContext(m_device, attributes.data());
+    if (!context) return;
+
+    alcMakeContextCurrent(context);
+    m_context = context;
+    m_captures = capture;
+    // Each emitter has listeners of its own, so distances are worked out before the mixer sees them.
+    alDistanceModel(AL_NONE);
+    alGenFilters(1, &m_sendFilter);
+    alFilteri(m_sendFilter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+}
+
+SoundOutput::~SoundOutput() {
+    if (m_context) {
+        for (const Source& source : m_spareSources) alDeleteSources(1, &source.name);
+        m_spareSources.clear();
+        for (const auto& [id, slot] : m_slots) alDeleteAuxiliaryEffectSlots(1, &slot);
+        alDeleteFilters(1, &m_sendFilter);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(static_cast<ALCcontext*>(m_context));
+    }
+    if (m_device) alcCloseDevice(m_device);
+}
+
+void SoundOutput::SetSuspended(bool suspended) {
+    m_suspended = suspended;
+    if (IsSilent() || m_captures) return;
+    suspended ? alcDevicePauseSOFT(m_device) : alcDeviceResumeSOFT(m_device);
+}
+
+std::vector<float> SoundOutput::Render(double seconds) {
+    if (!m_captures) throw std::logic_error("The sound output is not set to capture");
+    const auto frames = static_cast<ALCsizei>(std::lrint(seconds * kCaptureRate));
+    std::vector<float> samples(size_t{2} * frames);
+    if (!m_suspended) alcRenderSamplesSOFT(m_device, samples.data(), frames);
+    return samples;
+}
+
+unsigned SoundOutput::TakeSource() {
+    if (IsSilent()) return 0;
+
+    const auto idle = std::ranges::find_if(m_spareSources, [](const Source& source) {
+        ALint state = 0;
+        alGetSourcei(source.name, AL_SOURCE_STATE, &state);
+        return state != AL_PLAYING;
+    });
+    ALuint name = 0;
+    if (idle != m_spareSources.end()) {
+        name = idle->name;
+        alSourcei(name, AL_BUFFER, 0);
+        m_spareSources.erase(idle);
+    } else if (m_sourceCount < kMaxChannels) {
+        alGenSources(1, &name);
+        ++m_sourceCount;
+    }
+    return name;
+}
+
+void SoundOutput::GiveBack(Source source) {
+    m_spareSources.push_back(std::move(source));
+}
+
+unsigned SoundOutput::SlotFor(int id, const Reverb& reverb) {
+    ALuint& slot = m_slots[id];
+    if (slot) return slot;
+
+    ALuint effect = 0;
+    alGenEffects(1, &effect);
+    alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+    alEffectf(effect, AL_REVERB_DECAY_TIME,
+              std::clamp(reverb.decaySeconds, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
+    alEffectf(effect, AL_REVERB_GAIN, std::clamp(reverb.gain, 0.0f, 1.0f));
+    alEffectf(effect, AL_REVERB_GAINHF, std::clamp(reverb.brightness, 0.0f, 1.0f));
+    alGenAuxiliaryEffectSlots(1, &slot);
+    alAuxiliaryEffectSloti(slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect));
+    alDeleteEffects(1, &effect);
+    return slot;
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct ALCdevice_struct;
+
+namespace Engine {
+
+/// A room that sounds can be sent into.
+struct Reverb {
+    float decaySeconds = 1.5f;
+    float gain = 0.32f;
+    /// How much of the treble comes back, from 0 to 1.
+    float brightness = 0.89f;
+};
+
+/// Where all sound goes: the mixer and its device, open for as long as someone holds it. Main thread only.
+///
+/// The setting "sound.output" chooses "device", "silent" or "capture". Without it a window on a display gets the
+/// device and any other run is silent. A device that cannot be opened leaves it silent too, after one warning.
+class SoundOutput {
+public:
+    static constexpr int kCaptureRate = 48'000;
+    static constexpr int kMaxChannels = 96;
+    static constexpr int kMaxSends = 4;
+
+    /// The one output, opened if nobody holds it.
+    static std::shared_ptr<SoundOutput> Shared();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+    ~SoundOutput();
+
+    bool IsSilent() const { return !m_context; }
+
+    bool IsSuspended() const { return m_suspended; }
+    void SetSuspended(bool suspended);
+
+    /// Under "capture" nothing is mixed until this asks for it. Left and right alternate, at `kCaptureRate`.
+    /// Throws `std::logic_error` for any other output.
+    std::vector<float> Render(double seconds);
+
+private:
+    friend class SoundChannel;
+
+    /// A mixer source, and whatever it must keep alive while it plays out.
+    struct Source {
+        unsigned name = 0;
+        std::shared_ptr<const void> playing;
+    };
+
+    SoundOutput();
+    void Open(bool capture);
+    /// 0 when all are in use.
+    unsigned TakeSource();
+    void GiveBack(Source source);
+    /// The mixer's effect for a room, made on first use.
+    unsigned SlotFor(int id, const Reverb& reverb);
+
+    ALCdevice_struct* m_device = nullptr;
+    void* m_context = nullptr;
+    bool m_captures = false;
+    bool m_suspended = false;
+    int m_sourceCount = 0;
+    std::vector<Source> m_spareSources;
+    std::map<int, unsigned> m_slots;
+    unsigned m_sendFilter = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/ByteReader.h"
+#include "engine/base/Time.h"
+#include "engine/sound/PcmVoice.h"
+#include "engine/sound/SoundDecoder.h"
+#include "engine/sound/SoundEngine.h"
+#include "engine/sound/SoundPackage.h"
+#include "engine/system/Settings.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/sound/Tones.h"
+
+namespace Engine {
+namespace {
+
+using Testing::AddTone;
+using Testing::Recording;
+using Ear = Recording::Ear;
+using Kind = SoundBank::Action::Kind;
+using enum SoundResult;
+
+constexpr SoundObjectId kEars = 1;
+constexpr SoundObjectId kEmitter = 2;
+
+class SoundEngineTest : public testing::Test {
+protected:
+    void TearDown() override { Settings::Clear(); }
+
+    void Start(const char* output = "capture") {
+        Settings::Set("sound.output", output);
+        m_files["Main.bnk"] = m_bank.Write();
+        m_sound.Start([this](const std::string& name) -> std::shared_ptr<Stream> {
+            return m_files.contains(name) ? std::make_shared<MemoryStream>(m_files[name]) : nullptr;
+        });
+        ASSERT_EQ(m_sound.LoadBank("Main"), Success);
+        m_sound.RegisterObject(kEars);
+        m_sound.RegisterObject(kEmitter);
+        m_sound.AddDefaultListener(kEars);
+    }
+
+    Recording Listen(double seconds) {
+        return Testing::Record(seconds, [this](float delta) { m_sound.Update(delta); });
+    }
+
+    /// What is heard once a change has had a moment to take hold.
+    Recording Settled() {
+        Listen(0.1);
+        return Listen(0.2);
+    }
+
+    SoundBank m_bank;
+    std::map<std::string, Bytes> m_files;
+    SoundEngine m_sound;
+};
+
+TEST_F(SoundEngineTest, EventsFadePauseAndStop) {
+    AddTone(m_bank, "Hum", 400, 1, true);
+    EXPECT_EQ(m_sound.PostEvent("Hum", kEmitter), 0u);
+    Start();
+    EXPECT_EQ(m_sound.PostEvent("Unknown", kEmitter), 0u);
+    EXPECT_EQ(m_sound.PostEvent("Hum", 99), 0u);
+    EXPECT_NE(m_sound.PostEvent("Hum", kEmitter), 0u);
+    Listen(1.5);
+    EXPECT_NEAR(Settled().Level(400), 1, 0.1);
+
+    m_sound.ExecuteAction("Hum", SoundAction::Pause, kEmitter);
+    EXPECT_FALSE(Settled().Has(400));
+    m_sound.ExecuteAction("Hum", SoundAction::Resume, kEmitter);
+    m_sound.ExecuteAction("Hum", SoundAction::Stop, kEars);
+    EXPECT_TRUE(Settled().Has(400));
+
+    m_sound.ExecuteAction("Hum", SoundAction::Stop, kEmitter, 1000);
+    Listen(0.4);
+    EXPECT_NEAR(Listen(0.2).Level(400), 0.5, 0.1);
+    Listen(0.5);
+    EXPECT_EQ(m_sound.PlayingCount("Hum"), 0);
+    EXPECT_EQ(m_sound.ExecuteAction("Unknown", SoundAction::Stop, kEmitter), IdNotFound);
+}
+
+TEST_F(SoundEngineTest, WithoutADeviceItWarnsOnceAndStillCallsBackOnTime) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Line", 400, 1, false);
+    m_bank.clips[0].markers = {{0.625f, "second"}, {0, "first"}};
+    Start("device");
+    EXPECT_TRUE(m_sound.IsInitialised());
+    EXPECT_EQ(log.Count("no sound device"), SoundOutput::Shared()->IsSilent() ? 1 : 0);
+
+    int frame = 0;
+    std::string heard;
+    m_sound.PostEvent("Line", kEmitter, 5, [&](SoundCallbackType type, const SoundCallbackInfo& info) {
+        heard += fmt::format("{}@{} ", type == SoundCallbackType::Marker ? info.label : "end", frame);
+    });
+    for (; frame < 10; ++frame) {
+        frame == 2 || frame == 3 ? m_sound.Suspend() : m_sound.WakeUp();
+        m_sound.Update(0.25f);
+    }
+    EXPECT_EQ(heard, "first@1 second@5 end@6 ");
+}
+
+TEST_F(SoundEngineTest, BusesAndParametersScaleWhatIsBelowThem) {
+    m_bank.buses = {{"All", "", 1, false, {{"Volume", {}, {{0, 0}, {100, 1}}}}}, {"Music", "All", 1, true, {}}};
+    m_bank.parameters = {{"Volume", 100}};
+    AddTone(m_bank, "Tune", 400, 1, true, "Music");
+    AddTone(m_bank, "Motor", 600, 1, true, "All").controls = {
+        {"Speed", SoundBank::Control::Target::Pitch, {{0, 1}, {1, 2}}}};
+    m_bank.events.insert(
+        m_bank.events.end(),
+        {{"Off", {{Kind::Mute, "Music"}}}, {"On", {{Kind::Unmute, "Music"}}}, {"Hush", {{Kind::StopBus, "All"}}}});
+    Start();
+    m_sound.PostEvent("Tune", kEars);
+    m_sound.PostEvent("Motor", kEmitter);
+    m_sound.PostEvent("Off", kEars);
+    EXPECT_FALSE(Settled().Has(400));
+    EXPECT_TRUE(Settled().Has(600));
+
+    m_sound.PostEvent("On", kEars);
+    m_sound.SetParameter("Volume", 50);
+    m_sound.SetParameter("Speed", 1);
+    m_sound.SetParameter("Speed", 0.5f, kEmitter);
+    EXPECT_NEAR(Settled().Level(400), 0.5, 0.05);
+    EXPECT_NEAR(Settled().Level(900), 0.5, 0.05);
+
+    m_sound.SetBackgroundMusicMuted(true);
+    EXPECT_FALSE(Settled().Has(400));
+    m_sound.PostEvent("Hush", kEars);
+    Listen(0.1);
+    EXPECT_EQ(m_sound.PlayingCount("Tune") + m_sound.PlayingCount("Motor"), 0);
+}
+
+TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
+    m_bank.groups = {{"Region", false, {"North"}}, {"Ground", true, {"Stone"}}};
+    auto& music = AddTone(m_bank, "Music", 400, 1, true);
+    for (const int hertz : {600, 800, 1000}) m_bank.clips.emplace_back().file = Testing::ToneFile(hertz, 1);
+    music.variants.insert(music.variants.begin(), {{{{"Ground", "Stone"}}, {2}}, {{{"Region", "North"}}, {1}}});
+    music.stingers = {{"Fanfare", 3}};
+    music.crossfade = 0.05f;
+    Start();
+    m_sound.PostEvent("Music", kEmitter);
+
+    EXPECT_EQ(m_sound.SetState("Region", "West"), IdNotFound);
+    EXPECT_EQ(m_sound.SetState("Ground", "Stone"), IdNotFound);
+    EXPECT_EQ(m_sound.SetState("Region", "North"), Success);
+    m_sound.SetSwitch("Ground", "Stone", kEars);
+    Recording heard = Settled();
+    EXPECT_TRUE(heard.Has(600) && !heard.Has(400) && !heard.Has(800));
+
+    m_sound.SetSwitch("Ground", "Stone", kEmitter);
+    m_sound.PostTrigger("Fanfare", kEmitter);
+    heard = Settled();
+    EXPECT_TRUE(heard.Has(800) && heard.Has(1000) && !heard.Has(600));
+
+    m_sound.SetSwitch("Ground", "None", kEmitter);
+    m_sound.SetState("Region", "None");
+    EXPECT_TRUE(Settled().Has(400));
+}
+
+TEST_F(SoundEngineTest, EmittersAreHeardFromWhereTheirListenersStand) {
+    auto& bell = AddTone(m_bank, "Bell", 400, 1, true);
+    bell.nearDistance = 1;
+    bell.farDistance = 21;
+    Start();
+    const auto rightOverLeft = [&] {
+        const Recording heard = Settled();
+        return heard.Level(400, Ear::Right) / heard.Level(400, Ear::Left);
+    };
+    m_sound.PostEvent("Bell", kEmitter);
+    m_sound.SetPosition(kEmitter, {{5, 0, 0}});
+    EXPECT_GT(rightOverLeft(), 3);
+    m_sound.SetPosition(kEars, {{0, 0, 0}, {0, 0, -1}});
+    EXPECT_LT(rightOverLeft(), 0.3);
+
+    const SoundPose both[] = {{{11, 0, 0}}, {{-11, 0, 0}}};
+    m_sound.SetPositions(kEmitter, both, MultiPositionMode::Directions);
+    const float oneSource = Settled().Level(400);
+    EXPECT_NEAR(rightOverLeft(), 1, 0.05);
+    m_sound.SetPositions(kEmitter, both, MultiPositionMode::Sources);
+    EXPECT_NEAR(Settled().Level(400) / oneSource, std::sqrt(2), 0.05);
+
+    constexpr SoundObjectId kScout = 3;
+    m_sound.SetPosition(kEmitter, {{100, 0, 0}});
+    EXPECT_FALSE(Settled().Has(400));
+    m_sound.RegisterObject(kScout);
+    m_sound.SetPosition(kScout, {{100, 0, -1}});
+    m_sound.AddListener(kEmitter, kScout);
+    m_sound.SetListenerVolume(kEmitter, kScout, 0.5f);
+    EXPECT_NEAR(Settled().Level(400), 0.5, 0.1);
+
+    EXPECT_EQ(m_sound.UnregisterObject(kEmitter), Success);
+    EXPECT_EQ(m_sound.UnregisterObject(kEmitter), Success);
+    Listen(0.2);
+    EXPECT_EQ(m_sound.PlayingCount("Bell"), 0);
+}
+
+TEST_F(SoundEngineTest, ASendLeavesATail) {
+    AddTone(m_bank, "Clap", 400, 0.2, false);
+    m_bank.auxBuses = {{7, {2, 0.8f, 1}}};
+    Start();
+    const auto tail = [&] {
+        m_sound.PostEvent("Clap", kEmitter);
+        Listen(0.4);
+        return Listen(0.3).Peak();
+    };
+    EXPECT_LT(tail(), 1e-4);
+    m_sound.SetAuxSends(kEmitter, std::vector<AuxSend>{{99, 1}, {7, 1}});
+    EXPECT_GT(tail(), 3e-3);
+    EXPECT_EQ(m_sound.SetAuxSends(kEmitter, std::vector<AuxSend>(5)), InvalidParameter);
+}
+
+TEST_F(SoundEngineTest, ALongCompressedClipStreamsRoundItsLoopAndThroughAHitch) {
+    AddTone(m_bank, "Theme", 400, 7, true);
+    const Bytes plain = m_bank.clips[0].file;
+    m_bank.clips[0].file = SoundDecoder::Compress(plain);
+    EXPECT_EQ(m_bank.clips[0].file, SoundDecoder::Compress(plain));
+    Start();
+    m_sound.PostEvent("Theme", kEars);
+    Listen(6.8);
+    EXPECT_NEAR(Listen(0.4).Level(400), 1, 0.1);
+    SoundOutput::Shared()->Render(3);
+    EXPECT_NEAR(Settled().Level(400), 1, 0.1);
+
+    m_sound.UnloadBank("Main");
+    Listen(0.2);
+    EXPECT_LT(Listen(0.1).Peak(), 1e-4);
+}
+
+TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
+    SoundBank english, fallback;
+    AddTone(english, "Hello", 400, 0.1, false);
+    AddTone(fallback, "Hm", 400, 0.1, false);
+    m_files["Voice.pck"] =
+        SoundPackage::Write({{"English/Voice.bnk", english.Write()}, {"Voice.bnk", fallback.Write()}});
+    m_files["Bad.bnk"] = ToBytes("MLSB0001 and so on");
+    m_files["../Far.bnk"] = english.Write();
+    Start("silent");
+    EXPECT_EQ(m_sound.LoadBank("Main"), BankAlreadyLoaded);
+    EXPECT_EQ(m_sound.LoadBank("Voice"), FileNotFound);
+    EXPECT_EQ(m_sound.LoadBank("../Far"), FileNotFound);
+
+    SoundPackageId package = 0;
+    EXPECT_EQ(m_sound.LoadPackage("Main.bnk", package), InvalidFile);
+    ASSERT_EQ(m_sound.LoadPackage("Voice.pck", package), Success);
+    m_sound.SetLanguage("English");
+    std::vector<SoundResult> results;
+    const auto note = [&](SoundResult result) { results.push_back(result); };
+    m_sound.LoadBankAsync("Voice", note);
+    m_sound.LoadBankAsync("Bad", note);
+    m_sound.UnloadBankAsync("Voice", note);
+    EXPECT_EQ(m_sound.LoadBank("Voice"), Success);
+    EXPECT_TRUE(results.empty());
+    m_sound.Update(0);
+    EXPECT_EQ(results, (std::vector{Success, InvalidFile, Success}));
+
+    EXPECT_EQ(m_sound.UnloadPackage(package), Success);
+    EXPECT_NE(m_sound.PostEvent("Hello", kEars), 0u);
+    EXPECT_EQ(m_sound.PostEvent("Hm", kEars), 0u);
+}
+
+TEST_F(SoundEngineTest, DamagedFilesAreRefusedOrHarmless) {
+    AddTone(m_bank, "Tick", 400, 0.002, true).controls = {{"Speed", {}, {{0, 1}}}};
+    const Bytes whole = SoundPackage::Write({{"Damaged.bnk", m_bank.Write()}});
+    Start();
+    Log::SetEcho(Log::Echo::Nothing);
+    for (size_t at = 0; at < 2 * whole.size(); ++at) {
+        Bytes& file = m_files["All.pck"] = whole;
+        at < whole.size() ? void(file[at] ^= 0xFF) : file.resize(at - whole.size());
+        SoundPackageId package = 0;
+        const SoundResult result = m_sound.LoadPackage("All.pck", package);
+        ASSERT_TRUE(at < whole.size() || result == InvalidFile);
+        m_sound.LoadBank("Damaged");
+        m_sound.PostEvent("Tick", kEmitter);
+        Listen(0.07);
+        m_sound.StopAll();
+        m_sound.UnloadBank("Damaged");
+        m_sound.UnloadAllPackages();
+    }
+    Log::SetEcho(Log::Echo::Problems);
+}
+
+TEST_F(SoundEngineTest, APcmVoiceKeepsTheSameTimeHeardOrNot) {
+    for (const bool captured : {true, false}) {
+        Settings::Set("sound.output", captured ? "capture" : "silent");
+        PcmVoice voice(Testing::kToneRate, 1);
+        const auto pass = [&](double seconds) {
+            Time::BeginFrame(seconds);
+            return Recording{captured ? SoundOutput::Shared()->Render(seconds) : std::vector<float>()};
+        };
+        voice.Append(Testing::ToneSamples(400, 0.5));
+        pass(0.2);
+        voice.Play();
+        EXPECT_EQ(pass(0.2).Has(400), captured);
+        voice.Pause();
+        pass(0.2);
+        EXPECT_NEAR(voice.PlayedSeconds(), 0.2, 0.01);
+
+        voice.Play();
+        pass(1);
+        voice.Append(Testing::ToneSamples(600, 0.5));
+        const Recording afterRunningDry = pass(0.2);
+        EXPECT_EQ(afterRunningDry.Has(600), captured);
+        EXPECT_FALSE(afterRunningDry.Has(400));
+        EXPECT_NEAR(voice.PlayedSeconds(), 0.7, 0.01);
+    }
+    Time::Reset();
+}
+
+}  // namespace
+}  // namespace Engine
