@@ -32,6 +32,12 @@ void ObjectReference::AttachTo(const ObjectReference& whole) {
     }
 }
 
+void ObjectReference::AttachTo(const Lifetime& loan) {
+    if (!m_owner && !m_watcher) {
+        m_watcher = loan.Watch();
+    }
+}
+
 void ObjectReference::PointAtObject(Object& object) {
     m_address = dynamic_cast<void*>(&object);
     m_type = &typeid(object);

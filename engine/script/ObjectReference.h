@@ -88,6 +88,7 @@ public:
 
     /// Makes a borrowed object share the life of the one it is a part of.
     void AttachTo(const ObjectReference& whole);
+    void AttachTo(const Lifetime& loan);
 
     template <class T>
     static constexpr auto CastOf() -> void* (*)(Object*) {

@@ -245,7 +245,8 @@ struct ScriptCallback<R(P...)> {
         constexpr int kResults = !std::is_void_v<R>;
         [[maybe_unused]] const int firstResult = lua_gettop(lua) + 1;
         const int leading = LuaDelegate::Prepare(lua, *entry.script);
-        (PushInput<P>(lua, arguments), ...);
+        [[maybe_unused]] const Lifetime loan;
+        (PushInput<P>(lua, arguments, loan), ...);
         call.Run(leading + static_cast<int>(sizeof...(P)) - kOutputs, kResults + kOutputs);
 
         [[maybe_unused]] int output = firstResult + kResults;
@@ -260,9 +261,17 @@ struct ScriptCallback<R(P...)> {
         return R();
     }
 
+    /// An object that nothing owns, such as one on the caller's stack, is only lent for the length of the call.
     template <class T>
-    static void PushInput([[maybe_unused]] lua_State* lua, [[maybe_unused]] const Plain<T>& argument) {
-        if constexpr (!OutputParameter<T>) {
+    static void PushInput([[maybe_unused]] lua_State* lua, [[maybe_unused]] const Plain<T>& argument,
+                          [[maybe_unused]] const Lifetime& loan) {
+        if constexpr (OutputParameter<T>) {
+            return;
+        } else if constexpr (std::is_pointer_v<T> && IsPart<T>()) {
+            Stack::PushLent(lua, ObjectReference(argument), loan);
+        } else if constexpr (IsPart<T>() || (MutableReference<T> && Convert<Plain<T>>::kType.kind == TypeKind::Value)) {
+            Stack::PushLent(lua, ObjectReference(&argument), loan);
+        } else {
             Convert<Plain<T>>::Push(lua, argument);
         }
     }

@@ -38,6 +38,10 @@ void AddValue(lua_State* lua, Scope& scope, Member member) {
 
 }  // namespace
 
+const std::string& ScopeBinder::Path() const {
+    return m_scope->path;
+}
+
 ScopeBinder& ScopeBinder::AddFunction(std::string_view name, std::initializer_list<Callable> overloads) {
     const bool isStatic = !TakesInstance(*m_scope, *overloads.begin()->signature);
     Dispatch::PushFunction(m_lua, m_scope->members.emplace_back(Member{

@@ -72,6 +72,9 @@ public:
     /// A member of an enumeration.
     ScopeBinder& Constant(std::string_view name, const Callable& getter);
 
+    /// The dotted name of the table; "_G" for the globals.
+    const std::string& Path() const;
+
 private:
     template <class Get>
     static Callable Getter(Get getter) {

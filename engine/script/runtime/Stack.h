@@ -91,6 +91,9 @@ void PushObject(lua_State* lua, const ObjectReference& object);
 /// the function's first argument, and shares that object's life.
 void PushPart(lua_State* lua, ObjectReference part);
 
+/// Pushes an object that, unless it has an owner of its own, counts as destroyed once the loan ends.
+void PushLent(lua_State* lua, ObjectReference object, const Lifetime& loan);
+
 /// `table[key]` and `table[key] = value`, to be run in a protected call.
 int GetField(lua_State* lua);
 int SetField(lua_State* lua);

@@ -110,4 +110,9 @@ void PushPart(lua_State* lua, ObjectReference part) {
     PushObject(lua, part);
 }
 
+void PushLent(lua_State* lua, ObjectReference object, const Lifetime& loan) {
+    object.AttachTo(loan);
+    PushObject(lua, object);
+}
+
 }  // namespace Engine::Script::Stack

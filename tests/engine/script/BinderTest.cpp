@@ -283,6 +283,16 @@ TEST_F(BinderTest, DelegateResultsAndOutputsAreStrict) {
     EXPECT_THROW(callback(1, fuel), LuaException);
 }
 
+TEST_F(BinderTest, ACallbackOnlyBorrowsWhatItGetsByReference) {
+    Globals().Function("lend", [](Delegate<void(Wick&)> callback) {
+        Wick wick;
+        callback(wick);
+        return wick.length;
+    });
+    EXPECT_EQ(Evaluate(lua, "lend(function(wick) wick:Trim(); kept = wick end)"), "2");
+    ExpectErrors(lua, {{"kept:Trim()", "got destroyed Shop.Wick"}});
+}
+
 TEST_F(BinderTest, TheCatalogueDescribesWhatIsBound) {
     Globals().Function("split", Split);
     const auto tables = Catalogue(lua);

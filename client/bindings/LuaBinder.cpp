@@ -1,0 +1,204 @@
+#include "client/bindings/LuaBinder.h"
+
+#include "client/bindings/DelegateFactory.h"
+#include "client/bindings/Wraps.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+
+namespace {
+
+void RegisterConstructors(Binder& lua, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        DelegateFactory::RegisterConstructor(lua.Module(), name);
+    }
+}
+
+void BindResources(Binder& lua) {
+    lua.BeginModule("Hzn");
+    lua.BeginModule("Framework");
+    lua.BeginModule("Managers");
+    // TODO(resources): Hzn_Framework_Managers_ResourceLoaderWrap::Register(lua);
+    lua.EndModule();
+    lua.EndModule();
+    lua.EndModule();
+}
+
+void BindTools(Binder& lua) {
+    lua.BeginModule("Tool");
+    // TODO(framework): GameFramework_Tool_LuaHelperWrap::Register(lua);
+
+    // TODO(framework): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
+
+    // TODO(framework): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
+
+    lua.BeginModule("PhonePictureHelper");
+    // TODO(platform): GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
+    RegisterConstructors(lua, {"DelegatePickPictureComplete", "DelegateUploadPictureComplete",
+                               "DelegateLoadPictureComplete", "DelegateLoadPictureURLComplete"});
+    lua.EndModule();
+    lua.EndModule();
+}
+
+void BindData(Binder& lua) {
+    lua.BeginModule("Data");
+    // TODO(framework): GameFramework_Data_PlayerDataWrap::Register(lua);
+
+    // TODO(data): GameFramework_Data_LanguageManagerWrap::Register(lua);
+    // TODO(data): GameFramework_Data_LanguageFontManagerWrap::Register(lua);
+
+    // TODO(data): GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(lua);
+
+    // TODO(data): GameFramework_Data_WorldMarchWrap::Register(lua);
+    // TODO(data): GameFramework_Data_WorldMarchDataWrap::Register(lua);
+    // TODO(data): GameFramework_Data_WorldDataMgrWrap::Register(lua);
+    lua.BeginModule("LanguageManager");
+    // TODO(data): GameFramework_Data_LanguageManager_LanguageIdWrap::Register(lua);
+    lua.EndModule();
+    lua.BeginModule("LanguageFontManager");
+    // TODO(data): GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap::Register(lua);
+    lua.EndModule();
+    lua.EndModule();
+}
+
+void BindFramework(Binder& lua) {
+    lua.BeginModule("GameFramework");
+    // TODO(framework): GameFramework_DataManagerWrap::Register(lua);
+
+    // TODO(camera): GameFramework_CamInfoWrap::Register(lua);
+
+    // TODO(maincity): GameFramework_MainCityMarkGridWrap::Register(lua);
+    // TODO(maincity): GameFramework_MainCityMarkGridColorWrap::Register(lua);
+
+    // TODO(world): GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
+
+    // TODO(world): GameFramework_RebelsControlWrap::Register(lua);
+
+    // TODO(world): GameFramework_MonsterControlWrap::Register(lua);
+
+    // TODO(world): GameFramework_MarchControlWrap::Register(lua);
+
+    // TODO(world): GameFramework_MarchFightControlWrap::Register(lua);
+
+    // TODO(world): GameFramework_OuterCityMgrWrap::Register(lua);
+
+    // TODO(world): GameFramework_WorldToolWrap::Register(lua);
+
+    // TODO(world): GameFramework_GuildBadgeWrap::Register(lua);
+
+    // TODO(platform): GameFramework_ScreenOrientationToolWrap::Register(lua);
+
+    // TODO(framework): GameFramework_ManagerWrap::Register(lua);
+
+    // TODO(world): GameFramework_OuterCityMgrBaseWrap::Register(lua);
+
+    // TODO(framework): GameFramework_SceneBaseWrap::Register(lua);
+
+    lua.BeginModule("Timer");
+    // TODO(framework): GameFramework_Timer_TimeToolWrap::Register(lua);
+    lua.EndModule();
+
+    BindTools(lua);
+    BindData(lua);
+
+    lua.BeginModule("WorldTool");
+    // TODO(world): GameFramework_WorldTool_OffSetDataWrap::Register(lua);
+    lua.EndModule();
+
+    lua.BeginModule("Agent");
+    // TODO(platform): GameFramework_Agent_SDKLuaHelperWrap::Register(lua);
+    // TODO(platform): GameFramework_Agent_SharePlatformTypeWrap::Register(lua);
+    lua.EndModule();
+    lua.EndModule();
+}
+
+void BindGui(Binder& lua) {
+    lua.BeginModule("Gui");
+    // TODO(gui): the toolkit's classes and enumerations, from the event context to the tween value
+
+    // TODO(ui): DragDropComManager (after the drag-and-drop manager) and RefCounter (last), unless gui binds them
+
+    RegisterConstructors(
+        lua, {"Callback", "EventCallback", "TweenCallback", "TweenerCallback", "ListItemRenderer", "ListItemProvider",
+              "ListItemOffset", "PlayCompleteCallback", "TransitionHook", "TimerCallback"});
+
+    lua.BeginModule("ContentScaler");
+    // TODO(gui): the screen-match-mode enumeration
+    lua.EndModule();
+
+    lua.BeginModule("ObjectPool");
+    RegisterConstructors(lua, {"InitCallback"});
+    lua.EndModule();
+
+    lua.BeginModule("Stage");
+    RegisterConstructors(lua, {"MonitorUIClickEventHandler", "PassInputAreaHeightValueHandler"});
+    lua.EndModule();
+
+    lua.BeginModule("Package");
+    RegisterConstructors(lua, {"ResourceLoader", "CreateObjectCallback"});
+    lua.EndModule();
+    lua.EndModule();
+}
+
+void BindEngine(Binder& lua) {
+    lua.BeginModule("Engine");
+    Engine_SceneObjectWrap::Register(lua);
+    Engine_TransformWrap::Register(lua);
+    Engine_InputWrap::Register(lua);
+    Engine_RectWrap::Register(lua);
+    Engine_PreferencesWrap::Register(lua);
+    Engine_ScreenOrientationWrap::Register(lua);
+    Engine_ScriptComponentWrap::Register(lua);
+    Engine_BehaviourWrap::Register(lua);
+    Engine_ComponentWrap::Register(lua);
+    lua.EndModule();
+
+    lua.BeginModule("Runtime");
+    Runtime_EventOperationWrap::Register(lua);
+    lua.EndModule();
+}
+
+void BindDelegates(Binder& lua) {
+    lua.BeginModule("Delegates");
+    RegisterConstructors(
+        lua, {"Action", "Action_Engine_SceneObject_int", "Action_Engine_Texture_int", "Action_Engine_Material_int",
+              "Action_Engine_Shader_int", "Action_Engine_TextAsset_int", "Action_Engine_Sprites",
+              "Action_Engine_SceneObjects", "Action_Engine_Bundle", "Action_object", "Action_int", "Action_bool",
+              "Action_string", "Action_Engine_Vector3_float", "Action_GameFramework_SceneBase", "Action_int_string",
+              "Action_Engine_Texture"});
+    lua.EndModule();
+
+    lua.BeginModule("CBDelegationAnim");
+    RegisterConstructors(lua, {"DelegateAnimationComplete"});
+    lua.EndModule();
+
+    lua.BeginModule("CBDelegationCommander");
+    RegisterConstructors(lua, {"DelegateAnimationComplete"});
+    lua.EndModule();
+
+    lua.BeginModule("GLoaderExtensions");
+    RegisterConstructors(lua, {"OnUrlTextureLoadFinish"});
+    lua.EndModule();
+}
+
+}  // namespace
+
+void LuaBinder::Bind(Engine::Script::LuaState& state) {
+    const double start = Engine::Time::Real();
+    Binder lua(state);
+    // TODO(sprites): CBDelegationAnimWrap::Register(lua);
+    // TODO(sprites): CBDelegationCommanderWrap::Register(lua);
+
+    // TODO(render): BreathingColorWrap::Register(lua);
+    // TODO(render): BreathingColorManagerWrap::Register(lua);
+
+    // TODO(ui): GLoaderExtensionsWrap::Register(lua);
+
+    // TODO(sprites): BezierAnimatorWrap::Register(lua);
+
+    BindResources(lua);
+    BindFramework(lua);
+    BindGui(lua);
+    BindEngine(lua);
+    BindDelegates(lua);
+    Engine::Log::Info("Register lua type cost time: {{{}}}", static_cast<float>(Engine::Time::Real() - start));
+}

@@ -1,0 +1,116 @@
+#include "client/bindings/DelegateFactory.h"
+#include "client/bindings/LuaBinder.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptComponent.h"
+#include "engine/script/Binder.h"
+#include "engine/system/Input.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/LuaChecks.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::Script;
+using namespace Testing;
+
+class Unbound : public ScriptComponent {};
+
+class LuaBinderTest : public testing::Test {
+protected:
+    LuaBinderTest() { LuaBinder::Bind(lua); }
+    ~LuaBinderTest() override { Scene::Reset(); }
+
+    LogCapture log;
+    LuaState lua;
+};
+
+std::vector<std::string> Names(const LuaState& state) {
+    std::vector<std::string> names;
+    for (const BoundTable& table : Catalogue(state)) {
+        for (const BoundMember& member : table.members) names.push_back(table.path + "." + member.name);
+    }
+    return names;
+}
+
+TEST_F(LuaBinderTest, EveryStateGetsTheSameTree) {
+    LuaState second;
+    LuaBinder::Bind(second);
+    EXPECT_EQ(Names(lua), Names(second));
+    EXPECT_EQ(log.Count("Register lua type cost time: {"), 2);
+    EXPECT_EQ(Evaluate(second, "Runtime.EventOperation.Remove:ToInt(), Runtime.toint64(3)"), "2,3");
+}
+
+TEST_F(LuaBinderTest, ScriptsBuildAndDestroySceneObjects) {
+    lua.Globals().Set("part", SceneObject::Create("Mill")->AddComponent<Unbound>());
+    lua.DoString(R"(
+        mill = Engine.SceneObject.Find('Mill')
+        mill.transform.position = Vector3.New(1, 2, 3)
+        sail = Engine.SceneObject.New('Sail', part.transform)
+        part.enabled = false)");
+    ExpectValues(
+        lua, {
+                 {"part.sceneObject == mill, mill.transform:Find('Sail') == sail.transform, sail.transform.position",
+                  "true,true,(1, 2, 3)"},
+                 {"part.isActiveAndEnabled, tostring(part), mill.transform.parent, mill:GetComponent('None')",
+                  "false,Mill (Unbound),nil,nil"},
+             });
+    ExpectErrors(lua, {{"mill.transform:Child(1)", "LuaState:1:"},
+                       {"sail.transform:SetParent(mill)", "Engine.Transform expected"}});
+
+    lua.DoString("mill:Destroy()");
+    Scene::Step(0.1);
+    Scene::Step(0.1);
+    lua.DoString("mill:Destroy(); fresh = Engine.SceneObject.New('Fresh')");
+    ExpectValues(lua, {{"Runtime.IsNull(sail), Engine.SceneObject.__eq(mill, nil), mill == fresh, fresh.name",
+                        "true,true,false,Fresh"}});
+    ExpectErrors(lua, {
+                          {"return part.enabled", "attempt to index enabled on a nil value"},
+                          {"sail.name = 'x'", "attempt to index name on a nil value"},
+                          {"sail:SetActive(true)", "got destroyed Engine.SceneObject"},
+                      });
+}
+
+TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
+    Input::Inject::KeyDown(Key::F12);
+    Input::BeginFrame();
+    ExpectValues(lua, {{"Engine.Input.WasKeyPressed('F12'), Engine.Input.IsKeyHeld('A')", "true,false"}});
+    ExpectErrors(lua, {{"Engine.Input.IsKeyHeld('?')", "no key"},
+                       {"Engine.Input.IsButtonHeld(3)", "no mouse button"},
+                       {"Engine.Input.Touch(0)", "no touch"}});
+    Input::Reset();
+}
+
+TEST_F(LuaBinderTest, DelegateConstructors) {
+    Binder(lua)
+        .Module()
+        .Function("run", [](Delegate<void(int, const std::string&)> action) { action(7, "x"); })
+        .Function("provide", [](Delegate<std::optional<std::string>(int)> provider) { return provider(1); });
+    lua.DoString(R"(
+        Make, one, two = Delegates.Action_int_string, {name = 'one'}, {name = 'two'}
+        function f(self, ...) log = log .. '(' .. table.concat({type(self) == 'table' and self.name or tostring(self), ...}, ' ') .. ')' end
+        function trace(delegate) log = ''; run(delegate); return log end)");
+    ExpectValues(
+        lua,
+        {
+            {"trace(Make(f)), trace(Make(f, one, 'ignored')), trace(Make(f, nil))", "(7 x),(one 7 x),(nil 7 x)"},
+            {"Make(f, one) == Make(f, one), Make(f, one) == Make(f, two), Make(f) == Make(f, nil)", "true,false,false"},
+            {"trace(Make(f, one) + Make(f, two) + Make(f, one) - Make(f, one))", "(two 7 x)(one 7 x)"},
+            {"trace(Make(f, one) - Make(f, two)), Make(f) - Make(f)", "(one 7 x),nil"},
+            {"rawequal(Make(), Make(nil)), trace(Make()), provide(Gui.ListItemProvider())", "true,,nil"},
+        });
+    ExpectErrors(lua, {
+                          {"Make(1, 2)", "bad argument #1"},
+                          {"Make(f, 2)", "bad argument #2"},
+                          {"run(Delegates.Action(print))", "function(integer, string) expected"},
+                          {"return Make(f) + Delegates.Action(print)", "different types"},
+                      });
+    try {
+        DelegateFactory::CreateDelegate("Some.Type", {});
+        FAIL();
+    } catch (const LuaException& failure) {
+        EXPECT_STREQ(failure.what(), "Delegate Some.Type not register");
+    }
+}
+
+}  // namespace
