@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/Scene.h"
+
 namespace GameFramework {
 namespace {
 
@@ -18,6 +20,8 @@ Release TakeLatest() {
     releases.pop_back();
     return latest;
 }
+
+const Engine::FrameHook kReleaseWithTheScene(Engine::FramePhase::Reset, ReleaseSingletons);
 
 }  // namespace
 

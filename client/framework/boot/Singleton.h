@@ -11,7 +11,7 @@ namespace GameFramework {
 /// client of the same process. Any thread may ask; asking again before the shutdown changes nothing.
 void ReleaseAtShutdown(void (*release)());
 
-/// Runs what `ReleaseAtShutdown` collected, latest first.
+/// Runs what `ReleaseAtShutdown` collected, latest first. `Scene::Reset`, with which an application ends, calls it.
 void ReleaseSingletons();
 
 /// The one instance of a plain class, created on first use by whichever thread comes first.

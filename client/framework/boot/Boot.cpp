@@ -1,0 +1,20 @@
+#include "client/framework/boot/Boot.h"
+
+#include "client/framework/boot/AppConfig.h"
+#include "client/framework/boot/Framework.h"
+#include "client/framework/boot/GameStart.h"
+
+namespace GameFramework {
+
+void Boot() {
+    // TODO(resources): mount the package's built-in bundle, when it has one
+
+    // The scene only logs what a hook throws, so a bad configuration has to be found before the first hook reads it.
+    AppConfig::Load();
+
+    Framework::Instance().AppGameManager();
+    // TODO(platform): add the first scene's object with the DeviceVideo component
+    Engine::SceneObject::Create("GameStart")->AddComponent<GameStart>();
+}
+
+}  // namespace GameFramework

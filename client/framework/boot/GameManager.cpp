@@ -1,0 +1,114 @@
+#include "client/framework/boot/GameManager.h"
+
+#include <algorithm>
+
+#include "client/framework/boot/Debug.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "engine/assets/Bundle.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+namespace {
+
+namespace Screen = Engine::Screen;
+
+/// Seconds from a resume until the resolution is put back.
+constexpr float kResolutionRestoreDelay = 0.4f;
+
+Engine::Routine CleanUp(Action done) {
+    co_await Engine::EndOfFrame();
+    // TODO(resources): ResourceLoader::UnloadUnUseResources();
+    Engine::Bundle::PurgeUnreferenced();
+    co_await Engine::EndOfFrame();
+    done();
+}
+
+}  // namespace
+
+void GameManager::StartInit() {
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_GAME_INIT, this, &GameManager::OnInit);
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_LOWMEMORY_CALLBACK, this, &GameManager::LowMemoryCallback);
+    Owner().SetSurvivesSceneLoad(true);
+    StartUp();
+}
+
+void GameManager::StartUp() {
+    m_gameState = GAME_STATE::START_UP;
+    // TODO(ui): uiManager()->StartUp();
+    // TODO(resources): pathConverterManager()->StartUp();
+    // TODO(platform): find the scene's DeviceVideo, keep it in m_deviceVideo, and call its Init()
+    m_gameState = GAME_STATE::AUTO_UPDATE;
+    EventDispatch::Instance().TriggerEvent(EventConst::EVENT_AUTOUPDATE_READY);
+}
+
+void GameManager::OnInit() {
+    m_gameState = GAME_STATE::INIT;
+    dataManager()->OnInit();
+    sceneManager()->OnInit();
+    EventDispatch::Instance().TriggerEvent(EventConst::EVENT_GAME_ININ_COMPLETE);
+}
+
+void GameManager::OnEnterGame() {
+    // TODO(ui): UIPackageNameIDHelper::Instance().LoadIDNameTable();
+    // TODO(ui): make the next line the callback of uiManager()->OnInit
+    StartLuaAndNetwork();
+    // TODO(audio): UISound::LoadConfig(); then MvAssetLoader::LoadAudioInitData();
+}
+
+void GameManager::StartLuaAndNetwork() {
+    luaManager()->InitStart();
+    luaManager()->DoFile("Game");
+    // TODO(network): networkManager()->Init(); it runs at every entry, and must subscribe only once
+    Util::RaiseLuaEvent(LuaEventConst::ON_GAME_INIT_OK);
+}
+
+void GameManager::ClearMemory(Action done) {
+    StartRoutine(CleanUp(std::move(done)));
+}
+
+void GameManager::RunCoroutine(Engine::Routine routine) {
+    StartRoutine(std::move(routine));
+}
+
+void GameManager::OnPause(bool paused) {
+    m_appPause = paused;
+    if (!paused) RefreshResolution();
+    SwitchToBackGroundRequest(paused);
+    if (m_gameState == GAME_STATE::GAMING) {
+        Util::RaiseLuaEvent(paused ? LuaEventConst::EVENT_INBACKGROUND : LuaEventConst::EVENT_OUTBACKGROUND);
+        EventDispatch::Instance().TriggerEvent(EventConst::EVENT_BACKGROUND_SWITCH, paused);
+    }
+    if (paused) Util::RaiseLuaEvent(LuaEventConst::SDK_PUSH_REGISTER);
+}
+
+/// A size that is one pixel off makes the device build its back buffer anew.
+void GameManager::RefreshResolution() {
+    if (Screen::Orientation() == Engine::ScreenOrientation::Portrait) return;
+    const auto [smaller, larger] = std::minmax({Screen::Width(), Screen::Height()});
+    Screen::SetResolution(larger - 1, smaller, /*fullScreen=*/true);
+    CallAfter("SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); });
+}
+
+void GameManager::SetOriginalResolution() {
+    // TODO(camera): when the CameraController exists, SetResolution(DeviceQuality::GetCurrentQuality())
+}
+
+void GameManager::SwitchToBackGroundRequest(bool /*toBackground*/) {
+    // TODO(network): when connected and LOGINED, send a SwitchToBackGroundRequest with that state as a game message
+}
+
+void GameManager::OnFocus(bool focused) {
+    if (focused && Debug::Enabled()) Screen::SetNeverSleeps(true);
+}
+
+void GameManager::OnDestroy() {
+    if (const auto lua = luaManager()) lua->Close();
+    if (const auto scenes = sceneManager()) scenes->TearDown();
+}
+
+}  // namespace GameFramework

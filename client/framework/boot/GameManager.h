@@ -1,0 +1,52 @@
+#pragma once
+
+#include "client/framework/boot/GameState.h"
+#include "client/framework/boot/Manager.h"
+#include "client/framework/events/Action.h"
+#include "engine/scene/Routine.h"
+
+namespace GameFramework {
+
+/// Holds the game and login states and moves the client through its start: it begins the update flow, sets up data and
+/// scenes after the first update phase, and starts Lua and the network when the game is entered.
+class GameManager : public Manager {
+public:
+    static Engine::Handle<GameManager> Instance() { return gameManager(); }
+
+    LOGIN_STATE LoginState() const { return m_loginState; }
+    void ChangeLoginState(LOGIN_STATE state) { m_loginState = state; }
+    /// Whether the application is in the background.
+    bool AppPause() const { return m_appPause; }
+
+    /// Called once, by the boot.
+    void StartInit();
+
+    /// Frees the resources that nothing uses at the end of this frame, and calls back at the end of the next.
+    void ClearMemory(Action done = {});
+    void LowMemoryCallback() { ClearMemory(); }
+
+    /// Runs a routine for a caller that is no component.
+    void RunCoroutine(Engine::Routine routine);
+
+    void OnInit() override;
+    void OnEnterGame() override;
+    void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
+    void OnDestroy() override;
+
+    GAME_STATE m_gameState = GAME_STATE::NONE;
+    // TODO(platform): Engine::Handle<DeviceVideo> m_deviceVideo;
+
+private:
+    void StartUp();
+    void StartLuaAndNetwork();
+    void RefreshResolution();
+    void SetOriginalResolution();
+    /// Tells the game server, when the player is logged in to it.
+    void SwitchToBackGroundRequest(bool toBackground);
+
+    LOGIN_STATE m_loginState = LOGIN_STATE::NONE;
+    bool m_appPause = false;
+};
+
+}  // namespace GameFramework

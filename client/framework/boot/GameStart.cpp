@@ -1,0 +1,83 @@
+#include "client/framework/boot/GameStart.h"
+
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/Framework.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "engine/base/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::SceneObject;
+using Tool::LuaHelper::EventTracking;
+
+constexpr int kFrameRate = 30;
+/// Seconds; lets the first picture reach the screen before the heavy work.
+constexpr float kRealStartDelay = 0.03f;
+
+}  // namespace
+
+Engine::Handle<GameStart> GameStart::Instance() {
+    static Engine::Handle<GameStart> instance;
+    if (!instance) instance = Engine::Scene::FindComponent<GameStart>();
+    return instance;
+}
+
+void GameStart::SetGameFrameRate(int rate) {
+    // TODO(platform): when the PerfMonitorAgent exists, set its target frame rate
+    Engine::Time::SetTargetFrameRate(rate);
+}
+
+void GameStart::OnCreate() {
+    EventTracking(EventTrackingEnum::GamePreProcessBegins, "Game pre-process begins", "1");
+    AppConfigManager::Instance();
+    ScreentHeight = Engine::Screen::Height();
+    ScreentWidth = Engine::Screen::Width();
+    // TODO(platform): ScreenOrientationTool::Init(); DeviceInfo::SetNotchOption();
+    // TODO(ui): LoginView::CreateDefaultBackgroundImage();
+}
+
+void GameStart::OnStart() {
+    Debug::SetEnabled(true);
+    Engine::Screen::SetNeverSleeps(true);
+    Engine::Time::SetTargetFrameRate(kFrameRate);
+    Framework::Instance().PreStartUp();
+    SupportNode = SceneObject::Create("Support", GetTransform());
+    CallAfter("RealStart", kRealStartDelay, [this] { RealStart(); });
+}
+
+void GameStart::RealStart() {
+    // TODO(ui): UIManager::Instance()->PreStartUp(true);
+    Framework::Instance().StartUp();
+    if (const auto gameManager = GameManager::Instance()) gameManager->StartInit();
+    AddSupport();
+
+    const AppConfigManager& config = AppConfigManager::Instance();
+    Tool::LuaHelper::TrackingExtras extras;
+    // TODO(resources): extras["fullPackage"] = "true" or "false": whether the UpdateManager finds patches in the
+    // package
+    extras["appVersion"] = config.Version();
+    extras["serverJsonUrl"] = config.Path();
+    EventTracking(EventTrackingEnum::GamePreProcessComplete, "Game pre-process complete", "1", extras);
+}
+
+void GameStart::AddSupport() {
+    // TODO(platform): an object "Agent" under SupportNode, with DeviceAgent and then PerfMonitorAgent
+    TaskSchedule = SceneObject::Create("TaskSchedule", SupportNode->GetTransform());
+    // TODO(render): an object "PostEffects" under this one, with EffectSwitch
+    // TODO(platform): an object "DeviceGradingNode" under this one, with RzDevicesGrading
+    // TODO(platform): CrashReporterAgent::Instance().InitReporter();
+}
+
+void GameStart::OnUpdate() {
+    if (Engine::Input::WasPressed(Engine::Key::Return)) {
+        // TODO(ui): UIManager::Instance()->PassChatBottomReturnKeyPress();
+    }
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace GameFramework {
+
+/// The boot component. It reads the configuration as it is created, adds the game and UI managers on the first frame,
+/// and the rest a moment later. The platform SDK sends its answers to this component's object.
+class GameStart : public Engine::ScriptComponent {
+public:
+    /// Empty when the client has not been booted.
+    static Engine::Handle<GameStart> Instance();
+
+    // TODO(platform): OpId(), OpGameId() and GameId(), which ask SDKPlatform's GetopId, GetOpGameId and GetGameId
+
+    void SetGameFrameRate(int rate);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    // TODO(platform): CallBack(text), which hands the text to AndroidCallOrbitkit's CallBack, and an OnMessage that
+    // takes the method "CallBack" to it
+
+    /// The screen's size in pixels at boot.
+    static inline int ScreentWidth = 0;
+    static inline int ScreentHeight = 0;
+
+    // With neither of these, the client is in development mode.
+    bool IsSDK = false;  ///< The player logs in through the platform SDK.
+    bool IsQlr = false;  ///< The publisher's launcher started the client.
+
+    Engine::Handle<Engine::SceneObject> SupportNode;
+    /// Where `TimeTool` lives. It is made only after the update flow has been started.
+    Engine::Handle<Engine::SceneObject> TaskSchedule;
+
+private:
+    void RealStart();
+    void AddSupport();
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,138 @@
+#include "client/framework/scenes/SceneBase.h"
+
+#include <utility>
+
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/lua/LuaManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+namespace {
+
+constexpr EventConst kEnterReport = EventConst::EVENT_LUA_SCENE_ENTER_COMPLETE;
+constexpr EventConst kLeaveReport = EventConst::EVENT_LUA_SCENE_LEAVE_COMPLETE;
+
+void ListenOnce(EventConst report, const Action& handler) {
+    EventDispatch::Instance().RemoveEvent(report, handler);
+    EventDispatch::Instance().AddEvent(report, handler);
+}
+
+}  // namespace
+
+void SceneBase::SetLoadingDetailType(int detail) {
+    if (detail != kDefaultLoadingDetail) {
+        sceneDetailLoadingType = detail;
+    } else if (sceneType == SceneType::Battle) {
+        sceneDetailLoadingType = static_cast<int>(SceneDetailLoadingType::Loading_Battle_Aggregation);
+    } else {
+        sceneDetailLoadingType = static_cast<int>(sceneType);
+    }
+}
+
+void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
+    // TODO(platform): when the PerfMonitorAgent exists, mark the scene load started, under ToString(sceneType)
+    bSceneShowed = true;
+    luaLeave = hostLeave = luaEnter = hostEnter = false;
+    m_enterSceneCallBack = std::move(onComplete);
+    rootObj->SetActive(true);
+    ListenOnce(kEnterReport, {this, &SceneBase::OnLuaEnterComplete});
+
+    OnPreEnterScene();
+    AskForInitData();
+    if (sceneHided) {
+        OnShowScene();
+        Util::RaiseLuaEvent(LuaEventConst::SCENE_SHOW, sceneType, mode);
+    } else {
+        OnEnterScene();
+        Util::RaiseLuaEvent(LuaEventConst::SCENE_ENTER, sceneType, mode);
+    }
+    ExcuseAbsentScripts();
+}
+
+void SceneBase::AskForInitData() {
+    // The subscription ends with this scope, even when the scripts raise an error.
+    const Engine::Lifetime asking;
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_LUA_SCENE_INIT_DATA, &asking,
+                                       [this](const std::vector<std::string>& data) { OnInitData(data); });
+    Util::RaiseLuaEvent(LuaEventConst::SCENE_PRE_ENTER, sceneType);
+}
+
+void SceneBase::OnShowScene() {
+    if (lighting) {
+        StructureLightingInfo();
+        SetObjectsLightmap();
+    }
+    EnterOver();
+}
+
+void SceneBase::EnterOver() {
+    hostEnter = true;
+    CheckEntered();
+}
+
+void SceneBase::OnLuaEnterComplete() {
+    luaEnter = true;
+    CheckEntered();
+}
+
+void SceneBase::CheckEntered() {
+    if (!luaEnter || !hostEnter || !m_enterSceneCallBack) return;
+    isLoading = false;
+    EventDispatch::Instance().RemoveEvent(kEnterReport, this, &SceneBase::OnLuaEnterComplete);
+    std::exchange(m_enterSceneCallBack, {})();
+}
+
+void SceneBase::LoadingEnd() {
+    // TODO(platform): when the PerfMonitorAgent exists, mark the scene load completed, under ToString(sceneType)
+    Util::RaiseLuaEvent(LuaEventConst::SCENE_LOAD_COMPLETED, sceneType);
+}
+
+void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
+    m_leaveSceneCallBack = std::move(onComplete);
+    m_leaving = true;
+    bSceneShowed = luaLeave = hostLeave = luaEnter = hostEnter = false;
+    ListenOnce(kLeaveReport, {this, &SceneBase::OnLuaLeaveComplete});
+
+    sceneHided = hide;
+    if (hide) {
+        OnHideScene();
+        Util::RaiseLuaEvent(LuaEventConst::SCENE_HIDE, sceneType);
+    } else {
+        OnLeaveScene();
+        Util::RaiseLuaEvent(LuaEventConst::SCENE_LEAVE, sceneType);
+    }
+    ExcuseAbsentScripts();
+}
+
+void SceneBase::LeaveOver() {
+    hostLeave = true;
+    CheckLeft();
+}
+
+void SceneBase::OnLuaLeaveComplete() {
+    luaLeave = true;
+    CheckLeft();
+}
+
+void SceneBase::CheckLeft() {
+    if (!m_leaving || !leavedScene()) return;
+    m_leaving = false;
+    bSceneShowed = false;
+    ClearLightingInfo();
+    if (!sceneDelayHided) rootObj->SetActive(false);
+    EventDispatch::Instance().RemoveEvent(kLeaveReport, this, &SceneBase::OnLuaLeaveComplete);
+    // Last, because the completion may make this very scene enter again.
+    std::exchange(m_leaveSceneCallBack, {})(SharedFrom(this));
+}
+
+void SceneBase::ExcuseAbsentScripts() {
+    if (LuaManager::IsRunning()) return;
+    if (m_leaving) {
+        OnLuaLeaveComplete();
+    } else if (m_enterSceneCallBack) {
+        OnLuaEnterComplete();
+    }
+}
+
+}  // namespace GameFramework

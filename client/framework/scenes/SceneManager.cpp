@@ -1,0 +1,73 @@
+#include "client/framework/scenes/SceneManager.h"
+
+#include <algorithm>
+
+#include "client/framework/scenes/LoginScene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+void SceneManager::OnInit() {
+    m_sceneRoot = Engine::SceneObject::Create("SceneRoot", GetTransform());
+    m_scenesAry = {};
+    RegistScene<LoginScene>(SceneType::Login);
+    // TODO(maincity): RegistScene<MainCityMgr>(SceneType::MainCity);
+    // TODO(world): RegistScene<OuterCityMgr>(SceneType::OuterCity);
+    // TODO(scenes): RegistScene<CharacterShow>(SceneType::Character);
+    // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
+    // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
+    // TODO(scenes): RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
+    // TODO(camera): CameraController::Instance().InitController();
+}
+
+void SceneManager::TearDown() {
+    // TODO(camera): CameraController::Instance().RemoveController();
+}
+
+void SceneManager::Register(SceneType type, const ScenePointer& scene) {
+    scene->rootObj = Engine::SceneObject::Create(ToString(type), m_sceneRoot->GetTransform());
+    scene->rootTrn = scene->rootObj->GetTransform();
+    scene->sceneType = type;
+    scene->InitController();
+    m_scenesAry.at(static_cast<size_t>(type)) = scene;
+    scene->rootObj->SetActive(false);
+}
+
+std::shared_ptr<SceneBase> SceneManager::GetSceneByType(SceneType type) const {
+    const auto index = static_cast<size_t>(type);
+    return index < m_scenesAry.size() ? m_scenesAry[index] : nullptr;
+}
+
+std::vector<SceneManager::ScenePointer> SceneManager::LoadedScenes() const {
+    std::vector<ScenePointer> scenes;
+    for (const SceneType type : m_loadedTypes) {
+        if (ScenePointer scene = GetSceneByType(type)) scenes.push_back(std::move(scene));
+    }
+    return scenes;
+}
+
+void SceneManager::MarkLoaded(SceneType type) {
+    m_loadedScenes.push_back(type);
+    if (std::ranges::count(m_loadedTypes, type) == 0) m_loadedTypes.push_back(type);
+}
+
+void SceneManager::OnEnterGame() {
+    for (const ScenePointer& scene : m_scenesAry) {
+        if (scene) scene->OnEnterGame();
+    }
+}
+
+void SceneManager::OnUpdate() {
+    for (const ScenePointer& scene : LoadedScenes()) scene->ExcuseAbsentScripts();
+    for (const ScenePointer& scene : LoadedScenes()) scene->Update();
+}
+
+void SceneManager::OnLateUpdate() {
+    for (const ScenePointer& scene : LoadedScenes()) scene->LateUpdate();
+}
+
+void SceneManager::OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) {
+    if (curScene) curScene->OnSceneTap(tapped);
+}
+
+}  // namespace GameFramework

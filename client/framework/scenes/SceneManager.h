@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "client/framework/boot/Manager.h"
+#include "client/framework/scenes/SceneBase.h"
+
+namespace GameFramework {
+
+/// Owns the scene controllers and switches between them. A switch covers the screen, makes the old scenes leave or
+/// hide, frees memory, makes the new one enter and uncovers the screen; each step waits for the one before.
+class SceneManager : public Manager {
+public:
+    static Engine::Handle<SceneManager> Instance() { return sceneManager(); }
+
+    /// Makes a controller, and an inactive root object for it, in place of any that the type had.
+    template <class T>
+    std::shared_ptr<T> RegistScene(SceneType type) {
+        auto scene = std::make_shared<T>();
+        Register(type, scene);
+        return scene;
+    }
+
+    /// Null for a type without a controller.
+    std::shared_ptr<SceneBase> GetSceneByType(SceneType type) const;
+
+    /// Throws `std::bad_cast` when the controller is of another class.
+    template <class T>
+    std::shared_ptr<T> GetSceneByType(SceneType type) const {
+        const std::shared_ptr<SceneBase> scene = GetSceneByType(type);
+        return scene ? std::shared_ptr<T>(scene, &dynamic_cast<T&>(*scene)) : nullptr;
+    }
+
+    /// The scene that left last; `SceneEnd` before any has.
+    SceneType GetLastSceneType() const { return m_lastSceneType; }
+
+    /// Ignored while another switch is under way, and for a type without a controller.
+    void SwitchScene(SceneType type, LoadSceneMode mode = LoadSceneMode::Single, int detail = kDefaultLoadingDetail);
+    /// Switches to the world map when that is loaded, else to the main city.
+    void BackMainScene();
+    /// Leaves the scene that was entered additively and shows the one beneath, if there is one.
+    void UnloadCurScene();
+
+    void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped);
+    void TearDown();
+
+    void OnInit() override;
+    void OnEnterGame() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+    /// The parent of every scene's root; empty before `OnInit`.
+    Engine::Handle<Engine::SceneObject> m_sceneRoot;
+    /// The scene that is entering or has entered last, and the one that was so before the latest switch.
+    std::shared_ptr<SceneBase> curScene;
+    std::shared_ptr<SceneBase> lastScene;
+
+private:
+    using ScenePointer = std::shared_ptr<SceneBase>;
+
+    void Register(SceneType type, const ScenePointer& scene);
+    /// A copy, since what is done with one scene may change the list.
+    std::vector<ScenePointer> LoadedScenes() const;
+    void MarkLoaded(SceneType type);
+
+    // The steps of a switch, in their order.
+    void SwitchLoadingUI(const ScenePointer& oldScene, const ScenePointer& newScene, const Action& onCovered);
+    void OnScreenCovered();
+    void LeaveAllScenes();
+    void LeaveSceneComplete(ScenePointer scene);
+    void EnterOnceAllHaveLeft();
+    void HideSceneComplete(ScenePointer scene);
+    void UnloadCurSceneComplete(ScenePointer scene);
+    void ClearMemoryComplete();
+    void AdditiveSceneComplete(ScenePointer previous);
+    void HideBeneath(const ScenePointer& previous);
+    void EnterSceneComplete();
+    void OnLoadingEnd();
+
+    std::array<ScenePointer, static_cast<size_t>(SceneType::SceneEnd)> m_scenesAry;
+    /// The scenes in the order they entered, the latest last; one may be in it twice.
+    std::vector<SceneType> m_loadedScenes;
+    /// The same without repeats.
+    std::vector<SceneType> m_loadedTypes;
+    LoadSceneMode m_loadSceneMode = LoadSceneMode::Single;
+    SceneType m_lastSceneType = SceneType::SceneEnd;
+    /// Every loaded scene has been asked to leave, and the new one waits for the last of them.
+    bool m_awaitingLeaves = false;
+};
+
+}  // namespace GameFramework

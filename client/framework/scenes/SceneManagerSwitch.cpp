@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <utility>
+
+#include "client/data/tables/LoadingDataMgr.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/scenes/SceneManager.h"
+
+namespace GameFramework {
+namespace {
+
+/// A scene that came without a loading window goes without one too, except for the login screen.
+bool NeedsLoadingWindow(const SceneBase* oldScene, const SceneBase& newScene) {
+    if (newScene.isFastSwitchIn() || newScene.sceneDetailLoadingType < 0) return false;
+    return !oldScene || oldScene->sceneDetailLoadingType >= 0 || oldScene->sceneType == SceneType::Login;
+}
+
+/// The new scene's, unless the old one's has the higher priority. None, after a line in the log, when the table lacks
+/// the new scene's.
+std::shared_ptr<const Data::LoadingConfigDataVO> ChooseLoadingConfig(const SceneBase* oldScene,
+                                                                     const SceneBase& newScene) {
+    const auto table = DataManager::Instance()->loadingDataMgr;
+    const auto entering = table ? table->GetLoadingConfig(newScene.sceneDetailLoadingType, /*enter=*/true) : nullptr;
+    if (!entering || !oldScene || oldScene->sceneDetailLoadingType < 0) return entering;
+
+    const auto leaving = table->GetLoadingConfig(oldScene->sceneDetailLoadingType, /*enter=*/false);
+    return leaving && leaving->scene_priority > entering->scene_priority ? leaving : entering;
+}
+
+}  // namespace
+
+void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
+    Debug::LogWarningFormat("SwitchScene    sceneType:{0}   loadSceneMode:{1}   exParams:{2}", ToString(type),
+                            ToString(mode), detail);
+    gameManager()->m_gameState = GAME_STATE::GAMING;
+    if (const auto& player = dataManager()->m_playerData) player->CurrentSceneName = ToString(type);
+    if (curScene && curScene->isLoading) return;
+
+    lastScene = curScene;
+    const ScenePointer scene = GetSceneByType(type);
+    if (!scene) return;
+
+    curScene = scene;
+    m_loadSceneMode = mode;
+    scene->isLoading = true;
+    scene->SetLoadingDetailType(detail);
+    // TODO(audio): SceneBankManager::LoadBankByScene(type, scene->sceneDetailLoadingType);
+    SwitchLoadingUI(lastScene, scene, {this, &SceneManager::OnScreenCovered});
+}
+
+void SceneManager::BackMainScene() {
+    const bool worldIsLoaded = std::ranges::count(m_loadedScenes, SceneType::OuterCity) > 0;
+    SwitchScene(worldIsLoaded ? SceneType::OuterCity : SceneType::MainCity);
+}
+
+void SceneManager::UnloadCurScene() {
+    if (!curScene || m_loadedScenes.size() < 2) return;
+
+    const auto pop = [this] {
+        const SceneType type = m_loadedScenes.back();
+        m_loadedScenes.pop_back();
+        return GetSceneByType(type);
+    };
+    const ScenePointer unloaded = pop();
+    // TODO(audio): SceneBankManager::UnloadBankByScene(curScene->sceneType, lastScene->sceneDetailLoadingType);
+    curScene = pop();
+    // TODO(audio): SceneBankManager::LoadBankByScene(curScene->sceneType, curScene->sceneDetailLoadingType);
+    SwitchLoadingUI(unloaded, curScene,
+                    {this, [this, unloaded] {
+                         unloaded->LeaveScene({this, &SceneManager::UnloadCurSceneComplete}, /*hide=*/false);
+                     }});
+}
+
+void SceneManager::SwitchLoadingUI(const ScenePointer& oldScene, const ScenePointer& newScene,
+                                   const Action& onCovered) {
+    // TODO(ui): when the stage camera exists, and lastScene does and is not sceneDelayHided, it clears to solid black
+    if (!NeedsLoadingWindow(oldScene.get(), *newScene)) return onCovered();
+    const auto config = ChooseLoadingConfig(oldScene.get(), *newScene);
+    if (!config) return onCovered();
+
+    // TODO(ui): replace the next line by uiManager()->StartLoading(config's sceneLoadingType, uiPackageName, onCovered,
+    // false) and, on the window that it returns, SetBackGround(bgUrls) and SetLoadingTitle(strTips)
+    onCovered();
+}
+
+void SceneManager::OnScreenCovered() {
+    if (m_loadSceneMode == LoadSceneMode::Single || !lastScene) {
+        LeaveAllScenes();
+    } else if (m_loadSceneMode == LoadSceneMode::AdditiveThenLeave) {
+        AdditiveSceneComplete(lastScene);
+    } else {
+        lastScene->LeaveScene({this, &SceneManager::HideSceneComplete}, /*hide=*/true);
+    }
+}
+
+void SceneManager::LeaveAllScenes() {
+    const std::vector<ScenePointer> scenes = LoadedScenes();
+    for (const ScenePointer& scene : scenes) {
+        const bool showsAgain = scene == curScene && scene != scenes.back() && scene->leavedScene();
+        if (showsAgain) {
+            LeaveSceneComplete(scene);
+        } else {
+            scene->LeaveScene({this, &SceneManager::LeaveSceneComplete}, /*hide=*/false);
+        }
+    }
+    // Only now: scripts may answer at once, and a hidden scene counts as left until it has been asked again.
+    m_awaitingLeaves = true;
+    EnterOnceAllHaveLeft();
+}
+
+void SceneManager::LeaveSceneComplete(ScenePointer scene) {
+    m_lastSceneType = scene->sceneType;
+    // TODO(audio): SceneBankManager::UnloadBankByScene(scene->sceneType, lastScene->sceneDetailLoadingType);
+    EnterOnceAllHaveLeft();
+}
+
+void SceneManager::EnterOnceAllHaveLeft() {
+    if (!m_awaitingLeaves || !std::ranges::all_of(LoadedScenes(), &SceneBase::leavedScene)) return;
+    m_awaitingLeaves = false;
+    m_loadedTypes.clear();
+    m_loadedScenes.clear();
+
+    if (curScene->isFastSwitchIn()) return ClearMemoryComplete();
+    gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
+}
+
+void SceneManager::HideSceneComplete(ScenePointer /*scene*/) {
+    gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
+}
+
+void SceneManager::UnloadCurSceneComplete(ScenePointer /*scene*/) {
+    m_loadedTypes.clear();
+    for (auto type = m_loadedScenes.rbegin(); type != m_loadedScenes.rend(); ++type) {
+        if (std::ranges::count(m_loadedTypes, *type) == 0) m_loadedTypes.push_back(*type);
+    }
+    gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
+}
+
+void SceneManager::ClearMemoryComplete() {
+    MarkLoaded(curScene->sceneType);
+    curScene->EnterScene({this, &SceneManager::EnterSceneComplete}, m_loadSceneMode);
+}
+
+void SceneManager::AdditiveSceneComplete(ScenePointer previous) {
+    MarkLoaded(curScene->sceneType);
+    const Action onEntered(this, [this, previous] {
+        EnterSceneComplete();
+        // TODO(resources): make the next line the callback of UIResCollector's DelayCall
+        HideBeneath(previous);
+    });
+    curScene->EnterScene(onEntered, m_loadSceneMode);
+}
+
+void SceneManager::HideBeneath(const ScenePointer& previous) {
+    const SceneBase::LeaveCallback onHidden(this, [this](const ScenePointer&) {
+        if (!curScene->isFastSwitchIn()) gameManager()->ClearMemory();
+    });
+    previous->LeaveScene(onHidden, /*hide=*/true);
+}
+
+void SceneManager::EnterSceneComplete() {
+    // TODO(ui): when the stage camera exists, it clears depth only
+    // TODO(audio): MusicManager::PlayMusicByScene(curScene->sceneType, lastScene ? its sceneDetailLoadingType : -1);
+    Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
+    curScene->PreLoadingEnd();
+    // TODO(ui): make the next line the callback of uiManager()->StopLoading
+    OnLoadingEnd();
+}
+
+void SceneManager::OnLoadingEnd() {
+    if (curScene) curScene->LoadingEnd();
+}
+
+}  // namespace GameFramework
