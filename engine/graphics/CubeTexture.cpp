@@ -1,0 +1,28 @@
+#include "engine/graphics/CubeTexture.h"
+
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine {
+
+CubeTexture::CubeTexture(TextureData data) : Texture(data.width, data.height, data.mipmaps) {
+    if (!data.cube || data.width != data.height || data.format != PixelFormat::Rgba8 ||
+        data.pixels.size() != data.ExpectedSize())
+        throw std::invalid_argument("a cube map needs six square RGBA faces");
+    m_faces = std::move(data.pixels);
+    SetFilter(data.filter);
+    SetWrap(TextureWrap::Clamp);
+}
+
+void CubeTexture::OnDestroy() {
+    Texture::OnDestroy();
+    m_faces = Bytes();
+}
+
+void CubeTexture::Upload(bool) {
+    for (size_t face = 0; face < 6; ++face) {
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m_faces.data() + face * m_faces.size() / 6);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/graphics/Texture.h"
+
+namespace Engine {
+
+/// Six faces, sampled by direction: a sky or a reflection.
+class CubeTexture : public Texture {
+public:
+    /// Throws std::invalid_argument unless `data` holds six square RGBA faces.
+    explicit CubeTexture(TextureData data);
+
+    bool IsCube() const override { return true; }
+
+protected:
+    void OnDestroy() override;
+    void Upload(bool isNew) override;
+
+private:
+    Bytes m_faces;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Engine::Gpu {
+
+/// Owns one GL object. The name reads as 0 once the context that made it has closed, so whatever is uploaded on
+/// first use is simply uploaded again in the next context.
+class Name {
+public:
+    enum class Kind : uint8_t { Buffer, Texture, VertexArray, Framebuffer, Renderbuffer, Program };
+
+    explicit Name(Kind kind) : m_kind(kind) {}
+    Name(const Name&) = delete;
+    Name& operator=(const Name&) = delete;
+    ~Name() { Reset(); }
+
+    unsigned Get() const { return m_context == s_context ? m_name : 0; }
+    explicit operator bool() const { return Get() != 0; }
+
+    /// Makes the object if there is none. Needs a GL context.
+    unsigned Ensure();
+    void Reset();
+
+    /// Called when the context closes.
+    static void ForgetAll() { ++s_context; }
+
+private:
+    static inline uint32_t s_context = 1;
+
+    unsigned m_name = 0;
+    uint32_t m_context = 0;
+    Kind m_kind;
+};
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,149 @@
+#include "engine/graphics/Graphics.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/DebugLines.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/CameraRender.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine::Graphics {
+
+namespace {
+
+bool g_invertCulling = false;
+FrameStatistics g_lastFrame;
+
+Gpu::QueuedDraw& Queue(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const DrawOptions& options) {
+    Gpu::QueuedDraw& draw = Gpu::DrawQueue::Get().Add();
+    draw.mesh = std::move(mesh);
+    draw.material = std::move(material);
+    draw.options = options;
+    draw.options.properties = nullptr;
+    draw.isForOneCamera = static_cast<bool>(options.camera);
+    if (options.properties)
+        draw.properties = *options.properties;
+    else
+        draw.properties.Clear();
+    return draw;
+}
+
+void BlitThrough(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+                 const Material* material, int pass) {
+    if (!Gpu::HasContext()) return;
+    const Gpu::CameraRender* render = Gpu::CameraRender::Current();
+    (render ? render->Uniforms() : Gpu::FrameUniforms::Now()).Publish();
+    Gpu::Blit(source, render && !destination ? render->Picture() : Gpu::Target::Whole(destination), material, pass);
+}
+
+void RenderCameras() {
+    const std::vector<Handle<Camera>> cameras = Camera::All();
+    // Without this the last frame would show through wherever no camera paints.
+    const auto first = std::ranges::find_if(cameras, [](const auto& camera) { return !camera->TargetTexture(); });
+    if (first == cameras.end() || (*first)->Viewport() != Rect{0, 0, 1, 1} ||
+        (*first)->GetClearMode() == ClearMode::Depth || (*first)->GetClearMode() == ClearMode::Nothing)
+        Clear(nullptr, Color::Black());
+
+    DebugLines::Submit();
+    for (const Handle<Camera>& camera : cameras) {
+        if (camera && camera->IsActiveAndEnabled()) Log::Guard([&] { camera->Render(); });
+    }
+    Gpu::ReportUnseen();
+}
+
+void ResetSharedState() {
+    Gpu::DrawQueue::Get().Clear();
+    Gpu::EngineValues().Clear();
+    Gpu::Statistics() = g_lastFrame = {};
+    g_invertCulling = false;
+    Lighting::Current() = {};
+    Shader::Globals().Clear();
+    Shader::GlobalKeywords() = {};
+    Shader::SetGlobalMaximumLod(std::numeric_limits<int>::max());
+    RenderTexture::DropTemporaries();
+    DebugLines::SetVisible(false);
+    DebugLines::Age(std::numeric_limits<float>::infinity());
+}
+
+const FrameHook kRender(FramePhase::Render, RenderFrame);
+const FrameHook kReset(FramePhase::Reset, ResetSharedState);
+
+}  // namespace
+
+void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4& matrix, std::shared_ptr<Material> material,
+              const DrawOptions& options) {
+    if (!mesh || !material) return;
+    Gpu::QueuedDraw& draw = Queue(std::move(mesh), std::move(material), options);
+    draw.matrix = matrix;
+    draw.bounds = draw.mesh->LocalBounds().Transformed(matrix);
+}
+
+void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::span<const Matrix4> matrices,
+                       std::shared_ptr<Material> material, const DrawOptions& options) {
+    if (!mesh || !material || matrices.empty()) return;
+    Gpu::QueuedDraw& draw = Queue(std::move(mesh), std::move(material), options);
+    draw.matrix = Matrix4(1.0f);
+
+    // Around the origins, grown by the mesh at the largest scale: looser than a box each, and far cheaper.
+    Vector3 min(matrices[0][3]);
+    Vector3 max = min;
+    float largestScale = 0;
+    draw.instances.reserve(matrices.size());
+    for (const Matrix4& matrix : matrices) {
+        draw.instances.emplace_back(matrix);
+        min = glm::min(min, Vector3(matrix[3]));
+        max = glm::max(max, Vector3(matrix[3]));
+        largestScale = std::max({largestScale, Math::SqrMagnitude(matrix[0]), Math::SqrMagnitude(matrix[1]),
+                                 Math::SqrMagnitude(matrix[2])});
+    }
+    const Bounds& local = draw.mesh->LocalBounds();
+    const float reach = glm::length(glm::abs(local.center) + local.extents) * std::sqrt(largestScale);
+    draw.bounds = Bounds::FromCorners(min - reach, max + reach);
+}
+
+void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination) {
+    BlitThrough(source, destination, nullptr, Gpu::kCameraPasses);
+}
+
+void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+          const Material& material, int pass) {
+    BlitThrough(source, destination, &material, pass);
+}
+
+void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color) {
+    if (!Gpu::HasContext() || (target && target->IsDestroyed())) return;
+    Gpu::BindTarget(Gpu::Target::Whole(target));
+    Gpu::Clear(color, true);
+}
+
+void Execute(const CommandList& list) {
+    if (Gpu::HasContext()) list.Run();
+}
+
+bool InvertCulling() {
+    return g_invertCulling;
+}
+
+void SetInvertCulling(bool invert) {
+    g_invertCulling = invert;
+}
+
+void RenderFrame() {
+    if (Gpu::HasContext()) RenderCameras();
+    Gpu::DrawQueue::Get().Clear();
+    DebugLines::Age(Time::Delta());
+    RenderTexture::AgeTemporaries();
+    ++Gpu::FrameNumber();
+    g_lastFrame = std::exchange(Gpu::Statistics(), {});
+}
+
+const FrameStatistics& LastFrame() {
+    return g_lastFrame;
+}
+
+}  // namespace Engine::Graphics

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+
+class Camera;
+class CommandList;
+class Material;
+class Mesh;
+class RenderTexture;
+class Texture;
+
+struct DrawOptions {
+    int layer = 0;
+    int subMesh = 0;
+    int sortingOrder = 0;
+    const PropertyBlock* properties = nullptr;  ///< Copied.
+    Handle<Camera> camera = {};                 ///< Empty: every camera whose mask has the layer.
+    ShadowCasting castShadows = ShadowCasting::On;
+    bool receiveShadows = true;
+    std::optional<Rect> scissor = {};  ///< In the camera's viewport coordinates (0 to 1).
+};
+
+struct FrameStatistics {
+    int draws = 0;
+    long triangles = 0;
+    int cameras = 0;
+};
+
+/// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.
+namespace Graphics {
+
+/// Queues a draw for the cameras of this frame. It is culled, sorted and lit like a renderer.
+void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4& matrix, std::shared_ptr<Material> material,
+              const DrawOptions& options = {});
+
+/// The same for any number of instances, which are one draw and are culled as a whole.
+/// Entry i of the arrays in `options.properties` belongs to matrix i.
+void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::span<const Matrix4> matrices,
+                       std::shared_ptr<Material> material, const DrawOptions& options = {});
+
+/// Fills `destination` with `source`. No destination means the viewport of the camera that is rendering, or else
+/// the screen.
+void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
+
+/// The same through one pass of a material, or with -1 through all. The source, if any, is "_MainTex".
+void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+          const Material& material, int pass = -1);
+
+/// Clears colour, depth and stencil.
+void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color);
+
+/// Runs a command list now.
+void Execute(const CommandList& list);
+
+/// Swaps front and back faces in every draw of a mesh: for views through a mirror.
+bool InvertCulling();
+void SetInvertCulling(bool invert);
+
+/// Renders the enabled cameras and ends the frame's queued draws. The scene's render phase calls it.
+void RenderFrame();
+
+/// What the last frame drew, with the blits and on-demand renders since the frame before.
+const FrameStatistics& LastFrame();
+
+}  // namespace Graphics
+
+}  // namespace Engine

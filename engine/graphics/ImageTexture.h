@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/graphics/Texture.h"
+
+namespace Engine {
+
+struct Image;
+
+/// A texture whose pixels also live in memory, bottom row first. Changes show in the next draw.
+class ImageTexture : public Texture {
+public:
+    /// Starts transparent.
+    ImageTexture(int width, int height, PixelFormat format = PixelFormat::Rgba8, bool mipmaps = false);
+    explicit ImageTexture(TextureData data);
+
+    static std::shared_ptr<ImageTexture> FromImage(const Image& image, bool mipmaps = false);
+    static std::shared_ptr<ImageTexture> Solid(const Color& color);
+    /// None for bytes that are not a PNG or JPEG file of a usable size.
+    static std::shared_ptr<ImageTexture> Decode(ByteSpan file, bool mipmaps = false);
+
+    /// Takes the size and pixels of a PNG or JPEG file; false, and no change, for anything else.
+    bool Load(ByteSpan file);
+    Bytes EncodePng() const;
+    Image ToImage() const;
+    void SetImage(const Image& image);
+
+    PixelFormat Format() const { return m_format; }
+    /// Gives the texture a new size and transparent pixels.
+    void Resize(int width, int height);
+
+    /// Positions outside the picture read its nearest edge, and are not written.
+    Color Pixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);
+    Color PixelBilinear(float u, float v) const;
+    std::vector<Color> Pixels() const;
+    void SetPixels(std::span<const Color> colors);
+
+    ByteSpan RawPixels() const { return m_pixels; }
+    /// Copies tightly packed rows of the texture's format. Throws std::out_of_range unless they fit.
+    void SetRegion(int x, int y, int width, int height, ByteSpan pixels);
+
+protected:
+    void OnDestroy() override;
+    void Upload(bool isNew) override;
+
+private:
+    size_t PixelSize() const { return m_format == PixelFormat::Alpha8 ? 1 : 4; }
+    size_t OffsetOf(int x, int y) const;
+    void MarkRowsChanged(int first, int end);
+
+    PixelFormat m_format;
+    Bytes m_pixels;
+    int m_firstChangedRow = 0;
+    int m_endChangedRow = 0;
+};
+
+}  // namespace Engine

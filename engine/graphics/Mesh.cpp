@@ -1,0 +1,184 @@
+#include "engine/graphics/Mesh.h"
+
+#include <utility>
+
+#include "engine/assets/AssetKind.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine {
+
+namespace {
+
+const AssetKind<Mesh> kRegistered;
+const bool kProvided =
+    BuiltInResources::Provide("builtin/cube", Mesh::Cube) && BuiltInResources::Provide("builtin/quad", Mesh::Quad);
+
+std::atomic<uint32_t> g_lastSerial = 0;
+
+/// Adds a unit square, as seen from the side that `normal` points to.
+void AddFace(MeshData& data, const Vector3& center, const Vector3& normal, const Vector3& up) {
+    const Vector3 right = glm::cross(normal, up);
+    const auto first = static_cast<uint32_t>(data.positions.size());
+    for (const Vector2 uv : {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)}) {
+        data.positions.push_back(center + right * (uv.x - 0.5f) + up * (uv.y - 0.5f));
+        data.normals.push_back(normal);
+        data.tangents.emplace_back(right, -1);
+        data.uvs[0].emplace_back(uv, 0, 0);
+    }
+    data.indices.insert(data.indices.end(), {first, first + 2, first + 3, first, first + 3, first + 1});
+}
+
+MeshData CubeData() {
+    MeshData data;
+    for (const Vector3 normal : {Math::kRight, -Math::kRight, Math::kUp, -Math::kUp, Math::kForward, -Math::kForward})
+        AddFace(data, normal * 0.5f, normal, normal.y == 0 ? Math::kUp : Math::kForward);
+    return data;
+}
+
+MeshData QuadData() {
+    MeshData data;
+    AddFace(data, {}, -Math::kForward, Math::kUp);
+    return data;
+}
+
+const std::shared_ptr<Mesh>& Keep(std::shared_ptr<Mesh>& mesh, const char* name, MeshData (*make)()) {
+    if (!mesh || mesh->IsDestroyed()) {
+        mesh = Mesh::Create(make());
+        mesh->SetName(name);
+    }
+    return mesh;
+}
+
+}  // namespace
+
+Mesh::Mesh(MeshData data) : m_data(std::move(data)), m_serial(++g_lastSerial) {}
+
+std::shared_ptr<Mesh> Mesh::Create(MeshData data) {
+    return std::make_shared<Mesh>(std::move(data));
+}
+
+std::shared_ptr<Mesh> Mesh::Read(AssetReader& reader) {
+    return Create(MeshData::Read(reader));
+}
+
+std::shared_ptr<Mesh> Mesh::Clone() const {
+    auto copy = Create(m_data);
+    copy->SetName(Name());
+    if (m_boundsAreFixed) copy->SetLocalBounds(*m_bounds);
+    return copy;
+}
+
+const std::shared_ptr<Mesh>& Mesh::Cube() {
+    static std::shared_ptr<Mesh> mesh;
+    return Keep(mesh, "Cube", CubeData);
+}
+
+const std::shared_ptr<Mesh>& Mesh::Quad() {
+    static std::shared_ptr<Mesh> mesh;
+    return Keep(mesh, "Quad", QuadData);
+}
+
+MeshData& Mesh::Edit() {
+    ++m_revision;
+    m_changed = true;
+    m_drawable.reset();
+    if (!m_boundsAreFixed) m_bounds.reset();
+    return m_data;
+}
+
+std::vector<Vector2> Mesh::Uv(int channel) const {
+    const auto& uvs = m_data.uvs.at(channel);
+    return {uvs.begin(), uvs.end()};
+}
+
+void Mesh::SetUv(std::span<const Vector2> uvs, int channel) {
+    auto& target = Edit().uvs.at(channel);
+    target.clear();
+    for (const Vector2& uv : uvs) target.emplace_back(uv, 0, 0);
+}
+
+const Bounds& Mesh::LocalBounds() const {
+    if (!m_bounds) {
+        Vector3 min = m_data.positions.empty() ? Vector3() : m_data.positions.front();
+        Vector3 max = min;
+        for (const Vector3& position : m_data.positions) {
+            min = glm::min(min, position);
+            max = glm::max(max, position);
+        }
+        m_bounds = Bounds::FromCorners(min, max);
+    }
+    return *m_bounds;
+}
+
+void Mesh::SetLocalBounds(const Bounds& bounds) {
+    m_bounds = bounds;
+    m_boundsAreFixed = true;
+}
+
+void Mesh::RecalculateBounds() {
+    m_bounds.reset();
+    m_boundsAreFixed = false;
+}
+
+bool Mesh::IsDrawable() const {
+    if (!m_drawable) {
+        const std::string fault = m_data.Fault();
+        if (!fault.empty()) Log::Error("The mesh \"{}\" cannot be drawn: {}", Name(), fault);
+        m_drawable = fault.empty() && !m_data.indices.empty() && !IsDestroyed();
+    }
+    return *m_drawable;
+}
+
+void Mesh::Bind() const {
+    const bool isNew = !m_vertexArray;
+    glBindVertexArray(m_vertexArray.Ensure());
+    if (std::exchange(m_changed, false) || isNew) Upload();
+}
+
+void Mesh::RestoreIndices() const {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.Ensure());
+}
+
+void Mesh::Upload() const {
+    struct Channel {
+        std::span<const std::byte> bytes;
+        GLint components;
+    };
+    const auto of = []<class T>(const std::vector<T>& values) {
+        return Channel{std::as_bytes(std::span(values)), sizeof(T) / sizeof(float)};
+    };
+    // By attribute location; they follow one another in one buffer.
+    const Channel channels[] = {of(m_data.positions), of(m_data.normals), of(m_data.tangents), of(m_data.colors),
+                                of(m_data.uvs[0]),    of(m_data.uvs[1]),  of(m_data.uvs[2]),   of(m_data.uvs[3])};
+    GLsizeiptr total = 0;
+    for (const Channel& channel : channels) total += std::ssize(channel.bytes);
+
+    const GLenum usage = m_revision > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertices.Ensure());
+    glBufferData(GL_ARRAY_BUFFER, total, nullptr, usage);
+    GLintptr offset = 0;
+    for (GLuint location = 0; location < std::size(channels); ++location) {
+        const auto& [bytes, components] = channels[location];
+        if (bytes.empty()) {
+            glDisableVertexAttribArray(location);
+            continue;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, offset, std::ssize(bytes), bytes.data());
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(offset));
+        offset += std::ssize(bytes);
+    }
+    RestoreIndices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(m_data.indices) * sizeof(uint32_t), m_data.indices.data(), usage);
+}
+
+void Mesh::OnDestroy() {
+    Edit() = {};
+    m_vertexArray.Reset();
+    m_vertices.Reset();
+    m_indices.Reset();
+}
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/Geometry.h"
+#include "engine/graphics/GpuName.h"
+#include "engine/graphics/MeshData.h"
+
+namespace Engine {
+
+/// Geometry that stays readable and may change every frame. It reaches the GPU when it is next drawn.
+/// An inconsistent mesh is logged and draws nothing.
+class Mesh : public Asset {
+public:
+    static constexpr std::string_view kKind = "mesh";
+
+    explicit Mesh(MeshData data = {});
+    static std::shared_ptr<Mesh> Create(MeshData data = {});
+    static std::shared_ptr<Mesh> Read(AssetReader& reader);
+    std::shared_ptr<Mesh> Clone() const;
+
+    /// A unit cube about the origin; "builtin/cube" in content.
+    static const std::shared_ptr<Mesh>& Cube();
+    /// A unit square in the xy plane, facing -z; "builtin/quad" in content.
+    /// Its vertices are bottom-left, bottom-right, top-left and top-right.
+    static const std::shared_ptr<Mesh>& Quad();
+
+    const MeshData& Data() const { return m_data; }
+    /// Marks the mesh as changed. Call it again for every change that follows a draw or a look at the bounds.
+    MeshData& Edit();
+
+    int VertexCount() const { return static_cast<int>(m_data.positions.size()); }
+    int SubMeshCount() const { return m_data.SubMeshCount(); }
+
+    /// The first two components of a channel.
+    std::vector<Vector2> Uv(int channel = 0) const;
+    void SetUv(std::span<const Vector2> uvs, int channel = 0);
+
+    /// Follows the vertices, unless it was set.
+    const Bounds& LocalBounds() const;
+    void SetLocalBounds(const Bounds& bounds);
+    void RecalculateBounds();
+
+    /// Whether the mesh has indices and is consistent.
+    bool IsDrawable() const;
+    /// Rises with every mesh made: an order for sorting that is the same in every run.
+    uint32_t Serial() const { return m_serial; }
+    /// Differs from mesh to mesh and after every Edit, so that others can cache. Never 0.
+    uint64_t Version() const { return uint64_t{m_serial} << 32 | m_revision; }
+
+    /// Brings the GPU's copy up to date and binds its vertex array. For the renderer.
+    void Bind() const;
+    /// Binds the mesh's own index buffer again after the renderer has drawn its vertices with another.
+    void RestoreIndices() const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Upload() const;
+
+    MeshData m_data;
+    uint32_t m_serial;
+    uint32_t m_revision = 0;
+    bool m_boundsAreFixed = false;
+    mutable std::optional<Bounds> m_bounds;
+    mutable std::optional<bool> m_drawable;
+    mutable bool m_changed = true;
+    mutable Gpu::Name m_vertexArray{Gpu::Name::Kind::VertexArray};
+    mutable Gpu::Name m_vertices{Gpu::Name::Kind::Buffer};
+    mutable Gpu::Name m_indices{Gpu::Name::Kind::Buffer};
+};
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+namespace Engine {
+
+class Camera;
+class RenderTexture;
+
+// A component takes part in drawing by also deriving from one of these. It is called only while it is enabled.
+
+/// For a component on a camera's object.
+class CameraHooks {
+public:
+    virtual void OnPreCull() {}
+    /// After the culling. It may shrink the camera's viewport, and restore it in an ImageEffect.
+    virtual void OnPreRender() {}
+    /// After the transparent queue, before the image effects.
+    virtual void OnPostRender() {}
+
+protected:
+    ~CameraHooks() = default;
+};
+
+/// For a component on a camera's object. The effects of a camera are chained in component order.
+class ImageEffect {
+public:
+    /// Must fill `destination`, as a rule with Graphics::Blit. The last effect's destination is none, which a blit
+    /// takes to mean the camera's own target and its viewport as it is at that moment.
+    virtual void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                               const std::shared_ptr<RenderTexture>& destination) = 0;
+
+protected:
+    ~ImageEffect() = default;
+};
+
+/// For a component on a renderer's object.
+class VisibilityHooks {
+public:
+    static std::span<VisibilityHooks* const> All();
+
+    /// A camera has culled and is about to draw the renderer. Other cameras may be rendered from here.
+    virtual void OnWillRender(Camera&) {}
+    virtual void OnBecameVisible() {}
+    /// At the end of the first frame in which no camera saw the renderer.
+    virtual void OnBecameInvisible() {}
+
+    /// Calls one of the two above if this is a change.
+    void SetSeen(bool seen);
+
+protected:
+    VisibilityHooks();
+    VisibilityHooks(const VisibilityHooks&) = delete;
+    VisibilityHooks& operator=(const VisibilityHooks&) = delete;
+    virtual ~VisibilityHooks();
+
+private:
+    bool m_seen = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,150 @@
+#include "engine/graphics/RenderTexture.h"
+
+#include "engine/graphics/internal/Gpu.h"
+#include "engine/system/Image.h"
+
+namespace Engine {
+
+namespace {
+
+bool HasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        if (name == reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i))) return true;
+    }
+    return false;
+}
+
+/// The fewest samples that the driver has of at least `wanted`, else its most; 1 for none.
+int SupportedSamples(GLenum format, int wanted) {
+    if (wanted <= 1) return 1;
+    std::array<GLint, 16> counts{};
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, counts.size(), counts.data());
+    int samples = std::max(counts[0], 1);
+    for (const GLint count : counts) {
+        if (count >= wanted) samples = count;  // they are listed most first
+    }
+    return samples;
+}
+
+void AttachSamples(GLenum attachment, Gpu::Name& buffer, GLenum format, int samples, const Texture& texture) {
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer.Ensure());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, texture.Width(), texture.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.Get());
+}
+
+}  // namespace
+
+RenderTextureDescription RenderTextureDescription::Normalized() const {
+    return {std::clamp(width, 1, Texture::kMaxSize), std::clamp(height, 1, Texture::kMaxSize), depthBits > 0 ? 24 : 0,
+            format, std::max(samples, 1)};
+}
+
+RenderTexture::RenderTexture(const RenderTextureDescription& description)
+    : Texture(description.Normalized().width, description.Normalized().height, false),
+      m_description(description.Normalized()) {
+    SetWrap(TextureWrap::Clamp);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureDescription& description) {
+    return std::make_shared<RenderTexture>(description);
+}
+
+bool RenderTexture::SupportsFormat(RenderFormat format) {
+    if (format == RenderFormat::Rgba8) return true;
+    if (!Gpu::HasContext()) return false;
+    static const bool halfFloats =
+        HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
+    return halfFloats;
+}
+
+bool RenderTexture::HoldsFloats() const {
+    return m_description.format == RenderFormat::Rgba16F && SupportsFormat(RenderFormat::Rgba16F);
+}
+
+void RenderTexture::Release() {
+    for (Gpu::Name* name :
+         {&m_sampledFramebuffer, &m_sampledColor, &m_sampledDepth, &m_framebuffer, &m_depth, &m_texture})
+        name->Reset();
+}
+
+void RenderTexture::OnDestroy() {
+    Release();
+}
+
+Image RenderTexture::ReadPixels() {
+    Image image{Width(), Height(), Bytes(size_t{4} * Width() * Height())};
+    if (!Gpu::HasContext() || IsDestroyed()) return image;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadFramebuffer());
+    if (HoldsFloats()) {
+        std::vector<float> floats(image.pixels.size());
+        glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_FLOAT, floats.data());
+        std::ranges::transform(floats, image.pixels.begin(), [](float value) {
+            return static_cast<uint8_t>(Math::RoundToInt(Math::Clamp01(value) * 255));
+        });
+    } else {
+        glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    }
+    Gpu::RebindTarget();
+    return image;
+}
+
+unsigned RenderTexture::DrawFramebuffer() {
+    if (!IsCreated()) Prepare();
+    if (!IsMultisampled()) return m_framebuffer.Get();
+    MarkChanged();
+    return m_sampledFramebuffer.Get();
+}
+
+unsigned RenderTexture::ReadFramebuffer() {
+    Prepare();
+    return m_framebuffer.Get();
+}
+
+unsigned RenderTexture::DepthTexture() {
+    if (!IsCreated()) Prepare();
+    if (IsMultisampled() && HasDepth()) Resolve(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return m_depth.Get();
+}
+
+void RenderTexture::Upload(bool isNew) {
+    if (isNew)
+        Allocate();
+    else if (IsMultisampled())
+        Resolve(GL_COLOR_BUFFER_BIT);
+}
+
+void RenderTexture::Allocate() {
+    const GLenum format = HoldsFloats() ? GL_RGBA16F : GL_RGBA8;
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, Width(), Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture.Get(), 0);
+    if (HasDepth()) {
+        Gpu::BindForUpload(GL_TEXTURE_2D, m_depth.Ensure());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH24_STENCIL8, Width(), Height());
+        for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
+        for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+            glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_depth.Get(), 0);
+    }
+    Gpu::ClearNewFramebuffer();
+    if (const int samples = SupportedSamples(format, m_description.samples); samples > 1)
+        AllocateSamples(format, samples);
+    Gpu::RebindTarget();
+}
+
+void RenderTexture::AllocateSamples(unsigned colorFormat, int samples) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
+    AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, colorFormat, samples, *this);
+    if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, samples, *this);
+    Gpu::ClearNewFramebuffer();
+}
+
+void RenderTexture::Resolve(unsigned buffers) {
+    const Gpu::PixelBox whole{0, 0, Width(), Height()};
+    Gpu::CopyFramebuffer(m_sampledFramebuffer.Get(), whole, m_framebuffer.Get(), whole, buffers);
+}
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/graphics/Texture.h"
+
+namespace Engine {
+
+struct Image;
+
+enum class RenderFormat : uint8_t {
+    Rgba8,
+    Rgba16F  ///< Falls back to Rgba8 where the driver cannot draw into it.
+};
+
+struct RenderTextureDescription {
+    int width = 1;
+    int height = 1;
+    int depthBits = 0;  ///< Any number above 0 gives 24 bits of depth and 8 of stencil.
+    RenderFormat format = RenderFormat::Rgba8;
+    int samples = 1;  ///< Rounded to what the driver has.
+
+    /// With the sizes clamped and the depth as it will be.
+    RenderTextureDescription Normalized() const;
+    bool operator==(const RenderTextureDescription&) const = default;
+};
+
+/// A texture that cameras and blits draw into. It starts transparent and clamped.
+class RenderTexture : public Texture {
+public:
+    /// Sizes are clamped to 1 to kMaxSize.
+    explicit RenderTexture(const RenderTextureDescription& description);
+    static std::shared_ptr<RenderTexture> Create(const RenderTextureDescription& description);
+
+    /// Takes a texture from the pool, bilinear and clamped, with whatever it last held.
+    static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDescription& description);
+    /// Gives it back. It keeps its contents until it is taken again, and leaves the pool after some idle frames.
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+    /// The textures of the pool, taken or not.
+    static size_t TemporaryCount();
+    /// For the renderer: at the end of a frame, and when the scene is reset.
+    static void AgeTemporaries();
+    static void DropTemporaries();
+
+    static bool SupportsFormat(RenderFormat format);
+
+    const RenderTextureDescription& Description() const { return m_description; }
+    bool HasDepth() const { return m_description.depthBits > 0; }
+
+    /// Frees the GPU's memory and so the contents. The texture can be drawn into again.
+    void Release();
+    bool IsCreated() const { return static_cast<bool>(m_texture); }
+
+    /// Waits for the drawing so far, and gives the picture as RGBA8.
+    Image ReadPixels();
+
+    /// For the renderer: the framebuffer to draw into, the one to read resolved colour from, and the depth buffer.
+    unsigned DrawFramebuffer();
+    unsigned ReadFramebuffer();
+    unsigned DepthTexture();
+    bool IsMultisampled() const { return static_cast<bool>(m_sampledFramebuffer); }
+
+protected:
+    void OnDestroy() override;
+    void Upload(bool isNew) override;
+
+private:
+    bool HoldsFloats() const;
+    void Allocate();
+    void AllocateSamples(unsigned colorFormat, int samples);
+    void Resolve(unsigned buffers);
+
+    RenderTextureDescription m_description;
+    Gpu::Name m_depth{Gpu::Name::Kind::Texture};
+    Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
+    Gpu::Name m_sampledFramebuffer{Gpu::Name::Kind::Framebuffer};
+    Gpu::Name m_sampledColor{Gpu::Name::Kind::Renderbuffer};
+    Gpu::Name m_sampledDepth{Gpu::Name::Kind::Renderbuffer};
+};
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#include "engine/graphics/Texture.h"
+
+#include <utility>
+
+#include "engine/assets/AssetKind.h"
+#include "engine/assets/AssetReader.h"
+#include "engine/assets/AssetWriter.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/graphics/CubeTexture.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine {
+
+namespace {
+
+const AssetKind<Texture> kRegistered;
+const bool kProvided = BuiltInResources::Provide("builtin/white", Texture::White) &&
+                       BuiltInResources::Provide("builtin/black", Texture::Black);
+
+const std::shared_ptr<ImageTexture>& KeepSolid(std::shared_ptr<ImageTexture>& texture, const Color& color) {
+    if (!texture || texture->IsDestroyed()) texture = ImageTexture::Solid(color);
+    return texture;
+}
+
+}  // namespace
+
+size_t TextureData::ExpectedSize() const {
+    return static_cast<size_t>(width) * height * (format == PixelFormat::Alpha8 ? 1 : 4) * (cube ? 6 : 1);
+}
+
+void TextureData::Write(AssetWriter& writer) const {
+    writer.Write<int32_t>(width);
+    writer.Write<int32_t>(height);
+    writer.WriteEnum(format);
+    writer.WriteEnum(filter);
+    writer.WriteEnum(wrap);
+    writer.Write(mipmaps);
+    writer.Write(cube);
+    writer.WriteBlock(pixels);
+}
+
+TextureData TextureData::Read(AssetReader& reader) {
+    TextureData data;
+    data.width = reader.Read<int32_t>();
+    data.height = reader.Read<int32_t>();
+    data.format = reader.ReadEnum(PixelFormat::Alpha8);
+    data.filter = reader.ReadEnum(TextureFilter::Trilinear);
+    data.wrap = reader.ReadEnum(TextureWrap::Mirror);
+    data.mipmaps = reader.Read<bool>();
+    data.cube = reader.Read<bool>();
+    data.pixels = reader.ReadArray<uint8_t>();
+    return data;
+}
+
+std::shared_ptr<Texture> Texture::Read(AssetReader& reader) {
+    TextureData data = TextureData::Read(reader);
+    if (data.cube) return std::make_shared<CubeTexture>(std::move(data));
+    return std::make_shared<ImageTexture>(std::move(data));
+}
+
+const std::shared_ptr<ImageTexture>& Texture::White() {
+    static std::shared_ptr<ImageTexture> texture;
+    return KeepSolid(texture, Color::White());
+}
+
+const std::shared_ptr<ImageTexture>& Texture::Black() {
+    static std::shared_ptr<ImageTexture> texture;
+    return KeepSolid(texture, Color::Black());
+}
+
+Texture::Texture(int width, int height, bool mipmaps) : m_mipmaps(mipmaps) {
+    SetSize(width, height);
+}
+
+void Texture::SetSize(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
+        throw std::invalid_argument(fmt::format("a texture cannot be {} x {} pixels", width, height));
+    if (width != m_width || height != m_height) m_texture.Reset();
+    m_width = width;
+    m_height = height;
+}
+
+void Texture::SetFilter(TextureFilter filter) {
+    m_samplingChanged |= std::exchange(m_filter, filter) != filter;
+}
+
+void Texture::SetWrap(TextureWrap wrap) {
+    m_samplingChanged |= std::exchange(m_wrap, wrap) != wrap;
+}
+
+unsigned Texture::Prepare() {
+    if (IsDestroyed()) return 0;
+    const bool isNew = !m_texture;
+    if (isNew || m_changed || m_samplingChanged) {
+        const GLenum target = IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        Gpu::BindForUpload(target, m_texture.Ensure());
+        if (std::exchange(m_samplingChanged, false) || isNew) ApplySampling(target);
+        if (std::exchange(m_changed, false) || isNew) {
+            Upload(isNew);
+            if (m_mipmaps) glGenerateMipmap(target);
+        }
+    }
+    return m_texture.Get();
+}
+
+void Texture::ApplySampling(unsigned target) const {
+    constexpr GLint kWithMipmaps[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+    constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
+    const GLint filter = m_filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, m_mipmaps ? kWithMipmaps[static_cast<int>(m_filter)] : filter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, kWraps[static_cast<int>(m_wrap)]);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, kWraps[static_cast<int>(m_wrap)]);
+}
+
+void Texture::OnDestroy() {
+    m_texture.Reset();
+}
+
+}  // namespace Engine

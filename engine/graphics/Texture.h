@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/Bytes.h"
+#include "engine/graphics/GpuName.h"
+
+namespace Engine {
+
+class AssetReader;
+class AssetWriter;
+class ImageTexture;
+
+enum class TextureFilter : uint8_t { Point, Bilinear, Trilinear };
+enum class TextureWrap : uint8_t { Repeat, Clamp, Mirror };
+
+enum class PixelFormat : uint8_t {
+    Rgba8,
+    Alpha8  ///< One byte a pixel, sampled as white with that alpha.
+};
+
+/// The stored form of a picture or a cube map.
+struct TextureData {
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::Rgba8;
+    TextureFilter filter = TextureFilter::Bilinear;
+    TextureWrap wrap = TextureWrap::Repeat;
+    bool mipmaps = false;
+    bool cube = false;  ///< Six square RGBA faces follow one another: +x, -x, +y, -y, +z, -z, each top row first.
+    Bytes pixels;       ///< A picture's bottom row comes first.
+
+    size_t ExpectedSize() const;
+    void Write(AssetWriter& writer) const;
+    static TextureData Read(AssetReader& reader);
+};
+
+/// Anything that a shader can sample. The origin is bottom-left. It reaches the GPU when it is first drawn with, so
+/// textures can be made without a GL context. A destroyed texture samples as its property's default colour.
+class Texture : public Asset {
+public:
+    static constexpr std::string_view kKind = "texture";
+    static constexpr int kMaxSize = 8192;
+
+    /// Gives an ImageTexture or a CubeTexture.
+    static std::shared_ptr<Texture> Read(AssetReader& reader);
+
+    static const std::shared_ptr<ImageTexture>& White();
+    static const std::shared_ptr<ImageTexture>& Black();
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    virtual bool IsCube() const { return false; }
+
+    TextureFilter Filter() const { return m_filter; }
+    void SetFilter(TextureFilter filter);
+    TextureWrap Wrap() const { return m_wrap; }
+    void SetWrap(TextureWrap wrap);
+
+    /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
+    virtual unsigned Prepare();
+
+protected:
+    /// Throws std::invalid_argument for a size outside 1 to kMaxSize.
+    Texture(int width, int height, bool mipmaps);
+
+    void OnDestroy() override;
+    void SetSize(int width, int height);
+    bool HasMipmaps() const { return m_mipmaps; }
+    void MarkChanged() { m_changed = true; }
+
+    /// Fills the bound GL texture, which has no storage yet when `isNew`.
+    virtual void Upload(bool isNew) = 0;
+
+    Gpu::Name m_texture{Gpu::Name::Kind::Texture};
+
+private:
+    void ApplySampling(unsigned target) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    bool m_mipmaps;
+    TextureFilter m_filter = TextureFilter::Bilinear;
+    TextureWrap m_wrap = TextureWrap::Repeat;
+    bool m_changed = false;
+    bool m_samplingChanged = false;
+};
+
+}  // namespace Engine

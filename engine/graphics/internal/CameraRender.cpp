@@ -1,0 +1,308 @@
+#include "engine/graphics/internal/CameraRender.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Projector.h"
+#include "engine/graphics/RenderHooks.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Projection.h"
+#include "engine/graphics/internal/ShaderPass.h"
+#include "engine/graphics/internal/ShadowMap.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+const PropertyId kCameraDepthTexture = "_CameraDepthTexture";
+const PropertyId kProjector = "u_Projector";
+constexpr CameraStage kStages[] = {CameraStage::AfterOpaque, CameraStage::BeforeTransparent};
+/// An orthographic camera would see one point of the sky, so it looks at the sky through this angle.
+constexpr float kOrthographicSkyAngle = 60;
+
+CameraRender* g_current = nullptr;
+
+/// The depth buffer of a render texture, as a texture.
+class DepthView : public Texture {
+public:
+    explicit DepthView(const std::shared_ptr<RenderTexture>& source)
+        : Texture(source->Width(), source->Height(), false), m_source(source) {}
+
+    unsigned Prepare() override {
+        const auto source = m_source.lock();
+        return source ? source->DepthTexture() : 0;
+    }
+
+protected:
+    void Upload(bool) override {}
+
+private:
+    std::weak_ptr<RenderTexture> m_source;
+};
+
+/// The enabled components of the camera's object that are also a T, in component order.
+template <class T>
+std::vector<Handle<Behaviour>> SiblingsThatAre(Camera& camera) {
+    std::vector<Handle<Behaviour>> siblings = camera.GetComponents<Behaviour>();
+    std::erase_if(siblings, [](const auto& sibling) {
+        return !sibling->IsActiveAndEnabled() || !dynamic_cast<T*>(sibling.Get());
+    });
+    return siblings;
+}
+
+bool HasWord(std::string_view words, std::string_view word) {
+    for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        if (words.substr(at, end - at) == word) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+CameraRender* CameraRender::Current() {
+    return g_current;
+}
+
+bool CameraRender::IsRendering(const Camera& camera) {
+    const CameraRender* render = g_current;
+    while (render && &render->m_camera != &camera) render = render->m_outer;
+    return render != nullptr;
+}
+
+CameraRender::CameraRender(Camera& camera)
+    : m_camera(camera),
+      m_outer(std::exchange(g_current, this)),
+      m_outerDepth(Shader::Globals().GetTexture(kCameraDepthTexture)),
+      m_uniforms(FrameUniforms::Now()) {}
+
+CameraRender::~CameraRender() {
+    RenderTexture::ReleaseTemporary(m_intermediate);
+    RenderTexture::ReleaseTemporary(m_depthCopy);
+    if (m_outer) Shader::Globals().SetTexture(kCameraDepthTexture, m_outerDepth);
+    g_current = m_outer;
+}
+
+void CameraRender::Run() {
+    Log::Guard([this] { Camera::PreCull().Raise(m_camera); });
+    CallCameraHooks(&CameraHooks::OnPreCull);
+    if (m_camera.IsDestroyed()) return;
+    m_drawables = Cull(m_camera);
+    CallCameraHooks(&CameraHooks::OnPreRender);
+    const Target target = OwnTarget();
+    if (m_camera.IsDestroyed() || target.viewport.IsEmpty() || (target.texture && target.texture->IsDestroyed()))
+        return;
+    ++Statistics().cameras;
+
+    SetUpView();
+    CollectItems();
+    DrawShadows();
+
+    const auto effects = SiblingsThatAre<ImageEffect>(m_camera);
+    const bool needsDepth = NeedsDepthTexture();
+    BeginPicture(!effects.empty(), needsDepth);
+    DrawList::Draw(m_items.Opaque(), m_context);
+    if (needsDepth) CopyDepth();
+    RunCommandLists(CameraStage::AfterOpaque);
+    DrawSky();
+    RunCommandLists(CameraStage::BeforeTransparent);
+    DrawList::Draw(m_items.Transparent(), m_context);
+
+    CallCameraHooks(&CameraHooks::OnPostRender);
+    FinishPicture(effects);
+}
+
+Target CameraRender::OwnTarget() const {
+    Target target = Target::Whole(m_camera.TargetTexture());
+    target.viewport = target.viewport.Part(m_camera.Viewport());
+    return target;
+}
+
+Target CameraRender::Picture() const {
+    return m_picture ? *m_picture : OwnTarget();
+}
+
+template <class Hook>
+void CameraRender::CallCameraHooks(Hook hook) {
+    if (m_camera.IsDestroyed()) return;
+    for (const Handle<Behaviour>& sibling : SiblingsThatAre<CameraHooks>(m_camera)) {
+        if (sibling && sibling->IsActiveAndEnabled())
+            Log::Guard([&] { (dynamic_cast<CameraHooks&>(*sibling).*hook)(); });
+    }
+}
+
+void CameraRender::SetUpView() {
+    m_uniforms.SetView(m_camera.ViewMatrix(), m_camera.ProjectionMatrix());
+    m_uniforms.cameraPosition = glm::inverse(m_uniforms.view)[3];
+    // Read from the matrix, which overrides the camera's own switch.
+    const bool isOrthographic = m_uniforms.projection[2][3] == 0;
+    m_uniforms.cameraClip = {m_camera.NearClip(), m_camera.FarClip(), isOrthographic, 0};
+    m_lights.Gather(m_camera.CullingMask(), m_uniforms);
+    if (Lighting::Current().fog) m_context.keywords = EngineKeywords::Get().fog;
+}
+
+void CameraRender::CollectItems() {
+    for (const Drawable& drawable : m_drawables) {
+        if (drawable.isInView) drawable.ForEachItem(m_camera, [&](DrawItem& item) { AddItem(item, drawable); });
+    }
+    if (!m_camera.ReplacementShader()) AddProjections();
+    m_items.Sort(m_camera.SortsByOrderFirst(), m_camera.SortsOpaqueByDistance());
+}
+
+void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
+    if (const Shader* replacement = m_camera.ReplacementShader().get()) {
+        const std::string& tag = m_camera.ReplacementTag();
+        if (!tag.empty() && !HasWord(replacement->Tag(tag), item.material->Tag(tag))) return;
+        item.shader = replacement;
+    }
+    const Vector3 inView = Math::TransformPoint(m_uniforms.view, drawable.bounds.center);
+    const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
+    item.distance = std::isnan(distance) ? 0 : distance;
+    item.hasLocalLights = m_lights.Reach(drawable.bounds);
+    m_items.Add(item);
+}
+
+void CameraRender::AddProjections() {
+    for (const Projector* projector : Projector::Active()) {
+        if (!HasLayer(m_camera.CullingMask(), projector->Owner().Layer())) continue;
+        PropertyBlock& values = m_projectorValues.emplace_back();
+        values.SetMatrix(kProjector, projector->ViewProjection());
+        const Frustum beam = Frustum::FromMatrix(projector->ViewProjection());
+        for (const Drawable& drawable : m_drawables) {
+            if (!drawable.isInView || HasLayer(projector->ignoreLayers, drawable.layer) ||
+                !beam.Intersects(drawable.bounds))
+                continue;
+            drawable.ForEachItem(m_camera, [&](DrawItem& item) {
+                const int surfaceQueue = item.queue;
+                if (!item.IsOpaque() || item.redraw > 0 || !item.SetMaterial(projector->GetMaterial().get())) return;
+                item.queue = std::max(item.queue, surfaceQueue);
+                item.redraw = 1;
+                item.properties = &values;
+                AddItem(item, drawable);
+            });
+        }
+    }
+}
+
+void CameraRender::DrawShadows() {
+    const auto showsShadows = [](const DrawItem& item) {
+        return item.receivesShadows && std::ranges::any_of(item.shader->Passes(), [](const auto& pass) {
+                   return pass->Tests(EngineKeywords::Get().shadows);
+               });
+    };
+    if (m_lights.Main() && std::ranges::any_of(m_items.Items(), showsShadows))
+        m_context.shadowKeywords = DrawShadowMap(m_camera, *m_lights.Main(), m_drawables, m_uniforms);
+}
+
+bool CameraRender::NeedsDepthTexture() const {
+    const auto listSamples = [](const auto& list) { return list->SamplesCameraDepth(); };
+    return m_camera.MakesDepthTexture() ||
+           std::ranges::any_of(m_items.Items(),
+                               [](const DrawItem& item) { return item.shader->SamplesCameraDepth(); }) ||
+           std::ranges::any_of(
+               kStages, [&](auto stage) { return std::ranges::any_of(m_camera.CommandLists(stage), listSamples); });
+}
+
+void CameraRender::BeginPicture(bool hasEffects, bool needsDepth) {
+    const Target target = OwnTarget();
+    const ClearMode mode = m_camera.GetClearMode();
+    const bool clearsColor = mode == ClearMode::Sky || mode == ClearMode::Color;
+    RenderTextureDescription description{.depthBits = 24, .samples = Lighting::Current().antiAliasing};
+    if (target.texture) description = target.texture->Description();
+
+    // Command lists sample the picture, so it must be a whole texture.
+    const bool hasLists =
+        std::ranges::any_of(kStages, [&](auto stage) { return !m_camera.CommandLists(stage).empty(); });
+    const bool isWholeTexture = target.texture && target.viewport == Target::Whole(target.texture).viewport;
+    const bool isSmoothed = description.samples > 1;
+    m_picture = target;
+    if (hasEffects || m_camera.ForcesIntermediate() || description.depthBits == 0 ||
+        (!isWholeTexture && (hasLists || (isSmoothed && (clearsColor || needsDepth))))) {
+        m_intermediate = RenderTexture::GetTemporary({target.viewport.width, target.viewport.height, 24,
+                                                      description.format, clearsColor ? description.samples : 1});
+        m_picture = Target::Whole(m_intermediate);
+    }
+
+    const PixelBox& box = m_picture->viewport;
+    m_uniforms.viewportRect = {box.x, box.y, 1.0f / static_cast<float>(box.width),
+                               1.0f / static_cast<float>(box.height)};
+    Shader::Globals().SetTexture(kCameraDepthTexture, nullptr);
+    BindPicture();
+    const bool keepsDepth = mode == ClearMode::Nothing && description.depthBits > 0;
+    if (m_intermediate && !clearsColor) {
+        CopyFramebuffer(target.ReadFramebuffer(), target.viewport, m_picture->DrawFramebuffer(), box,
+                        GL_COLOR_BUFFER_BIT | (keepsDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    }
+    if (!keepsDepth) Clear(clearsColor ? std::optional(m_camera.BackgroundColor()) : std::nullopt, true);
+}
+
+void CameraRender::BindPicture() const {
+    BindTarget(*m_picture);
+    m_uniforms.Publish();
+}
+
+void CameraRender::CopyDepth() {
+    // A copy, because the draws that sample it go on testing against the real one.
+    const PixelBox& box = m_picture->viewport;
+    m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24});
+    CopyFramebuffer(m_picture->DrawFramebuffer(), box, m_depthCopy->DrawFramebuffer(), {0, 0, box.width, box.height},
+                    GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Shader::Globals().SetTexture(kCameraDepthTexture, std::make_shared<DepthView>(m_depthCopy));
+}
+
+void CameraRender::RunCommandLists(CameraStage stage) const {
+    for (const std::shared_ptr<CommandList>& list : m_camera.CommandLists(stage)) {
+        list->Run();
+        BindPicture();
+    }
+}
+
+void CameraRender::DrawSky() const {
+    DrawItem item;
+    const auto& sky = m_camera.Sky() ? m_camera.Sky() : Lighting::Current().sky;
+    if (m_camera.GetClearMode() != ClearMode::Sky || m_camera.ReplacementShader() || !item.SetMaterial(sky.get()))
+        return;
+
+    const Matrix4 projection = m_uniforms.cameraClip.z != 0
+                                   ? ProjectionOf(false, kOrthographicSkyAngle, m_camera.Aspect(), 1, 2)
+                                   : m_uniforms.projection;
+    const Matrix4 toWorld = glm::inverse(m_uniforms.view);
+    static const auto triangle = Mesh::Create();
+    MeshData& data = triangle->Edit();
+    data.Clear();
+    for (const Vector2 corner : {Vector2(-1, -1), Vector2(-1, 3), Vector2(3, -1)}) {
+        data.positions.push_back(Math::TransformVector(toWorld, Unproject(projection, corner, 1)));
+        data.uvs[0].emplace_back(corner, 0, 0);
+    }
+    data.indices = {0, 1, 2};
+    item.mesh = triangle.get();
+    DrawList::Draw(item, m_context);
+}
+
+void CameraRender::FinishPicture(const std::vector<Handle<Behaviour>>& effects) {
+    m_picture.reset();
+    if (!m_intermediate) return;
+    if (!m_depthCopy) Shader::Globals().SetTexture(kCameraDepthTexture, std::make_shared<DepthView>(m_intermediate));
+    if (effects.empty()) Graphics::Blit(m_intermediate, nullptr);
+
+    std::shared_ptr<RenderTexture> source = m_intermediate;
+    for (const Handle<Behaviour>& effect : effects) {
+        std::shared_ptr<RenderTexture> destination;
+        if (&effect != &effects.back())
+            destination =
+                RenderTexture::GetTemporary({source->Width(), source->Height(), 0, source->Description().format});
+        const bool filled = effect && effect->IsActiveAndEnabled() &&
+                            Log::Guard([&] { dynamic_cast<ImageEffect&>(*effect).OnRenderImage(source, destination); });
+        if (!filled) Graphics::Blit(source, destination);
+        if (source != m_intermediate) RenderTexture::ReleaseTemporary(source);
+        source = destination;
+    }
+}
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/internal/Culling.h"
+#include "engine/graphics/internal/ViewLights.h"
+
+namespace Engine::Gpu {
+
+/// One render of one camera, from the pre-cull hooks to the last image effect. Renders nest: a hook may start
+/// another. So nothing is drawn until the hooks have run, and what is drawn afterwards binds its target anew.
+class CameraRender {
+public:
+    /// The innermost render, or null.
+    static CameraRender* Current();
+    static bool IsRendering(const Camera& camera);
+
+    explicit CameraRender(Camera& camera);
+    CameraRender(const CameraRender&) = delete;
+    CameraRender& operator=(const CameraRender&) = delete;
+    ~CameraRender();
+
+    void Run();
+
+    Camera& GetCamera() const { return m_camera; }
+    const FrameUniforms& Uniforms() const { return m_uniforms; }
+    const DrawContext& Context() const { return m_context; }
+    const ViewLights& Lights() const { return m_lights; }
+    /// Where the scene is being drawn: an intermediate texture if there is one, until the image effects begin.
+    /// Otherwise the camera's target, with the viewport as it is now.
+    Target Picture() const;
+
+private:
+    Target OwnTarget() const;
+    template <class Hook>
+    void CallCameraHooks(Hook hook);
+
+    void SetUpView();
+    void CollectItems();
+    void AddItem(DrawItem item, const Drawable& drawable);
+    void AddProjections();
+    void DrawShadows();
+    bool NeedsDepthTexture() const;
+
+    void BeginPicture(bool hasEffects, bool needsDepth);
+    void BindPicture() const;
+    void CopyDepth();
+    void RunCommandLists(CameraStage stage) const;
+    void DrawSky() const;
+    void FinishPicture(const std::vector<Handle<Behaviour>>& effects);
+
+    Camera& m_camera;
+    CameraRender* m_outer;
+    std::shared_ptr<Texture> m_outerDepth;
+
+    std::vector<Drawable> m_drawables;
+    std::deque<PropertyBlock> m_projectorValues;
+    DrawList m_items;
+    FrameUniforms m_uniforms;
+    ViewLights m_lights;
+    DrawContext m_context;
+
+    std::optional<Target> m_picture;
+    std::shared_ptr<RenderTexture> m_intermediate;
+    std::shared_ptr<RenderTexture> m_depthCopy;
+};
+
+}  // namespace Engine::Gpu

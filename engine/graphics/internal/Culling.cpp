@@ -1,0 +1,151 @@
+#include "engine/graphics/internal/Culling.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/LodGroup.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderHooks.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+struct Hooked {
+    VisibilityHooks* hooks;
+    Behaviour* behaviour;
+    Renderer* renderer;
+};
+
+/// Hooks are few and renderers many, so the hooks look for their renderers.
+std::vector<Hooked> EnabledHooks() {
+    std::vector<Hooked> found;
+    for (VisibilityHooks* hooks : VisibilityHooks::All()) {
+        auto* behaviour = dynamic_cast<Behaviour*>(hooks);
+        if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+        if (const auto renderer = behaviour->GetComponent<Renderer>()) found.push_back({hooks, behaviour, &*renderer});
+    }
+    return found;
+}
+
+void CallWillRender(Camera& camera, uint64_t cull) {
+    // Chosen beforehand: a hook may render another camera, which stamps the renderers anew.
+    std::vector<Hooked> seen = EnabledHooks();
+    std::erase_if(seen, [&](const Hooked& hooked) { return hooked.renderer->culling.seenInCull != cull; });
+    for (const Hooked& hooked : seen) {
+        if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->SetSeen(true); });
+        if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->OnWillRender(camera); });
+    }
+}
+
+void HideOtherLevels(const LodGroup& group, const Camera& camera, uint64_t cull) {
+    const auto stamp = [](const LodGroup::Level& level, uint64_t value) {
+        for (const Handle<Renderer>& renderer : level.renderers) {
+            if (renderer) renderer->culling.hiddenInCull = value;
+        }
+    };
+    for (const LodGroup::Level& level : group.Levels()) stamp(level, cull);
+    // Afterwards, as a renderer may belong to several levels.
+    if (const int shown = group.LevelFor(camera); shown >= 0) stamp(group.Levels()[shown], 0);
+}
+
+void ForEachRendererItem(Renderer& renderer, const Camera& camera, const std::function<void(DrawItem&)>& take) {
+    // A hook may have switched it off since the cull.
+    if (!renderer.IsActiveAndEnabled()) return;
+    const Renderer::Geometry geometry = renderer.GeometryFor(camera);
+    if (!geometry.mesh || !geometry.mesh->IsDrawable()) return;
+
+    const int last = (geometry.subMeshCount < 0 ? geometry.mesh->SubMeshCount() : geometry.subMeshCount) - 1;
+    const DrawItem common = DrawItem::Of(renderer, geometry);
+    int slot = 0;
+    for (const std::shared_ptr<Material>& material : renderer.DrawMaterials()) {
+        DrawItem item = common;
+        item.subMesh = geometry.firstSubMesh + std::min(slot, last);
+        item.redraw = std::max(slot++ - last, 0);
+        if (item.subMesh >= 0 && item.subMesh < item.mesh->SubMeshCount() && item.SetMaterial(material.get()))
+            take(item);
+    }
+}
+
+}  // namespace
+
+DrawQueue& DrawQueue::Get() {
+    static DrawQueue queue;
+    return queue;
+}
+
+QueuedDraw& DrawQueue::Add() {
+    return ++m_size > m_draws.size() ? m_draws.emplace_back() : m_draws[m_size - 1];
+}
+
+void DrawQueue::Clear() {
+    m_draws.resize(std::exchange(m_size, 0));
+    for (QueuedDraw& draw : m_draws) {
+        draw.mesh.reset();
+        draw.material.reset();
+        draw.instances.clear();
+    }
+}
+
+uint64_t& FrameNumber() {
+    static uint64_t frame = 1;
+    return frame;
+}
+
+void Drawable::ForEachItem(const Camera& camera, const std::function<void(DrawItem&)>& take) const {
+    if (renderer) return ForEachRendererItem(*renderer, camera, take);
+
+    DrawItem item;
+    item.mesh = queued->mesh.get();
+    item.subMesh = std::clamp(queued->options.subMesh, 0, item.mesh->SubMeshCount() - 1);
+    item.matrix = queued->matrix;
+    item.instances = queued->instances;
+    item.properties = queued->properties.IsEmpty() ? nullptr : &queued->properties;
+    item.scissor = queued->options.scissor;
+    item.receivesShadows = queued->options.receiveShadows;
+    item.sortingOrder = queued->options.sortingOrder;
+    if (item.mesh->IsDrawable() && item.SetMaterial(queued->material.get())) take(item);
+}
+
+std::vector<Drawable> Cull(Camera& camera) {
+    static uint64_t culls = 0;
+    const uint64_t cull = ++culls;
+    const uint32_t mask = camera.CullingMask();
+    const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
+    for (const LodGroup* group : LodGroup::Active()) HideOtherLevels(*group, camera, cull);
+
+    std::vector<Drawable> drawables;
+    const auto add = [&](Drawable drawable) {
+        drawable.isInView = drawable.castShadows != ShadowCasting::ShadowsOnly && frustum.Intersects(drawable.bounds);
+        if (drawable.isInView || drawable.castShadows != ShadowCasting::Off) drawables.push_back(drawable);
+        return drawable.isInView;
+    };
+    for (Renderer* renderer : Renderer::Active()) {
+        const int layer = renderer->Owner().Layer();
+        if (!HasLayer(mask, layer) || renderer->culling.hiddenInCull == cull) continue;
+        if (add({renderer, nullptr, renderer->WorldBounds(), layer, renderer->CastShadows()})) {
+            renderer->culling.seenInCull = cull;
+            renderer->culling.seenInFrame = FrameNumber();
+        }
+    }
+    CallWillRender(camera, cull);
+
+    const DrawQueue& queue = DrawQueue::Get();
+    for (size_t i = 0; i < queue.Size(); ++i) {
+        const DrawOptions& options = queue[i].options;
+        if (queue[i].isForOneCamera ? options.camera.Get() == &camera : HasLayer(mask, options.layer))
+            add({nullptr, &queue[i], queue[i].bounds, options.layer, options.castShadows});
+    }
+    return drawables;
+}
+
+void ReportUnseen() {
+    for (const Hooked& hooked : EnabledHooks()) {
+        if (hooked.renderer->culling.seenInFrame != FrameNumber() && hooked.behaviour->IsActiveAndEnabled())
+            Log::Guard([&] { hooked.hooks->SetSeen(false); });
+    }
+}
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,220 @@
+#include "engine/graphics/internal/Draw.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/ShaderPass.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+const PropertyId kMainTexture = "_MainTex";
+
+const void* ByteOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+/// Hangs the per-instance attributes on the bound vertex array for as long as it lives.
+class InstanceAttributes {
+public:
+    InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources) {
+        if (call.instances.empty()) return;
+        Fill(0, call.instances.data(), call.instances.size_bytes());
+        for (GLuint row = 0; row < 3; ++row)
+            Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), row * sizeof(Vector4));
+        for (const Program::InstanceInput& input : program.InstanceInputs())
+            Feed(input.location, sources.Find(input.id, input.isEngineValue), call.instances.size());
+    }
+
+    ~InstanceAttributes() {
+        for (GLuint location = Attribute::kObjectRows; m_enabled >> location; ++location) {
+            if (m_enabled >> location & 1) glDisableVertexAttribArray(location);
+        }
+    }
+
+private:
+    static void Fill(size_t slot, const void* data, size_t bytes) {
+        struct Buffer : Name {
+            Buffer() : Name(Kind::Buffer) {}
+        };
+        static Buffer buffers[1 + Attribute::kEnd - Attribute::kFirstPerInstance];
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[slot].Ensure());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    }
+
+    void Enable(GLuint location, GLint components, GLsizei stride, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, ByteOffset(offset));
+        glVertexAttribDivisor(location, 1);
+        m_enabled |= 1u << location;
+    }
+
+    /// A single value serves every instance; an array that is too short is padded with zeros.
+    void Feed(GLuint location, const PropertyBlock::Value* value, size_t instances) {
+        if (!value || (value->stride != 1 && value->stride != 4)) {
+            const Vector4 constant = value ? value->vector : Vector4(0.0f);
+            glVertexAttrib4fv(location, glm::value_ptr(constant));
+            return;
+        }
+        const size_t floats = instances * value->stride;
+        std::vector<float> padded;
+        if (value->array.size() < floats) {
+            padded = value->array;
+            padded.resize(floats);
+        }
+        Fill(1 + location - Attribute::kFirstPerInstance, (padded.empty() ? value->array : padded).data(),
+             floats * sizeof(float));
+        Enable(location, value->stride, 0, 0);
+    }
+
+    uint32_t m_enabled = 0;
+};
+
+RenderState StateFor(const DrawCall& call, const ShaderPass& pass) {
+    RenderState state = pass.State();
+    if (pass.CastsShadow()) return state;
+    state.blend = call.material->BlendOverride().value_or(state.blend);
+    state.stencil = call.material->StencilOverride().value_or(state.stencil);
+    if (call.isBlit) {
+        state.cull = CullMode::Off;
+        state.depthTest = Comparison::Always;
+        state.depthWrite = false;
+    }
+    return state;
+}
+
+Keywords KeywordsFor(const DrawCall& call, const PropertySources& sources) {
+    const EngineKeywords& engine = EngineKeywords::Get();
+    Keywords keywords = call.keywords;
+    keywords |= Shader::GlobalKeywords();
+    keywords |= call.material->GetKeywords();
+    if (!call.instances.empty()) keywords |= engine.instancing;
+    if (const auto* main = sources.Find(kMainTexture); main && main->texture) keywords |= engine.hasMainTexture;
+    return keywords;
+}
+
+void Submit(const DrawCall& call) {
+    SubMesh part = call.part;
+    if (!call.indices.empty()) {
+        static Name buffer(Name::Kind::Buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.Ensure());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
+                     GL_STREAM_DRAW);
+        part = {0, static_cast<uint32_t>(call.indices.size())};
+    }
+
+    const bool lines = call.mesh->Data().topology == Topology::Lines;
+    const GLenum mode = lines ? GL_LINES : GL_TRIANGLES;
+    const auto count = static_cast<GLsizei>(part.indexCount);
+    const auto instances = static_cast<GLsizei>(call.instances.size());
+    const void* first = ByteOffset(part.firstIndex * sizeof(uint32_t));
+    if (instances > 0)
+        glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, first, instances);
+    else
+        glDrawElements(mode, count, GL_UNSIGNED_INT, first);
+
+    if (!call.indices.empty()) call.mesh->RestoreIndices();
+    ++Statistics().draws;
+    Statistics().triangles += lines ? 0 : static_cast<long>(count / 3) * std::max(instances, 1);
+}
+
+bool Selects(int wanted, int number, const ShaderPass& pass) {
+    return wanted >= 0 ? wanted == number : pass.CastsShadow() == (wanted == kShadowPasses);
+}
+
+/// Covers the viewport with no seam down the middle.
+const Mesh& ScreenTriangle() {
+    static const auto mesh = [] {
+        MeshData data;
+        data.positions = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
+        data.uvs[0] = {{0, 0, 0, 0}, {0, 2, 0, 0}, {2, 0, 0, 0}};
+        data.indices = {0, 1, 2};
+        return Mesh::Create(std::move(data));
+    }();
+    return *mesh;
+}
+
+/// The driver's own copy is much faster than drawing, where it does the same.
+bool TryDirectCopy(Texture* source, const Target& destination) {
+    auto* from = dynamic_cast<RenderTexture*>(source);
+    const PixelBox& box = destination.viewport;
+    if (!from || from->IsDestroyed() || from->Width() != box.width || from->Height() != box.height) return false;
+    const GLuint to = destination.DrawFramebuffer();
+    const RenderFormat format = destination.texture ? destination.texture->Description().format : RenderFormat::Rgba8;
+    if (format != from->Description().format || (destination.texture && destination.texture->IsMultisampled()))
+        return false;
+    CopyFramebuffer(from->ReadFramebuffer(), {0, 0, box.width, box.height}, to, box, GL_COLOR_BUFFER_BIT);
+    ++Statistics().draws;
+    return true;
+}
+
+}  // namespace
+
+const EngineKeywords& EngineKeywords::Get() {
+    static const EngineKeywords keywords;
+    return keywords;
+}
+
+const Shader* LivingShader(const Material* material) {
+    if (!material || material->IsDestroyed()) return nullptr;
+    const Shader* shader = material->GetShader().get();
+    return shader && !shader->IsDestroyed() ? shader : nullptr;
+}
+
+bool Mirrors(const Matrix4& matrix) {
+    return glm::determinant(glm::mat3(matrix)) < 0;
+}
+
+void Draw(const DrawCall& call) {
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    int number = 0;
+    for (const auto& pass : call.shader->Passes()) {
+        Program* program = Selects(call.pass, number++, *pass) ? pass->Variant(keywords) : nullptr;
+        if (!program) continue;
+        // Preparing a texture may resolve it, which disturbs the scissor: so the program comes first.
+        program->Use(sources, call.matrix);
+        SetRenderState(StateFor(call, *pass), call.flipFaces != Graphics::InvertCulling());
+        SetScissor(call.scissor);
+        call.mesh->Bind();
+        const InstanceAttributes attributes(call, *program, sources);
+        Submit(call);
+    }
+}
+
+void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass) {
+    if (destination.viewport.IsEmpty() || (destination.texture && destination.texture->IsDestroyed())) return;
+    if (source && source == destination.texture) {
+        // A texture cannot be sampled while it is drawn into.
+        const auto copy = RenderTexture::GetTemporary(
+            {source->Width(), source->Height(), 0, destination.texture->Description().format});
+        Blit(source, Target::Whole(copy), nullptr, kCameraPasses);
+        Blit(copy, destination, material, pass);
+        RenderTexture::ReleaseTemporary(copy);
+        return;
+    }
+
+    BindTarget(destination);
+    if (!material && TryDirectCopy(source.get(), destination)) return;
+    static const auto plainCopy = Material::Create("Engine/Copy");
+    PropertyBlock properties;
+    if (source) properties.SetTexture(kMainTexture, source);
+
+    DrawCall call;
+    call.mesh = &ScreenTriangle();
+    call.part = {0, 3};
+    call.material = material ? material : plainCopy.get();
+    call.shader = LivingShader(call.material);
+    call.properties = &properties;
+    call.pass = material ? std::max(pass, kCameraPasses) : kCameraPasses;
+    call.isBlit = true;
+    if (call.shader) Draw(call);
+}
+
+}  // namespace Engine::Gpu

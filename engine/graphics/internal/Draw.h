@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/graphics/Keywords.h"
+#include "engine/graphics/MeshData.h"
+#include "engine/graphics/internal/Program.h"
+
+namespace Engine {
+class Material;
+class Mesh;
+class Shader;
+}  // namespace Engine
+
+namespace Engine::Gpu {
+
+/// Pass numbers that stand for several passes.
+constexpr int kCameraPasses = -1;
+constexpr int kShadowPasses = -2;
+
+/// One mesh through the passes of one shader, into the bound target. It owns nothing.
+struct DrawCall {
+    const Mesh* mesh = nullptr;  ///< Must be drawable.
+    SubMesh part;
+    std::span<const uint32_t> indices;  ///< If there are any, these in place of `part`.
+    Matrix4 matrix{1.0f};
+    std::span<const ObjectRows> instances;  ///< If there are any, these in place of `matrix`.
+    const Shader* shader = nullptr;
+    const Material* material = nullptr;
+    const PropertyBlock* properties = nullptr;
+    int pass = kCameraPasses;
+    Keywords keywords;  ///< On top of the material's and the global ones.
+    std::optional<Rect> scissor;
+    bool flipFaces = false;
+    bool isBlit = false;  ///< Neither culled nor tested against depth.
+};
+
+void Draw(const DrawCall& call);
+
+/// Draws a material, or a plain copy without one, over the viewport.
+void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);
+
+/// The material's shader if both are alive, else null.
+const Shader* LivingShader(const Material* material);
+bool Mirrors(const Matrix4& matrix);
+
+/// The keywords that the renderer switches by itself.
+struct EngineKeywords {
+    static const EngineKeywords& Get();
+
+    Keywords instancing{"INSTANCING"};
+    Keywords hasMainTexture{"HAS_MAIN_TEXTURE"};
+    Keywords fog{"FOG"};
+    Keywords shadows{"SHADOWS"};
+    Keywords softShadows{"SOFT_SHADOWS"};
+    Keywords lightmap{"LIGHTMAP"};
+    Keywords localLights{"LOCAL_LIGHTS"};
+    Keywords cutout{"CUTOUT"};
+};
+
+}  // namespace Engine::Gpu

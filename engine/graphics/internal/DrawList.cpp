@@ -1,0 +1,249 @@
+#include "engine/graphics/internal/DrawList.h"
+
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/ShaderPass.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+using Run = DrawList::Run;
+
+/// Up to here moving the vertices on the CPU beats a draw of their own...
+constexpr int kMostMergedVertices = 300;
+/// ...and up to here it beats an instance too.
+constexpr int kTinyMeshVertices = 16;
+
+const PropertyId kLightmap = "u_Lightmap";
+const PropertyId kLightmapScaleOffset = "u_LightmapScaleOffset";
+const Vector4 kWholeLightmap(1, 1, 0, 0);
+
+struct SortEntry {
+    const DrawItem* item;
+    float groupDistance = 0;
+
+    auto Stage() const { return std::tuple(item->sortingOrder, item->queue, item->redraw); }
+    /// Brings together the items that can be drawn in one call.
+    auto Likeness() const {
+        return std::tuple(item->material->Serial(), item->properties != nullptr, item->lightmap, item->receivesShadows,
+                          item->hasLocalLights, item->mesh->Serial(), item->subMesh, item->distance, item);
+    }
+};
+
+void SortOpaque(std::span<SortEntry> entries, bool byDistance) {
+    std::ranges::sort(entries, [](const SortEntry& a, const SortEntry& b) {
+        return a.Stage() != b.Stage() ? a.Stage() < b.Stage() : a.Likeness() < b.Likeness();
+    });
+    if (!byDistance) return;
+
+    // Whole materials move by their nearest item, so that the batches stay together.
+    for (auto group = entries.begin(); group != entries.end();) {
+        const auto end = std::find_if(group, entries.end(), [&](const SortEntry& entry) {
+            return entry.item->material != group->item->material || entry.Stage() != group->Stage();
+        });
+        float nearest = group->item->distance;
+        for (auto entry = group; entry != end; ++entry) nearest = std::min(nearest, entry->item->distance);
+        for (; group != end; ++group) group->groupDistance = nearest;
+    }
+    std::ranges::stable_sort(entries, {}, [](const SortEntry& e) { return std::pair(e.Stage(), e.groupDistance); });
+}
+
+bool SharesState(const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.shader == b.shader && b.instances.empty() && a.lightmap == b.lightmap &&
+           a.receivesShadows == b.receivesShadows && a.hasLocalLights == b.hasLocalLights && a.scissor == b.scissor &&
+           (a.properties == b.properties || (a.properties && b.properties && *a.properties == *b.properties));
+}
+
+bool MayBatch(const DrawItem& item) {
+    // A batch draws pass by pass, which would change how transparent things with several passes overlap.
+    return item.instances.empty() && (item.IsOpaque() || item.shader->PassCount() == 1);
+}
+
+bool CanBeInstances(const DrawItem& a, const DrawItem& b) {
+    const auto instances = [](const auto& pass) { return pass->Tests(EngineKeywords::Get().instancing); };
+    const auto isArray = [](const PropertyBlock::Value& value) { return value.stride != 0; };
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && !a.isCombined && a.material->InstancingEnabled() &&
+           (a.mesh->VertexCount() > kTinyMeshVertices || !a.shader->AllowsMerging()) &&
+           Mirrors(a.matrix) == Mirrors(b.matrix) && std::ranges::all_of(a.shader->Passes(), instances) &&
+           !(a.properties && std::ranges::any_of(a.properties->Values(), isArray));
+}
+
+bool CanMerge(const DrawItem& item) {
+    return !item.isCombined && item.mesh->VertexCount() <= kMostMergedVertices && item.shader->AllowsMerging() &&
+           item.mesh->Data().topology == Topology::Triangles;
+}
+
+/// The items at the front of `run` for which `joins(index)` holds; the first always belongs.
+template <class Joins>
+Run Leading(Run run, Joins joins) {
+    size_t count = 1;
+    while (count < run.size() && SharesState(*run[0], *run[count]) && joins(count)) ++count;
+    return run.first(count);
+}
+
+DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
+    DrawCall call;
+    call.mesh = item.mesh;
+    call.part = item.mesh->Data().SubMeshAt(item.subMesh);
+    call.matrix = item.matrix;
+    call.instances = item.instances;
+    call.shader = item.shader;
+    call.material = item.material;
+    call.properties = item.properties;
+    call.pass = context.pass;
+    call.scissor = item.scissor;
+    call.flipFaces = Mirrors(item.matrix);
+    call.keywords = context.keywords;
+    if (item.receivesShadows) call.keywords |= context.shadowKeywords;
+    if (item.hasLocalLights) call.keywords |= EngineKeywords::Get().localLights;
+    if (item.lightmap) {
+        call.keywords |= EngineKeywords::Get().lightmap;
+        EngineValues().SetTexture(kLightmap, *item.lightmap);
+        EngineValues().SetVector(kLightmapScaleOffset, item.lightmapScaleOffset);
+    }
+    return call;
+}
+
+void DrawGathered(Run run, DrawCall call) {
+    const MeshData& data = call.mesh->Data();
+    const auto partOf = [&](const DrawItem* item) { return data.SubMeshAt(item->subMesh); };
+    const auto leavesGap = [](SubMesh a, SubMesh b) { return a.firstIndex + a.indexCount != b.firstIndex; };
+    if (std::ranges::adjacent_find(run, leavesGap, partOf) == run.end()) {
+        const SubMesh last = partOf(run.back());
+        call.part.indexCount = last.firstIndex + last.indexCount - call.part.firstIndex;
+    } else {
+        static std::vector<uint32_t> indices;
+        indices.clear();
+        for (const DrawItem* item : run) {
+            const auto part = std::span(data.indices).subspan(partOf(item).firstIndex, partOf(item).indexCount);
+            indices.insert(indices.end(), part.begin(), part.end());
+        }
+        call.indices = indices;
+    }
+    Draw(call);
+}
+
+void DrawInstances(Run run, DrawCall call) {
+    static std::vector<ObjectRows> rows;
+    static std::vector<Vector4> scaleOffsets;
+    rows.clear();
+    scaleOffsets.clear();
+    for (const DrawItem* item : run) {
+        rows.emplace_back(item->matrix);
+        if (item->lightmap) scaleOffsets.push_back(item->lightmapScaleOffset);
+    }
+    if (!scaleOffsets.empty()) EngineValues().SetVectorArray(kLightmapScaleOffset, scaleOffsets);
+    call.instances = rows;
+    Draw(call);
+}
+
+void DrawMerged(Run run, DrawCall call) {
+    static const auto merged = Mesh::Create();
+    MeshData& data = merged->Edit();
+    data.Clear();
+    for (const DrawItem* item : run) {
+        const MeshData& source = item->mesh->Data();
+        const uint32_t first = data.AppendVertices(source, item->matrix);
+        data.AppendIndices(source, source.SubMeshAt(item->subMesh), first, Mirrors(item->matrix));
+        if (item->lightmap) data.PlaceInLightmap(first, item->lightmapScaleOffset);
+    }
+    EngineValues().SetVector(kLightmapScaleOffset, kWholeLightmap);
+    call.mesh = merged.get();
+    call.part = data.SubMeshAt(0);
+    call.matrix = Matrix4(1.0f);
+    call.flipFaces = false;
+    Draw(call);
+}
+
+void DrawAlone(Run, DrawCall call) {
+    Draw(call);
+}
+
+struct Batch {
+    Run items;
+    void (*draw)(Run, DrawCall);
+};
+
+/// The first item with those after it that can share its call.
+Batch NextBatch(Run items) {
+    const DrawItem& first = *items[0];
+    const auto pairsWithNext = [&](size_t i) { return i + 1 < items.size() && SharesState(first, *items[i + 1]); };
+    const auto startsInstances = [&](size_t i) { return pairsWithNext(i) && CanBeInstances(*items[i], *items[i + 1]); };
+
+    if (!pairsWithNext(0) || !MayBatch(first)) return {items.first(1), DrawAlone};
+    if (first.isCombined) return {Leading(items, [&](size_t i) { return items[i]->mesh == first.mesh; }), DrawGathered};
+    if (startsInstances(0))
+        return {Leading(items, [&](size_t i) { return CanBeInstances(first, *items[i]); }), DrawInstances};
+    const Run run =
+        Leading(items, [&](size_t i) { return CanMerge(first) && CanMerge(*items[i]) && !startsInstances(i); });
+    return {run, run.size() > 1 ? DrawMerged : DrawAlone};
+}
+
+}  // namespace
+
+DrawItem DrawItem::Of(Renderer& renderer, const Renderer::Geometry& geometry) {
+    DrawItem item;
+    item.mesh = geometry.mesh;
+    item.matrix = geometry.matrix;
+    item.isCombined = geometry.isCombined;
+    item.properties = renderer.DrawProperties();
+    item.scissor = renderer.Scissor();
+    item.receivesShadows = renderer.ReceiveShadows();
+    item.sortingOrder = renderer.SortingOrder();
+
+    const auto& lightmaps = Lighting::Current().lightmaps;
+    const auto index = static_cast<size_t>(renderer.LightmapIndex());
+    if (index < lightmaps.size() && lightmaps[index] && !lightmaps[index]->IsDestroyed()) {
+        item.lightmap = &lightmaps[index];
+        item.lightmapScaleOffset = geometry.isCombined ? kWholeLightmap : renderer.LightmapScaleOffset();
+    }
+    return item;
+}
+
+bool DrawItem::SetMaterial(const Material* newMaterial) {
+    material = newMaterial;
+    shader = LivingShader(material);
+    if (shader) queue = material->Queue();
+    return shader != nullptr;
+}
+
+void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
+    std::vector<SortEntry> entries;
+    entries.reserve(m_items.size());
+    for (const DrawItem& item : m_items) {
+        if (item.IsOpaque()) entries.push_back({&item});
+    }
+    m_opaqueCount = entries.size();
+    SortOpaque(entries, opaqueByDistance);
+
+    m_sorted.clear();
+    for (const SortEntry& entry : entries) m_sorted.push_back(entry.item);
+    for (const DrawItem& item : m_items) {
+        if (!item.IsOpaque()) m_sorted.push_back(&item);
+    }
+    std::ranges::sort(std::span(m_sorted).subspan(m_opaqueCount), {}, [](const DrawItem* item) {
+        return std::tuple(item->sortingOrder, item->queue, -item->distance, item);
+    });
+    if (byOrderFirst) {
+        std::ranges::stable_sort(m_sorted, {}, &DrawItem::sortingOrder);
+        m_opaqueCount = 0;
+    }
+}
+
+void DrawList::Draw(Run items, const DrawContext& context) {
+    while (!items.empty()) {
+        const Batch batch = NextBatch(items);
+        batch.draw(batch.items, CallFor(*items[0], context));
+        items = items.subspan(batch.items.size());
+    }
+}
+
+void DrawList::Draw(const DrawItem& item, const DrawContext& context) {
+    Gpu::Draw(CallFor(item, context));
+}
+
+}  // namespace Engine::Gpu

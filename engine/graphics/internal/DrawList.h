@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/internal/Draw.h"
+
+namespace Engine::Gpu {
+
+/// One sub-mesh with one material, on its way to being drawn. It owns nothing.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    Matrix4 matrix{1.0f};
+    std::span<const ObjectRows> instances;
+    bool isCombined = false;
+
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const PropertyBlock* properties = nullptr;
+    std::optional<Rect> scissor;
+
+    const std::shared_ptr<Texture>* lightmap = nullptr;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    bool receivesShadows = false;
+    bool hasLocalLights = false;
+
+    int sortingOrder = 0;
+    int queue = 0;
+    int redraw = 0;  ///< How many of its renderer's materials draw this sub-mesh before it.
+    float distance = 0;
+
+    /// All but the material and the sub-mesh.
+    static DrawItem Of(Renderer& renderer, const Renderer::Geometry& geometry);
+    /// False when the material cannot draw.
+    bool SetMaterial(const Material* newMaterial);
+
+    bool IsOpaque() const { return queue <= RenderQueue::kLastOpaque; }
+};
+
+/// What the items of one stage of a render have in common.
+struct DrawContext {
+    Keywords keywords;
+    Keywords shadowKeywords;  ///< For the items that receive shadows.
+    int pass = kCameraPasses;
+};
+
+/// Sorts items and draws them in as few calls as their order allows. Neighbours with one material become:
+/// - one draw of gathered indices, when they are parts of one static batch;
+/// - one instanced draw, when they share a mesh;
+/// - one draw of merged vertices, when their meshes are small.
+class DrawList {
+public:
+    using Run = std::span<const DrawItem* const>;
+
+    void Add(const DrawItem& item) { m_items.push_back(item); }
+    std::span<const DrawItem> Items() const { return m_items; }
+
+    /// Opaque items come first, grouped by material; then the others, far to near. See Camera for the switches.
+    void Sort(bool byOrderFirst, bool opaqueByDistance);
+    /// After Sort. With `byOrderFirst` all items count as transparent.
+    Run Opaque() const { return Run(m_sorted).first(m_opaqueCount); }
+    Run Transparent() const { return Run(m_sorted).subspan(m_opaqueCount); }
+
+    static void Draw(Run items, const DrawContext& context);
+    static void Draw(const DrawItem& item, const DrawContext& context);
+
+private:
+    std::vector<DrawItem> m_items;
+    std::vector<const DrawItem*> m_sorted;
+    size_t m_opaqueCount = 0;
+};
+
+}  // namespace Engine::Gpu

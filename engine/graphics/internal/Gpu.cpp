@@ -1,0 +1,264 @@
+#include "engine/graphics/internal/Gpu.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/system/Screen.h"
+#include "engine/system/Window.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+/// What GL was last told; empty or 0 where that is not known.
+struct Known {
+    std::optional<RenderState> state;
+    std::optional<bool> flipFaces;
+    std::optional<std::optional<PixelBox>> scissor;
+    GLuint program = 0;
+    std::array<GLuint, kUploadUnit> textures{};
+};
+
+struct BoundTarget {
+    GLuint framebuffer = 0;
+    PixelBox viewport;
+    bool isWhole = true;
+};
+
+Known g_known;
+BoundTarget g_target;
+
+GLenum ToGl(BlendFactor factor) {
+    constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
+                                   GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                   GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                   GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
+                                   GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+    return kFactors[static_cast<size_t>(factor)];
+}
+
+GLenum ToGl(Comparison comparison) {
+    return GL_NEVER + static_cast<GLenum>(comparison);  // listed in GL's order
+}
+
+GLenum ToGl(StencilAction action) {
+    constexpr GLenum kActions[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
+    return kActions[static_cast<size_t>(action)];
+}
+
+bool Switch(GLenum capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+    return on;
+}
+
+void SetScissorBox(const std::optional<PixelBox>& box) {
+    if (g_known.scissor && *g_known.scissor == box) return;
+    g_known.scissor.emplace(box);
+    if (Switch(GL_SCISSOR_TEST, box.has_value())) glScissor(box->x, box->y, box->width, box->height);
+}
+
+void ApplyRenderState(const RenderState& state) {
+    const auto& blend = state.blend;
+    if (Switch(GL_BLEND, blend != RenderState::Blend())) {
+        glBlendFuncSeparate(ToGl(blend.source), ToGl(blend.destination), ToGl(blend.sourceAlpha),
+                            ToGl(blend.destinationAlpha));
+    }
+    const auto& stencil = state.stencil;
+    if (Switch(GL_STENCIL_TEST, stencil.test != Comparison::Always || stencil.onPass != StencilAction::Keep)) {
+        glStencilFunc(ToGl(stencil.test), stencil.reference, stencil.readMask);
+        glStencilOp(GL_KEEP, GL_KEEP, ToGl(stencil.onPass));
+    }
+    glStencilMask(stencil.writeMask);
+    if (Switch(GL_CULL_FACE, state.cull != CullMode::Off))
+        glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    if (Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Always || state.depthWrite))
+        glDepthFunc(ToGl(state.depthTest));
+    glDepthMask(state.depthWrite);
+    if (Switch(GL_POLYGON_OFFSET_FILL, state.offsetFactor != 0 || state.offsetUnits != 0))
+        glPolygonOffset(state.offsetFactor, state.offsetUnits);
+    const auto writes = [&](int channel) { return static_cast<GLboolean>(state.colorMask >> channel & 1); };
+    glColorMask(writes(0), writes(1), writes(2), writes(3));
+}
+
+void WatchForClosing() {
+    [[maybe_unused]] static const bool watching = [] {
+        Window::Closing().Add([] {
+            Name::ForgetAll();
+            g_known = {};
+            g_target = {};
+        });
+        return true;
+    }();
+}
+
+}  // namespace
+
+unsigned Name::Ensure() {
+    if (Get()) return m_name;
+    WatchForClosing();
+    m_context = s_context;
+    switch (m_kind) {
+        case Kind::Buffer:
+            glGenBuffers(1, &m_name);
+            break;
+        case Kind::Texture:
+            glGenTextures(1, &m_name);
+            break;
+        case Kind::VertexArray:
+            glGenVertexArrays(1, &m_name);
+            break;
+        case Kind::Framebuffer:
+            glGenFramebuffers(1, &m_name);
+            break;
+        case Kind::Renderbuffer:
+            glGenRenderbuffers(1, &m_name);
+            break;
+        case Kind::Program:
+            m_name = glCreateProgram();
+            break;
+    }
+    return m_name;
+}
+
+void Name::Reset() {
+    const GLuint name = Get();
+    m_name = 0;
+    if (!name) return;
+    switch (m_kind) {
+        case Kind::Buffer:
+            glDeleteBuffers(1, &name);
+            break;
+        case Kind::Texture:
+            glDeleteTextures(1, &name);
+            break;
+        case Kind::VertexArray:
+            glDeleteVertexArrays(1, &name);
+            break;
+        case Kind::Framebuffer:
+            glDeleteFramebuffers(1, &name);
+            break;
+        case Kind::Renderbuffer:
+            glDeleteRenderbuffers(1, &name);
+            break;
+        case Kind::Program:
+            glDeleteProgram(name);
+            break;
+    }
+    // GL hands names out again.
+    g_known = {};
+    if (m_kind == Kind::Framebuffer && g_target.framebuffer == name) g_target = {};
+}
+
+PixelBox PixelBox::Part(const Rect& fractions) const {
+    const auto edge = [](float fraction, int size) {
+        return static_cast<int>(std::nearbyint((fraction > 0 ? std::min(fraction, 1.0f) : 0.0f) * size));
+    };
+    const int left = edge(fractions.x, width);
+    const int bottom = edge(fractions.y, height);
+    return {x + left, y + bottom, std::max(edge(fractions.x + fractions.width, width) - left, 0),
+            std::max(edge(fractions.y + fractions.height, height) - bottom, 0)};
+}
+
+Target Target::Whole(std::shared_ptr<RenderTexture> texture) {
+    const PixelBox box = texture ? PixelBox{0, 0, texture->Width(), texture->Height()}
+                                 : PixelBox{0, 0, Screen::Width(), Screen::Height()};
+    return {std::move(texture), box};
+}
+
+GLuint Target::DrawFramebuffer() const {
+    return texture ? texture->DrawFramebuffer() : Screen::Framebuffer();
+}
+
+GLuint Target::ReadFramebuffer() const {
+    return texture ? texture->ReadFramebuffer() : Screen::Framebuffer();
+}
+
+bool HasContext() {
+    return Window::Current() != nullptr;
+}
+
+void BindTarget(const Target& target) {
+    BindFramebuffer(target.DrawFramebuffer(), target.viewport,
+                    target.viewport == Target::Whole(target.texture).viewport);
+}
+
+void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole) {
+    g_known = {};
+    g_target = {framebuffer, viewport, isWhole};
+    RebindTarget();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    // What a mesh without these channels reads.
+    glVertexAttrib4f(Attribute::kNormal, 0, 1, 0, 0);
+    glVertexAttrib4f(Attribute::kTangent, 1, 0, 0, 1);
+    glVertexAttrib4f(Attribute::kColor, 1, 1, 1, 1);
+}
+
+void RebindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, g_target.framebuffer);
+}
+
+void Clear(const std::optional<Color>& color, bool depthAndStencil) {
+    SetRenderState({}, false);
+    SetScissorBox(g_target.isWhole ? std::nullopt : std::optional(g_target.viewport));
+    if (color) glClearColor(color->r, color->g, color->b, color->a);
+    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depthAndStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+}
+
+void ClearNewFramebuffer() {
+    g_known = {};
+    SetRenderState({}, false);
+    SetScissorBox(std::nullopt);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const PixelBox& toBox, GLbitfield buffers) {
+    glDisable(GL_SCISSOR_TEST);
+    g_known.scissor.reset();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(fromBox.x, fromBox.y, fromBox.x + fromBox.width, fromBox.y + fromBox.height, toBox.x, toBox.y,
+                      toBox.x + toBox.width, toBox.y + toBox.height, buffers, GL_NEAREST);
+    RebindTarget();
+}
+
+void SetScissor(const std::optional<Rect>& scissor) {
+    SetScissorBox(scissor ? std::optional(g_target.viewport.Part(*scissor)) : std::nullopt);
+}
+
+void SetRenderState(const RenderState& state, bool flipFaces) {
+    if (g_known.flipFaces != flipFaces) {
+        g_known.flipFaces = flipFaces;
+        glFrontFace(flipFaces ? GL_CCW : GL_CW);
+    }
+    if (g_known.state != state) {
+        g_known.state = state;
+        ApplyRenderState(state);
+    }
+}
+
+void UseProgram(GLuint program) {
+    if (std::exchange(g_known.program, program) != program) glUseProgram(program);
+}
+
+void BindTexture(int unit, GLenum kind, GLuint texture) {
+    if (std::exchange(g_known.textures[unit], texture) == texture && texture != 0) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(kind, texture);
+}
+
+void BindForUpload(GLenum kind, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(kind, texture);
+}
+
+FrameStatistics& Statistics() {
+    static FrameStatistics statistics;
+    return statistics;
+}
+
+}  // namespace Engine::Gpu

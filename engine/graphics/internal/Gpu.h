@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <GLES3/gl3.h>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/graphics/RenderState.h"
+
+namespace Engine {
+class RenderTexture;
+struct FrameStatistics;
+}  // namespace Engine
+
+/// The GL state that the renderer works with, changed only where it differs from what was last set.
+/// Nothing is assumed of it after BindTarget, so other code may use GL between targets.
+namespace Engine::Gpu {
+
+/// Attribute locations, as in shaders/engine/Common.glsl.
+namespace Attribute {
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kTangent = 2;
+constexpr GLuint kColor = 3;
+constexpr GLuint kUv0 = 4;
+constexpr GLuint kObjectRows = 8;
+constexpr GLuint kFirstPerInstance = 11;
+constexpr GLuint kEnd = 16;
+}  // namespace Attribute
+
+/// Units below this are for shaders; this one is for uploads.
+constexpr int kUploadUnit = 15;
+
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    /// The whole pixels of a part given from 0 to 1, cut to this box.
+    PixelBox Part(const Rect& fractions) const;
+    bool operator==(const PixelBox&) const = default;
+};
+
+/// A part of a render texture or, without one, of the screen.
+struct Target {
+    std::shared_ptr<RenderTexture> texture;
+    PixelBox viewport;
+
+    static Target Whole(std::shared_ptr<RenderTexture> texture);
+    GLuint DrawFramebuffer() const;
+    GLuint ReadFramebuffer() const;
+};
+
+bool HasContext();
+
+void BindTarget(const Target& target);
+void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole);
+/// Puts the target back after its binding was borrowed.
+void RebindTarget();
+/// Clears the viewport.
+void Clear(const std::optional<Color>& color, bool depthAndStencil);
+/// Clears all of a framebuffer that was bound just to be set up.
+void ClearNewFramebuffer();
+/// Copies pixels between boxes of one size, and leaves the target bound.
+void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const PixelBox& toBox, GLbitfield buffers);
+
+/// The rectangle is in fractions of the viewport.
+void SetScissor(const std::optional<Rect>& scissor);
+void SetRenderState(const RenderState& state, bool flipFaces);
+void UseProgram(GLuint program);
+void BindTexture(int unit, GLenum kind, GLuint texture);
+/// Binds on the upload unit and makes that the active one.
+void BindForUpload(GLenum kind, GLuint texture);
+
+/// The counts of the frame being drawn.
+FrameStatistics& Statistics();
+
+}  // namespace Engine::Gpu

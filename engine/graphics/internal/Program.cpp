@@ -1,0 +1,261 @@
+#include "engine/graphics/internal/Program.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/graphics/CubeTexture.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/FrameUniforms.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+constexpr const char* kPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp samplerCube;\n";
+constexpr std::string_view kSizeSuffix = "_Size";
+
+bool IsEngineName(std::string_view name) {
+    return name.starts_with("u_");
+}
+
+/// Gives the compiler's complaints, or nothing.
+std::string Attach(GLuint program, GLenum stage, const std::string& definitions, const std::string& code) {
+    const char* parts[] = {kPreamble, stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n",
+                           definitions.c_str(), "#line 1\n", code.c_str()};
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, std::size(parts), parts, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    char log[2048] = "";
+    if (!compiled) glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+    return log;
+}
+
+/// The driver counts lines in the pass's code with its includes pasted in, so quote the one that it names first.
+std::string QuoteFaultyLine(const std::string& log, const std::string& code) {
+    int number = 0;
+    if (std::sscanf(log.c_str(), "%*[^:]:%9d", &number) != 1) return {};
+    std::istringstream lines(code);
+    std::string line;
+    while (number-- > 0 && std::getline(lines, line)) {
+    }
+    return "in: " + line;
+}
+
+/// The names in lines of the form `PER_INSTANCE type name;`.
+std::vector<std::string> PerInstanceNames(const std::string& code) {
+    std::vector<std::string> names;
+    std::istringstream lines(code);
+    for (std::string line; std::getline(lines, line);) {
+        char name[128];
+        if (std::sscanf(line.c_str(), " PER_INSTANCE %*s %127[A-Za-z0-9_]", name) == 1 &&
+            std::ranges::find(names, name) == names.end())
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::shared_ptr<Texture> SolidTexture(GLenum samplerType, const Vector4& color) {
+    if (samplerType == GL_SAMPLER_2D_SHADOW) return nullptr;
+    const auto flat = ImageTexture::Solid({color.x, color.y, color.z, color.w});
+    if (samplerType == GL_SAMPLER_2D) return flat;
+    TextureData data;
+    data.width = data.height = 1;
+    data.cube = true;
+    for (int face = 0; face < 6; ++face)
+        data.pixels.insert(data.pixels.end(), flat->RawPixels().begin(), flat->RawPixels().end());
+    return std::make_shared<CubeTexture>(std::move(data));
+}
+
+Texture* LivingTexture(const PropertyBlock::Value* value) {
+    return value && value->texture && !value->texture->IsDestroyed() ? value->texture.get() : nullptr;
+}
+
+}  // namespace
+
+PropertyBlock& EngineValues() {
+    static PropertyBlock values;
+    return values;
+}
+
+const PropertyBlock::Value* PropertySources::Find(PropertyId id, bool isEngineValue) const {
+    const PropertyBlock* engine = isEngineValue ? &EngineValues() : nullptr;
+    for (const PropertyBlock* source : {block, engine, material, defaults}) {
+        if (const auto* value = source ? source->Find(id) : nullptr) return value;
+    }
+    return Shader::Globals().Find(id);
+}
+
+Program::Program(const std::string& label, const std::string& definitions, const std::string& code,
+                 const PropertyBlock& defaults) {
+    m_failed = !Link(label, definitions, code);
+    if (m_failed)
+        m_program.Reset();
+    else
+        FindUniforms(defaults);
+}
+
+bool Program::Link(const std::string& label, const std::string& definitions, const std::string& code) {
+    const GLuint program = m_program.Ensure();
+    for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
+        if (const std::string log = Attach(program, stage, definitions, code); !log.empty()) {
+            Log::Error("Shader {} does not compile: {}{}", label, log, QuoteFaultyLine(log, code));
+            return false;
+        }
+    }
+
+    const std::vector<std::string> perInstance = PerInstanceNames(code);
+    if (perInstance.size() > Attribute::kEnd - Attribute::kFirstPerInstance) {
+        Log::Error("Shader {} has too many PER_INSTANCE inputs", label);
+        return false;
+    }
+    for (GLuint i = 0; i < perInstance.size(); ++i)
+        glBindAttribLocation(program, Attribute::kFirstPerInstance + i, perInstance[i].c_str());
+
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("Shader {} does not link: {}", label, static_cast<const char*>(log));
+        return false;
+    }
+    for (const std::string& name : perInstance) {
+        if (const GLint location = glGetAttribLocation(program, name.c_str()); location >= 0)
+            m_instanceInputs.push_back({name, static_cast<GLuint>(location), IsEngineName(name)});
+    }
+    return true;
+}
+
+void Program::FindUniforms(const PropertyBlock& defaults) {
+    const GLuint program = m_program.Get();
+    UseProgram(program);
+    if (const GLuint block = glGetUniformBlockIndex(program, "Frame"); block != GL_INVALID_INDEX)
+        glUniformBlockBinding(program, block, FrameUniforms::kBinding);
+
+    GLint uniforms = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+    for (GLint i = 0; i < uniforms; ++i) {
+        char name[256] = "";
+        GLint count = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, i, sizeof name, nullptr, &count, &type, name);
+        AddUniform(name, type, count, defaults);
+    }
+}
+
+void Program::AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults) {
+    const GLint location = glGetUniformLocation(m_program.Get(), name.c_str());
+    if (location < 0) return;  // a member of the frame's block
+    if (name == "u_ObjectRows") {
+        m_objectRows = location;
+        return;
+    }
+    const bool isArray = name.ends_with("[0]");
+    if (isArray) name.resize(name.size() - 3);
+
+    if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
+        if (m_samplers.size() < kUploadUnit) {
+            glUniform1i(location, static_cast<GLint>(m_samplers.size()));
+            m_samplers.push_back({name, type, IsEngineName(name), SolidTexture(type, defaults.GetVector(name))});
+        }
+        return;
+    }
+
+    Uniform uniform;
+    uniform.id = name;
+    uniform.location = location;
+    uniform.type = type;
+    uniform.count = count;
+    uniform.isEngineValue = IsEngineName(name);
+    if (name.ends_with(kSizeSuffix) && name.size() > kSizeSuffix.size() && type == GL_FLOAT_VEC4)
+        uniform.sizeOf = name.substr(0, name.size() - kSizeSuffix.size());
+    if (name.ends_with("_ST") || name == "u_LightmapScaleOffset") uniform.unset = {1, 1, 0, 0};
+    (isArray || type == GL_FLOAT_MAT4 ? m_arrays : m_vectors).push_back(std::move(uniform));
+}
+
+void Program::Use(const PropertySources& sources, const Matrix4& object) {
+    UseProgram(m_program.Get());
+    if (m_objectRows >= 0) glUniformMatrix3x4fv(m_objectRows, 1, GL_FALSE, glm::value_ptr(ObjectRows(object).rows[0]));
+    for (Uniform& uniform : m_vectors) SendVector(uniform, sources);
+    for (Uniform& uniform : m_arrays) SendArray(uniform, sources);
+
+    int unit = 0;
+    for (const Sampler& sampler : m_samplers) {
+        const bool wantsCube = sampler.type == GL_SAMPLER_CUBE;
+        Texture* texture = LivingTexture(sources.Find(sampler.id, sampler.isEngineValue));
+        if (!texture || texture->IsCube() != wantsCube) texture = sampler.unset.get();
+        BindTexture(unit++, wantsCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture ? texture->Prepare() : 0);
+    }
+}
+
+void Program::SendVector(Uniform& uniform, const PropertySources& sources) {
+    Vector4 vector = uniform.unset;
+    if (const auto* value = sources.Find(uniform.id, uniform.isEngineValue)) {
+        vector = value->vector;
+    } else if (uniform.sizeOf.IsValid()) {
+        const Texture* texture = LivingTexture(sources.Find(uniform.sizeOf, uniform.isEngineValue));
+        const Vector2 size = texture ? Vector2(texture->Width(), texture->Height()) : Vector2(1.0f);
+        vector = {1.0f / size, size};
+    }
+    if (vector == uniform.sent) return;
+    uniform.sent = vector;
+    switch (uniform.type) {
+        case GL_FLOAT_VEC4:
+            glUniform4fv(uniform.location, 1, glm::value_ptr(vector));
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3fv(uniform.location, 1, glm::value_ptr(vector));
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2fv(uniform.location, 1, glm::value_ptr(vector));
+            break;
+        case GL_FLOAT:
+        case GL_BOOL:
+            glUniform1f(uniform.location, vector.x);
+            break;
+        case GL_INT:
+            glUniform1i(uniform.location, static_cast<GLint>(std::fmin(std::fmax(vector.x, -1e9f), 1e9f)));
+            break;
+    }
+}
+
+void Program::SendArray(Uniform& uniform, const PropertySources& sources) {
+    const size_t stride = uniform.type == GL_FLOAT_MAT4 ? 16 : uniform.type == GL_FLOAT_VEC4 ? 4 : 1;
+    static std::vector<float> floats;
+    floats.assign(uniform.count * stride, 0.0f);
+    const auto* value = sources.Find(uniform.id, uniform.isEngineValue);
+    if (value && value->stride == stride)
+        std::copy_n(value->array.begin(), std::min(floats.size(), value->array.size()), floats.begin());
+    else if (stride == 16)
+        floats[0] = floats[5] = floats[10] = floats[15] = 1;
+
+    if (floats == uniform.sentArray) return;
+    uniform.sentArray = floats;
+    switch (uniform.type) {
+        case GL_FLOAT_MAT4:
+            glUniformMatrix4fv(uniform.location, uniform.count, GL_FALSE, floats.data());
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4fv(uniform.location, uniform.count, floats.data());
+            break;
+        case GL_FLOAT:
+            glUniform1fv(uniform.location, uniform.count, floats.data());
+            break;
+    }
+}
+
+}  // namespace Engine::Gpu

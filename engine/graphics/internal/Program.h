@@ -1,0 +1,91 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/GpuName.h"
+#include "engine/graphics/PropertyBlock.h"
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine::Gpu {
+
+/// The top three rows of an object's matrix: all that a shader needs of it.
+struct ObjectRows {
+    Vector4 rows[3];
+
+    ObjectRows() = default;
+    explicit ObjectRows(const Matrix4& m)
+        : rows{{m[0][0], m[1][0], m[2][0], m[3][0]},
+               {m[0][1], m[1][1], m[2][1], m[3][1]},
+               {m[0][2], m[1][2], m[2][2], m[3][2]}} {}
+};
+
+/// What the renderer itself gives to shaders. All the names start with "u_".
+PropertyBlock& EngineValues();
+
+/// The places where a draw looks for the value of a property.
+struct PropertySources {
+    const PropertyBlock* block = nullptr;
+    const PropertyBlock* material = nullptr;
+    const PropertyBlock* defaults = nullptr;  ///< For a shader that is not the material's own.
+
+    const PropertyBlock::Value* Find(PropertyId id, bool isEngineValue = false) const;
+};
+
+/// One compiled variant of a shader pass. It remembers its uniforms' values and sends only those that change.
+class Program {
+public:
+    struct InstanceInput {
+        PropertyId id;
+        GLuint location;
+        bool isEngineValue;
+    };
+
+    /// Compiles and links, and logs a failure under `label`. `defaults` gives unset textures their colours.
+    Program(const std::string& label, const std::string& definitions, const std::string& code,
+            const PropertyBlock& defaults);
+
+    bool Failed() const { return m_failed; }
+    /// True when the context that it was compiled in has closed.
+    bool IsLost() const { return !m_failed && !m_program; }
+
+    void Use(const PropertySources& sources, const Matrix4& object);
+    std::span<const InstanceInput> InstanceInputs() const { return m_instanceInputs; }
+
+private:
+    struct Uniform {
+        PropertyId id;
+        GLint location = -1;
+        GLenum type = 0;
+        int count = 1;
+        bool isEngineValue = false;
+        PropertyId sizeOf;  ///< For NAME_Size, the texture NAME.
+        Vector4 unset{0.0f};
+        Vector4 sent{0.0f};
+        std::vector<float> sentArray;
+    };
+
+    struct Sampler {
+        PropertyId id;
+        GLenum type = 0;
+        bool isEngineValue = false;
+        std::shared_ptr<Texture> unset;
+    };
+
+    bool Link(const std::string& label, const std::string& definitions, const std::string& code);
+    void FindUniforms(const PropertyBlock& defaults);
+    void AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults);
+    static void SendVector(Uniform& uniform, const PropertySources& sources);
+    static void SendArray(Uniform& uniform, const PropertySources& sources);
+
+    Name m_program{Name::Kind::Program};
+    bool m_failed = false;
+    GLint m_objectRows = -1;
+    std::vector<Uniform> m_vectors;
+    std::vector<Uniform> m_arrays;    ///< And matrices.
+    std::vector<Sampler> m_samplers;  ///< By texture unit.
+    std::vector<InstanceInput> m_instanceInputs;
+};
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Keywords.h"
+#include "engine/graphics/ShaderSource.h"
+
+namespace Engine {
+class Shader;
+}
+
+namespace Engine::Gpu {
+
+class Program;
+
+/// One pass of a shader, with the variants compiled so far.
+class ShaderPass {
+public:
+    ShaderPass(const Shader& shader, ShaderSource::Pass source);
+    ~ShaderPass();
+
+    const std::string& Name() const { return m_source.name; }
+    const RenderState& State() const { return m_source.state; }
+    bool CastsShadow() const { return m_source.castsShadow; }
+    /// Whether the code tests any of these keywords.
+    bool Tests(const Keywords& keywords) const { return m_tested.Intersects(keywords); }
+
+    /// Compiled on first use; null if that fails. Keywords that the code does not test make no new variant.
+    Program* Variant(Keywords keywords);
+
+private:
+    struct Compiled {
+        Keywords keywords;
+        std::unique_ptr<Program> program;
+    };
+
+    std::unique_ptr<Program> Compile(const Keywords& keywords) const;
+
+    const Shader& m_shader;
+    ShaderSource::Pass m_source;
+    Keywords m_tested;
+    std::vector<Compiled> m_variants;
+};
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,148 @@
+#include "engine/graphics/internal/ShadowMap.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/Projection.h"
+#include "engine/graphics/internal/ShaderPass.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+const PropertyId kShadowMap = "u_ShadowMap";
+
+constexpr int kSmallestMap = 64;
+constexpr int kLargestMap = 4096;
+/// The last part of the shadow distance, over which shadows fade out.
+constexpr float kFadingPart = 0.15f;
+
+/// A depth buffer that shaders sample by comparison.
+class ShadowTexture : public Texture {
+public:
+    explicit ShadowTexture(int size) : Texture(size, size, false) { SetWrap(TextureWrap::Clamp); }
+
+    void Bind() {
+        Prepare();
+        BindFramebuffer(m_framebuffer.Get(), {0, 0, Width(), Height()}, true);
+    }
+
+protected:
+    void Upload(bool) override {
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, Width(), Height());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_texture.Get(), 0);
+        RebindTarget();
+    }
+
+private:
+    Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
+};
+
+struct Sphere {
+    Vector3 center;
+    float radius;
+};
+
+/// Around the view as far as `distance`. Its size stays the same as the camera turns, which keeps edges still.
+Sphere SphereAroundView(const FrameUniforms& uniforms, float near, float distance) {
+    const Vector3 nearCorner = Unproject(uniforms.projection, {1, 1}, near);
+    const Vector3 farCorner = Unproject(uniforms.projection, {1, 1}, distance);
+    const float equallyFar = (Math::SqrMagnitude(farCorner) - Math::SqrMagnitude(nearCorner)) / (2 * (distance - near));
+    const Vector3 center = Unproject(uniforms.projection, {0, 0}, Math::Clamp(equallyFar, near, distance));
+    return {Math::TransformPoint(glm::inverse(uniforms.view), center),
+            std::max(glm::distance(center, nearCorner), glm::distance(center, farCorner))};
+}
+
+/// Turns a camera's item into one for the shadow map; false if it casts no shadow.
+bool MakeCaster(DrawItem& item) {
+    static const auto plain = Material::Create("Engine/ShadowCaster");
+    const bool hasOwnPass =
+        std::ranges::any_of(item.shader->Passes(), [](const auto& pass) { return pass->CastsShadow(); });
+    if (item.redraw > 0 || (!hasOwnPass && !item.IsOpaque())) return false;
+    if (!hasOwnPass) {
+        item.shader = LivingShader(plain.get());
+        // Solid casters all look alike to the light, and so batch across materials.
+        if (!item.material->GetKeywords().Intersects(EngineKeywords::Get().cutout)) {
+            item.material = plain.get();
+            item.properties = nullptr;
+        }
+    }
+    item.lightmap = nullptr;
+    item.scissor.reset();
+    item.receivesShadows = false;
+    item.sortingOrder = 0;
+    item.queue = RenderQueue::kOpaque;
+    return item.shader != nullptr;
+}
+
+/// Takes the casters over `box`, which is in the light's view space, and stretches it toward the light to hold them.
+DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box) {
+    DrawList casters;
+    Vector3 max = box.Max();
+    for (const Drawable& drawable : drawables) {
+        if (drawable.castShadows == ShadowCasting::Off) continue;
+        const Bounds seen = drawable.bounds.Transformed(view);
+        const Vector3 gap = glm::abs(seen.center - box.center) - seen.extents - box.extents;
+        if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z)) continue;
+        drawable.ForEachItem(camera, [&](DrawItem& item) {
+            if (!MakeCaster(item)) return;
+            casters.Add(item);
+            // Far beyond the view a caster would only cost the map its precision.
+            max.z = std::max(max.z, std::min(seen.Max().z, box.center.z + box.extents.z * 8));
+        });
+    }
+    box = Bounds::FromCorners(box.Min(), max);
+    return casters;
+}
+
+}  // namespace
+
+Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
+                       FrameUniforms& uniforms) {
+    const Lighting& lighting = Lighting::Current();
+    const float distance = std::min(lighting.shadowDistance, camera.FarClip());
+    if (lighting.shadows == ShadowQuality::Off || light.Shadows() == LightShadows::None ||
+        light.ShadowStrength() <= 0 || distance <= std::max(camera.NearClip(), 0.0f))
+        return {};
+
+    const int size = std::clamp(lighting.shadowResolution, kSmallestMap, kLargestMap);
+    const Sphere sphere = SphereAroundView(uniforms, camera.NearClip(), distance);
+    const float texel = 2 * sphere.radius / static_cast<float>(size);
+    const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
+    // Moved in whole texels, so that the edges of shadows do not crawl.
+    Bounds box{glm::round(Math::TransformPoint(view, sphere.center) / texel) * texel, Vector3(sphere.radius + texel)};
+    box.extents.x = box.extents.y = sphere.radius;
+    DrawList casters = CollectCasters(camera, drawables, view, box);
+    if (casters.Items().empty()) return {};
+
+    static std::shared_ptr<ShadowTexture> map;
+    if (!map || map->Width() != size) map = std::make_shared<ShadowTexture>(size);
+    const bool isSoft = lighting.shadows == ShadowQuality::All && light.Shadows() == LightShadows::Soft;
+    map->SetFilter(isSoft ? TextureFilter::Bilinear : TextureFilter::Point);
+
+    FrameUniforms fromLight = uniforms;
+    fromLight.SetView(view,
+                      glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z));
+    fromLight.Publish();
+    map->Bind();
+    Clear(std::nullopt, true);
+    casters.Sort(false, false);
+    DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
+
+    EngineValues().SetTexture(kShadowMap, map);
+    uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;
+    uniforms.shadowParams = {Math::Clamp01(light.ShadowStrength()), 1.0f / static_cast<float>(size), texel,
+                             light.ShadowBias()};
+    uniforms.shadowFade = {-1 / (distance * kFadingPart), 1 / kFadingPart, 0, 0};
+    Keywords keywords = EngineKeywords::Get().shadows;
+    if (isSoft) keywords |= EngineKeywords::Get().softShadows;
+    return keywords;
+}
+
+}  // namespace Engine::Gpu

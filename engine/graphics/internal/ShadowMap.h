@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+
+#include "engine/graphics/internal/Culling.h"
+#include "engine/graphics/internal/FrameUniforms.h"
+
+namespace Engine {
+class Light;
+}
+
+namespace Engine::Gpu {
+
+/// Draws the shadow casters as the main light sees them, into the one map that all cameras use in turn, and writes
+/// what receivers need into the camera's `uniforms`. Gives the keywords for the receivers: none when the light casts
+/// no shadow or nothing is in its way. Changes the target.
+Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
+                       FrameUniforms& uniforms);
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,43 @@
+// A surface's own colour: _MainTex, _Color (which may differ by instance) and the vertex colour.
+// The vertex stage calls PassAlbedo(). The texture is sampled only while one is set.
+
+#include "engine/Common.glsl"
+
+VARYING vec4 v_Tint;
+#ifdef HAS_MAIN_TEXTURE
+VARYING vec2 v_Uv;
+#endif
+
+#ifdef VERTEX
+
+PER_INSTANCE vec4 _Color;
+uniform vec4 _MainTex_ST;
+
+void PassAlbedo()
+{
+    v_Tint = a_Color * _Color;
+#ifdef HAS_MAIN_TEXTURE
+    v_Uv = ScaleOffset(a_Uv0.xy, _MainTex_ST);
+#endif
+}
+
+#else
+
+uniform sampler2D _MainTex;
+uniform float _Cutoff;
+
+// With the keyword CUTOUT, discards what is fainter than _Cutoff.
+vec4 Albedo()
+{
+    vec4 albedo = v_Tint;
+#ifdef HAS_MAIN_TEXTURE
+    albedo *= texture(_MainTex, v_Uv);
+#endif
+#ifdef CUTOUT
+    if (albedo.a < _Cutoff)
+        discard;
+#endif
+    return albedo;
+}
+
+#endif

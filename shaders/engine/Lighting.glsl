@@ -1,0 +1,116 @@
+// Light, shadow and fog for a surface. The vertex stage calls PassSurface(); the fragment stage multiplies its albedo
+// by SurfaceLight() and ends with SurfaceFog(). Each interpolated value costs fill rate, so a variant passes only
+// what it needs.
+
+#include "engine/Common.glsl"
+
+VARYING vec4 v_NormalAndDepth;
+VARYING vec3 v_WorldPosition;
+#ifdef SHADOWS
+VARYING vec3 v_ShadowPosition;
+#endif
+#ifdef LIGHTMAP
+VARYING vec2 v_LightmapUv;
+#endif
+
+#ifdef VERTEX
+
+#ifdef LIGHTMAP
+PER_INSTANCE vec4 u_LightmapScaleOffset;
+#endif
+
+// Takes the vertex in world space and gives its clip position.
+vec4 PassSurface(vec3 position, vec3 normal)
+{
+    v_NormalAndDepth = vec4(normal, EyeDepth(position));
+    v_WorldPosition = position;
+#ifdef SHADOWS
+    vec3 lifted = position + normal * u_ShadowParams.z * 1.5 + u_LightDirection.xyz * u_ShadowParams.w;
+    v_ShadowPosition = (u_WorldToShadow * vec4(lifted, 1.0)).xyz;
+#endif
+#ifdef LIGHTMAP
+    v_LightmapUv = ScaleOffset(a_Uv1.xy, u_LightmapScaleOffset);
+#endif
+    return WorldToClip(position);
+}
+
+#else
+
+uniform highp sampler2DShadow u_ShadowMap;
+uniform sampler2D u_Lightmap;
+uniform samplerCube u_Reflection;
+
+vec3 SurfaceNormal()
+{
+    return normalize(v_NormalAndDepth.xyz);
+}
+
+// 1 where the main light arrives, less in its shadow.
+float MainLightVisibility()
+{
+#ifdef SHADOWS
+#ifdef SOFT_SHADOWS
+    vec3 step = vec3(u_ShadowParams.y * 0.5, u_ShadowParams.y * 0.5, 0.0);
+    float lit = 0.5 * (texture(u_ShadowMap, v_ShadowPosition + step) + texture(u_ShadowMap, v_ShadowPosition - step));
+#else
+    float lit = texture(u_ShadowMap, v_ShadowPosition);
+#endif
+    float fade = clamp(v_NormalAndDepth.w * u_ShadowFade.x + u_ShadowFade.y, 0.0, 1.0);
+    return mix(1.0, lit, u_ShadowParams.x * fade);
+#else
+    return 1.0;
+#endif
+}
+
+// The point and spot lights.
+vec3 LocalLight(vec3 normal)
+{
+    vec3 sum = vec3(0.0);
+#ifdef LOCAL_LIGHTS
+    for (int i = 0; i < 4; ++i) {
+        vec3 toLight = u_LocalPositions[i].xyz - v_WorldPosition;
+        float squared = max(dot(toLight, toLight), 1e-6);
+        vec3 direction = toLight * inversesqrt(squared);
+        float falloff = max(1.0 - squared * u_LocalPositions[i].w, 0.0);
+        float cone = dot(-direction, u_LocalDirections[i].xyz) * u_LocalColors[i].w + u_LocalDirections[i].w;
+        sum += u_LocalColors[i].rgb * (falloff * falloff * clamp(cone, 0.0, 1.0) * max(dot(normal, direction), 0.0));
+    }
+#endif
+    return sum;
+}
+
+// All the diffuse light. A lightmap stands in for the ambient and the main light, and real-time shadows darken it
+// as far as the ambient.
+vec3 SurfaceLight(vec3 normal, float visibility)
+{
+#ifdef LIGHTMAP
+    vec3 baked = texture(u_Lightmap, v_LightmapUv).rgb * 2.0;
+    vec3 light = mix(min(baked, u_Ambient.rgb), baked, visibility);
+#else
+    vec3 light = u_Ambient.rgb + u_LightColor.rgb * (max(dot(normal, u_LightDirection.xyz), 0.0) * visibility);
+#endif
+    return light + LocalLight(normal);
+}
+
+vec3 SurfaceLight(vec3 normal)
+{
+    return SurfaceLight(normal, MainLightVisibility());
+}
+
+vec3 ToCamera()
+{
+    return normalize(u_CameraPosition.xyz - v_WorldPosition);
+}
+
+// The nearest reflection probe, mirrored in the surface.
+vec3 SurfaceReflection(vec3 normal)
+{
+    return texture(u_Reflection, reflect(-ToCamera(), normal)).rgb * u_Ambient.w;
+}
+
+vec3 SurfaceFog(vec3 color)
+{
+    return ApplyFog(color, v_NormalAndDepth.w);
+}
+
+#endif

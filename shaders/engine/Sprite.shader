@@ -1,0 +1,13 @@
+// What a sprite renderer without a material draws with.
+#pragma shader "Engine/Sprite"
+#pragma queue Transparent
+#pragma tag RenderType Transparent
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture white
+
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma depth-write off
+#pragma cull off
+#define NO_FOG
+#include "engine/UnlitSurface.glsl"

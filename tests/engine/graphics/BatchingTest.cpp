@@ -1,0 +1,166 @@
+#include "engine/graphics/DebugLines.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/LodGroup.h"
+#include "engine/graphics/SkinnedRenderer.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/StaticBatching.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+using BatchingTest = DrawingTest;
+using RendererTest = DrawingTest;
+
+TEST_F(BatchingTest, HundredsOfQuadsWithPrivateUvsAreOneDraw) {
+    const auto ground = Paint(kWhite);
+    ground->SetMainTexture(FourColors());
+    for (int i = 0; i < 400; ++i) {
+        const auto tile = AddQuad(ground, {i % 20 * 0.1f - 0.95f, i / 20 * 0.1f - 0.95f, 0}, 0.1f);
+        tile->OwnMesh()->SetUv(std::vector(4, Vector2(i % 2 ? 0.75f : 0.25f, 0.25f)));
+        if (i % 2) tile->GetTransform().SetLocalScale({-0.1f, 0.1f, 0.1f});
+    }
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(Looks(At(-0.95f, 0.55f), kRed));
+    EXPECT_TRUE(Looks(At(-0.85f, 0.55f), kGreen));
+}
+
+TEST_F(BatchingTest, EveryWayOfBatchingKeepsEachObjectsPlaceInTheLightmap) {
+    Lighting::Current().lightmaps = {nullptr, FourColors()};
+    const auto material = Paint(kWhite * 0.5f, "Engine/Lit");
+    const auto root = SceneObject::Create("Root");
+    std::vector<Handle<MeshRenderer>> cubes;
+    for (const Vector2 cell : {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)}) {
+        cubes.push_back(Add(Mesh::Cube(), material, {cell - 0.5f, 0}, Vector3(0.8f)));
+        cubes.back()->GetTransform().SetParent(root->GetTransform());
+        cubes.back()->SetLightmapIndex(1);
+        cubes.back()->SetLightmapScaleOffset({0.5f, 0.5f, cell * 0.5f + 0.25f});
+    }
+    const auto check = [&](const char* way) {
+        SCOPED_TRACE(way);
+        Frame();
+        EXPECT_EQ(Draws(), 1);
+        EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kRed));
+        EXPECT_TRUE(Looks(At(0.5f, -0.5f), kGreen));
+        EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kBlue));
+    };
+    check("instanced");
+    material->SetInstancingEnabled(false);
+    check("merged");
+    StaticBatching::Combine(*root);
+    check("static");
+
+    cubes[0]->SetLightmapIndex(0);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), Lighting::Current().ambient * 0.5f)) << "a hole leaves it lit in real time";
+}
+
+TEST_F(BatchingTest, MembersOfAStaticBatchAreStillHiddenAndPaintedOneByOne) {
+    const auto root = SceneObject::Create("Root");
+    const auto red = Paint(kRed);
+    std::vector<Handle<MeshRenderer>> quads;
+    for (const float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+        quads.push_back(AddQuad(red, {x, 0, 0}, 0.4f));
+        quads.back()->GetTransform().SetParent(root->GetTransform());
+    }
+    StaticBatching::Combine(*root);
+    const Mesh* combined = quads[0]->GeometryFor(*camera).mesh;
+    StaticBatching::Combine(*root);
+    EXPECT_EQ(quads[0]->GeometryFor(*camera).mesh, combined);
+
+    quads[1]->SetEnabled(false);
+    quads[3]->OwnMaterial()->SetMainColor(kGreen);
+    root->GetTransform().SetPosition({0, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(Draws(), 2);
+    for (const auto& [x, color] : {std::pair(-0.75f, kRed), {-0.25f, kBlack}, {0.25f, kRed}, {0.75f, kGreen}})
+        EXPECT_TRUE(Looks(At(x, 0.5f), color)) << x;
+}
+
+TEST_F(BatchingTest, QueuedDrawsLastOneFrameAndInstancesTakeTheirOwnValues) {
+    const Matrix4 places[] = {Math::Compose({-0.5f, 0.5f, 0}, {}, Vector3(0.5f)),
+                              Math::Compose({0.5f, 0.5f, 0}, {}, Vector3(0.5f)),
+                              Math::Compose({0.5f, -0.5f, 0}, {}, Vector3(0.5f))};
+    PropertyBlock colors;
+    colors.SetVectorArray("_Color", std::array{kRed.ToVector(), kGreen.ToVector()});  // one short
+    Graphics::DrawMeshInstanced(Mesh::Cube(), places, Paint(kWhite), {.properties = &colors});
+    colors.Clear();
+    camera->SetCullingMask(1);
+    const Matrix4 behind = Math::Compose({0, 0, 5}, {}, Vector3(2));
+    Graphics::DrawMesh(Mesh::Quad(), behind, Paint(kBlue),
+                       {.layer = 3, .camera = camera, .scissor = Rect{0, 0, 0.5f, 0.5f}});
+    Graphics::DrawMesh(Mesh::Quad(), behind, Paint(kWhite), {.layer = 3});
+    Frame();
+    EXPECT_EQ(Draws(), 2);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlue));
+    EXPECT_TRUE(Looks(At(0.1f, -0.5f), kBlack));
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+}
+
+TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {
+    const auto texture = FourColors();
+    const auto add = [&](const Rect& rect, float y) {
+        const auto renderer = SceneObject::Create()->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(std::make_shared<Sprite>(texture, rect, Vector2(0.5f, 0), 1));
+        renderer->GetTransform().SetPosition({0, y, 0});
+        return renderer;
+    };
+    add({0, 0, 2, 1}, -1)->SetFlipX(true);
+    add({0, 1, 2, 1}, 0)->SetColor({1, 0, 0.5f});
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), {1, 0, 0.5f}));
+}
+
+TEST_F(RendererTest, ASkinFollowsItsBonesAndSoDoItsBounds) {
+    const auto mesh = Mesh::Quad()->Clone();
+    mesh->Edit().bindPoses = {Matrix4(1), Math::Compose({0, -0.5f, 0}, {}, Vector3(1))};
+    mesh->Edit().skin = {{{0}, {1}}, {{0}, {1}}, {{1}, {1}}, {{0, 1}, {0.5f, 0.5f}}};
+    const auto figure = SceneObject::Create("Figure");
+    const auto bone = SceneObject::Create("Top", figure->GetTransform());
+    bone->GetTransform().SetLocalPosition({0, 0.5f, 0});
+    const auto skin = figure->AddComponent<SkinnedRenderer>();
+    skin->SetSharedMesh(mesh);
+    skin->SetSharedMaterial(Paint(kRed));
+    skin->SetBones({figure->GetTransform(), bone->GetTransform()});
+    figure->GetTransform().SetLocalPose({0, -2, 0}, {}, {-1, 1, 1});
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+
+    bone->GetTransform().SetLocalPosition({0, 3, 0});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.4f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(-0.4f, 0.5f), kBlack));
+    EXPECT_NEAR(skin->WorldBounds().Max().y, 1, 1e-4);
+}
+
+TEST_F(RendererTest, ALodGroupShowsOneLevelBySizeOnScreen) {
+    const auto group = SceneObject::Create()->AddComponent<LodGroup>();
+    group->SetLevels({{0.4f, {AddQuad(Paint(kRed), {}, 9)}}, {0.1f, {AddQuad(Paint(kGreen), {0, 0, 1}, 9)}}});
+    for (const auto& [size, color] : {std::pair(1.0f, kRed), {2.0f, kGreen}, {6.0f, kBlack}}) {
+        camera->SetOrthographicSize(size);
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), color)) << size;
+    }
+    group->ForceLevel(7);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+}
+
+TEST_F(RendererTest, DebugLinesShowWhenAskedAndExpire) {
+    DebugLines::SetVisible(true);
+    DebugLines::Add({-1, 0.01f, 0}, {1, 0.01f, 0}, kGreen);
+    DebugLines::Add({0.51f, -1, 0}, {0.51f, 1, 0}, kRed, 1);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0.01f), kGreen));
+    EXPECT_EQ(DebugLines::All().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,248 @@
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/Lighting.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+using CameraTest = DrawingTest;
+
+#define EXPECT_CLOSE(a, b) EXPECT_LT(glm::distance(a, b), 1e-3f)
+
+TEST_F(CameraTest, DrawsTheRightWayUpAndOnlyFrontFaces) {
+    const auto material = Paint(kWhite);
+    material->SetMainTexture(FourColors());
+    const auto quad = AddQuad(material, {}, 2);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kBlue));
+    EXPECT_EQ(Graphics::LastFrame().triangles, 2);
+
+    quad->GetTransform().SetLocalScale({-2, 2, 2});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kRed)) << "a mirrored object keeps its faces";
+
+    quad->GetTransform().SetLocalPose({}, Math::FromEuler(0, 180, 0), Vector3(2));
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlack));
+    Graphics::SetInvertCulling(true);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kRed));
+}
+
+TEST_F(CameraTest, ConvertsPointsEvenWhenDisabled) {
+    camera->SetEnabled(false);
+    camera->SetViewport({0.5f, 0, 0.5f, 1});
+    camera->SetFieldOfView(90);
+    camera->GetTransform().SetLocalPose({10, 5, 0}, Math::FromEuler(0, 90, 0), Vector3(3));
+    const Vector3 point(14, 6, -0.25f);
+    for (const auto& [orthographic, screen] : {std::pair(false, Vector3(50, 40, 4)), {true, {56, 64, 4}}}) {
+        camera->SetOrthographic(orthographic);
+        EXPECT_CLOSE(camera->WorldToScreenPoint(point), screen);
+        EXPECT_CLOSE(camera->ScreenToWorldPoint(screen), point);
+        const Ray ray = camera->ScreenPointToRay(Vector2(screen));
+        EXPECT_NEAR(ray.origin.x, 10 + camera->NearClip(), 1e-4);
+        EXPECT_CLOSE(ray.PointAt(glm::distance(ray.origin, point)), point);
+    }
+    EXPECT_LT(camera->WorldToViewportPoint({0, 5, 0}).z, 0);
+}
+
+TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
+    const auto over = AddCamera(1);
+    over->Owner().SetTag(std::string(Camera::kMainTag));
+    over->SetClearMode(ClearMode::Depth);
+    over->SetCullingMask(1 << 5);
+    const auto corner = AddCamera(2);
+    corner->SetViewport({0.75f, 0.75f, 0.25f, 0.25f});
+    corner->SetBackgroundColor(kBlue);
+    corner->SetCullingMask(0);
+    camera->SetCullingMask(1);
+    AddQuad(Paint(kRed), {}, 2);
+    AddQuad(Paint(kGreen), {0, 0, 5})->Owner().SetLayer(5);
+    AddQuad(Paint(kWhite), {9, 0, 0});
+
+    for (const bool intermediate : {false, true}) {
+        for (const auto& each : Camera::All()) each->SetForcesIntermediate(intermediate);
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), kGreen));
+        EXPECT_TRUE(Looks(At(-0.9f, 0.9f), kRed));
+        EXPECT_TRUE(Looks(At(0.9f, 0.9f), kBlue));
+        EXPECT_EQ(Graphics::LastFrame().triangles, 4);
+    }
+    EXPECT_EQ(Camera::Main(), over);
+}
+
+TEST_F(CameraTest, SortsTransparentThingsByOrderThenQueueThenDistance) {
+    const auto near = AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0, 0, -1});
+    const auto far = AddQuad(Paint(kGreen, "Engine/UnlitTransparent"), {0, 0, 1});
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    far->SharedMaterial()->SetQueue(3001);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+    near->SetSortingOrder(1);
+    AddQuad(Paint(kBlue), {0, 0, 2})->SetSortingOrder(2);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    camera->SetSortsByOrderFirst(true);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kBlue));
+}
+
+TEST_F(CameraTest, CallsHooksInOrderAndSurvivesWhatTheyDo) {
+    std::string heard;
+    const auto note = [&](const std::string& hook) { heard += hook + " "; };
+    camera->Owner().AddComponent<Hooks>(note);
+    const auto quad = AddQuad(Paint(kRed));
+    quad->Owner().AddComponent<Hooks>(note);
+    Frame();
+    Frame();
+    quad->GetTransform().SetPosition({9, 0, 0});
+    Frame();
+    EXPECT_EQ(heard,
+              "pre-cull visible will-render pre-render post-render pre-cull will-render pre-render post-render "
+              "pre-cull pre-render post-render invisible ");
+    EXPECT_FALSE(quad->IsVisible());
+
+    const LogCapture log;
+    const auto doomed = AddQuad(Paint(kGreen));
+    doomed->Owner().AddComponent<Hooks>([&](const std::string&) {
+        camera->Render();
+        doomed->Owner().DestroyNow();
+        throw std::runtime_error("hook failed");
+    });
+    AddQuad(Paint(kBlue), {0, 0, 1});
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kBlue));
+    EXPECT_EQ(log.Count("hook failed"), 1);
+}
+
+TEST_F(CameraTest, RendersIntoATextureFromInsideAnotherRender) {
+    for (const RenderTextureDescription description : {RenderTextureDescription{32, 32, 16},
+                                                       {32, 32, 0, RenderFormat::Rgba8, 2},
+                                                       {32, 32, 24, RenderFormat::Rgba16F, 8}}) {
+        const auto inner = AddCamera();
+        inner->SetEnabled(false);
+        inner->GetTransform().SetPosition({20, 0, -10});
+        inner->SetBackgroundColor(kBlue);
+        inner->SetTargetTexture(RenderTexture::Create(description));
+        AddQuad(Paint(kRed), {19.5f, 0.5f, 0});
+        AddQuad(Paint(kGreen, "Engine/UnlitTransparent"), {19.5f, 0.5f, 1});  // hidden, if depth is tested
+
+        const auto screen = AddQuad(Paint(kWhite), {}, 2);
+        screen->SharedMaterial()->SetMainTexture(inner->TargetTexture());
+        screen->Owner().AddComponent<Hooks>([&](const std::string&) { inner->Render(); });
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+        EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
+        EXPECT_EQ(inner->TargetTexture()->ReadPixels().At(4, 28), (Image::Pixel{255, 0, 0, 255}));
+        screen->Owner().DestroyNow();
+    }
+}
+
+TEST_F(CameraTest, ChainsImageEffectsAndFillsTheRestoredViewport) {
+    AddQuad(Paint(kRed), {-0.5f, 0.5f, 0});
+    SceneObject& object = camera->Owner();
+    object.AddComponent<Hooks>([&](const std::string& hook) {
+        if (hook == "pre-render") camera->SetViewport({0, 0, 0.5f, 0.5f});
+    });
+    object.AddComponent<Effect>(MaterialOf(BlitPass("source.grba")));
+    object.AddComponent<Effect>(MaterialOf(BlitPass("vec4(1.0)")))->SetEnabled(false);
+    const auto last = MaterialOf(BlitPass("source * 0.5 + vec4(0.25, 0.0, 0.0, 0.0)"));
+    object.AddComponent<Effect>([&](const Target& source, const Target& destination) {
+        EXPECT_EQ(source->Width(), 32);
+        camera->SetViewport({0, 0, 1, 1});
+        Graphics::Blit(source, destination, *last);
+    });
+    Frame();
+    const size_t pooled = RenderTexture::TemporaryCount();
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), {0.25f, 0.5f, 0}));
+    EXPECT_TRUE(Looks(At(0.9f, 0.9f), {0.25f, 0, 0}));
+    EXPECT_EQ(RenderTexture::TemporaryCount(), pooled);
+}
+
+TEST_F(CameraTest, MakesADepthTextureForWhoeverSamplesOne) {
+    const std::string depth = "vec4(EyeDepthOfSample(texture(_CameraDepthTexture, UV).r) / 20.0)";
+    const std::string header = "uniform sampler2D _CameraDepthTexture;\n#define UV ";
+    AddQuad(Paint(kRed), {0, 0, 5}, 20);
+    camera->SetOrthographic(false);
+    for (const int samples : {0, 4}) {
+        Lighting::Current().antiAliasing = samples;
+        const auto water =
+            AddQuad(MaterialOf("#pragma queue Transparent\n" + MeshPass(depth, header + "ViewportUv()")));
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), kWhite * 0.75f));
+        EXPECT_TRUE(Looks(At(0.9f, 0), kRed));
+        water->Owner().DestroyNow();
+
+        const auto effect = camera->Owner().AddComponent<Effect>(MaterialOf(BlitPass(depth, header + "v_Uv")));
+        Frame();
+        EXPECT_TRUE(Looks(At(0.9f, 0), kWhite * 0.75f));
+        effect->DestroyNow();
+    }
+}
+
+TEST_F(CameraTest, ReplacesShadersByTag) {
+    AddQuad(Paint(kRed), {-0.5f, 0, 0});
+    AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0.5f, 0, 0});
+    const auto replacement =
+        MaterialOf("#pragma tag RenderType \"Cutout Opaque\"\n" + MeshPass("_Color.grba", "uniform vec4 _Color;"));
+    camera->SetReplacementShader(replacement->GetShader(), "RenderType");
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kBlack));
+}
+
+TEST_F(CameraTest, CommandListsRunAroundTheSky) {
+    Lighting::Current().sky = Material::Create("Engine/SkyGradient");
+    for (const char* part : {"_ZenithColor", "_HorizonColor", "_GroundColor"})
+        Lighting::Current().sky->SetColor(part, kBlue);
+    AddQuad(Paint(kRed), {-0.5f, 0, 0});
+    const std::pair<CameraStage, PropertyId> grabs[] = {{CameraStage::AfterOpaque, "_Early"},
+                                                        {CameraStage::BeforeTransparent, "_Late"}};
+    for (const auto& [stage, name] : grabs) {
+        const auto list = std::make_shared<CommandList>();
+        list->GetTemporary(name, {stage == CameraStage::AfterOpaque ? 16 : 32, 16});
+        list->Blit(TargetId::CameraTarget(), name);
+        list->ReleaseTemporary(name);
+        camera->AddCommandList(stage, list);
+    }
+    // The released pictures are still there for the transparent queue: the early one above, the late one below.
+    AddQuad(MaterialOf(
+                "#pragma queue Transparent\n" +
+                MeshPass("(ViewportUv().y > 0.5 ? texture(_Early, ViewportUv()) : texture(_Late, ViewportUv())).gbra",
+                         "uniform sampler2D _Early, _Late;")),
+            {0, 0, -1}, 2);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0.2f), kBlue));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kGreen));
+}
+
+TEST_F(CameraTest, ACommandListDrawsAgainstTheCamerasStencilAndRedrawsARenderer) {
+    const auto marked =
+        AddQuad(MaterialOf(MeshPass("vec4(1.0, 0.0, 0.0, 1.0)", "#pragma stencil 5 Always Replace")), {-0.5f, 0, 0});
+    AddQuad(Paint(kRed), {0.5f, 0, 0});
+    const PropertyId scene = "_Scene";
+    const auto list = std::make_shared<CommandList>();
+    list->GetTemporary(scene, {64, 64});
+    list->SetGlobalTexture("_MainTex", TargetId::CameraTarget());
+    list->SetTarget(scene, TargetId::CameraTarget());
+    list->DrawMesh(
+        Mesh::Quad(), Math::Compose({0, 0, -1}, {}, Vector3(2)),
+        MaterialOf(MeshPass("texture(_MainTex, ViewportUv()).grba",
+                            "#pragma stencil 5 Equal Keep\n#pragma depth-write off\nuniform sampler2D _MainTex;")));
+    list->SetTarget(TargetId::CameraTarget());
+    list->DrawRenderer(marked, MaterialOf(MeshPass("texture(_Scene, ViewportUv())", "uniform sampler2D _Scene;")));
+    camera->AddCommandList(CameraStage::AfterOpaque, list);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
+    const Image masked = std::static_pointer_cast<RenderTexture>(Shader::Globals().GetTexture(scene))->ReadPixels();
+    EXPECT_EQ(masked.At(48, 32)[1], 0);
+}
+
+}  // namespace
+}  // namespace Testing

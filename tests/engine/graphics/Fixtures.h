@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/RenderHooks.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace Testing {
+
+using namespace Engine;
+using Target = std::shared_ptr<RenderTexture>;
+
+/// Red, green along the bottom; blue, white along the top.
+inline std::shared_ptr<ImageTexture> FourColors() {
+    auto texture = std::make_shared<ImageTexture>(2, 2);
+    texture->SetFilter(TextureFilter::Point);
+    texture->SetPixels(std::array{kRed, kGreen, kBlue, kWhite});
+    return texture;
+}
+
+/// A pass that draws a mesh in the colour of a GLSL expression.
+inline std::string MeshPass(std::string_view color, std::string_view header = {}) {
+    return fmt::format(R"(#pragma pass
+{}
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() {{ gl_Position = ObjectToClip(a_Position); }}
+#else
+void main() {{ o_Color = {}; }}
+#endif
+)",
+                       header, color);
+}
+
+/// A pass for blits; `source` is the colour read.
+inline std::string BlitPass(std::string_view color, std::string_view header = {}) {
+    return fmt::format(R"(#pragma pass
+{}
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() {{ vec4 source = texture(_MainTex, v_Uv); o_Color = {}; }}
+#endif
+)",
+                       header, color);
+}
+
+inline std::shared_ptr<Material> MaterialOf(const std::string& text) {
+    return Material::Create(Shader::Create("#pragma shader \"Test\"\n" + text));
+}
+
+/// Hands each hook to a function.
+struct Hooks : Behaviour, CameraHooks, VisibilityHooks {
+    void OnPreCull() override { heard("pre-cull"); }
+    void OnPreRender() override { heard("pre-render"); }
+    void OnPostRender() override { heard("post-render"); }
+    void OnWillRender(Camera&) override { heard("will-render"); }
+    void OnBecameVisible() override { heard("visible"); }
+    void OnBecameInvisible() override { heard("invisible"); }
+
+    explicit Hooks(std::function<void(std::string)> listener) : heard(std::move(listener)) {}
+    std::function<void(std::string)> heard;
+};
+
+struct Effect : Behaviour, ImageEffect {
+    void OnRenderImage(const Target& source, const Target& destination) override { run(source, destination); }
+
+    explicit Effect(std::function<void(const Target&, const Target&)> function) : run(std::move(function)) {}
+    explicit Effect(std::shared_ptr<Material> material)
+        : run([material](const Target& from, const Target& to) { Graphics::Blit(from, to, *material); }) {}
+    std::function<void(const Target&, const Target&)> run;
+};
+
+}  // namespace Testing

@@ -1,0 +1,129 @@
+#include "engine/graphics/CubeTexture.h"
+#include "engine/graphics/LensFlare.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Projector.h"
+#include "engine/graphics/ReflectionProbe.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+/// A white wall across the view, at z = 0.
+class LightTest : public DrawingTest {
+protected:
+    LightTest() { lighting.ambient = kWhite * 0.2f; }
+
+    template <class T>
+    static Handle<T> Place(const Vector3& position, const Vector3& angles = {}) {
+        return SceneObject::Create()->Instantiate(position, Math::FromEuler(angles))->AddComponent<T>();
+    }
+
+    Lighting& lighting = Lighting::Current();
+    Handle<MeshRenderer> wall = AddQuad(Paint(kWhite, "Engine/Lit"), {}, 2);
+};
+
+TEST_F(LightTest, TheBrightestDirectionalLightAddsToTheAmbient) {
+    Place<Light>({})->SetColor(kBlue);
+    Place<Light>({}, {0, 60, 0})->SetColor(kGreen);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), {0.2f, 0.7f, 0.2f}));
+}
+
+TEST_F(LightTest, PointAndSpotLightsKeepToTheirRangeAndCone) {
+    const auto point = Place<Light>({-0.5f, 0, -0.1f});
+    point->SetType(LightType::Point);
+    point->SetRange(0.4f);
+    point->SetColor(kRed);
+    const auto spot = Place<Light>({0.5f, 0, -1});
+    spot->SetType(LightType::Spot);
+    spot->SetColor(kGreen);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), {1, 0.2f, 0.2f}));
+    EXPECT_TRUE(Looks(At(0.5f, 0), {0.2f, 1, 0.2f}));
+    EXPECT_TRUE(Looks(At(0, 0), lighting.ambient));
+}
+
+TEST_F(LightTest, CastersOutOfViewThrowShadowsUnlessSomethingSwitchesThemOff) {
+    const auto sun = Place<Light>({}, {0, 45, 0});
+    sun->SetShadows(LightShadows::Soft);
+    const auto caster = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    lighting.shadowDistance = 15;
+    const Color lit = kWhite * 0.907f;
+    const auto shadow = [&] { return Frame(), At(0.5f, 0.5f); };
+
+    for (const ShadowQuality quality : {ShadowQuality::All, ShadowQuality::HardOnly}) {
+        lighting.shadows = quality;
+        EXPECT_TRUE(Looks(shadow(), lighting.ambient));
+        for (float x = -0.9f; x < 1; x += 0.1f) EXPECT_TRUE(Looks(At(x, -0.5f), lit)) << "the wall shadows itself";
+    }
+    const std::function<void(bool)> switches[] = {
+        [&](bool on) { lighting.shadows = on ? ShadowQuality::All : ShadowQuality::Off; },
+        [&](bool on) { lighting.shadowDistance = on ? 15 : 9.9f; },
+        [&](bool on) { caster->SetCastShadows(on ? ShadowCasting::ShadowsOnly : ShadowCasting::Off); },
+        [&](bool on) { wall->SetReceiveShadows(on); },
+        [&](bool on) {
+            caster->SharedMaterial()->EnableKeyword("CUTOUT");
+            caster->SharedMaterial()->SetMainColor(kWhite.WithAlpha(on));
+        },
+    };
+    for (const auto& set : switches) {
+        set(false);
+        EXPECT_TRUE(Looks(shadow(), lit)) << &set - switches;
+        set(true);
+        EXPECT_TRUE(Looks(shadow(), lighting.ambient)) << &set - switches;
+    }
+}
+
+TEST_F(LightTest, FogThickensByItsMode) {
+    lighting = {.ambient = kWhite, .fog = true, .fogColor = kRed, .fogDensity = 0.05f, .fogStart = 5, .fogEnd = 25};
+    for (const auto& [mode, clear] : {std::pair(FogMode::Linear, 0.75f),
+                                      {FogMode::Exponential, std::exp(-0.5f)},
+                                      {FogMode::ExponentialSquared, std::exp(-0.25f)}}) {
+        lighting.fogMode = mode;
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), {1, clear, clear}, 0.01f));
+    }
+}
+
+TEST_F(LightTest, ACubeMapServesAsSkyAndAsReflection) {
+    TextureData data{.width = 1, .height = 1, .filter = TextureFilter::Point, .cube = true, .pixels = Bytes(24)};
+    data.pixels[4 * 4 + 1] = 255;  // +z is green
+    data.pixels[5 * 4 + 2] = 255;  // -z is blue
+    const auto cube = std::make_shared<CubeTexture>(data);
+    lighting.sky = Material::Create("Engine/SkyCube");
+    lighting.sky->SetTexture("_Cube", cube);
+    Place<ReflectionProbe>({})->SetBakedTexture(cube);
+    wall->SharedMaterial()->EnableKeyword("REFLECTION");
+    wall->SharedMaterial()->SetFloat("_Reflectivity", 1);
+    camera->SetOrthographic(false);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kBlue));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+}
+
+TEST_F(LightTest, AProjectorPaintsOnlyInsideItsBeam) {
+    const auto projector = Place<Projector>({0.5f, 0, -1});
+    projector->orthographicSize = 0.25f;
+    projector->SetMaterial(Paint(kRed, "Engine/Projector"));
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
+    EXPECT_TRUE(Looks(At(0, 0), lighting.ambient));
+    projector->ignoreLayers = 1;
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0), lighting.ambient));
+}
+
+TEST_F(LightTest, TheSunsFlareShowsUnlessItIsCovered) {
+    const auto flare = Place<LensFlare>({}, {0, 180, 0});
+    flare->directional = true;
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), lighting.ambient));
+    wall->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kWhite));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kBlack));
+}
+
+}  // namespace
+}  // namespace Testing

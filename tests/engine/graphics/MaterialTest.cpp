@@ -1,0 +1,145 @@
+#include "engine/graphics/internal/EmbeddedShaders.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+using MaterialTest = DrawingTest;
+
+TEST(ShaderSource, NamesTheLineOfEachFault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#pragma pass\n", "line 1: the shader has no"},
+        {"#pragma shader \"A\"\n", "'#pragma pass' is missing"},
+        {"#pragma shader \"A\"\n#pragma cull off\n", "line 2: 'cull' is unknown, or belongs after"},
+        {"#pragma pass\n#pragma blend One\n", "line 2: 'blend' needs more arguments"},
+        {"#pragma pass\n\n#pragma depth-test Sometimes\n", "line 3: 'Sometimes' is not one of Never"},
+        {"#pragma pass\n#pragma stencil 300 Always Keep\n", "'300' is not a number in range"},
+        {"#pragma property _A color 1 1 x 1\n", "'x' is not a number"},
+        {"#include \"nowhere.glsl\"\n", "line 1: there is no file \"nowhere.glsl\""},
+    };
+    for (const auto& [text, complaint] : cases) {
+        try {
+            ShaderSource::Parse(text);
+            ADD_FAILURE() << text;
+        } catch (const ShaderError& error) {
+            EXPECT_NE(std::string(error.what()).find(complaint), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ShaderSource, PastesAContentFileOnceIntoEachPass) {
+    const auto read = [](std::string_view path) -> std::optional<std::string> {
+        if (path == "loop.glsl") return "loop\n#include \"loop.glsl\"\n";
+        return std::nullopt;
+    };
+    const std::string pass =
+        "#pragma pass\n#include \"loop.glsl\"\n#include \"loop.glsl\"\n#include \"engine/Sky.glsl\"\n";
+    const std::string expanded = "#pragma pass\nloop\n#include \"engine/Sky.glsl\"\n";
+    EXPECT_EQ(ShaderSource::ExpandIncludes(pass + pass, read), expanded + expanded);
+}
+
+TEST_F(MaterialTest, EveryEmbeddedShaderCompiles) {
+    const LogCapture log;
+    for (const bool on : {false, true}) {
+        for (const char* keyword : {"INSTANCING", "HAS_MAIN_TEXTURE", "FOG", "SHADOWS", "SOFT_SHADOWS", "LIGHTMAP",
+                                    "LOCAL_LIGHTS", "CUTOUT", "SPECULAR", "REFLECTION"})
+            Shader::GlobalKeywords().Set(keyword, on);
+        for (const EmbeddedShader& file : EmbeddedShaders()) {
+            if (!file.path.ends_with(".shader")) continue;
+            const auto shader = Shader::Find(ShaderSource::Parse(file.text).name);
+            EXPECT_TRUE(shader && shader->IsSupported()) << file.path;
+        }
+    }
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST_F(MaterialTest, LooksInTheBlockThenTheMaterialThenTheGlobals) {
+    const auto material = MaterialOf(MeshPass("_Tint", "uniform vec4 _Tint;"));
+    const auto left = AddQuad(material, {-0.5f, 0, 0});
+    AddQuad(material, {0.5f, 0, 0});
+    Shader::Globals().SetColor("_Tint", kRed);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+    material->SetColor("_Tint", kGreen);
+    left->Properties().SetColor("_Tint", kBlue);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlue));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+}
+
+TEST_F(MaterialTest, FeedsArraysMatricesAndTextureSizes) {
+    const auto material =
+        MaterialOf("#pragma property _Map texture grey\n" +
+                   MeshPass("_Turn * vec4(_Kernel[2].y, _Map_Size.x, texture(_Map, vec2(0.2)).r, 1.0)",
+                            "uniform vec4 _Kernel[4], _Map_Size; uniform mat4 _Turn; uniform sampler2D _Map;"));
+    AddQuad(material);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), {0, 1, 0.5f}));
+    material->SetVectorArray("_Kernel", std::array{Vector4(), Vector4(), Vector4(0.4f)});
+    material->SetMatrix("_Turn", Math::Compose({}, {}, {2, 1, 1}));
+    material->SetTexture("_Map", FourColors());
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), {0.8f, 0.5f, 1}));
+}
+
+TEST_F(MaterialTest, KeywordsAndLevelOfDetailChooseTheCode) {
+    const std::string switches =
+        "#if defined(RED) && !defined(DIM)\nconst float r = 1.0;\n#else\nconst float r = 0.0;\n#endif";
+    const auto material = MaterialOf("#pragma lod 100\n" + MeshPass("vec4(0.0, 1.0, 0.0, 1.0)") + "#pragma lod 300\n" +
+                                     MeshPass("vec4(r, 0.0, 1.0, 1.0)", switches));
+    AddQuad(material);
+    const auto shown = [&] { return Frame(), At(0, 0); };
+    EXPECT_TRUE(Looks(shown(), kBlue));
+    Shader::EnableKeyword("RED");
+    EXPECT_TRUE(Looks(shown(), {1, 0, 1}));
+    material->EnableKeyword("DIM");
+    EXPECT_TRUE(Looks(shown(), kBlue));
+    Shader::SetGlobalMaximumLod(200);
+    EXPECT_TRUE(Looks(shown(), kGreen));
+}
+
+TEST_F(MaterialTest, MaterialsGoWithSubMeshesAndSpareOnesRedraw) {
+    const auto halves = Mesh::Quad()->Clone();
+    halves->Edit().subMeshes = {{0, 3}, {3, 3}};  // upper left, lower right
+    const auto renderer = Add(halves, nullptr, {}, Vector3(2));
+    const auto earlier = Paint(kGreen);
+    renderer->SetSharedMaterials({nullptr, Paint(kRed), earlier, Paint(kBlue, "Engine/Additive")});
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), {0, 1, 1}));
+}
+
+TEST_F(MaterialTest, PrivateCopiesAreMadeOnceAndLeaveNeighboursAlone) {
+    const auto left = AddQuad(Paint(kRed), {-0.5f, 0, 0});
+    const auto right = left->Owner().Instantiate({0.5f, 0, 0}, {})->GetComponent<MeshRenderer>();
+    right->OwnMaterial()->SetMainColor(kGreen);
+    for (Vector3& position : right->OwnMesh()->Edit().positions) position.y += 0.5f;
+    EXPECT_EQ(right->OwnMaterial(), right->OwnMaterial());
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, -0.25f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, -0.25f), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, 0.75f), kGreen));
+}
+
+TEST_F(MaterialTest, BrokenAndDestroyedAssetsAreHarmless) {
+    const LogCapture log;
+    AddQuad(MaterialOf(MeshPass("nonsense")));
+    AddQuad(Paint(kRed))->OwnMesh()->Edit().indices[0] = 99;
+    const auto deadMesh = AddQuad(Paint(kRed))->OwnMesh();
+    const auto deadMaterial = AddQuad(Paint(kRed))->SharedMaterial();
+    const auto deadShader = AddQuad(MaterialOf(MeshPass("vec4(1.0)")))->SharedMaterial()->GetShader();
+    const auto deadTexture = FourColors();
+    AddQuad(Paint(kBlue), {0, 0, 1})->SharedMaterial()->SetMainTexture(deadTexture);
+    Frame();
+    for (Asset* asset :
+         std::initializer_list<Asset*>{deadMesh.get(), deadMaterial.get(), deadShader.get(), deadTexture.get()})
+        asset->Destroy();
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.2f, -0.2f), kBlue));
+    EXPECT_EQ(log.Count("o_Color = nonsense"), 1);
+    EXPECT_EQ(log.Count("an index names no vertex"), 1);
+    EXPECT_FALSE(Shader::Find("Test") == deadShader);
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,144 @@
+#include "engine/assets/AssetReader.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/base/Stream.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Screen.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+using TextureTest = DrawingTest;
+
+template <class Data>
+AssetWriter Stored(const Data& data) {
+    AssetWriter writer;
+    data.Write(writer);
+    return writer;
+}
+
+TEST(ImageTexture, DecodesWhatItEncodesAndRefusesTheRest) {
+    Bytes file = FourColors()->EncodePng();
+    const auto texture = ImageTexture::Decode(file);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Pixels(), FourColors()->Pixels());
+    EXPECT_TRUE(Looks(texture->PixelBilinear(0.5f, 0.25f), {0.5f, 0.5f, 0}));
+
+    file.resize(file.size() / 2);
+    EXPECT_FALSE(texture->Load(file));
+    EXPECT_EQ(texture->Pixel(9, -9), kGreen);
+    EXPECT_THROW(texture->SetRegion(1, 1, 2, 1, Bytes(8)), std::out_of_range);
+    EXPECT_THROW(texture->Resize(0, 5), std::invalid_argument);
+}
+
+TEST_F(TextureTest, ChangesReachTheNextDraw) {
+    const auto glyphs = std::make_shared<ImageTexture>(3, 3, PixelFormat::Alpha8);
+    glyphs->SetFilter(TextureFilter::Point);
+    AddQuad(Paint(kGreen, "Engine/UnlitTransparent"), {}, 2)->SharedMaterial()->SetMainTexture(glyphs);
+    Frame();
+    glyphs->SetRegion(2, 2, 1, 1, Bytes{255});
+    glyphs->SetRegion(0, 1, 1, 1, Bytes{128});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.9f, 0.9f), kGreen));
+    EXPECT_TRUE(Looks(At(-0.9f, 0), kGreen * 0.5f));
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    glyphs->SetImage(ImageTexture::Solid(kWhite)->ToImage());
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+}
+
+TEST_F(TextureTest, BlitsGoThroughOnePassOrAllAndMayReadTheirOwnTarget) {
+    const auto material =
+        MaterialOf(BlitPass("source * 4.0") + BlitPass("vec4(0.0, 0.25, 0.0, 0.0)", "#pragma blend One One") +
+                   BlitPass("source / 8.0", "#pragma color-mask R"));
+    const auto target = RenderTexture::Create({2, 2, 0, RenderFormat::Rgba16F});
+    Graphics::Blit(FourColors(), target, *material, 0);
+    Graphics::Blit(target, target, *material, 2);
+    EXPECT_EQ(target->ReadPixels().At(0, 0), (Image::Pixel{128, 0, 0, 255})) << "half floats hold more than 1";
+    Graphics::Blit(FourColors(), target, *material);
+    EXPECT_EQ(target->ReadPixels().At(0, 1), (Image::Pixel{0, 64, 255, 255}));
+}
+
+TEST_F(TextureTest, ThePoolReusesReleasedTexturesAndDropsIdleOnes) {
+    const auto first = RenderTexture::GetTemporary({8, 8, 16});
+    EXPECT_NE(RenderTexture::GetTemporary({8, 8, 16}), first);
+    Graphics::Clear(first, kRed);
+    RenderTexture::ReleaseTemporary(first);
+    EXPECT_EQ(first->ReadPixels().At(1, 1)[0], 255);
+    EXPECT_EQ(RenderTexture::GetTemporary({8, 8, 24}), first);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(RenderTexture::TemporaryCount(), 1u);
+}
+
+TEST(Context, AssetsOutliveTheirWindowAndDrawInTheNext) {
+    const auto texture = FourColors();
+    Graphics::Blit(texture, nullptr);  // with no window at all
+    for (int i = 0; i < 2; ++i) {
+        const Window window({.width = 2, .height = 2, .offscreen = true});
+        Graphics::Blit(texture, nullptr);
+        EXPECT_EQ(Screen::ReadPixels().pixels, texture->ToImage().pixels);
+    }
+    Scene::Reset();
+}
+
+TEST_F(TextureTest, StoredFormsDrawFromABundle) {
+    const std::string shader =
+        "#pragma shader \"Stored\"\n" + MeshPass("texture(_Map, ViewportUv()) * _Tint",
+                                                 "#ifdef TINTED\nuniform vec4 _Tint; uniform sampler2D _Map;\n#endif");
+    const MaterialData material{.shaderReference = "assets/a.shader",
+                                .queue = 2600,
+                                .keywords = {"TINTED"},
+                                .tags = {{"Kind", "Sign"}},
+                                .values = {{"_Tint", Vector4(0.5f)}},
+                                .textures = {{"_Map", "assets/a.png"}}};
+    BundleWriter writer;
+    writer.Add("assets/a.mat", Material::kKind, Stored(material))
+        .Add("assets/a.shader", Shader::kKind, Stored(ShaderData{shader}))
+        .Add("assets/a.png", Texture::kKind,
+             Stored(TextureData{
+                 .width = 2, .height = 2, .filter = TextureFilter::Point, .pixels = FourColors()->ToImage().pixels}))
+        .Add("assets/a.png", Sprite::kKind, Stored(SpriteData{"assets/a.png", {1, 0, 1, 2}}))
+        .Add("assets/a.mesh", Mesh::kKind, Stored(Mesh::Cube()->Data()));
+    const auto bundle = Bundle::Load(std::make_shared<MemoryStream>(writer.Finish()));
+    const auto loaded = Add(bundle->Fetch<Mesh>("a"), bundle->Fetch<Material>("a"))->SharedMaterial();
+    Frame();
+    EXPECT_TRUE(Looks(At(0.3f, -0.3f), kGreen * 0.5f));
+    EXPECT_EQ(loaded->Queue(), 2600);
+    EXPECT_EQ(loaded->Tag("Kind"), "Sign");
+    EXPECT_EQ(Shader::Find("Stored"), loaded->GetShader());
+    EXPECT_EQ(bundle->Fetch<Sprite>("a")->UvRect(), (Rect{0.5f, 0, 0.5f, 1}));
+
+    bundle->Unload(true);
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+}
+
+TEST(StoredForms, InconsistentOnesAreRefused) {
+    const std::function<void(MeshData&)> meshFaults[] = {
+        [](MeshData& data) { data.normals.pop_back(); },
+        [](MeshData& data) { data.indices.back() = 4; },
+        [](MeshData& data) {
+            data.subMeshes = {{0xFFFFFFFD, 6}};
+        },
+        [](MeshData& data) { data.skin.resize(4); },
+    };
+    for (const auto& spoil : meshFaults) {
+        MeshData data = Mesh::Quad()->Data();
+        spoil(data);
+        const AssetWriter stored = Stored(data);
+        AssetReader reader(stored.Data());
+        EXPECT_THROW(Mesh::Read(reader), FormatError);
+    }
+    for (const TextureData& data : {TextureData{.width = 2, .height = 2, .pixels = Bytes(15)},
+                                    TextureData{.width = -1, .height = -1, .pixels = Bytes(4)},
+                                    TextureData{.width = 2, .height = 1, .cube = true, .pixels = Bytes(48)}}) {
+        const AssetWriter stored = Stored(data);
+        AssetReader reader(stored.Data());
+        EXPECT_THROW(Texture::Read(reader), std::invalid_argument);
+    }
+}
+
+}  // namespace
+}  // namespace Testing
