@@ -3,11 +3,13 @@
 #include "client/framework/boot/AppConfig.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameStart.h"
+#include "client/resources/package/BuiltInPackage.h"
+#include "engine/assets/BuiltInResources.h"
 
 namespace GameFramework {
 
 void Boot() {
-    // TODO(resources): mount the package's built-in bundle, when it has one
+    if (!Engine::BuiltInResources::Mounted()) Core::BuiltInPackage::Mount();
 
     // The scene only logs what a hook throws, so a bad configuration has to be found before the first hook reads it.
     AppConfig::Load();

@@ -6,6 +6,8 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/lua/TimerManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/scene/Scene.h"
 
 namespace GameFramework {
@@ -25,8 +27,8 @@ void Framework::StartUp() {
     AddManager<LuaManager>(ManagerType::Lua);
     AddManager<TimerManager>(ManagerType::Timer);
     // TODO(network): AddManager<NetworkManager>(ManagerType::Network);
-    // TODO(resources): AddManager<ResourceMgr>(ManagerType::ResourceMgr);
-    // TODO(resources): AddManager<PathConverterManager>(ManagerType::Resource);
+    AddManager<Hzn::Framework::Managers::ResourceMgr>(ManagerType::ResourceMgr);
+    AddManager<PathConverterManager>(ManagerType::Resource);
     AddManager<DataManager>(ManagerType::Data);
     AddManager<SceneManager>(ManagerType::Scene);
     // TODO(sprites): AddManager<SpriteAnimationManager>(ManagerType::SpriteAnim);

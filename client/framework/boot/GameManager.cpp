@@ -8,6 +8,8 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "engine/assets/Bundle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
@@ -22,7 +24,7 @@ constexpr float kResolutionRestoreDelay = 0.4f;
 
 Engine::Routine CleanUp(Action done) {
     co_await Engine::EndOfFrame();
-    // TODO(resources): ResourceLoader::UnloadUnUseResources();
+    Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();
     co_await Engine::EndOfFrame();
     done();
@@ -40,7 +42,7 @@ void GameManager::StartInit() {
 void GameManager::StartUp() {
     m_gameState = GAME_STATE::START_UP;
     // TODO(ui): uiManager()->StartUp();
-    // TODO(resources): pathConverterManager()->StartUp();
+    pathConverterManager()->StartUp();
     // TODO(platform): find the scene's DeviceVideo, keep it in m_deviceVideo, and call its Init()
     m_gameState = GAME_STATE::AUTO_UPDATE;
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_AUTOUPDATE_READY);

@@ -5,6 +5,7 @@
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/resources/update/UpdateManager.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Input.h"
@@ -59,8 +60,8 @@ void GameStart::RealStart() {
 
     const AppConfigManager& config = AppConfigManager::Instance();
     Tool::LuaHelper::TrackingExtras extras;
-    // TODO(resources): extras["fullPackage"] = "true" or "false": whether the UpdateManager finds patches in the
-    // package
+    extras["fullPackage"] =
+        Hzn::Framework::Managers::UpdateManager::CheckStreamingAssetPatchesExits() ? "true" : "false";
     extras["appVersion"] = config.Version();
     extras["serverJsonUrl"] = config.Path();
     EventTracking(EventTrackingEnum::GamePreProcessComplete, "Game pre-process complete", "1", extras);

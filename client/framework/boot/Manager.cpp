@@ -6,6 +6,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/lua/TimerManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/resources/manager/PathConverterManager.h"
 
 namespace GameFramework {
 
@@ -31,6 +32,10 @@ Engine::Handle<DataManager> Manager::dataManager() {
 
 Engine::Handle<SceneManager> Manager::sceneManager() {
     return framework().GetManager<SceneManager>(ManagerType::Scene);
+}
+
+Engine::Handle<PathConverterManager> Manager::pathConverterManager() {
+    return framework().GetManager<PathConverterManager>(ManagerType::Resource);
 }
 
 }  // namespace GameFramework

@@ -9,6 +9,7 @@ class DataManager;
 class Framework;
 class GameManager;
 class LuaManager;
+class PathConverterManager;
 class SceneManager;
 class TimerManager;
 
@@ -29,7 +30,7 @@ protected:
     static Engine::Handle<TimerManager> timerManager();
     static Engine::Handle<DataManager> dataManager();
     static Engine::Handle<SceneManager> sceneManager();
-    // TODO(resources): pathConverterManager(), for slot Resource
+    static Engine::Handle<PathConverterManager> pathConverterManager();
     // TODO(network): networkManager(), for slot Network
     // TODO(ui): uiManager(), for slot UI
 };

@@ -6,6 +6,9 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/resources/package/BundleSystem.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
@@ -64,15 +67,15 @@ std::shared_ptr<LuaResLoader> LuaResLoader::Instance() {
 }
 
 std::optional<Bytes> LuaResLoader::ReadFile(std::string_view fileName) {
-    const bool fromBundles = false;  // TODO(resources): ResourceMgr::IS_AB_MODE
-    if (!fromBundles) {
+    if (!Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE) {
         std::optional<Bytes> script = ReadResourceFile(fileName);
         return script ? script : LuaFileUtils::ReadFile(fileName);
     }
 
     const std::string name = Engine::Text::ToLower(fileName);
-    // TODO(resources): pass the bundle name through ResourceLoader::AssetBundleName2FilePath
-    const std::string bundlePath = IsAbsolute(name) ? name : BundleNameOf(name);
+    const std::string bundlePath =
+        IsAbsolute(name) ? name
+                         : Hzn::Framework::Managers::ResourceLoader::AssetBundleName2FilePath(BundleNameOf(name));
     return LoadFromBundle(WithExtension(name), bundlePath);
 }
 
@@ -95,8 +98,8 @@ std::shared_ptr<Engine::Bundle> LuaResLoader::OpenBundle(const std::string& bund
     std::shared_ptr<Engine::Bundle>& bundle = m_zipMap[bundlePath];
     if (bundle && !bundle->IsDestroyed()) return bundle;
 
-    // TODO(resources): when BundleSystem::Exists(bundlePath), bundle = Bundle::Load(BundleSystem::Open(bundlePath,
-    // true))
+    if (Core::BundleSystem::Exists(bundlePath))
+        bundle = Engine::Bundle::Load(Core::BundleSystem::Open(bundlePath, true));
     return bundle;
 }
 

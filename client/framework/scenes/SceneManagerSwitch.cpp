@@ -7,6 +7,7 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/resources/manager/UIResCollector.h"
 
 namespace GameFramework {
 namespace {
@@ -147,8 +148,7 @@ void SceneManager::AdditiveSceneComplete(ScenePointer previous) {
     MarkLoaded(curScene->sceneType);
     const Action onEntered(this, [this, previous] {
         EnterSceneComplete();
-        // TODO(resources): make the next line the callback of UIResCollector's DelayCall
-        HideBeneath(previous);
+        UIResCollector::Instance()->DelayCall({this, [this, previous] { HideBeneath(previous); }});
     });
     curScene->EnterScene(onEntered, m_loadSceneMode);
 }

@@ -6,6 +6,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/File.h"
 #include "engine/base/Stream.h"
@@ -62,7 +63,6 @@ TestClient::TestClient(TestClientOptions options) {
     });
     options.builtIn.AddText("Assets/Resources/appConfig.json", options.appConfig);
     Engine::BuiltInResources::Mount(std::make_shared<Engine::MemoryStream>(options.builtIn.Finish()));
-    // TODO(resources): ResourceMgr::IS_AB_MODE = false
 }
 
 TestClient::~TestClient() {
@@ -76,6 +76,7 @@ void TestClient::Boot() {
     if (!RunUntil([] { return GameFramework::GameStart::Instance()->TaskSchedule != nullptr; })) {
         throw std::runtime_error("the boot did not finish");
     }
+    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = false;
 }
 
 void TestClient::Init() {

@@ -1,0 +1,54 @@
+#include "client/resources/manager/UIResCollector.h"
+
+#include <array>
+
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+/// Seconds, from the lowest quality to the highest.
+constexpr std::array kCollectTimeByQuality = {10.0f, 15.0f, 20.0f, 30.0f};
+
+Engine::Handle<UIResCollector> instance;
+
+Engine::Routine CallNextFrame(Engine::Delegate<void()> action) {
+    co_await Engine::NextFrame();
+    action();
+}
+
+}  // namespace
+
+Engine::Handle<UIResCollector> UIResCollector::Instance() {
+    if (!instance) {
+        const auto object = Engine::SceneObject::Create("UIResCollector");
+        object->SetSurvivesSceneLoad(true);
+        instance = object->AddComponent<UIResCollector>();
+    }
+    return instance;
+}
+
+float UIResCollector::getCollectTm(std::string_view packageName) const {
+    const auto level = m_unloadSpeed.find(packageName);
+    return level == m_unloadSpeed.end() ? m_collectTm : level->second * m_collectTm;
+}
+
+void UIResCollector::SyncQuality(GameFramework::QualityEnum quality) {
+    const auto level = static_cast<std::size_t>(quality);
+    if (level < kCollectTimeByQuality.size()) m_collectTm = kCollectTimeByQuality[level];
+}
+
+void UIResCollector::ForceCollectNow() {
+    // TODO(gui): resources adds the walk over the packages
+}
+
+void UIResCollector::DelayCall(Engine::Delegate<void()> action) {
+    if (action) StartRoutine(CallNextFrame(std::move(action)));
+}
+
+void UIResCollector::OnStart() {
+    // TODO(platform): register SyncQuality with DeviceQuality
+}
+
+void UIResCollector::OnUpdate() {
+    // TODO(gui): resources adds the walk over the packages
+}

@@ -1,0 +1,62 @@
+#include "client/resources/update/AssetBundleDownloader.h"
+
+#include <stdexcept>
+
+#include "client/resources/update/AssetBundleUtility.h"
+#include "engine/base/Log.h"
+#include "engine/base/Stream.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+constexpr int kPartialContent = 206;
+
+}  // namespace
+
+AssetBundleDownloader::AssetBundleDownloader(std::string bundleName, std::filesystem::path filePath, FileMode fileMode)
+    : m_bundleName(std::move(bundleName)), m_filePath(std::move(filePath)) {
+    Open(fileMode);
+}
+
+void AssetBundleDownloader::OnResponse(int status) {
+    // A server that doesn't do ranges sends the whole file instead of the rest.
+    if (m_localFileSize > 0 && status != kPartialContent && status / 100 == 2) Open(FileMode::Create);
+}
+
+bool AssetBundleDownloader::OnData(Engine::ByteSpan data) {
+    if (data.empty()) {
+        Engine::Log::Info("AssetBundleDownloader :: ReceiveData - received a null/empty buffer");
+        return false;
+    }
+    if (!m_fileStream.write(Engine::AsText(data).data(), std::ssize(data)).flush()) return false;
+    m_md5.Add(data);
+    m_currentSize += std::ssize(data);
+    return true;
+}
+
+std::optional<float> AssetBundleDownloader::Progress() const {
+    if (m_totalFileSize == 0) return 0.0f;
+    return static_cast<float>(m_currentSize + m_localFileSize) / static_cast<float>(m_totalFileSize + m_localFileSize);
+}
+
+void AssetBundleDownloader::Close() {
+    if (m_fileStream.is_open()) m_fileStream.close();
+}
+
+std::string AssetBundleDownloader::FinishMd5() {
+    return m_md5.FinishHex();
+}
+
+void AssetBundleDownloader::Open(FileMode fileMode) {
+    Close();
+    m_md5 = {};
+    m_localFileSize = 0;
+    if (const auto earlier = fileMode == FileMode::Append ? Engine::FileStream::Open(m_filePath) : nullptr) {
+        AssetBundleUtility::DigestStream(*earlier, 0, m_md5);
+        m_localFileSize = static_cast<std::int64_t>(earlier->Length());
+    }
+    m_fileStream.open(m_filePath, std::ios::binary | (m_localFileSize > 0 ? std::ios::app : std::ios::trunc));
+    if (!m_fileStream) throw std::runtime_error("Could not write " + m_bundleName + " to " + m_filePath.string());
+}
+
+}  // namespace Hzn::Framework::Managers

@@ -1,0 +1,47 @@
+#include "client/resources/update/TipStrings.h"
+
+#include "client/data/language/LanguageManager.h"
+
+namespace Hzn::Framework {
+
+const TipStrings& TipStrings::Instance() {
+    static const UpdateErrorStrings_CN instance;
+    return instance;
+}
+
+std::string TipStrings::ServerStateText(int status) const {
+    switch (status) {
+        case 1:
+            return strServerState_1();
+        case 2:
+            return strServerState_2();
+        case 3:
+            return strServerState_3();
+        case 4:
+            return strServerState_4();
+        case 5:
+            return strServerState_5();
+        case 6:
+            return strServerState_6();
+        case 7:
+            return strServerState_7();
+        case 8:
+            return strServerState_8();
+        case 9:
+            return strServerState_9();
+        case 10:
+            return strServerState_10();
+        case 100:
+            return strServerState_100();
+        case 1000:
+            return strServerState_1000();
+        default:
+            return strServerState_default();
+    }
+}
+
+std::string TipStrings::Text(std::uint32_t id) {
+    return GameFramework::Data::LanguageManager::ResourcesInstance()->Str(id);
+}
+
+}  // namespace Hzn::Framework

@@ -1,0 +1,155 @@
+#include "client/resources/update/UpdateManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/framework/boot/Debug.h"
+#include "client/resources/update/steps/CheckAndRepair.h"
+#include "client/resources/update/steps/CheckAppVersion.h"
+#include "client/resources/update/steps/CheckOBBFile.h"
+#include "client/resources/update/steps/DownloadPatchesFlow.h"
+#include "client/resources/update/steps/GetAppVersion.h"
+#include "client/resources/update/steps/NextVersionUpdateFlow.h"
+#include "client/resources/update/steps/PreloadShader.h"
+#include "client/resources/update/steps/UpdateResourcesVersion.h"
+#include "engine/base/Text.h"
+#include "engine/base/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/WebRequest.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+struct StepKind {
+    HotUpdateAttribute attribute;
+    std::shared_ptr<HotUpdateFlow> (*create)();
+};
+
+template <class Step>
+constexpr StepKind KindOf() {
+    return {Step::kAttribute, []() -> std::shared_ptr<HotUpdateFlow> { return std::make_shared<Step>(); }};
+}
+
+constexpr std::array kSteps = {
+    KindOf<CheckOBBFile>(),           KindOf<GetAppVersion>(),       KindOf<CheckAppVersion>(),
+    KindOf<UpdateResourcesVersion>(), KindOf<DownloadPatchesFlow>(), KindOf<NextVersionUpdateFlow>(),
+    KindOf<CheckAndRepair>(),         KindOf<PreloadShader>(),
+};
+static_assert(std::ranges::is_sorted(kSteps, {}, [](const StepKind& step) { return step.attribute.Sort(); }));
+
+Engine::Handle<UpdateManager> instance;
+
+}  // namespace
+
+Engine::Handle<UpdateManager> UpdateManager::GetInstance() {
+    if (!instance) {
+        const auto object = Engine::SceneObject::Create("UpdateManager");
+        object->SetSurvivesSceneLoad(true);
+        instance = object->AddComponent<UpdateManager>();
+    }
+    return instance;
+}
+
+UpdateManager& UpdateManager::Init(Options newOptions) {
+    // Their transfers belong to the engine that is being replaced.
+    AbandonBackgroundRuns();
+    options = std::move(newOptions);
+    bundleUpdate = std::make_shared<AssetBundleUpdate>(options);
+    return *this;
+}
+
+void UpdateManager::Dispose() {
+    bundleUpdate->Clear();
+    Owner().Destroy();
+}
+
+void UpdateManager::CheckAndUpdate(UpdateTime updateTime) {
+    const auto manager = GetInstance();
+    manager->m_updateCoutine = manager->StartRoutine(manager->Run(updateTime));
+}
+
+void UpdateManager::StopUpdate() {
+    if (const auto step = std::exchange(m_currentFlow, nullptr)) step->Stop();
+    std::exchange(m_updateCoutine, {}).Stop();
+}
+
+void UpdateManager::AbandonBackgroundRuns() {
+    for (const auto& step : m_flowsList) {
+        if (auto* background = dynamic_cast<NextVersionUpdateFlow*>(step.get())) background->Abandon();
+    }
+}
+
+Engine::Routine UpdateManager::Run(UpdateTime updateTime) {
+    m_updateTime = updateTime;
+    // Should this fail, every transfer will, and the player hears of that.
+    std::error_code ignored;
+    std::filesystem::create_directories(options.LocalAssetBundlePath, ignored);
+    bundleUpdate->SetLocalAppVer(options.Version);
+    m_updaetStartTime = Engine::Time::Real();
+
+    const std::shared_ptr<IListener> listener = ListenerOf(updateTime);
+    listener->Start(updateTime);
+    for (const StepKind& kind : kSteps) {
+        if (!kind.attribute.Check(updateTime, options.IsUpdateResource, options.isAbMode, m_resourceState)) continue;
+        const std::shared_ptr<HotUpdateFlow> step = m_currentFlow = m_flowsList.emplace_back(kind.create());
+        step->SetFlowState(*this, updateTime, listener);
+        co_await step->OnFlow();
+        if (step->IsError()) co_return;
+        if (step->IsComplete()) break;
+    }
+    if (updateTime == UpdateTime::LoginLater) StreamingVersion.clear();
+    m_currentFlow = nullptr;
+    listener->UpdateComplete(updateTime);
+}
+
+std::shared_ptr<IUpdateListener> UpdateManager::ListenerOf(UpdateTime updateTime) const {
+    return updateTime == UpdateTime::UpdateNextVersionRes && m_backgroundListener ? m_backgroundListener : m_listener;
+}
+
+bool UpdateManager::CheckAvailableSpace(std::int64_t size) {
+    return ListenerOf(m_updateTime)->CheckAvailableSpace(size);
+}
+
+float UpdateManager::RunSeconds() const {
+    return static_cast<float>(Engine::Time::Real() - m_updaetStartTime);
+}
+
+std::string UpdateManager::localAppVer() {
+    return GetInstance()->bundleUpdate->LocalAppVer();
+}
+
+std::string UpdateManager::localResVer() {
+    return AssetBundleUpdate::LocalResVer();
+}
+
+void UpdateManager::InGameRequestResVersion(const TextCallback& callback) {
+    for (const auto& step : GetInstance()->m_flowsList) {
+        if (auto* request = dynamic_cast<GetAppVersion*>(step.get())) request->InGameRequestResVersion(callback);
+    }
+}
+
+void UpdateManager::DownloadABByResName(const std::string& resName, OnDownloadFileFinished onFinished) {
+    const auto found = ServerVersion.find(Engine::Text::ToLower(resName));
+    if (found == ServerVersion.end()) return onFinished({}, 0, resName + " is not in the version list", resName);
+    const ResItemRow row = found->second;
+    if (row->isPackage) return onFinished(row->resHash, row->resSize, {}, resName);
+    StartRoutine(bundleUpdate->DownloadRow(*row, FileMode::Append, std::move(onFinished)));
+}
+
+Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] std::string userData,
+                                              TextCallback onSuccess, ErrorCallback onError) {
+    const auto request = Engine::WebRequest::Get(url);
+    request->SetTimeout(HTTP_TIMEOUT_MSEC);
+    request->Send();
+    co_await request;
+
+    if (!request->Failed()) {
+        if (onSuccess) onSuccess(request->Text());
+    } else if (onError) {
+        onError(request->Error(), request->ResponseCode());
+        // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(url, userData,
+        // request->Error()) under Log::Guard
+    }
+}
+
+}  // namespace Hzn::Framework::Managers

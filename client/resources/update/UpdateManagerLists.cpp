@@ -1,0 +1,173 @@
+#include <unordered_set>
+
+#include "client/framework/boot/Debug.h"
+#include "client/resources/package/BundleSystem.h"
+#include "client/resources/update/UpdateManager.h"
+#include "client/resources/update/VersionText.h"
+#include "engine/system/Native.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+constexpr const char* kPackageListPath = "Patches/version";
+constexpr std::string_view kAndroidHelperClass = "com.ovra.dalvenitools.AndroidHelper";
+
+std::optional<std::string> ReadPackageList() {
+    try {
+        const auto stream = Core::BundleSystem::Open(Engine::Device::StreamingFolder() + "/" + kPackageListPath, false);
+        return std::string(Engine::AsText(stream->ReadAll()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// One comparison of version lists with the package and the download folder.
+class Comparison {
+public:
+    Comparison(const PackageList& package, const PersistentFiles& files) : m_package(package), m_files(files) {}
+
+    bool InPackage(const RES_ITEM_DATA& row) const {
+        const auto shipped = m_package.find(row.resName);
+        return shipped != m_package.end() && shipped->second.Size == row.resSize && shipped->second.MD5 == row.resHash;
+    }
+
+    /// Keeps the row's file when it is on disk, and else puts it on the list. Rows may share a file, which is then
+    /// kept for all of them and fetched once.
+    void KeepOrFetch(const ResItemRow& row, AssetBundleDownloadList& list) {
+        const auto file = m_files.find(row->resHash);
+        if (file != m_files.end() && file->second == row->resSize) {
+            m_kept.insert(row->resHash);
+        } else if (UpdateManager::CheckDownloadLua(row->resName) && m_wanted.insert(row->resHash).second) {
+            list.AddDownloadInfo(row);
+        }
+    }
+
+    void DeleteUnclaimed(const std::filesystem::path& folder) const {
+        std::error_code ignored;
+        for (const auto& [name, length] : m_files) {
+            if (!m_kept.contains(name)) std::filesystem::remove(folder / name, ignored);
+        }
+    }
+
+private:
+    const PackageList& m_package;
+    const PersistentFiles& m_files;
+    std::unordered_set<std::string> m_kept;
+    std::unordered_set<std::string> m_wanted;
+};
+
+}  // namespace
+
+bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, ServerList& list) const {
+    std::string versionId, error;
+    return ResolveDecryptedVersionData(text, list, versionId, error);
+}
+
+bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, ServerList& list, std::string& versionId,
+                                                std::string& error) const {
+    list.clear();
+    error.clear();
+    versionId = VersionText::VersionId(text);
+    try {
+        VersionText::ReadServerList(text, options.versionColumns, list);
+        return true;
+    } catch (const std::invalid_argument& fault) {
+        error = fault.what();
+        return false;
+    }
+}
+
+bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, PackageList& list) const {
+    list.clear();
+    try {
+        VersionText::ReadPackageList(text, options.versionColumns, list);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+Engine::Routine UpdateManager::LoadStreamingVersion(ListCallback callback) {
+    return AndroidLoadStreamingVersion(std::move(callback));
+}
+
+Engine::Routine UpdateManager::AndroidLoadStreamingVersion(ListCallback callback) {
+    co_await Engine::NextFrame();
+    const std::optional<std::string> text = ReadPackageList();
+    // TODO(platform): with no text, IsOBBVersion, and the external-storage write permission neither granted nor ever
+    // requested: request it (code 1), wait, and on a grant BundleSystem::Initialize and read again
+    callback(text);
+}
+
+bool UpdateManager::CheckStreamingAssetPatchesExits() {
+    return IsAssetExists(kPackageListPath);
+}
+
+bool UpdateManager::IsAssetExists(const std::string& assetPath) {
+    if (!Engine::Device::IsAndroid())
+        return Core::BundleSystem::Exists(Engine::Device::StreamingFolder() + "/" + assetPath);
+    try {
+        return Engine::Native::CallStatic(kAndroidHelperClass, "isAssetExists", {assetPath}).AsBool();
+    } catch (const Engine::Native::Error& error) {
+        Debug::LogWarning(error.what());
+        return false;
+    }
+}
+
+std::string UpdateManager::SplitVersion(std::string_view version, int count) {
+    return VersionText::Cut(version, count);
+}
+
+PersistentFiles UpdateManager::GetPersistentFiles() {
+    PersistentFiles files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetInstance()->options.LocalAssetBundlePath, error)) {
+        const auto length = entry.file_size(error);
+        if (!error) files[entry.path().filename().string()] = static_cast<std::int64_t>(length);
+    }
+    return files;
+}
+
+bool UpdateManager::CheckDownloadLua(std::string_view bundleName) {
+    constexpr bool kIs64Bit = sizeof(void*) == 8;
+    return !bundleName.starts_with("lua") || bundleName.starts_with("lua64") == kIs64Bit;
+}
+
+std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& package, ServerList& server,
+                                                        ServerList* next, const PersistentFiles& files) {
+    m_loginDownloadList = std::make_shared<AssetBundleDownloadList>();
+    m_nextVersionDownloadList = std::make_shared<AssetBundleDownloadList>();
+    Comparison comparison(package, files);
+
+    for (const auto& [name, row] : server) {
+        if (!comparison.InPackage(*row)) {
+            comparison.KeepOrFetch(row, *m_loginDownloadList);
+            row->isPackage = false;
+        }
+        if (next && next->contains(name) && next->at(name)->resHash == row->resHash) next->erase(name);
+    }
+    if (next) {
+        for (const auto& [name, row] : *next) {
+            m_nextVersionDownloadList->AddResourceInfo(row);
+            if (!comparison.InPackage(*row)) comparison.KeepOrFetch(row, *m_nextVersionDownloadList);
+        }
+    }
+    comparison.DeleteUnclaimed(options.LocalAssetBundlePath);
+    return m_loginDownloadList->NeedDownloadList();
+}
+
+std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {
+    return CheckoutFileFull(StreamingVersion, ServerVersion, PreServerVersion ? &*PreServerVersion : nullptr,
+                            GetPersistentFiles());
+}
+
+void UpdateManager::RefreshResourceState() {
+    const bool complete = GetCurrentDownloadList()->NeedDownloadList().empty();
+    m_resourceState = complete ? ResourceCheckResult::ResourceFull : ResourceCheckResult::ResourceUpdate;
+}
+
+std::shared_ptr<AssetBundleDownloadList> UpdateManager::GetCurrentDownloadList() const {
+    return m_updateTime == UpdateTime::UpdateNextVersionRes ? m_nextVersionDownloadList : m_loginDownloadList;
+}
+
+}  // namespace Hzn::Framework::Managers

@@ -1,0 +1,75 @@
+#include "client/resources/update/steps/CheckAndRepair.h"
+
+#include <functional>
+
+#include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/resources/update/UpdateManager.h"
+#include "engine/base/Text.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+using GameFramework::Tool::LuaHelper::EventTracking;
+using Tracking = GameFramework::EventTrackingEnum;
+using GameFramework::Tool::LuaHelper::TrackingExtras;
+
+constexpr int kPassesInSeries = 3;
+
+}  // namespace
+
+Engine::Routine CheckAndRepair::DoFlow() {
+    EventTracking(Tracking::CheckResources, "Check resources", "1");
+    m_listener->CheckAndRepair();
+    while (!m_isFinish) co_await RunSeries();
+    m_listener->CheckAndRepairFinished();
+}
+
+Engine::Routine CheckAndRepair::RunSeries() {
+    for (int retryCnt = 0;; ++retryCnt) {
+        const std::vector<ResItemRow> missing = gm->CheckoutFileFull();
+        if (missing.empty()) {
+            EventTracking(Tracking::UpdateSuccessful, "Update successful", "0", Engine::Text::From(gm->RunSeconds()));
+            m_isFinish = true;
+            co_return;
+        }
+        // TODO(platform): when retryCnt is 0, DownloadEventTracking::Resume()
+        if (retryCnt == kPassesInSeries) break;
+        m_listener->StartRepair(static_cast<int>(missing.size()));
+        co_await Fetch(missing);
+    }
+    const Question retry;
+    m_listener->RepaireFailure(m_updateType, retry.Ok());
+    co_await retry.Answered();
+    // TODO(platform): DownloadEventTracking::Stop()
+    EventTracking(Tracking::DownloadRetry, "Download Retry", "0");
+}
+
+Engine::Routine CheckAndRepair::Fetch(std::vector<ResItemRow> rows) {
+    const OnDownloadFileFinished onFinished = std::bind_front(&CheckAndRepair::OnFileDone, this);
+    m_downLoadSize = 0;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        co_await gm->bundleUpdate->DownloadRow(*rows[index], FileMode::Create, onFinished);
+        if (!m_error.empty()) co_return;
+        m_downLoadSize += rows[index]->resSize;
+        // TODO(platform): above 1 MiB, DownloadEventTracking::UpdateDownloadProgress(m_downLoadSize + gm->downloadSize
+        // in MiB)
+        m_listener->Repairing(static_cast<float>(index) / static_cast<float>(rows.size()));
+    }
+}
+
+void CheckAndRepair::OnFileDone(const std::string& fileName, std::int64_t size, const std::string& error,
+                                const std::string& filePath) {
+    m_error = error;
+    if (error.empty()) return;
+    const std::string& baseUrl = gm->bundleUpdate->BaseDownloadingURL();
+    EventTracking(Tracking::UpdateFailed, "Update failed", "0",
+                  TrackingExtras{{"error", error},
+                                 {"downloadUrl", baseUrl + fileName},
+                                 {"fileSize", std::to_string(size)},
+                                 {"filePath", filePath}});
+    // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(baseUrl, "Update file failed:" +
+    // fileName, error)
+    gm->bundleUpdate->DeleteFile(fileName);
+}
+
+}  // namespace Hzn::Framework::Managers
