@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "client/framework/scenes/SceneBase.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/scene/SceneObject.h"
@@ -49,7 +50,7 @@ void RegisterActions(Registry& dict) {
     Add<void(std::string)>(dict, "Delegates.Action_string");
     Add<void(Vector3, float)>(dict, "Delegates.Action_Engine_Vector3_float");
     Add<void(int, std::string)>(dict, "Delegates.Action_int_string");
-    // TODO(framework): Delegates.Action_GameFramework_SceneBase
+    Add<void(std::shared_ptr<GameFramework::SceneBase>)>(dict, "Delegates.Action_GameFramework_SceneBase");
 }
 
 void RegisterClientTypes(Registry& dict) {

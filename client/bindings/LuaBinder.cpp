@@ -25,11 +25,11 @@ void BindResources(Binder& lua) {
 
 void BindTools(Binder& lua) {
     lua.BeginModule("Tool");
-    // TODO(framework): GameFramework_Tool_LuaHelperWrap::Register(lua);
+    GameFramework_Tool_LuaHelperWrap::Register(lua);
 
-    // TODO(framework): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
+    // TODO(scenes): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
 
-    // TODO(framework): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
+    // TODO(scenes): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
     lua.BeginModule("PhonePictureHelper");
     // TODO(platform): GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
@@ -41,7 +41,7 @@ void BindTools(Binder& lua) {
 
 void BindData(Binder& lua) {
     lua.BeginModule("Data");
-    // TODO(framework): GameFramework_Data_PlayerDataWrap::Register(lua);
+    GameFramework_Data_PlayerDataWrap::Register(lua);
 
     // TODO(data): GameFramework_Data_LanguageManagerWrap::Register(lua);
     // TODO(data): GameFramework_Data_LanguageFontManagerWrap::Register(lua);
@@ -62,7 +62,7 @@ void BindData(Binder& lua) {
 
 void BindFramework(Binder& lua) {
     lua.BeginModule("GameFramework");
-    // TODO(framework): GameFramework_DataManagerWrap::Register(lua);
+    GameFramework_DataManagerWrap::Register(lua);
 
     // TODO(camera): GameFramework_CamInfoWrap::Register(lua);
 
@@ -87,14 +87,14 @@ void BindFramework(Binder& lua) {
 
     // TODO(platform): GameFramework_ScreenOrientationToolWrap::Register(lua);
 
-    // TODO(framework): GameFramework_ManagerWrap::Register(lua);
+    GameFramework_ManagerWrap::Register(lua);
 
     // TODO(world): GameFramework_OuterCityMgrBaseWrap::Register(lua);
 
-    // TODO(framework): GameFramework_SceneBaseWrap::Register(lua);
+    GameFramework_SceneBaseWrap::Register(lua);
 
     lua.BeginModule("Timer");
-    // TODO(framework): GameFramework_Timer_TimeToolWrap::Register(lua);
+    GameFramework_Timer_TimeToolWrap::Register(lua);
     lua.EndModule();
 
     BindTools(lua);

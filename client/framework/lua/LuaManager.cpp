@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/bindings/LuaBinder.h"
 #include "client/framework/lua/LuaResLoader.h"
 #include "engine/base/Time.h"
 #include "engine/system/Device.h"
@@ -32,7 +33,7 @@ void LuaManager::InitStart() {
     m_lua = std::make_unique<Engine::Script::LuaState>(LuaResLoader::Instance());
 
     OpenLibs();
-    // TODO(bindings): LuaBinder::Bind(State());
+    LuaBinder::Bind(State());
     State().RegisterCoroutines();
     for (const char* folder : kSearchPaths) State().AddSearchPath(Engine::Device::DataFolder() + folder);
     State().Start();

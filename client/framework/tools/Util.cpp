@@ -10,11 +10,14 @@
 
 #include <fmt/format.h>
 
+#include "client/framework/lua/LuaManager.h"
+#include "engine/assets/Bundle.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
 #include "engine/base/WallClock.h"
+#include "engine/system/Device.h"
 
 namespace GameFramework::Util {
 namespace {
@@ -123,6 +126,17 @@ std::string FormatBytes(double bytes) {
 
 std::vector<std::string> GetSplitArray(std::string_view str, char split) {
     return str.empty() ? std::vector<std::string>() : Engine::Text::Split(str, split);
+}
+
+std::string GetIPv4() {
+    const std::vector<std::string> addresses = Engine::Device::Ipv4Addresses();
+    return addresses.empty() ? "" : addresses.back();
+}
+
+void ClearMemory() {
+    // Lua first, since what its garbage held is among what nothing holds.
+    if (const auto lua = LuaManager::Instance()) lua->LuaGC();
+    Engine::Bundle::PurgeUnreferenced();
 }
 
 std::string GetUrlParamSrc(const UrlParams& paramsMap) {

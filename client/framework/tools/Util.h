@@ -44,6 +44,12 @@ std::string FormatBytes(double bytes);
 /// Keeps empty pieces; the empty text has no pieces at all.
 std::vector<std::string> GetSplitArray(std::string_view str, char split);
 
+/// The last IPv4 address of any interface, loopback included; empty when there is none.
+std::string GetIPv4();
+
+/// Frees the assets that nothing holds, and collects Lua's garbage.
+void ClearMemory();
+
 using UrlParams = std::map<std::string, std::string>;
 
 /// "a=1&b=2", in dictionary order of the keys and with nothing escaped: the text that a signature is taken of.

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "client/data/records/LightingRecords.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperSceneSwitch.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+
+namespace GameFramework {
+namespace {
+
+using enum SceneType;
+namespace LuaHelper = Tool::LuaHelper;
+
+struct FakeScene : SceneBase {
+    bool isFastSwitchIn() const override { return fast; }
+    void OnInitData(const std::vector<std::string>& sent) override { data = sent; }
+    void OnEnterScene() override {
+        if (!slow) EnterOver();
+    }
+    void OnLeaveScene() override {
+        if (!slow) LeaveOver();
+    }
+    void Update() override { ++updates; }
+
+    bool fast = false;
+    bool slow = false;  ///< The test ends its halves.
+    std::vector<std::string> data;
+    int updates = 0;
+};
+
+/// Starts on the login screen with the scripts running. There is no loading table, so no window covers a switch.
+class SceneSwitch : public testing::Test {
+protected:
+    SceneSwitch() {
+        client.Init();
+        scenes = SceneManager::Instance();
+        city = scenes->RegistScene<FakeScene>(MainCity);
+        hero = scenes->RegistScene<FakeScene>(Character);
+        battle = scenes->RegistScene<FakeScene>(Battle);
+        scenes->SwitchScene(Login);
+        client.Frames(kSettle);
+        client.EnterGame();
+        client.TakeEvents();
+    }
+
+    std::string Settle() {
+        client.Frames(kSettle);
+        return client.TakeEvents();
+    }
+
+    std::string Switch(SceneType type, LoadSceneMode mode = LoadSceneMode::Single) {
+        scenes->SwitchScene(type, mode);
+        return Settle();
+    }
+
+    static constexpr int kSettle = 20;
+
+    Testing::TestClient client;
+    Engine::Handle<SceneManager> scenes;
+    std::shared_ptr<FakeScene> city, hero, battle;
+};
+
+TEST_F(SceneSwitch, LeavesTheOldAndEntersTheNewEvenWhenTheyAreTheSame) {
+    EXPECT_EQ(Switch(Battle), "10(0) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(battle->sceneDetailLoadingType, 15);
+    EXPECT_EQ(DataManager::Instance()->m_playerData->CurrentSceneName, "Battle");
+
+    battle->fast = true;
+    EXPECT_EQ(Switch(Battle), "10(4) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_TRUE(battle->BSceneShowed() && battle->rootObj->ActiveSelf());
+
+    EXPECT_EQ(Switch(SceneEnd) + Switch(SceneType(3)) + Switch(SceneType(-1)), "");
+    EXPECT_EQ(scenes->curScene, battle);
+}
+
+TEST_F(SceneSwitch, HoldsForBothHalvesAndIgnoresRequestsMeanwhile) {
+    Switch(MainCity);
+    client.Lua().DoString("AnswerScenes = false");
+    city->slow = hero->slow = true;
+
+    EXPECT_EQ(Switch(Character), "10(1)");
+    LuaHelper::LuaLeaveSceneComplete();
+    EXPECT_EQ(Switch(Battle), "");
+    EXPECT_TRUE(city->rootObj->ActiveSelf());
+    city->LeaveOver();
+    EXPECT_EQ(Settle(), "9(5) 11(5,0)");
+    EXPECT_FALSE(city->rootObj->ActiveSelf());
+
+    hero->EnterOver();
+    EXPECT_EQ(Switch(Battle), "");
+    LuaHelper::LuaEnterSceneComplete();
+    LuaHelper::LuaEnterSceneComplete();
+    hero->EnterOver();
+    EXPECT_EQ(Settle(), "6(5) 8(5)");
+    EXPECT_FALSE(hero->isLoading);
+}
+
+TEST_F(SceneSwitch, TakesDataOnlyBeforeEntering) {
+    client.Lua().DoString(R"(
+        local hear = GameEvent.OnEvent
+        function GameEvent.OnEvent(id, ...)
+            GameFramework.Tool.LuaHelper.LuaSceneInitData({ "during", tostring(id) })
+            hear(id, ...)
+        end
+    )");
+    Switch(MainCity);
+    EXPECT_EQ(city->data, (std::vector<std::string>{"during", "9"}));
+}
+
+TEST_F(SceneSwitch, UnloadingAnAdditiveSceneShowsTheOneBeneath) {
+    Switch(MainCity);
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "");
+
+    EXPECT_EQ(Switch(Character, LoadSceneMode::Additive), "12(1) 9(5) 11(5,1) 6(5) 8(5)");
+    EXPECT_FALSE(city->rootObj->ActiveSelf());
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "10(5) 9(1) 13(1,1) 6(1) 8(1)");
+
+    city->updates = hero->updates = 0;
+    client.Frames(1);
+    EXPECT_EQ(std::pair(city->updates, hero->updates), std::pair(1, 0));
+}
+
+TEST_F(SceneSwitch, LightingGoesWhileASceneIsHiddenAndComesBackWithIt) {
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    Switch(MainCity);
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fambientColorB = 0x3800;
+    record->fog = true;
+    record->fogMode = 1;
+    record->fogEndDistance = 0x5640;
+    city->SetLightingData(record);
+
+    Switch(Character, LoadSceneMode::Additive);
+    EXPECT_EQ(std::pair(lighting.fog, lighting.ambient.b), std::pair(false, 0.0f));
+    scenes->UnloadCurScene();
+    Settle();
+    EXPECT_EQ(std::tuple(lighting.fog, lighting.ambient.b, lighting.fogEnd), std::tuple(true, 0.5f, 100.0f));
+}
+
+TEST_F(SceneSwitch, CanEnterBeforeHidingAndThenReturnBySingleSwitch) {
+    Switch(MainCity);
+    EXPECT_EQ(Switch(Character, LoadSceneMode::AdditiveThenLeave), "9(5) 11(5,2) 6(5) 8(5) 12(1)");
+    scenes->BackMainScene();
+    EXPECT_EQ(Settle(), "10(5) 9(1) 13(1,0) 6(1) 8(1)");
+}
+
+TEST_F(SceneSwitch, EntersOnceWhenTheLastLoadedSceneIsTheHiddenOne) {
+    for (const SceneType target : {Battle, MainCity}) {
+        Switch(MainCity);
+        Switch(Character, LoadSceneMode::Additive);
+        Switch(MainCity, LoadSceneMode::Additive);
+        EXPECT_EQ(Switch(target), fmt::format("10(1) 10(5) 9({0}) 11({0},0) 6({0}) 8({0})", static_cast<int>(target)));
+    }
+}
+
+TEST_F(SceneSwitch, ReturningToTheLoginScreenEndsTheScriptsAndNeedsNone) {
+    Switch(MainCity);
+    for (int logouts = 0; logouts < 2; ++logouts) {
+        scenes->SwitchScene(Login);
+        client.Frames(kSettle);
+        EXPECT_FALSE(LuaManager::IsRunning());
+        EXPECT_FALSE(scenes->curScene->isLoading);
+    }
+}
+
+TEST_F(SceneSwitch, StopsWaitingForScriptsThatHaveGone) {
+    client.Lua().DoString("AnswerScenes = false");
+    Switch(MainCity);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    EXPECT_TRUE(client.RunUntil([&] { return !city->isLoading; }));
+}
+
+}  // namespace
+}  // namespace GameFramework
