@@ -7,6 +7,10 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/script/Binder.h"
 
@@ -40,7 +44,11 @@ void RegisterToolkit(Registry& dict) {
 void RegisterActions(Registry& dict) {
     Add<void()>(dict, "Delegates.Action");
     Add<void(Handle<SceneObject>, int)>(dict, "Delegates.Action_Engine_SceneObject_int");
-    // TODO(graphics): the actions that take a texture, material, shader or sprites
+    Add<void(std::shared_ptr<Texture>)>(dict, "Delegates.Action_Engine_Texture");
+    Add<void(std::shared_ptr<Texture>, int)>(dict, "Delegates.Action_Engine_Texture_int");
+    Add<void(std::shared_ptr<Material>, int)>(dict, "Delegates.Action_Engine_Material_int");
+    Add<void(std::shared_ptr<Shader>, int)>(dict, "Delegates.Action_Engine_Shader_int");
+    Add<void(std::vector<std::shared_ptr<Sprite>>)>(dict, "Delegates.Action_Engine_Sprites");
     Add<void(std::shared_ptr<TextAsset>, int)>(dict, "Delegates.Action_Engine_TextAsset_int");
     Add<void(std::shared_ptr<Bundle>)>(dict, "Delegates.Action_Engine_Bundle");
     Add<void(std::vector<Handle<SceneObject>>)>(dict, "Delegates.Action_Engine_SceneObjects");
@@ -57,7 +65,7 @@ void RegisterClientTypes(Registry& dict) {
     const std::string pictures = "GameFramework.Tool.PhonePictureHelper.";
     Add<void(int, std::string, std::string)>(dict, pictures + "DelegatePickPictureComplete");
     Add<void(int, std::string)>(dict, pictures + "DelegateUploadPictureComplete");
-    // TODO(graphics): DelegateLoadPictureComplete
+    Add<void(std::shared_ptr<Texture>)>(dict, pictures + "DelegateLoadPictureComplete");
     Add<void(std::string)>(dict, pictures + "DelegateLoadPictureURLComplete");
     Add<void(std::string)>(dict, "GLoaderExtensions.OnUrlTextureLoadFinish");
     // TODO(sprites): CBDelegationAnim.DelegateAnimationComplete, CBDelegationCommander.DelegateAnimationComplete

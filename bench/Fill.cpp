@@ -1,0 +1,62 @@
+#include "bench/Fill.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/system/Screen.h"
+#include "engine/system/Window.h"
+
+namespace Bench {
+
+void Fill(benchmark::State& state) {
+    constexpr int kLayers = 3;
+    constexpr int kTextureSize = 256;
+    const Engine::Window window({.width = 1280, .height = 720, .offscreen = true});
+    UseBareProgram(
+        "out vec2 uv;"
+        "void main() { uv = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0; gl_Position = vec4(uv * 2.0 - 1.0, 0, 1); }",
+        "in vec2 uv; uniform sampler2D layer; out vec4 result; void main() { result = texture(layer, uv); }");
+
+    std::vector<uint8_t> pixels(kTextureSize * kTextureSize * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, Engine::Screen::Framebuffer());
+    glViewport(0, 0, Engine::Screen::Width(), Engine::Screen::Height());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TimeFrames(state, [] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int layer = 0; layer < kLayers; ++layer) glDrawArrays(GL_TRIANGLES, 0, 3);
+    });
+}
+
+void TimeFrames(benchmark::State& state, const std::function<void()>& frame) {
+    frame();
+    glFinish();
+    for (auto _ : state) {
+        frame();
+        glFinish();
+    }
+    if (glGetError() != GL_NO_ERROR) state.SkipWithError("a GL call failed");
+}
+
+unsigned UseBareProgram(const std::string& vertex, const std::string& fragment) {
+    const GLuint program = glCreateProgram();
+    for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
+        const char* parts[] = {"#version 300 es\nprecision highp float;\n",
+                               (stage == GL_VERTEX_SHADER ? vertex : fragment).c_str()};
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 2, parts, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glLinkProgram(program);
+    glUseProgram(program);
+    return program;
+}
+
+}  // namespace Bench

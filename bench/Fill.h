@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace Bench {
+
+/// The reference for a whole frame: three blended, textured, full-screen layers at 1280x720, in bare GL.
+void Fill(benchmark::State& state);
+
+/// Times `frame` up to its last pixel. One frame is drawn first, untimed, so that the shaders are compiled.
+/// Needs a window.
+void TimeFrames(benchmark::State& state, const std::function<void()>& frame);
+
+/// Links a vertex and a fragment shader, given without their version line, and makes the program current.
+unsigned UseBareProgram(const std::string& vertex, const std::string& fragment);
+
+}  // namespace Bench
