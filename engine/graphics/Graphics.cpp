@@ -25,7 +25,7 @@ Gpu::QueuedDraw& Queue(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat
     draw.material = std::move(material);
     draw.options = options;
     draw.options.properties = nullptr;
-    draw.isForOneCamera = static_cast<bool>(options.camera);
+    draw.isForOneCamera = options.camera.Id() != EntityId();  // also when that camera is gone
     if (options.properties)
         draw.properties = *options.properties;
     else

@@ -20,6 +20,11 @@ constexpr int kSmallestMap = 64;
 constexpr int kLargestMap = 4096;
 /// The last part of the shadow distance, over which shadows fade out.
 constexpr float kFadingPart = 0.15f;
+/// How far toward the light a caster counts, in sizes of the view. More would only cost the map its precision.
+constexpr float kCasterReach = 4;
+constexpr float kWidthsPerDoubling = 4;
+constexpr float kRimTexels = 3;
+constexpr float kLeastExtent = 0.05f;
 
 /// A depth buffer that shaders sample by comparison.
 class ShadowTexture : public Texture {
@@ -44,19 +49,32 @@ private:
     Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
 };
 
-struct Sphere {
-    Vector3 center;
-    float radius;
-};
+/// The box, in the light's view space, around what the camera shows between two distances.
+Bounds BoxAroundView(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far) {
+    const Matrix4 toLight = lightView * glm::inverse(uniforms.view);
+    const auto pointAt = [&](const Vector2& ndc, float depth) {
+        return Math::TransformPoint(toLight, Unproject(uniforms.projection, ndc, depth));
+    };
+    Bounds box{pointAt({0, 0}, near), {}};
+    for (const Vector2 corner : {Vector2(-1, -1), Vector2(-1, 1), Vector2(1, -1), Vector2(1, 1)}) {
+        box.Encapsulate(pointAt(corner, near));
+        box.Encapsulate(pointAt(corner, far));
+    }
+    return box;
+}
 
-/// Around the view as far as `distance`. Its size stays the same as the camera turns, which keeps edges still.
-Sphere SphereAroundView(const FrameUniforms& uniforms, float near, float distance) {
-    const Vector3 nearCorner = Unproject(uniforms.projection, {1, 1}, near);
-    const Vector3 farCorner = Unproject(uniforms.projection, {1, 1}, distance);
-    const float equallyFar = (Math::SqrMagnitude(farCorner) - Math::SqrMagnitude(nearCorner)) / (2 * (distance - near));
-    const Vector3 center = Unproject(uniforms.projection, {0, 0}, Math::Clamp(equallyFar, near, distance));
-    return {Math::TransformPoint(glm::inverse(uniforms.view), center),
-            std::max(glm::distance(center, nearCorner), glm::distance(center, farCorner))};
+/// Grows a box to one of a few widths and moves it in whole texels, so that the edges of shadows do not crawl as the
+/// camera and the casters move. The rim of the map stays empty, and so whatever lies beyond it is lit.
+Bounds Steady(Bounds box, int mapSize) {
+    const float size = static_cast<float>(mapSize);
+    for (const int axis : {0, 1}) {
+        const float needed = std::max(box.extents[axis], kLeastExtent) * size / (size - 2 * kRimTexels);
+        box.extents[axis] = std::exp2(std::ceil(std::log2(needed) * kWidthsPerDoubling) / kWidthsPerDoubling);
+        const float texel = 2 * box.extents[axis] / size;
+        box.center[axis] = std::nearbyint(box.center[axis] / texel) * texel;
+    }
+    box.extents.z += kLeastExtent;
+    return box;
 }
 
 /// Turns a camera's item into one for the shadow map; false if it casts no shadow.
@@ -81,10 +99,12 @@ bool MakeCaster(DrawItem& item) {
     return item.shader != nullptr;
 }
 
-/// Takes the casters over `box`, which is in the light's view space, and stretches it toward the light to hold them.
+/// Takes the casters over `box`, which is in the light's view space. Narrows it to them, which spends the map's texels
+/// where there are shadows, and stretches it toward the light to hold them.
 DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box) {
     DrawList casters;
-    Vector3 max = box.Max();
+    Vector3 min(std::numeric_limits<float>::max());
+    Vector3 max = -min;
     for (const Drawable& drawable : drawables) {
         if (drawable.castShadows == ShadowCasting::Off) continue;
         const Bounds seen = drawable.bounds.Transformed(view);
@@ -93,11 +113,12 @@ DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawable
         drawable.ForEachItem(camera, [&](DrawItem& item) {
             if (!MakeCaster(item)) return;
             casters.Add(item);
-            // Far beyond the view a caster would only cost the map its precision.
-            max.z = std::max(max.z, std::min(seen.Max().z, box.center.z + box.extents.z * 8));
+            min = glm::min(min, seen.Min());
+            max = glm::max(max, seen.Max());
         });
     }
-    box = Bounds::FromCorners(box.Min(), max);
+    const Vector3 farthest = box.Max() + Vector3(0, 0, glm::length(box.Size()) * kCasterReach);
+    box = Bounds::FromCorners({Vector2(glm::max(min, box.Min())), box.Min().z}, glm::min(max, farthest));
     return casters;
 }
 
@@ -112,14 +133,12 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
         return {};
 
     const int size = std::clamp(lighting.shadowResolution, kSmallestMap, kLargestMap);
-    const Sphere sphere = SphereAroundView(uniforms, camera.NearClip(), distance);
-    const float texel = 2 * sphere.radius / static_cast<float>(size);
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
-    // Moved in whole texels, so that the edges of shadows do not crawl.
-    Bounds box{glm::round(Math::TransformPoint(view, sphere.center) / texel) * texel, Vector3(sphere.radius + texel)};
-    box.extents.x = box.extents.y = sphere.radius;
+    Bounds box = BoxAroundView(uniforms, view, camera.NearClip(), distance);
     DrawList casters = CollectCasters(camera, drawables, view, box);
     if (casters.Items().empty()) return {};
+    box = Steady(box, size);
+    const float texel = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(size);
 
     static std::shared_ptr<ShadowTexture> map;
     if (!map || map->Width() != size) map = std::make_shared<ShadowTexture>(size);
