@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/video/VideoReader.h"
+
+namespace Engine {
+
+/// Runs a `VideoReader` on a thread of its own, a few pictures ahead of the player and on into the next pass.
+class VideoDecoder {
+public:
+    explicit VideoDecoder(std::shared_ptr<Stream> stream);
+    /// Waits for the piece being decoded.
+    ~VideoDecoder();
+
+    /// Known once the first picture is ready.
+    std::optional<VideoInfo> Info();
+    /// Given only when all that was decoded before the failure has been taken.
+    std::optional<std::string> Failure();
+
+    /// The latest picture of this pass that is due, dropping those before it.
+    std::optional<VideoReader::Picture> TakePicture(double time);
+    /// All the sound decoded so far: that of this pass, and of the next too when `looping`.
+    VideoReader::Sound TakeSound(bool looping);
+    /// Moves on to the next pass if this one has no pictures left.
+    bool TakeEnd();
+
+private:
+    void Run(const std::shared_ptr<Stream>& stream);
+
+    std::mutex m_mutex;
+    std::condition_variable m_hasRoom;
+    std::optional<VideoInfo> m_info;
+    std::optional<std::string> m_failure;
+    /// Nothing stands for the end of a pass.
+    std::deque<std::optional<VideoReader::Picture>> m_pictures;
+    /// With the number of its pass.
+    std::deque<std::pair<int, VideoReader::Sound>> m_sound;
+    int m_playedPasses = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace Engine

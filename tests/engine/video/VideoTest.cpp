@@ -1,0 +1,118 @@
+#include <random>
+#include <thread>
+
+#include "engine/graphics/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoWriter.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+
+/// One second with a tone. The lower half is blue; the upper is red, and green from half time.
+const Bytes& TestVideo() {
+    static const Bytes file = [] {
+        std::vector<int16_t> tone(44'100);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.06));
+        const auto picture = [](int frame) {
+            Image image{50, 50};
+            for (int i = 0; i < 50 * 50; ++i) {
+                const Color32 c = (i < 50 * 25 ? kBlue : frame < 5 ? kRed : kGreen).ToColor32();
+                image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
+            }
+            return image;
+        };
+        return WriteVideo({.frameCount = 10, .frameRate = 10, .picture = picture, .sound = tone});
+    }();
+    return file;
+}
+
+class VideoTest : public DrawingTest {
+protected:
+    VideoTest() {
+        player->Prepared.Add([this] { events += "prepared "; });
+        player->Started.Add([this] { events += "started "; });
+        player->EndReached.Add([this] { events += "end "; });
+        player->Failed.Add([this](const std::string&) { events += "failed "; });
+    }
+
+    void Play(const Bytes& file) {
+        events.clear();
+        player->SetSource(std::make_shared<MemoryStream>(file));
+        player->Play();
+    }
+
+    bool Until(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 3000 && !condition(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        return condition();
+    }
+
+    Handle<VideoPlayer> player = SceneObject::Create()->AddComponent<VideoPlayer>();
+    std::string events;
+};
+
+TEST_F(VideoTest, PlaysRightWayUpOverACameraThatSeesNothing) {
+    camera->SetCullingMask(0);
+    Play(TestVideo());
+    ASSERT_TRUE(Until([&] { return player->IsPlaying(); }));
+    EXPECT_EQ(player->Info().Duration(), 1);
+    EXPECT_TRUE(Looks(At(0, 0.5f), kRed, 0.05f));
+    EXPECT_TRUE(Looks(At(0, -0.5f), kBlue, 0.05f));
+
+    player->SetAlpha(0.5f);
+    ASSERT_TRUE(Until([&] { return !player->IsPlaying(); }));
+    EXPECT_TRUE(Looks(At(0, 0.5f), kGreen * 0.5f, 0.05f));
+    EXPECT_EQ(events, "prepared started end ");
+    player->SetEnabled(false);
+    player->Play();
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0.5f), kBlack));
+}
+
+TEST_F(VideoTest, LoopsUntilAHandlerDestroysIt) {
+    player->SetLooping(true);
+    player->EndReached.Add([this] {
+        if (events.ends_with("end end end ")) player->Owner().DestroyNow();
+    });
+    Play(TestVideo());
+    EXPECT_TRUE(Until([&] { return !player; }));
+    EXPECT_EQ(events, "prepared started end end end ");
+}
+
+TEST(VideoReader, GivesTheSoundInEveryPass) {
+    VideoReader reader(std::make_shared<MemoryStream>(TestVideo()));
+    for (int pass = 0; pass < 2; ++pass) {
+        VideoReader::Sound all;
+        for (auto piece = reader.Next(); !std::holds_alternative<VideoReader::End>(piece); piece = reader.Next()) {
+            if (const auto* sound = std::get_if<VideoReader::Sound>(&piece))
+                all.insert(all.end(), sound->begin(), sound->end());
+        }
+        EXPECT_NEAR(all.size() / 2.0, 44'100, 2100);
+        EXPECT_GT(std::ranges::max(all), 4000);
+    }
+}
+
+TEST_F(VideoTest, DamagedFilesFailOrEndButNeverHang) {
+    Play(Bytes(TestVideo().begin(), TestVideo().begin() + TestVideo().size() / 2));
+    ASSERT_TRUE(Until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, "failed ");
+
+    std::mt19937 random(1);
+    player->SetSpeed(10);
+    for (int round = 0; round < 60; ++round) {
+        Bytes file = TestVideo();
+        for (int flip = 0; flip < 6; ++flip)
+            file[file.size() - 1 - random() % (round % 2 ? 2000 : file.size())] ^= 1 << random() % 8;
+        Play(file);
+        ASSERT_TRUE(Until([&] { return events.ends_with("failed ") || events.ends_with("end "); })) << round;
+    }
+}
+
+}  // namespace
+}  // namespace Engine
