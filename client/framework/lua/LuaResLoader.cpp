@@ -20,6 +20,8 @@ namespace {
 using Engine::Bytes;
 using Engine::TextAsset;
 using Engine::Script::LuaFileUtils;
+using Hzn::Framework::Managers::ResourceLoader;
+using Hzn::Framework::Managers::ResourceMgr;
 
 constexpr bool kIs64Bit = sizeof(void*) == 8;
 
@@ -67,15 +69,14 @@ std::shared_ptr<LuaResLoader> LuaResLoader::Instance() {
 }
 
 std::optional<Bytes> LuaResLoader::ReadFile(std::string_view fileName) {
-    if (!Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE) {
+    if (!ResourceMgr::IS_AB_MODE) {
         std::optional<Bytes> script = ReadResourceFile(fileName);
         return script ? script : LuaFileUtils::ReadFile(fileName);
     }
 
     const std::string name = Engine::Text::ToLower(fileName);
     const std::string bundlePath =
-        IsAbsolute(name) ? name
-                         : Hzn::Framework::Managers::ResourceLoader::AssetBundleName2FilePath(BundleNameOf(name));
+        IsAbsolute(name) ? name : ResourceLoader::AssetBundleName2FilePath(BundleNameOf(name));
     return LoadFromBundle(WithExtension(name), bundlePath);
 }
 
@@ -98,8 +99,10 @@ std::shared_ptr<Engine::Bundle> LuaResLoader::OpenBundle(const std::string& bund
     std::shared_ptr<Engine::Bundle>& bundle = m_zipMap[bundlePath];
     if (bundle && !bundle->IsDestroyed()) return bundle;
 
-    if (Core::BundleSystem::Exists(bundlePath))
-        bundle = Engine::Bundle::Load(Core::BundleSystem::Open(bundlePath, true));
+    bundle.reset();
+    if (Core::BundleSystem::Exists(bundlePath)) {
+        bundle = Engine::Bundle::Load(Core::BundleSystem::Open(bundlePath, /*encrypted=*/true));
+    }
     return bundle;
 }
 

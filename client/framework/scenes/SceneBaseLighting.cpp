@@ -2,11 +2,14 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/tools/UnionTool.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/Texture.h"
 
 namespace GameFramework {
 namespace {
 
+using Hzn::Framework::Managers::ResourceLoader;
 using UnionTool::UncompressUShortToFloat;
 
 Engine::Color Unpack(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
@@ -38,8 +41,20 @@ void SceneBase::StructureLightingInfo() {
 }
 
 void SceneBase::LoadLightmaps() {
-    lightMap = std::make_shared<Lightmaps>(lighting->lightMapPathList.size());
-    // TODO(resources): ReadSimpleResSync each path into its entry, with lightMap as the life reference
+    const std::vector<std::string> paths = lighting->lightMapPathList;
+    lightMap = std::make_shared<Lightmaps>(paths.size());
+    for (size_t index = 0; index < paths.size(); ++index) {
+        const auto onRead = [wanted = std::weak_ptr(lightMap), index](std::shared_ptr<Engine::Texture> texture, int) {
+            const std::shared_ptr<Lightmaps> lightmaps = wanted.lock();
+            if (!lightmaps) return;
+            if (!texture) return Debug::LogError("没有加载到主城光照资源");
+            lightmaps->at(index) = std::move(texture);
+            // The answer may come after the rest of the lighting has been applied.
+            Engine::Lighting::Current().lightmaps = *lightmaps;
+        };
+        const int request = ResourceLoader::ReadSimpleResSync<Engine::Texture>(lightMap, paths[index], onRead);
+        if (request == 0) onRead(nullptr, request);
+    }
 }
 
 void SceneBase::ClearLightingInfo() {
