@@ -10,44 +10,42 @@ namespace Engine::Script {
 
 namespace {
 
-/// Pushes the value at a dotted path, or nil. Only a lookup that needs a metamethod pays for a protected call.
-void PushNamed(LuaCall& call, std::string_view path) {
+/// Pushes a field, whose name is in the registry under `key`, and returns its type.
+/// Only a lookup that needs a metamethod pays for a protected call.
+int PushField(LuaCall& call, int holder, int holderType, int key) {
     lua_State* lua = call.Lua();
-    int holder = LUA_GLOBALSINDEX;
-    for (int type = LUA_TTABLE;; holder = -2) {
-        const size_t dot = path.find('.');
-        const std::string_view key = path.substr(0, dot);
-        const bool isTable = type == LUA_TTABLE;
-        lua_pushlstring(lua, key.data(), key.size());
-        if (isTable) {
-            lua_rawget(lua, holder);
-            type = lua_type(lua, -1);
-        }
-        if (!isTable || (type == LUA_TNIL && luaL_getmetafield(lua, holder, "__index"))) {
-            lua_pop(lua, isTable ? 2 : 1);
-            lua_pushcfunction(lua, Stack::GetField);
-            lua_pushvalue(lua, holder);
-            lua_pushlstring(lua, key.data(), key.size());
-            call.Run(2, 1);
-            type = lua_type(lua, -1);
-        }
-        if (dot == std::string_view::npos) {
-            return;
-        }
-        if (type != LUA_TTABLE && type != LUA_TUSERDATA) {
-            lua_pushnil(lua);
-            return;
-        }
-        path.remove_prefix(dot + 1);
-        Stack::Reserve(lua, 0);
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, key);
+    if (holderType == LUA_TTABLE) {
+        lua_rawget(lua, holder);
+        const int type = lua_type(lua, -1);
+        if (type != LUA_TNIL || !lua_getmetatable(lua, holder)) return type;
+        lua_pop(lua, 1);
     }
+    lua_pop(lua, 1);
+    if (holderType != LUA_TTABLE && holderType != LUA_TUSERDATA) {
+        lua_pushnil(lua);
+        return LUA_TNIL;
+    }
+    lua_pushcfunction(lua, Stack::GetField);
+    lua_pushvalue(lua, holder);
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, key);
+    call.Run(2, 1);
+    return lua_type(lua, -1);
+}
+
+/// Pushes each value along a dotted path from the globals, and returns the type of the last.
+int PushNamed(LuaCall& call, std::string_view path) {
+    int holder = LUA_GLOBALSINDEX;
+    int type = LUA_TTABLE;
+    for (const int key : call.Owner().Names().PartsOf(call.Lua(), path)) {
+        type = PushField(call, holder, type, key);
+        holder = -2;
+    }
+    return type;
 }
 
 bool PushFunction(LuaCall& call, std::string_view path) {
-    PushNamed(call, path);
-    if (lua_isfunction(call.Lua(), -1)) {
-        return true;
-    }
+    if (PushNamed(call, path) == LUA_TFUNCTION) return true;
     Log::Warning("Lua function {} not found", path);
     return false;
 }

@@ -54,9 +54,8 @@ struct TextOf {
 
 LuaValue::LuaValue() = default;
 LuaValue::LuaValue(std::nullptr_t) {}
-LuaValue::LuaValue(double number) : m_storage(number) {}
 LuaValue::LuaValue(int64_t integer) : m_storage(integer) {}
-LuaValue::LuaValue(const char* text) : LuaValue(text ? LuaValue(std::string(text)) : LuaValue()) {}
+LuaValue::LuaValue(const char* text) : m_storage(text ? Storage(std::in_place_type<std::string>, text) : Storage()) {}
 LuaValue::LuaValue(std::string_view text) : m_storage(std::in_place_type<std::string>, text) {}
 LuaValue::LuaValue(std::string text) : m_storage(std::move(text)) {}
 LuaValue::LuaValue(ByteSpan bytes) : LuaValue(AsText(bytes)) {}
@@ -83,7 +82,6 @@ LuaValue::LuaValue(const LuaValue&) = default;
 LuaValue::LuaValue(LuaValue&&) noexcept = default;
 LuaValue& LuaValue::operator=(const LuaValue&) = default;
 LuaValue& LuaValue::operator=(LuaValue&&) noexcept = default;
-LuaValue::~LuaValue() = default;
 
 LuaValue LuaValue::FromSequence(LuaValues values) {
     LuaValue sequence;

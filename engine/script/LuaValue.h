@@ -38,7 +38,7 @@ public:
 
     LuaValue();
     LuaValue(std::nullptr_t);
-    LuaValue(double number);
+    LuaValue(double number) : m_storage(std::in_place_type<double>, number) {}
     LuaValue(int64_t integer);
     LuaValue(const char* text);
     LuaValue(std::string_view text);
@@ -79,7 +79,7 @@ public:
     LuaValue(LuaValue&&) noexcept;
     LuaValue& operator=(const LuaValue&);
     LuaValue& operator=(LuaValue&&) noexcept;
-    ~LuaValue();
+    ~LuaValue() = default;
 
     bool IsNil() const { return Is<std::monostate>(); }
     bool IsBool() const { return Is<bool>(); }

@@ -7,6 +7,7 @@
 #include <luajit-2.1/lua.hpp>
 
 #include "engine/base/Lifetime.h"
+#include "engine/script/runtime/DottedNames.h"
 
 namespace Engine::Script {
 
@@ -50,6 +51,7 @@ public:
     LuaFileUtils& Loader() const { return *m_loader; }
     ClassRegistry& Classes() const { return *m_classes; }
     ScriptTargetRegistry& Targets() const { return *m_targets; }
+    DottedNames& Names() { return m_names; }
     double NextWeakKey() { return ++m_lastWeakKey; }
 
     /// Queues a registry key for the next collect step.
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<LuaFileUtils> m_loader;
     std::unique_ptr<ClassRegistry> m_classes;
     std::unique_ptr<ScriptTargetRegistry> m_targets;
+    DottedNames m_names;
     std::vector<int> m_releasedKeys;
     std::vector<std::shared_ptr<void>> m_droppedObjects;
 };

@@ -20,7 +20,7 @@ LuaCall::LuaCall(Interpreter* interpreter) : m_interpreter(interpreter) {
         throw LuaException("stack overflow: the scripts and the host call each other too deeply");
     }
     m_lua = interpreter->Lua();
-    Stack::Reserve(m_lua, 0);
+    if (interpreter->m_callDepth > 0) Stack::Reserve(m_lua, 0);
     PushFixed(m_lua, Fixed::ErrorHandler);
     m_errorHandler = lua_gettop(m_lua);
     ++interpreter->m_callDepth;
@@ -53,7 +53,11 @@ LuaValues LuaCall::RunWith(LuaArguments arguments) {
         Stack::Reserve(m_lua, argumentCount);
     }
     for (const LuaValue& argument : arguments) {
-        Stack::PushValue(m_lua, argument);
+        if (const double* number = argument.As<double>()) {
+            lua_pushnumber(m_lua, *number);
+        } else {
+            Stack::PushValue(m_lua, argument);
+        }
     }
     Run(argumentCount, LUA_MULTRET);
     return Stack::ReadValues(m_lua, firstResult);

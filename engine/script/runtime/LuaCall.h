@@ -19,6 +19,7 @@ public:
 
     explicit operator bool() const { return m_lua != nullptr; }
     lua_State* Lua() const { return m_lua; }
+    Interpreter& Owner() const { return *m_interpreter; }
 
     /// Runs the function that was pushed before its arguments, and leaves its results. Throws `LuaException`.
     void Run(int argumentCount, int resultCount);

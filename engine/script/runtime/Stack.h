@@ -38,9 +38,9 @@ std::optional<int64_t> BoxedInteger(lua_State* lua, int index);
 double ReadUnusualNumber(lua_State* lua, int index, Strictness strictness);
 
 inline double ReadNumber(lua_State* lua, int index, Strictness strictness) {
-    int isNumber = 0;
-    const double number = lua_tonumberx(lua, index, &isNumber);
-    return isNumber && strictness == Strictness::Lenient ? number : ReadUnusualNumber(lua, index, strictness);
+    // Whatever is not a number reads as 0, so anything else needs no second look.
+    const double number = strictness == Strictness::Lenient ? lua_tonumber(lua, index) : 0;
+    return number != 0 ? number : ReadUnusualNumber(lua, index, strictness);
 }
 
 int64_t ReadInteger(lua_State* lua, int index, Strictness strictness);
