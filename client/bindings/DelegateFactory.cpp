@@ -44,10 +44,10 @@ void RegisterToolkit(Registry& dict) {
 void RegisterActions(Registry& dict) {
     Add<void()>(dict, "Delegates.Action");
     Add<void(Handle<SceneObject>, int)>(dict, "Delegates.Action_Engine_SceneObject_int");
-    Add<void(std::shared_ptr<Texture>)>(dict, "Delegates.Action_Engine_Texture");
     Add<void(std::shared_ptr<Texture>, int)>(dict, "Delegates.Action_Engine_Texture_int");
     Add<void(std::shared_ptr<Material>, int)>(dict, "Delegates.Action_Engine_Material_int");
     Add<void(std::shared_ptr<Shader>, int)>(dict, "Delegates.Action_Engine_Shader_int");
+    Add<void(std::shared_ptr<Texture>)>(dict, "Delegates.Action_Engine_Texture");
     Add<void(std::vector<std::shared_ptr<Sprite>>)>(dict, "Delegates.Action_Engine_Sprites");
     Add<void(std::shared_ptr<TextAsset>, int)>(dict, "Delegates.Action_Engine_TextAsset_int");
     Add<void(std::shared_ptr<Bundle>)>(dict, "Delegates.Action_Engine_Bundle");

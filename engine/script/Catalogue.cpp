@@ -32,6 +32,9 @@ std::vector<BoundTable> Catalogue(const LuaState& state) {
             for (const Callable& overload : member.overloads) {
                 described.signatures.push_back(Describe(classes, *overload.signature));
             }
+            // A name that is registered again replaces the earlier one.
+            std::erase_if(tables.back().members,
+                          [&](const BoundMember& earlier) { return earlier.name == member.name; });
             tables.back().members.push_back(std::move(described));
         }
     }

@@ -55,7 +55,6 @@ struct TextOf {
 LuaValue::LuaValue() = default;
 LuaValue::LuaValue(std::nullptr_t) {}
 LuaValue::LuaValue(int64_t integer) : m_storage(integer) {}
-LuaValue::LuaValue(const char* text) : m_storage(text ? Storage(std::in_place_type<std::string>, text) : Storage()) {}
 LuaValue::LuaValue(std::string_view text) : m_storage(std::in_place_type<std::string>, text) {}
 LuaValue::LuaValue(std::string text) : m_storage(std::move(text)) {}
 LuaValue::LuaValue(ByteSpan bytes) : LuaValue(AsText(bytes)) {}

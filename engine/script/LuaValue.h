@@ -40,7 +40,7 @@ public:
     LuaValue(std::nullptr_t);
     LuaValue(double number) : m_storage(std::in_place_type<double>, number) {}
     LuaValue(int64_t integer);
-    LuaValue(const char* text);
+    LuaValue(const char* text) : m_storage(text ? Storage(std::in_place_type<std::string>, text) : Storage()) {}
     LuaValue(std::string_view text);
     LuaValue(std::string text);
     LuaValue(ByteSpan bytes);

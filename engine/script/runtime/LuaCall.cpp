@@ -10,6 +10,14 @@ namespace {
 /// Lua does not limit how often a script and the host call each other, but the machine's stack does.
 constexpr int kMaxCallDepth = 150;
 
+[[noreturn]] void ThrowScriptError(lua_State* lua) {
+    const char* message = lua_tostring(lua, -1);
+    const std::string_view text = message ? message : "error in error handling";
+    const size_t traceback = text.find(kTracebackStart);
+    throw LuaException(std::string(text.substr(0, traceback)),
+                       std::string(traceback == std::string_view::npos ? "" : text.substr(traceback + 1)));
+}
+
 }  // namespace
 
 LuaCall::LuaCall(Interpreter* interpreter) : m_interpreter(interpreter) {
@@ -37,13 +45,7 @@ LuaCall::~LuaCall() {
 }
 
 void LuaCall::Run(int argumentCount, int resultCount) {
-    if (lua_pcall(m_lua, argumentCount, resultCount, m_errorHandler) != 0) {
-        const char* message = lua_tostring(m_lua, -1);
-        const std::string_view text = message ? message : "error in error handling";
-        const size_t traceback = text.find(kTracebackStart);
-        throw LuaException(std::string(text.substr(0, traceback)),
-                           std::string(traceback == std::string_view::npos ? "" : text.substr(traceback + 1)));
-    }
+    if (lua_pcall(m_lua, argumentCount, resultCount, m_errorHandler) != 0) ThrowScriptError(m_lua);
 }
 
 LuaValues LuaCall::RunWith(LuaArguments arguments) {
@@ -52,15 +54,18 @@ LuaValues LuaCall::RunWith(LuaArguments arguments) {
     if (argumentCount > Stack::kSpareSlots / 2) {
         Stack::Reserve(m_lua, argumentCount);
     }
+    // Most arguments are numbers and texts, which are worth pushing without a dispatch.
     for (const LuaValue& argument : arguments) {
         if (const double* number = argument.As<double>()) {
             lua_pushnumber(m_lua, *number);
+        } else if (const auto* text = argument.As<std::string>()) {
+            lua_pushlstring(m_lua, text->data(), text->size());
         } else {
             Stack::PushValue(m_lua, argument);
         }
     }
     Run(argumentCount, LUA_MULTRET);
-    return Stack::ReadValues(m_lua, firstResult);
+    return lua_gettop(m_lua) < firstResult ? LuaValues() : Stack::ReadValues(m_lua, firstResult);
 }
 
 void PushFailure(lua_State* lua, const std::exception& failure) {
