@@ -13,6 +13,16 @@ function(marchland_precompile name)
     file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/${name}.cpp" CONTENT "")
     add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/${name}.cpp")
     target_precompile_headers(${name} PRIVATE ${ARGN})
+
+    # A precompiled header's bytes differ from one build to the next, so ccache is given a digest of its text instead.
+    list(TRANSFORM ARGN PREPEND "#include ")
+    list(JOIN ARGN "\n" includes)
+    set(folder "${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir")
+    file(WRITE "${folder}/includes.h" "${includes}\n")
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -std=c++20 -E -P "${folder}/includes.h" OUTPUT_VARIABLE text
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(SHA256 digest "${text}")
+    file(CONFIGURE OUTPUT "${folder}/cmake_pch.hxx.gch.sum" CONTENT "${digest}")
 endfunction()
 
 marchland_precompile(precompiled ${MARCHLAND_PRECOMPILED_HEADERS})
