@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/audio/MvAssetLoader.h"
+#include "client/audio/UISound.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
@@ -59,7 +61,8 @@ void GameManager::OnEnterGame() {
     // TODO(ui): UIPackageNameIDHelper::Instance().LoadIDNameTable();
     // TODO(ui): make the next line the callback of uiManager()->OnInit
     StartLuaAndNetwork();
-    // TODO(audio): UISound::LoadConfig(); then MvAssetLoader::LoadAudioInitData();
+    Audio::UISound::Instance().LoadConfig();
+    Melvane::MvAssetLoader::LoadAudioInitData();
 }
 
 void GameManager::StartLuaAndNetwork() {

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/audio/MusicManager.h"
+#include "client/audio/SceneBankManager.h"
 #include "client/data/tables/LoadingDataMgr.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
@@ -30,6 +32,10 @@ std::shared_ptr<const Data::LoadingConfigDataVO> ChooseLoadingConfig(const Scene
     return leaving && leaving->scene_priority > entering->scene_priority ? leaving : entering;
 }
 
+SceneDetailLoadingType DetailOf(const std::shared_ptr<SceneBase>& scene) {
+    return scene ? static_cast<SceneDetailLoadingType>(scene->sceneDetailLoadingType) : SceneDetailLoadingType::None;
+}
+
 }  // namespace
 
 void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
@@ -47,7 +53,7 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     m_loadSceneMode = mode;
     scene->isLoading = true;
     scene->SetLoadingDetailType(detail);
-    // TODO(audio): SceneBankManager::LoadBankByScene(type, scene->sceneDetailLoadingType);
+    Melvane::SceneBankManager::LoadBankByScene(type, DetailOf(scene));
     SwitchLoadingUI(lastScene, scene, {this, &SceneManager::OnScreenCovered});
 }
 
@@ -65,9 +71,9 @@ void SceneManager::UnloadCurScene() {
         return GetSceneByType(type);
     };
     const ScenePointer unloaded = pop();
-    // TODO(audio): SceneBankManager::UnloadBankByScene(curScene->sceneType, lastScene->sceneDetailLoadingType);
+    Melvane::SceneBankManager::UnloadBankByScene(curScene->sceneType, DetailOf(lastScene));
     curScene = pop();
-    // TODO(audio): SceneBankManager::LoadBankByScene(curScene->sceneType, curScene->sceneDetailLoadingType);
+    Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
     SwitchLoadingUI(unloaded, curScene,
                     {this, [this, unloaded] {
                          unloaded->LeaveScene({this, &SceneManager::UnloadCurSceneComplete}, /*hide=*/false);
@@ -113,7 +119,7 @@ void SceneManager::LeaveAllScenes() {
 
 void SceneManager::LeaveSceneComplete(ScenePointer scene) {
     m_lastSceneType = scene->sceneType;
-    // TODO(audio): SceneBankManager::UnloadBankByScene(scene->sceneType, lastScene->sceneDetailLoadingType);
+    Melvane::SceneBankManager::UnloadBankByScene(scene->sceneType, DetailOf(lastScene));
     EnterOnceAllHaveLeft();
 }
 
@@ -162,7 +168,7 @@ void SceneManager::HideBeneath(const ScenePointer& previous) {
 
 void SceneManager::EnterSceneComplete() {
     // TODO(ui): when the stage camera exists, it clears depth only
-    // TODO(audio): MusicManager::PlayMusicByScene(curScene->sceneType, lastScene ? its sceneDetailLoadingType : -1);
+    Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
     Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
     curScene->PreLoadingEnd();
     // TODO(ui): make the next line the callback of uiManager()->StopLoading

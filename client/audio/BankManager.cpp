@@ -1,0 +1,123 @@
+#include "client/audio/BankManager.h"
+
+#include <filesystem>
+
+#include "client/audio/MvEngineHelper.h"
+#include "client/audio/PackageManager.h"
+#include "client/audio/SoundHost.h"
+#include "client/framework/boot/Singleton.h"
+
+namespace Melvane::BankManager {
+namespace {
+
+using Engine::SoundResult;
+using GameFramework::Action;
+
+struct State : GameFramework::Singleton<State> {
+    Engine::OrderedMap<std::string, int> loadedBankList;
+};
+
+auto& Counters() {
+    return State::Instance().loadedBankList;
+}
+
+std::vector<std::string> NamesStartingWith(std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const auto& [name, counter] : Counters()) {
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    return names;
+}
+
+void Warn(const std::string& bankName, AudioAction action, const AudioObject& source, AudioTriggerSource trigger,
+          const std::string& message) {
+    MvEngineHelper::DebugToProfiler(Severity::Warning, AudioObjectType::SoundBank, trigger, action, bankName, source,
+                                    message);
+}
+
+Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction action, Action finishCallback,
+                                               AudioObject source, AudioTriggerSource trigger) {
+    return [=](SoundResult result) {
+        if (result != SoundResult::Success && result != SoundResult::BankAlreadyLoaded) {
+            MvEngineHelper::DebugResult(result, AudioObjectType::SoundBank, trigger, action, bankName, source);
+            // It was counted when the request was taken, and would never be tried again.
+            if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Counters().erase(bankName);
+        }
+        finishCallback();
+    };
+}
+
+}  // namespace
+
+const Engine::OrderedMap<std::string, int>& LoadedBankList() {
+    return Counters();
+}
+
+void LoadBank(const std::string& bankName, Action finishCallback, AudioObject source, AudioTriggerSource trigger) {
+    constexpr auto kLoad = AudioAction::Load;
+    if (Counters().contains(bankName)) {
+        return Warn(bankName, kLoad, source, trigger,
+                    fmt::format("Sound Bank load counter: {}", ++Counters()[bankName]));
+    }
+    const SoundResult result =
+        finishCallback ? Sound().LoadBankAsync(bankName, BankCallback(bankName, kLoad, finishCallback, source, trigger))
+                       : Sound().LoadBank(bankName);
+    ValidateBank(bankName, result, kLoad, source, trigger);
+}
+
+void UnloadBank(const std::string& bankName, bool useCounter, Action finishCallback, AudioObject source,
+                AudioTriggerSource trigger) {
+    constexpr auto kUnload = AudioAction::Unload;
+    if (!Counters().contains(bankName))
+        return Warn(bankName, kUnload, source, trigger, "Sound Bank is already unloaded");
+    if (int& counter = Counters()[bankName]; useCounter && counter > 1) {
+        return Warn(bankName, kUnload, source, trigger, fmt::format("Sound Bank unload counter: {}", --counter));
+    }
+    const SoundResult result =
+        finishCallback
+            ? Sound().UnloadBankAsync(bankName, BankCallback(bankName, kUnload, finishCallback, source, trigger))
+            : Sound().UnloadBank(bankName);
+    ValidateBank(bankName, result, kUnload, source, trigger);
+}
+
+void ValidateBank(const std::string& bankName, SoundResult result, AudioAction action, AudioObject source,
+                  AudioTriggerSource trigger) {
+    if (result == SoundResult::BankAlreadyLoaded) {
+        return Warn(bankName, action, source, trigger,
+                    fmt::format("Sound Bank is already {}", action == AudioAction::Load ? "loaded" : "unloaded"));
+    }
+    MvEngineHelper::DebugResult(result, AudioObjectType::SoundBank, trigger, action, bankName, source);
+    if (result != SoundResult::Success) return;
+    if (action == AudioAction::Unload) {
+        Counters().erase(bankName);
+    } else {
+        Counters()[bankName] = 1;
+    }
+}
+
+void ReloadBank(const std::string& bankName) {
+    if (!Counters().contains(bankName)) return;
+    Sound().UnloadBank(bankName);
+    ValidateBank(bankName, Sound().LoadBank(bankName), AudioAction::Load, nullptr, AudioTriggerSource::Code);
+}
+
+void RefreshAllBanks() {
+    for (const std::string& name : NamesStartingWith("")) ReloadBank(name);
+}
+
+void RefreshVoiceBanks() {
+    const std::vector<std::string> names = NamesStartingWith(PackageManager::kVoicePrefix);
+    for (const std::string& name : names) Sound().UnloadBank(name);
+    PackageManager::ReloadVoicePackages();
+    for (const std::string& name : names) {
+        ValidateBank(name, Sound().LoadBank(name), AudioAction::Reload, nullptr, AudioTriggerSource::Code);
+    }
+}
+
+void OnHotUpdateFinished(std::span<const std::string> updatedFileList) {
+    for (const std::string& file : updatedFileList) {
+        if (file.ends_with(".bnk")) ReloadBank(std::filesystem::path(file).stem());
+    }
+}
+
+}  // namespace Melvane::BankManager

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "client/audio/AudioLog.h"
+#include "client/audio/AudioObject.h"
+#include "client/framework/events/Action.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/sound/SoundTypes.h"
+
+/// Counts who wants each sound bank, so that only the last release unloads it.
+///
+/// With a callback the work is done in the background. A call that only moves the counter never calls back.
+/// Any reload leaves the counter at 1.
+namespace Melvane::BankManager {
+
+const Engine::OrderedMap<std::string, int>& LoadedBankList();
+
+void LoadBank(const std::string& bankName, GameFramework::Action finishCallback, AudioObject source,
+              AudioTriggerSource trigger);
+void UnloadBank(const std::string& bankName, bool useCounter, GameFramework::Action finishCallback, AudioObject source,
+                AudioTriggerSource trigger);
+/// Brings the list into line with an answer of the sound engine, and logs it.
+void ValidateBank(const std::string& bankName, Engine::SoundResult result, AudioAction action, AudioObject source,
+                  AudioTriggerSource trigger);
+
+void ReloadBank(const std::string& bankName);
+void RefreshAllBanks();
+/// Reloads the banks and packages whose names begin with "Voice", in the current language.
+void RefreshVoiceBanks();
+void OnHotUpdateFinished(std::span<const std::string> updatedFileList);
+
+}  // namespace Melvane::BankManager

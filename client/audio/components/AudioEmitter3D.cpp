@@ -1,0 +1,55 @@
+#include "client/audio/components/AudioEmitter3D.h"
+
+#include "client/audio/EmitterManager.h"
+#include "client/audio/SoundHost.h"
+#include "engine/scene/Fields.h"
+
+namespace Melvane::Components {
+
+const Engine::ComponentClass<AudioEmitter3D> kRegistered;
+
+Engine::Vector3 AudioEmitter3D::Position() const {
+    const Engine::Transform& transform = GetTransform();
+    if (PositionOffset == Engine::Vector3()) return transform.Position();
+    return transform.Position() + transform.TransformDirection(PositionOffset);
+}
+
+void AudioEmitter3D::UpdatePosition() {
+    if (UpdateFrequency == UpdateFrequency::Never) return;
+    const int period = UpdateFrequency == UpdateFrequency::Mid ? 4 : UpdateFrequency == UpdateFrequency::Low ? 9 : 1;
+    if (++m_frameCounter < period) return;
+    m_frameCounter = 0;
+    SetObjectPosition();
+}
+
+void AudioEmitter3D::SetObjectPosition() {
+    Sound().SetPosition(SoundId(Owner()), PoseOf(GetTransform(), Position()));
+}
+
+void AudioEmitter3D::Reflect(Engine::Fields& fields) {
+    MvPhysicsHandler::Reflect(fields);
+    fields("StopOnDestroy", StopOnDestroy);
+    fields("IsUpdatePosition", IsUpdatePosition);
+    fields("UpdateFrequency", UpdateFrequency, "High Mid Low Never");
+    fields("PositionOffset", PositionOffset);
+    fields("Listeners", Listeners);
+    fields("IsEnvironmentAware", IsEnvironmentAware);
+    fields("EnvironmentSource", EnvironmentSource, "AutoDetect Global EmitterObject");
+}
+
+void AudioEmitter3D::OnCreate() {
+    MvPhysicsHandler::OnCreate();
+    Init();
+    if (RegisterToSonor()) m_registeredToSonor = EmitterManager::RegisterAudioObject(*this);
+}
+
+void AudioEmitter3D::OnDestroy() {
+    if (m_registeredToSonor) EmitterManager::UnregisterAudioObject(*this);
+}
+
+void AudioEmitter3D::HandleDisableEvent() {
+    MvPhysicsHandler::HandleDisableEvent();
+    if (StopOnDestroy) Sound().StopAll(SoundId(Owner()));
+}
+
+}  // namespace Melvane::Components

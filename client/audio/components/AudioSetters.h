@@ -1,0 +1,74 @@
+#pragma once
+
+#include "client/audio/components/AudioEmitter3D.h"
+
+namespace Melvane::Components {
+
+// Components that change a setting of the sound for as long as they are activated.
+
+class SetState : public MvPhysicsHandler {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    bool IsValid() const override { return AnyValid(OnStates, OffStates); }
+    void Activate(AudioObject source) override;
+    void Deactivate(AudioObject source) override;
+
+    std::vector<StateRefExt> OnStates;
+    /// Set after those of `OnStates` that ask for it have been reset.
+    std::vector<StateRef> OffStates;
+};
+
+class SetSwitch : public MvPhysicsHandler {
+public:
+    static void SetSwitches(const std::vector<SwitchRef>& switches, AudioObject object);
+
+    void Reflect(Engine::Fields& fields) override;
+    bool IsValid() const override { return AnyValid(OnSwitches, OffSwitches); }
+    void Activate(AudioObject source) override { SetSwitches(OnSwitches, source); }
+    void Deactivate(AudioObject source) override { SetSwitches(OffSwitches, source); }
+
+    std::vector<SwitchRef> OnSwitches;
+    std::vector<SwitchRef> OffSwitches;
+};
+
+/// An emitter too, for the events that follow a load.
+class LoadBank : public AudioEmitter3D {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    bool IsValid() const override { return AnyValid(Banks); }
+    void Activate(AudioObject source) override;
+    void Deactivate(AudioObject source) override;
+
+    std::vector<BankRefExt> Banks;
+};
+
+class MusicSwitch : public MvPhysicsHandler {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    bool IsValid() const override { return OnMusic.IsValid() || OffMusic.IsValid() || PlayLastMusic; }
+    void Activate(AudioObject source) override;
+    void Deactivate(AudioObject source) override;
+
+    /// Goes back to the music from before, in place of `OffMusic`.
+    bool PlayLastMusic = false;
+    AudioEventRef OnMusic;
+    AudioEventRef OffMusic;
+    TriggerRef OnTrigger;
+    TriggerRef OffTrigger;
+};
+
+/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it.
+class GlobalAuxSend : public MvPhysicsHandler {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    bool IsValid() const override { return AnyValid(AuxBuses); }
+    void Activate(AudioObject source) override;
+    void Deactivate(AudioObject source) override;
+
+    std::vector<AuxBusRefExt> AuxBuses;
+
+private:
+    void Log(AudioAction action);
+};
+
+}  // namespace Melvane::Components

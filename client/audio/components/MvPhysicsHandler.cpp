@@ -1,0 +1,50 @@
+#include "client/audio/components/MvPhysicsHandler.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
+
+namespace Melvane::Components {
+
+bool MvPhysicsHandler::CompareAudioTag(const Engine::Collider& other) const {
+    if (MatchTags == AudioTags::None) return true;
+    const auto tag = other.GetComponent<AudioTag>();
+    return tag && (static_cast<int32_t>(MatchTags) & static_cast<int32_t>(tag->Tags)) != 0;
+}
+
+AudioObject MvPhysicsHandler::GetEmitter(AudioObject other) const {
+    return PostFrom == PostFrom::Other ? other : Owner();
+}
+
+void MvPhysicsHandler::Reflect(Engine::Fields& fields) {
+    fields("SetOn", SetOn, "EnableDisable TriggerEnterExit CollisionEnterExit ManuallyControl");
+    fields("PostFrom", PostFrom, "Self Other");
+    fields("MatchTags", MatchTags, kAudioTagsNames);
+}
+
+void MvPhysicsHandler::HandleEnableEvent() {
+    if (SetOn == TriggerCondition::EnableDisable) Activate(Owner());
+}
+
+void MvPhysicsHandler::HandleDisableEvent() {
+    if (SetOn == TriggerCondition::EnableDisable) Deactivate(Owner());
+}
+
+void MvPhysicsHandler::OnTriggerEnter(Engine::Collider& other) {
+    OnContact(TriggerCondition::TriggerEnterExit, true, other);
+}
+void MvPhysicsHandler::OnTriggerExit(Engine::Collider& other) {
+    OnContact(TriggerCondition::TriggerEnterExit, false, other);
+}
+void MvPhysicsHandler::OnCollisionEnter(const Engine::Collision& collision) {
+    OnContact(TriggerCondition::CollisionEnterExit, true, collision.collider);
+}
+void MvPhysicsHandler::OnCollisionExit(const Engine::Collision& collision) {
+    OnContact(TriggerCondition::CollisionEnterExit, false, collision.collider);
+}
+
+void MvPhysicsHandler::OnContact(TriggerCondition kind, bool begins, const Engine::Collider& other) {
+    if (SetOn != kind || !CompareAudioTag(other)) return;
+    begins ? Activate(GetEmitter(other.Owner())) : Deactivate(GetEmitter(other.Owner()));
+}
+
+}  // namespace Melvane::Components

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client/audio/components/AudioTag.h"
+#include "engine/physics/ContactListener.h"
+
+namespace Melvane::Components {
+
+enum class TriggerCondition { EnableDisable, TriggerEnterExit, CollisionEnterExit, ManuallyControl };
+enum class PostFrom { Self, Other };
+
+/// A component that is activated and deactivated by being enabled, by contacts, or by hand.
+class MvPhysicsHandler : public MvComponent, public Engine::ContactListener {
+public:
+    virtual void Activate(AudioObject /*source*/) {}
+    virtual void Deactivate(AudioObject /*source*/) {}
+
+    /// Whether the other object's `AudioTag` shares a bit with `MatchTags`, or no tag is asked for.
+    bool CompareAudioTag(const Engine::Collider& other) const;
+    /// The object that a contact with `other` acts on.
+    AudioObject GetEmitter(AudioObject other) const;
+
+    void Reflect(Engine::Fields& fields) override;
+    void HandleEnableEvent() override;
+    void HandleDisableEvent() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnTriggerExit(Engine::Collider& other) override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+    void OnCollisionExit(const Engine::Collision& collision) override;
+
+    TriggerCondition SetOn = TriggerCondition::EnableDisable;
+    Components::PostFrom PostFrom = Components::PostFrom::Self;
+    AudioTags MatchTags = AudioTags::None;
+
+private:
+    void OnContact(TriggerCondition kind, bool begins, const Engine::Collider& other);
+};
+
+}  // namespace Melvane::Components

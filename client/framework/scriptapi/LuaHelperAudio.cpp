@@ -1,0 +1,91 @@
+#include "client/framework/scriptapi/LuaHelperAudio.h"
+
+#include "client/audio/AudioManager.h"
+#include "client/audio/MusicManager.h"
+#include "client/audio/UISound.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/events/LuaCall.h"
+
+namespace GameFramework::Tool::LuaHelper {
+namespace {
+
+namespace AudioManager = Melvane::AudioManager;
+using Engine::SoundCallbackType;
+using Melvane::MusicManager;
+
+void OnSubtitleVoice(SoundCallbackType type, const Engine::SoundCallbackInfo& info) {
+    constexpr auto kEvent = LuaEventConst::SUBTITLE_PANEL_VOICE_CALLBACK;
+    switch (type) {
+        case SoundCallbackType::Marker:
+            return Util::RaiseLuaEvent(kEvent, type, info.label);
+        case SoundCallbackType::EndOfEvent:
+            return Util::RaiseLuaEvent(kEvent, type);
+    }
+    Debug::LogError("Callback Type not march.");
+}
+
+}  // namespace
+
+void PlayMusic(const std::string& musicName) {
+    AudioManager::PlayMusic(musicName);
+}
+void PlaySoundEvent(const std::string& eventName) {
+    AudioManager::PlaySound(eventName);
+}
+
+void PlaySound(const std::string& key, const std::string& defaultKey) {
+    if (!key.empty()) Audio::UISound::Instance().PlaySound(key, defaultKey);
+}
+
+void PlaySubtitlesPanelVoice(const std::string& eventName) {
+    constexpr std::array kWanted{SoundCallbackType::EndOfEvent, SoundCallbackType::Marker};
+    AudioManager::PlayVoice(eventName, kWanted, &OnSubtitleVoice);
+}
+
+void SetMusicState(const std::string& stateGroupName, const std::string& stateName) {
+    AudioManager::SetState(stateGroupName, stateName);
+}
+
+void SwitchMusic(bool turnOn) {
+    AudioManager::SetMusicEnabled(turnOn);
+}
+void SwitchAudio(bool turnOn) {
+    AudioManager::SetSoundEnabled(turnOn);
+}
+void SwitchVoice(bool turnOn) {
+    AudioManager::SetVoiceEnabled(turnOn);
+}
+void SetCurrentLanguage(int languageId) {
+    AudioManager::SetVoiceLanguage(static_cast<Melvane::Languages>(languageId));
+}
+
+void LoadBank(const std::string& bankName, Action loadFinishedCallback, Melvane::AudioObject source) {
+    AudioManager::LoadBank(bankName, std::move(loadFinishedCallback), source);
+}
+
+void UnloadBank(const std::string& bankName, bool useCounter, Action unloadFinishedCallback,
+                Melvane::AudioObject source) {
+    AudioManager::UnloadBank(bankName, useCounter, std::move(unloadFinishedCallback), source);
+}
+
+void LoadInitData() {
+    AudioManager::LoadInitData();
+}
+void UnloadInitData() {
+    AudioManager::UnloadInitData();
+}
+
+void SwitchOuterMusic(uint32_t id) {
+    MusicManager::Instance().SwitchOuterMusic(id);
+}
+void StartMarchingMusic(int marchType) {
+    StartMarching(marchType);
+}
+void StartMarching(int type) {
+    MusicManager::Instance().StartMarching(type);
+}
+void EndMarching(int type) {
+    MusicManager::Instance().EndMarching(type);
+}
+
+}  // namespace GameFramework::Tool::LuaHelper
