@@ -43,19 +43,19 @@ void BindData(Binder& lua) {
     lua.BeginModule("Data");
     GameFramework_Data_PlayerDataWrap::Register(lua);
 
-    // TODO(data): GameFramework_Data_LanguageManagerWrap::Register(lua);
-    // TODO(data): GameFramework_Data_LanguageFontManagerWrap::Register(lua);
+    GameFramework_Data_LanguageManagerWrap::Register(lua);
+    GameFramework_Data_LanguageFontManagerWrap::Register(lua);
 
-    // TODO(data): GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(lua);
+    GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(lua);
 
-    // TODO(data): GameFramework_Data_WorldMarchWrap::Register(lua);
-    // TODO(data): GameFramework_Data_WorldMarchDataWrap::Register(lua);
-    // TODO(data): GameFramework_Data_WorldDataMgrWrap::Register(lua);
+    GameFramework_Data_WorldMarchWrap::Register(lua);
+    GameFramework_Data_WorldMarchDataWrap::Register(lua);
+    GameFramework_Data_WorldDataMgrWrap::Register(lua);
     lua.BeginModule("LanguageManager");
-    // TODO(data): GameFramework_Data_LanguageManager_LanguageIdWrap::Register(lua);
+    GameFramework_Data_LanguageManager_LanguageIdWrap::Register(lua);
     lua.EndModule();
     lua.BeginModule("LanguageFontManager");
-    // TODO(data): GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap::Register(lua);
+    GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap::Register(lua);
     lua.EndModule();
     lua.EndModule();
 }

@@ -11,7 +11,10 @@
 #include "client/data/language/LanguageDataParser.h"
 #include "client/data/records/Formatter.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameStart.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/resources/update/UpdateManager.h"
 #include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
 
@@ -95,9 +98,10 @@ LanguageId LanguageManager::SavedLanguage() const {
 }
 
 LanguageId LanguageManager::deviceLanguage() const {
-    // TODO(framework): answer min unless GameStart's IsSDK or IsQlr is set
-    // TODO(platform): return LanguageOfDeviceCode(SDKPlatform::GetLanguage(), IsQlr)
-    return LanguageId::min;
+    const Engine::Handle<GameStart> start = GameStart::Instance();
+    if (!start || (!start->IsSDK && !start->IsQlr)) return LanguageId::min;
+    const std::string code;  // TODO(platform): SDKPlatform::GetLanguage()
+    return LanguageOfDeviceCode(code, start->IsQlr);
 }
 
 LanguageId LanguageManager::LanguageOfDeviceCode(const std::string& code, bool isQlr) {
@@ -177,8 +181,11 @@ void LanguageManager::LoadNextLanguage(const std::string& language) {
         // TODO(ui): LoginProcess::ReturnLogin(false)
         // TODO(camera): LuaHelper::OpenMainCamera()
     });
-    // TODO(resources): in bundle mode, finish when UpdateManager's DownloadABByResName(LangResNamePre + language) ends
-    finish();
+    using namespace Hzn::Framework::Managers;
+    if (!ResourceMgr::IS_AB_MODE) return finish();
+    // Even after a failed download the choice is saved, so that the next start tries that language again.
+    UpdateManager::GetInstance()->DownloadABByResName(LangResNamePre + language,
+                                                      [finish](const auto&...) { finish(); });
 }
 
 const std::string& LanguageManager::StrOfUnknown(std::uint32_t id) const {

@@ -3,6 +3,7 @@
 #include "client/data/language/LanguageManager.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/boot/Debug.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "engine/base/Text.h"
 
 namespace GameFramework::Data {
@@ -18,8 +19,7 @@ std::vector<std::string> NonEmptyPieces(std::string_view text) {
 
 std::string BackgroundPath(const std::string& piece) {
     if (const auto id = Engine::Text::Parse<std::int32_t>(piece)) {
-        // TODO(resources): return PathConverterManager's GetResourceFullPath(*id)
-        return {};
+        return PathConverterManager::Instance()->GetResourceFullPath(*id);
     }
     Debug::LogError("GetResourceFullPath failed:0");
     return {};

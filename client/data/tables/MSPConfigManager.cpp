@@ -64,10 +64,12 @@ void MSPConfigManager::LoadConfigResources(const std::string& cfgName, const OnL
     Install(cfgName, DataFiles::ReadBuiltIn(FileOf(cfgName)), onLoadFin);
 }
 
-void MSPConfigManager::LoadConfigEditor(const std::string& cfgName, const OnLoadFin& onLoadFin) {
+void MSPConfigManager::LoadConfigEditor(const std::string& cfgName, const OnLoadFin& onLoadFin,
+                                        const TableSource& source) {
     WithSlot(cfgName, [&]<class Table>(Table& slot) {
         using Map = typename Table::Map;
-        slot.dic = std::make_shared<const Map>(LuaConfigParser::Parse<Map>(cfgName));
+        slot.dic = std::make_shared<const Map>(source ? LuaConfigParser::ParseText<Map>(source(cfgName), cfgName)
+                                                      : LuaConfigParser::Parse<Map>(cfgName));
     });
     if (onLoadFin) onLoadFin(cfgName);
 }
@@ -77,7 +79,7 @@ void MSPConfigManager::Deserialize(const std::filesystem::path& path, const Prog
 }
 
 void MSPConfigManager::Deserialize(const std::filesystem::path& path, const FolderByTable& specialPath,
-                                   const Progress& progress) {
+                                   const Progress& progress, const TableSource& source) {
     const auto write = [&](const std::string& cfgName) {
         const auto special = specialPath.find(cfgName);
         const std::filesystem::path file = (special == specialPath.end() ? path : special->second) / (cfgName + ".txt");
@@ -88,7 +90,7 @@ void MSPConfigManager::Deserialize(const std::filesystem::path& path, const Fold
     float done = 0;
     for (const std::string_view name : MSPConfigs::kFieldNames) {
         if (progress) progress(std::string(name), ++done / MSPConfigs::kFieldNames.size());
-        LoadConfigEditor(std::string(name), write);
+        LoadConfigEditor(std::string(name), write, source);
     }
     MspConfigs() = {};
 }

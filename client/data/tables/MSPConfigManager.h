@@ -18,6 +18,8 @@ class MSPConfigManager {
 public:
     using OnLoadFin = Engine::Delegate<void(const std::string& cfgName)>;
     using Progress = std::function<void(const std::string& cfgName, float fraction)>;
+    /// Gives the text of a Lua data table. Without one, tables are found by `LuaConfigParser::GetTextString`.
+    using TableSource = std::function<std::string(const std::string& cfgName)>;
     using FolderByTable = std::map<std::string, std::filesystem::path>;
 
     /// Tables that the export writes somewhere of their own: the one that is built into the application.
@@ -33,11 +35,12 @@ public:
     /// From the application's built-in resources.
     void LoadConfigResources(const std::string& cfgName, const OnLoadFin& onLoadFin);
     /// From the Lua data table of that name.
-    void LoadConfigEditor(const std::string& cfgName, const OnLoadFin& onLoadFin);
+    void LoadConfigEditor(const std::string& cfgName, const OnLoadFin& onLoadFin, const TableSource& source = {});
 
     /// The export: turns every Lua data table into "<folder>/<table>.txt", and leaves the holder empty.
     void Deserialize(const std::filesystem::path& path, const Progress& progress = {});
-    void Deserialize(const std::filesystem::path& path, const FolderByTable& specialPath, const Progress& progress);
+    void Deserialize(const std::filesystem::path& path, const FolderByTable& specialPath, const Progress& progress,
+                     const TableSource& source = {});
 
 private:
     MSPConfigManager() = default;

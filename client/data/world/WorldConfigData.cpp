@@ -1,6 +1,7 @@
 #include "client/data/world/WorldConfigData.h"
 
 #include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/events/LuaCall.h"
 
 namespace GameFramework::Data {
 
@@ -26,9 +27,9 @@ CWorld2object WorldConfigData::GetWorld2ObjCfg(std::int32_t id) const {
     return {};
 }
 
-std::shared_ptr<WorldMarchData> WorldConfigData::GetMarchCfg(std::int32_t) const {
-    // TODO(framework): Util::CallMethod("HostLuaHelper.GetMarchConfig", id, record)
-    return nullptr;
+std::shared_ptr<WorldMarchData> WorldConfigData::GetMarchCfg(std::int32_t id) const {
+    const auto march = std::make_shared<WorldMarchData>();
+    return Util::CallMethod("HostLuaHelper.GetMarchConfig", id, march).empty() ? nullptr : march;
 }
 
 }  // namespace GameFramework::Data

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/framework/events/LuaCall.h"
+
 namespace GameFramework::Data {
 namespace {
 
@@ -90,8 +92,10 @@ bool WorldConfigKVMgr::ContainsIntValue(std::string_view key) const {
 
 std::int32_t WorldConfigKVMgr::GetGlobalVar(std::string_view key) {
     if (const auto cached = m_kvIntCaches.find(key); cached != m_kvIntCaches.end()) return cached->second;
-    // TODO(framework): Util::CallMethod("HostLuaHelper.GetGlobalVariables", key)
-    return 0;
+
+    const Engine::Script::LuaValues results = Util::CallMethod("HostLuaHelper.GetGlobalVariables", key);
+    if (results.empty()) return 0;
+    return m_kvIntCaches[std::string(key)] = results.front().ToInt();
 }
 
 std::uint8_t WorldConfigKVMgr::typeByte(std::string_view text) {

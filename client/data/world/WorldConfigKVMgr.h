@@ -39,6 +39,7 @@ public:
     bool ContainsIntValue(std::string_view key) const;
 
     /// A script global, asked for once and cached among the integers. While the scripts give no answer it is 0.
+    /// Throws for an answer that is no 32-bit number.
     std::int32_t GetGlobalVar(std::string_view key);
 
     static std::uint8_t typeByte(std::string_view text);

@@ -6,6 +6,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/lua/TimerManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/network/NetworkManager.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "engine/scene/Scene.h"
@@ -26,7 +27,7 @@ void Framework::PreStartUp() {
 void Framework::StartUp() {
     AddManager<LuaManager>(ManagerType::Lua);
     AddManager<TimerManager>(ManagerType::Timer);
-    // TODO(network): AddManager<NetworkManager>(ManagerType::Network);
+    AddManager<NetworkManager>(ManagerType::Network);
     AddManager<Hzn::Framework::Managers::ResourceMgr>(ManagerType::ResourceMgr);
     AddManager<PathConverterManager>(ManagerType::Resource);
     AddManager<DataManager>(ManagerType::Data);

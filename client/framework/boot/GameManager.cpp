@@ -10,6 +10,8 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/protocol/Messages.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/assets/Bundle.h"
@@ -68,7 +70,7 @@ void GameManager::OnEnterGame() {
 void GameManager::StartLuaAndNetwork() {
     luaManager()->InitStart();
     luaManager()->DoFile("Game");
-    // TODO(network): networkManager()->Init(); it runs at every entry, and must subscribe only once
+    networkManager()->Init();
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_INIT_OK);
 }
 
@@ -103,8 +105,11 @@ void GameManager::SetOriginalResolution() {
     // TODO(camera): when the CameraController exists, SetResolution(DeviceQuality::GetCurrentQuality())
 }
 
-void GameManager::SwitchToBackGroundRequest(bool /*toBackground*/) {
-    // TODO(network): when connected and LOGINED, send a SwitchToBackGroundRequest with that state as a game message
+void GameManager::SwitchToBackGroundRequest(bool toBackground) {
+    if (!NetworkManager::IsConnected() || m_loginState != LOGIN_STATE::LOGINED) return;
+    Messages::SwitchToBackGroundRequest request;
+    request.state = toBackground;
+    networkManager()->SendProtoBufMessage(request, true);
 }
 
 void GameManager::OnFocus(bool focused) {

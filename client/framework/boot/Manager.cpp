@@ -6,6 +6,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/lua/TimerManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/network/NetworkManager.h"
 #include "client/resources/manager/PathConverterManager.h"
 
 namespace GameFramework {
@@ -28,6 +29,10 @@ Engine::Handle<TimerManager> Manager::timerManager() {
 
 Engine::Handle<DataManager> Manager::dataManager() {
     return framework().GetManager<DataManager>(ManagerType::Data);
+}
+
+Engine::Handle<NetworkManager> Manager::networkManager() {
+    return framework().GetManager<NetworkManager>(ManagerType::Network);
 }
 
 Engine::Handle<SceneManager> Manager::sceneManager() {

@@ -10,6 +10,7 @@ class Framework;
 class GameManager;
 class LuaManager;
 class PathConverterManager;
+class NetworkManager;
 class SceneManager;
 class TimerManager;
 
@@ -31,7 +32,7 @@ protected:
     static Engine::Handle<DataManager> dataManager();
     static Engine::Handle<SceneManager> sceneManager();
     static Engine::Handle<PathConverterManager> pathConverterManager();
-    // TODO(network): networkManager(), for slot Network
+    static Engine::Handle<NetworkManager> networkManager();
     // TODO(ui): uiManager(), for slot UI
 };
 

@@ -14,13 +14,14 @@ namespace {
 /// No LZ4 block grows by more than this factor, so a short body cannot claim a large buffer.
 constexpr std::size_t kLz4MaxExpansion = 255;
 
-void CheckLength(std::int64_t length) {
-    if (length < 0 || length > FrameReader::kMaxBodyLength) {
+}  // namespace
+
+std::size_t FrameReader::CheckLength(std::int64_t length) {
+    if (length < 0 || length > kMaxBodyLength) {
         throw Engine::FormatError(fmt::format("a message claims to be {} bytes long", length));
     }
+    return static_cast<std::size_t>(length);
 }
-
-}  // namespace
 
 void FrameReader::OnReadParseBuffer(Engine::ByteSpan bytes) {
     m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
@@ -32,14 +33,13 @@ std::size_t FrameReader::DeliverWholeFrames(Engine::ByteSpan bytes) {
     Engine::ByteReader reader(bytes);
     while (reader.Remaining() >= MIN_MESSAGE_LEN) {
         const std::size_t start = reader.Position();
-        const auto messageLen = Converter::GetBigEndian(reader.Read<std::int32_t>());
+        const std::size_t messageLen = CheckLength(Converter::GetBigEndian(reader.Read<std::int32_t>()));
         reader.Skip(sizeof(std::uint16_t));  // The server's frame index.
         const auto messageId = Converter::GetBigEndian(reader.Read<std::uint16_t>());
         const auto decodeLength = Converter::GetBigEndian(reader.Read<std::int32_t>());
-        CheckLength(messageLen);
-        if (reader.Remaining() < static_cast<std::size_t>(messageLen)) return start;
+        if (reader.Remaining() < messageLen) return start;
 
-        const Engine::ByteSpan body = reader.ReadBytes(static_cast<std::size_t>(messageLen));
+        const Engine::ByteSpan body = reader.ReadBytes(messageLen);
         if (messageId == 0) continue;
         if (auto message = OnReadParseMsg(body, body.empty() ? 0 : decodeLength)) {
             m_deliver(messageId, std::move(*message));
@@ -51,9 +51,8 @@ std::size_t FrameReader::DeliverWholeFrames(Engine::ByteSpan bytes) {
 std::optional<Engine::Bytes> FrameReader::OnReadParseMsg(Engine::ByteSpan body, std::int32_t decodeLength) {
     CheckLength(std::ssize(body));
     if (decodeLength <= 0) return Engine::Bytes(body.begin(), body.end());
-    CheckLength(decodeLength);
 
-    Engine::Bytes message(std::min(static_cast<std::size_t>(decodeLength), body.size() * kLz4MaxExpansion));
+    Engine::Bytes message(std::min(CheckLength(decodeLength), body.size() * kLz4MaxExpansion));
     const int produced =
         LZ4_decompress_safe(reinterpret_cast<const char*>(body.data()), reinterpret_cast<char*>(message.data()),
                             static_cast<int>(body.size()), static_cast<int>(message.size()));

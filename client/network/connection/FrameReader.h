@@ -31,6 +31,9 @@ public:
     /// Nothing when the block is sound but decodes short. Throws Engine::FormatError when it is not sound.
     static std::optional<Engine::Bytes> OnReadParseMsg(Engine::ByteSpan body, std::int32_t decodeLength);
 
+    /// A length from outside, as a size. Throws Engine::FormatError for a negative or excessive one.
+    static std::size_t CheckLength(std::int64_t length);
+
 private:
     /// Answers how many bytes the whole frames took.
     std::size_t DeliverWholeFrames(Engine::ByteSpan bytes);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/connection/SocketState.h"
@@ -16,6 +17,12 @@ namespace GameFramework {
 SocketClient::SocketClient(FrameReader::Deliver deliver) : m_deliver(std::move(deliver)) {}
 
 SocketClient::~SocketClient() = default;
+
+void SocketClient::Connect() {
+    const AppConfigManager& config = AppConfigManager::Instance();
+    Debug::Log(fmt::format("hot:{}   port:{}", config.serverHost, config.serverPort));
+    ConnectServer(config.serverHost, config.serverPort);
+}
 
 void SocketClient::ConnectServer(const std::string& host, int port) {
     Close();

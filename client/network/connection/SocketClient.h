@@ -31,6 +31,8 @@ public:
     explicit SocketClient(FrameReader::Deliver deliver);
     ~SocketClient();
 
+    /// Starts an attempt at the server of the application's configuration.
+    void Connect();
     /// Closes the current attempt and starts another. Poll `WaitRequest` for the outcome.
     void ConnectServer(const std::string& host, int port);
     /// False while an attempt is still connecting. Gives up on one that has taken more than `TIMEOUT_SEC`.

@@ -1,0 +1,91 @@
+#include "client/framework/scriptapi/LuaHelperBattleReport.h"
+
+#include <algorithm>
+
+#include "client/data/DataFiles.h"
+#include "client/framework/boot/Debug.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/connection/FrameReader.h"
+#include "engine/base/ByteReader.h"
+#include "engine/base/Encoding.h"
+#include "engine/system/WebRequest.h"
+
+namespace GameFramework::Tool::LuaHelper {
+namespace {
+
+constexpr float kTimeoutSeconds = 3000;
+constexpr std::string_view kTooShort = "battleReportResponse is NetworkError: ";
+
+void Unwrap(Engine::ByteSpan report) {
+    Engine::ByteReader reader(report);
+    reader.Skip(sizeof(std::uint16_t));  // The error code.
+    const auto length = reader.ReadBigEndian<std::int32_t>();
+    Debug::LogWarningFormat("result length {0}", length);
+    reader.Skip(sizeof(std::uint16_t));
+    const auto messageId = reader.ReadBigEndian<std::uint16_t>();
+    Debug::LogWarningFormat("messageId {0}", messageId);
+    if (messageId == 0) return;
+    const auto decodeLength = reader.ReadBigEndian<std::int32_t>();
+    Debug::LogWarningFormat("decodeLength {0}", decodeLength);
+
+    const Engine::ByteSpan payload = reader.ReadBytes(std::min(FrameReader::CheckLength(length), reader.Remaining()));
+    if (auto message = FrameReader::OnReadParseMsg(payload, decodeLength)) {
+        NetworkManager::PushMessageToMainThread(messageId, std::move(*message));
+    }
+}
+
+/// False when the body is too short even for its error code.
+bool Parse(Engine::ByteSpan report) {
+    if (report.size() < sizeof(std::uint16_t)) return false;
+    const auto errorCode = Engine::ByteReader(report).ReadBigEndian<std::uint16_t>();
+    Debug::LogWarningFormat("errorCode {0}", errorCode);
+    OnParseBattleReportBytes(errorCode, report);
+    return true;
+}
+
+// The body of an HTTP error is parsed like any other.
+void OnRequest(Engine::WebRequest& request) {
+    Debug::Log("battleReport " + request.Url());
+    const std::string details = request.Error() + "    " + request.Url();
+    if (request.IsNetworkError()) {
+        Debug::LogError("battleReportResponse is isNetworkError: " + details);
+        // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(request.Url(),
+        // "获取战报时遭遇网络错误", request.Error())
+    } else if (!Parse(request.Data())) {
+        Debug::LogError(std::string(kTooShort) + details);
+    }
+}
+
+}  // namespace
+
+void SendSLGBattleHttp(const std::string& apiUrl, const std::string& reportId) {
+    const std::string url = apiUrl + "api?action=battleRecord&id=" + Engine::Encoding::PercentEncode(reportId);
+    const auto request = Engine::WebRequest::Get(url);
+    request->SetTimeout(kTimeoutSeconds);
+    Debug::Log(url);
+    request->Send(OnRequest);
+}
+
+void LoadGuideBattleReport() {
+    LoadBattleReportFromLocal("GuideBattleReport/guideBattleReport");
+}
+
+void LoadBattleReportFromLocal(const std::string& name) {
+    const std::string path = "Battle/" + name;
+    const auto onRead = [path](Engine::ByteSpan report) {
+        if (report.empty()) return Debug::LogError("没有找到加载资源->" + path);
+        if (!Parse(report)) Debug::LogError(kTooShort);
+    };
+    if (!Data::DataFiles::ReadFromBundles(path, Data::DataFiles::Wait::Yes, onRead)) onRead({});
+}
+
+void OnParseBattleReportBytes(std::uint16_t errorCode, Engine::ByteSpan result) {
+    if (errorCode != 0) return Debug::LogErrorFormat("battleReportResponse errorCode :{0}", errorCode);
+    try {
+        Unwrap(result);
+    } catch (const Engine::FormatError& error) {
+        Debug::LogErrorFormat("battleReportResponse errorCode :{0}", error.what());
+    }
+}
+
+}  // namespace GameFramework::Tool::LuaHelper

@@ -1,0 +1,130 @@
+#include "client/framework/boot/GameStart.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/connection/SocketClient.h"
+#include "client/network/protocol/Messages.h"
+#include "client/resources/update/TipStrings.h"
+#include "engine/base/Text.h"
+#include "engine/system/Application.h"
+
+namespace GameFramework {
+namespace {
+
+using Hzn::Framework::ErrorCode;
+using Hzn::Framework::TipStrings;
+
+constexpr std::int32_t kWebPagePrompt = 12;
+
+bool IsSdkBuild() {
+    return GameStart::Instance() && GameStart::Instance()->IsSDK;
+}
+
+std::string DateText(std::int64_t milliseconds) {
+    // TODO(platform): return SDKLuaHelper::GetUTCAnyDateTime(milliseconds)
+    return std::to_string(milliseconds);
+}
+
+void ReturnLogin() {
+    // TODO(ui): LoginProcess::ReturnLogin(false)
+}
+
+void LeaveGame(LogOutType logOutType) {
+    if (logOutType == LogOutType::Quit) return Engine::Application::Quit();
+    if (logOutType == LogOutType::ReturnLoginAndLogOutSDK && IsSdkBuild()) {
+        // TODO(platform): SDKAgent's OrbitkitLogout()
+    }
+    NetworkManager::reconnectTimes = 0;
+    ReturnLogin();
+}
+
+}  // namespace
+
+void NetworkManager::ShowBox(const Box& box) {
+    // TODO(ui): when there is a UI manager, its message box with one button, or two when box.cancelText is set
+    BoxShown.Raise(box);
+}
+
+void NetworkManager::CloseAndReturnLogin() {
+    CloseSocket();
+    ReturnLogin();
+}
+
+void NetworkManager::ShowReconnectFailure() {
+    const auto retry = [this] {
+        if (IsSdkBuild()) {
+            // TODO(platform): SDKPlatform::OrbitkitReportNetworkError(serverHost, "host:{0}, port:{1}" with the
+            // configured host and port, "游戏中重连三次连接失败")
+        }
+        reconnectTimes = 0;
+        ReconnectGate();
+    };
+    const TipStrings& tips = TipStrings::Instance();
+    ShowBox({tips.strOnlineAbnormal(),
+             tips.strReconnectFailure() + Hzn::Framework::ErrorHelper::AddErrorString(ErrorCode::NetSocketError),
+             tips.strRetry(), Action(this, retry), tips.strReturnLogin(),
+             Action(this, &NetworkManager::CloseAndReturnLogin)});
+}
+
+void NetworkManager::ShowReconnectRefusal(const Messages::ReconnectResponse& response) {
+    const TipStrings& tips = TipStrings::Instance();
+    const std::string content =
+        response.result == static_cast<std::int32_t>(Messages::LoginResult::LOGIN_CD)
+            ? Engine::Text::Format(tips.strLoginLimitedCD(), DateText(static_cast<std::int64_t>(response.loginCDTime)))
+            : tips.strConnectFailureReturnLogin();
+    ShowBox({tips.strOnlineAbnormal(), content, tips.strOk(), Action(this, &NetworkManager::CloseAndReturnLogin)});
+}
+
+void NetworkManager::ShowReturnLogin(const std::string& content, LogOutType logOutType) {
+    CloseSocket();
+    m_socket.reset();
+    reconnectTimes = MAX_RECONNECT_TIMES;
+
+    const TipStrings& tips = TipStrings::Instance();
+    ShowBox({logOutType == LogOutType::BannedLoging ? tips.strWarmPrompt() : tips.strOnlineBreak(), content,
+             logOutType == LogOutType::Quit ? tips.strRestart() : tips.strReturnLogin(),
+             [logOutType] { LeaveGame(logOutType); }});
+}
+
+void NetworkManager::ShowBannedLoging(const std::string& banReason, std::int64_t banEndTime) {
+    ShowReturnLogin(Engine::Text::Format(TipStrings::Instance().strBanContent(), banReason, DateText(banEndTime)),
+                    LogOutType::BannedLoging);
+}
+
+void NetworkManager::OnAccountLogOut(const MessagePtr& message) {
+    const auto* notice = dynamic_cast<const Messages::SCChannelExpired*>(message.get());
+    if (!notice) return;
+
+    const TipStrings& tips = TipStrings::Instance();
+    switch (notice->reason) {
+        using enum Messages::ChannelExpireEnum;
+        case KICKED_BY_SYSTEM:
+            return ShowReturnLogin(tips.strDownlineTip(), LogOutType::Quit);
+        case KICKED_BY_PLAYER:
+            return ShowReturnLogin(tips.strAccountLogOut(), LogOutType::ReturnLoginAndLogOutSDK);
+        case KICKED_BY_SERVER_CLOSED:
+            return ShowReturnLogin(tips.strSystemMaintain(), LogOutType::ReturnLogin);
+        case KICKED_BY_BLACK_LIST:
+            return ShowReturnLogin(tips.strClosureTip(), LogOutType::Quit);
+        case KICKED_BY_GM_BAN:
+            return ShowBannedLoging(notice->banReason, notice->banEndTime);
+        case KICKED_BY_IDLE:
+            return;  // The heartbeat reconnects.
+    }
+}
+
+void NetworkManager::OnSCOperatePrompt(const MessagePtr& message) {
+    const auto* prompt = dynamic_cast<const Messages::SCOperatePrompt*>(message.get());
+    if (!prompt) return;
+
+    std::string content = prompt->content.value_or("");
+    if (prompt->type == kWebPagePrompt) {
+        // TODO(platform): SDKLuaHelper::OpenBrowser of `content`, with an empty key
+        return;
+    }
+    const TipStrings& tips = TipStrings::Instance();
+    if (!prompt->banEndTime.empty()) content += "\n" + tips.strClosureEndTip() + prompt->banEndTime;
+    ShowBox({prompt->title.empty() ? tips.strWarmPrompt() : prompt->title, content,
+             prompt->forceLogout ? tips.strReturnLogin() : tips.strOk(),
+             prompt->forceLogout ? Action(ReturnLogin) : Action()});
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,200 @@
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/data/PlayerData.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaEventConst.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/NetworkPing.h"
+#include "client/network/connection/EncryptAES.h"
+#include "client/network/connection/SocketClient.h"
+#include "engine/base/WallClock.h"
+
+namespace GameFramework {
+namespace {
+
+constexpr const char* kSocketStateTick = "SocketStateTick";
+constexpr const char* kListenReconnectTimeout = "ListenReconnectTimeout";
+constexpr const char* kSendPing = "SendPing";
+constexpr const char* kCheckPingIsKeep = "CheckPingIsKeep";
+
+bool IsInState(LOGIN_STATE state) {
+    return GameManager::Instance() && GameManager::Instance()->LoginState() == state;
+}
+
+/// Under the launcher no request may go out before it has sent its login code.
+bool HasLoginCode() {
+    if (!GameStart::Instance() || !GameStart::Instance()->IsQlr) return true;
+    // TODO(platform): return SDKAgent's CheckWaitLogin()
+    return false;
+}
+
+void UpdatePlayer(const Messages::ReconnectResponse& response) {
+    const std::shared_ptr<Data::PlayerData> player = DataManager::Instance()->m_playerData;
+    player->SyncServerTime(response.servertime);
+    player->timeZone = response.timeZone;
+    player->CrossWorldID = response.crossWorldId;
+
+    const Messages::PlayerInfo& info = *response.playerInfo;
+    player->WorldID = info.csid.value_or("");
+    player->SetPlayerID(info.playerId);
+    player->BirthPlace = info.birthPlace;
+    player->Name = info.nickname.value_or("");
+    player->Icon = info.icon.value_or("");
+    player->Sex = info.sex;
+    player->isVipActive = info.isVipActive;
+    player->VipLevel = info.vipLevel;
+    player->VipExp = info.vipExp;
+    player->SetAllianceId(info.allianceId);
+    player->FightPoint = info.power;
+    player->CreateTime = info.createTime / 1000;
+    player->Title = info.titleId;
+    player->playerCastleGrid = info.castleGrid;
+    DataManager::Instance()->SetPlayerCastleGrid(info.castleGrid);
+
+    const double seconds = static_cast<double>(Engine::WallClock::UnixMilliseconds()) / 1000;
+    player->LastDisconnectTime = std::to_string(std::llrint(seconds));
+}
+
+}  // namespace
+
+void NetworkManager::ConnectGate() {
+    if (!m_socket) return;
+    m_socket->Connect();
+    PollSocketState();
+}
+
+void NetworkManager::PollSocketState() {
+    CancelCalls(kSocketStateTick);
+    CallRepeating(kSocketStateTick, 0, SOCKET_STATE_INTERVAL, [this] { SocketStateTick(); });
+}
+
+void NetworkManager::SocketStateTick() {
+    if (!m_socket || !m_socket->WaitRequest()) return;
+    CancelCalls(kSocketStateTick);
+    CancelCalls(kListenReconnectTimeout);
+
+    if (!m_socket->BeginRead()) {
+        m_socket->Close();
+        OnSocketConnectFailed();
+    } else if (IsInState(LOGIN_STATE::CONNECT_SUC) && HasLoginCode()) {
+        EventDispatch::Instance().TriggerEvent(EventConst::EVENT_START_GAME_LOGIN);
+    } else if (IsInState(LOGIN_STATE::RECONNECT) && HasLoginCode()) {
+        EventDispatch::Instance().TriggerEvent(EventConst::EVENT_START_GAME_RECONNECT);
+        ListenReconnectTimeout();
+    }
+}
+
+void NetworkManager::OnSocketConnectFailed() {
+    IsInState(LOGIN_STATE::RECONNECT) ? ReconnectGate() : CloseSocket();
+}
+
+void NetworkManager::OnQuilloraLoginCode() {
+    if (IsInState(LOGIN_STATE::CONNECT_SUC) || IsInState(LOGIN_STATE::RECONNECT)) PollSocketState();
+}
+
+void NetworkManager::OnBackgrondSwitch(bool pause) {
+    if (!pause && IsInState(LOGIN_STATE::LOGINED) && m_socket && !m_socket->TestConnected()) ReconnectGate();
+}
+
+void NetworkManager::CloseSocket() {
+    MenuItemCloseSocket();
+    StopPingWork();
+}
+
+void NetworkManager::MenuItemCloseSocket() {
+    if (m_socket) m_socket->Close();
+}
+
+void NetworkManager::StartPingWork() {
+    if (!m_ping || (!IsInState(LOGIN_STATE::LOGINED) && !IsInState(LOGIN_STATE::RECONNECT))) return;
+    CollectPingArrival();
+    m_ping->Restart();
+    StopPingWork();
+    CallRepeating(kSendPing, 0, NetworkPing::PING_INTERVAL, [this] { m_ping->SendPing(); });
+    CallRepeating(kCheckPingIsKeep, 0, NetworkPing::PING_CHECK_INTERVAL, [this] { CheckPingIsKeep(); });
+}
+
+void NetworkManager::StopPingWork() {
+    CancelCalls(kSendPing);
+    CancelCalls(kCheckPingIsKeep);
+}
+
+void NetworkManager::CheckPingIsKeep() {
+    CollectPingArrival();
+    if (!m_ping->CheckPingIsKeep() && !IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
+}
+
+void NetworkManager::ReconnectGate() {
+    if (!m_socket || !gameManager()) return;
+    if (reconnectTimes >= MAX_RECONNECT_TIMES) {
+        ShowReconnectFailure();
+        Util::RaiseLuaEvent(LuaEventConst::ON_GAME_START_RECONNECT);
+        return;
+    }
+
+    ++reconnectTimes;
+    if (IsInState(LOGIN_STATE::LOGINED)) {
+        gameManager()->ChangeLoginState(LOGIN_STATE::RECONNECT);
+        // A faulty script must not leave the client reconnecting without an attempt.
+        if (!std::exchange(m_isShowWaiting, true)) {
+            Engine::Log::Guard([] { Util::CallMethod(LuaNotification::luaNetworkShowWaiting); });
+        }
+        StopPingWork();
+    }
+    ConnectGate();
+    Util::RaiseLuaEvent(LuaEventConst::ON_GAME_START_RECONNECT);
+    Util::CallMethod(LuaNotification::luaNetworkSetWaitingTip,
+                     fmt::format(" {0}/{1}", reconnectTimes, MAX_RECONNECT_TIMES));
+}
+
+/// Only ever one is pending: two would spend two attempts on one silence.
+void NetworkManager::ListenReconnectTimeout() {
+    CancelCalls(kListenReconnectTimeout);
+    CallAfter(kListenReconnectTimeout, NetworkPing::NETWORK_TIMEOUT, [this] {
+        if (IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
+    });
+}
+
+void NetworkManager::OnReconnectRequest() {
+    ListenReconnectTimeout();
+
+    const Engine::Handle<DataManager> data = dataManager();
+    Messages::ReconnectRequest request;
+    request.serverid = AppConfigManager::Instance().serverID;
+    request.account = data->Account;
+    request.timestamp = data->TimeStamp;
+    request.digest = data->Digest;
+    request.clientIp = DataManager::ClientIP;
+    request.clientpubkey = EncryptAES::GetDiffieHellmanKey();
+    // TODO(ui): LoginProcess::OrbitkitParam(request.orbitkitParams)
+    SendProtoBufMessage(request, false);
+}
+
+void NetworkManager::OnReconnectResponse(const MessagePtr& message) {
+    const auto* response = dynamic_cast<const Messages::ReconnectResponse*>(message.get());
+    if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
+    if (response->result != 0 || !response->playerInfo) return ShowReconnectRefusal(*response);
+
+    EncryptAES::SetKey(response->serverkey);
+    UpdatePlayer(*response);
+    reconnectTimes = 0;
+    gameManager()->ChangeLoginState(LOGIN_STATE::LOGINED);
+    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RECONNECT); });
+    StartPingWork();
+    // TODO(platform): SDKAgent's TriggerLoginAdvertEvent()
+}
+
+void NetworkManager::ReconnectProtoAllReady() {
+    m_isShowWaiting = false;
+    Util::CallMethod(LuaNotification::luaNetworkHideWaiting);
+}
+
+}  // namespace GameFramework

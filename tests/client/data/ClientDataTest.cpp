@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "client/data/language/LanguageContent.h"
+#include "client/data/language/LanguageFontManager.h"
+#include "client/data/language/LanguageManager.h"
+#include "client/data/records/Formatter.h"
+#include "client/data/tables/LoadingDataMgr.h"
+#include "client/data/tables/MSPConfigManager.h"
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/data/DataManager.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/resources/update/TipStrings.h"
+#include "engine/base/File.h"
+#include "engine/system/Preferences.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/LuaChecks.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
+
+namespace GameFramework::Data {
+namespace {
+
+using Hzn::Framework::TipStrings;
+using enum LanguageId;
+
+template <class T>
+std::string File(const T& record) {
+    return std::string(Engine::AsText(Serialize(record)));
+}
+
+template <class Table>
+std::string TableFile(typename Table::Map rows) {
+    return File(Table{std::make_shared<typename Table::Map>(std::move(rows))});
+}
+
+/// A client in the game, served with small tables. German is corrupt, and no other language exists.
+class ClientData : public testing::Test {
+protected:
+    ClientData() {
+        content.Text("Config/Language/lang_zh_cn.bytes", File(LanguageContent{{{1, "甲||乙|"}}}))
+            .Text("Config/Language/lang_en.bytes", File(LanguageContent{{{1, "{0} of {1}"}, {0x34ACCA3F, "OK"}}}))
+            .Text("Config/Language/lang_de.bytes", "\x92\x81")
+            .Text("Config/MSP/resource_config.txt", TableFile<RResource_config>({{12, {12, 17, "dawn"}}}))
+            .Text("Config/MSP/world2object.txt", TableFile<RWorld2object>({{5, {5, 1, 0, 77}}}))
+            .Text("Config/MSP/mapdata_config.txt", TableFile<RMapdata_config>({{"k", {"speed", "4"}}}))
+            .Text("Config/MSP/sound_event.txt", "\xc0")
+            .Text("Config/MSP/loading.txt", TableFile<RLoading>({{1, {1, 2, 1, "Both", "12|x|", "1", 0, 0}},
+                                                                 {2, {2, 2, 2, "Enter", "", "tip", 0, 1}},
+                                                                 {3, {3, 5, 1, "Never", "", "", 0, 3}}}))
+            .Bundle(
+                "lua/config_ch",
+                Engine::BundleWriter().AddText("Assets/ResourcesAssets/Lua/Config_CH/DataTable/sound_event.lua.bytes",
+                                               "1,\n},\nkey,eventName,\n},\n{a,Click,},\n},\n},\n},\n[\"ok\"]=1,\n"),
+                {})
+            .Publish("1.0.0.1");
+        client.EnterGame();
+        served.emplace(content.Release());
+        PathConverterManager::Instance()->InitResourceManager();
+        texts = LanguageManager::Create(true);
+    }
+
+    std::optional<bool> Switch(LanguageId language, bool save = false) {
+        std::optional<bool> answer;
+        texts->SwitchLanguage(language, save, [&](bool success) { answer = success; });
+        return answer;
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<LanguageManager> texts;
+    Testing::LogCapture log;
+};
+
+TEST_F(ClientData, ALanguageChoiceIsSavedAndAFailedLoadKeepsTheTexts) {
+    EXPECT_EQ(texts, LanguageManager::ResourcesInstance());
+    EXPECT_EQ(Switch(zh_cn), false);
+    EXPECT_EQ(texts->Str("1"), "甲||乙|");
+    EXPECT_EQ(Switch(de), false);
+    EXPECT_EQ(Switch(fr), std::nullopt);
+    EXPECT_EQ(texts->Str(1), "甲||乙|");
+
+    texts->LoadNextLanguage("en");
+    EXPECT_EQ(texts->Str("1"), "{0} of {1}");
+    EXPECT_EQ(TipStrings::Instance().strOk(), "OK");
+    EXPECT_EQ(LanguageManager::Create(true)->currentLanguage(), en);
+
+    // A manager that has been replaced takes its successor along.
+    EXPECT_EQ(Switch(zh_cn), true);
+    EXPECT_EQ(LanguageManager::ResourcesInstance()->currentLanguage(), zh_cn);
+
+    Engine::Preferences::SetString("UserLanguage", "elvish");
+    EXPECT_EQ(LanguageManager::Create(true)->currentLanguage(), zh_cn);
+    EXPECT_TRUE(log.Contains("elvish"));
+}
+
+TEST_F(ClientData, AnotherLanguageAlwaysAnswers) {
+    std::string answers;
+    EXPECT_EQ(texts->GetSpecialLanguageStringInCache(en, 1), "");
+    for (const LanguageId language : {en, de, fr}) {
+        texts->GetSpecialLanguageString(language, 1, [&](const std::string& text) { answers += text; });
+    }
+    EXPECT_EQ(answers, "{0} of {1}[none(1)][none(1)]");
+    EXPECT_EQ(texts->GetSpecialLanguageStringInCache(en, 2), "[none(2)]");
+    texts->ReloadLanguage();
+    EXPECT_EQ(texts->GetSpecialLanguageStringInCache(en, 1), "");
+}
+
+TEST_F(ClientData, ScriptsLookTextsUp) {
+    client.Lua().DoString(R"(Manager = GameFramework.Data.LanguageManager
+                             texts = Manager.ResourcesInstance
+                             texts:SwitchLanguage(Manager.LanguageId.en, false, function(ok) switched = ok end))");
+    Testing::ExpectValues(
+        client.Lua(), {{"switched, texts:GetSDKLanguage(), texts.currentLanguage:ToInt()", "true,en,1"},
+                       {"texts:Str(7), texts:Str('7'), texts:Str('abc'), texts:Str(nil)", "[none(7)],[none(7)],abc,"},
+                       {"texts:StrFormat(1, 2.5, true), texts:StrFormat('<{0}>', 'x')", "2.5 of True,<x>"},
+                       {"texts:StrFormat(1, 2), texts:StrFormat('')", "nil,nil"},
+                       {"texts:ConvertZHCNStringToLocal('确定'), texts:ConvertZHCNStringToLocal('城')", "OK,城"},
+                       {"Manager.ConvertToSDKLanguage(Manager.ConvertToLanguageId('zh_tw'))", "zh"}});
+    EXPECT_TRUE(log.Contains("错误的格式化字符串id(1)"));
+    EXPECT_TRUE(log.Contains("LanguageManager.Str id is null"));
+
+    client.Lua().DoString("Manager.enable = false");
+    Testing::ExpectValues(client.Lua(), {{"texts:Str(1), texts:Str('1'), texts:StrFormat(1, 2, 3)", "nil,1,nil"}});
+}
+
+TEST(LanguageManager, DeviceCodes) {
+    const std::tuple<const char*, bool, LanguageId> cases[] = {{"zh-Hans-CN", false, zh_cn},
+                                                               {"zh-Hant-TW", false, zh_tw},
+                                                               {"zh", false, zh_tw},
+                                                               {"en-GB", true, en},
+                                                               {"in", true, id},
+                                                               {"kr", true, ko},
+                                                               {"kr", false, min},
+                                                               {"", true, min}};
+    for (const auto& [code, launcher, language] : cases) {
+        EXPECT_EQ(LanguageManager::LanguageOfDeviceCode(code, launcher), language) << code;
+    }
+}
+
+TEST_F(ClientData, LoadingScreensAreFiledByTypeAndDirection) {
+    const LoadingDataMgr screens;
+    EXPECT_EQ(screens.GetLoadingConfig(2, true)->uiPackageName, "Enter");
+    const auto leaving = screens.GetLoadingConfig(2, false);
+    EXPECT_EQ(leaving->strTips, (std::vector<std::string>{"甲", "乙"}));
+    EXPECT_EQ(leaving->bgUrls, (std::vector<std::string>{"GUI/dawn", ""}));
+    EXPECT_EQ(screens.GetLoadingConfig(5, false), nullptr);
+    EXPECT_TRUE(log.Contains("GetResourceFullPath failed:0"));
+    EXPECT_TRUE(log.Contains("have no idea about SceneDetailLoadingType:5  enter:False"));
+}
+
+TEST_F(ClientData, ACorruptTableLeavesItsSlotAndADataTableFillsIt) {
+    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = true;
+    int calls = 0;
+    const auto count = [&](const std::string&) { ++calls; };
+    MSPConfigManager::GetInstance().LoadConfigEditor("sound_event", count);
+    Engine::Log::Guard([&] { MSPConfigManager::GetInstance().LoadConfigPlayingSync("sound_event", count); });
+    EXPECT_TRUE(log.Contains("typecode is null"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(MSPConfigManager::MspConfigs().sound_event.GetId("ok").eventName, "Click");
+}
+
+TEST_F(ClientData, WorldTablesArriveLaterAndScriptsAnswerTheRest) {
+    std::make_shared<WorldConfigData>()->InitConfig();  // Gone before its tables arrive.
+    const std::shared_ptr<WorldConfigData> world = WorldDataMgr().CfgData();
+    WorldConfigKVMgr& values = world->KVCfgMgr();
+    world->InitConfig();
+    EXPECT_EQ(values.GetIntValue("speed", 1), 1);
+    ASSERT_TRUE(client.RunUntil([&] { return values.ContainsIntValue("speed") && world->GetWorld2ObjCfg(5).model; },
+                                1'000'000));
+    EXPECT_EQ(values.GetIntValue("speed", 1), 4);
+    EXPECT_EQ(world->GetWorld2ObjCfg(6).model, 0u);
+
+    EXPECT_EQ(values.GetGlobalVar("a"), 0);
+    EXPECT_EQ(world->GetMarchCfg(3), nullptr);
+    client.Lua().DoString(R"(a, b = 2.5, 3.5
+        HostLuaHelper = { GetGlobalVariables = function(key) return _G[key] end,
+                          GetMarchConfig = function(id, march) march.position_15 = id return true end })");
+    EXPECT_EQ(values.GetGlobalVar("a"), 2);
+    EXPECT_EQ(values.GetGlobalVar("b"), 4);
+    client.Lua().DoString("a = 9");
+    EXPECT_EQ(values.GetGlobalVar("a"), 2);
+    EXPECT_EQ(world->GetMarchCfg(3)->position.back(), 3);
+}
+
+}  // namespace
+}  // namespace GameFramework::Data

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "client/network/connection/FrameReader.h"
+#include "engine/base/ByteReader.h"
+#include "engine/base/ByteWriter.h"
+#include "tools/standins/game/GameWire.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Bytes;
+using Delivered = std::vector<std::pair<int, Bytes>>;
+
+Bytes RawFrame(std::int32_t length, std::uint16_t id, std::int32_t decodeLength, const Bytes& body = {}) {
+    Engine::ByteWriter frame;
+    frame.WriteBigEndian(length);
+    frame.WriteBigEndian(std::uint16_t{0});
+    frame.WriteBigEndian(id);
+    frame.WriteBigEndian(decodeLength);
+    frame.WriteBytes(body);
+    return frame.Take();
+}
+
+FrameReader ReaderInto(Delivered& delivered) {
+    return FrameReader([&](std::uint16_t id, Bytes body) { delivered.emplace_back(id, std::move(body)); });
+}
+
+const Bytes kBlockOfTwoBytes = {0x20, 'h', 'i'};
+
+TEST(FrameReader, FramesArriveIntactWhereverTheStreamIsSplit) {
+    const Bytes large(20'000, 'x');
+    Engine::ByteWriter stream;
+    stream.WriteBytes(RawFrame(2, 9001, -1, {1, 2}));
+    stream.WriteBytes(RawFrame(3, 0, 0, {1, 2, 3}));
+    stream.WriteBytes(StandIns::GameWire::Frame(0, 65535, large));
+    stream.WriteBytes(RawFrame(3, 8, 3, kBlockOfTwoBytes));
+    stream.WriteBytes(RawFrame(0, 11, 5));
+    const Engine::ByteSpan bytes = stream.Data();
+
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        Delivered delivered;
+        FrameReader reader = ReaderInto(delivered);
+        reader.OnReadParseBuffer(bytes.first(split));
+        reader.OnReadParseBuffer(bytes.subspan(split));
+        ASSERT_EQ(delivered, (Delivered{{9001, {1, 2}}, {65535, large}, {11, {}}})) << split;
+    }
+}
+
+TEST(FrameReader, AFrameThatCannotBeRightEndsTheStream) {
+    for (const Bytes& frame : {RawFrame(-1, 1, 0), RawFrame(INT32_MAX, 1, 0), RawFrame((64 << 20) + 1, 0, 0),
+                               RawFrame(3, 1, INT32_MAX, kBlockOfTwoBytes), RawFrame(3, 1, 1, kBlockOfTwoBytes),
+                               RawFrame(2, 1, 100, {0xff, 0xff})}) {
+        Delivered delivered;
+        EXPECT_THROW(ReaderInto(delivered).OnReadParseBuffer(frame), Engine::FormatError);
+        EXPECT_TRUE(delivered.empty());
+    }
+}
+
+}  // namespace
+}  // namespace GameFramework

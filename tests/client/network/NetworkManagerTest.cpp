@@ -1,0 +1,305 @@
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/scriptapi/LuaHelperBattleReport.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/connection/EncryptAES.h"
+#include "client/network/protocol/ProtobufSerializer.h"
+#include "client/resources/update/TipStrings.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/WallClock.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/LuaChecks.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tools/standins/game/BattleReportService.h"
+#include "tools/standins/game/GameServer.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace std::chrono_literals;
+using Hzn::Framework::TipStrings;
+using MessagePtr = std::shared_ptr<Messages::Message>;
+
+constexpr std::string_view kScript = R"lua(
+LuaHelper, calls, bodies = GameFramework.Tool.LuaHelper, {}, {}
+Network = setmetatable({}, { __index = function(_, name)
+    return function(first, body)
+        calls[#calls + 1] = name .. "(" .. (first or "") .. ")"
+        if body then bodies[first] = body end
+    end
+end })
+function TakeCalls()
+    local text = table.concat(calls, " ")
+    calls = {}
+    return text
+end)lua";
+
+/// A client in the game and a stand-in server. The test plays the login flow's part.
+class NetworkManagerTest : public testing::Test {
+protected:
+    NetworkManagerTest() {
+        Engine::WallClock::SetSource([this] { return ticks.load(); });
+        server.Start();
+        client.EnterGame();
+        client.Lua().DoString(kScript);
+        AppConfigManager::Instance().serverHost = "127.0.0.1";
+        AppConfigManager::Instance().serverPort = server.Port();
+        DataManager::Instance()->Account = "ada";
+        network = NetworkManager::Instance();
+        network->BoxShown.Add([this](const NetworkManager::Box& box) { boxes.push_back(box); });
+
+        EventDispatch::Instance().AddEvent(EventConst::EVENT_START_GAME_LOGIN, [this] {
+            Messages::LoginRequest request;
+            request.account = "ada";
+            request.serverid = request.digest = "";
+            request.clientpubkey = EncryptAES::GetDiffieHellmanKey();
+            network->SendProtoBufMessage(request, false);
+        });
+        EventDispatch::Instance().AddEvent(EventConst::EVENT_LOGIN_RESPONSE, [this](const MessagePtr& message) {
+            login = std::dynamic_pointer_cast<Messages::LoginResponse>(message);
+        });
+    }
+
+    ~NetworkManagerTest() override {
+        network->CloseSocket();
+        server.Stop();
+        Engine::WallClock::SetSource({});
+    }
+
+    void Connect() {
+        login.reset();
+        GameManager::Instance()->ChangeLoginState(LOGIN_STATE::CONNECT_SUC);
+        network->ConnectGate();
+        ASSERT_TRUE(Until([&] { return login != nullptr; }));
+    }
+
+    /// Ends with the first ping answered, and nothing heard yet.
+    void LogIn() {
+        network->OnEnterGame();
+        NetworkManager::reconnectTimes = 0;
+        Connect();
+        EncryptAES::SetKey(login->serverkey);
+        DataManager::Instance()->SetPlayerData(*login);
+        Player().serverTimestamp = 0;
+        client.Lua().DoString("LuaHelper.EnterGame()");
+        ASSERT_TRUE(Until([&] { return Player().serverTimestamp != 0; }));
+        client.TakeEvents();
+        TakeCalls();
+        boxes.clear();
+    }
+
+    void Pass(double seconds) {
+        for (int frame = 0; frame < std::lround(seconds / client.kFrame); ++frame) {
+            ticks += Engine::WallClock::kTicksPerSecond / 30;
+            client.Frames(1);
+        }
+    }
+
+    /// Runs frames with the device's clock stopped, so that a slow machine never looks like a silent server.
+    bool Until(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 150 && !condition(); ++frame) {
+            std::this_thread::sleep_for(frame < 15 ? 2ms : 100ms);
+            client.Frames(1);
+        }
+        return condition();
+    }
+
+    static Data::PlayerData& Player() { return *DataManager::Instance()->m_playerData; }
+    static LOGIN_STATE State() { return GameManager::Instance()->LoginState(); }
+    std::string Lua(std::string_view expression) const { return Testing::Evaluate(client.Lua(), expression); }
+    std::string TakeCalls() const { return Lua("TakeCalls()"); }
+
+    std::atomic<std::int64_t> ticks = Engine::WallClock::UtcTicks();
+    StandIns::GameServer server;
+    Testing::TestClient client;
+    Engine::Handle<NetworkManager> network;
+    std::shared_ptr<Messages::LoginResponse> login;
+    std::vector<NetworkManager::Box> boxes;
+    const TipStrings& tips = TipStrings::Instance();
+};
+
+TEST_F(NetworkManagerTest, FiveMessagesAreDispatchedAFrame) {
+    MessagePtr raised = std::make_shared<Messages::Message>();
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_GM_COMMAND, [&](const MessagePtr& each) { raised = each; });
+    for (std::uint16_t id = 9001; id <= 9011; ++id) NetworkManager::PushMessageToMainThread(id, {});
+    NetworkManager::PushMessageToMainThread(121, {});
+    for (const std::size_t left : {7, 2, 0}) {
+        client.Frames(1);
+        EXPECT_EQ(NetworkManager::QueuedMessages(), left);
+    }
+    EXPECT_EQ(Lua("#calls, calls[1], calls[11], #bodies[9011]"), "11,OnSocket(9001),OnSocket(9011),0");
+    EXPECT_EQ(raised, nullptr);
+}
+
+TEST_F(NetworkManagerTest, PingsMoveTheServerClock) {
+    LogIn();
+    const std::int64_t before = Player().serverTime();
+    server.SetConduct({.clockOffsetMs = 60'000});
+    Pass(3);
+    ASSERT_TRUE(Until([&] { return Player().serverTimestamp > before; }));
+    EXPECT_NEAR(static_cast<double>(Player().serverTime() - before), 63'000, 1000);
+    EXPECT_EQ(std::ranges::count(server.Received(), 2, &StandIns::GameMessage::id), 2);
+    EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
+}
+
+TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
+    LogIn();
+    for (int round = 0; round < 4; ++round) {
+        server.SetConduct({.mute = true});
+        Pass(4.5);
+        EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
+        for (int frame = 0; frame < 150 && State() == LOGIN_STATE::LOGINED; ++frame) Pass(client.kFrame);
+        ASSERT_EQ(State(), LOGIN_STATE::RECONNECT);
+        EXPECT_FALSE(network->SendProtoBufMessage(Messages::PingRequest(), true));
+
+        server.SetConduct({});
+        Player().Name.clear();
+        Player().serverTimestamp = 0;
+        ASSERT_TRUE(Until([&] { return Player().serverTimestamp != 0; })) << "no ping went out under the new key";
+        EXPECT_EQ(Player().Name, "Warden ada");
+        EXPECT_EQ(client.TakeEvents(), "68() 5()");
+        client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
+        EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) HideWaiting()");
+    }
+}
+
+TEST_F(NetworkManagerTest, ADeadServerGetsThreeAttemptsAndThenTheBox) {
+    LogIn();
+    server.Stop();
+    ASSERT_TRUE(Until([] { return !NetworkManager::IsConnected(); }));
+    client.Lua().DoString("LuaHelper.SendByteMessage(9001, '')");
+    ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+    EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) SetWaitingTip( 2/3) SetWaitingTip( 3/3)");
+    EXPECT_EQ(boxes[0].content, tips.strReconnectFailure() + "(1101)");
+
+    // A server that listens but never answers costs one attempt in nine seconds.
+    server.Start();
+    server.SetConduct({.mute = true});
+    boxes[0].onOk();
+    ASSERT_TRUE(Until([&] { return server.Received().back().id == 5; }));
+    server.SetConduct({});
+    EXPECT_EQ(TakeCalls(), "SetWaitingTip( 1/3)");
+    Pass(9.1);
+    ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; }));
+    EXPECT_EQ(TakeCalls(), "SetWaitingTip( 2/3)");
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(NetworkManagerTest, ARefusalOrASuccessWithoutAPlayerIsRefused) {
+    const std::pair<StandIns::GameConduct, std::string> cases[] = {
+        {{.refuseWith = 10}, tips.strLoginLimitedCD()},
+        {{.refuseWith = 57}, tips.strConnectFailureReturnLogin()},
+        {{.omitPlayerInfo = true}, tips.strConnectFailureReturnLogin()},
+    };
+    for (const auto& [conduct, content] : cases) {
+        server.SetConduct({});
+        LogIn();
+        server.SetConduct(conduct);
+        server.Push(8, Engine::Bytes{1});  // An unknown message starts a reconnect.
+        ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+        EXPECT_EQ(Lua("calls[1]"), "DeserializeFailure(8)");
+        EXPECT_EQ(boxes[0].content, content);
+        EXPECT_EQ(State(), LOGIN_STATE::RECONNECT);
+    }
+    Connect();
+    EXPECT_NE(login->result, Messages::LoginResult::LOGIN_SUCCESS);
+}
+
+TEST_F(NetworkManagerTest, AKickShowsItsBoxAndStartsNoReconnect) {
+    const std::tuple<int, std::string, std::string, std::string> cases[] = {
+        {1, tips.strOnlineBreak(), tips.strDownlineTip(), tips.strRestart()},
+        {2, tips.strOnlineBreak(), tips.strAccountLogOut(), tips.strReturnLogin()},
+        {4, tips.strOnlineBreak(), tips.strSystemMaintain(), tips.strReturnLogin()},
+        {5, tips.strOnlineBreak(), tips.strClosureTip(), tips.strRestart()},
+        {6, tips.strWarmPrompt(), tips.strBanContent(), tips.strReturnLogin()},
+    };
+    for (const auto& [reason, title, content, button] : cases) {
+        LogIn();
+        const int connections = server.AcceptedConnections();
+        server.Kick(reason);
+        ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+        client.Lua().DoString("LuaHelper.SendByteMessage(9001, '')");
+        Pass(10);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(std::tie(boxes[0].title, boxes[0].content, boxes[0].okText), std::tie(title, content, button));
+        EXPECT_EQ(server.AcceptedConnections(), connections);
+    }
+
+    LogIn();
+    NetworkManager::PushMessageToMainThread(4, {0x08, 3});
+    Messages::SCOperatePrompt prompt;
+    prompt.content = "Siege at dawn";
+    prompt.banEndTime = "noon";
+    NetworkManager::PushMessageToMainThread(151, ProtobufSerializer::Serialize(prompt));
+    client.Frames(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].content, "Siege at dawn\n" + tips.strClosureEndTip() + "noon");
+    EXPECT_TRUE(NetworkManager::IsConnected());
+}
+
+TEST_F(NetworkManagerTest, NoiseFromTheServerIsSurvived) {
+    std::mt19937 random(9);
+    const auto noise = [&](std::size_t size) {
+        Engine::Bytes bytes(size);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 24);
+        return bytes;
+    };
+    for (int round = 0; round < 20'000; ++round) {
+        const std::uint16_t ids[] = {1, 5, 7, 2000, 2001};
+        NetworkManager::DeserializeProtoBufMessage(ids[round % 5], noise(1 + random() % 24));
+    }
+    for (int round = 0; round < 12; ++round) {
+        LogIn();
+        for (const std::uint16_t id : {2, 4, 5, 151}) server.Push(id, noise(2));
+        server.PushRaw(noise(random() % 5000));
+        std::this_thread::sleep_for(5ms);
+        Pass(8);
+        network->CloseSocket();
+        client.RunUntil([] { return NetworkManager::QueuedMessages() == 0; });
+    }
+    LogIn();
+    EXPECT_TRUE(NetworkManager::IsConnected());
+}
+
+TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"000000000002000023290000000068690000", "hi", 0},
+        {"00000000006400002329ffffffff6869", "hi", 0},  // Fewer bytes than it says.
+        {"000000000003000023290000000220"
+         "6869",
+         "hi", 0},
+        {"000000000003000023290000000320"
+         "6869",
+         "nil", 0},  // Decodes short.
+        {"00000000000200000000000000006869", "nil", 0},
+        {"0000ffffffff00002329000000006869", "nil", 1},
+        {"000000000003000023297fffffff206869", "nil", 1},
+        {"00000000000200002329", "nil", 1},
+    };
+    for (const auto& [hex, body, errors] : cases) {
+        const Testing::LogCapture log;
+        client.Lua().DoString("bodies = {}");
+        Tool::LuaHelper::OnParseBattleReportBytes(0, Engine::Encoding::FromHex(hex).value());
+        client.Frames(1);
+        EXPECT_EQ(Lua("bodies[9001]"), body) << hex;
+        EXPECT_EQ(std::ssize(log.Errors()), errors) << hex;
+    }
+
+    const Testing::LogCapture log;
+    Tool::LuaHelper::SendSLGBattleHttp(server.Reports().Url(), "a&id=skirmish");
+    EXPECT_TRUE(Until([&] { return log.Contains("battleReportResponse errorCode :7"); }));
+    Tool::LuaHelper::LoadBattleReportFromLocal("x");
+    EXPECT_TRUE(log.Contains("没有找到加载资源->Battle/x"));
+}
+
+}  // namespace
+}  // namespace GameFramework
