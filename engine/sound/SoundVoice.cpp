@@ -25,8 +25,9 @@ SoundVoice::SoundVoice(std::shared_ptr<LoadedSoundBank> bank, const Sound& sound
 
 void SoundVoice::ContinueFrom(const SoundVoice& other) {
     m_pause = other.m_pause;
+    m_position = other.m_position;
     if (!m_clip) return;
-    m_position = std::fmod(other.m_position, m_clip->seconds);
+    m_position = std::fmod(m_position, m_clip->seconds);
     m_nextMarker =
         std::ranges::count_if(m_clip->markers, [&](const auto& marker) { return marker.seconds < m_position; });
 }
@@ -36,7 +37,10 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
     const bool wasHeld = m_pause.IsClosed();
     m_life.Advance(seconds);
     m_pause.Advance(seconds);
-    if (wasHeld || !m_clip) return;
+    if (wasHeld) return;
+    // A silence keeps time too, so that a layer which comes in later is in step with the rest.
+    m_position += seconds * m_pitch;
+    if (!m_clip) return;
 
     const auto passMarkers = [&](double until) {
         for (; m_nextMarker < m_clip->markers.size() && m_clip->markers[m_nextMarker].seconds <= until;
@@ -44,7 +48,6 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
             markers.push_back(m_clip->markers[m_nextMarker].label);
         }
     };
-    m_position += seconds * m_pitch;
     passMarkers(std::min(m_position, m_clip->seconds));
     if (m_position < m_clip->seconds) return;
 

@@ -1,0 +1,322 @@
+#include "client/audio/EmitterManager.h"
+#include "client/audio/components/AudioListener3D.h"
+#include "client/audio/components/AudioObjectEnvironmentData.h"
+#include "client/audio/components/AudioSetters.h"
+#include "client/audio/components/ColliderSound.h"
+#include "client/audio/components/EffectSound.h"
+#include "client/audio/components/EmitterSound.h"
+#include "engine/assets/LoaderThreads.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "tests/client/audio/AudioTest.h"
+#include "tests/support/common/Near.h"
+
+namespace Melvane::Components {
+namespace {
+
+using Engine::BoxCollider;
+using Engine::Handle;
+using Engine::Vector3;
+using Ear = Testing::Recording::Ear;
+
+Handle<BoxCollider> AddBox(Engine::Component& beside, float size, bool isTrigger) {
+    const auto box = beside.Owner().AddComponent<BoxCollider>();
+    box->SetSize(Vector3(size));
+    box->SetIsTrigger(isTrigger);
+    return box;
+}
+
+class ComponentsTest : public AudioTest {
+protected:
+    static Handle<EmitterSound> SpawnBell(const Vector3& position,
+                                          const std::function<void(EmitterSound&)>& configure = {}) {
+        return Spawn<EmitterSound>(
+            [&](EmitterSound& emitter) {
+                emitter.AudioEvents = {Ref("Bell")};
+                emitter.FadeOutTime = 0;
+                if (configure) configure(emitter);
+            },
+            position);
+    }
+
+    static Handle<ReverbZone> SpawnZone(int bus, uint8_t priority, const Vector3& position = {}) {
+        return Spawn<ReverbZone>(
+            [&](ReverbZone& zone) {
+                zone.AuxBus.SetupReference("Room", bus);
+                zone.Priority = priority;
+                AddBox(zone, 10, true);
+            },
+            position);
+    }
+
+    float RightOverLeft() {
+        const auto heard = Settled();
+        return heard.Level(kBell, Ear::Right) / heard.Level(kBell, Ear::Left);
+    }
+
+    float TailOfClap(const AudioObject& emitter) {
+        Listen(4);
+        AudioManager::PlaySound("Clap", emitter);
+        Listen(0.4);
+        return Listen(0.3).Peak();
+    }
+};
+
+TEST_F(ComponentsTest, AnEmitterIsHeardFromItsSideUntilItIsDisabled) {
+    const auto bell = SpawnBell({10, 0, 0});
+    const auto listener = Spawn<AudioListener3D>({});
+    EXPECT_GT(RightOverLeft(), 3);
+    listener->GetTransform().SetPosition({20, 0, 0});
+    EXPECT_LT(RightOverLeft(), 0.3);
+
+    bell->GetTransform().SetEulerAngles({0, 90, 0});
+    bell->PositionOffset = {0, 0, 20};
+    EXPECT_GT(RightOverLeft(), 3);
+    bell->SetEnabled(false);
+    EXPECT_FALSE(Settled().Has(kBell));
+}
+
+TEST_F(ComponentsTest, AnEmitterIsHeardOnlyByItsListenersAndBadIndicesArePassedOver) {
+    Initialize(1);
+    const auto second = Spawn<AudioListener3D>([](auto& listener) { listener.Index = 1; }, {500, 0, 0});
+    Spawn<AudioListener3D>([](auto& listener) { listener.Index = 2; });
+    SpawnBell({510, 0, 0}, [](auto& bell) { bell.Listeners = "0, 1,x,9"; });
+    EXPECT_GT(RightOverLeft(), 3);
+    EXPECT_EQ(m_log.Count("Listener index out of range"), 3);
+
+    const auto leader = Spawn<AudioListener3D>([](auto& listener) { listener.Index = 1; }, {520, 0, 0});
+    EXPECT_LT(RightOverLeft(), 0.3);
+    leader->DestroyNow();
+    EXPECT_GT(RightOverLeft(), 3);
+    second->DestroyNow();
+    EXPECT_FALSE(Settled().Has(kBell));
+}
+
+TEST_F(ComponentsTest, AListenerFollowsItsReferenceInOnePlane) {
+    using enum ForwardDirection;
+    const float half = std::sqrt(0.5f);
+    const struct {
+        bool followsForward, followsUp;
+        ForwardDirection direction;
+        Vector3 angles, forward, up;
+    } cases[] = {
+        {true, false, Forward, {45, 90, 0}, {1, 0, 0}, {0, 1, 0}},
+        {true, false, Right, {90, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {false, true, Forward, {0, 180, 0}, {0, 0, 1}, {0, 1, 0}},
+        {false, true, Forward, {45, 0, 0}, {0, -half, half}, {0, half, half}},
+        {false, true, Right, {45, 90, 0}, {half, -half, 0}, {half, half, 0}},
+        {false, true, Backward, {45, 20, 0}, {0, 0, -1}, {0, 1, 0}},
+    };
+    for (const auto& test : cases) {
+        const auto listener = Spawn<AudioListener3D>([&](auto& made) {
+            made.FollowCameraForward = test.followsForward;
+            made.FollowCameraUpward = test.followsUp;
+            made.ForwardDirection = test.direction;
+            made.FixRotation = true;
+        });
+        m_client.Frames(1);
+        listener->GetTransform().SetEulerAngles(test.angles);
+        EXPECT_TRUE(Testing::Near(listener->GetForward(), test.forward)) << &test - cases;
+        EXPECT_TRUE(Testing::Near(listener->GetUp(), test.up)) << &test - cases;
+    }
+}
+
+TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
+    struct Counter : AudioEmitter3D {
+        void SetObjectPosition() override { ++sent; }
+        int sent = 0;
+    };
+    using enum UpdateFrequency;
+    for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 4}, {Low, 2}, {Never, 1}}) {
+        const auto emitter = Spawn<Counter>([&](Counter& made) { made.UpdateFrequency = frequency; });
+        m_client.Frames(18);
+        EXPECT_EQ(emitter->sent, sent);
+    }
+}
+
+TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
+    const auto ticker = SpawnBell({}, [](auto& emitter) {
+        emitter.AudioEvents = {Ref("Hum")};
+        emitter.PlayMode = EventPlayMode::PeriodTrigger;
+        emitter.InitialDelay = 1;
+        emitter.MinInterval = emitter.MaxInterval = 2;
+    });
+    m_client.Frames(15);
+    ticker->SetEnabled(false);
+    ticker->SetEnabled(true);
+    m_client.Frames(10);
+    EXPECT_EQ(Playing("Hum"), 0);
+    m_client.Frames(90);
+    EXPECT_EQ(Playing("Hum"), 2);
+
+    ticker->SetEnabled(false);
+    ticker->Owner().SetActive(false);
+    ticker->Owner().SetActive(true);
+    ticker->SetEnabled(true);
+    m_client.Frames(40);
+    EXPECT_EQ(Playing("Hum"), 1);
+}
+
+TEST_F(ComponentsTest, OneSoundCanComeFromManyPlaces) {
+    Spawn<AudioListener3D>({}, {500, 0, 0});
+    const auto share = [reference = Ref("Bell")](EmitterSound& emitter) {
+        emitter.MultiPositionType = MultiPositionType::MultiPositionMode;
+        emitter.AudioEvents = {reference};
+    };
+    const auto right = SpawnBell({510, 0, 0}, share);
+    const auto left = SpawnBell({490, 0, 0}, share);
+    EXPECT_NEAR(RightOverLeft(), 1, 0.05);
+    EXPECT_EQ(Playing("Bell"), 1);
+    right->SetEnabled(false);
+    EXPECT_LT(RightOverLeft(), 0.3);
+    left->Owner().DestroyNow();
+    EXPECT_FALSE(Settled().Has(kBell) || Engine::Scene::Find("Bell(MultiPos Emitter)"));
+
+    const auto large = SpawnBell({}, [](auto& emitter) {
+        emitter.MultiPositionType = MultiPositionType::LargeMode;
+        emitter.MultiPositionArray = {{0, 0, 0}, {510, 0, 0}};
+    });
+    EXPECT_GT(RightOverLeft(), 3);
+    large->Owner().DestroyNow();
+    SpawnBell({}, [](auto& emitter) {
+        emitter.MultiPositionType = MultiPositionType::MovingPointMode;
+        AddBox(emitter, 980, true);
+    });
+    EXPECT_LT(RightOverLeft(), 0.3);
+}
+
+TEST_F(ComponentsTest, AnEffectWaitsForItsFirstFrameAndPlaysThePlayersVariant) {
+    const auto configure = [](EffectSound& effect) {
+        effect.EnableEvents = {Ref<AudioEventRefExt>("Tick"), {}};
+        effect.EnableEvents[0].StopOnDisable = true;
+        effect.EnableEvents[0].FadeOutTime = 0;
+        effect.DisableEvents = {Ref("Vo_Line")};
+    };
+    Spawn<EffectSound>(configure)->Owner().SetActive(false);
+    const auto effect = Spawn<EffectSound>(configure);
+    effect->DelayTime = 0.3f;
+    EmitterManager::SetPlayer(effect->Owner());
+    EXPECT_LT(Listen(0.3).Peak(), 1e-4);
+    EXPECT_TRUE(Settled().Has(kTickOfPlayer));
+
+    effect->Owner().DestroyNow();
+    const auto heard = Settled();
+    EXPECT_TRUE(heard.Has(kVoLine) && !heard.Has(kTickOfPlayer));
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
+    const auto walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); }, {100, 0, 0});
+    AudioManager::PlaySound("Hum", walker->Owner());
+    Spawn<SetSwitch>([](SetSwitch& made) {
+        made.SetOn = TriggerCondition::TriggerEnterExit;
+        made.PostFrom = PostFrom::Other;
+        made.MatchTags = AudioTags::Player;
+        made.OnSwitches = {Ref<SwitchRef>("Stone", "Ground")};
+        made.OffSwitches = {Ref<SwitchRef>("None", "Ground")};
+        AddBox(made, 10, true);
+    });
+    const auto onStoneAt = [&](float x) {
+        walker->GetTransform().SetPosition({x, 0, 0});
+        return Settled().Has(kHumOnStone);
+    };
+    EXPECT_FALSE(onStoneAt(0) || onStoneAt(100));
+    walker->Owner().AddComponent<AudioTag>()->Tags = AudioTags::AllTags;
+    EXPECT_TRUE(onStoneAt(0));
+    EXPECT_FALSE(onStoneAt(100));
+
+    const auto wall = Spawn<ColliderSound>([](ColliderSound& made) {
+        made.EnterEvents = {Ref("Tick")};
+        made.CollisionForceRTPC = Ref<RTPCRef>("Force");
+        made.ValueScale = 0.1f;
+    });
+    wall->OnCollisionEnter({*walker->GetComponent<BoxCollider>(), {3, 4, 0}});
+    EXPECT_NEAR(Settled().Level(kTick), 0.5, 0.06);
+}
+
+TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    AudioManager::PlayMusic("Music_Login");
+    const AudioObject object = Spawn<LoadBank>([](LoadBank& loader) {
+                                   loader.Banks = {Ref<BankRefExt>("Outer")};
+                                   loader.Banks[0].LoadFinishEvents = {Ref("Hum")};
+                                   loader.Owner().AddComponent<SetState>()->OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                   const auto music = loader.Owner().AddComponent<MusicSwitch>();
+                                   music->OnMusic = Ref("Music_City");
+                                   music->PlayLastMusic = true;
+                               })->Owner();
+    m_client.Frames(1);
+    Engine::LoaderThreads::Wait();
+    auto heard = Settled();
+    EXPECT_TRUE(heard.Has(kHum) && heard.Has(kMusicCity));
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B");
+
+    object->SetActive(false);
+    heard = Settled();
+    EXPECT_TRUE(!heard.Has(kHum) && heard.Has(kMusicLogin));
+    EXPECT_EQ(AudioManager::GetState("Mood"), "A");
+    EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+}
+
+TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
+    const auto local = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        AddBox(made, 1, false);
+    });
+    const auto global = Spawn<AudioEmitter3D>([](auto& made) { made.IsEnvironmentAware = true; });
+    const auto zone = SpawnZone(kHallBus, 0);
+    EXPECT_GT(TailOfClap(local->Owner()), 3e-3);
+    EXPECT_LT(TailOfClap(global->Owner()), 1e-4);
+
+    zone->GetTransform().SetPosition({100, 0, 0});
+    const auto send = Spawn<GlobalAuxSend>([](auto& made) { made.AuxBuses = {Ref<AuxBusRefExt>("Hall")}; });
+    EXPECT_LT(TailOfClap(local->Owner()), 1e-4);
+    EXPECT_GT(TailOfClap(global->Owner()), 3e-3);
+    send->SetEnabled(false);
+    EXPECT_LT(TailOfClap(global->Owner()), 1e-4);
+}
+
+TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
+    const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
+    AudioObjectEnvironmentData environment;
+    const auto sendsAt = [&](float x) {
+        environment.UpdateAuxSend(body->Owner(), {x, 0, 0});
+        std::string sends;
+        for (const auto& send : environment.AuxSendValues()) sends += fmt::format("{}:{} ", send.busId, send.amount);
+        return sends;
+    };
+    const auto enter = [&](Handle<ReverbZone> zone) { environment.AddReverbZone(*zone->Collider()); };
+    const auto leave = [&](Handle<ReverbZone> zone) { environment.RemoveReverbZone(*zone->Collider(), *body); };
+
+    const auto fallback = SpawnZone(9, 0), only = SpawnZone(8, 7), west = SpawnZone(1, 5, {-7, 0, 0}),
+               east = SpawnZone(2, 5, {7, 0, 0});
+    fallback->IsDefault = only->ExcludeOthers = true;
+    enter(fallback);
+    EXPECT_EQ(sendsAt(0), "9:1 ");
+    enter(west);
+    enter(SpawnZone(3, 2));
+    EXPECT_EQ(sendsAt(0), "3:1 1:1 ");
+    enter(only);
+    EXPECT_EQ(sendsAt(0), "8:1 ");
+    only->DestroyNow();
+    EXPECT_EQ(sendsAt(0), "3:1 1:1 ");
+
+    // Both sides have one priority, and each is reported twice.
+    environment = {};
+    const auto passage = SpawnZone(0, 0);
+    passage->GetTransform().SetLocalScale(Vector3(0.4f));
+    passage->Owner().AddComponent<ReverbZoneConnector>()->Environments = {west, east};
+    for (const auto& zone : {west, passage, east}) enter(zone);
+    leave(west);
+    EXPECT_EQ(sendsAt(0), "1:0.25 2:0.25 ");
+    EXPECT_EQ(sendsAt(-2), "1:1 2:0 ");
+    body->GetTransform().SetPosition({7, 0, 0});
+    leave(passage);
+    EXPECT_EQ(sendsAt(7), "2:1 ");
+    leave(east);
+    EXPECT_EQ(sendsAt(20), "");
+}
+
+}  // namespace
+}  // namespace Melvane::Components

@@ -1,0 +1,261 @@
+#include "client/audio/AudioInitSettings.h"
+#include "client/audio/BankManager.h"
+#include "client/audio/GlobalAudioEmitter.h"
+#include "client/audio/MusicManager.h"
+#include "client/audio/PackageManager.h"
+#include "client/audio/SceneBankManager.h"
+#include "client/audio/SoundPathSettings.h"
+#include "client/audio/components/AudioEmitter3D.h"
+#include "client/framework/boot/Singleton.h"
+#include "engine/assets/LoaderThreads.h"
+#include "engine/base/File.h"
+#include "engine/scene/Scene.h"
+#include "engine/script/LuaState.h"
+#include "engine/sound/SoundPackage.h"
+#include "engine/system/Device.h"
+#include "tests/client/audio/AudioTest.h"
+
+namespace Melvane {
+namespace {
+
+using Engine::SoundBank;
+using GameFramework::SceneDetailLoadingType;
+using GameFramework::SceneType;
+
+int CounterOf(const std::string& bank) {
+    return BankManager::LoadedBankList().contains(bank) ? BankManager::LoadedBankList().at(bank) : 0;
+}
+
+Engine::Bytes BankWith(const std::string& eventName) {
+    SoundBank bank;
+    Testing::AddTone(bank, eventName, 1200, 1, true);
+    return bank.Write();
+}
+
+TEST_F(AudioTest, BeforeStartUpOnlyTheSoundSwitchIsKept) {
+    AudioManager::PlayMusic("Music_Login");
+    AudioManager::LoadBank("Outer");
+    AudioManager::SetMusicEnabled(false);
+    AudioManager::SetSoundEnabled(false);
+    EXPECT_TRUE(m_log.Errors().empty());
+
+    Initialize(2);
+    Initialize(2);
+    EXPECT_EQ(GlobalAudioEmitter::GlobalObject()->GetTransform().ChildCount(), 3);
+    EXPECT_EQ(CounterOf("Login"), 1);
+    EXPECT_EQ(CounterOf("Outer"), 0);
+    AudioManager::PlayMusic("Music_Login");
+    AudioManager::PlaySound("Hum");
+    const auto heard = Settled();
+    EXPECT_TRUE(heard.Has(kMusicLogin) && !heard.Has(kHum));
+}
+
+TEST_F(AudioTest, WithTheEngineDisabledComponentsRemoveThemselves) {
+    AudioInitSettings::Instance()->DisableSoundEngine = true;
+    Initialize();
+    const auto emitter = Spawn<Components::AudioEmitter3D>({});
+    m_client.Frames(1);
+    EXPECT_FALSE(emitter || AudioInitSettings::Initialized() || GlobalAudioEmitter::GlobalObject());
+}
+
+TEST_F(AudioTest, MusicReplacesMusicAndIsNotRestarted) {
+    Initialize();
+    int ends = 0;
+    AudioManager::PlayMusic("Music_Login", Engine::SoundCallbackType::EndOfEvent, [&] { ++ends; });
+    AudioManager::PlayMusic("Music_Missing");
+    AudioManager::PlayMusic("Music_Login");
+    EXPECT_TRUE(Settled().Has(kMusicLogin));
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<std::string>{"AudioError: Music_PostEvent\tName: Music_Missing\tTrigger: Code\t"
+                                       "HostObject: Global Audio Emitter\tMessage: Music Event not found"});
+
+    AudioManager::PlayMusic("Music_City");
+    const auto heard = Settled();
+    EXPECT_TRUE(heard.Has(kMusicCity) && !heard.Has(kMusicLogin));
+    EXPECT_EQ(ends, 1);
+    AudioManager::StopMusic();
+    EXPECT_FALSE(Settled().Has(kMusicCity));
+    AudioManager::PlayLastMusic();
+    EXPECT_TRUE(Settled().Has(kMusicCity));
+}
+
+TEST_F(AudioTest, ThePlayersSettingsTouchOneChannelAndSurviveARestart) {
+    Initialize();
+    AudioManager::SetMusicEnabled(false);
+    AudioManager::SetSoundVolume(50);
+    for (int run = 0; run < 2; ++run) {
+        Initialize();
+        AudioManager::PlayMusic("Music_City");
+        AudioManager::PlaySound("Hum");
+        AudioManager::MuteAudio();
+        EXPECT_FALSE(Settled().Has(kHum));
+        AudioManager::UnmuteAudio();
+        const auto heard = Settled();
+        EXPECT_FALSE(heard.Has(kMusicCity));
+        EXPECT_NEAR(heard.Level(kHum), 0.5, 0.06);
+        Engine::Scene::Reset();
+        GameFramework::ReleaseSingletons();
+    }
+}
+
+TEST_F(AudioTest, StoppingFadesForAtMostTenSeconds) {
+    Initialize();
+    for (const auto& [fade, waited, level] : {std::tuple{1.0f, 0.4, 0.5}, {-1.0f, 0.1, 0.0}, {15.0f, 4.9, 0.5}}) {
+        AudioManager::PlaySound("Hum");
+        Listen(0.1);
+        AudioManager::StopSound("Hum", nullptr, fade);
+        Listen(waited);
+        EXPECT_NEAR(Listen(0.2).Level(kHum), level, 0.08) << fade;
+        Sound().StopAll();
+    }
+}
+
+TEST_F(AudioTest, VoiceActionsDefaultToTheLastVoice) {
+    Initialize();
+    AudioManager::PauseVoice();
+    AudioManager::PlayVoice("Vo_Line");
+    AudioManager::PauseVoice("", 0);
+    EXPECT_FALSE(Listen(2).Has(kVoLine));
+    AudioManager::ResumeVoice();
+    EXPECT_TRUE(Settled().Has(kVoLine));
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(AudioTest, ResettingGoesToThePreviousStateByItsOddRule) {
+    Initialize();
+    for (const auto& [sequence, afterReset] : {std::pair{"A", "None"}, {"AB", "A"}, {"ABB", "B"}, {"ABA", "A"}}) {
+        Engine::Scene::Reset();
+        GameFramework::ReleaseSingletons();
+        Initialize();
+        for (const char state : std::string_view(sequence)) AudioManager::SetState(fmt::format(" Mood / {} ", state));
+        AudioManager::SetState("Mood", "Unknown");
+        AudioManager::ResetLastState("Mood");
+        EXPECT_EQ(AudioManager::GetState("Mood"), afterReset) << sequence;
+    }
+    AudioManager::SetState("Mood/A/B");
+    AudioManager::SetSwitch("Ground");
+    EXPECT_TRUE(m_log.Contains("Invalid State format") && m_log.Contains("Invalid Switch format"));
+}
+
+TEST_F(AudioTest, ABankHeldByTwoScenesOutlivesTheFirstRelease) {
+    for (const char* bank : {"Ambience_Outer.bnk", "Battle_Common.bnk"}) Ship(bank, BankWith("Outer_Weather_Stop"));
+    Initialize();
+    constexpr auto kDetail = SceneDetailLoadingType::None;
+    for (const SceneType scene : {SceneType::Login, SceneType::OuterCity, SceneType::Battle})
+        SceneBankManager::LoadBankByScene(scene, kDetail);
+    SceneBankManager::UnloadBankByScene(SceneType::Login, kDetail);
+    SceneBankManager::UnloadBankByScene(SceneType::OuterCity, kDetail);
+    EXPECT_TRUE(Sound().IsBankLoaded("Battle_Common"));
+    EXPECT_FALSE(Sound().IsBankLoaded("Outer") || Sound().IsBankLoaded("Login"));
+    SceneBankManager::UnloadBankByScene(SceneType::Battle, kDetail);
+    SceneBankManager::UnloadBankByScene(SceneType::Battle, kDetail);
+    EXPECT_FALSE(Sound().IsBankLoaded("Battle_Common"));
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(AudioTest, AFailedBackgroundLoadCallsBackAndCanBeTriedAgain) {
+    Initialize();
+    int callbacks = 0;
+    const auto load = [&] {
+        AudioManager::LoadBank("Late", [&] { ++callbacks; });
+        EXPECT_GT(CounterOf("Late"), 0);
+        Engine::LoaderThreads::Wait();
+        m_client.Frames(1);
+    };
+    load();
+    EXPECT_EQ(CounterOf("Late"), 0);
+    EXPECT_TRUE(m_log.Contains("FileNotFound"));
+
+    Ship("Late.bnk", BankWith("Shipped"));
+    load();
+    load();
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(CounterOf("Late"), 2);
+
+    Engine::File::Write(Engine::Device::PersistentFolder() + "/Patches/Late.bnk", BankWith("Patched"));
+    BankManager::OnHotUpdateFinished(std::vector<std::string>{"any/Late.bnk", "Outer.bnk"});
+    AudioManager::PlaySound("Patched");
+    EXPECT_EQ(Playing("Patched"), 1);
+    EXPECT_EQ(CounterOf("Late") + CounterOf("Outer"), 1);
+}
+
+TEST_F(AudioTest, ALanguageChangeReloadsVoicePackagesAndBanks) {
+    for (const std::string language : {"English", "7"}) {
+        Ship("Voice_" + language + ".pck",
+             Engine::SoundPackage::Write({{language + "/Voice.bnk", BankWith("Vo_" + language)}}));
+    }
+    Initialize();
+    PackageManager::LoadPackage("Voice");
+    AudioManager::LoadBank("Voice");
+    AudioManager::LoadBank("Voice");
+    AudioManager::SetVoiceLanguage(Languages{7});
+    AudioManager::PlayVoice("Vo_7");
+    EXPECT_EQ(Playing("Vo_7"), 1);
+    EXPECT_EQ(CounterOf("Voice"), 1);
+
+    PackageManager::ReloadAllPackages();
+    PackageManager::LoadPackage("Voice");
+    EXPECT_TRUE(m_log.Errors().empty());
+    PackageManager::UnloadPackage("Voice");
+    BankManager::ReloadBank("Voice");
+    EXPECT_TRUE(m_log.Contains("FileNotFound"));
+}
+
+TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
+    Initialize();
+    const auto after = [&](int seconds, uint32_t region) {
+        m_client.Frames(seconds * 30 + 1);
+        MusicManager::Instance().SwitchOuterMusic(region);
+        return AudioManager::GetState("World_Location");
+    };
+    EXPECT_EQ(after(10, 3), "Cindral");
+    EXPECT_EQ(after(4, 5), "Cindral");
+    EXPECT_EQ(after(6, 9), "Cindral");
+    EXPECT_EQ(after(0, 5), "Elsmere");
+}
+
+TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
+    Initialize();
+    constexpr int kMonster = 1, kCastle = 2, kStay = 4, kReinforce = 9;
+    // A negative type ends a march.
+    const std::pair<std::vector<int>, std::string> cases[] = {
+        {{kMonster, kCastle, -kCastle}, "Neutral Player Neutral "},
+        {{kCastle, kCastle, kReinforce, -kCastle}, "Player Player None League "},
+        {{kReinforce, kMonster, -kMonster, -kReinforce}, "League None League No "},
+        {{kMonster, kMonster, -kMonster, -kMonster}, "Neutral Neutral None No "},
+        {{-kCastle, -kMonster, kStay}, "No None None "},
+    };
+    for (const auto& [marches, expected] : cases) {
+        MusicManager::Instance().ResetOuterMusicCooldown();
+        std::string states;
+        for (const int type : marches) {
+            AudioManager::SetState("Marching", "None");
+            type > 0 ? MusicManager::Instance().StartMarching(type) : MusicManager::Instance().EndMarching(-type);
+            states += AudioManager::GetState("Marching") + " ";
+        }
+        EXPECT_EQ(states, expected);
+    }
+}
+
+TEST_F(AudioTest, ScriptsHearASubtitledVoicesMarkersAndItsEnd) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    m_client.Lua().DoString(R"(
+        GameFramework.Tool.LuaHelper.PlaySubtitlesPanelVoice("Vo_Line")
+        GameFramework.Tool.LuaHelper.LoadBank("Outer", function() GameEvent.OnEvent("loaded") end, nil))");
+    Engine::LoaderThreads::Wait();
+    EXPECT_TRUE(Listen(1.2).Has(kVoLine));
+    EXPECT_EQ(m_client.TakeEvents(), "loaded() 18(4,one) 18(4,two) 18(1)");
+}
+
+TEST(SoundPathSettings, FixesSeparators) {
+    for (auto [path, fixed] : {std::pair<std::string, std::string>{" \\a\\b ", "/a/b/"}, {"", ""}, {"a/", "a/"}}) {
+        SoundPathSettings::FixPathSeparator(path);
+        EXPECT_EQ(path, fixed);
+    }
+}
+
+}  // namespace
+}  // namespace Melvane
