@@ -14,15 +14,27 @@ const FrameHook kStep(FramePhase::FixedStep, [] { PhysicsWorld::Get().Step(); })
 
 ContactListener::ContactListener() {
     PhysicsWorld::Get().m_listeners.push_back(this);
+    PhysicsWorld::Get().m_listening.reset();
 }
 
 ContactListener::~ContactListener() {
     std::erase(PhysicsWorld::Get().m_listeners, this);
+    PhysicsWorld::Get().m_listening.reset();
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld& world = *new PhysicsWorld;
     return world;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    m_bodies[collider.InstanceId()] = {collider};
+    m_listening.reset();
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    m_bodies.erase(collider.InstanceId());
+    m_listening.reset();
 }
 
 void PhysicsWorld::Step() {
@@ -35,8 +47,9 @@ void PhysicsWorld::Step() {
     }
 }
 
-PhysicsWorld::Contacts PhysicsWorld::FindContacts() {
-    std::vector<Handle<Collider>> listening;
+const std::vector<Handle<Collider>>& PhysicsWorld::Listening() {
+    if (m_listening) return *m_listening;
+    auto& listening = m_listening.emplace();
     for (ContactListener* listener : m_listeners) {
         const auto* component = dynamic_cast<Component*>(listener);
         if (!component || component->IsDestroyed()) continue;
@@ -44,6 +57,11 @@ PhysicsWorld::Contacts PhysicsWorld::FindContacts() {
             if (collider->IsActiveAndEnabled()) listening.push_back(collider);
         }
     }
+    return listening;
+}
+
+PhysicsWorld::Contacts PhysicsWorld::FindContacts() {
+    const std::vector<Handle<Collider>>& listening = Listening();
     if (listening.empty()) return {};
 
     for (auto& [id, body] : m_bodies) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
 
     static PhysicsWorld& Get();
 
-    void Add(Collider& collider) { m_bodies[collider.InstanceId()] = {collider}; }
-    void Remove(Collider& collider) { m_bodies.erase(collider.InstanceId()); }
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
     /// By instance id, so that equal hits and simultaneous contacts come in the same order in every run.
     const std::map<int, Body>& Bodies() const { return m_bodies; }
 
@@ -42,12 +43,15 @@ private:
     };
     using Contacts = std::map<std::pair<int, int>, Contact>;
 
+    const std::vector<Handle<Collider>>& Listening();
     Contacts FindContacts();
     Vector3 VelocityOf(const Collider& collider) const;
     void Report(const Contact& contact, bool entering) const;
 
     std::map<int, Body> m_bodies;
     std::vector<ContactListener*> m_listeners;
+    /// The colliders beside the listeners, until one of either comes or goes. Every sound emitter is a listener.
+    std::optional<std::vector<Handle<Collider>>> m_listening;
     Contacts m_contacts;
 };
 

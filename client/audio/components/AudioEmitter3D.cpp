@@ -23,6 +23,10 @@ void AudioEmitter3D::UpdatePosition() {
 }
 
 void AudioEmitter3D::SetObjectPosition() {
+    // Most emitters stand still.
+    if (m_sentVersion == GetTransform().Version() && m_sentOffset == PositionOffset) return;
+    m_sentVersion = GetTransform().Version();
+    m_sentOffset = PositionOffset;
     Sound().SetPosition(SoundId(Owner()), PoseOf(GetTransform(), Position()));
 }
 

@@ -54,6 +54,8 @@ private:
     bool m_underPlayerControl = false;
     bool m_registeredToSonor = false;
     uint8_t m_frameCounter = 0;
+    uint32_t m_sentVersion = 0;
+    Engine::Vector3 m_sentOffset{};
 };
 
 }  // namespace Melvane::Components
