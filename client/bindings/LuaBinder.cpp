@@ -64,7 +64,7 @@ void BindFramework(Binder& lua) {
     lua.BeginModule("GameFramework");
     GameFramework_DataManagerWrap::Register(lua);
 
-    // TODO(camera): GameFramework_CamInfoWrap::Register(lua);
+    GameFramework_CamInfoWrap::Register(lua);
 
     // TODO(maincity): GameFramework_MainCityMarkGridWrap::Register(lua);
     // TODO(maincity): GameFramework_MainCityMarkGridColorWrap::Register(lua);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/data/DataFiles.h"
 #include "client/data/language/LanguageContent.h"
 #include "client/data/language/LanguageDataParser.h"
@@ -179,7 +180,7 @@ void LanguageManager::LoadNextLanguage(const std::string& language) {
     const Engine::Delegate<void()> finish(this, [this, language] {
         SwitchLanguage(language, true);
         // TODO(ui): LoginProcess::ReturnLogin(false)
-        // TODO(camera): LuaHelper::OpenMainCamera()
+        Tool::LuaHelper::OpenMainCamera();
     });
     using namespace Hzn::Framework::Managers;
     if (!ResourceMgr::IS_AB_MODE) return finish();

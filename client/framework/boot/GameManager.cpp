@@ -102,7 +102,7 @@ void GameManager::RefreshResolution() {
 }
 
 void GameManager::SetOriginalResolution() {
-    // TODO(camera): when the CameraController exists, SetResolution(DeviceQuality::GetCurrentQuality())
+    // TODO(platform): when CameraController::HasInstance(), its SetResolution(DeviceQuality::GetCurrentQuality())
 }
 
 void GameManager::SwitchToBackGroundRequest(bool toBackground) {

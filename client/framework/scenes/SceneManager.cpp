@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -17,11 +18,11 @@ void SceneManager::OnInit() {
     // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
     // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
     // TODO(scenes): RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
-    // TODO(camera): CameraController::Instance().InitController();
+    CameraController::Instance().InitController();
 }
 
 void SceneManager::TearDown() {
-    // TODO(camera): CameraController::Instance().RemoveController();
+    if (CameraController::HasInstance()) CameraController::Instance().RemoveController();
 }
 
 void SceneManager::Register(SceneType type, const ScenePointer& scene) {

@@ -1,0 +1,307 @@
+#include "client/camera/CameraController.h"
+
+#include "client/camera/CamInfo.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaEventConst.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/world/WorldTool.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Shader.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Pannix::TouchCameraRig;
+
+namespace {
+
+constexpr int kDraggingFrameRate = 60;
+constexpr int kRestingFrameRate = 30;
+
+void SetLens(Camera& camera, float nearClip, float farClip, std::initializer_list<std::string_view> layers) {
+    camera.SetNearClip(nearClip);
+    camera.SetFarClip(farClip);
+    camera.SetFieldOfView(35);
+    camera.SetCullingMask(static_cast<int>(Layers::Mask(layers)));
+}
+
+}  // namespace
+
+int CameraController::WIDTH() {
+    return Screen::Width();
+}
+
+int CameraController::HEIGHT() {
+    return Screen::Height();
+}
+
+void CameraController::InitController() {
+    m_mainCamera = Camera::Main();
+    if (m_mainCamera) {
+        TouchCamera = m_mainCamera->Owner().AddComponent<TouchCameraRig>();
+        InputController = m_mainCamera->GetComponent<Pannix::TouchInputController>();
+        // TODO(render): add the motion blur to the main camera, disabled
+        TouchCamera->SetCameraAxes(Pannix::CameraPlaneAxes::XZ_TOP_DOWN);
+        TouchCamera->SetPerspectiveZoomMode(Pannix::PerspectiveZoomMode::TRANSLATION);
+
+        InputController->OnInputClick.Add(this, &CameraController::OnInputClick);
+        InputController->OnDragStart.Add(this, &CameraController::OnDragStart);
+        InputController->OnDragStop.Add(this, &CameraController::OnDragStop);
+        InputController->OnPinchStart.Add(this, &CameraController::OnPinchStart);
+        InputController->OnPinchStop.Add(this, &CameraController::OnPinchStop);
+        TouchCamera->OnIdleZoomChange.Add(this, &CameraController::OnIdleZoomChange);
+        TouchCamera->OnCamMoved.Add(this, &CameraController::OnCamMoved);
+        TouchCamera->OnRefreshDragStateHandler.Add(this, &CameraController::OnIsDragHandler);
+    }
+    // TODO(render): create sceneCameraRTMode
+    // TODO(platform): create resolutionSetMode and call its InitResolutionMode
+}
+
+void CameraController::RemoveController() {
+    if (!InputController || !TouchCamera) return;
+    InputController->OnInputClick.Remove(this, &CameraController::OnInputClick);
+    InputController->OnDragStart.Remove(this, &CameraController::OnDragStart);
+    InputController->OnDragStop.Remove(this, &CameraController::OnDragStop);
+    InputController->OnPinchStart.Remove(this, &CameraController::OnPinchStart);
+    InputController->OnPinchStop.Remove(this, &CameraController::OnPinchStop);
+    TouchCamera->OnIdleZoomChange.Remove(this, &CameraController::OnIdleZoomChange);
+    TouchCamera->OnCamMoved.Remove(this, &CameraController::OnCamMoved);
+    TouchCamera->OnRefreshDragStateHandler.Remove(this, &CameraController::OnIsDragHandler);
+}
+
+Handle<Camera> CameraController::maskCamera() {
+    if (m_maskCamera || !m_mainCamera) return m_maskCamera;
+    m_maskCamera = SceneObject::Create("maskCamera", m_mainCamera->GetTransform())->AddComponent<Camera>();
+    m_maskCamera->SetCullingMask(0);
+    m_maskCamera->SetDepth(-2);
+    m_maskCamera->SetClearMode(ClearMode::Color);
+    m_maskCamera->SetBackgroundColor(Color::Black());
+    m_maskCamera->SetEnabled(false);
+    return m_maskCamera;
+}
+
+void CameraController::Letterbox() {
+    // TODO(platform): ResolutionSetMode::SetCameraViewPortRect(m_mainCamera)
+}
+
+void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
+    rig.SetCamZoomMin(40);
+    rig.SetCamZoomMax(196);
+    rig.zoomInterval = (rig.CamZoomMax() - rig.CamZoomMin()) / 3;
+    rig.zoomIntervalTime = 0.3f;
+    rig.SetInMainCity(true);
+    rig.SetEnableZoomTilt(true);
+    rig.SetHasPeak(true);
+    rig.SetZoomTiltAngleMin(43);
+    rig.SetZoomTiltAngleMax(13);
+    rig.GetTransform().SetPosition({51.47f, 42.83f, 63.9f});
+    rig.GetTransform().SetLocalEulerAngles({37, 90, 0});
+    rig.SetTiltAngleMin(0);
+    rig.SetIsSmoothingEnabled(true);
+    rig.SetBoundaryMin({-56.56f, -44});
+    rig.SetBoundaryMax({10000, 175});
+    rig.SetCamOverdragMargin(1);
+    rig.SetCamOverzoomMargin(0);
+    rig.SetCamFollowFactor(15);
+    rig.SetAutoScrollDamp(150);
+    SetLens(*rig.Cam(), 0.3f, 2000,
+            {"Default", "Water", "MainCity_Shadow", "MainCity", "Char", "MainCity_Reflect", "MainCity_Reflect_1", "Terrain"});
+    rig.ResetCameraBoundaries();
+}
+
+void CameraController::EnterMainCity() {
+    Letterbox();
+    if (!TouchCamera) return;
+    TouchCamera->OnCameraZoom.Add(this, &CameraController::OnCameraZoomChanged);
+    ApplyCityPreset(*TouchCamera);
+    SetTouchCameraEnabled(false);
+    SetTouchEnabled(false);
+    SetMotionBlurEnabled(false);
+}
+
+void CameraController::OnHideMainCity() {
+    if (TouchCamera) TouchCamera->OnCameraZoom.Remove(this, &CameraController::OnCameraZoomChanged);
+}
+
+void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
+    Letterbox();
+    const auto data = DataManager::Instance();
+    const bool isInGuide = data && data->m_playerData && data->m_playerData->isInGuide;
+    SetTouchEnabled(isInGuide);
+    if (!TouchCamera) return;
+
+    // The zoom step stays as the city left it.
+    TouchCameraRig& rig = *TouchCamera;
+    rig.SetCameraScrollVelocity(Vector3(0));
+    rig.SetCamZoomMin(5);
+    rig.SetCamZoomMax(isInGuide ? 11.5f : 14);
+    rig.SetInMainCity(false);
+    rig.SetEnableZoomTilt(false);
+    rig.GetTransform().SetLocalEulerAngles({38, 0, 0});
+    rig.SetIsSmoothingEnabled(true);
+    rig.SetBoundaryMin({x - MAP_OUTER_SIZE_X, y - WorldTool::GetBigMapHeight() - MAP_OUTER_SIZE_Y});
+    rig.SetBoundaryMax({WorldTool::GetBigMapWidth() + MAP_OUTER_SIZE_X - z, MAP_OUTER_SIZE_Y - w});
+    rig.SetCamOverdragMargin(1);
+    rig.SetCamOverzoomMargin(1);
+    rig.SetCamFollowFactor(10);
+    rig.SetAutoScrollDamp(250);
+    SetLens(*m_mainCamera, 1, 28, {"Default", "Water", "OpenCountry", "Char", "SceneTop"});
+    rig.ResetCameraBoundaries();
+}
+
+void CameraController::EnterBattle() {
+    if (m_mainCamera) Tweens::StopAll(m_mainCamera->Owner());
+    SetTouchEnabled(false);
+}
+
+void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
+    // Copied, since the interrupted move's callback may change the script's record.
+    const CamInfo move = camInfo;
+    // Stopped before touch goes off, because its end switches touch on.
+    Tweens::Stop(std::exchange(m_moveTween, 0));
+    SetTouchCameraEnabled(false);
+    SetTouchEnabled(false);
+
+    const Handle<Camera> camera = m_mainCamera;
+    Transform& node = camera->GetTransform();
+    if (move.isSoon) {
+        node.SetEulerAngles(move.camRot);
+        node.SetPosition(move.camPos);
+        if (move.camFov > 0) camera->SetFieldOfView(move.camFov);
+        EndCityMove(move.isInBuild);
+        move.callback();
+        return OnCamMoved();
+    }
+
+    TouchCamera->SetCameraScrollVelocity(Vector3(0));
+    const Vector3 angles = node.EulerAngles();
+    const Vector3 turn(Math::DeltaAngle(angles.x, move.camRot.x), Math::DeltaAngle(angles.y, move.camRot.y),
+                       Math::DeltaAngle(angles.z, move.camRot.z));
+    const auto step = [=, position = node.Position(), fov = camera->FieldOfView()](float progress) {
+        camera->GetTransform().SetEulerAngles(angles + turn * progress);
+        camera->GetTransform().SetPosition(Math::LerpUnclamped(position, move.camPos, progress));
+        if (move.camFov > 0) camera->SetFieldOfView(Math::LerpUnclamped(fov, move.camFov, progress));
+        Instance().OnCamMoved();
+    };
+    const auto endWith = [&move](const Action& callback) {
+        return [isInBuild = move.isInBuild, callback] {
+            Instance().EndCityMove(isInBuild);
+            callback();
+        };
+    };
+    m_moveTween = Tweens::Custom(camera->Owner(), move.duration, step)
+                      .SetEase(Ease::CircOut)
+                      .OnComplete(endWith(move.callback))
+                      .OnKill(endWith(move.errCallBack))
+                      .Id();
+}
+
+void CameraController::EndCityMove(bool isInBuild) {
+    m_moveTween = 0;
+    if (!isInBuild) TouchCamera->ResetPeakZoom();
+    SetTouchCameraEnabled(!isInBuild);
+    SetTouchEnabled(!isInBuild);
+}
+
+bool CameraController::TouchEnabled() const {
+    return InputController && InputController->Enabled();
+}
+
+void CameraController::SetTouchEnabled(bool enabled) {
+    if (InputController) InputController->SetEnabled(enabled);
+}
+
+bool CameraController::TouchCameraEnabled() const {
+    return TouchCamera && TouchCamera->Enabled();
+}
+
+void CameraController::SetTouchCameraEnabled(bool enabled) {
+    if (!TouchCamera) return;
+    TouchCamera->SetEnabled(enabled);
+    if (enabled) TouchCamera->ResetCameraBoundaries();
+}
+
+bool CameraController::MotionBlurEnabled() const {
+    return false;  // TODO(render): whether m_MotionBlur exists and is enabled
+}
+
+void CameraController::SetMotionBlurEnabled([[maybe_unused]] bool enabled) {
+    // TODO(render): enable or disable m_MotionBlur, when it exists
+}
+
+void CameraController::SetOpenOverLayLerp(bool open) {
+    Shader::GlobalKeywords().Set("_EnableEffect", open);
+    Shader::GlobalKeywords().Set("_DisableEffect", !open);
+}
+
+void CameraController::OpenBlureEffect(bool /*openFilter*/, float /*offsetPosX*/, float /*offsetPosY*/, float /*area*/) {
+    // TODO(render): at Perfect only; add the TiltShift on the first opening (layer "NotBlur", Init), then set it
+}
+
+void CameraController::SetMainCamera(bool useDefault) {
+    if (!m_mainCamera) return;
+    m_mainCamera->Owner().SetTag(std::string(useDefault ? Camera::kMainTag : "Untagged"));
+    m_mainCamera->Owner().SetActive(useDefault);
+}
+
+void CameraController::SetResolution(int /*quality*/) {
+    // TODO(platform): resolutionSetMode's SetResolution, when it exists
+}
+
+void CameraController::SetRenderCamera(Handle<Camera> /*camera*/) {
+    // TODO(render): forward this and the next two to sceneCameraRTMode, when it exists
+}
+
+void CameraController::SwitchToBGMode() {}
+
+void CameraController::SwitchToNormalMode() {}
+
+void CameraController::OnInputClick(Vector3 screenPos, bool, bool) {
+    if (!m_mainCamera || !m_mainCamera->Enabled()) return;
+    Util::RaiseLuaEvent(LuaEventConst::CHAT_VIEW_CLOSE);
+    const auto hit = Physics::Raycast(m_mainCamera->ScreenPointToRay(Vector2(screenPos)));
+    if (hit) SceneManager::Instance()->OnSceneTap(hit->collider->Owner());
+}
+
+void CameraController::OnDragStart(Vector3, bool) {
+    Util::RaiseLuaEvent(LuaEventConst::ON_DRAG_START);
+}
+
+void CameraController::OnDragStop(Vector3 position, Vector3 momentum) {
+    Util::RaiseLuaEvent(LuaEventConst::ON_DRAG_STOP, position, momentum);
+}
+
+void CameraController::OnPinchStart(Vector3, float) {
+    Util::RaiseLuaEvent(LuaEventConst::ON_PINCH_START);
+}
+
+void CameraController::OnPinchStop() {
+    Util::RaiseLuaEvent(LuaEventConst::ON_PINCH_STOP);
+}
+
+void CameraController::OnCameraZoomChanged(float zoom) {
+    const auto game = GameManager::Instance();
+    if (game && game->m_gameState == GAME_STATE::GAMING) Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
+}
+
+void CameraController::OnIdleZoomChange(float idleTime, float progress) {
+    Util::RaiseLuaEvent(LuaEventConst::ON_IDLE_ZOOM_CHANGE, idleTime, progress);
+}
+
+void CameraController::OnIsDragHandler(bool isDrag) {
+    Time::SetTargetFrameRate(isDrag ? kDraggingFrameRate : kRestingFrameRate);
+}
+
+void CameraController::OnCamMoved() {
+    // TODO(maincity): when the scene manager exists and its current scene is the main city, UpdateSceneObjectOneTime
+}
+
+}  // namespace GameFramework

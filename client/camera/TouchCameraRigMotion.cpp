@@ -1,0 +1,171 @@
+#include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchWrapper.h"
+#include "engine/base/Time.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Pannix {
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kLongestStep = 0.1f;
+/// The change of relative finger distance in one frame that starts a zoom step.
+constexpr float kPinchThreshold = 0.01f;
+/// The ground distance of a drag in the city that cancels a zoom step.
+constexpr float kZoomCancellingDrag = 0.1f;
+
+}  // namespace
+
+void TouchCameraRig::OnFingerDown(Vector3) {
+    m_scrollVelocity = Vector3(0);
+}
+
+void TouchCameraRig::OnFingerUp() {
+    m_canDrag = true;
+}
+
+void TouchCameraRig::OnDragStart(Vector3, bool) {
+    if (!m_canDrag) return;
+    m_scrollVelocity = Vector3(0);
+    m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
+    m_dragCameraMoves.Clear();
+    SetDragging(true);
+}
+
+void TouchCameraRig::OnDragUpdate(Vector3 start, Vector3 current, Vector3 correction) {
+    if (!m_canDrag) {
+        m_targetPositionClamped = GetTransform().Position();
+        return SetDragging(false);
+    }
+    const Vector3 travel = GroundUnder(current + correction) - GroundUnder(start);
+    m_targetPositionClamped = GetClampToBoundaries(m_dragStartCamPos - travel);
+    if (m_inMainCity && glm::length(travel) > kZoomCancellingDrag) m_zoomDirection = 0;
+    if (UsesPeak()) {
+        const Vector3 hitPoint = GetHitPoint(m_targetPositionClamped);
+        m_targetPositionClamped = hitPoint - GetTransform().Forward() * DistanceOverPeak(CalcPeakZoom(hitPoint));
+    }
+}
+
+void TouchCameraRig::OnDragStop(Vector3, Vector3) {
+    if (m_canDrag) {
+        m_scrollVelocity = Math::ClampMagnitude(m_dragCameraMoves.Mean(), m_autoScrollVelocityMax);
+        m_dragStopTime = Time::Now();
+        m_dragCameraMoves.Clear();
+    }
+    SetDragging(false);
+}
+
+void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
+    m_canDrag = false;
+    m_isPinching = true;
+    m_pinchCenter = center;
+    m_pinchStartIntersectionCenter = GroundUnder(center);
+    m_pinchDistanceCurrent = m_pinchDistanceLastFrame = distance;
+    m_targetPositionClamped = GetTransform().Position();
+}
+
+void TouchCameraRig::OnPinchUpdate(const PinchUpdateData& data) {
+    m_pinchDistanceLastFrame = std::exchange(m_pinchDistanceCurrent, data.pinchDistance);
+}
+
+void TouchCameraRig::OnPinchStop() {
+    m_isPinching = false;
+    m_dragCameraMoves.Clear();
+    m_pinchDistanceCurrent = m_pinchDistanceLastFrame = 0;
+    // Two fingers that landed together, as the wheel's do, are followed by no finger-up.
+    if (TouchWrapper::TouchCount() == 0) m_canDrag = true;
+}
+
+void TouchCameraRig::OnIdle(float seconds) {
+    if (m_inMainCity && m_camera->Enabled()) OnIdleZoomChange.Raise(seconds, m_zoomProgress);
+}
+
+void TouchCameraRig::SetDragging(bool dragging) {
+    m_isDragging = dragging;
+    CallAfter(dragging ? "SetDragTrue" : "SetDragFalse", m_changeTime,
+              [this, dragging] { OnRefreshDragStateHandler.Raise(dragging); });
+}
+
+void TouchCameraRig::OnLateUpdate() {
+    DecayMomentum();
+    // A level camera never meets the ground, and everything below reckons from there.
+    if (GetTransform().EulerAngles().x == 0) return;
+    const float seconds = std::min(Time::Delta(), kLongestStep);
+    DoMobilePinch(seconds);
+    UpdatePosition(seconds);
+    if (!m_isPinching && !m_isDragging) SpringZoom(seconds);
+    OnCamMoved.Raise();
+}
+
+void TouchCameraRig::DecayMomentum() {
+    if (!IsAutoScrolling()) return;
+    const float speed = glm::length(m_scrollVelocity);
+    const float ramp = Math::Clamp01((Time::Now() - m_dragStopTime) * m_dampFactorTimeMultiplier);
+    const float weight =
+        m_autoScrollDampCurve.Keys().empty() ? 1 : m_autoScrollDampCurve.Evaluate(1 - speed / m_autoScrollVelocityMax);
+    const float loss = ramp * m_autoScrollDamp * Time::SmoothDelta() * weight;
+    m_scrollVelocity = std::abs(loss) < speed ? m_scrollVelocity * (1 - loss / speed) : Vector3(0);
+}
+
+void TouchCameraRig::DoMobilePinch(float seconds) {
+    const float amount = CalcZoomAmount(m_pinchDistanceCurrent - m_pinchDistanceLastFrame, seconds);
+    if (amount == 0) return;
+    DoCameraZoom(amount);
+    // The ground under the pinch's first centre stays there.
+    const Vector3 slip = GroundUnder(m_pinchCenter) - m_pinchStartIntersectionCenter;
+    SetCameraPosition(GetClampToBoundaries(GetTransform().Position() - slip));
+    m_targetPositionClamped = GetTransform().Position();
+}
+
+float TouchCameraRig::CalcZoomAmount(float difference, float seconds) {
+    if (std::abs(difference) > kPinchThreshold) {
+        m_zoomDirection = Math::Sign(difference);
+        m_zoomIntervalAccumulated = 0;
+    }
+    if (m_zoomIntervalAccumulated >= zoomInterval || m_zoomDirection == 0) return 0;
+    const float step = std::min(zoomInterval - m_zoomIntervalAccumulated, zoomInterval / zoomIntervalTime * seconds);
+    m_zoomIntervalAccumulated += step;
+    ResetCameraBoundaries();
+    return m_zoomDirection * step;
+}
+
+void TouchCameraRig::DoCameraZoom(float amount) {
+    const float zoom = ClampZoom(CamZoom() - amount);
+    if (m_enableZoomTilt) UpdateTiltForAutoTilt(zoom);
+    SetCamZoom(zoom);
+    OnCameraZoom.Raise(zoom);
+}
+
+void TouchCameraRig::UpdatePosition(float seconds) {
+    Transform& node = GetTransform();
+    const bool held = m_isDragging || m_isPinching;
+    if (held) {
+        const Vector3 before = node.Position();
+        node.SetPosition(Math::Lerp(before, m_targetPositionClamped, m_isSmoothingEnabled ? m_camFollowFactor * seconds : 1));
+        if (seconds > 0) m_dragCameraMoves.Add((before - node.Position()) / seconds);
+    }
+
+    Vector3 position = node.Position();
+    for (const int axis : {0, SecondAxis()}) position[axis] -= m_scrollVelocity[axis] * seconds;
+    if (!held) position += DragSpring(position) * seconds * m_dragBackSpringFactor;
+    SetCameraPosition(m_inMainCity ? position : GetClampToBoundaries(position));
+}
+
+Vector3 TouchCameraRig::DragSpring(const Vector3& position) {
+    Vector3 spring(0);
+    for (int ground = 0; ground < 2; ++ground) {
+        const int axis = ground == 0 ? 0 : SecondAxis();
+        const float low = m_camPosMin[ground] + m_camOverdragMargin, high = m_camPosMax[ground] - m_camOverdragMargin;
+        spring[axis] = Math::Clamp(position[axis], low, high) - position[axis];
+        if (spring[axis] != 0) m_scrollVelocity[axis] = 0;
+    }
+    return spring;
+}
+
+void TouchCameraRig::SpringZoom(float seconds) {
+    const float zoom = CamZoom(), excess = zoom - ClampZoom(zoom);
+    if (!Math::Approximately(excess, 0)) SetCamZoom(zoom - excess * Math::Clamp01(seconds * m_zoomBackSpringFactor));
+}
+
+}  // namespace Pannix

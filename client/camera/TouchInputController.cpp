@@ -1,0 +1,187 @@
+#include "client/camera/TouchInputController.h"
+
+#include "client/camera/TouchWrapper.h"
+#include "engine/base/Time.h"
+#include "engine/gui/display/Stage.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/scene/Fields.h"
+#include "engine/system/Screen.h"
+
+namespace Pannix {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<TouchInputController> kRegistered;
+
+/// Seconds that a finger must have been down before its travel can start a drag.
+constexpr float dragDurationThreshold = 0.01f;
+/// The travel before a drag's start is made up over a tenth of a second.
+constexpr float kCorrectionRate = 10;
+constexpr int kIdleReportFrames = 30;
+
+Vector3 Relative(const Vector3& pixels) {
+    return pixels / Vector3(Screen::Width(), Screen::Height(), 1);
+}
+
+float RelativeDistance(const Vector3& a, const Vector3& b) {
+    return glm::length(Relative(a - b));
+}
+
+Vector3 FirstFinger() {
+    return TouchWrapper::Touch0().value_or(WrappedTouch()).Position;
+}
+
+std::array<Vector3, 2> FirstTwoFingers() {
+    const std::vector<WrappedTouch> touches = TouchWrapper::GetTouchesFromInputTouches();
+    return {touches[0].Position, touches[1].Position};
+}
+
+bool UiTakesTouches() {
+    if (!Gui::Stage::Exists()) return false;
+    Gui::Stage& stage = Gui::Stage::Instance();
+    return stage.IsTouchOnUI() || !stage.GetRoot().Touchable();
+}
+
+}  // namespace
+
+void TouchInputController::Reflect(Fields& fields) {
+    fields("clickDurationThreshold", m_clickDurationThreshold);
+    fields("doubleclickDurationThreshold", m_doubleclickDurationThreshold);
+    fields("tiltMoveDotTreshold", m_tiltMoveDotTreshold);
+    fields("tiltHorizontalDotThreshold", m_tiltHorizontalDotThreshold);
+    fields("dragStartDistanceThresholdRelative", m_dragStartDistanceThresholdRelative);
+    fields("longTapStartsDrag", m_longTapStartsDrag);
+}
+
+void TouchInputController::OnUpdate() {
+    const int fingers = TouchWrapper::TouchCount();
+    if (fingers == 0) {
+        m_isInputOnLockedArea = false;
+    } else if (!m_wasFingerDownLastFrame && UiTakesTouches()) {
+        m_isInputOnLockedArea = true;
+    }
+
+    bool resumed = false;
+    if (!m_isInputOnLockedArea && !TrackPinch(fingers)) {
+        resumed = TrackDrag(fingers);
+        TrackClick(fingers);
+    }
+    if (m_isDragging && fingers > 0 && !resumed) m_dragMomentum.Add(FirstFinger() - m_lastFinger0DownPos);
+    EndFrame(fingers);
+}
+
+bool TouchInputController::TrackPinch(int fingers) {
+    if (m_isPinching && fingers <= 1) {
+        m_dragStartOffset = Vector3(0);
+        m_isPinching = false;
+        OnPinchStop.Raise();
+    } else if (fingers == 2) {
+        std::exchange(m_isPinching, true) ? UpdatePinch(FirstTwoFingers()) : StartPinch(FirstTwoFingers());
+    }
+    return m_isPinching;
+}
+
+bool TouchInputController::TrackDrag(int fingers) {
+    const bool resumed = m_wasPinchingLastFrame && fingers > 0;
+    if (resumed) {
+        StartDrag(FirstFinger(), false);
+    } else if (m_wasFingerDownLastFrame && fingers > 0 && !m_isDragging) {
+        const double held = Time::Real() - m_lastFingerDownTimeReal;
+        const bool isLongTap = held > m_clickDurationThreshold;
+        const bool travelled = RelativeDistance(FirstFinger(), m_dragStartPos) >= m_dragStartDistanceThresholdRelative;
+        if ((held >= dragDurationThreshold && travelled) || (m_longTapStartsDrag && isLongTap)) {
+            m_dragStartOffset = m_lastFinger0DownPos - m_dragStartPos;
+            StartDrag(m_lastFinger0DownPos, isLongTap);
+        }
+    }
+    if (m_isDragging) fingers > 0 ? UpdateDrag(FirstFinger()) : StopDrag();
+    return resumed;
+}
+
+void TouchInputController::TrackClick(int fingers) {
+    if (m_isDragging || m_wasDraggingLastFrame || m_wasPinchingLastFrame || m_isClickPrevented) return;
+    const double now = Time::Real();
+    if (!m_wasFingerDownLastFrame && fingers > 0) {
+        m_lastFingerDownTimeReal = now;
+        m_dragStartPos = FirstFinger();
+        m_isFingerDown = true;
+        OnFingerDown.Raise(Vector3(TouchWrapper::GetAverageTouchPosFromInputTouches(), 0));
+    } else if (m_wasFingerDownLastFrame && fingers == 0) {
+        // Settled first: a script error in a handler would otherwise repeat the click in every frame.
+        m_wasFingerDownLastFrame = false;
+        const bool isDoubleClick = now - std::exchange(m_lastClickTimeReal, now) < m_doubleclickDurationThreshold;
+        OnInputClick.Raise(m_lastFinger0DownPos, isDoubleClick, now - m_lastFingerDownTimeReal > m_clickDurationThreshold);
+    }
+}
+
+void TouchInputController::EndFrame(int fingers) {
+    if (!m_isInputOnLockedArea) m_wasFingerDownLastFrame = fingers > 0;
+    if (m_wasFingerDownLastFrame) m_lastFinger0DownPos = FirstFinger();
+    m_wasDraggingLastFrame = m_isDragging;
+    m_wasPinchingLastFrame = m_isPinching;
+
+    if (fingers > 0) {
+        m_idleTime = 0;
+    } else {
+        m_isClickPrevented = false;
+        if (std::exchange(m_isFingerDown, false)) OnFingerUp.Raise();
+        m_idleTime += Time::Delta();
+    }
+    if (Time::FrameCount() % kIdleReportFrames == 0) OnIdleEvent.Raise(m_idleTime);
+}
+
+void TouchInputController::StartDrag(const Vector3& position, bool isLongTap) {
+    m_isDragging = true;
+    m_dragStartPos = position;
+    m_isClickPrevented = true;
+    m_timeSinceDragStart = 0;
+    m_dragMomentum.Clear();
+    OnDragStart.Raise(position, isLongTap);
+}
+
+void TouchInputController::UpdateDrag(const Vector3& position) {
+    if (!OnDragUpdate.HasSubscriber()) return;
+    m_timeSinceDragStart += Time::Delta();
+    OnDragUpdate.Raise(m_dragStartPos, position, m_dragStartOffset * Math::Clamp01(m_timeSinceDragStart * kCorrectionRate));
+}
+
+void TouchInputController::StopDrag() {
+    m_isDragging = false;
+    OnDragStop.Raise(m_lastFinger0DownPos, std::exchange(m_dragMomentum, {}).Mean());
+}
+
+void TouchInputController::StartPinch(const FingerPair& fingers) {
+    m_touchPositionLastFrame = fingers;
+    m_pinchStartDistance = RelativeDistance(fingers[0], fingers[1]);
+    m_isClickPrevented = true;
+    m_totalFingerMovement = 0;
+    OnPinchStart.Raise((fingers[0] + fingers[1]) * 0.5f, m_pinchStartDistance);
+}
+
+void TouchInputController::UpdatePinch(const FingerPair& fingers) {
+    const FingerPair before = std::exchange(m_touchPositionLastFrame, fingers);
+    const Vector3 axis = fingers[1] - fingers[0], axisBefore = before[1] - before[0];
+    const float turn = Math::Approximately(axis, axisBefore) ? 0 : Math::SignedAngle(axisBefore, axis, Math::kForward);
+    const float spread = std::abs(glm::length(axisBefore) - glm::length(axis));
+    const FingerPair moves{Relative(fingers[0] - before[0]), Relative(fingers[1] - before[1])};
+    m_totalFingerMovement += glm::length(moves[0]) + glm::length(moves[1]);
+
+    OnPinchUpdateExtended.Raise({.pinchCenter = (fingers[0] + fingers[1]) * 0.5f,
+                                 .pinchDistance = RelativeDistance(fingers[0], fingers[1]),
+                                 .pinchStartDistance = m_pinchStartDistance,
+                                 .pinchAngleDelta = turn,
+                                 .pinchAngleDeltaNormalized = Math::Approximately(spread, 0) ? 0 : turn / spread,
+                                 .pinchTiltDelta = TiltDelta(moves, axis),
+                                 .pinchTotalFingerMovement = m_totalFingerMovement});
+}
+
+float TouchInputController::TiltDelta(const FingerPair& moves, const Vector3& fingerAxis) const {
+    const float up0 = Math::Normalize(Vector2(moves[0])).y, up1 = Math::Normalize(Vector2(moves[1])).y;
+    const bool together = up0 * up1 > 0 && std::min(std::abs(up0), std::abs(up1)) > m_tiltMoveDotTreshold;
+    const bool sideBySide = std::abs(Math::Normalize(fingerAxis).x) >= m_tiltHorizontalDotThreshold;
+    return together && sideBySide ? (moves[0].y + moves[1].y) / 2 : 0;
+}
+
+}  // namespace Pannix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace Pannix {
+
+struct WrappedTouch {
+    /// Screen pixels; z is 0.
+    Engine::Vector3 Position;
+    int FingerId = 0;
+};
+
+/// The fingers on the screen, oldest first. A lifted one still counts in the frame in which it was lifted.
+namespace TouchWrapper {
+
+int TouchCount();
+std::optional<WrappedTouch> Touch0();
+std::vector<WrappedTouch> GetTouchesFromInputTouches();
+/// Zero without a touch.
+Engine::Vector2 GetAverageTouchPosFromInputTouches();
+
+}  // namespace TouchWrapper
+}  // namespace Pannix

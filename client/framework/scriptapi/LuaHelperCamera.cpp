@@ -1,0 +1,145 @@
+#include "client/framework/scriptapi/LuaHelperCamera.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/ShakeCamera.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "engine/scene/Scene.h"
+
+namespace GameFramework::Tool::LuaHelper {
+
+using namespace Engine;
+
+namespace {
+
+CameraController& Controller() {
+    return CameraController::Instance();
+}
+
+Handle<Camera> MainCamera() {
+    return Controller().mainCamera();
+}
+
+Handle<Camera> StageCamera() {
+    return Scene::Find("Stage Camera")->GetComponent<Camera>();
+}
+
+void SetLocalAngle(int axis, float angle) {
+    Vector3 angles = GetCameraControllerElur();
+    angles[axis] = angle;
+    MainCamera()->GetTransform().SetLocalEulerAngles(angles);
+    Controller().TouchCamera->ResetCameraBoundaries();
+}
+
+}  // namespace
+
+Vector3 GetCameraPos() {
+    return MainCamera() ? MainCamera()->GetTransform().Position() : Vector3(0);
+}
+
+Vector3 GetCameraRot() {
+    return MainCamera() ? MainCamera()->GetTransform().EulerAngles() : Vector3(0);
+}
+
+float GetCameraFov() {
+    return MainCamera() ? MainCamera()->FieldOfView() : 35;
+}
+
+void SetCameraPos(float x, float y, float z) {
+    if (MainCamera()) MainCamera()->GetTransform().SetPosition({x, y, z});
+}
+
+void SetCameraRot(float x, float y, float z) {
+    if (MainCamera()) MainCamera()->GetTransform().SetEulerAngles({x, y, z});
+}
+
+void SetCameraFov(float fieldOfView) {
+    if (MainCamera()) MainCamera()->SetFieldOfView(fieldOfView);
+}
+
+Vector3 GetCameraNearestRot() {
+    return {MainCamera() ? Controller().TouchCamera->ZoomTiltAngleMin() : 40, 90, 0};
+}
+
+void SetObjToCameraFoward(Transform& trans) {
+    trans.SetForward(MainCamera() ? MainCamera()->GetTransform().Forward() : Vector3(0));
+}
+
+void CityCameraMoveAndRotate(const CamInfo& camInfo) {
+    Controller().CityCameraMoveAndRotate(camInfo);
+}
+
+Vector3 GetCameraControllerElur() {
+    return MainCamera()->GetTransform().LocalEulerAngles();
+}
+
+void SetCameraControllerX(float x) {
+    SetLocalAngle(0, x);
+}
+
+void SetCameraControlleY(float y) {
+    SetLocalAngle(1, y);
+}
+
+void CloseMainCamera() {
+    if (!MainCamera()) return;
+    Controller().TouchCamera->EnableCam(false);
+    Controller().SetOpenOverLayLerp(false);
+    // TODO(ui): UIManager::Instance()->ShowHUDLayer(false)
+    Controller().maskCamera()->SetEnabled(true);
+}
+
+void OpenMainCamera() {
+    if (!MainCamera()) return;
+    // TODO(ui): UIManager::Instance()->ShowHUDLayer(true)
+    Controller().TouchCamera->EnableCam(true);
+    const std::shared_ptr<SceneBase> scene = SceneManager::Instance()->curScene;
+    if (scene && scene->sceneType == SceneType::MainCity && scene->BSceneShowed()) Controller().SetOpenOverLayLerp(true);
+    Controller().maskCamera()->SetEnabled(false);
+}
+
+void OpenStageCamera() {
+    StageCamera()->SetEnabled(true);
+}
+
+void CloseStageCamera() {
+    StageCamera()->SetEnabled(false);
+}
+
+void CloseMainCameraTouch() {
+    Controller().SetTouchCameraEnabled(false);
+    Controller().SetTouchEnabled(false);
+}
+
+void OpenMainCameraTouch() {
+    Controller().SetTouchCameraEnabled(true);
+    Controller().SetTouchEnabled(true);
+}
+
+void SetMainCameraInputTouch(bool touched) {
+    Controller().SetTouchEnabled(touched);
+}
+
+void CloseMotionBlur() {
+    Controller().SetMotionBlurEnabled(false);
+}
+
+void OpenMotionBlur() {
+    Controller().SetMotionBlurEnabled(true);
+}
+
+void OpenBlureEffect(bool openFilter, const Vector2& offsetPos, float area) {
+    Controller().OpenBlureEffect(openFilter, offsetPos.x, offsetPos.y, area);
+}
+
+bool TapWorldPosition(const Vector3& position) {
+    Controller().InputController->OnInputClickTrigger(Camera::Main()->WorldToScreenPoint(position), false, false);
+    return true;
+}
+
+void UIShakeCamera() {
+    ShakeCamera::Shake(StageCamera()->Owner());
+}
+
+}  // namespace GameFramework::Tool::LuaHelper

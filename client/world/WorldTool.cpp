@@ -1,0 +1,178 @@
+#include "client/world/WorldTool.h"
+
+#include <stdexcept>
+
+namespace GameFramework::WorldTool {
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kDiagonal = 1.4142135f;
+
+/// Scripts can set the width, and everything divides by it.
+int Columns() {
+    if (numberTilesX <= 0) throw std::domain_error("the world map has no columns");
+    return numberTilesX;
+}
+
+/// Twice the first, with its lowest bit taken from the second.
+float Interleave(int doubled, int parity) {
+    return static_cast<float>(2 * int64_t{doubled} + (parity & 1));
+}
+
+Edge SideOfRim(int dx, int dy, int length, bool oddColumn) {
+    if (std::abs(dx) == length - 1) return dx > 0 ? Edge::rightTop : Edge::leftBottom;
+    if (dx == 0) return dy < 0 ? Edge::leftTop : Edge::rightBottom;
+    const bool south = oddColumn && length % 2 == 1 ? dy > 0 : dy >= 0;
+    if (dx > 0) return south ? Edge::right : Edge::top;
+    return south ? Edge::bottom : Edge::left;
+}
+
+/// Calls `visit(dx, dy, isRim)` for each cell of a square round a cell in an even column.
+template <class Visit>
+void WalkSquare(int length, Visit visit) {
+    const int half = length / 2, even = 1 - length % 2;
+    for (int x = 0, last = length - 1 - even; x <= last; ++x) {
+        visit(x, 0, x >= last - 1);
+        if (x > 0) visit(-x, 0, x >= last - 1);
+    }
+    for (int row = 1; row <= half; ++row) {
+        const int last = 2 * (half - row) + 1;
+        const int southEnd = even ? length - 1 - 2 * row : last;
+        for (int x = 0; x <= last; ++x) {
+            const bool rim = x >= last - 1;
+            visit(x, -row, rim);
+            if (x == 0) {
+                if (!even || row < half) visit(0, row, rim || (even && row == half - 1));
+                continue;
+            }
+            visit(-x, -row, rim);
+            if (x >= southEnd || row >= half - even) continue;
+            visit(x, row, rim || x >= southEnd - 2);
+            visit(-x, row, rim || x >= southEnd - 2);
+        }
+    }
+}
+
+}  // namespace
+
+Vector2 IdxToGirdPos(int idx) {
+    return Vector2(idx % Columns(), idx / Columns());
+}
+
+int GridPosToIdx(int gx, int gy) {
+    return static_cast<int>(gx + int64_t{gy} * numberTilesX);
+}
+
+int GridPosToIdx(const Vector2& gridPos) {
+    return GridPosToIdx(Math::ToInt(gridPos.x), Math::ToInt(gridPos.y));
+}
+
+Vector2 GridPosToMapPos(const Vector2& gridPos) {
+    const int gx = Math::RoundToInt(gridPos.x), gy = Math::RoundToInt(gridPos.y);
+    return Vector2(gx / 2, Interleave(gy, gx));
+}
+
+Vector2 MapPosToGridPos(const Vector2& mapPos) {
+    const int mx = Math::RoundToInt(mapPos.x), my = Math::RoundToInt(mapPos.y);
+    return Vector2(Interleave(mx, my), my / 2);
+}
+
+Vector3 MapPosToWorldPos(const Vector2& mapPos) {
+    return {2 * mapPos.x + (std::fmod(mapPos.y, 2.0f) == 0 ? 0 : 1), 0, 0 - mapPos.y};
+}
+
+Vector2 WorldPosToMapPos(const Vector3& worldPos) {
+    const float mx = std::trunc(Math::Round(worldPos.x) * 0.5f), my = 0 - Math::Round(worldPos.z);
+    return {Math::Clamp(mx, 0.0f, static_cast<float>(numberTilesX / 2 - 1)), Math::Clamp(my, 0.0f, GetBigMapHeight() - 1)};
+}
+
+Vector2 WorldPosToGridPos(const Vector3& worldPos) {
+    return MapPosToGridPos(WorldPosToMapPos(worldPos));
+}
+
+int WorldPosToIdx(const Vector3& worldPos) {
+    return GridPosToIdx(WorldPosToGridPos(worldPos));
+}
+
+Vector3 GridPosToWorldPos(const Vector2& gridPos) {
+    return MapPosToWorldPos(GridPosToMapPos(gridPos));
+}
+
+Vector3 IdxToWorldPos(int idx) {
+    return GridPosToWorldPos(IdxToGirdPos(idx));
+}
+
+Vector3 IdxToCenterPos(int id, int /*width*/, int height) {
+    return IdxToWorldPos(id) - Vector3(0, 0, static_cast<float>(height) - 1);
+}
+
+float GetTwoIdxDistance(int idx1, int idx2) {
+    return glm::distance(IdxToWorldPos(idx1), IdxToWorldPos(idx2));
+}
+
+float CalcIdxDistance(int startIdx, int endIdx) {
+    const int64_t sx = startIdx % Columns(), sy = startIdx / Columns(), ex = endIdx % Columns(), ey = endIdx / Columns();
+    return static_cast<float>(std::hypot(sx - ex, sx % 2 + 2 * (sy - ey) - ex % 2));
+}
+
+float GetBigMapWidth() {
+    return static_cast<float>(numberTilesX);
+}
+
+float GetBigMapHeight() {
+    return static_cast<float>(numberTilesY);
+}
+
+float GetBigMapWidthRatio(int idx) {
+    return std::abs(IdxToWorldPos(idx).x) / GetBigMapWidth();
+}
+
+float GetBigMapHeightRatio(int idx) {
+    return std::abs(IdxToWorldPos(idx).z) / GetBigMapHeight();
+}
+
+bool IsSideGrid(int idx) {
+    const int gx = idx % Columns(), gy = idx / Columns();
+    return gx == 0 || gy == 0 || gy == numberTilesY / 2 - 1 || gx == numberTilesX - 1;
+}
+
+std::vector<OffSetData> CreateArea(int idx, int length, bool onlyEdge) {
+    return CreateArea(IdxToGirdPos(idx), length, onlyEdge);
+}
+
+std::vector<OffSetData> CreateArea(const Vector2& gridPos, int length, bool onlyEdge) {
+    std::vector<OffSetData> cells;
+    if (length < 1) return cells;
+    const bool oddColumn = Math::ToInt(gridPos.x) % 2 != 0;
+    WalkSquare(length, [&](int dx, int dy, bool isRim) {
+        if (onlyEdge && !isRim) return;
+        // Odd columns sit half a row lower, which mirrors the stagger.
+        if (oddColumn) dy = -dy - (1 - length % 2);
+        const Vector2 offset(dx, dy);
+        cells.push_back({.idx = GridPosToIdx(gridPos + offset),
+                         .off = offset,
+                         .isEdge = isRim,
+                         .side = isRim ? SideOfRim(dx, dy, length, oddColumn) : Edge::center,
+                         .isConer = isRim && (dx == 0 || std::abs(dx) == length - 1),
+                         .pos = gridPos + offset});
+    });
+    return cells;
+}
+
+bool CheckAreaCross(int idx1, int num1, int idx2, int num2, bool isOver) {
+    return CheckAreaCross(IdxToWorldPos(idx1), num1, IdxToWorldPos(idx2), num2, isOver);
+}
+
+bool CheckAreaCross(const Vector3& p, int num1, const Vector3& q, int num2, bool isOver) {
+    const auto sides = static_cast<float>(isOver ? int64_t{num1} + num2 : std::abs(int64_t{num2} - num1));
+    const float acrossSides = isOver ? std::floor(sides * kDiagonal) : sides * kDiagonal;
+    const float angle = std::fmod(Math::Angle(Math::kRight, q - p), 90.0f);
+    const float towardsCorner = 1 - std::min(angle, 90 - angle) / 45;
+    const float bound = Math::LerpUnclamped(acrossSides, 2 * sides, towardsCorner);
+    const float distance = std::ceil(glm::distance(p, q));
+    return isOver ? distance < std::floor(bound) : distance > std::ceil(bound);
+}
+
+}  // namespace GameFramework::WorldTool

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+/// The world map's grid. A cell has four addresses:
+///
+///     index           idx = gx + gy * numberTilesX; what the scripts and the server speak
+///     grid position   (gx, gy)
+///     map position    (gx / 2, 2 * gy + gx % 2), on the staggered tile map that the layers are stored in
+///     world position  (gx, 0, -(2 * gy + gx % 2))
+///
+/// World positions are clamped to the map on the way in; nothing is clamped on the way out.
+namespace GameFramework::WorldTool {
+
+/// A square of cells is a diamond in the world. `left` is its north-west side and `leftTop` its north corner; the
+/// others follow clockwise.
+enum class Edge { center, left, right, top, bottom, leftBottom, rightBottom, leftTop, rightTop };
+
+/// One cell of a square.
+struct OffSetData {
+    int GetSide() const { return static_cast<int>(side); }
+
+    int idx = 0;
+    /// From the square's centre, in grid units.
+    Engine::Vector2 off;
+    bool isEdge = false;
+    Edge side = Edge::center;
+    bool isConer = false;
+    /// The grid position.
+    Engine::Vector2 pos;
+    int64_t belongAlliance = 0;
+};
+
+/// Grid columns, and rows of the staggered map (two to a grid row). Set on every entry to the world map.
+inline int numberTilesX = 720;
+inline int numberTilesY = 1440;
+
+Engine::Vector2 IdxToGirdPos(int idx);
+int GridPosToIdx(int gx, int gy);
+int GridPosToIdx(const Engine::Vector2& gridPos);
+Engine::Vector2 GridPosToMapPos(const Engine::Vector2& gridPos);
+Engine::Vector2 MapPosToGridPos(const Engine::Vector2& mapPos);
+Engine::Vector3 MapPosToWorldPos(const Engine::Vector2& mapPos);
+Engine::Vector2 WorldPosToMapPos(const Engine::Vector3& worldPos);
+Engine::Vector2 WorldPosToGridPos(const Engine::Vector3& worldPos);
+int WorldPosToIdx(const Engine::Vector3& worldPos);
+Engine::Vector3 GridPosToWorldPos(const Engine::Vector2& gridPos);
+Engine::Vector3 IdxToWorldPos(int idx);
+/// The middle of a building that is `height` cells deep; its width plays no part.
+Engine::Vector3 IdxToCenterPos(int id, int width, int height);
+
+/// Both give the distance between two cells' centres.
+float GetTwoIdxDistance(int idx1, int idx2);
+float CalcIdxDistance(int startIdx, int endIdx);
+
+float GetBigMapWidth();
+float GetBigMapHeight();
+/// How far across and down the map a cell lies, from 0 to 1.
+float GetBigMapWidthRatio(int idx);
+float GetBigMapHeightRatio(int idx);
+bool IsSideGrid(int idx);
+
+/// The cells of a square of that side round a centre, or only its rim, from the middle row outwards. The centre of an
+/// even square is the southern of its four middle cells.
+std::vector<OffSetData> CreateArea(int idx, int length, bool onlyEdge);
+std::vector<OffSetData> CreateArea(const Engine::Vector2& gridPos, int length, bool onlyEdge);
+
+/// With `isOver`, whether two squares of those sides overlap; without, whether the smaller reaches out of the larger.
+bool CheckAreaCross(int idx1, int num1, int idx2, int num2, bool isOver);
+bool CheckAreaCross(const Engine::Vector3& p, int num1, const Engine::Vector3& q, int num2, bool isOver);
+
+// TODO(world): IfValidThenPlay, MarchPressTest and ClearMarch
+
+}  // namespace GameFramework::WorldTool

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/camera/RootTouchHelper.h"
+#include "client/camera/ShakeCamera.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "engine/base/Time.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/Near.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using Testing::Near;
+
+class CameraTest : public testing::Test {
+protected:
+    CameraTest() {
+        client.EnterGame();
+        DataManager::Instance()->m_playerData->isInGuide = false;
+        client.Lua().DoString("Helper = GameFramework.Tool.LuaHelper");
+    }
+
+    static CameraController& Controller() { return CameraController::Instance(); }
+    static Pannix::TouchCameraRig& Rig() { return *Controller().TouchCamera; }
+    static Transform& Node() { return Rig().GetTransform(); }
+    static Vector2 At(float x, float y) { return {x * Screen::Width(), y * Screen::Height()}; }
+    static Vector3 GroundAt(Vector2 point) { return Rig().GetIntersectionPoint(Rig().Cam()->ScreenPointToRay(point)); }
+
+    void EnterWorld(const Vector3& lookedAt = {300, 0, -300}) {
+        Controller().EnterOpenCountry(0, 0, 0, 0);
+        Node().SetPosition(lookedAt);
+        Rig().SetCamZoom(12);
+        Ready();
+    }
+
+    void EnterCity() {
+        Controller().EnterMainCity();
+        Rig().ResetZoomTilt();
+        Ready();
+    }
+
+    void Ready() {
+        client.Lua().DoString("Helper.OpenMainCameraTouch()");
+        client.Frames(3);
+        client.TakeEvents();
+    }
+
+    /// Puts a finger down and moves it, one step a frame.
+    void Slide(Vector2 from, Vector2 to, int frames) {
+        Input::Inject::TouchDown(0, from);
+        client.Frames(1);
+        for (int frame = 1; frame <= frames; ++frame) {
+            Input::Inject::TouchMove(0, Math::Lerp(from, to, static_cast<float>(frame) / frames));
+            client.Frames(1);
+        }
+    }
+
+    void Lift(int finger = 0) {
+        Input::Inject::TouchUp(finger);
+        client.Frames(2);
+    }
+
+    void Wheel(float notches) {
+        Input::Inject::MouseMove(At(0.5f, 0.5f));
+        Input::Inject::Wheel(notches);
+        client.Frames(25);
+    }
+
+    bool Heard(const std::string& event) { return (" " + client.TakeEvents()).find(" " + event) != std::string::npos; }
+
+    Testing::TestClient client;
+};
+
+TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
+    const std::tuple<float, int, const char*> cases[] = {{0.04f, 3, "15()"}, {0.051f, 3, "1()"}, {0, 24, "1()"}};
+    for (const auto& [travel, frames, event] : cases) {
+        EnterWorld();
+        Slide(At(0.5f, 0.5f), At(0.5f + travel, 0.5f), frames);
+        Lift();
+        const std::string events = client.TakeEvents();
+        EXPECT_TRUE(events.starts_with(event)) << events;
+        EXPECT_EQ(events.find("15()", 1), std::string::npos) << events;
+    }
+}
+
+TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
+    struct Tapped : SceneBase {
+        void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
+        std::string names;
+    };
+    const auto scene = std::make_shared<Tapped>();
+    const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
+    EnterWorld();
+    SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
+    client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(301, 0, -300))");
+    client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(298, 0, -300))");
+    EXPECT_EQ(scene->names, "castle");
+    EXPECT_EQ(client.TakeEvents(), "15() 15()");
+    SceneManager::Instance()->curScene = previous;
+}
+
+TEST_F(CameraTest, TheGroundFollowsTheFingerAndAFlingComesToRestInBounds) {
+    EnterWorld();
+    const Vector3 grabbed = GroundAt(At(0.3f, 0.3f));
+    Slide(At(0.3f, 0.3f), At(0.7f, 0.6f), 10);
+    client.Frames(30);
+    EXPECT_TRUE(Near(GroundAt(At(0.7f, 0.6f)), grabbed, 0.05f));
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
+    Lift();
+    client.Frames(31);
+    EXPECT_EQ(Time::TargetFrameRate(), 30);
+
+    EnterWorld({14, 0, -300});
+    Rig().SetCamFollowFactor(30);
+    Slide(At(0.02f, 0.9f), At(0.98f, 0.9f), 1);
+    Input::Inject::TouchUp(0);
+    client.Frames(2);
+    EXPECT_NEAR(glm::length(Rig().CameraScrollVelocity()), 60, 0.5);
+    client.Frames(90);
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_NEAR(Node().Position().x, Rig().CamPosMin().x + 1, 0.05);
+}
+
+TEST_F(CameraTest, TheWheelZoomsToTheLimitsAndTiltsInTheCity) {
+    EnterCity();
+    for (int i = 0; i < 4; ++i) Wheel(-1);
+    EXPECT_NEAR(Rig().CamZoom(), 196, 0.1);
+    EXPECT_NEAR(Node().EulerAngles().x, 13, 0.1);
+    Wheel(1);
+    EXPECT_LT(Rig().ZoomProgress(), 0.75f);
+
+    EnterWorld();
+    Wheel(1);
+    EXPECT_NEAR(Rig().CamZoom(), 5, 0.01);
+    const Vector3 before = Node().Position();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    EXPECT_LT(Node().Position().x, before.x - 1);
+    Lift();
+    client.Lua().DoString("Helper.SetCameraControllerCur(20)");
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 14, 0.01);
+}
+
+TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
+    EnterWorld();
+    Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
+    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+    client.Frames(2);
+    Lift(1);
+    const Vector3 before = Node().Position();
+    Input::Inject::TouchMove(0, At(0.9f, 0.9f));
+    client.Frames(10);
+    EXPECT_EQ(Node().Position(), before);
+    EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
+}
+
+TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
+    EnterWorld();
+    RootTouchHelper::SetRootTouchable("A", false, 2);
+    RootTouchHelper::SetRootTouchable("A", false, 0.1f);
+    RootTouchHelper::SetRootTouchable("B", false, 9);
+    RootTouchHelper::SetRootTouchable("B", true, 0);
+    for (const bool touchableAfter : {false, true}) {
+        client.Frames(35);
+        Slide(At(0.5f, 0.5f), {}, 0);
+        Lift();
+        EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
+        EXPECT_FALSE(Heard("15()"));
+    }
+}
+
+TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
+    EnterCity();
+    client.Lua().DoString(R"(
+        Ends = ""
+        function Move(name, x)
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(x, 50, 60), Vector3.New(30, 90, 0), 0.5
+            move.callback = function() Ends = Ends .. name .. " arrived;" end
+            move.errCallBack = function() Ends = Ends .. name .. " failed;" end
+            Helper.CityCameraMoveAndRotate(move)
+        end
+        Move("first", 0))");
+    client.Frames(5);
+    client.Lua().DoString("Move('second', 20)");
+    client.Frames(14);
+    EXPECT_FALSE(Controller().TouchEnabled());
+    EXPECT_TRUE(Near(Node().Position(), {20, 50, 60}, 0.5f));
+    client.Frames(1);
+    EXPECT_TRUE(Controller().TouchEnabled());
+    client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
+TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
+    const auto object = SceneObject::Create();
+    object->GetTransform().SetPosition({0.1f, 0.2f, 0.3f});
+    const auto shake = ShakeCamera::Shake(*object);
+    shake->shakeLevel = 100;
+    client.Frames(9);
+    EXPECT_NE(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+    ShakeCamera::Shake(*object);
+    client.Frames(1);
+    EXPECT_FALSE(shake->Enabled());
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+}
+
+}  // namespace
+}  // namespace GameFramework
