@@ -113,7 +113,8 @@ void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
     rig.SetCamFollowFactor(15);
     rig.SetAutoScrollDamp(150);
     SetLens(*rig.Cam(), 0.3f, 2000,
-            {"Default", "Water", "MainCity_Shadow", "MainCity", "Char", "MainCity_Reflect", "MainCity_Reflect_1", "Terrain"});
+            {"Default", "Water", "MainCity_Shadow", "MainCity", "Char", "MainCity_Reflect", "MainCity_Reflect_1",
+             "Terrain"});
     rig.ResetCameraBoundaries();
 }
 
@@ -242,7 +243,8 @@ void CameraController::SetOpenOverLayLerp(bool open) {
     Shader::GlobalKeywords().Set("_DisableEffect", !open);
 }
 
-void CameraController::OpenBlureEffect(bool /*openFilter*/, float /*offsetPosX*/, float /*offsetPosY*/, float /*area*/) {
+void CameraController::OpenBlureEffect(bool /*openFilter*/, float /*offsetPosX*/, float /*offsetPosY*/,
+                                       float /*area*/) {
     // TODO(render): at Perfect only; add the TiltShift on the first opening (layer "NotBlur", Init), then set it
 }
 
@@ -289,7 +291,8 @@ void CameraController::OnPinchStop() {
 
 void CameraController::OnCameraZoomChanged(float zoom) {
     const auto game = GameManager::Instance();
-    if (game && game->m_gameState == GAME_STATE::GAMING) Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
+    if (game && game->m_gameState == GAME_STATE::GAMING)
+        Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
 }
 
 void CameraController::OnIdleZoomChange(float idleTime, float progress) {

@@ -1,5 +1,6 @@
 #include "client/camera/CameraListenerPosition.h"
 
+#include "client/audio/AudioManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
 
@@ -12,6 +13,10 @@ namespace {
 const ComponentClass<CameraListenerPosition> kRegistered;
 
 constexpr float kSmallestChange = 0.01f;
+/// The parameter is 0 at this distance, and negative when nearer.
+constexpr float kNearest = 43;
+constexpr float kPerUnit = 0.9f;
+constexpr float kGreatestValue = 100;
 
 }  // namespace
 
@@ -24,7 +29,7 @@ void CameraListenerPosition::OnUpdate() {
     const float distance = glm::distance(GetTransform().Position(), m_camera->Position());
     if (std::abs(distance - m_distance) <= kSmallestChange) return;
     m_distance = distance;
-    // TODO(audio): SetRTPCValue("CameraDistance", std::min((distance - 43) * 0.9f, 100.0f)), no emitter, source Code
+    Melvane::AudioManager::SetRTPCValue("CameraDistance", std::min((distance - kNearest) * kPerUnit, kGreatestValue));
 }
 
 }  // namespace GameFramework

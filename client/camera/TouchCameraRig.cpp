@@ -50,11 +50,13 @@ void TouchCameraRig::OnCreate() {
 void TouchCameraRig::CheckDirection() const {
     const Vector3 forward = GetTransform().Forward();
     if (Math::Approximately(forward, -Math::kUp) && !IsTopDown()) {
-        Debug::LogError("Camera is pointing down but the cameraAxes is not set to TOP_DOWN. "
-                        "Make sure to set the cameraAxes variable properly.");
+        Debug::LogError(
+            "Camera is pointing down but the cameraAxes is not set to TOP_DOWN. "
+            "Make sure to set the cameraAxes variable properly.");
     } else if (Math::Approximately(forward, Math::kForward) && IsTopDown()) {
-        Debug::LogError("Camera is pointing sidewards but the cameraAxes is not set to 2D_SIDESCROLL. "
-                        "Make sure to set the cameraAxes variable properly.");
+        Debug::LogError(
+            "Camera is pointing sidewards but the cameraAxes is not set to 2D_SIDESCROLL. "
+            "Make sure to set the cameraAxes variable properly.");
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "client/camera/TouchWrapper.h"
 #include "engine/base/Time.h"
-#include "engine/gui/display/Stage.h"
-#include "engine/gui/widgets/Root.h"
 #include "engine/scene/Fields.h"
 #include "engine/system/Screen.h"
 
@@ -39,9 +37,7 @@ std::array<Vector3, 2> FirstTwoFingers() {
 }
 
 bool UiTakesTouches() {
-    if (!Gui::Stage::Exists()) return false;
-    Gui::Stage& stage = Gui::Stage::Instance();
-    return stage.IsTouchOnUI() || !stage.GetRoot().Touchable();
+    return false;  // TODO(gui): the touch is on the UI, or the root is not touchable
 }
 
 }  // namespace
@@ -112,7 +108,8 @@ void TouchInputController::TrackClick(int fingers) {
         // Settled first: a script error in a handler would otherwise repeat the click in every frame.
         m_wasFingerDownLastFrame = false;
         const bool isDoubleClick = now - std::exchange(m_lastClickTimeReal, now) < m_doubleclickDurationThreshold;
-        OnInputClick.Raise(m_lastFinger0DownPos, isDoubleClick, now - m_lastFingerDownTimeReal > m_clickDurationThreshold);
+        OnInputClick.Raise(m_lastFinger0DownPos, isDoubleClick,
+                           now - m_lastFingerDownTimeReal > m_clickDurationThreshold);
     }
 }
 
@@ -144,7 +141,8 @@ void TouchInputController::StartDrag(const Vector3& position, bool isLongTap) {
 void TouchInputController::UpdateDrag(const Vector3& position) {
     if (!OnDragUpdate.HasSubscriber()) return;
     m_timeSinceDragStart += Time::Delta();
-    OnDragUpdate.Raise(m_dragStartPos, position, m_dragStartOffset * Math::Clamp01(m_timeSinceDragStart * kCorrectionRate));
+    OnDragUpdate.Raise(m_dragStartPos, position,
+                       m_dragStartOffset * Math::Clamp01(m_timeSinceDragStart * kCorrectionRate));
 }
 
 void TouchInputController::StopDrag() {

@@ -85,7 +85,8 @@ Vector3 MapPosToWorldPos(const Vector2& mapPos) {
 
 Vector2 WorldPosToMapPos(const Vector3& worldPos) {
     const float mx = std::trunc(Math::Round(worldPos.x) * 0.5f), my = 0 - Math::Round(worldPos.z);
-    return {Math::Clamp(mx, 0.0f, static_cast<float>(numberTilesX / 2 - 1)), Math::Clamp(my, 0.0f, GetBigMapHeight() - 1)};
+    return {Math::Clamp(mx, 0.0f, static_cast<float>(numberTilesX / 2 - 1)),
+            Math::Clamp(my, 0.0f, GetBigMapHeight() - 1)};
 }
 
 Vector2 WorldPosToGridPos(const Vector3& worldPos) {
@@ -113,7 +114,8 @@ float GetTwoIdxDistance(int idx1, int idx2) {
 }
 
 float CalcIdxDistance(int startIdx, int endIdx) {
-    const int64_t sx = startIdx % Columns(), sy = startIdx / Columns(), ex = endIdx % Columns(), ey = endIdx / Columns();
+    const int64_t sx = startIdx % Columns(), sy = startIdx / Columns(), ex = endIdx % Columns(),
+                  ey = endIdx / Columns();
     return static_cast<float>(std::hypot(sx - ex, sx % 2 + 2 * (sy - ey) - ex % 2));
 }
 

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/system/Screen.h"
+
 namespace Engine {
 namespace {
 
 constexpr int kFirstFingerId = 100;
-constexpr float kStartReach = 100;
+/// In screen widths. With the spread below, a notch is as brisk as a deliberate pinch on any screen.
+constexpr float kStartReach = 0.2f;
 constexpr float kMinReach = 2;
 constexpr float kMaxReach = 5000;
-constexpr float kSpreadPerNotch = 1.12f;
+constexpr float kSpreadPerNotch = 1.25f;
 constexpr int kFramesPerTurn = 4;
 
 }  // namespace
@@ -21,7 +24,7 @@ void WheelPinch::Turn(float notches, Vector2 pointer) {
         m_active = true;
         m_landed = false;
         m_centre = pointer;
-        m_reach = m_targetReach = kStartReach;
+        m_reach = m_targetReach = kStartReach * static_cast<float>(Screen::Width());
     }
     m_targetReach = std::clamp(m_targetReach * std::pow(kSpreadPerNotch, notches), kMinReach, kMaxReach);
     m_framesLeft = kFramesPerTurn;

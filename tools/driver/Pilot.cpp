@@ -27,7 +27,7 @@ Pilot::Pilot(Engine::ApplicationOptions options, const std::function<void()>& bo
 }
 
 Engine::ApplicationOptions Pilot::WithDataFolder(Engine::ApplicationOptions options) {
-    if (options.dataFolder.empty()) options.dataFolder = m_dataFolder.emplace().Path();
+    if (options.dataFolder.empty() && options.window.offscreen) options.dataFolder = m_dataFolder.emplace().Path();
     return options;
 }
 

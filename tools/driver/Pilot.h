@@ -31,7 +31,8 @@ public:
     static Engine::ApplicationOptions Headless(int width = 1280, int height = 720);
     static Engine::Vector2 FromTop(float x, float y);
 
-    /// With no data folder among the options it uses a temporary one. `boot` runs before the first frame.
+    /// Off-screen and with no data folder among the options it uses a temporary one. `boot` runs before the first
+    /// frame.
     explicit Pilot(Engine::ApplicationOptions options = Headless(), const std::function<void()>& boot = {});
 
     Engine::Application& App() { return m_application; }

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/data/DataFiles.h"
 #include "client/data/language/LanguageContent.h"
 #include "client/data/language/LanguageDataParser.h"
@@ -14,6 +13,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/UpdateManager.h"
 #include "engine/system/Device.h"

@@ -7,6 +7,7 @@
 
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/system/Settings.h"
 
 namespace GameFramework {
 namespace {
@@ -30,7 +31,10 @@ void Take(const nlohmann::json& object, const char* key, bool& field) {
 AppConfig AppConfig::Load() {
     const auto asset = Engine::BuiltInResources::Load<Engine::TextAsset>("appConfig");
     if (!asset) throw std::runtime_error("the package has no built-in resource \"appConfig\"");
-    return Parse(asset->Text());
+    AppConfig config = Parse(asset->Text());
+    config.path = Engine::Settings::Text("appConfig.path", config.path);
+    config.isSDK = Engine::Settings::Bool("appConfig.isSDK", config.isSDK);
+    return config;
 }
 
 AppConfig AppConfig::Parse(std::string_view json) {

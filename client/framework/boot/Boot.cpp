@@ -5,8 +5,36 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Layers.h"
 
 namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+/// Content and scripts know layers by name, and some scripts by number, so these keep their places.
+void NameLayers() {
+    Layers::SetName(4, "Water");
+    int layer = 8;
+    for (const char* name : {"VUI", "Video", "NotBlur", "Char", "Terrain", "SceneTop", "OpenCountry", "MainCity",
+                             "MainCity_Shadow", "MainCity_Reflect", "MainCity_Reflect_1"}) {
+        Layers::SetName(layer++, name);
+    }
+}
+
+/// The one camera that the login screen, the city and the world map share.
+void AddMainCamera() {
+    const Handle<SceneObject> object = SceneObject::Create("Main Camera");
+    object->SetTag(std::string(Camera::kMainTag));
+    object->SetSurvivesSceneLoad(true);
+    const Handle<Camera> camera = object->AddComponent<Camera>();
+    camera->SetDepth(-1);
+    camera->SetBackgroundColor(Color::Black());
+    camera->SetCullingMask(~Layers::Mask({"UI", "VUI", "Video"}));
+}
+
+}  // namespace
 
 void Boot() {
     if (!Engine::BuiltInResources::Mounted()) Core::BuiltInPackage::Mount();
@@ -14,6 +42,8 @@ void Boot() {
     // The scene only logs what a hook throws, so a bad configuration has to be found before the first hook reads it.
     AppConfig::Load();
 
+    NameLayers();
+    AddMainCamera();
     Framework::Instance().AppGameManager();
     // TODO(platform): add the first scene's object with the DeviceVideo component
     Engine::SceneObject::Create("GameStart")->AddComponent<GameStart>();

@@ -95,7 +95,8 @@ void OpenMainCamera() {
     // TODO(ui): UIManager::Instance()->ShowHUDLayer(true)
     Controller().TouchCamera->EnableCam(true);
     const std::shared_ptr<SceneBase> scene = SceneManager::Instance()->curScene;
-    if (scene && scene->sceneType == SceneType::MainCity && scene->BSceneShowed()) Controller().SetOpenOverLayLerp(true);
+    if (scene && scene->sceneType == SceneType::MainCity && scene->BSceneShowed())
+        Controller().SetOpenOverLayLerp(true);
     Controller().maskCamera()->SetEnabled(false);
 }
 

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
-#include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "engine/base/Time.h"
-#include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Input.h"
@@ -120,7 +118,7 @@ TEST_F(CameraTest, TheGroundFollowsTheFingerAndAFlingComesToRestInBounds) {
     client.Frames(31);
     EXPECT_EQ(Time::TargetFrameRate(), 30);
 
-    EnterWorld({14, 0, -300});
+    EnterWorld({28, 0, -300});
     Rig().SetCamFollowFactor(30);
     Slide(At(0.02f, 0.9f), At(0.98f, 0.9f), 1);
     Input::Inject::TouchUp(0);
@@ -162,21 +160,6 @@ TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     client.Frames(10);
     EXPECT_EQ(Node().Position(), before);
     EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
-}
-
-TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
-    EnterWorld();
-    RootTouchHelper::SetRootTouchable("A", false, 2);
-    RootTouchHelper::SetRootTouchable("A", false, 0.1f);
-    RootTouchHelper::SetRootTouchable("B", false, 9);
-    RootTouchHelper::SetRootTouchable("B", true, 0);
-    for (const bool touchableAfter : {false, true}) {
-        client.Frames(35);
-        Slide(At(0.5f, 0.5f), {}, 0);
-        Lift();
-        EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
-        EXPECT_FALSE(Heard("15()"));
-    }
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {

@@ -1,8 +1,8 @@
-#include "client/world/WorldTool.h"
-
 #include <set>
 
 #include <gtest/gtest.h>
+
+#include "client/world/WorldTool.h"
 
 namespace GameFramework::WorldTool {
 namespace {

@@ -76,7 +76,7 @@ TEST_F(InputTest, AClickEndsThePinchAndAHeldButtonPreventsOne) {
     Inject::Wheel(1);
     Input::BeginFrame();
     Inject::MouseDown(MouseButton::Left);
-    EXPECT_EQ(NextTouches(), "[100 canceled -100][101 canceled 100]");
+    EXPECT_EQ(NextTouches(), "[100 canceled -256][101 canceled 256]");
     EXPECT_EQ(NextTouches(), "");
     EXPECT_EQ(NextTouches(), "[0 began 0]");
     Inject::Wheel(1);

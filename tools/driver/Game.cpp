@@ -1,0 +1,83 @@
+#include "tools/driver/Game.h"
+
+#include <algorithm>
+
+#include "client/framework/boot/Boot.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "engine/base/Text.h"
+#include "tools/pack/release/Release.h"
+
+namespace Driver {
+
+using namespace Engine;
+using namespace GameFramework;
+
+namespace {
+
+/// The scene that has finished entering, if any.
+std::optional<SceneType> SettledScene() {
+    const auto scenes = SceneManager::Instance();
+    if (!scenes || !scenes->curScene || scenes->curScene->isLoading) return std::nullopt;
+    return scenes->curScene->sceneType;
+}
+
+}  // namespace
+
+Game::Game(GameOptions options)
+    : m_options(std::move(options)),
+      m_listener([this](const LogEntry& entry) { Hear(entry); }),
+      m_services(m_options),
+      m_pilot(ApplicationOptions()) {
+    m_services.Introduce();
+    Boot();
+}
+
+Engine::ApplicationOptions Game::ApplicationOptions() const {
+    Engine::ApplicationOptions application = m_options.application;
+    application.profile = m_options.Profile();
+    application.package = Pack::Release(m_options.release).Package(application.profile);
+    m_services.AddArguments(application);
+    return application;
+}
+
+void Game::WaitFor(std::string_view what, const std::function<bool()>& condition, double realSeconds) {
+    if (!m_pilot.Until(condition, realSeconds)) throw std::runtime_error(fmt::format("gave up waiting for {}", what));
+}
+
+void Game::ReachLogin() {
+    WaitFor("the login screen", [] { return SettledScene() == SceneType::Login; });
+    // TODO(ui): wait until the login window takes clicks
+}
+
+void Game::LogIn() {
+    ReachLogin();
+    // TODO(ui): by Mode(): type an id, tap the start button
+    WaitFor("the first scene of the game", [this] { return IsInGame(); });
+}
+
+bool Game::IsInGame() const {
+    return LuaManager::IsRunning() && GameManager::Instance()->LoginState() == LOGIN_STATE::LOGINED &&
+           SettledScene().value_or(SceneType::Login) != SceneType::Login;
+}
+
+void Game::Expect(std::string part) {
+    const std::scoped_lock lock(m_logMutex);
+    m_expected.push_back(std::move(part));
+}
+
+std::string Game::TakeProblems() {
+    const std::scoped_lock lock(m_logMutex);
+    return std::exchange(m_problems, {});
+}
+
+void Game::Hear(const LogEntry& entry) {
+    if (entry.kind == LogKind::Info || entry.kind == LogKind::Warning) return;
+    const std::scoped_lock lock(m_logMutex);
+    const auto excuses = [&](const std::string& part) { return Text::Contains(entry.text, part); };
+    if (std::ranges::none_of(m_expected, excuses)) m_problems += entry.text + '\n';
+}
+
+}  // namespace Driver

@@ -1,0 +1,51 @@
+#include "tools/driver/Services.h"
+
+#include <fmt/format.h>
+
+#include "client/framework/boot/AppConfig.h"
+#include "client/resources/package/BuiltInPackage.h"
+#include "engine/base/Text.h"
+#include "engine/system/Settings.h"
+#include "tools/pack/release/Release.h"
+#include "tools/standins/InstalledPackage.h"
+
+namespace Driver {
+
+using namespace Engine;
+
+Services::Services(const GameOptions& options)
+    : patches(Pack::Release(options.release).PatchFolderPath()), m_options(options) {
+    if (options.gameServer.empty()) {
+        game.Start();
+        m_gamePort = game.Port();
+        return;
+    }
+    const size_t colon = options.gameServer.rfind(':');
+    const auto port = Text::Parse<uint16_t>(options.gameServer.substr(colon + 1));
+    if (colon == 0 || colon == std::string::npos || !port || *port == 0) {
+        throw std::invalid_argument("the game server must be given as HOST:PORT");
+    }
+    m_gameHost = options.gameServer.substr(0, colon);
+    m_gamePort = *port;
+}
+
+void Services::AddArguments(ApplicationOptions&) const {
+    // TODO(platform): in launcher mode, the launcher's key=value words
+}
+
+void Services::Introduce() {
+    Settings::Set("appConfig.path", m_options.versionUrl.empty() ? versions.VersionUrl() : m_options.versionUrl);
+    Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Dev ? "false" : "true");
+    Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
+    if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
+
+    // The service must know the application's version, which only the package has.
+    Core::BuiltInPackage::Mount();
+    versions.SetEntries({{.version = GameFramework::AppConfig::Load().version,
+                          .resVersion = Pack::Release(m_options.release).LatestVersion(),
+                          .patch = patches.PatchUrl(),
+                          .host = m_gameHost,
+                          .port = m_gamePort}});
+}
+
+}  // namespace Driver

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/driver/GameOptions.h"
+#include "tools/standins/PatchServer.h"
+#include "tools/standins/VersionService.h"
+#include "tools/standins/game/GameServer.h"
+
+namespace Driver {
+
+/// All that lies outside the client in one run, on free loopback ports. It is made before the application and outlives
+/// it. A test may make any of the members misbehave.
+class Services {
+public:
+    explicit Services(const GameOptions& options);
+
+    /// Adds what only the services know to the client's command line.
+    void AddArguments(Engine::ApplicationOptions& application) const;
+    /// Points the settings here and defines the phone's side of the native bridge: between start-up and boot.
+    void Introduce();
+
+    StandIns::GameServer game;
+    StandIns::PatchServer patches;
+    StandIns::VersionService versions;
+    // TODO(platform): the SDK, the launcher, the publisher's services and the device's side of the bridge
+
+private:
+    const GameOptions m_options;
+    /// Where the client is told to find the game server.
+    std::string m_gameHost = "127.0.0.1";
+    int m_gamePort = 0;
+};
+
+}  // namespace Driver

@@ -1,0 +1,43 @@
+#include "tools/driver/Tour.h"
+
+#include "client/framework/lua/LuaManager.h"
+#include "engine/base/Time.h"
+#include "tools/driver/Game.h"
+
+namespace Driver {
+namespace {
+
+void Reconnect(Game& game) {
+    StandIns::GameServer& server = game.GetServices().game;
+    const int before = server.AcceptedConnections();
+    server.Drop();
+    game.WaitFor("the reconnect", [&] { return server.AcceptedConnections() > before && game.IsInGame(); });
+}
+
+void LogOutAndIn(Game& game) {
+    GameFramework::LuaManager::Instance()->DoString("GameFramework.Tool.LuaHelper.ReturnLogin()");
+    game.WaitFor("the scripts to end", [] { return !GameFramework::LuaManager::IsRunning(); });
+    game.LogIn();
+}
+
+}  // namespace
+
+void PlayTour(Game& game, const std::filesystem::path& pictures) {
+    const auto stopAt = [&](const std::string& name, const std::function<void()>& walk) {
+        walk();
+        game.GetPilot().Screenshot(pictures / (name + ".png"));
+        if (const std::string problems = game.TakeProblems(); !problems.empty()) {
+            throw std::runtime_error(fmt::format("errors on the way to \"{}\":\n{}", name, problems));
+        }
+        fmt::print(stderr, "tour: {} (frame {})\n", name, Engine::Time::FrameCount());
+    };
+
+    // Under the launcher the login screen passes by itself.
+    if (game.Mode() != LoginMode::Launcher) stopAt("login", [&] { game.ReachLogin(); });
+    game.LogIn();
+    for (const std::string& stop : game.Stops()) stopAt(stop, [&] { game.Visit(stop); });
+    if (game.GetServices().game.OpenConnections() > 0) stopAt("reconnected", [&] { Reconnect(game); });
+    stopAt("second-login", [&] { LogOutAndIn(game); });
+}
+
+}  // namespace Driver
