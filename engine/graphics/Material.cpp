@@ -3,6 +3,7 @@
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/AssetWriter.h"
+#include "engine/assets/BuiltInResources.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
@@ -12,6 +13,13 @@ namespace Engine {
 namespace {
 
 const AssetKind<Material> kRegistered;
+
+/// What a model without materials of its own is drawn with. They all share it, so that they batch.
+const bool kProvided = BuiltInResources::Provide("builtin/lit", [] {
+    static std::shared_ptr<Material> material;
+    if (!material || material->IsDestroyed()) material = Material::Create("Engine/Lit");
+    return material;
+});
 
 PropertyId ScaleOffsetId(PropertyId texture) {
     return texture.Name() + "_ST";

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/Bundle.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/File.h"
+#include "engine/base/Stream.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/motion/AnimationClip.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/common/Near.h"
+#include "tools/pack/ContentError.h"
+#include "tools/pack/Packer.h"
+
+namespace Pack {
+namespace {
+
+using namespace Engine;
+using Testing::Near;
+using Texts = std::vector<std::string>;
+
+/// Red above blue, with a transparent right half.
+constexpr std::string_view kFlag = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+    <rect width="4" height="4" fill="#f00"/><rect y="4" width="4" height="4" fill="#00f"/></svg>)";
+
+/// One triangle in the xy plane that faces +z, on a node that stands at x = 2 and is animated along its corners.
+constexpr std::string_view kSail = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Cloth", "mesh": 0, "translation": [2, 0, 0], "rotation": [0, 0.7071068, 0, 0.7071068]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+    "animations": [{"name": "Flap", "extras": {"loop": true, "events": [{"time": 1, "function": "Crack", "argument": 3}]},
+        "samplers": [{"input": 1, "output": 0}], "channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}}]}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                  {"bufferView": 0, "byteOffset": 36, "componentType": 5126, "count": 3, "type": "SCALAR"}],
+    "bufferViews": [{"buffer": 0, "byteLength": 48}], "buffers": [{"uri": "Sail.bin", "byteLength": 48}]})";
+constexpr float kSailNumbers[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 2};
+
+struct Packing : testing::Test {
+    ~Packing() override {
+        loaded.clear();
+        Scene::Reset();
+    }
+
+    std::filesystem::path Source(const std::string& path) const {
+        return folder / "content/Assets/ResourcesAssets" / path;
+    }
+    void Put(const std::string& path, std::string_view text) const { File::Write(Source(path), text); }
+
+    Packer Run() {
+        Packer packer({folder / "content"}, folder / "out");
+        manifest = packer.Run();
+        return packer;
+    }
+
+    template <class T>
+    std::shared_ptr<T> Fetch(const std::string& bundle, const std::string& name) {
+        for (const BuiltBundle& built : manifest.bundles) {
+            if (!built.raw && !loaded[built.name]) loaded[built.name] = Bundle::Load(FileStream::Open(built.file));
+        }
+        return loaded.at(bundle)->Fetch<T>(name);
+    }
+
+    TemporaryFolder folder;
+    Manifest manifest;
+    std::map<std::string, std::shared_ptr<Bundle>> loaded;
+};
+
+TEST_F(Packing, GroupsSourcesIntoBundlesAsTheirSettingsSay) {
+    Put("Lua64/folder.pack", R"({"bundle": "lua64/external", "bundlePerFolder": true})");
+    for (const char* path : {"Lua64/Main.lua", "Lua64/UI/Deep/Page10.lua", "Lua64/UI/Deep/Page2.lua",
+                             "Config/Table.bytes", "Video/Intro.mp4", "../Resources/Tips.txt"}) {
+        Put(path, "old");
+    }
+    File::Write(folder / "patch/Assets/ResourcesAssets/Lua64/Main.lua", "new");
+    manifest = Packer({folder / "content", folder / "patch"}, folder / "out").Run();
+
+    Texts names;
+    for (const BuiltBundle& bundle : Manifest::Load(folder / "out").bundles) names.push_back(bundle.name);
+    EXPECT_EQ(names, (Texts{"builtin", "config/table", "lua64/external", "lua64/ui", "video/intro.mp4"}));
+    EXPECT_EQ(manifest.Find("lua64/ui")->assets, (Texts{"assets/resourcesassets/lua64/ui/deep/page2.lua.bytes",
+                                                        "assets/resourcesassets/lua64/ui/deep/page10.lua.bytes"}));
+    EXPECT_EQ(File::ReadText(manifest.Find("video/intro.mp4")->file), "old");
+    EXPECT_EQ(Fetch<TextAsset>("lua64/external", "main.lua")->Text(), "new");
+}
+
+TEST_F(Packing, RedoesOnlyWhatChangedAndGivesTheSameBytesAfresh) {
+    Put("Flag.svg", kFlag);
+    Put("Note.txt", "one");
+    Put("Gone.txt", "soon");
+    Run();
+    const auto gone = manifest.Find("gone")->file;
+    EXPECT_EQ(Run().ImportedCount(), 0);
+    EXPECT_EQ(Run().WrittenCount(), 0);
+
+    Put("Flag.svg.pack", R"({"scale": 2})");
+    std::filesystem::remove(Source("Gone.txt"));
+    EXPECT_EQ(Run().ImportedCount(), 1);
+    EXPECT_EQ(Fetch<Texture>("flag", "flag")->Width(), 16);
+    EXPECT_FALSE(std::filesystem::exists(gone));
+
+    for (const BuiltBundle& fresh : Packer({folder / "content"}, folder / "again").Run().bundles) {
+        EXPECT_EQ(File::ReadBytes(fresh.file), File::ReadBytes(manifest.Find(fresh.name)->file));
+    }
+}
+
+TEST_F(Packing, PicturesStandUprightAndSheetsAreCutFromTheTopLeft) {
+    Put("Flag.svg", kFlag);
+    Put("Flag.svg.pack", R"({"cell": [4, 4], "sprites": ["Red", "Empty", "Blue"]})");
+    Run();
+    const auto texture = Fetch<ImageTexture>("flag", "flag");
+    EXPECT_EQ(texture->Pixel(0, 7), Color(1, 0, 0));
+    EXPECT_EQ(texture->Pixel(4, 1), Color(0, 0, 1, 0)) << "an edge's colour bleeds into the transparent side";
+    const auto sprites = loaded.at("flag")->FetchAll<Sprite>();
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0]->TextureRect(), (Rect{0, 4, 4, 4}));
+    EXPECT_EQ(sprites[2]->TextureRect(), (Rect{0, 0, 4, 4}));
+    EXPECT_EQ(sprites[2]->Name(), "Blue");
+    EXPECT_EQ(sprites[2]->GetTexture(), texture);
+}
+
+TEST_F(Packing, ATemplateBuildsOnAModelAndDependsOnWhatItUses) {
+    Put("Art/Flag.svg", kFlag);
+    Put("Art/Cloth.mat",
+        R"({"shader": "Engine/Unlit", "values": {"_Color": "#00ff00"}, "textures": {"_MainTex": "./Flag.svg"}})");
+    Put("Ships/Sail.gltf", kSail);
+    Put("Ships/Sail.bin", {reinterpret_cast<const char*>(kSailNumbers), sizeof(kSailNumbers)});
+    Put("Ships/Sail.prefab", R"({"template": "./Sail.gltf",
+        "overrides": {"Cloth": {"components": {"MeshRenderer": {"materials": ["../Art/Cloth.mat"]}}}}})");
+    Put("Ship.prefab", R"({"children": [{"template": "Ships/Sail.prefab", "name": "Fore", "position": [0, 5, 0]}]})");
+    Run();
+    EXPECT_EQ(manifest.Find("ship")->dependencies, (Texts{"art/cloth", "ships/sail"}));
+    EXPECT_EQ(manifest.Find("art/cloth")->dependencies, Texts{"art/flag"});
+
+    const auto cloth = Fetch<ObjectTemplate>("ship", "Ship")->Instantiate()->GetTransform().Find("Fore/Cloth");
+    const auto renderer = cloth->GetComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->SharedMaterial()->MainColor(), Color(0, 1, 0));
+    EXPECT_TRUE(renderer->SharedMaterial()->MainTexture());
+    // Mirrored into left-handed space, and still facing the same way.
+    EXPECT_TRUE(Near(cloth->Position(), {-2, 5, 0}));
+    EXPECT_TRUE(Near(cloth->Forward(), {-1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->SharedMesh()->Data().positions[1], {-1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->SharedMesh()->Data().normals[0], {0, 0, 1}));
+
+    const auto flap = Fetch<AnimationClip>("ships/sail", "Flap");
+    EXPECT_TRUE(flap->Loops());
+    EXPECT_EQ(flap->Length(), 2);
+    EXPECT_TRUE(Near(flap->Tracks().at(0).Sample(0.5f), {-0.5f, 0, 0}));
+    EXPECT_EQ(flap->Events().at(0).argument, Value(3));
+}
+
+TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {
+    const std::array<std::string, 3> cases[] = {
+        {"A.json", "{\n]", "parse error at line 2"},
+        {"A.xyz", "", "no importer"},
+        {"A.png", "garbage", "not a PNG"},
+        {"A.svg", "<svg", ""},
+        {"A.glb", "glTF", "not a glTF 2.0 model"},
+        {"A.shader", "#pragma queue Sometime", ""},
+        {"A.mat", R"({"shader": "Engine/Lid"})", "shader: the client has no shader"},
+        {"A.mat", R"({"shader": "Engine/Lit", "value": {}})", "value: unknown field"},
+        {"A.mat", R"({"shader": "Engine/Lit", "textures": {"_MainTex": "Note.txt"}})",
+         "textures._MainTex: there is no texture"},
+        {"A.prefab", R"({"template": "A.prefab"})", "template: a template cannot hold itself"},
+        {"A.prefab", R"({"components": {"Light": {"range": "far"}}})", "Light: range:"},
+        {"A.prefab", R"({"components": {"MeshRenderer": {"mesh": "B.glb"}}})",
+         "components.MeshRenderer.mesh: there is no mesh"},
+        {"A.asset", R"({"class": "Nothing"})", "class:"},
+        {"A.anim", R"({"tracks": [{"component": "Light", "property": "glow"}]})", "tracks[0].property:"}};
+    Put("Note.txt", "before");
+    Run();
+    Put("Note.txt", "after");
+    for (const auto& [file, text, message] : cases) {
+        Put(file, text);
+        try {
+            Run();
+            ADD_FAILURE() << text;
+        } catch (const ContentError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Assets/ResourcesAssets/" + file + ": " + message))
+                << error.what();
+        }
+        std::filesystem::remove(Source(file));
+    }
+    EXPECT_EQ(Fetch<TextAsset>("note", "note")->Text(), "before");
+}
+
+}  // namespace
+}  // namespace Pack

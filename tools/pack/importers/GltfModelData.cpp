@@ -1,0 +1,200 @@
+// What a model keeps in its buffers: vertices, skins and clips.
+
+#include <limits>
+#include <numeric>
+
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
+
+#include "engine/base/ByteReader.h"
+#include "tools/pack/importers/GltfModel.h"
+#include "tools/pack/importers/MotionImporters.h"
+
+namespace Pack {
+namespace {
+
+using namespace Engine;
+
+const Vector4 kMirrorPoint(-1, 1, 1, 1);
+const Vector4 kMirrorRotation(1, -1, -1, 1);
+
+template <class Integer>
+double ReadInteger(ByteReader& reader, bool normalized) {
+    const double number = reader.Read<Integer>();
+    return normalized ? std::max(-1.0, number / std::numeric_limits<Integer>::max()) : number;
+}
+
+double ReadNumber(ByteReader& reader, const tinygltf::Accessor& accessor) {
+    switch (accessor.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return ReadInteger<int8_t>(reader, accessor.normalized);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return ReadInteger<uint8_t>(reader, accessor.normalized);
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return ReadInteger<int16_t>(reader, accessor.normalized);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return ReadInteger<uint16_t>(reader, accessor.normalized);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            return reader.Read<uint32_t>();
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            return reader.Read<float>();
+        default:
+            throw FormatError("unknown componentType");
+    }
+}
+
+BoneWeights WeightsOf(const Vector4& joints, const Vector4& weights) {
+    const float total = weights.x + weights.y + weights.z + weights.w;
+    BoneWeights result;
+    for (int i = 0; i < 4; ++i) {
+        result.bones[i] = static_cast<uint16_t>(Math::ToInt(joints[i]));
+        result.weights[i] = total > 0 ? weights[i] / total : i == 0;
+    }
+    return result;
+}
+
+nlohmann::ordered_json ToJson(const tinygltf::Value& value) {
+    nlohmann::ordered_json json;
+    if (value.IsBool()) return value.Get<bool>();
+    if (value.IsInt()) return value.GetNumberAsInt();
+    if (value.IsNumber()) return value.GetNumberAsDouble();
+    if (value.IsString()) return value.Get<std::string>();
+    for (size_t i = 0; i < value.ArrayLen(); ++i) json.push_back(ToJson(value.Get(static_cast<int>(i))));
+    for (const std::string& key : value.Keys()) json[key] = ToJson(value.Get(key));
+    return json;
+}
+
+}  // namespace
+
+std::vector<double> GltfModel::Numbers(int index) const {
+    const tinygltf::Accessor& accessor = At(m_model->accessors, index, "accessors");
+    const tinygltf::BufferView& view = At(m_model->bufferViews, accessor.bufferView, "bufferViews");
+    try {
+        if (accessor.sparse.isSparse) throw FormatError("sparse data is not supported");
+        const int stride = accessor.ByteStride(view);
+        if (stride <= 0) throw FormatError("impossible byteStride");
+        ByteReader buffer(At(m_model->buffers, view.buffer, "buffers").data);
+        buffer.Skip(view.byteOffset);
+        ByteReader reader(buffer.ReadBytes(view.byteLength));
+
+        std::vector<double> numbers;
+        for (size_t row = 0; row < accessor.count; ++row) {
+            reader.Seek(accessor.byteOffset + row * stride);
+            for (int left = tinygltf::GetNumComponentsInType(accessor.type); left > 0; --left) {
+                numbers.push_back(ReadNumber(reader, accessor));
+                if (!std::isfinite(numbers.back())) throw FormatError("a number is not finite");
+            }
+        }
+        return numbers;
+    } catch (const FormatError& error) {
+        Fail(fmt::format("accessors[{}]: {}", index, error.what()));
+    }
+}
+
+std::vector<Vector4> GltfModel::Rows(int accessor, const Vector4& rest) const {
+    const std::vector<double> numbers = Numbers(accessor);
+    const size_t width = tinygltf::GetNumComponentsInType(m_model->accessors[accessor].type);
+    if (width > 4) Fail(fmt::format("accessors[{}]: expected scalars or vectors", accessor));
+    std::vector<Vector4> rows(numbers.size() / width, rest);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        rows[i / width][static_cast<int>(i % width)] = static_cast<float>(numbers[i]);
+    return rows;
+}
+
+void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) const {
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) Fail("meshes: only lists of triangles are supported");
+    const auto rows = [&](const std::string& name, const Vector4& rest = {}) {
+        const auto found = primitive.attributes.find(name);
+        return found == primitive.attributes.end() ? std::vector<Vector4>() : Rows(found->second, rest);
+    };
+    MeshData part;
+    for (const Vector4& row : rows("POSITION")) part.positions.emplace_back(row * kMirrorPoint);
+    for (const Vector4& row : rows("NORMAL")) part.normals.emplace_back(row * kMirrorPoint);
+    for (const Vector4& row : rows("TANGENT")) part.tangents.push_back(row * Vector4(-1, 1, 1, -1));
+    for (const Vector4& row : rows("COLOR_0", Vector4(1))) part.colors.emplace_back(ToScreenColor(row));
+    for (int channel = 0; channel < MeshData::kUvChannels; ++channel) {
+        for (const Vector4& row : rows(fmt::format("TEXCOORD_{}", channel)))
+            part.uvs[channel].emplace_back(row.x, 1 - row.y, 0, 0);
+    }
+
+    if (primitive.indices >= 0) {
+        for (const double index : Numbers(primitive.indices)) part.indices.push_back(Math::ToInt(index));
+    } else {
+        part.indices.resize(part.positions.size());
+        std::iota(part.indices.begin(), part.indices.end(), 0);
+    }
+    for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i]);
+    if (const std::string fault = part.Fault(); !fault.empty()) Fail("meshes: " + fault);
+    if (part.normals.empty()) part.RecalculateNormals();
+
+    const auto firstVertex = static_cast<uint32_t>(mesh.positions.size());
+    mesh.subMeshes.push_back({static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(part.indices.size())});
+    mesh.AppendVertices(part, Matrix4(1));
+    for (const uint32_t index : part.indices) mesh.indices.push_back(firstVertex + index);
+    if (mesh.bindPoses.empty()) return;
+    const std::vector<Vector4> joints = rows("JOINTS_0"), weights = rows("WEIGHTS_0");
+    for (size_t i = 0; i < std::min(joints.size(), weights.size()); ++i)
+        mesh.skin.push_back(WeightsOf(joints[i], weights[i]));
+}
+
+std::vector<Matrix4> GltfModel::BindPoses(int mesh) const {
+    const auto user =
+        std::ranges::find_if(m_model->nodes, [&](auto& node) { return node.mesh == mesh && node.skin >= 0; });
+    if (user == m_model->nodes.end()) return {};
+    const tinygltf::Skin& skin = At(m_model->skins, user->skin, "skins");
+    std::vector<Matrix4> poses(skin.joints.size(), Matrix4(1));
+    if (skin.inverseBindMatrices < 0) return poses;
+
+    const std::vector<double> numbers = Numbers(skin.inverseBindMatrices);
+    if (numbers.size() < 16 * poses.size()) Fail(fmt::format("skins[{}]: too few inverseBindMatrices", user->skin));
+    Matrix4 mirror(1);
+    mirror[0][0] = -1;
+    for (size_t i = 0; i < poses.size(); ++i) poses[i] = mirror * Matrix4(glm::make_mat4(&numbers[16 * i])) * mirror;
+    return poses;
+}
+
+MeshData GltfModel::MeshOf(int index) const {
+    MeshData mesh;
+    mesh.bindPoses = BindPoses(index);
+    for (const tinygltf::Primitive& primitive : m_model->meshes[index].primitives) Append(primitive, mesh);
+    if (const std::string fault = mesh.Fault(); !fault.empty()) Fail(fmt::format("meshes[{}]: {}", index, fault));
+    return mesh;
+}
+
+AnimationTrack GltfModel::TrackOf(const tinygltf::AnimationChannel& channel,
+                                  const tinygltf::AnimationSampler& sampler) const {
+    AnimationTrack track{.path = At(m_nodePaths, channel.target_node, "nodes"),
+                         .property = channel.target_path == "translation" ? "position" : channel.target_path};
+    if (sampler.interpolation == "STEP") track.interpolation = AnimationTrack::Interpolation::Step;
+    for (const double time : Numbers(sampler.input)) track.times.push_back(static_cast<float>(time));
+
+    // A spline's key is its value between two tangents; only the value is kept.
+    const size_t stride = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+    const Vector4 mirror = track.IsRotation()             ? kMirrorRotation
+                           : track.property == "position" ? kMirrorPoint
+                                                          : Vector4(1);
+    const std::vector<Vector4> rows = Rows(sampler.output);
+    for (size_t i = stride / 2; i < rows.size(); i += stride) track.values.push_back(rows[i] * mirror);
+    if (track.times.empty() || track.times.size() != track.values.size() || !std::ranges::is_sorted(track.times)) {
+        Fail("animations: a sampler needs a value for each time, and the times in order");
+    }
+    return track;
+}
+
+AnimationClipData GltfModel::ClipOf(int index) const {
+    const tinygltf::Animation& animation = m_model->animations[index];
+    const JsonField extras(ToJson(animation.extras), fmt::format("{}: animations[{}].extras", m_path, index));
+    AnimationClipData clip{.loop = extras["loop"].Bool(m_import.Setting("loop").Bool(false)),
+                           .events = ReadAnimationEvents(extras["events"])};
+    for (const tinygltf::AnimationChannel& channel : animation.channels) {
+        // The engine has no morph targets, and a node outside the scene is not in the template.
+        if (channel.target_path == "weights" || At(m_nodePaths, channel.target_node, "nodes").empty()) continue;
+        clip.tracks.push_back(TrackOf(channel, At(animation.samplers, channel.sampler, "samplers")));
+        clip.length = std::max(clip.length, clip.tracks.back().times.back());
+    }
+    return clip;
+}
+
+}  // namespace Pack
