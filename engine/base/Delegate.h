@@ -94,6 +94,9 @@ public:
         return m_state ? m_state->function.template target<Function>() : nullptr;
     }
 
+    /// What it ends with, for a wrapper that must end with the same.
+    std::optional<Lifetime::Watcher> OwnerWatcher() const { return m_state ? m_state->owner : std::nullopt; }
+
     DelegateIdentity Identity() const { return m_state ? m_state->identity : DelegateIdentity(); }
     bool operator==(const Delegate& other) const { return Identity() == other.Identity(); }
 

@@ -62,6 +62,22 @@ const Value* Value::Find(std::string_view name) const {
     return nullptr;
 }
 
+const Value& Value::operator[](std::string_view name) const {
+    static const Value null;
+    const Value* member = Find(name);
+    return member ? *member : null;
+}
+
+std::span<const Value> Value::Items() const {
+    if (IsList()) return AsList();
+    return {this, IsNull() ? 0u : 1u};
+}
+
+const Value::Record& Value::Members() const {
+    static const Record none;
+    return IsNull() ? none : AsRecord();
+}
+
 bool Value::operator==(const Value& other) const {
     return m_data == other.m_data;
 }

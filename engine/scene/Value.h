@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,11 @@ public:
 
     /// A record's member; null when it has none of that name, or this is no record.
     const Value* Find(std::string_view name) const;
+    /// The same, with the null value for a missing member.
+    const Value& operator[](std::string_view name) const;
+    /// For optional parts. Null has no items and no members, and what is no list is its own only item.
+    std::span<const Value> Items() const;
+    const Record& Members() const;
 
     void Write(ByteWriter& writer) const;
     /// Throws `FormatError` for damaged or too deeply nested data.

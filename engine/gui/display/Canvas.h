@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/gui/display/Container.h"
+
+namespace Engine {
+class Material;
+class Mesh;
+}  // namespace Engine
+
+namespace Engine::Gui {
+
+/// Turns a display tree into a few meshes, and queues them for the cameras.
+///
+/// Each frame it lists what is to be drawn, and builds nothing when the list is the same as before. An object joins
+/// the earliest batch of its texture that it can reach without passing something it overlaps. Clipping cuts the
+/// triangles themselves, so it costs no draw and holds under any shader, rotation and camera.
+class Canvas {
+public:
+    /// `order` is the next free sorting order, and is moved on.
+    void Draw(Container& root, float pixelsPerUnit, int& order);
+
+    int BatchCount() const { return static_cast<int>(m_batchCount); }
+    /// How often the meshes have been built.
+    int RebuildCount() const { return m_rebuilds; }
+
+private:
+    /// The points for which dot(xy, normal) + z is not negative.
+    using HalfPlane = Vector3;
+
+    struct State {
+        Matrix4 matrix{1};
+        float alpha = 1;
+        bool grayed = false;
+        uint32_t firstPlane = 0;
+        uint32_t planeCount = 0;
+
+        bool operator==(const State&) const = default;
+    };
+
+    /// Its pointer is good only during the frame that listed it.
+    struct Item {
+        DisplayObject* object;
+        uint64_t serial;
+        int layer;
+        State state;
+
+        bool operator==(const Item&) const = default;
+    };
+
+    struct Batch {
+        std::string shader;
+        /// None while it holds only plain colour, which can share any texture.
+        std::shared_ptr<Texture> texture;
+        int layer = 0;
+        /// The item of a wrapped 3D object that this stands for, instead of a mesh.
+        std::optional<size_t> wrapper;
+        std::vector<Rect> boxes;
+        Rect bounds;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+
+        bool Overlaps(const Rect& box) const;
+    };
+
+    struct Corner {
+        Vector3 position;
+        Vector2 uv;
+        Color color;
+    };
+
+    void List(DisplayObject& object, State state);
+    void Clip(const Rect& rect, State& state);
+    void Rebuild();
+    void AddRun(const Item& item, const Drawing::Run& run);
+    Batch& BatchFor(std::string_view shader, const std::shared_ptr<Texture>& texture, int layer, const Rect& box);
+    Batch& NewBatch();
+
+    std::vector<Item> m_items, m_lastItems;
+    std::vector<HalfPlane> m_planes, m_lastPlanes;
+    std::vector<Batch> m_batches;
+    size_t m_batchCount = 0;
+    std::vector<Corner> m_corners;
+    RenderMode m_mode = RenderMode::ScreenSpace;
+    float m_pixelsPerUnit = 1;
+    int m_rebuilds = 0;
+};
+
+}  // namespace Engine::Gui

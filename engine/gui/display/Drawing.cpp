@@ -1,0 +1,30 @@
+#include "engine/gui/display/Drawing.h"
+
+namespace Engine::Gui {
+
+void Drawing::Use(const std::shared_ptr<Texture>& texture) {
+    if (m_runs.empty() || m_runs.back().texture != texture) m_runs.emplace_back().texture = texture;
+}
+
+void Drawing::AddFan(std::span<const Vertex> corners) {
+    if (corners.size() < 3) return;
+    Run& run = m_runs.empty() ? m_runs.emplace_back() : m_runs.back();
+    const auto first = static_cast<uint32_t>(run.vertices.size());
+    run.vertices.insert(run.vertices.end(), corners.begin(), corners.end());
+    for (uint32_t i = 2; i < corners.size(); ++i)
+        run.indices.insert(run.indices.end(), {first, first + i - 1, first + i});
+}
+
+void Drawing::AddQuad(const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& color) {
+    if (box.width <= 0 || box.height <= 0) return;
+    AddFan(std::array{
+        Vertex{box.Min(), uvTopLeft, color}, Vertex{{box.XMax(), box.y}, {uvBottomRight.x, uvTopLeft.y}, color},
+        Vertex{box.Max(), uvBottomRight, color}, Vertex{{box.x, box.YMax()}, {uvTopLeft.x, uvBottomRight.y}, color}});
+}
+
+void Drawing::AddSolid(const Rect& box, const Color& color) {
+    Use(nullptr);
+    AddQuad(box, {0, 0}, {0, 0}, color);
+}
+
+}  // namespace Engine::Gui

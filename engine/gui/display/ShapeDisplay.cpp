@@ -1,0 +1,143 @@
+#include "engine/gui/display/ShapeDisplay.h"
+
+namespace Engine::Gui {
+namespace {
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+std::vector<Vector2> RoundedBox(Vector2 size, Vector2 radius, float inset) {
+    const float largest = std::max(radius.x, radius.y);
+    const int steps = largest > 0 ? Math::Clamp(Math::CeilToInt(std::sqrt(largest) * 1.5f), 2, 32) : 0;
+    const Vector2 half = glm::max(size / 2.0f - inset, 0.0f);
+    const Vector2 inner = glm::max(radius - inset, 0.0f) * (steps > 0 ? 1.0f : 0.0f);
+    const std::array<Vector2, 4> quadrants{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
+
+    std::vector<Vector2> corners;
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        const Vector2 centre = size / 2.0f + (half - inner) * quadrants[quadrant];
+        for (int step = 0; step <= steps; ++step) {
+            const float angle = (quadrant + static_cast<float>(step) / std::max(steps, 1)) * Math::kPi / 2;
+            corners.push_back(centre + inner * Vector2(std::cos(angle), std::sin(angle)));
+        }
+    }
+    return corners;
+}
+
+std::vector<Vector2> InsetPolygon(std::vector<Vector2> points, float inset) {
+    const size_t count = points.size();
+    float area = 0;
+    for (size_t i = 0; i < count; ++i) area += Cross(points[i], points[(i + 1) % count]);
+    if (area < 0) std::ranges::reverse(points);
+
+    const auto inward = [&](size_t from) {
+        const Vector2 along = Math::Normalize(points[(from + 1) % count] - points[from]);
+        return Vector2(-along.y, along.x);
+    };
+    constexpr float kSharpestMitre = 0.25f;
+    std::vector<Vector2> corners;
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2 before = inward((i + count - 1) % count);
+        const Vector2 after = inward(i);
+        corners.push_back(points[i] + (before + after) * inset / std::max(1 + glm::dot(before, after), kSharpestMitre));
+    }
+    return corners;
+}
+
+/// Cuts ears off a clockwise polygon until it is used up.
+void AddPolygon(Drawing& drawing, std::vector<Vertex> corners) {
+    const auto leftOf = [](const Vertex& a, const Vertex& b, const Vertex& c) {
+        return Cross(b.position - a.position, c.position - a.position);
+    };
+    for (size_t i = 0, misses = 0; corners.size() >= 3 && misses < corners.size(); i = (i + 1) % corners.size()) {
+        const size_t tip = (i + 1) % corners.size();
+        const std::array ear{corners[i], corners[tip], corners[(i + 2) % corners.size()]};
+        const auto isInside = [&](const Vertex& other) {
+            return leftOf(ear[0], ear[1], other) > 0 && leftOf(ear[1], ear[2], other) > 0 &&
+                   leftOf(ear[2], ear[0], other) >= 0 && other.position != ear[0].position &&
+                   other.position != ear[2].position;
+        };
+        if (leftOf(ear[0], ear[1], ear[2]) < 0 || std::ranges::any_of(corners, isInside)) {
+            ++misses;
+            continue;
+        }
+        drawing.AddFan(ear);
+        corners.erase(corners.begin() + static_cast<ptrdiff_t>(tip));
+        misses = 0;
+    }
+}
+
+void AddBand(Drawing& drawing, const std::vector<Vertex>& outer, const std::vector<Vertex>& inner) {
+    for (size_t i = 0; i < outer.size(); ++i) {
+        const size_t next = (i + 1) % outer.size();
+        drawing.AddFan(std::array{outer[i], outer[next], inner[next], inner[i]});
+    }
+}
+
+}  // namespace
+
+std::vector<Vector2> ShapeDisplay::Contour(float inset) const {
+    switch (m_look.kind) {
+        case ShapeKind::Rectangle:
+            return RoundedBox(Size(), Vector2(std::min({m_look.radius, Size().x / 2, Size().y / 2})), inset);
+        case ShapeKind::Ellipse:
+            return RoundedBox(Size(), Size() / 2.0f, inset);
+        case ShapeKind::Polygon:
+            return InsetPolygon(m_look.points, inset);
+        case ShapeKind::Empty:
+            break;
+    }
+    return {};
+}
+
+Color ShapeDisplay::FillAt(Vector2 point) const {
+    return m_look.bottomColor && Size().y > 0 ? Math::Lerp(m_look.color, *m_look.bottomColor, point.y / Size().y)
+                                              : m_look.color;
+}
+
+void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
+    m_pixelsPerUnit = pixelsPerUnit;
+    if (m_look.kind != ShapeKind::Polygon && (Size().x <= 0 || Size().y <= 0)) return;
+    const auto ring = [&](float inset, bool isLine, float opacity = 1) {
+        std::vector<Vertex> vertices;
+        for (const Vector2 point : Contour(inset)) {
+            const Color color = isLine ? m_look.lineColor : FillAt(point);
+            vertices.push_back({point, {0, 0}, color.WithAlpha(color.a * opacity)});
+        }
+        return vertices;
+    };
+
+    // Each edge blends over one pixel, except those of a plain rectangle, which must tile without seams.
+    const bool isSharp = m_look.kind == ShapeKind::Rectangle && m_look.radius <= 0;
+    const float blend = isSharp ? 0 : 0.5f / pixelsPerUnit;
+    const bool hasLine = m_look.lineWidth > 0;
+    const std::vector<Vertex> edge = ring(blend, hasLine);
+    const std::vector<Vertex> fill = hasLine ? ring(m_look.lineWidth + blend, false) : edge;
+    if (!isSharp) AddBand(drawing, ring(-blend, hasLine, 0), edge);
+    if (hasLine) {
+        const std::vector<Vertex> lineEnd = ring(std::max(m_look.lineWidth - blend, blend), true);
+        AddBand(drawing, edge, lineEnd);
+        if (!isSharp) AddBand(drawing, lineEnd, fill);
+    }
+    if (m_look.color.a <= 0 && !m_look.bottomColor) return;
+    if (m_look.kind == ShapeKind::Polygon)
+        AddPolygon(drawing, fill);
+    else
+        drawing.AddFan(fill);
+}
+
+DisplayObject* ShapeDisplay::HitAt(Vector2 point, Vector3, Vector3) {
+    if (m_look.kind != ShapeKind::Polygon && !Rect::FromCorners({0, 0}, Size()).Contains(point)) return nullptr;
+    const std::vector<Vector2> corners = Contour(0);
+    bool inside = false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 a = corners[i];
+        const Vector2 b = corners[(i + 1) % corners.size()];
+        if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (b.x - a.x) * (point.y - a.y) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside ? this : nullptr;
+}
+
+}  // namespace Engine::Gui

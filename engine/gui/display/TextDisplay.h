@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/gui/display/DisplayObject.h"
+#include "engine/gui/text/TextLayout.h"
+
+namespace Engine::Gui {
+
+/// Laid-out text in the object's box. It is shaped when something asks, and again only after a change.
+class TextDisplay : public DisplayObject {
+public:
+    struct Content {
+        std::vector<TextRun> runs;
+        /// The format without markup; its outline and shadow apply to all runs.
+        TextFormat format;
+        VerticalAlign verticalAlign = VerticalAlign::Top;
+        bool wraps = true;
+        /// Makes the text smaller until it fits the box.
+        bool shrinks = false;
+    };
+
+    TextDisplay();
+
+    void SetContent(Content content);
+
+    /// Stale after the next change of content or size.
+    const TextLayout& Layout();
+    /// Where the layout's top-left corner lies in the box.
+    Vector2 Origin();
+
+    bool SnapsToPixels() const override { return true; }
+
+protected:
+    bool IsDrawingStale(float pixelsPerUnit) const override;
+    void Draw(Drawing& drawing, float pixelsPerUnit) override;
+    void OnSizeChanged() override;
+    DisplayObject* HitAt(Vector2 point, Vector3 origin, Vector3 direction) override;
+
+private:
+    /// One copy of every glyph: the shadow, the outline or the face.
+    struct Coat {
+        Vector2 offset;
+        float outline;
+        /// None for the runs' own colours.
+        std::optional<Color> color;
+    };
+
+    TextLayout LayOut(float scale) const;
+    void DrawCoat(Drawing& drawing, const Coat& coat);
+    void DrawUnderlines(Drawing& drawing);
+
+    Content m_content;
+    std::optional<TextLayout> m_layout;
+    float m_layoutWidth = 0;
+    float m_pixelsPerUnit = 0;
+    uint32_t m_cacheGeneration = 0;
+};
+
+}  // namespace Engine::Gui

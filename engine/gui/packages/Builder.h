@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/gui/packages/PackageItem.h"
+#include "engine/gui/widgets/Component.h"
+
+namespace Engine::Gui {
+
+class List;
+
+/// Makes widgets from the nodes of a package's description.
+class Builder {
+public:
+    /// Throws a FormatError that says where in the item the fault lies.
+    static std::shared_ptr<Widget> Build(const std::shared_ptr<PackageItem>& item);
+
+private:
+    struct Element {
+        std::shared_ptr<Widget> widget;
+        const Value* node;
+    };
+
+    /// A component being filled. The controllers of those around it in the same item can be named too.
+    struct Scope {
+        Component& component;
+        const Scope* outer;
+        std::vector<Element> elements;
+    };
+
+    explicit Builder(PackageItem& item) : m_item(item) {}
+
+    void Fill(Component& component, const Value& node, const Scope* outer);
+    void AddChildren(Scope& scope, const Value& nodes, const std::shared_ptr<Group>& group);
+    void AddGroup(Scope& scope, const Value& node, const std::shared_ptr<Group>& outer);
+    std::shared_ptr<Widget> Create(const Value& node, const Scope& scope);
+    std::shared_ptr<Widget> CreateFromUrl(const std::string& key, const Value& name) const;
+    void SetProperties(Widget& widget, const Value& node, const Component* parent) const;
+    void AddItems(List& list, const Value& items) const;
+    void Tie(const Scope& scope, const Element& element) const;
+    void BindPages(const Scope& scope, const Element& element) const;
+    void AddTransition(Component& component, const std::string& name, const Value& node) const;
+    void Translate(const Element& element) const;
+    std::optional<std::string> Translation(const Widget& widget, const std::string& suffix) const;
+    /// Turns the names of the package's own items into URLs.
+    Value Resolve(std::string_view key, const Value& value) const;
+
+    PackageItem& m_item;
+};
+
+}  // namespace Engine::Gui

@@ -1,0 +1,85 @@
+#include "engine/gui/text/GlyphCache.h"
+
+#include <utility>
+
+#include "engine/graphics/ImageTexture.h"
+
+namespace Engine::Gui {
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr int kUsualPages = 4;
+/// Larger text is drawn from glyphs of this size, stretched.
+constexpr int kLargestGlyph = 192;
+constexpr float kWidestOutline = 16;
+/// Clear pixels on each side, so that filtering finds no neighbour.
+constexpr int kPadding = 1;
+constexpr int kShelfStep = 8;
+
+}  // namespace
+
+GlyphCache& GlyphCache::Instance() {
+    static GlyphCache cache;
+    return cache;
+}
+
+CachedGlyph GlyphCache::Find(const FontFace& face, uint32_t glyph, float size, bool bold, float outline) {
+    const int pixels = Math::Clamp(Math::RoundToInt(size), 1, kLargestGlyph);
+    const Key key{face.Id(), glyph, pixels, Math::RoundToInt(Math::Clamp(outline, 0.0f, kWidestOutline) * 4),
+                  bold && !face.IsBold()};
+    const auto [entry, isNew] = m_glyphs.try_emplace(key);
+    if (isNew)
+        entry->second =
+            Store(face.Rasterise(glyph, pixels, key.thickened, static_cast<float>(key.outlineQuarters) / 4));
+
+    CachedGlyph found = entry->second;
+    if (const float stretch = size / kLargestGlyph; stretch > 1)
+        found.box = Rect::FromCorners(found.box.Min() * stretch, found.box.Max() * stretch);
+    return found;
+}
+
+CachedGlyph GlyphCache::Store(const GlyphBitmap& bitmap) {
+    const int width = bitmap.width + 2 * kPadding;
+    const int height = bitmap.height + 2 * kPadding;
+    if (bitmap.coverage.empty() || width > kPageSize || height > kPageSize) return {};
+
+    Shelf& shelf = ShelfFor(width, height);
+    const Vector2 place(shelf.used, shelf.y);
+    m_pages[shelf.page]->SetRegion(shelf.used + kPadding, shelf.y + kPadding, bitmap.width, bitmap.height,
+                                   bitmap.coverage);
+    shelf.used += width;
+
+    // Rows are stored top first, so v grows downwards like the GUI's y.
+    const Vector2 corner(bitmap.left - kPadding, -bitmap.top - kPadding);
+    const Vector2 size(width, height);
+    const Vector2 page(kPageSize);
+    return {m_pages[shelf.page], Rect::FromCorners(corner, corner + size),
+            Rect::FromCorners(place / page, (place + size) / page)};
+}
+
+GlyphCache::Shelf& GlyphCache::ShelfFor(int width, int height) {
+    height = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
+    for (Shelf& shelf : m_shelves) {
+        if (shelf.height == height && shelf.used + width <= kPageSize) return shelf;
+    }
+    int y = m_shelves.empty() ? kPageSize : m_shelves.back().y + m_shelves.back().height;
+    if (y + height > kPageSize) {
+        m_pages.push_back(std::make_shared<ImageTexture>(kPageSize, kPageSize, PixelFormat::Alpha8));
+        m_pages.back()->SetWrap(TextureWrap::Clamp);
+        y = 0;
+    }
+    return m_shelves.emplace_back(Shelf{m_pages.size() - 1, y, height, 0});
+}
+
+void GlyphCache::Trim() {
+    // What one frame filled is all in use, so the budget must allow for it or every frame would start afresh.
+    if (std::exchange(m_justTrimmed, false)) m_budget = PageCount() + 1;
+    if (PageCount() <= std::max(m_budget, kUsualPages)) return;
+    m_glyphs.clear();
+    m_shelves.clear();
+    m_pages.clear();
+    m_justTrimmed = true;
+    ++m_generation;
+}
+
+}  // namespace Engine::Gui

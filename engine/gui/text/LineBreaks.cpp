@@ -1,0 +1,52 @@
+#include "engine/gui/text/LineBreaks.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <linebreak.h>
+#include <thai/thwbrk.h>
+
+namespace Engine::Gui {
+namespace {
+
+bool IsThai(char32_t character) {
+    return character >= 0x0E01 && character <= 0x0E5B;
+}
+
+void AllowBreaksBetweenThaiWords(std::u32string_view text, std::vector<LineBreak>& breaks) {
+    for (auto begin = std::ranges::find_if(text, IsThai); begin != text.end();) {
+        static const std::unique_ptr<ThBrk, void (*)(ThBrk*)> dictionary(th_brk_new(nullptr), th_brk_delete);
+        const auto end = std::find_if_not(begin, text.end(), IsThai);
+        const std::wstring phrase(begin, end);
+        std::vector<int> wordStarts(phrase.size());
+        const int count = th_brk_wc_find_breaks(dictionary.get(), phrase.c_str(), wordStarts.data(), wordStarts.size());
+        for (int i = 0; i < count; ++i) {
+            if (wordStarts[i] > 0 && wordStarts[i] < end - begin)
+                breaks[begin - text.begin() + wordStarts[i] - 1] = LineBreak::Allowed;
+        }
+        begin = std::find_if(end, text.end(), IsThai);
+    }
+}
+
+}  // namespace
+
+std::vector<LineBreak> FindLineBreaks(std::u32string_view text) {
+    if (text.empty()) return {};
+    [[maybe_unused]] static const bool started = (init_linebreak(), true);
+
+    std::string classes(text.size(), LINEBREAK_NOBREAK);
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, classes.data());
+
+    std::vector<LineBreak> breaks(text.size(), LineBreak::Forbidden);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\n')
+            breaks[i] = LineBreak::Required;
+        else if (classes[i] == LINEBREAK_ALLOWBREAK || classes[i] == LINEBREAK_MUSTBREAK)
+            breaks[i] = LineBreak::Allowed;
+    }
+    AllowBreaksBetweenThaiWords(text, breaks);
+    return breaks;
+}
+
+}  // namespace Engine::Gui
