@@ -2,6 +2,8 @@
 
 #include "client/camera/TouchWrapper.h"
 #include "engine/base/Time.h"
+#include "engine/gui/display/Stage.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/scene/Fields.h"
 #include "engine/system/Screen.h"
 
@@ -37,7 +39,9 @@ std::array<Vector3, 2> FirstTwoFingers() {
 }
 
 bool UiTakesTouches() {
-    return false;  // TODO(gui): the touch is on the UI, or the root is not touchable
+    if (!Gui::Stage::Exists()) return false;
+    Gui::Stage& stage = Gui::Stage::Instance();
+    return stage.IsTouchOnUI() || !stage.GetRoot().Touchable();
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "engine/base/Time.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Input.h"
@@ -160,6 +162,21 @@ TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     client.Frames(10);
     EXPECT_EQ(Node().Position(), before);
     EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
+}
+
+TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
+    EnterWorld();
+    RootTouchHelper::SetRootTouchable("A", false, 2);
+    RootTouchHelper::SetRootTouchable("A", false, 0.1f);
+    RootTouchHelper::SetRootTouchable("B", false, 9);
+    RootTouchHelper::SetRootTouchable("B", true, 0);
+    for (const bool touchableAfter : {false, true}) {
+        client.Frames(35);
+        Slide(At(0.5f, 0.5f), {}, 0);
+        Lift();
+        EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
+        EXPECT_FALSE(Heard("15()"));
+    }
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
