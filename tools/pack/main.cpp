@@ -5,6 +5,7 @@
 
 #include "engine/scene/Scene.h"
 #include "tools/pack/Packer.h"
+#include "tools/pack/release/Releaser.h"
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> roots;
@@ -13,6 +14,13 @@ int main(int argc, char** argv) {
     options.add_option("content", roots, "Folders that hold Assets/; a later one's files replace an earlier one's")
         ->required();
     options.add_option("-o,--output", output, "Where the bundles, the manifest and the cache go")->required();
+
+    Pack::ReleaseOptions release{.folder = {}, .version = "1.0.0.0"};
+    std::filesystem::path packagedContent;
+    CLI::Option* releasing = options.add_option("--release", release.folder, "Where the packages and the patch server's files go");
+    options.add_option("--version", release.version, "The resource version of the release")->needs(releasing)->capture_default_str();
+    CLI::Option* older = options.add_option("--packaged-version", release.packagedVersion, "Put this older version in the packages")->needs(releasing);
+    options.add_option("--packaged-content", packagedContent, "The sources of the bundles that differ in that version")->needs(older);
     options.failure_message([](const CLI::App*, const CLI::Error& error) { return error.what() + std::string("\n"); });
     CLI11_PARSE(options, argc, argv);
 
@@ -22,6 +30,10 @@ int main(int argc, char** argv) {
         const Pack::Manifest manifest = packer.Run();
         fmt::print("{} bundles: {} sources imported, {} files written\n", manifest.bundles.size(),
                    packer.ImportedCount(), packer.WrittenCount());
+        if (!packagedContent.empty()) {
+            release.packagedChanges = Pack::Packer({packagedContent}, release.folder / "work").Run();
+        }
+        if (!release.folder.empty()) Pack::MakeRelease(manifest, release);
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         status = EXIT_FAILURE;
