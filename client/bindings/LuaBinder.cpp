@@ -17,7 +17,7 @@ void BindResources(Binder& lua) {
     lua.BeginModule("Hzn");
     lua.BeginModule("Framework");
     lua.BeginModule("Managers");
-    // TODO(resources): Hzn_Framework_Managers_ResourceLoaderWrap::Register(lua);
+    Hzn_Framework_Managers_ResourceLoaderWrap::Register(lua);
     lua.EndModule();
     lua.EndModule();
     lua.EndModule();

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "client/resources/update/AssetBundleUpdate.h"
+#include "client/resources/update/HznReporter.h"
+#include "engine/base/File.h"
+#include "engine/base/Md5.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Settings.h"
+#include "tools/driver/Pilot.h"
+#include "tools/standins/PatchServer.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+using enum StandIns::HttpFault::Kind;
+using Strings = std::vector<std::string>;
+
+struct Host : Engine::ScriptComponent {};
+
+Engine::ApplicationOptions WithoutGraphics() {
+    auto options = Driver::Pilot::Headless();
+    options.graphics = false;
+    return options;
+}
+
+class DownloadTest : public testing::Test {
+protected:
+    DownloadTest() {
+        for (int i = 0; body.size() < 5000; ++i) body += fmt::format("{:04} ", i);
+        md5 = Engine::Md5::HexOf(body);
+        Engine::File::Write(folder / "served" / md5, body);
+        std::filesystem::create_directory(folder / "local");
+        Options options;
+        options.LocalAssetBundlePath = folder / "local";
+        options.platform = "Android";
+        engine = std::make_shared<AssetBundleUpdate>(options);
+        engine->SetSourceAssetBundleURL(server.PatchUrl());
+    }
+
+    void Start(FileMode mode, const std::string& fileName) {
+        const auto note = [this](const std::string&, std::int64_t, const std::string& error, const std::string&) { errors.push_back(error); };
+        host->StartRoutine(engine->DownloadFile("bundle", fileName, note, "", mode, std::ssize(body)));
+    }
+
+    /// The error of a whole transfer.
+    std::string Download(FileMode mode) {
+        errors.clear();
+        server.ClearRequests();
+        Start(mode, md5);
+        EXPECT_TRUE(pilot.Until([&] { return !errors.empty(); }));
+        return errors.at(0);
+    }
+
+    Strings Ranges() const {
+        Strings ranges;
+        for (const auto& request : server.Requests()) ranges.push_back(request.Header("range"));
+        return ranges;
+    }
+
+    std::filesystem::path Target() const { return folder / "local" / md5; }
+    std::filesystem::path Partial() const { return folder / "local" / (md5 + ".part"); }
+
+    Engine::TemporaryFolder folder;
+    StandIns::PatchServer server{folder / "served"};
+    Driver::Pilot pilot{WithoutGraphics()};
+    Engine::Handle<Host> host = Engine::SceneObject::Create()->AddComponent<Host>();
+    std::shared_ptr<AssetBundleUpdate> engine;
+    std::string body, md5;
+    Strings errors;
+};
+
+TEST_F(DownloadTest, WhatIsOnDiskDecidesWhatIsAskedFor) {
+    const struct {
+        FileMode mode;
+        std::filesystem::path file;
+        std::string content;
+        Strings ranges;
+    } cases[] = {
+        {FileMode::Append, Target(), body, {}},
+        {FileMode::Append, Partial(), body, {}},
+        {FileMode::Append, Partial(), body.substr(0, 1000), {"bytes=1000-"}},
+        {FileMode::Append, Target(), body.substr(0, 1000), {"bytes=1000-"}},
+        {FileMode::Append, Partial(), body + "more", {""}},
+        {FileMode::Append, Partial(), std::string(body.size(), 'x'), {""}},
+        {FileMode::Create, Partial(), body.substr(0, 1000), {""}},
+        {FileMode::Create, Target(), body, {""}},
+    };
+    for (const auto& [mode, file, content, ranges] : cases) {
+        std::filesystem::remove(Target());
+        Engine::File::Write(file, content);
+        EXPECT_EQ(Download(mode), "");
+        EXPECT_EQ(Ranges(), ranges);
+        EXPECT_EQ(Engine::File::ReadText(Target()), body);
+        EXPECT_FALSE(exists(Partial()));
+    }
+}
+
+TEST_F(DownloadTest, AStalledFileIsResumedThreeTimesAndNoMore) {
+    engine->SetTimeout(0.5f);
+    server.AddFault({.kind = Stall, .times = 3, .afterBytes = 1000});
+    EXPECT_EQ(Download(FileMode::Create), "");
+    EXPECT_EQ(Ranges(), (Strings{"", "bytes=1000-", "bytes=2000-", "bytes=3000-"}));
+    EXPECT_EQ(Engine::File::ReadText(Target()), body);
+
+    engine->SetTimeout(0.2f);
+    server.AddFault({.kind = Stall});
+    EXPECT_EQ(Download(FileMode::Create), "Request timeout");
+    EXPECT_LE(Ranges().size(), 4u);
+}
+
+TEST_F(DownloadTest, AServerThatIgnoresTheRangeStartsTheFileAgain) {
+    Engine::File::Write(Partial(), body.substr(0, 1000));
+    server.AddFault({.kind = IgnoreRange});
+    EXPECT_EQ(Download(FileMode::Append), "");
+    EXPECT_EQ(Engine::File::ReadText(Target()), body);
+}
+
+TEST_F(DownloadTest, NothingWrongEverGetsTheFilesName) {
+    const std::pair<StandIns::HttpFault, std::optional<std::string>> cases[] = {
+        {{.kind = Status}, body.substr(0, 1000)},
+        {{.kind = Cut, .afterBytes = 500}, body.substr(0, 1500)},
+        {{.kind = Corrupt}, std::nullopt},
+    };
+    for (const auto& [fault, leftToResume] : cases) {
+        Engine::File::Write(Partial(), body.substr(0, 1000));
+        server.ClearFaults();
+        server.AddFault(fault);
+        EXPECT_NE(Download(FileMode::Append), "");
+        EXPECT_EQ(Ranges().size(), 1u);
+        EXPECT_FALSE(exists(Target()));
+        EXPECT_EQ(Engine::File::ReadText(Partial()), leftToResume);
+    }
+
+    Start(FileMode::Create, "../outside");
+    EXPECT_NE(errors.at(1), "");
+    EXPECT_FALSE(exists(folder / "outside.part"));
+}
+
+TEST_F(DownloadTest, TwoTransfersOfOneFileTakeTurnsAndClearedOnesNeverCallBack) {
+    server.AddFault({.kind = Stall, .afterBytes = 1000});
+    Start(FileMode::Create, md5);
+    ASSERT_TRUE(pilot.Until([&] { return engine->GetDownloadFileSize() == 1000; }));
+    EXPECT_FLOAT_EQ(engine->GetDownloadPorgress(), 0.2f);
+    engine->Clear();
+
+    server.ClearFaults();
+    Start(FileMode::Append, md5);
+    Start(FileMode::Append, md5);
+    ASSERT_TRUE(pilot.Until([&] { return errors.size() >= 2; }));
+    pilot.Frames(5);
+    EXPECT_EQ(errors, (Strings{"", ""}));
+    EXPECT_EQ(Ranges(), (Strings{"", "bytes=1000-"}));
+}
+
+TEST_F(DownloadTest, AsksForAFilesSizeAndDate) {
+    const auto note = [&](const std::string&, const std::string& error, std::int64_t size, auto modified) {
+        const bool recent = std::chrono::abs(std::chrono::system_clock::now() - modified) < std::chrono::minutes(10);
+        errors.push_back(fmt::format("{} {} {}", error.empty(), size, recent));
+    };
+    for (const std::string& name : {md5, std::string("missing")}) {
+        const auto request = host->StartRoutine(engine->GetRemoteFileInfo(name, note));
+        ASSERT_TRUE(pilot.Until([&] { return request.IsDone(); }));
+    }
+    EXPECT_EQ(errors, (Strings{"true 5000 true", "false 0 true"}));
+}
+
+TEST_F(DownloadTest, OverlappingToolReportsEachArriveAndCleanUp) {
+    Engine::Settings::Set(Tools::HznReporter::kServerSetting, fmt::format("127.0.0.1:{}", server.Port()));
+    Tools::HznReporter::SendToolReporter("baker", {"a", "b&c"});
+    Tools::HznReporter::SendToolReporter("baker", {"a", "b&c"});
+    ASSERT_TRUE(pilot.Until([] { return !Engine::Scene::FindComponent<Tools::HznReporter>(); }));
+    ASSERT_EQ(server.Requests().size(), 2u);
+    const StandIns::HttpRequest report = server.Requests()[0];
+    EXPECT_EQ(report.path + " " + report.Param("tool_name") + " " + report.Param("arguments"), "/back baker a|b&c");
+}
+
+}  // namespace
+}  // namespace Hzn::Framework::Managers

@@ -1,0 +1,269 @@
+#include "client/resources/manager/ResourceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include "client/data/records/Formatter.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/File.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/script/LuaState.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/LuaChecks.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+using Engine::TextAsset;
+using enum ResourceItem::RES_ITEM_STATE;
+using Strings = std::vector<std::string>;
+
+/// "Art/Top" needs "art/middle", which needs "art/bottom".
+class ResourceMgrTest : public testing::Test {
+protected:
+    ResourceMgrTest() {
+        content.Text("Art/Top.txt", "top", {"art/middle"}).Text("Art/Middle.txt", "middle", {"art/bottom"}).Text("Art/Bottom.txt", "bottom");
+        client.Boot();
+    }
+
+    void Serve() {
+        content.Publish("1.0");
+        served.emplace(content.Release());
+    }
+
+    /// Notes each answer as "TEXT#ID".
+    ReadCallback<TextAsset> Note() {
+        return [this](const std::shared_ptr<TextAsset>& text, int id) {
+            answers.push_back(fmt::format("{}#{}", text ? text->Text() : "none", id));
+        };
+    }
+
+    /// Loader threads take real time.
+    bool Answered(std::size_t count) {
+        return client.RunUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return answers.size() >= count;
+        }, 5000);
+    }
+
+    static ResourceItem& Item(const std::string& name) { return *ResourceMgr::Instance()->GetResItemByBundleName({}, name); }
+    static void Sweep(int passes) {
+        while (passes-- > 0) ResourceMgr::Instance()->LoopCheck();
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    Engine::Lifetime owner;
+    Strings answers;
+};
+
+TEST_F(ResourceMgrTest, ConcurrentReadsOpenEachBundleOnce) {
+    Serve();
+    EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note()), 1);
+    EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "ART/top.TXT", Note()), 2);
+    EXPECT_EQ(ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Middle", Note()), 3);
+    EXPECT_TRUE(answers.empty()) << "even the synchronous read waits for the loads in flight";
+
+    ASSERT_TRUE(Answered(3));
+    std::ranges::sort(answers);
+    EXPECT_EQ(answers, (Strings{"middle#3", "top#1", "top#2"}));
+    for (const char* name : {"art/top", "art/middle", "art/bottom"}) EXPECT_EQ(Item(name).LoadTimes(), 1) << name;
+}
+
+TEST_F(ResourceMgrTest, AQueueOfLoadedAndUnloadedBundlesKeepsToItsLimitAndFinishesOnce) {
+    Strings parts;
+    for (int i = 0; i < 9; ++i) content.Text(parts.emplace_back("part" + std::to_string(i)) + ".txt", "part");
+    content.Text("Whole.txt", "whole", parts);
+    Serve();
+    for (const char* loaded : {"part8", "part6"}) ResourceLoader::ReadSimpleResSync<TextAsset>(owner, loaded, nullptr);
+    ResourceMgr::Instance()->OnQualityChange(GameFramework::QualityEnum{1});
+
+    ResourceLoader::ReadSimpleRes<TextAsset>(nullptr, "Whole", Note());
+    std::erase_if(parts, [](const std::string& part) { return Item(part).State() != LOADING; });
+    EXPECT_EQ(parts, (Strings{"part4", "part5", "part7"}));
+    ASSERT_TRUE(Answered(1));
+    client.Frames(65);
+    EXPECT_EQ(answers, Strings{"whole#3"});
+    EXPECT_EQ(Item("part0").State(), UNLOADED) << "neither the queue nor the read still holds it";
+}
+
+TEST_F(ResourceMgrTest, BundlesGoWithinTwoSecondsOfTheirLastHolder) {
+    Serve();
+    std::shared_ptr<TextAsset> text;
+    ResourceLoader::ReadSimpleResSync<TextAsset>(nullptr, "Art/Top", [&](auto asset, int) { text = asset; });
+    const auto holder = Engine::SceneObject::Create();
+    ResourceLoader::AddLifeRef(holder, "Art/Top.txt");
+    client.Frames(100);
+    EXPECT_FALSE(text->IsDestroyed());
+    EXPECT_EQ(Item("art/bottom").State(), LOADED);
+
+    holder->DestroyNow();
+    client.Frames(29);
+    EXPECT_FALSE(text->IsDestroyed());
+    client.Frames(32);
+    EXPECT_TRUE(text->IsDestroyed());
+    EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
+}
+
+TEST_F(ResourceMgrTest, ASweepTakesEightyNewestFirstAndSparesWhatWasReadAgain) {
+    for (int i = 0; i < 100; ++i) content.Text(std::to_string(i) + ".txt", "text");
+    Serve();
+    for (int i = 0; i < 100; ++i) ResourceLoader::ReadSimpleResSync<TextAsset>(nullptr, std::to_string(i), nullptr);
+    Sweep(2);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Item(std::to_string(i)).State(), i < 20 ? WILL_UNLOAD : UNLOADED) << i;
+
+    ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "7", nullptr);
+    Sweep(1);
+    EXPECT_EQ(Item("7").State(), LOADED);
+    EXPECT_EQ(Item("8").State(), UNLOADED);
+
+    owner.End();
+    ResourceLoader::UnloadUnUseResources();
+    EXPECT_EQ(Item("7").State(), UNLOADED);
+}
+
+TEST_F(ResourceMgrTest, AReadBringsBackDependenciesThatWereSwept) {
+    Serve();
+    ResourceLoader::PreReadBundle(owner, "Art/Top", [](auto) {}, true, false);
+    Sweep(2);
+    EXPECT_EQ(Item("art/top").State(), LOADED);
+    EXPECT_EQ(Item("art/middle").State(), UNLOADED);
+
+    ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", nullptr);
+    EXPECT_EQ(Item("art/middle").State(), LOADED);
+}
+
+TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
+    EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note()), 0) << "there is no index yet";
+    content.Raw("video/intro.mp4", "frames").Text("Lost.txt", "lost").Text("Garbled.txt", "garbled");
+    Serve();
+    std::filesystem::remove(ResourceLoader::AssetBundleName2FilePath("lost"));
+    Engine::File::Write(ResourceLoader::AssetBundleName2FilePath("garbled"), "not a bundle");
+
+    const Testing::LogCapture log;
+    EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Nowhere", Note()), 0);
+    EXPECT_EQ(ResourceLoader::ReadAsset<TextAsset>(owner, "art/top", "Top", nullptr), 0);
+    EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Video/Intro.mp4", Note()), 0);
+    EXPECT_EQ(log.Errors(), (Strings{"Read art/top, onReadFinished must not be nil", "current Bundle video/intro.mp4 Not Exit "}));
+
+    const int id = ResourceLoader::ReadAssetSync<TextAsset>(owner, "art/top", "Other", Note());
+    ResourceLoader::ReadAsset<TextAsset>(owner, "art/top", "Other", Note());
+    ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Lost", Note());
+    ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Garbled", Note());
+    ASSERT_TRUE(Answered(4));
+    EXPECT_EQ(answers, (Strings{fmt::format("none#{}", id), "none#0", "none#0", "none#0"}));
+    EXPECT_EQ(Item("lost").State(), LOADED);
+}
+
+TEST_F(ResourceMgrTest, ABundleOfSeveralAssetsIsReadByPathWholeOrByItsMainAsset) {
+    const Strings names = {"assets/resourcesassets/kit/a.obj", "assets/resourcesassets/kit/b.txt"};
+    content.Bundle("kit", Engine::BundleWriter("kit").AddText(names[0], "model").AddText(names[1], "notes"), names);
+    Serve();
+    ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Kit/A", Note());
+    ResourceLoader::ReadAsset<TextAsset>(owner, "kit", "", Note());
+    ASSERT_TRUE(Answered(2));
+    ResourceLoader::ReadAssetArray<TextAsset>(owner, "kit", [&](auto all) { answers.push_back(std::to_string(all.size())); });
+    ASSERT_TRUE(Answered(3));
+    EXPECT_EQ(answers, (Strings{"model#1", "notes#2", "2"}));
+}
+
+TEST_F(ResourceMgrTest, ReadsAbandonedAtAReturnToLoginCanBeMadeAgain) {
+    Serve();
+    client.EnterGame();
+    ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
+    GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
+    client.Frames(5);
+    EXPECT_TRUE(answers.empty());
+
+    const int id = ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", Note());
+    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
+}
+
+TEST_F(ResourceMgrTest, RebuildingTheIndexSilencesOldReadsAndLeavesTheirAssets) {
+    Serve();
+    std::shared_ptr<TextAsset> text;
+    ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Bottom", [&](auto asset, int) { text = asset; });
+    ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
+    ResourceMgr::Instance()->InitMgr();
+    const int id = ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
+    ASSERT_TRUE(Answered(1));
+    client.Frames(5);
+    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
+    EXPECT_EQ(text->Text(), "bottom");
+}
+
+TEST_F(ResourceMgrTest, AScriptsTableHoldsItsBundlesUntilItIsCollected) {
+    Serve();
+    client.EnterGame();
+    client.Lua().DoString(R"lua(
+        Loader, Owner, Heard = Hzn.Framework.Managers.ResourceLoader, {}, {}
+        Loader.PreReadBundle(nil, "Art/Top", function(bundle) Heard.bundle = bundle ~= nil end, true, true)
+        Loader.AddLifeRef(Owner, "Art/Middle")
+        Loader.ReadSprites(nil, "Art/Top", function(sprites) Heard.sprites = sprites == nil end, true)
+        Loader.ReadUIList({{pkg = "A", path = "gui/a"}}, function() Heard.list = true end)
+        Loader.ReadUI("A", "gui/a", function() Heard.later = true end, false)
+    )lua");
+    Testing::ExpectValues(client.Lua(), {{"Heard.bundle, Heard.sprites, Heard.list, Heard.later", "true,true,true,nil"}});
+    Testing::ExpectErrors(client.Lua(), {{"Loader.AddLifeRef(Owner, {})", "invalid arguments to method: Hzn.Framework.Managers.ResourceLoader.AddLifeRef"}});
+    client.Frames(1);
+    Testing::ExpectValues(client.Lua(), {{"Heard.later", "true"}});
+
+    client.Lua().DoString("collectgarbage() Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/top").State(), UNLOADED);
+    EXPECT_EQ(Item("art/bottom").State(), LOADED);
+    client.Lua().DoString("Owner = nil collectgarbage() Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
+}
+
+TEST_F(ResourceMgrTest, ResourceIdsBecomePathsOnceTheTableIsIn) {
+    using namespace GameFramework;
+    const auto paths = PathConverterManager::Instance();
+    EXPECT_EQ(paths->GetResourceFullPath(1), "");
+
+    using Map = Data::RResource_config::Map;
+    Data::MSPConfigManager::MspConfigs().resource_config.dic =
+        std::make_shared<Map>(Map{{1, {1, 24, "tile_a", "tiles"}}, {2, {2, 13, "gap", ""}}, {3, {3, ~0u, "far", ""}}, {4, {4, 24, "", ""}}});
+    paths->InitData("resource_config");
+    EXPECT_EQ(paths->GetResourceFullPath(1), "Prefabs/Model/World/map/tile_a");
+    EXPECT_EQ(paths->GetBundleName(1), "tiles");
+    const Testing::LogCapture log;
+    for (const int id : {2, 3, 4, 5}) EXPECT_EQ(paths->GetResourceFullPath(id), "") << id;
+    EXPECT_EQ(paths->GetResourceCfg(5).id, 0u);
+    EXPECT_EQ(log.Errors(), Strings{"not exist resourceCfg:5"});
+}
+
+TEST(AssetDependentRunTimeTool, FollowsCyclesOnceAndRefusesNumbersThatAreNoNodes) {
+    const auto pair = &StringInt::Create;
+    const AssetDependenciesTreeBinary record{
+        .dependentTree = {{"p", {1, 2, 0}}, {"q", {2}}, {"r", {0}}, {"broken", {-1}}, {"nameless", {}}},
+        .resourceIndex = {pair("knight", 1), pair("ghost", 4)},
+        .treeNodeIndex = {pair("p", 0), pair("q", 1), pair("r", 2), pair("broken", 3), pair("outside", 99)},
+        .localResourceMap = {pair("a/b", 0), pair("a/b", 2), pair("a/c", 4), pair("a/d", 99)},
+    };
+    AssetDependentRunTimeTool index;
+    index.setAssetDependent(GameFramework::Data::Serialize(record), DepotType::All);
+
+    EXPECT_EQ(index.GetAllDependencies("p"), (Strings{"p", "q", "r"}));
+    EXPECT_EQ(index.GetAllDependencies("r"), (Strings{"r", "p", "q"}));
+    for (const char* name : {"broken", "outside", "unknown"}) EXPECT_FALSE(index.GetAllDependencies(name)) << name;
+    EXPECT_EQ(index.GetResBundleNameByAssetName("a/b"), "r");
+    EXPECT_EQ(index.GetResBundleNameByAssetName("a/c") + index.GetResBundleNameByAssetName("a/d"), "");
+    EXPECT_EQ(index.GetResBundleNameByAsset("knight"), "q");
+    EXPECT_EQ(index.GetBundleNameByResourceId(1), "q");
+    EXPECT_EQ(index.GetBundleNameByResourceId(4), "");
+    std::int32_t node = 0;
+    EXPECT_EQ(index.GetBundleName("outside", node), "");
+    EXPECT_EQ(node, -1);
+}
+
+}  // namespace
+}  // namespace Hzn::Framework::Managers

@@ -1,0 +1,501 @@
+#include "client/resources/update/UpdateManager.h"
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Framework.h"
+#include "client/framework/events/Action.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/lua/LuaManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/resources/package/BuiltInPackage.h"
+#include "client/resources/package/BundleSystem.h"
+#include "client/resources/update/PreUpdateManasger.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/resources/update/UpdateListener.h"
+#include "client/resources/update/VersionText.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/File.h"
+#include "engine/base/Md5.h"
+#include "engine/script/LuaState.h"
+#include "engine/system/WebRequest.h"
+#include "tests/support/resources/TestContent.h"
+#include "tools/driver/Pilot.h"
+#include "tools/standins/InstalledPackage.h"
+#include "tools/standins/PatchServer.h"
+#include "tools/standins/VersionService.h"
+
+namespace Hzn::Framework::Managers {
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::DeviceProfile;
+using GameFramework::Action;
+using GameFramework::EventConst;
+using enum StandIns::HttpFault::Kind;
+using Strings = std::vector<std::string>;
+
+const TipStrings& Tips() {
+    return TipStrings::Instance();
+}
+
+/// One start of a client that has only its resource layer, with a player who watches the login screen's events.
+class Client {
+public:
+    struct Box {
+        Strings texts;
+        Action ok, cancel;
+    };
+
+    Client(const fs::path& package, const fs::path& dataFolder, DeviceProfile profile)
+        : pilot({.graphics = false, .profile = profile, .package = package, .dataFolder = dataFolder, .fixedStep = Driver::Pilot::kStep}) {
+        StandIns::InstalledPackage::Define();
+        Core::BuiltInPackage::Mount();
+        GameFramework::Framework::Instance().AddManager<ResourceMgr>(GameFramework::ManagerType::ResourceMgr);
+
+        auto& bus = GameFramework::EventDispatch::Instance();
+        for (const int id : {9007, 9016, 9019, 9021, 9023}) bus.AddEvent(EventConst{id}, Action([this, id] { events.push_back(id); }));
+        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_TEXT, Engine::Delegate<void(std::string)>([this](std::string text) { status = text; }));
+        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_UPDATE, Engine::Delegate<void(float)>([this](float value) { progress.push_back(value); }));
+        bus.AddEvent(EventConst::LOGIN_POP_MESSAGEBOX, Engine::Delegate<void(Strings, Action, Action)>([this](Strings texts, Action ok, Action cancel) { box = {texts, ok, cancel}; }));
+
+        const auto& config = GameFramework::AppConfigManager::Instance();
+        Options options;
+        options.IsUpdateResource = config.IsUpdateResource();
+        options.Version = config.Version();
+        options.platform = AssetBundleUtility::GetPlatformName();
+        UpdateManager::GetInstance()->Init(options).AddListener(std::make_shared<GameFramework::UpdateListener>());
+    }
+
+    /// Each of these runs until the update is over, giving "done", or a message box is up, giving its title.
+    std::string Run(UpdateTime updateTime = UpdateTime::LoginFront) {
+        events.clear();
+        UpdateManager::CheckAndUpdate(updateTime);
+        return Wait();
+    }
+    std::string Ok() {
+        std::exchange(box, std::nullopt).value().ok();
+        return Wait();
+    }
+    /// The same, agreeing to the download.
+    std::string RunAndAgree(UpdateTime updateTime = UpdateTime::LoginFront) {
+        const std::string outcome = Run(updateTime);
+        return outcome == Tips().strNetTypeTip() ? Ok() : outcome;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::string text = "(unreadable)";
+        ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, path, [&](auto asset, int) {
+            if (asset) text = asset->Text().substr(0, asset->Text().find(' '));
+        });
+        return text;
+    }
+
+    std::vector<int> events;
+    std::vector<float> progress;
+    std::string status;
+    std::optional<Box> box;
+    std::size_t mostRequests = 0;
+    Driver::Pilot pilot;
+
+private:
+    std::string Wait() {
+        const bool ended = pilot.Until([this] {
+            mostRequests = std::max(mostRequests, Engine::WebRequest::RunningCount());
+            return box || std::ranges::count(events, 9007) + std::ranges::count(events, 9016) > 0;
+        }, 30);
+        return box ? box->texts.at(0) : ended ? "done" : pilot.App().HasQuit() ? "quit" : "stuck";
+    }
+};
+
+/// The package has version 1. Version 2, which the servers offer, changes all ten of its chapters.
+class UpdateTest : public testing::Test {
+protected:
+    static constexpr int kChapters = 10;
+
+    void Prepare(const std::string& moreConfig = {}) {
+        const auto config = fmt::format(R"({{"ver": "1.0.0.5", "path": "{}"{}}})", versions.VersionUrl(), moreConfig);
+        content.BuiltIn(Engine::BundleWriter("builtin").AddText("assets/resources/appconfig.json", config));
+        content.Text("Unchanged.txt", "same").Raw("video/intro.mp4", "frames");
+        for (const char* version : {"1", "2"}) {
+            for (int i = 0; i < kChapters; ++i) SetChapter(i, version);
+            Offer(Publish(version));
+        }
+    }
+
+    /// Its first word is the version; the rest makes it some kilobytes that don't compress.
+    void SetChapter(int number, const std::string& version) {
+        std::string text = version + " ";
+        while (text.size() < 12'000) text += Engine::Md5::HexOf(text + std::to_string(number));
+        content.Text(fmt::format("Chapter{}.txt", number), text);
+    }
+
+    std::string Publish(const std::string& version) {
+        latest = content.Publish(version);
+        return version;
+    }
+
+    void Offer(const std::string& version, const std::string& next = {}) {
+        versions.SetEntries({{.version = "1.0.0", .resVersion = version, .patch = patches.PatchUrl(), .preResVersion = next, .prePatch = patches.PatchUrl()}});
+    }
+
+    Client& Restart(DeviceProfile profile = DeviceProfile::Android) {
+        client.reset();
+        patches.ClearRequests();
+        versions.ClearRequests();
+        return client.emplace(content.Release().Package(profile), data.Path(), profile);
+    }
+
+    std::string Md5Of(const std::string& name) const { return std::ranges::find(latest.rows, name, &AssetBundleInfo::AssetBundleName)->MD5; }
+
+    /// The last part of each path that the patch server was asked for.
+    Strings Fetched() {
+        Strings names;
+        for (const auto& request : patches.Requests()) names.push_back(fs::path(request.path).filename());
+        patches.ClearRequests();
+        return names;
+    }
+
+    /// How many downloaded files have their final name, each of which must be whole.
+    int CountSoundFiles() const {
+        int count = 0;
+        std::error_code missing;
+        for (const auto& file : fs::directory_iterator(data / "Patches", missing)) {
+            if (!VersionText::IsMd5(file.path().filename().string())) continue;
+            EXPECT_EQ(AssetBundleUtility::GetMD5HashFromFile(file), file.path().filename());
+            ++count;
+        }
+        return count;
+    }
+
+    Testing::TestContent content;
+    Pack::ResourceVersion latest;
+    Engine::TemporaryFolder data;
+    StandIns::PatchServer patches{content.Release().PatchFolderPath()};
+    StandIns::VersionService versions;
+    std::optional<Client> client;
+};
+
+TEST_F(UpdateTest, AFreshInstallAsksAndDownloadsAndLaterStartsFetchOnlyWhatChanged) {
+    Prepare();
+    ASSERT_EQ(Restart().Run(), Tips().strNetTypeTip());
+    EXPECT_EQ(Fetched(), Strings{"version2"});
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(client->events, (std::vector{9019, 9007}));
+    EXPECT_EQ(client->status, Tips().strComplete());
+    EXPECT_EQ(client->mostRequests, 4u);
+    EXPECT_GT(client->progress.back(), 0.8f);
+    EXPECT_EQ(Fetched().size(), std::size_t{kChapters});
+    EXPECT_EQ(Client::Read("Chapter3") + Client::Read("Unchanged"), "2same");
+    const auto video = Core::BundleSystem::Open(ResourceLoader::AssetBundleName2FilePath("video/intro.mp4"), false);
+    EXPECT_EQ(video->ReadAll(), Engine::ToBytes("frames"));
+
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(client->events, (std::vector{9021, 9016}));
+
+    ASSERT_EQ(Restart().Run(), "done");
+    EXPECT_EQ(versions.Requests().size(), 1u);
+    EXPECT_EQ(Fetched(), Strings{});
+
+    SetChapter(3, "3");
+    Offer(Publish("3"));
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), Tips().strNetTypeTip());
+    EXPECT_FALSE(client->box->cancel) << "there is no way back from pressing start";
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Fetched(), (Strings{"version3", Md5Of("chapter3")}));
+    EXPECT_EQ(Client::Read("Chapter3") + Client::Read("Chapter4"), "32");
+    EXPECT_EQ(CountSoundFiles(), kChapters) << "the old chapter is gone";
+
+    int replies = 0;
+    UpdateManager::InGameRequestResVersion([&](const std::string&) { ++replies; });
+    EXPECT_TRUE(client->pilot.Until([&] { return replies == 2; })) << "one for each run";
+}
+
+TEST_F(UpdateTest, EveryProfileReadsItsOwnKindOfPackage) {
+    Prepare();
+    for (const auto profile : {DeviceProfile::Ios, DeviceProfile::Windows, DeviceProfile::Osx, DeviceProfile::Editor}) {
+        client.reset();
+        fs::remove_all(data / "Patches");
+        EXPECT_EQ(Restart(profile).RunAndAgree(), "done");
+        EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Unchanged"), "2same");
+        EXPECT_EQ(CountSoundFiles(), kChapters);
+    }
+}
+
+TEST_F(UpdateTest, WithUpdatingOffThePackageIsAllThereIs) {
+    Prepare(R"(, "isUpdateResource": false)");
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(versions.Requests().size(), 2u);
+    EXPECT_EQ(Fetched(), Strings{});
+    EXPECT_EQ(Client::Read("Chapter0"), "1");
+}
+
+TEST_F(UpdateTest, TheExpansionEditionWaitsForItsFileAndFindsThePatchInIt) {
+    Prepare(R"(, "isOBBVersion": true)");
+    const Pack::Release& release = content.Release();
+    fs::rename(release.MainExpansionFile(), data / "store");
+    client.emplace(release.ExpansionPackage(), data.Path(), DeviceProfile::Android);
+    Engine::Device::Overrides().streamingFolder = release.ExpansionStreamingFolder();
+    StandIns::InstalledPackage::DefineExpansionDownloader(release.MainExpansionFile(), data / "store");
+
+    ASSERT_EQ(client->Run(), "done");
+    EXPECT_EQ(Fetched(), Strings{"version2"});
+    EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Unchanged"), "2same");
+}
+
+TEST_F(UpdateTest, EachFailureOfTheVersionServiceHasItsMessageAndARetry) {
+    Prepare();
+    Offer("1");
+    ASSERT_EQ(Restart().Run(), "done");
+
+    versions.Stop();
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), Tips().strErrorUpdateFailedTitle());
+    EXPECT_EQ(client->box->texts[1], Tips().strErrorGetAppVersion());
+    versions.Start();
+    const std::pair<const char*, std::string> cases[] = {
+        {"", Tips().strErrorGetAppVersionEmpty()},
+        {R"({"status": 1})", Tips().strErrorGetAppVersionState()},
+        {R"({"android": [{"name": "no version"}]})", Tips().strErrorGetAppVersionState()},
+    };
+    for (const auto& [reply, message] : cases) {
+        versions.SetRawReply(reply);
+        ASSERT_EQ(client->Ok(), Tips().strErrorUpdateFailedTitle());
+        EXPECT_EQ(client->box->texts[1], message) << reply;
+    }
+    versions.SetRawReply(std::nullopt);
+    EXPECT_EQ(client->Ok(), "done");
+    EXPECT_EQ(client->events, (std::vector{9023, 9023, 9023, 9023, 9021, 9016}));
+}
+
+TEST_F(UpdateTest, TheLastMatchingEntryIsTakenAndAPlatformBuildLearnsItsServer) {
+    Prepare(R"(, "isSDK": true)");
+    const std::string patch = patches.PatchUrl();
+    versions.SetEntries({{.version = "1.0", .resVersion = "2", .patch = patch, .host = "first", .port = 1},
+                         {.version = "1.0.0.9", .resVersion = "1", .patch = patch, .host = "second", .port = 2},
+                         {.version = "2.0.0", .resVersion = "2", .patch = patch, .host = "third", .port = 3}});
+    ASSERT_EQ(Restart().Run(), "done");
+    const auto& config = GameFramework::AppConfigManager::Instance();
+    EXPECT_EQ(fmt::format("{}:{} {}", config.serverHost, config.serverPort, UpdateManager::localResVer()), "second:2 1");
+}
+
+TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
+    Prepare();
+    versions.SetEntries({{.version = "1.1.0", .resVersion = "1", .patch = patches.PatchUrl(), .appRange = "1.0.0-1.1.0"}});
+    EXPECT_EQ(Restart().Run(), "done");
+
+    versions.SetEntries({{.version = "1.1.0", .download = "https://store.example/new"}});
+    ASSERT_EQ(Restart().Run(), Tips().strAppVerError());
+    std::string opened;
+    Engine::Device::Overrides().openUrl = [&](const std::string& url) { opened = url; };
+    client->pilot.Frames(30);
+    EXPECT_EQ(client->Ok(), "quit");
+    EXPECT_EQ(opened, "https://store.example/new");
+    EXPECT_EQ(client->events, std::vector<int>{});
+}
+
+TEST_F(UpdateTest, RefusingTheDownloadOrHavingNoRoomQuits) {
+    Prepare();
+    ASSERT_EQ(Restart().Run(), Tips().strNetTypeTip());
+    client->box->cancel();
+    client->pilot.Frames(2);
+    EXPECT_TRUE(client->pilot.App().HasQuit());
+
+    content.Raw("video/long.mp4", std::string(2 << 20, 'v'));
+    Offer(Publish("3"));
+    Restart();
+    Engine::Device::Overrides().freeStorageBytes = (3 << 20) - 1;
+    ASSERT_EQ(client->Run(), Tips().strNoEnoughSpace());
+    EXPECT_EQ(client->Ok(), "quit");
+    EXPECT_EQ(CountSoundFiles(), 0);
+}
+
+TEST_F(UpdateTest, RepairFetchesWhatFailedAndAsksAfterThreePasses) {
+    Prepare();
+    Offer("1");
+    ASSERT_EQ(Restart().Run(), "done");
+    Offer("2");
+    patches.AddFault({.kind = Corrupt, .pathContains = Md5Of("chapter1"), .times = 1});
+    patches.AddFault({.kind = Cut, .pathContains = Md5Of("chapter2"), .times = 1, .afterBytes = 100});
+    patches.AddFault({.kind = Status, .pathContains = Md5Of("chapter9")});
+
+    ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), Tips().strErrorRepairFailedTitle());
+    EXPECT_EQ(std::ranges::count(Fetched(), Md5Of("chapter9")), 4);
+    EXPECT_EQ(CountSoundFiles(), kChapters - 1);
+    ASSERT_EQ(client->Ok(), Tips().strErrorRepairFailedTitle());
+    EXPECT_EQ(Fetched(), Strings(3, Md5Of("chapter9")));
+
+    patches.ClearFaults();
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2") + Client::Read("Chapter9"), "222");
+}
+
+TEST_F(UpdateTest, ABrokenListIsNeitherBelievedNorKept) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    const std::string sound = *Engine::File::ReadText(latest.listFile);
+    Engine::File::Write(data / "Version/version", "2\nchapter0\tdamaged\t1");
+    Engine::File::Write(data / "precious", "not a bundle");
+
+    fs::remove(latest.listFile);
+    ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
+    EXPECT_TRUE(client->box->texts[1].ends_with("(404)"));
+    for (const std::string& broken : {std::string(), std::string("<html>Sign in</html>"), sound + "\nevil\t../precious\t3"}) {
+        Engine::File::Write(latest.listFile, broken);
+        ASSERT_EQ(client->Ok(), Tips().strErrorUpdateFailedTitle());
+        EXPECT_EQ(CountSoundFiles(), kChapters);
+        EXPECT_FALSE(fs::exists(data / "Version/version"));
+    }
+    Engine::File::Write(latest.listFile, sound);
+    EXPECT_EQ(client->Ok(), "done");
+    EXPECT_TRUE(fs::exists(data / "precious"));
+}
+
+TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    content.Raw("twin/a", "twin").Raw("twin/b", "twin").Raw("video/copy.mp4", "frames");
+    content.Raw("lua/main", "32").Raw("luaconfig", "32 too").Raw("lua64/main", "64").Raw("ui/lua", "any");
+    Offer(Publish("3"));
+    Engine::File::Write(data / "Patches/stray", "nobody's");
+    Engine::File::Write(data / "Patches" / Md5Of("chapter0"), "wrong size");
+    fs::copy(latest.listFile.parent_path() / Md5Of("unchanged"), data / "Patches");
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    Strings expected = {"version3"};
+    for (const char* name : {"chapter0", "twin/a", "video/copy.mp4", "lua64/main", "ui/lua"}) expected.push_back(Md5Of(name));
+    EXPECT_TRUE(std::ranges::is_permutation(Fetched(), expected));
+    EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 4});
+
+    // What was passed over can still be had by name.
+    Strings errors;
+    for (const char* name : {"Lua/Main", "Unchanged", "unlisted"}) {
+        UpdateManager::GetInstance()->DownloadABByResName(name, [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    }
+    ASSERT_TRUE(client->pilot.Until([&] { return errors.size() == 3; }));
+    EXPECT_EQ(errors, (Strings{"", "unlisted is not in the version list", ""}));
+    EXPECT_EQ(Fetched(), Strings{Md5Of("lua/main")});
+}
+
+class BackgroundUpdateTest : public UpdateTest {
+protected:
+    /// Logged in on version 2, whose script notes the events that it hears, with version 3 announced.
+    void SetUp() override {
+        const std::string script = "assets/resourcesassets/lua64/main.lua.bytes";
+        content.Bundle("lua64/external", Engine::BundleWriter("lua64/external").AddText(script, R"lua(
+            function Main() end
+            Heard, GameEvent = "", {}
+            function GameEvent.OnEvent(id, progress) Heard = Heard .. id .. (progress == 1 and "! " or " ") end
+        )lua"), {script});
+        Prepare();
+        for (int i = 0; i < 3; ++i) SetChapter(i, "3");
+        Offer("2", Publish("3"));
+        ASSERT_EQ(Restart().RunAndAgree(), "done");
+        ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+        GameFramework::Framework::Instance().AddManager<GameFramework::LuaManager>(GameFramework::ManagerType::Lua);
+        GameFramework::LuaManager::Instance()->InitStart();
+        Fetched();
+    }
+
+    static std::string Heard() { return GameFramework::LuaManager::Instance()->MainState()->DoString("return Heard").at(0).ToText(); }
+};
+
+TEST_F(BackgroundUpdateTest, ReportsToTheScriptsAndTheNextLoginDownloadsNothing) {
+    namespace PreUpdate = GameFramework::PreUpdateManasger;
+    EXPECT_GT(PreUpdate::GetNeedDownloadSize(), 0);
+    EXPECT_EQ(PreUpdate::GetNeedDownloadSize(), PreUpdate::GetAllResourceSize());
+    PreUpdate::SetPreDownloadUpdateState(true);
+    PreUpdate::Start();
+    EXPECT_EQ(Engine::WebRequest::RunningCount(), 2u);
+    ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 "); }));
+    EXPECT_TRUE(Heard().starts_with("92") && Heard().ends_with("92! 93 ")) << Heard();
+    EXPECT_EQ(PreUpdate::GetNeedDownloadSize(), 0);
+    EXPECT_EQ(Fetched().size(), 3u);
+    EXPECT_EQ(Client::Read("Chapter0"), "2");
+
+    Offer("3");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(Fetched(), Strings{"version3"});
+    EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Chapter1"), "33");
+}
+
+TEST_F(BackgroundUpdateTest, OneFailureEndsItAndLeavesNoPartialFile) {
+    patches.AddFault({.kind = Stall, .pathContains = Md5Of("chapter2"), .afterBytes = 100});
+    patches.AddFault({.kind = Status, .pathContains = Md5Of("chapter1")});
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([] { return !Heard().empty(); }));
+    client->pilot.Frames(10);
+    EXPECT_EQ(Heard(), "94 ");
+    EXPECT_EQ(Engine::WebRequest::RunningCount(), 0u);
+    EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
+}
+
+TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
+    patches.AddFault({.kind = Stall, .times = 2, .afterBytes = 100});
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([&] { return patches.Requests().size() == 2; }));
+    Offer("3");
+    ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2"), "33");
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(UpdateTest, AFullDiskLeavesNoWrongFileAndTheNextStartFinishes) {
+    Prepare();
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit full{3000, usual.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const std::string outcome = Restart().RunAndAgree();
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::clearerr(stdout);
+    EXPECT_EQ(outcome, Tips().strErrorRepairFailedTitle());
+    EXPECT_EQ(CountSoundFiles(), 0);
+
+    EXPECT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(CountSoundFiles(), kChapters);
+}
+
+/// The process that the next test starts and kills.
+TEST(UpdateVictim, DISABLED_Updates) {
+    const char* package = std::getenv("VICTIM_PACKAGE");
+    if (package) Client(package, std::getenv("VICTIM_DATA"), DeviceProfile::Android).RunAndAgree();
+}
+
+TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinishes) {
+    Prepare();
+    setenv("VICTIM_PACKAGE", content.Release().Package(DeviceProfile::Android).c_str(), 1);
+    setenv("VICTIM_DATA", data.Path().c_str(), 1);
+    patches.AddFault({.kind = Stall, .pathContains = Md5Of("chapter0"), .afterBytes = 2000});
+
+    for (const std::size_t requests : {1, 2, 5, 4, 3}) {
+        patches.ClearRequests();
+        const char* arguments[] = {"victim", "--gtest_also_run_disabled_tests", "--gtest_filter=UpdateVictim.*", nullptr};
+        pid_t victim = 0;
+        ASSERT_EQ(posix_spawn(&victim, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const std::size_t missing = kChapters - CountSoundFiles();
+        while (patches.Requests().size() < std::min(requests, missing) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(victim, SIGKILL);
+        waitpid(victim, nullptr, 0);
+        EXPECT_LT(CountSoundFiles(), kChapters);
+    }
+    EXPECT_GT(CountSoundFiles(), 0);
+
+    patches.ClearFaults();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    for (int i = 0; i < kChapters; ++i) EXPECT_EQ(Client::Read(fmt::format("Chapter{}", i)), "2");
+    EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
+}
+
+}  // namespace
+}  // namespace Hzn::Framework::Managers
