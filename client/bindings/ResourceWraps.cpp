@@ -31,7 +31,8 @@ auto OwnedByValue(Result (*function)(const LifeRef&, Params...)) {
 template <class T>
 using ListOrNil = Delegate<void(std::optional<std::vector<T>>)>;
 
-void ReadSprites(const LuaValue& owner, const std::string& bundleName, ListOrNil<std::shared_ptr<Sprite>> onRead, bool isSync) {
+void ReadSprites(const LuaValue& owner, const std::string& bundleName, ListOrNil<std::shared_ptr<Sprite>> onRead,
+                 bool isSync) {
     const auto pass = [onRead](std::vector<std::shared_ptr<Sprite>> sprites) {
         onRead(sprites.empty() ? std::nullopt : std::optional(std::move(sprites)));
     };
@@ -39,13 +40,15 @@ void ReadSprites(const LuaValue& owner, const std::string& bundleName, ListOrNil
 }
 
 /// A template reaches a script as its prototype, which the script can instantiate.
-void ReadSceneObjects(const LuaValue& owner, const std::string& bundleName, ListOrNil<Handle<SceneObject>> onRead, bool isSync) {
+void ReadSceneObjects(const LuaValue& owner, const std::string& bundleName, ListOrNil<Handle<SceneObject>> onRead,
+                      bool isSync) {
     const auto pass = [onRead](const std::vector<std::shared_ptr<ObjectTemplate>>& templates) {
         std::vector<Handle<SceneObject>> prototypes;
         for (const auto& objectTemplate : templates) prototypes.push_back(objectTemplate->Prototype());
         onRead(prototypes.empty() ? std::nullopt : std::optional(std::move(prototypes)));
     };
-    ResourceLoader::ReadGameObjects(ToLifeRef(owner), bundleName, onRead ? pass : ReadArrayCallback<ObjectTemplate>(), isSync);
+    ResourceLoader::ReadGameObjects(ToLifeRef(owner), bundleName, onRead ? pass : ReadArrayCallback<ObjectTemplate>(),
+                                    isSync);
 }
 
 void ReadUIList(const std::vector<LuaTable>& entries, ResourceLoader::Action onAllReadFinished) {

@@ -17,10 +17,16 @@ int main(int argc, char** argv) {
 
     Pack::ReleaseOptions release{.folder = {}, .version = "1.0.0.0"};
     std::filesystem::path packagedContent;
-    CLI::Option* releasing = options.add_option("--release", release.folder, "Where the packages and the patch server's files go");
-    options.add_option("--version", release.version, "The resource version of the release")->needs(releasing)->capture_default_str();
-    CLI::Option* older = options.add_option("--packaged-version", release.packagedVersion, "Put this older version in the packages")->needs(releasing);
-    options.add_option("--packaged-content", packagedContent, "The sources of the bundles that differ in that version")->needs(older);
+    CLI::Option* releasing =
+        options.add_option("--release", release.folder, "Where the packages and the patch server's files go");
+    options.add_option("--version", release.version, "The resource version of the release")
+        ->needs(releasing)
+        ->capture_default_str();
+    CLI::Option* older =
+        options.add_option("--packaged-version", release.packagedVersion, "Put this older version in the packages")
+            ->needs(releasing);
+    options.add_option("--packaged-content", packagedContent, "The sources of the bundles that differ in that version")
+        ->needs(older);
     options.failure_message([](const CLI::App*, const CLI::Error& error) { return error.what() + std::string("\n"); });
     CLI11_PARSE(options, argc, argv);
 

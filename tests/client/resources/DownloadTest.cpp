@@ -38,7 +38,9 @@ protected:
     }
 
     void Start(FileMode mode, const std::string& fileName) {
-        const auto note = [this](const std::string&, std::int64_t, const std::string& error, const std::string&) { errors.push_back(error); };
+        const auto note = [this](const std::string&, std::int64_t, const std::string& error, const std::string&) {
+            errors.push_back(error);
+        };
         host->StartRoutine(engine->DownloadFile("bundle", fileName, note, "", mode, std::ssize(body)));
     }
 
@@ -102,6 +104,7 @@ TEST_F(DownloadTest, AStalledFileIsResumedThreeTimesAndNoMore) {
     EXPECT_EQ(Ranges(), (Strings{"", "bytes=1000-", "bytes=2000-", "bytes=3000-"}));
     EXPECT_EQ(Engine::File::ReadText(Target()), body);
 
+    std::filesystem::remove(Target());
     engine->SetTimeout(0.2f);
     server.AddFault({.kind = Stall});
     EXPECT_EQ(Download(FileMode::Create), "Request timeout");

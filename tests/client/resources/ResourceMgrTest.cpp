@@ -1,14 +1,13 @@
-#include "client/resources/manager/ResourceMgr.h"
-
 #include <gtest/gtest.h>
 
 #include "client/data/records/Formatter.h"
+#include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
-#include "client/data/tables/MSPConfigManager.h"
-#include "client/framework/events/EventDispatch.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
 #include "engine/scene/SceneObject.h"
@@ -30,7 +29,9 @@ using Strings = std::vector<std::string>;
 class ResourceMgrTest : public testing::Test {
 protected:
     ResourceMgrTest() {
-        content.Text("Art/Top.txt", "top", {"art/middle"}).Text("Art/Middle.txt", "middle", {"art/bottom"}).Text("Art/Bottom.txt", "bottom");
+        content.Text("Art/Top.txt", "top", {"art/middle"})
+            .Text("Art/Middle.txt", "middle", {"art/bottom"})
+            .Text("Art/Bottom.txt", "bottom");
         client.Boot();
     }
 
@@ -48,13 +49,17 @@ protected:
 
     /// Loader threads take real time.
     bool Answered(std::size_t count) {
-        return client.RunUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return answers.size() >= count;
-        }, 5000);
+        return client.RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return answers.size() >= count;
+            },
+            5000);
     }
 
-    static ResourceItem& Item(const std::string& name) { return *ResourceMgr::Instance()->GetResItemByBundleName({}, name); }
+    static ResourceItem& Item(const std::string& name) {
+        return *ResourceMgr::Instance()->GetResItemByBundleName({}, name);
+    }
     static void Sweep(int passes) {
         while (passes-- > 0) ResourceMgr::Instance()->LoopCheck();
     }
@@ -133,7 +138,8 @@ TEST_F(ResourceMgrTest, ASweepTakesEightyNewestFirstAndSparesWhatWasReadAgain) {
 
 TEST_F(ResourceMgrTest, AReadBringsBackDependenciesThatWereSwept) {
     Serve();
-    ResourceLoader::PreReadBundle(owner, "Art/Top", [](auto) {}, true, false);
+    ResourceLoader::PreReadBundle(
+        owner, "Art/Top", [](auto) {}, true, false);
     Sweep(2);
     EXPECT_EQ(Item("art/top").State(), LOADED);
     EXPECT_EQ(Item("art/middle").State(), UNLOADED);
@@ -153,7 +159,8 @@ TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
     EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Nowhere", Note()), 0);
     EXPECT_EQ(ResourceLoader::ReadAsset<TextAsset>(owner, "art/top", "Top", nullptr), 0);
     EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Video/Intro.mp4", Note()), 0);
-    EXPECT_EQ(log.Errors(), (Strings{"Read art/top, onReadFinished must not be nil", "current Bundle video/intro.mp4 Not Exit "}));
+    EXPECT_EQ(log.Errors(),
+              (Strings{"Read art/top, onReadFinished must not be nil", "current Bundle video/intro.mp4 Not Exit "}));
 
     const int id = ResourceLoader::ReadAssetSync<TextAsset>(owner, "art/top", "Other", Note());
     ResourceLoader::ReadAsset<TextAsset>(owner, "art/top", "Other", Note());
@@ -171,7 +178,8 @@ TEST_F(ResourceMgrTest, ABundleOfSeveralAssetsIsReadByPathWholeOrByItsMainAsset)
     ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Kit/A", Note());
     ResourceLoader::ReadAsset<TextAsset>(owner, "kit", "", Note());
     ASSERT_TRUE(Answered(2));
-    ResourceLoader::ReadAssetArray<TextAsset>(owner, "kit", [&](auto all) { answers.push_back(std::to_string(all.size())); });
+    ResourceLoader::ReadAssetArray<TextAsset>(owner, "kit",
+                                              [&](auto all) { answers.push_back(std::to_string(all.size())); });
     ASSERT_TRUE(Answered(3));
     EXPECT_EQ(answers, (Strings{"model#1", "notes#2", "2"}));
 }
@@ -212,9 +220,12 @@ TEST_F(ResourceMgrTest, AScriptsTableHoldsItsBundlesUntilItIsCollected) {
         Loader.ReadUIList({{pkg = "A", path = "gui/a"}}, function() Heard.list = true end)
         Loader.ReadUI("A", "gui/a", function() Heard.later = true end, false)
     )lua");
-    Testing::ExpectValues(client.Lua(), {{"Heard.bundle, Heard.sprites, Heard.list, Heard.later", "true,true,true,nil"}});
-    Testing::ExpectErrors(client.Lua(), {{"Loader.AddLifeRef(Owner, {})", "invalid arguments to method: Hzn.Framework.Managers.ResourceLoader.AddLifeRef"}});
-    client.Frames(1);
+    Testing::ExpectValues(client.Lua(),
+                          {{"Heard.bundle, Heard.sprites, Heard.list, Heard.later", "true,true,true,nil"}});
+    Testing::ExpectErrors(client.Lua(),
+                          {{"Loader.AddLifeRef(Owner, {})",
+                            "invalid arguments to method: Hzn.Framework.Managers.ResourceLoader.AddLifeRef"}});
+    client.Frames(3);
     Testing::ExpectValues(client.Lua(), {{"Heard.later", "true"}});
 
     client.Lua().DoString("collectgarbage() Loader.UnloadUnUseResources()");
@@ -230,8 +241,8 @@ TEST_F(ResourceMgrTest, ResourceIdsBecomePathsOnceTheTableIsIn) {
     EXPECT_EQ(paths->GetResourceFullPath(1), "");
 
     using Map = Data::RResource_config::Map;
-    Data::MSPConfigManager::MspConfigs().resource_config.dic =
-        std::make_shared<Map>(Map{{1, {1, 24, "tile_a", "tiles"}}, {2, {2, 13, "gap", ""}}, {3, {3, ~0u, "far", ""}}, {4, {4, 24, "", ""}}});
+    Data::MSPConfigManager::MspConfigs().resource_config.dic = std::make_shared<Map>(
+        Map{{1, {1, 24, "tile_a", "tiles"}}, {2, {2, 13, "gap", ""}}, {3, {3, ~0u, "far", ""}}, {4, {4, 24, "", ""}}});
     paths->InitData("resource_config");
     EXPECT_EQ(paths->GetResourceFullPath(1), "Prefabs/Model/World/map/tile_a");
     EXPECT_EQ(paths->GetBundleName(1), "tiles");

@@ -1,5 +1,3 @@
-#include "client/resources/update/UpdateManager.h"
-
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,7 @@
 #include "client/resources/update/PreUpdateManasger.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateListener.h"
+#include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
@@ -54,16 +53,26 @@ public:
     };
 
     Client(const fs::path& package, const fs::path& dataFolder, DeviceProfile profile)
-        : pilot({.graphics = false, .profile = profile, .package = package, .dataFolder = dataFolder, .fixedStep = Driver::Pilot::kStep}) {
+        : pilot({.graphics = false,
+                 .profile = profile,
+                 .package = package,
+                 .dataFolder = dataFolder,
+                 .fixedStep = Driver::Pilot::kStep}) {
         StandIns::InstalledPackage::Define();
         Core::BuiltInPackage::Mount();
         GameFramework::Framework::Instance().AddManager<ResourceMgr>(GameFramework::ManagerType::ResourceMgr);
 
         auto& bus = GameFramework::EventDispatch::Instance();
-        for (const int id : {9007, 9016, 9019, 9021, 9023}) bus.AddEvent(EventConst{id}, Action([this, id] { events.push_back(id); }));
-        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_TEXT, Engine::Delegate<void(std::string)>([this](std::string text) { status = text; }));
-        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_UPDATE, Engine::Delegate<void(float)>([this](float value) { progress.push_back(value); }));
-        bus.AddEvent(EventConst::LOGIN_POP_MESSAGEBOX, Engine::Delegate<void(Strings, Action, Action)>([this](Strings texts, Action ok, Action cancel) { box = {texts, ok, cancel}; }));
+        for (const int id : {9007, 9016, 9019, 9021, 9023})
+            bus.AddEvent(EventConst{id}, Action([this, id] { events.push_back(id); }));
+        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_TEXT,
+                     Engine::Delegate<void(std::string)>([this](std::string text) { status = text; }));
+        bus.AddEvent(EventConst::LOGIN_PROGRESS_BAR_UPDATE,
+                     Engine::Delegate<void(float)>([this](float value) { progress.push_back(value); }));
+        bus.AddEvent(EventConst::LOGIN_POP_MESSAGEBOX,
+                     Engine::Delegate<void(Strings, Action, Action)>([this](Strings texts, Action ok, Action cancel) {
+                         box = {texts, ok, cancel};
+                     }));
 
         const auto& config = GameFramework::AppConfigManager::Instance();
         Options options;
@@ -106,10 +115,12 @@ public:
 
 private:
     std::string Wait() {
-        const bool ended = pilot.Until([this] {
-            mostRequests = std::max(mostRequests, Engine::WebRequest::RunningCount());
-            return box || std::ranges::count(events, 9007) + std::ranges::count(events, 9016) > 0;
-        }, 30);
+        const bool ended = pilot.Until(
+            [this] {
+                mostRequests = std::max(mostRequests, Engine::WebRequest::RunningCount());
+                return box || std::ranges::count(events, 9007) + std::ranges::count(events, 9016) > 0;
+            },
+            30);
         return box ? box->texts.at(0) : ended ? "done" : pilot.App().HasQuit() ? "quit" : "stuck";
     }
 };
@@ -142,7 +153,11 @@ protected:
     }
 
     void Offer(const std::string& version, const std::string& next = {}) {
-        versions.SetEntries({{.version = "1.0.0", .resVersion = version, .patch = patches.PatchUrl(), .preResVersion = next, .prePatch = patches.PatchUrl()}});
+        versions.SetEntries({{.version = "1.0.0",
+                              .resVersion = version,
+                              .patch = patches.PatchUrl(),
+                              .preResVersion = next,
+                              .prePatch = patches.PatchUrl()}});
     }
 
     Client& Restart(DeviceProfile profile = DeviceProfile::Android) {
@@ -152,7 +167,9 @@ protected:
         return client.emplace(content.Release().Package(profile), data.Path(), profile);
     }
 
-    std::string Md5Of(const std::string& name) const { return std::ranges::find(latest.rows, name, &AssetBundleInfo::AssetBundleName)->MD5; }
+    std::string Md5Of(const std::string& name) const {
+        return std::ranges::find(latest.rows, name, &AssetBundleInfo::AssetBundleName)->MD5;
+    }
 
     /// The last part of each path that the patch server was asked for.
     Strings Fetched() {
@@ -282,12 +299,14 @@ TEST_F(UpdateTest, TheLastMatchingEntryIsTakenAndAPlatformBuildLearnsItsServer) 
                          {.version = "2.0.0", .resVersion = "2", .patch = patch, .host = "third", .port = 3}});
     ASSERT_EQ(Restart().Run(), "done");
     const auto& config = GameFramework::AppConfigManager::Instance();
-    EXPECT_EQ(fmt::format("{}:{} {}", config.serverHost, config.serverPort, UpdateManager::localResVer()), "second:2 1");
+    EXPECT_EQ(fmt::format("{}:{} {}", config.serverHost, config.serverPort, UpdateManager::localResVer()),
+              "second:2 1");
 }
 
 TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
     Prepare();
-    versions.SetEntries({{.version = "1.1.0", .resVersion = "1", .patch = patches.PatchUrl(), .appRange = "1.0.0-1.1.0"}});
+    versions.SetEntries(
+        {{.version = "1.1.0", .resVersion = "1", .patch = patches.PatchUrl(), .appRange = "1.0.0-1.1.0"}});
     EXPECT_EQ(Restart().Run(), "done");
 
     versions.SetEntries({{.version = "1.1.0", .download = "https://store.example/new"}});
@@ -346,7 +365,8 @@ TEST_F(UpdateTest, ABrokenListIsNeitherBelievedNorKept) {
     fs::remove(latest.listFile);
     ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
     EXPECT_TRUE(client->box->texts[1].ends_with("(404)"));
-    for (const std::string& broken : {std::string(), std::string("<html>Sign in</html>"), sound + "\nevil\t../precious\t3"}) {
+    for (const std::string& broken :
+         {std::string(), std::string("<html>Sign in</html>"), sound + "\nevil\t../precious\t3"}) {
         Engine::File::Write(latest.listFile, broken);
         ASSERT_EQ(client->Ok(), Tips().strErrorUpdateFailedTitle());
         EXPECT_EQ(CountSoundFiles(), kChapters);
@@ -369,14 +389,16 @@ TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest)
 
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     Strings expected = {"version3"};
-    for (const char* name : {"chapter0", "twin/a", "video/copy.mp4", "lua64/main", "ui/lua"}) expected.push_back(Md5Of(name));
+    for (const char* name : {"chapter0", "twin/a", "video/copy.mp4", "lua64/main", "ui/lua"})
+        expected.push_back(Md5Of(name));
     EXPECT_TRUE(std::ranges::is_permutation(Fetched(), expected));
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 4});
 
     // What was passed over can still be had by name.
     Strings errors;
     for (const char* name : {"Lua/Main", "Unchanged", "unlisted"}) {
-        UpdateManager::GetInstance()->DownloadABByResName(name, [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+        UpdateManager::GetInstance()->DownloadABByResName(
+            name, [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
     }
     ASSERT_TRUE(client->pilot.Until([&] { return errors.size() == 3; }));
     EXPECT_EQ(errors, (Strings{"", "unlisted is not in the version list", ""}));
@@ -392,7 +414,8 @@ protected:
             function Main() end
             Heard, GameEvent = "", {}
             function GameEvent.OnEvent(id, progress) Heard = Heard .. id .. (progress == 1 and "! " or " ") end
-        )lua"), {script});
+        )lua"),
+                       {script});
         Prepare();
         for (int i = 0; i < 3; ++i) SetChapter(i, "3");
         Offer("2", Publish("3"));
@@ -403,7 +426,9 @@ protected:
         Fetched();
     }
 
-    static std::string Heard() { return GameFramework::LuaManager::Instance()->MainState()->DoString("return Heard").at(0).ToText(); }
+    static std::string Heard() {
+        return GameFramework::LuaManager::Instance()->MainState()->DoString("return Heard").at(0).ToText();
+    }
 };
 
 TEST_F(BackgroundUpdateTest, ReportsToTheScriptsAndTheNextLoginDownloadsNothing) {
@@ -477,7 +502,8 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
 
     for (const std::size_t requests : {1, 2, 5, 4, 3}) {
         patches.ClearRequests();
-        const char* arguments[] = {"victim", "--gtest_also_run_disabled_tests", "--gtest_filter=UpdateVictim.*", nullptr};
+        const char* arguments[] = {"victim", "--gtest_also_run_disabled_tests", "--gtest_filter=UpdateVictim.*",
+                                   nullptr};
         pid_t victim = 0;
         ASSERT_EQ(posix_spawn(&victim, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

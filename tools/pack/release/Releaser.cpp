@@ -30,7 +30,10 @@ void MakeRelease(const Manifest& manifest, const ReleaseOptions& options) {
     const Release release(options.folder);
     PatchFolder patches(release.PatchFolderPath());
     const ResourceVersion latest = patches.Publish(options.version, FilesOf(manifest, {}));
-    const ResourceVersion packaged = options.packagedVersion.empty() ? latest : patches.Publish(options.packagedVersion, FilesOf(manifest, options.packagedChanges));
+    const ResourceVersion packaged =
+        options.packagedVersion.empty()
+            ? latest
+            : patches.Publish(options.packagedVersion, FilesOf(manifest, options.packagedChanges));
     patches.RemoveOthers();
 
     const BuiltBundle* builtIn = manifest.Find(Engine::BuiltInResources::kBundleName);
