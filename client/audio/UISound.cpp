@@ -3,12 +3,13 @@
 #include "client/audio/AudioManager.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/boot/Debug.h"
+#include "engine/gui/UIConfig.h"
 
 namespace GameFramework::Audio {
 
 void UISound::LoadConfig() {
     Data::MSPConfigManager::GetInstance().LoadConfigPlayingSync("sound_event", {this, &UISound::InitData});
-    // TODO(gui): Engine::Gui::UIConfig::playSound = {this, &UISound::playUISound};
+    Engine::Gui::UIConfig::playSound = {this, &UISound::playUISound};
 }
 
 void UISound::InitData(const std::string& /*cfgName*/) {

@@ -5,6 +5,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Layers.h"
 
@@ -44,6 +45,8 @@ void Boot() {
 
     NameLayers();
     AddMainCamera();
+    // What the game itself wants there from the start, such as its sound settings.
+    if (const auto scene = BuiltInResources::Load<ObjectTemplate>("BootScene")) scene->Instantiate();
     Framework::Instance().AppGameManager();
     // TODO(platform): add the first scene's object with the DeviceVideo component
     Engine::SceneObject::Create("GameStart")->AddComponent<GameStart>();

@@ -1,0 +1,144 @@
+#include "client/audio/components/ControlSounds.h"
+#include "engine/gui/controls/Controls.h"
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+#include "tests/client/audio/AudioTest.h"
+
+namespace Melvane::Components {
+namespace {
+
+using namespace Engine::Gui;
+namespace Inject = Engine::Input::Inject;
+
+/// Controls lie at the top left, 240 by 40. The events loop, so that they can be counted.
+class ControlSoundsTest : public AudioTest {
+protected:
+    ControlSoundsTest() { Initialize(); }
+
+    template <class Kind, class Sound>
+    Engine::Handle<Kind> Make(const std::type_identity_t<std::function<void(Sound&)>>& configure) {
+        const auto control = Spawn<Sound>(configure)->Owner().template AddComponent<Kind>();
+        PointAt({600, 600});
+        return control;
+    }
+
+    void PointAt(Engine::Vector2 fromTopLeft) {
+        Inject::MouseMove({fromTopLeft.x, Engine::Screen::Height() - fromTopLeft.y});
+        m_client.Frames(2);
+    }
+
+    void Drag(Engine::Vector2 from, Engine::Vector2 to) {
+        PointAt(from);
+        Inject::MouseDown(Engine::MouseButton::Left);
+        PointAt((from + to) / 2.0f);
+        PointAt(to);
+        Inject::MouseUp(Engine::MouseButton::Left);
+        m_client.Frames(2);
+    }
+
+    void Click(Engine::Vector2 point) { Drag(point, point); }
+
+    void Press(Engine::Key key) {
+        Inject::KeyDown(key);
+        Inject::KeyUp(key);
+        m_client.Frames(2);
+    }
+
+    static std::string Counts() { return fmt::format("{} {}", Playing("Hum"), Playing("Bell")); }
+};
+
+TEST_F(ControlSoundsTest, AButtonSoundsOnHoverAndClickWhileItIsShown) {
+    const auto button = Make<Control, ButtonSound>([](auto& sound) {
+        sound.ClickEvents = {Ref("Hum")};
+        sound.PointerEnterEvent = Ref("Bell");
+    });
+    Click({20, 20});
+    Click({30, 20});
+    EXPECT_EQ(Counts(), "2 1");
+    button->SetEnabled(false);
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "2 1");
+}
+
+TEST_F(ControlSoundsTest, ADropdownClosesOnceForEachPopup) {
+    const auto dropdown = Make<DropdownControl, DropdownSound>([](auto& sound) {
+        sound.PopupEvents = {Ref("Hum")};
+        sound.CloseEvents = {Ref("Bell")};
+        sound.ValueChangeEvents = {Ref("Tick")};
+    });
+    dropdown->SetOptions({"first", "second"});
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "1 0");
+    Press(Engine::Key::Escape);
+    Press(Engine::Key::Escape);
+    EXPECT_EQ(Counts(), "1 1");
+
+    Press(Engine::Key::Return);
+    Click({20, 100});
+    EXPECT_EQ(Counts(), "2 2");
+    EXPECT_EQ(dropdown->Index(), 1);
+    EXPECT_EQ(Playing("Tick"), 1);
+
+    Click({20, 20});
+    Click({600, 600});
+    EXPECT_EQ(Counts(), "3 3");
+}
+
+TEST_F(ControlSoundsTest, ATogglesSoundOutlastsBeingDisabled) {
+    const auto toggle = Make<ToggleControl, ToggleSound>([](auto& sound) {
+        sound.ToggleOnEvents = {Ref("Hum")};
+        sound.ToggleOffEvents = {Ref("Bell")};
+    });
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "1 0");
+    toggle->GetComponent<ToggleSound>()->SetEnabled(false);
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "1 1");
+}
+
+TEST_F(ControlSoundsTest, ASliderSetsItsParameterBeforeItSounds) {
+    const auto slider = Make<SliderControl, SliderSound>([](auto& sound) {
+        sound.DragEvent = Ref("Tick");
+        sound.ConnectedRTPC = Ref<RTPCRef>("Force");
+        sound.ValueScale = 0.01f;
+    });
+    slider->SetRange(0, 100);
+    Click({120, 20});
+    EXPECT_NEAR(slider->GetValue(), 50, 0.5);
+    EXPECT_NEAR(Listen(0.2).Level(kTick), 0.5, 0.06);
+}
+
+TEST_F(ControlSoundsTest, DraggingScrollsAndPlaysAndStopsEventSounds) {
+    const auto view = Make<ScrollControl, ScrollSound>([](ScrollSound& sound) {
+        sound.ScrollEvent = Ref("Hum");
+        sound.Owner().AddComponent<EventSound>()->UIAudioEvents = {
+            {Ref("Vo_Line"), ControlEvent::BeginDrag, AudioEventAction::Play},
+            {Ref("Bell"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Bell"), ControlEvent::EndDrag, AudioEventAction::Stop},
+        };
+    });
+    Engine::SceneObject::Create("Long", view->GetTransform())->AddComponent<TextControl>()->SetBox({0, 0, 2000, 40});
+    Click({200, 20});
+    EXPECT_EQ(Counts(), "0 1");
+    Drag({200, 20}, {20, 20});
+    m_client.Frames(8);
+    EXPECT_GT(Playing("Hum"), 0);
+    EXPECT_EQ(Playing("Vo_Line"), 1);
+    EXPECT_EQ(Playing("Bell"), 0);
+}
+
+TEST_F(ControlSoundsTest, AMenuSoundsOnlyOnceItHasBeenSeen) {
+    const auto menu = Spawn<MenuSound>([](auto& sound) {
+        sound.OpenEvents = {Ref("Hum")};
+        sound.CloseEvents = {Ref("Bell")};
+    });
+    for (const char* expected : {"0 0", "1 1", "2 2"}) {
+        menu->Owner().SetActive(false);
+        EXPECT_EQ(Counts(), expected);
+        menu->Owner().SetActive(true);
+        m_client.Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace Melvane::Components
