@@ -185,5 +185,27 @@ TEST_F(ClientData, WorldTablesArriveLaterAndScriptsAnswerTheRest) {
     EXPECT_EQ(world->GetMarchCfg(3)->position.back(), 3);
 }
 
+TEST(SampleData, TheClientsTextsAreBuiltInAndEveryLoadingScreenIsThere) {
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served;
+    const std::shared_ptr<LanguageManager> builtIn = LanguageManager::ResourcesInstance();
+    for (const auto& [language, ok] : {std::pair(en, "OK"), {th, "ตกลง"}, {zh_cn, "确定"}}) {
+        builtIn->SwitchLanguage(language, true);
+        EXPECT_EQ(TipStrings::Instance().strOk(), ok);
+        EXPECT_EQ(builtIn->Str(1001), "[none(1001)]");
+    }
+    EXPECT_FALSE(Engine::Preferences::HasKey("UserLanguage"));
+
+    Engine::Preferences::SetInt("ABLanguageDataLoaded", 0);
+    builtIn->ReloadLanguage();
+    PathConverterManager::Instance()->InitResourceManager();
+    const LoadingDataMgr screens;
+    for (const int type : {0, 1, 2, 3, 5, 6, 7, 15, 16, 17, 18, 19, 99}) {
+        ASSERT_TRUE(screens.GetLoadingConfig(type, true)) << type;
+    }
+    EXPECT_GT(screens.GetLoadingConfig(1, true)->strTips.size(), 1u);
+}
+
 }  // namespace
 }  // namespace GameFramework::Data

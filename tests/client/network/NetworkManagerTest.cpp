@@ -21,6 +21,7 @@
 #include "tests/support/resources/ServedResources.h"
 #include "tools/standins/game/BattleReportService.h"
 #include "tools/standins/game/GameServer.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -126,6 +127,24 @@ protected:
     std::vector<NetworkManager::Box> boxes;
     const TipStrings& tips = TipStrings::Instance();
 };
+
+TEST_F(NetworkManagerTest, AScriptTalksToTheServerInTheSamplesSchema) {
+    LogIn();
+    const Testing::ServedResources served;
+    client.Lua().DoString(R"(pb = require "protobuf_c"
+                             pb.register(LuaHelper.GetProtocalBuffer())
+                             LuaHelper.SendByteMessage(9001, pb.encode("sample.Echo", { text = "ho", times = 9000 })))");
+    ASSERT_TRUE(Until([&] { return Lua("#calls") == "1"; }));
+    EXPECT_EQ(Lua("pb.decode('sample.Echo', bodies[9001]).text == ('ho'):rep(9000)"), "true");
+
+    client.Lua().DoString("LuaHelper.SendSLGBattleHttp('" + Player().ApiUrl + "', 'skirmish')");
+    ASSERT_TRUE(Until([&] { return Lua("#calls") == "2"; }));
+    EXPECT_EQ(Lua("#pb.decode('sample.SkirmishReport', bodies[9002]).rounds"), "24");
+    EXPECT_EQ(Lua("LuaHelper.IsOnlineEnv(), LuaHelper.IsReviewEnv(), LuaHelper.GetServerEnv()"), "true,false,2");
+
+    GameManager::Instance()->OnPause(true);
+    EXPECT_TRUE(Until([&] { return server.Received().back().id == 1003; }));
+}
 
 TEST_F(NetworkManagerTest, FiveMessagesAreDispatchedAFrame) {
     MessagePtr raised = std::make_shared<Messages::Message>();
@@ -299,6 +318,27 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
     EXPECT_TRUE(Until([&] { return log.Contains("battleReportResponse errorCode :7"); }));
     Tool::LuaHelper::LoadBattleReportFromLocal("x");
     EXPECT_TRUE(log.Contains("没有找到加载资源->Battle/x"));
+
+    const Engine::Bytes guide = StandIns::BattleReportService::Wrap(9003, Engine::AsBytes("first blood"));
+    Testing::TestContent content;
+    content.Text("Battle/GuideBattleReport/guideBattleReport.bytes", std::string(Engine::AsText(guide))).Publish("1.0.0.1");
+    const Testing::ServedResources served(content.Release());
+    Tool::LuaHelper::LoadGuideBattleReport();
+    client.Frames(1);
+    EXPECT_EQ(Lua("bodies[9003]"), "first blood");
+}
+
+TEST_F(NetworkManagerTest, AnHttpRequestAnswersItsTextOrAnErrorCode) {
+    using namespace StandIns;
+    server.Reports().Route("/echo", [](const HttpRequest& request) { return HttpResponse::Text(request.body); });
+    std::string heard;
+    EventDispatch::Instance().AddEvent(EventConst::UPDATE_LOGIN_FAIL_CD, [&] { heard += "!"; });
+    for (const auto& [path, expected] : {std::pair("/echo", "hail"), {"/nowhere", "hail(1001)!"}}) {
+        network->SendhHttpRequest(
+            server.Reports().Url(path), "hail", [&](const std::string& text) { heard += text; },
+            [&](const std::string&, auto code) { heard += Hzn::Framework::ErrorHelper::AddErrorString(code); }, true);
+        EXPECT_TRUE(Until([&, text = expected] { return heard == text; })) << heard;
+    }
 }
 
 }  // namespace
