@@ -3,6 +3,8 @@
 #include "client/data/language/LanguageManager.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/boot/Singleton.h"
+#include "engine/gui/text/Font.h"
+#include "engine/gui/text/FontManager.h"
 
 namespace GameFramework::Data {
 namespace {
@@ -43,9 +45,15 @@ LanguageFontManager::LANGUAGE_FONT_TYPE LanguageFontManager::GetFontType(std::st
     return LANGUAGE_FONT_TYPE::NONE;
 }
 
-bool LanguageFontManager::IsFontNameExist(const std::string&) {
-    // TODO(gui): registered under the name, or the font that the toolkit gives for it bears that name
-    return false;
+bool LanguageFontManager::IsFontNameExist(const std::string& fontName) {
+    namespace FontManager = Engine::Gui::FontManager;
+    return FontManager::IsRegistered(fontName) ||
+           (!fontName.empty() && FontManager::GetFont(fontName)->Name() == fontName);
+}
+
+void LanguageFontManager::HookIntoToolkit() {
+    Engine::Gui::FontManager::SetReplacementHook(
+        [](const std::string& authored) { return Instance()->GetReplaceFontName(authored); });
 }
 
 std::string LanguageFontManager::GetReplaceFontName(std::string_view uiFontName, LanguageId language) {

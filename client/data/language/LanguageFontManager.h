@@ -28,6 +28,9 @@ public:
     /// Made, with its table loaded, on first use.
     static std::shared_ptr<LanguageFontManager> Instance();
 
+    /// From now on the toolkit asks `Instance` for the font of every text that it sets up from a package.
+    static void HookIntoToolkit();
+
     /// Forgets every decision and loads the built-in table. Without the table `complete` is not called.
     void Init(const Action& complete = {});
 

@@ -16,6 +16,8 @@
 #include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/UpdateManager.h"
+#include "engine/gui/packages/Package.h"
+#include "engine/gui/packages/PackageItem.h"
 #include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
 
@@ -173,7 +175,10 @@ void LanguageManager::Install(LanguageContent content) {
     m_languageConfig.reserve(content.language.size());
     for (auto& [id, text] : content.language) m_languageConfig.emplace(id, std::move(text));
 
-    // TODO(gui): mark every package item as not translated, and hand content.uiLanguage over as the string source
+    for (const auto& package : Engine::Gui::Package::GetPackages()) {
+        for (const auto& item : package->Items()) item->translated = false;
+    }
+    Engine::Gui::Package::SetStringsSource({content.uiLanguage.begin(), content.uiLanguage.end()});
 }
 
 void LanguageManager::LoadNextLanguage(const std::string& language) {

@@ -1,5 +1,6 @@
 #include "client/framework/boot/Boot.h"
 
+#include "client/data/language/LanguageFontManager.h"
 #include "client/framework/boot/AppConfig.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameStart.h"
@@ -42,6 +43,7 @@ void Boot() {
 
     // The scene only logs what a hook throws, so a bad configuration has to be found before the first hook reads it.
     AppConfig::Load();
+    Data::LanguageFontManager::HookIntoToolkit();
 
     NameLayers();
     AddMainCamera();

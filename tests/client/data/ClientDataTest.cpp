@@ -11,7 +11,8 @@
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/TipStrings.h"
-#include "engine/base/File.h"
+#include "engine/gui/text/Font.h"
+#include "engine/gui/text/FontManager.h"
 #include "engine/system/Preferences.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -138,6 +139,33 @@ TEST(LanguageManager, DeviceCodes) {
     for (const auto& [code, launcher, language] : cases) {
         EXPECT_EQ(LanguageManager::LanguageOfDeviceCode(code, launcher), language) << code;
     }
+}
+
+TEST(LanguageFontManager, OnlyKnownFontsReplaceTheAuthoredOnes) {
+    using Fonts = LanguageFontManager;
+    Testing::TestClientOptions options;
+    options.builtIn.AddText("Assets/Resources/Config/MSP/language_change.txt",
+                            TableFile<RLanguage_Change>({{"zh_cn", {.default_font = "Brush", .special_font = "Seal"}},
+                                                         {"en", {.default_font = "No Such Font"}}}));
+    Testing::TestClient client(std::move(options));
+    client.Boot();
+    for (const char* name : {"Brush", "Seal"})
+        Engine::Gui::FontManager::RegisterFont(std::make_shared<Engine::Gui::Font>(), name);
+
+    const std::tuple<std::string_view, LanguageId, std::string_view> cases[] = {
+        {Fonts::UI_SRC_SPECIAL_FONTNAME, zh_cn, "Seal"},
+        {"Any Other", zh_cn, "Brush"},
+        {"ui://Common/digits", zh_cn, "ui://Common/digits"},
+        {"", en, Fonts::UI_SRC_DEFAULT_FONT_FILENAME},
+        {Fonts::UI_SRC_SPECIAL_FONTNAME, en, Fonts::UI_SRC_SPECIAL_FONT_FILENAME},
+        {Fonts::UI_SRC_DEFAULT_FONTNAME, fr, Fonts::UI_SRC_DEFAULT_FONTNAME},
+    };
+    for (const auto& [authored, language, used] : cases) {
+        EXPECT_EQ(Fonts::Instance()->GetReplaceFontName(authored, language), used) << authored;
+    }
+    EXPECT_EQ(Engine::Gui::FontManager::Replace(""), "Brush");
+    LanguageManager::ResourcesInstance()->SwitchLanguage(fr, false);
+    EXPECT_EQ(Engine::Gui::FontManager::Replace("Any Other"), "Any Other");
 }
 
 TEST_F(ClientData, LoadingScreensAreFiledByTypeAndDirection) {

@@ -19,9 +19,9 @@
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
 #include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 #include "tools/standins/game/BattleReportService.h"
 #include "tools/standins/game/GameServer.h"
-#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -321,7 +321,8 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
 
     const Engine::Bytes guide = StandIns::BattleReportService::Wrap(9003, Engine::AsBytes("first blood"));
     Testing::TestContent content;
-    content.Text("Battle/GuideBattleReport/guideBattleReport.bytes", std::string(Engine::AsText(guide))).Publish("1.0.0.1");
+    content.Text("Battle/GuideBattleReport/guideBattleReport.bytes", std::string(Engine::AsText(guide)))
+        .Publish("1.0.0.1");
     const Testing::ServedResources served(content.Release());
     Tool::LuaHelper::LoadGuideBattleReport();
     client.Frames(1);
