@@ -191,7 +191,7 @@ void LuaBinder::Bind(Engine::Script::LuaState& state) {
     // TODO(render): BreathingColorWrap::Register(lua);
     // TODO(render): BreathingColorManagerWrap::Register(lua);
 
-    // TODO(ui): GLoaderExtensionsWrap::Register(lua);
+    GLoaderExtensionsWrap::Register(lua);
 
     // TODO(sprites): BezierAnimatorWrap::Register(lua);
 

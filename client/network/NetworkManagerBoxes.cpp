@@ -5,6 +5,9 @@
 #include "client/resources/update/TipStrings.h"
 #include "engine/base/Text.h"
 #include "engine/system/Application.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/shell/UIManager.h"
+#include "client/ui/shell/MessageBoxWin.h"
 
 namespace GameFramework {
 namespace {
@@ -24,7 +27,7 @@ std::string DateText(std::int64_t milliseconds) {
 }
 
 void ReturnLogin() {
-    // TODO(ui): LoginProcess::ReturnLogin(false)
+    LoginProcess::ReturnLogin(false);
 }
 
 void LeaveGame(LogOutType logOutType) {
@@ -39,7 +42,10 @@ void LeaveGame(LogOutType logOutType) {
 }  // namespace
 
 void NetworkManager::ShowBox(const Box& box) {
-    // TODO(ui): when there is a UI manager, its message box with one button, or two when box.cancelText is set
+    if (MessageBoxWin* window = uiManager() ? uiManager()->GetMessageBox() : nullptr) {
+        box.cancelText.empty() ? window->PopMessageBox(box.title, box.content, box.okText, box.onOk)
+                               : window->PopMessageBox(box.title, box.content, box.okText, box.cancelText, box.onOk, box.onCancel);
+    }
     BoxShown.Raise(box);
 }
 

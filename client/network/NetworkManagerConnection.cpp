@@ -16,6 +16,7 @@
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/connection/SocketClient.h"
 #include "engine/base/WallClock.h"
+#include "client/ui/login/LoginProcess.h"
 
 namespace GameFramework {
 namespace {
@@ -174,7 +175,7 @@ void NetworkManager::OnReconnectRequest() {
     request.digest = data->Digest;
     request.clientIp = DataManager::ClientIP;
     request.clientpubkey = EncryptAES::GetDiffieHellmanKey();
-    // TODO(ui): LoginProcess::OrbitkitParam(request.orbitkitParams)
+    LoginProcess::OrbitkitParam(request.orbitkitParams);
     SendProtoBufMessage(request, false);
 }
 

@@ -9,6 +9,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "engine/base/Text.h"
 #include "tools/pack/release/Release.h"
+#include "client/ui/login/LoginView.h"
 
 namespace Driver {
 
@@ -49,18 +50,34 @@ void Game::WaitFor(std::string_view what, const std::function<bool()>& condition
 
 void Game::ReachLogin() {
     WaitFor("the login screen", [] { return SettledScene() == SceneType::Login; });
-    // TODO(ui): wait until the login window takes clicks
+    WaitFor("the login window", [] { return LoginView::Instance().GetLoginState() == LoginViewState::Login; });
+    // Long enough for the player's eye, and for what the return to this screen set going.
+    m_pilot.Seconds(1);
 }
 
 void Game::LogIn() {
     ReachLogin();
-    // TODO(ui): by Mode(): type an id, tap the start button
+    if (Mode() == LoginMode::Dev) {
+        const auto part = [](const char* name) { return LoginView::Instance().GetWindow()->ContentPane()->GetChild(name); };
+        if (part("inputUseID")->Text().empty()) {
+            Tap(*part("inputUseID"));
+            m_pilot.Type("ada");
+        }
+        Tap(*part("button_enter"));
+    }
     WaitFor("the first scene of the game", [this] { return IsInGame(); });
+}
+
+void Game::Tap(const Gui::Widget& widget) {
+    const Vector2 middle = widget.LocalToGlobal(widget.Size() / 2.0f);
+    m_pilot.Tap(Pilot::FromTop(middle.x, middle.y));
 }
 
 bool Game::IsInGame() const {
     return LuaManager::IsRunning() && GameManager::Instance()->LoginState() == LOGIN_STATE::LOGINED &&
-           SettledScene().value_or(SceneType::Login) != SceneType::Login;
+           // TODO(maincity): until there is a city to land in, a login stays in the login scene
+           (SettledScene().value_or(SceneType::Login) != SceneType::Login ||
+            (SettledScene() && !SceneManager::Instance()->GetSceneByType(SceneType::MainCity)));
 }
 
 void Game::Expect(std::string part) {

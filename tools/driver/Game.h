@@ -8,6 +8,10 @@
 #include "engine/base/Log.h"
 #include "tools/driver/Services.h"
 
+namespace Engine::Gui {
+class Widget;
+}
+
 namespace Driver {
 
 /// The whole client, booted against its services, with a pilot to play it. What `./run` and the journeys stand on.
@@ -29,6 +33,9 @@ public:
 
     /// Runs frames until the condition holds; `what` completes "gave up waiting for".
     void WaitFor(std::string_view what, const std::function<bool()>& condition, double realSeconds = kPatience);
+
+    /// Taps its middle, as a player would: what lies over it takes the tap.
+    void Tap(const Engine::Gui::Widget& widget);
 
     /// Waits out the update, until the login screen takes clicks.
     void ReachLogin();

@@ -37,6 +37,7 @@ void Services::Introduce() {
     Settings::Set("appConfig.path", m_options.versionUrl.empty() ? versions.VersionUrl() : m_options.versionUrl);
     Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Dev ? "false" : "true");
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
+    if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
 
     // The service must know the application's version, which only the package has.

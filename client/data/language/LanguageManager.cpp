@@ -20,6 +20,7 @@
 #include "engine/gui/packages/PackageItem.h"
 #include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
+#include "client/ui/login/LoginProcess.h"
 
 namespace GameFramework::Data {
 namespace {
@@ -184,7 +185,7 @@ void LanguageManager::Install(LanguageContent content) {
 void LanguageManager::LoadNextLanguage(const std::string& language) {
     const Engine::Delegate<void()> finish(this, [this, language] {
         SwitchLanguage(language, true);
-        // TODO(ui): LoginProcess::ReturnLogin(false)
+        LoginProcess::ReturnLogin(false);
         Tool::LuaHelper::OpenMainCamera();
     });
     using namespace Hzn::Framework::Managers;

@@ -10,6 +10,7 @@
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "engine/scene/Scene.h"
+#include "client/ui/shell/UIManager.h"
 
 namespace GameFramework {
 namespace {
@@ -21,7 +22,7 @@ constexpr const char* kHostName = "GameManager";
 void Framework::PreStartUp() {
     RegisterEvent();
     AddManager<GameManager>(ManagerType::Game);
-    // TODO(ui): AddManager<UIManager>(ManagerType::UI);
+    AddManager<UIManager>(ManagerType::UI);
 }
 
 void Framework::StartUp() {

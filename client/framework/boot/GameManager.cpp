@@ -17,6 +17,8 @@
 #include "engine/assets/Bundle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/gui/packages/UIPackageNameIDHelper.h"
 
 namespace GameFramework {
 namespace {
@@ -45,7 +47,7 @@ void GameManager::StartInit() {
 
 void GameManager::StartUp() {
     m_gameState = GAME_STATE::START_UP;
-    // TODO(ui): uiManager()->StartUp();
+    uiManager()->StartUp();
     pathConverterManager()->StartUp();
     // TODO(platform): find the scene's DeviceVideo, keep it in m_deviceVideo, and call its Init()
     m_gameState = GAME_STATE::AUTO_UPDATE;
@@ -60,9 +62,8 @@ void GameManager::OnInit() {
 }
 
 void GameManager::OnEnterGame() {
-    // TODO(ui): UIPackageNameIDHelper::Instance().LoadIDNameTable();
-    // TODO(ui): make the next line the callback of uiManager()->OnInit
-    StartLuaAndNetwork();
+    Engine::Gui::UIPackageNameIDHelper::Instance().LoadIDNameTable();
+    uiManager()->OnInit({this, &GameManager::StartLuaAndNetwork});
     Audio::UISound::Instance().LoadConfig();
     Melvane::MvAssetLoader::LoadAudioInitData();
 }

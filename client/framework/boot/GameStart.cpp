@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
+#include "client/ui/shell/UIManager.h"
+#include "client/ui/login/LoginView.h"
 
 namespace GameFramework {
 namespace {
@@ -40,7 +42,7 @@ void GameStart::OnCreate() {
     ScreentHeight = Engine::Screen::Height();
     ScreentWidth = Engine::Screen::Width();
     // TODO(platform): ScreenOrientationTool::Init(); DeviceInfo::SetNotchOption();
-    // TODO(ui): LoginView::CreateDefaultBackgroundImage();
+    LoginView::CreateDefaultBackgroundImage();
 }
 
 void GameStart::OnStart() {
@@ -53,7 +55,7 @@ void GameStart::OnStart() {
 }
 
 void GameStart::RealStart() {
-    // TODO(ui): UIManager::Instance()->PreStartUp(true);
+    UIManager::Instance()->PreStartUp(ShowsLogin);
     Framework::Instance().StartUp();
     if (const auto gameManager = GameManager::Instance()) gameManager->StartInit();
     AddSupport();
@@ -76,9 +78,7 @@ void GameStart::AddSupport() {
 }
 
 void GameStart::OnUpdate() {
-    if (Engine::Input::WasPressed(Engine::Key::Return)) {
-        // TODO(ui): UIManager::Instance()->PassChatBottomReturnKeyPress();
-    }
+    if (Engine::Input::WasPressed(Engine::Key::Return)) UIManager::PassChatBottomReturnKeyPress();
 }
 
 }  // namespace GameFramework

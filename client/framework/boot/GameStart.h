@@ -30,6 +30,9 @@ public:
     bool IsSDK = false;  ///< The player logs in through the platform SDK.
     bool IsQlr = false;  ///< The publisher's launcher started the client.
 
+    /// Without the login window nothing starts the update, and a test can take the client on step by step.
+    bool ShowsLogin = true;
+
     Engine::Handle<Engine::SceneObject> SupportNode;
     /// Where `TimeTool` lives. It is made only after the update flow has been started.
     Engine::Handle<Engine::SceneObject> TaskSchedule;

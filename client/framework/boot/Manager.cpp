@@ -8,6 +8,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/network/NetworkManager.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/ui/shell/UIManager.h"
 
 namespace GameFramework {
 
@@ -41,6 +42,10 @@ Engine::Handle<SceneManager> Manager::sceneManager() {
 
 Engine::Handle<PathConverterManager> Manager::pathConverterManager() {
     return framework().GetManager<PathConverterManager>(ManagerType::Resource);
+}
+
+Engine::Handle<UIManager> Manager::uiManager() {
+    return framework().GetManager<UIManager>(ManagerType::UI);
 }
 
 }  // namespace GameFramework

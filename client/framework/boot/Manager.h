@@ -13,6 +13,7 @@ class PathConverterManager;
 class NetworkManager;
 class SceneManager;
 class TimerManager;
+class UIManager;
 
 /// The base of the managers: components of one host object, which the `Framework` holds in its slots for the life of
 /// the client and tells when the game is entered and left.
@@ -33,7 +34,7 @@ protected:
     static Engine::Handle<SceneManager> sceneManager();
     static Engine::Handle<PathConverterManager> pathConverterManager();
     static Engine::Handle<NetworkManager> networkManager();
-    // TODO(ui): uiManager(), for slot UI
+    static Engine::Handle<UIManager> uiManager();
 };
 
 }  // namespace GameFramework

@@ -2,6 +2,8 @@
 
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/login/LoginView.h"
 
 namespace GameFramework {
 
@@ -15,12 +17,12 @@ void LoginScene::OnEnterScene() {
         // TODO(maincity): when the main city controller exists, its ClearCameraTrans()
     }
     luaEnter = true;
-    // TODO(ui): LoginProcess::Intance(), so that the login flow exists and listens
+    LoginProcess::Intance();  // So that it listens.
     EnterOver();
 }
 
 void LoginScene::OnLeaveScene() {
-    // TODO(ui): UIBase<LoginView>::Destroy();
+    LoginView::Destroy();
     LeaveOver();
 }
 

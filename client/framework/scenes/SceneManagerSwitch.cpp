@@ -10,6 +10,10 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/manager/UIResCollector.h"
+#include "client/ui/shell/UIManager.h"
+#include "client/ui/loading/LoadingBase.h"
+#include "engine/graphics/Camera.h"
+#include "engine/gui/display/StageCamera.h"
 
 namespace GameFramework {
 namespace {
@@ -82,14 +86,18 @@ void SceneManager::UnloadCurScene() {
 
 void SceneManager::SwitchLoadingUI(const ScenePointer& oldScene, const ScenePointer& newScene,
                                    const Action& onCovered) {
-    // TODO(ui): when the stage camera exists, and lastScene does and is not sceneDelayHided, it clears to solid black
+    const auto stageCamera = Engine::Gui::StageCamera::Main();
+    if (stageCamera && lastScene && !lastScene->sceneDelayHided) {
+        stageCamera->SetClearMode(Engine::ClearMode::Color);
+        stageCamera->SetBackgroundColor(Engine::Color::Black());
+    }
     if (!NeedsLoadingWindow(oldScene.get(), *newScene)) return onCovered();
     const auto config = ChooseLoadingConfig(oldScene.get(), *newScene);
     if (!config) return onCovered();
 
-    // TODO(ui): replace the next line by uiManager()->StartLoading(config's sceneLoadingType, uiPackageName, onCovered,
-    // false) and, on the window that it returns, SetBackGround(bgUrls) and SetLoadingTitle(strTips)
-    onCovered();
+    const auto screen = uiManager()->StartLoading(config->sceneLoadingType, config->uiPackageName, onCovered, false);
+    screen->SetBackGround(config->bgUrls);
+    screen->SetLoadingTitle(config->strTips);
 }
 
 void SceneManager::OnScreenCovered() {
@@ -167,12 +175,11 @@ void SceneManager::HideBeneath(const ScenePointer& previous) {
 }
 
 void SceneManager::EnterSceneComplete() {
-    // TODO(ui): when the stage camera exists, it clears depth only
+    if (const auto stageCamera = Engine::Gui::StageCamera::Main()) stageCamera->SetClearMode(Engine::ClearMode::Depth);
     Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
     Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
     curScene->PreLoadingEnd();
-    // TODO(ui): make the next line the callback of uiManager()->StopLoading
-    OnLoadingEnd();
+    uiManager()->StopLoading({this, &SceneManager::OnLoadingEnd});
 }
 
 void SceneManager::OnLoadingEnd() {

@@ -6,6 +6,7 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "engine/scene/Scene.h"
+#include "client/ui/shell/UIManager.h"
 
 namespace GameFramework::Tool::LuaHelper {
 
@@ -86,13 +87,13 @@ void CloseMainCamera() {
     if (!MainCamera()) return;
     Controller().TouchCamera->EnableCam(false);
     Controller().SetOpenOverLayLerp(false);
-    // TODO(ui): UIManager::Instance()->ShowHUDLayer(false)
+    UIManager::ShowHUDLayer(false);
     Controller().maskCamera()->SetEnabled(true);
 }
 
 void OpenMainCamera() {
     if (!MainCamera()) return;
-    // TODO(ui): UIManager::Instance()->ShowHUDLayer(true)
+    UIManager::ShowHUDLayer(true);
     Controller().TouchCamera->EnableCam(true);
     const std::shared_ptr<SceneBase> scene = SceneManager::Instance()->curScene;
     if (scene && scene->sceneType == SceneType::MainCity && scene->BSceneShowed())

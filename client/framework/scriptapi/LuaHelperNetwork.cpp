@@ -12,6 +12,8 @@
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
 #include "engine/base/Text.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/login/LoginView.h"
 
 namespace GameFramework::Tool::LuaHelper {
 namespace {
@@ -58,11 +60,11 @@ void ExitGame() {
 }
 
 void ReturnLogin() {
-    // TODO(ui): LoginProcess::ReturnLogin(false)
+    LoginProcess::ReturnLogin(false);
 }
 
 void ReturnLoginAndCheckAndUpdate() {
-    // TODO(ui): LoginProcess::ReturnLogin(true)
+    LoginProcess::ReturnLogin(true);
 }
 
 void LogoutAndReturnLogin() {
@@ -70,8 +72,9 @@ void LogoutAndReturnLogin() {
     // TODO(platform): SDKLuaHelper::OrbitkitLogout(), whose answer leads back to the login screen
 }
 
-void UpdataProgress(float /*value*/, const std::string& /*info*/) {
-    // TODO(ui): LoginView's AutoUpdataProgress(value) and AutoUpdataContent("请求游戏数据中...")
+void UpdataProgress(float value, const std::string& /*info*/) {
+    LoginView::Instance().AutoUpdataProgress(value);
+    LoginView::Instance().AutoUpdataContent("请求游戏数据中...");
 }
 
 bool IsIOSReview() {

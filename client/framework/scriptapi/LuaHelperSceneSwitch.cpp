@@ -6,6 +6,8 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/ui/shell/UIManager.h"
+#include "client/ui/loading/LoadingBase.h"
 
 namespace GameFramework::Tool::LuaHelper {
 
@@ -38,19 +40,20 @@ void LuaEnterSceneComplete() {
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LUA_SCENE_ENTER_COMPLETE);
 }
 
-void TransitionIn(Action /*callback*/, bool /*autoOut*/) {
+void TransitionIn(Action callback, bool autoOut) {
     constexpr int kDetail = static_cast<int>(SceneDetailLoadingType::Loading_Ani_Default);
     const auto table = DataManager::Instance()->loadingDataMgr;
     const auto config = table ? table->GetLoadingConfig(kDetail, /*enter=*/true) : nullptr;
     if (!config) throw std::runtime_error("the loading table has no transition screen");
 
-    // TODO(ui): StartLoading(SceneLoadingType::Transition, config->uiPackageName, callback, autoOut) and, on the window
-    // that it returns, SetBackGround(config->bgUrls) and SetLoadingTitle(config->strTips)
+    const auto screen = UIManager::Instance()->StartLoading(static_cast<int>(SceneLoadingType::Transition),
+                                                            config->uiPackageName, std::move(callback), autoOut);
+    screen->SetBackGround(config->bgUrls);
+    screen->SetLoadingTitle(config->strTips);
 }
 
 void TransitionOut(Action callback) {
-    // TODO(ui): make the next line the callback of UIManager's StopLoading
-    callback();
+    UIManager::Instance()->StopLoading(std::move(callback));
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/base/Time.h"
+#include "engine/gui/packages/Package.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ void UIResCollector::SyncQuality(GameFramework::QualityEnum quality) {
 }
 
 void UIResCollector::ForceCollectNow() {
-    // TODO(gui): resources adds the walk over the packages
+    for (const auto& package : Engine::Gui::Package::GetPackages()) {
+        if (package->refCount() == 0) package->UnloadForce();
+    }
 }
 
 void UIResCollector::DelayCall(Engine::Delegate<void()> action) {
@@ -50,5 +54,10 @@ void UIResCollector::OnStart() {
 }
 
 void UIResCollector::OnUpdate() {
-    // TODO(gui): resources adds the walk over the packages
+    for (const auto& package : Engine::Gui::Package::GetPackages()) {
+        if (package->refCount() > 0 || Engine::Time::Now() - package->zeroTm <= getCollectTm(package->Name())) continue;
+        // A built-in package refuses to go, and must not use up the frame's turn.
+        package->UnloadForce();
+        if (package->IsDestroyed()) return;
+    }
 }

@@ -73,6 +73,7 @@ TestClient::~TestClient() {
 void TestClient::Boot() {
     if (std::exchange(m_booted, true)) return;
     GameFramework::Boot();
+    GameFramework::GameStart::Instance()->ShowsLogin = false;
     if (!RunUntil([] { return GameFramework::GameStart::Instance()->TaskSchedule != nullptr; })) {
         throw std::runtime_error("the boot did not finish");
     }

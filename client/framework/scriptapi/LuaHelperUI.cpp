@@ -1,0 +1,119 @@
+#include "client/framework/scriptapi/LuaHelperUI.h"
+
+#include <fmt/format.h>
+
+#include "client/data/language/LanguageFontManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/ui/shell/RiskLogoutWin.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/gui/display/ImageDisplay.h"
+#include "engine/gui/display/Stage.h"
+#include "engine/gui/display/StageCamera.h"
+#include "engine/gui/display/TextDisplay.h"
+#include "engine/gui/text/UBBParser.h"
+#include "engine/gui/widgets/RichTextField.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework::Tool::LuaHelper {
+
+using namespace Engine;
+using namespace Engine::Gui;
+
+namespace {
+
+void DrawOverScene(DisplayObject& target, bool inWorld) {
+    if (dynamic_cast<TextDisplay*>(&target)) target.SetShader(Shaders::kTextTop);
+    if (dynamic_cast<ImageDisplay*>(&target)) target.SetShader(Shaders::kImageTop);
+    Container* container = target.AsContainer();
+    if (!container) return;
+    if (inWorld) SetWorldRender(*container);
+    for (const auto& child : container->Children()) DrawOverScene(*child, inWorld);
+}
+
+}  // namespace
+
+std::string GetLanguageFont(Data::LanguageId langId) {
+    return Data::LanguageFontManager::Instance()->GetReplaceFontName(langId);
+}
+
+std::string GetTextFieldLines(const TextField& textField) {
+    return fmt::format("{}", fmt::join(textField.LineStarts(), ","));
+}
+
+std::vector<std::string> GetUBBLineStrArray(const TextField& textField) {
+    return UBBParser::GetUBBStrLine(textField.Text(), textField.LineStarts());
+}
+
+void SetHtmlHeight(RichTextField& text, int height) {
+    for (RichTextField::Link& link : text.Links()) {
+        for (Rect& box : link.boxes) {
+            box.y -= (static_cast<float>(height) - box.height) / 2;
+            box.height = static_cast<float>(height);
+        }
+    }
+}
+
+void SetWorldRender(Container& container) {
+    container.SetRenderMode(RenderMode::WorldSpace);
+}
+
+void SetCityHudZtestAlways(DisplayObject& target) {
+    DrawOverScene(target, /*inWorld=*/false);
+}
+
+void WorldSetChildRenderMode(DisplayObject& target) {
+    DrawOverScene(target, /*inWorld=*/true);
+}
+
+Vector3 WorldPosToUIPos2(const Vector3& worldVec, Handle<Transform> uiObj) {
+    if (!uiObj) {
+        // TODO(platform): report it through RreportError instead
+        Debug::LogError("LuaHelper.WorldPosToUIPos2 -> uiObj is null");
+        return Vector3(0);
+    }
+    const Vector3 onScreen = Camera::Main()->WorldToScreenPoint(worldVec);
+    const float rootHeight = Root::Instance().ActualSize().y;
+    const float down = rootHeight - onScreen.y + (static_cast<float>(Screen::Height()) - rootHeight) / 2;
+    const Vector3 inWorld = Stage::Instance().GetTransform()->TransformPoint({onScreen.x, down, 0});
+    return Math::TransformVector(uiObj->WorldToLocal(), inWorld);
+}
+
+float GetAspect() {
+    const Vector2 size = Root::Exists() ? Root::Instance().Size() : Vector2(Screen::Width(), Screen::Height());
+    return size.y == 0 ? 0 : size.x / size.y;
+}
+
+float GetUIViewportRate() {
+    return Root::Exists() ? 1 - 2 * Root::Instance().Y() / static_cast<float>(Screen::Height()) : 1;
+}
+
+void PlayVideo(const std::string& /*filePath*/, int /*jumpMode*/, Action /*playComplete*/) {
+    // TODO(platform): with a device video: hide the "UI_" layers but "UI_LAYER_POP_POP", clear the stage to black, play
+}
+
+void JumpLoginCG() {
+    // TODO(platform): hide CgView, and with a device video CloseVideoAndHideJumpView()
+}
+
+void DestroyCGComponent() {
+    for (const auto& layer : Root::Instance().Children()) {
+        if (Text::Contains(layer->Name(), "UI_")) layer->SetVisible(true);
+    }
+    StageCamera::Main()->SetClearMode(ClearMode::Depth);
+}
+
+void ShowLoginNotice() {
+    // TODO(ui): in SDK or launcher mode, LoginNoticeWin's Show()
+}
+
+void ShowRiskLogoutBox(const std::string& title, const std::string& content, const std::string& buttonConfirmText,
+                       Action buttonConfirmCallback) {
+    if (!GameStart::Instance()->IsSDK) return;
+    UIManager::Instance()->GetRiskLogoutBox()->PopMessageWin(title, content, buttonConfirmText, buttonConfirmCallback);
+}
+
+}  // namespace GameFramework::Tool::LuaHelper

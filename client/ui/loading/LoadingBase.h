@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/framework/events/Action.h"
+#include "engine/base/Event.h"
+
+namespace GameFramework {
+
+/// Hides a change of view in two halves: the first covers the screen and reports, the second begins when the new view
+/// is ready, uncovers it and reports. This base shows nothing, and both its halves end at once.
+class LoadingBase : public std::enable_shared_from_this<LoadingBase> {
+public:
+    virtual ~LoadingBase() = default;
+
+    /// An empty package name keeps the last. With `autoFinish` the second half follows the first by itself.
+    void StartLoading(const std::string& packageName, Action onCovered, bool autoFinish);
+    void StopLoading(Action onUncovered);
+
+    virtual void Update() {}
+    /// Each picks one at random. They, and `VisibleLoading`, do nothing to a screen that has closed.
+    virtual void SetBackGround(const std::vector<std::string>& urls);
+    virtual void SetLoadingTitle(const std::vector<std::string>& /*tips*/) {}
+    virtual void VisibleLoading(bool /*visible*/) {}
+
+    /// Run once, and then cleared, when their half ends.
+    Engine::Event<> firstCallBack;
+    Engine::Event<> endCallBack;
+
+protected:
+    virtual void FirstHalfBegin() { FirstHalfComplete(); }
+    virtual void LastHalfBegin() { LastHalfComplete(); }
+    void FirstHalfComplete();
+    void LastHalfComplete();
+
+    static const std::string& AnyOf(const std::vector<std::string>& texts);
+
+    bool m_autoFinish = false;
+    std::string m_bgUrl;
+    std::string m_uiPackageName;
+};
+
+}  // namespace GameFramework

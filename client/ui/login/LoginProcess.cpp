@@ -1,0 +1,224 @@
+#include "client/ui/login/LoginProcess.h"
+
+#include "client/audio/AudioManager.h"
+#include "client/data/language/LanguageManager.h"
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaEventConst.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperCamera.h"
+#include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/framework/scriptapi/LuaHelperUI.h"
+#include "client/framework/tools/TimeTool.h"
+#include "client/framework/tools/Util.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/connection/EncryptAES.h"
+#include "client/network/protocol/Messages.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/resources/update/UpdateManager.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/system/Device.h"
+
+namespace GameFramework {
+
+using namespace Hzn::Framework::Managers;
+using Engine::Text::Replace;
+using Hzn::Framework::TipStrings;
+using Messages::LoginResult;
+namespace LuaHelper = Tool::LuaHelper;
+namespace AudioManager = Melvane::AudioManager;
+
+namespace {
+
+constexpr float kAudioUnloadDelay = 0.5f;
+constexpr float kAutomaticLoginDelay = 1;
+
+std::string DateText(int64_t milliseconds) {
+    // TODO(platform): return SDKLuaHelper::GetUTCAnyDateTime(milliseconds)
+    return std::to_string(milliseconds);
+}
+
+}  // namespace
+
+LoginProcess::LoginProcess() {
+    EventDispatch& bus = EventDispatch::Instance();
+    bus.AddEvent(EventConst::CONNECT_GAME_SERVER, this, &LoginProcess::ConnectGameServer);
+    bus.AddEvent(EventConst::EVENT_START_GAME_LOGIN, this, &LoginProcess::OnLoginRequest);
+    bus.AddEvent(EventConst::EVENT_LOGIN_RESPONSE, this, &LoginProcess::OnloginResponse);
+    bus.AddEvent(EventConst::EVENT_LOGIN_COMPLETE, this, &LoginProcess::EnterGameScene);
+}
+
+void LoginProcess::RemoveEvent() {
+    EventDispatch& bus = EventDispatch::Instance();
+    bus.RemoveEvent(EventConst::CONNECT_GAME_SERVER, this, &LoginProcess::ConnectGameServer);
+    bus.RemoveEvent(EventConst::EVENT_START_GAME_LOGIN, this, &LoginProcess::OnLoginRequest);
+    bus.RemoveEvent(EventConst::EVENT_LOGIN_RESPONSE, this, &LoginProcess::OnloginResponse);
+    bus.RemoveEvent(EventConst::EVENT_LOGIN_COMPLETE, this, &LoginProcess::EnterGameScene);
+}
+
+void LoginProcess::ConnectGameServer() {
+    NetworkManager::Instance()->ConnectGate();
+}
+
+void LoginProcess::OrbitkitParam(std::vector<Messages::OrbitkitParam>& params) {
+    using enum Messages::SDKParam;
+    const auto add = [&](Messages::SDKParam type, std::string value) {
+        params.emplace_back().paramType = type;
+        params.back().paramValue = std::move(value);
+    };
+    const DataManager& data = *DataManager::Instance();
+    // TODO(platform): log SDKPlatform's collection data, and fill in the values that are empty below
+    add(op_id, {});
+    add(gameop_id, {});
+    add(device_type, Engine::Device::OperatingSystem());
+    add(device_os, AssetBundleUtility::GetPlatformName());
+    add(device_id, {});
+    add(game_ver, AppConfigManager::Instance().Version());
+    add(device, {});
+    add(account, data.Account);
+    add(model, Engine::Device::Name());
+    add(bundle_id, {});
+    add(country, {});
+    add(region, {});
+    add(language, Data::LanguageName(data.m_languageMgr->currentLanguage()));
+    add(timezone, Util::GetTimezone());
+    add(user_id, data.UserID);
+    add(vanto_id, {});
+    add(vanto_ad_id, {});
+    add(account_system, {});
+}
+
+void LoginProcess::OnLoginRequest() {
+    const DataManager& data = *DataManager::Instance();
+    Messages::LoginRequest request;
+    request.serverid = AppConfigManager::Instance().serverID;
+    request.timestamp = data.TimeStamp;
+    request.clientIp = DataManager::ClientIP;
+    request.clientpubkey = EncryptAES::GetDiffieHellmanKey();
+    request.digest = data.Digest;
+    request.account = data.Account;
+    Debug::Log("开始登陆了");
+    Debug::LogFormat("serverid:{0} account:{1} timestamp:{2} clientIp:{3}", *request.serverid, data.Account,
+                     request.timestamp, request.clientIp);
+    OrbitkitParam(request.orbitkitParams);
+    GameManager::Instance()->ChangeLoginState(LOGIN_STATE::LOGIN_START);
+    NetworkManager::Instance()->SendProtoBufMessage(request, false);
+}
+
+void LoginProcess::OnloginResponse(const std::shared_ptr<Messages::Message>& message) {
+    Debug::Log("登录返回了");
+    const auto response = std::dynamic_pointer_cast<Messages::LoginResponse>(message);
+    if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
+    if (response->result == LoginResult::LOGIN_SUCCESS) return Accept(*response);
+    Debug::LogFormat("loginResponse.result fail {0}", response->result);
+    LoginView::Instance().KillCoroutines();
+    ExplainRefusal(*response);
+}
+
+void LoginProcess::Accept(const Messages::LoginResponse& response) {
+    EncryptAES::SetKey(response.serverkey);
+    DataManager::Instance()->SetPlayerData(response);
+    SetLogSwitchOn(response.isLogSwitchOn);
+    NetworkManager::reconnectTimes = 0;
+    GameManager::Instance()->ChangeLoginState(LOGIN_STATE::LOGIN_RESPONSE);
+    Util::RaiseLuaEvent(LuaEventConst::ON_GAME_LOGIN, SceneManager::Instance()->curScene->sceneType);
+    // TODO(platform): CrashReporterAgent's SetReporterConfig()
+}
+
+void LoginProcess::ExplainRefusal(const Messages::LoginResponse& response) {
+    auto& tips = TipStrings::Instance();
+    switch (response.result) {
+        case LoginResult::TOKEN_EXPIRED:
+            return ShowAccountLogOut(tips.strServerState_3());
+        case LoginResult::WORLD_CLOSE:
+            return ShowAccountLogOut(tips.strServerMaintainTip());
+        case LoginResult::TIMESTAMP_VALID:
+            // TODO(platform): after the box, in SDK mode, SDKAgent's OrbitkitLogout()
+            return ShowAccountLogOut(tips.strTimestampIllegalityTip());
+        case LoginResult::SERVER_IS_BUSY:
+            return ShowAccountLogOut(tips.strServerBusy());
+        case LoginResult::REGISTER_LIMIT:
+            return ShowAccountLogOut(tips.strRegisteredLimit());
+        case LoginResult::ACCOUNT_BAN:
+            // The date first, since the reason is the server's text and might hold a placeholder.
+            return ShowAccountLogOut(
+                Replace(Replace(tips.strBanContent(), "{1}", DateText(response.banEndTime)), "{0}", response.gmKickReason));
+        case LoginResult::LOGIN_CD:
+            return ShowAccountLogOut(
+                Replace(tips.strLoginLimitedCD(), "{0}", DateText(static_cast<int64_t>(response.loginCDTime))));
+        default:
+            return;
+    }
+}
+
+void LoginProcess::SetLogSwitchOn(bool on) {
+    // TODO(platform): make the in-app log console when the log is on, and enable an existing one exactly when `on`
+    Debug::SetEnabled(GameStart::Instance()->IsSDK ? on : AppConfigManager::Instance().IsLog());
+}
+
+void LoginProcess::ShowAccountLogOut(const std::string& content) {
+    auto& tips = TipStrings::Instance();
+    const std::string text = content.empty() ? tips.strServerState_default() : content;
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    UIManager::Instance()->GetMessageBox()->PopMessageBox(tips.strWarmPrompt(), text, tips.strOk(),
+                                                          [] { LoginView::Instance().ResetEnterGameBtn(); });
+}
+
+void LoginProcess::EnterGameScene() {
+    LoginTracking();
+    LoginView& view = LoginView::Instance();
+    view.KillCoroutines();
+    const JumpMode jump = view.GetPlayVideoState();
+    if (jump != JumpMode::None && DataManager::Instance()->m_playerData->needPlayCG) {
+        view.ChangeState(LoginViewState::CG);
+        AudioManager::PlaySound("CG_Music");
+        AudioManager::PlaySound("CG_Vo");
+        LuaHelper::PlayVideo("video/cg.mp4", static_cast<int>(jump), &PlayCGComplete);
+    } else {
+        LuaHelper::JumpLoginCG();
+        PlayCGComplete();
+    }
+    // TODO(platform): in SDK mode, SDKAgent's RiskCheck()
+}
+
+void LoginProcess::LoginTracking() {
+    const DataManager& data = *DataManager::Instance();
+    // TODO(platform): the platform's role and advert reports round these two events, and PerfMonitorAgent's SetAutoQuality()
+    if (data.m_playerData->isNewPlayer) {
+        LuaHelper::EventTracking(EventTrackingEnum::CreateRole, "Createrole", "0", data.Account);
+    }
+    LuaHelper::EventTracking(EventTrackingEnum::RoleLogin, "Rolelogin", "1", data.Account);
+}
+
+void LoginProcess::PlayCGComplete() {
+    AudioManager::PlaySound("CG_Music_Stop");
+    AudioManager::PlaySound("CG_Vo_Stop");
+    LuaHelper::DestroyCGComponent();
+    SceneManager::Instance()->SwitchScene(SceneType::MainCity);
+    if (DataManager::Instance()->m_playerData->needPlayCG) Util::CallMethod("GuideManager.SaveStoryGuide", "");
+    // TODO(platform): SDKPlatform's OrbitkitOpenHomePage()
+}
+
+void LoginProcess::ReturnLogin(bool checkAndUpdate) {
+    // TODO(platform): from portrait, first have ScreenOrientationTool turn to LandscapeLeft, and go on when it has
+    GameManager::Instance()->ChangeLoginState(LOGIN_STATE::UNLOGIN);
+    Data::LanguageManager::ResourcesInstance()->ReloadLanguage();
+    SceneManager::Instance()->SwitchScene(SceneType::Login);
+    LoginView::Instance().Show(LoginViewState::Login);
+    LuaHelper::OpenMainCamera();
+    Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN);
+
+    const auto timers = Timer::TimeTool::Instance();
+    timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
+    if (checkAndUpdate) timers->Delay(kAutomaticLoginDelay, [] { UpdateManager::CheckAndUpdate(UpdateTime::LoginLater); });
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,222 @@
+// The login screen of each run mode, and the start of the login from it.
+
+#include <nlohmann/json.hpp>
+
+#include "client/audio/AudioManager.h"
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/framework/scriptapi/LuaHelperUI.h"
+#include "client/framework/tools/TimeTool.h"
+#include "client/framework/tools/Util.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/resources/update/UpdateManager.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/gui/widgets/Button.h"
+#include "engine/gui/widgets/List.h"
+#include "engine/system/Preferences.h"
+#include "engine/system/Settings.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using namespace Hzn::Framework::Managers;
+using Tool::LuaHelper::EventTracking;
+
+namespace {
+
+constexpr float kPlatformPause = 0.5f;
+constexpr float kServerPatience = 10;
+constexpr const char* kLoginVideo = "video/loginBgCg.mp4";
+
+bool IsSdkMode() {
+    return GameStart::Instance()->IsSDK;
+}
+
+bool IsDevelopmentMode() {
+    return !IsSdkMode() && !GameStart::Instance()->IsQlr;
+}
+
+bool IsOnLoginScene() {
+    const std::shared_ptr<SceneBase> scene = SceneManager::Instance()->curScene;
+    return scene && scene->sceneType == SceneType::Login;
+}
+
+void PlayLoginVideo() {
+    Tool::LuaHelper::PlayVideo(kLoginVideo, static_cast<int>(JumpMode::CannotJump), {});
+}
+
+Routine SetLoginButtonLock() {
+    co_await Seconds(kServerPatience);
+    // TODO(platform): in SDK mode, OrbitkitReportNetworkError(serverHost, "host:{0}, port:{1}", "登录socket连接失败")
+    LoginProcess::ShowAccountLogOut(Hzn::Framework::TipStrings::Instance().strServerNoResponse());
+}
+
+std::string AnyAsText(const nlohmann::ordered_json& object, const char* key) {
+    if (!object.contains(key)) return {};
+    return object[key].is_string() ? object[key].get<std::string>() : object[key].dump();
+}
+
+}  // namespace
+
+void LoginView::OnShowLogin() {
+    ShowChannelLogo("loginLogo");
+    SetPage("service_swtich", 0);
+    const bool korean = false;  // TODO(platform): SDKAgent's IsSouthKoreaLanguage()
+    SetVisible("Onestore", korean);
+    SetVisible("OnestoreGrade", korean);
+    if (!IsDevelopmentMode()) return ShowPlatformLogin();
+
+    SetVisible("button_login", false);
+    SetVisible("button_enter", true);
+    PlayLoginVideo();
+    OnShowCommonLogin();
+}
+
+void LoginView::ShowPlatformLogin() {
+    // TODO(platform): when GameStart's OpId is "2778", SetPage("service_swtich", 1)
+    SetVisible("inputPanel", false);
+    // TODO(platform): in SDK mode "Onestore" shows exactly when IsSouthKoreaChannel(), and "OnestoreGrade" doesn't
+    // TODO(platform): when SDKAgent's OrbitkitIsLogin(), return OnStartGameLogin()
+    SetVisible("button_login", true);
+    SetVisible("button_enter", false);
+    // TODO(platform): SDKAgent's OrbitkitOpenLoginPage(), first in the delayed step below
+    Timer::TimeTool::Instance()->Delay(kPlatformPause, {this, &LoginView::OnStartShowSDKLogin});
+}
+
+void LoginView::OnStartShowSDKLogin() {
+    if (!IsSdkMode()) return;
+    EventTracking(EventTrackingEnum::AccountPromptSucceed, "Account prompt succeed", "1", std::string("显示SDK登录页"));
+    // TODO(platform): SDKAgent's OrbitkitLogin()
+}
+
+void LoginView::OnStartGameLogin() {
+    if (GameManager::Instance()->LoginState() == LOGIN_STATE::CONNECT_SUC) return;
+    // TODO(ui): SuspensionNoticeWin's GetSuspensionNotice()
+    SetVisible("button_login", false);
+    SetVisible("button_enter", false);
+    PlayLoginVideo();
+    // TODO(ui): in the delayed step close the login notice, then show the maintenance window if it IsNeedShow, else
+    // while m_showNotice set that to !AutoShowLoginNotice(), and only else raise the event
+    Timer::TimeTool::Instance()->Delay(
+        kPlatformPause, {this, [] { EventDispatch::Instance().TriggerEvent(EventConst::START_AUTO_LOGIN_CONNECT); }});
+}
+
+void LoginView::OnStartAutoLoginConnect() {
+    if (IsDevelopmentMode() && !TakeDevelopmentAccount()) return;
+    // The platform's own window can log out and in again in the middle of the game.
+    if (!IsSdkMode() || IsOnLoginScene()) {
+        // TODO(ui): in launcher mode, close the login notice
+        if (!IsDevelopmentMode()) EventTracking(EventTrackingEnum::ClickStartGame, "Click Start Game", "1");
+        GameManager::Instance()->ChangeLoginState(LOGIN_STATE::CONNECT_SUC);
+        UpdateManager::CheckAndUpdate(UpdateTime::LoginLater);
+    }
+    Melvane::AudioManager::PlaySound("UI_Button_StartGame");
+    SetVisible("n84", true);
+}
+
+void LoginView::StartConnectGameServer() {
+    ChangeState(LoginViewState::Login);
+    SetVisible("n84", true);
+    KillCoroutines();
+    m_timeOut = GameManager::Instance()->StartRoutine(SetLoginButtonLock());
+}
+
+void LoginView::ResetEnterGameBtn() {
+    KillCoroutines();
+    SetVisible("n84", false);
+    if (!IsOnLoginScene()) return;
+    Tool::LuaHelper::ShowLoginNotice();
+    // TODO(ui): SuspensionNoticeWin's GetSuspensionNotice()
+}
+
+JumpMode LoginView::GetPlayVideoState() const {
+    // TODO(platform): with a device video, ShowJumpBtn unless "GuideManager.JudgeJumpCG"("") answers true
+    return JumpMode::None;
+}
+
+void LoginView::LoadServerConfig() {
+    if (IsSdkMode()) return;
+    auto& servers = AppConfigManager::Instance().serverList;
+    servers.clear();
+    // An installation may name the one server to use in place of the build's.
+    if (const std::string address = Settings::Text("gameServer"); Text::Contains(address, ":")) {
+        const size_t colon = address.rfind(':');
+        servers.push_back({address.substr(0, colon), address.substr(colon + 1), Settings::Text("gameServerName", address)});
+        return;
+    }
+    const auto file = BuiltInResources::Load<TextAsset>("serverConfig");
+    if (!file) return;
+    for (const auto& regions : nlohmann::ordered_json::parse(file->Text(), nullptr, /*allow_exceptions=*/false)) {
+        for (const auto& region : regions) {
+            if (!region.contains("serverAddress")) continue;
+            for (const auto& server : region["serverAddress"]) {
+                servers.push_back({AnyAsText(server, "ip"), AnyAsText(server, "port"), AnyAsText(server, "name")});
+            }
+        }
+    }
+}
+
+void LoginView::OnShowCommonLogin() {
+    SetVisible("inputPanel", true);
+    SetPage("guide_swtich", 1);
+    const auto& servers = AppConfigManager::Instance().serverList;
+    if (servers.empty()) return;
+
+    const auto list = Child<Gui::List>("server_list");
+    list->RemoveChildrenToPool();
+    Child("inputUseID")->SetText(Preferences::GetString("UserID"));
+    Child("serverName")->SetText({});
+    for (int index = 0; const auto& [host, port, name] : servers) {
+        const auto item = std::dynamic_pointer_cast<Gui::Component>(list->AddItemFromPool());
+        if (const auto label = item ? item->GetChild("server") : nullptr) label->SetText(name);
+        if (Text::Contains(name, Preferences::GetString("ServerID"))) ClickServerList(index);
+        ++index;
+    }
+    // With one server there is nothing to choose, whatever it was called last time.
+    if (servers.size() == 1) ClickServerList(0);
+}
+
+void LoginView::ClickServerList(int index) {
+    AppConfigManager& config = AppConfigManager::Instance();
+    if (index < 0 || index >= std::ssize(config.serverList)) return;
+    const auto& [host, port, name] = config.serverList[index];
+    config.serverIndex = index;
+    config.serverHost = host;
+    config.serverPort = Text::Parse<int>(port).value_or(0);
+    Child("serverName")->SetText(name);
+}
+
+bool LoginView::TakeDevelopmentAccount() {
+    const std::string user = Child("inputUseID")->Text(), server = Child("serverName")->Text();
+    if (user.empty() || server.empty()) {
+        UIManager::Instance()->GetMessageBox()->PopMessageBox("温馨提示", "请输入用户名或选择服务器", "确定");
+        return false;
+    }
+    AppConfigManager& config = AppConfigManager::Instance();
+    config.SetTestCloseGuide(Child<Gui::Button>("check_guide")->Selected());
+    config.serverID.clear();
+    Preferences::SetInt("check_guide_key", config.TestCloseGuide());
+    Preferences::SetString("UserID", user);
+    Preferences::SetString("ServerID", server);
+
+    DataManager& data = *DataManager::Instance();
+    data.Account = user;
+    data.TimeStamp = static_cast<int32_t>(Util::GetTimeStamp());
+    data.Digest.clear();
+    DataManager::ClientIP = Util::GetIPv4();
+    return true;
+}
+
+}  // namespace GameFramework

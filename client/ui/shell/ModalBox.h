@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/framework/events/Action.h"
+#include "engine/base/Lifetime.h"
+
+namespace Engine::Gui {
+class Window;
+}
+
+namespace GameFramework {
+
+/// What the two shared boxes have in common: the component "BombView", above everything, from a pop until its close.
+class ModalBox {
+public:
+    ModalBox(const ModalBox&) = delete;
+    ModalBox& operator=(const ModalBox&) = delete;
+
+    bool IsShowing() const;
+    /// Null while it is closed.
+    const std::shared_ptr<Engine::Gui::Window>& GetWindow() const { return m_window; }
+    Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
+
+protected:
+    struct Face {
+        std::string title;
+        std::string content;
+        std::string okText;
+        Action onOk;
+        /// With this there are two buttons and a cross.
+        Action onCancel{};
+        std::string cancelText{};
+    };
+
+    ModalBox();
+    ~ModalBox() = default;
+
+    /// An open box takes the new face in place of the old. Nothing shows when the component can't be built.
+    void Pop(const Face& face);
+    void Close(bool withSound = true);
+
+private:
+    bool Build();
+    void Fit();
+
+    std::shared_ptr<Engine::Gui::Window> m_window;
+    Engine::Lifetime m_lifetime;
+};
+
+}  // namespace GameFramework
