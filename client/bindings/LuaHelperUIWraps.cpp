@@ -3,6 +3,7 @@
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/ui/shell/GLoaderExtensions.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/RichTextField.h"
 #include "engine/scene/Transform.h"
 

@@ -3,11 +3,11 @@
 #include "client/network/connection/SocketClient.h"
 #include "client/network/protocol/Messages.h"
 #include "client/resources/update/TipStrings.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
 #include "engine/system/Application.h"
-#include "client/ui/login/LoginProcess.h"
-#include "client/ui/shell/UIManager.h"
-#include "client/ui/shell/MessageBoxWin.h"
 
 namespace GameFramework {
 namespace {
@@ -43,8 +43,9 @@ void LeaveGame(LogOutType logOutType) {
 
 void NetworkManager::ShowBox(const Box& box) {
     if (MessageBoxWin* window = uiManager() ? uiManager()->GetMessageBox() : nullptr) {
-        box.cancelText.empty() ? window->PopMessageBox(box.title, box.content, box.okText, box.onOk)
-                               : window->PopMessageBox(box.title, box.content, box.okText, box.cancelText, box.onOk, box.onCancel);
+        box.cancelText.empty()
+            ? window->PopMessageBox(box.title, box.content, box.okText, box.onOk)
+            : window->PopMessageBox(box.title, box.content, box.okText, box.cancelText, box.onOk, box.onCancel);
     }
     BoxShown.Raise(box);
 }

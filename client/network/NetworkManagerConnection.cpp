@@ -15,8 +15,8 @@
 #include "client/network/NetworkPing.h"
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/connection/SocketClient.h"
-#include "engine/base/WallClock.h"
 #include "client/ui/login/LoginProcess.h"
+#include "engine/base/WallClock.h"
 
 namespace GameFramework {
 namespace {

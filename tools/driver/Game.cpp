@@ -7,9 +7,11 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
 #include "tools/pack/release/Release.h"
-#include "client/ui/login/LoginView.h"
 
 namespace Driver {
 
@@ -48,8 +50,27 @@ void Game::WaitFor(std::string_view what, const std::function<bool()>& condition
     if (!m_pilot.Until(condition, realSeconds)) throw std::runtime_error(fmt::format("gave up waiting for {}", what));
 }
 
+void Game::PassBoxesUntil(std::string_view what, const std::function<bool()>& condition) {
+    const auto openBox = []() -> std::shared_ptr<Gui::Component> {
+        const MessageBoxWin* box = UIManager::Instance() ? UIManager::Instance()->GetMessageBox() : nullptr;
+        return box && box->IsShowing() ? box->GetWindow()->ContentPane() : nullptr;
+    };
+    for (;;) {
+        WaitFor(what, [&] { return openBox() || condition(); });
+        const auto box = openBox();
+        if (!box) return;
+        // A question, such as whether to download, gets a yes. A notice is a failure that no waiting will mend.
+        if (!box->GetChild("button_cancle")->IsShown()) {
+            throw std::runtime_error("the client says: " + box->GetChild("content")->Text());
+        }
+        m_pilot.Frames(1);
+        OnQuestion.Raise();
+        Tap(*box->GetChild("button_ok"));
+    }
+}
+
 void Game::ReachLogin() {
-    WaitFor("the login screen", [] { return SettledScene() == SceneType::Login; });
+    PassBoxesUntil("the login screen", [] { return SettledScene() == SceneType::Login; });
     WaitFor("the login window", [] { return LoginView::Instance().GetLoginState() == LoginViewState::Login; });
     // Long enough for the player's eye, and for what the return to this screen set going.
     m_pilot.Seconds(1);
@@ -58,14 +79,16 @@ void Game::ReachLogin() {
 void Game::LogIn() {
     ReachLogin();
     if (Mode() == LoginMode::Dev) {
-        const auto part = [](const char* name) { return LoginView::Instance().GetWindow()->ContentPane()->GetChild(name); };
+        const auto part = [](const char* name) {
+            return LoginView::Instance().GetWindow()->ContentPane()->GetChild(name);
+        };
         if (part("inputUseID")->Text().empty()) {
             Tap(*part("inputUseID"));
             m_pilot.Type("ada");
         }
         Tap(*part("button_enter"));
     }
-    WaitFor("the first scene of the game", [this] { return IsInGame(); });
+    PassBoxesUntil("the first scene of the game", [this] { return IsInGame(); });
 }
 
 void Game::Tap(const Gui::Widget& widget) {

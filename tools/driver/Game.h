@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Log.h"
 #include "tools/driver/Services.h"
 
@@ -43,6 +44,9 @@ public:
     void LogIn();
     bool IsInGame() const;
 
+    /// A box with a question is on screen, and either of the two waits above is about to say yes.
+    Engine::Event<> OnQuestion;
+
     /// Runs Lua source as a coroutine of the game's state, with the table `Driver` (docs/driver.md), to its end.
     void RunScript(std::string_view source, std::string_view name = "script");
     /// Walks to a stop of the tour and returns when it has loaded.
@@ -60,6 +64,7 @@ private:
     static constexpr double kPatience = 300;
 
     Engine::ApplicationOptions ApplicationOptions() const;
+    void PassBoxesUntil(std::string_view what, const std::function<bool()>& condition);
     void Hear(const Engine::LogEntry& entry);
     /// Gives the present Lua state the table `Driver` and the tour's stops, unless it has them.
     void PrepareState();

@@ -32,6 +32,7 @@ void PlayTour(Game& game, const std::filesystem::path& pictures) {
         fmt::print(stderr, "tour: {} (frame {})\n", name, Engine::Time::FrameCount());
     };
 
+    game.OnQuestion.Add([&game, pictures] { game.GetPilot().Screenshot(pictures / "update.png"); });
     // Under the launcher the login screen passes by itself.
     if (game.Mode() != LoginMode::Launcher) stopAt("login", [&] { game.ReachLogin(); });
     game.LogIn();

@@ -16,11 +16,11 @@
 #include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/UpdateManager.h"
+#include "client/ui/login/LoginProcess.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/packages/PackageItem.h"
 #include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
-#include "client/ui/login/LoginProcess.h"
 
 namespace GameFramework::Data {
 namespace {

@@ -9,8 +9,8 @@
 #include "client/network/NetworkManager.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
-#include "engine/scene/Scene.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/scene/Scene.h"
 
 namespace GameFramework {
 namespace {

@@ -14,11 +14,11 @@
 #include "client/network/protocol/Messages.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/assets/Bundle.h"
+#include "engine/gui/packages/UIPackageNameIDHelper.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
-#include "client/ui/shell/UIManager.h"
-#include "engine/gui/packages/UIPackageNameIDHelper.h"
 
 namespace GameFramework {
 namespace {

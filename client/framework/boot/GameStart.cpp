@@ -6,12 +6,12 @@
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/resources/update/UpdateManager.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
-#include "client/ui/shell/UIManager.h"
-#include "client/ui/login/LoginView.h"
 
 namespace GameFramework {
 namespace {

@@ -10,8 +10,8 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/manager/UIResCollector.h"
-#include "client/ui/shell/UIManager.h"
 #include "client/ui/loading/LoadingBase.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
 

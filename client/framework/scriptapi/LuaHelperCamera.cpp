@@ -5,8 +5,8 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
-#include "engine/scene/Scene.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/scene/Scene.h"
 
 namespace GameFramework::Tool::LuaHelper {
 

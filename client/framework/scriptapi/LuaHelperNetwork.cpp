@@ -11,9 +11,9 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
-#include "engine/base/Text.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "engine/base/Text.h"
 
 namespace GameFramework::Tool::LuaHelper {
 namespace {

@@ -6,8 +6,8 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
-#include "client/ui/shell/UIManager.h"
 #include "client/ui/loading/LoadingBase.h"
+#include "client/ui/shell/UIManager.h"
 
 namespace GameFramework::Tool::LuaHelper {
 

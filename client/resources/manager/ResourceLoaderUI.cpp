@@ -1,8 +1,8 @@
-#include "client/resources/manager/ResourceLoader.h"
-#include "client/resources/manager/UIResCollector.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/resources/manager/UIResCollector.h"
 #include "engine/gui/packages/Package.h"
 
 namespace Hzn::Framework::Managers {
@@ -38,7 +38,8 @@ void ResourceLoader::HandleUIListReadFinished(const std::vector<UICfg>& packages
 void ResourceLoader::ReadUIOld(const std::string& pkgName, const std::string& bundleName, Action onReadFinished,
                                bool isSync) {
     ++PackageReads::Instance().counts[pkgName];
-    if (Package::GetById(bundleName) || Package::GetByName(pkgName) || !ResourceMgr::IS_AB_MODE) return onReadFinished();
+    if (Package::GetById(bundleName) || Package::GetByName(pkgName) || !ResourceMgr::IS_AB_MODE)
+        return onReadFinished();
     ReadUIBundle(pkgName, bundleName, std::move(onReadFinished), isSync);
 }
 
@@ -59,7 +60,8 @@ void ResourceLoader::ReadUIBundle(const std::string& pkgName, const std::string&
             if (!bundle) return Debug::LogErrorFormat("{0} 加载AB失败，AB为nil", name);
             (*arrivals).*slot = std::move(bundle);
             if (!arrivals->description || (hasResources && !arrivals->resources)) return;
-            Package::AddPackage(*arrivals->description, hasResources ? arrivals->resources : arrivals->description, pkgName);
+            Package::AddPackage(*arrivals->description, hasResources ? arrivals->resources : arrivals->description,
+                                pkgName);
             UnloadBundleOnly(descriptionName, /*isForce=*/true);
             onReadFinished();
         };

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/scene/SceneObject.h"
 #include "engine/base/Time.h"
 #include "engine/gui/packages/Package.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

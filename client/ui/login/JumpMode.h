@@ -7,8 +7,8 @@ namespace GameFramework {
 /// How the player may leave a video. Scripts pass these by number.
 enum class JumpMode : std::int32_t {
     None,
-    Normal,            ///< Any click closes it.
-    ShowJumpBtn,       ///< By the skip button.
+    Normal,       ///< Any click closes it.
+    ShowJumpBtn,  ///< By the skip button.
     CannotJump,
     ClickShowJumpBtn,  ///< A click brings the skip button up, a little later.
     ClickFadeout,      ///< It fades out; no button.

@@ -149,8 +149,8 @@ void LoginProcess::ExplainRefusal(const Messages::LoginResponse& response) {
             return ShowAccountLogOut(tips.strRegisteredLimit());
         case LoginResult::ACCOUNT_BAN:
             // The date first, since the reason is the server's text and might hold a placeholder.
-            return ShowAccountLogOut(
-                Replace(Replace(tips.strBanContent(), "{1}", DateText(response.banEndTime)), "{0}", response.gmKickReason));
+            return ShowAccountLogOut(Replace(Replace(tips.strBanContent(), "{1}", DateText(response.banEndTime)), "{0}",
+                                             response.gmKickReason));
         case LoginResult::LOGIN_CD:
             return ShowAccountLogOut(
                 Replace(tips.strLoginLimitedCD(), "{0}", DateText(static_cast<int64_t>(response.loginCDTime))));
@@ -191,7 +191,8 @@ void LoginProcess::EnterGameScene() {
 
 void LoginProcess::LoginTracking() {
     const DataManager& data = *DataManager::Instance();
-    // TODO(platform): the platform's role and advert reports round these two events, and PerfMonitorAgent's SetAutoQuality()
+    // TODO(platform): the platform's role and advert reports round these two events, and PerfMonitorAgent's
+    // SetAutoQuality()
     if (data.m_playerData->isNewPlayer) {
         LuaHelper::EventTracking(EventTrackingEnum::CreateRole, "Createrole", "0", data.Account);
     }
@@ -218,7 +219,8 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
 
     const auto timers = Timer::TimeTool::Instance();
     timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
-    if (checkAndUpdate) timers->Delay(kAutomaticLoginDelay, [] { UpdateManager::CheckAndUpdate(UpdateTime::LoginLater); });
+    if (checkAndUpdate)
+        timers->Delay(kAutomaticLoginDelay, [] { UpdateManager::CheckAndUpdate(UpdateTime::LoginLater); });
 }
 
 }  // namespace GameFramework

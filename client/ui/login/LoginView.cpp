@@ -182,7 +182,8 @@ void LoginView::OnShowVersonInfo() {
     SetVisible("appVersion", known);
     if (!known) return;
     std::string& version = AppConfigManager::Instance().showVersion;
-    version = fmt::format("{}.{}.{}.{}", application[0], application[1], application[2], Text::Split(resources, '.').back());
+    version =
+        fmt::format("{}.{}.{}.{}", application[0], application[1], application[2], Text::Split(resources, '.').back());
     Child("appVersion")->SetText("Version: " + version);
 }
 
@@ -227,7 +228,8 @@ void LoginView::OnMessageReminding(const std::string& text) {
         Child("promptPanel.info")->SetText(text);
         panel->SetPosition(start);
         panel->SetVisible(true);
-        Tweens::Custom(panel->GetSceneObject(), kPromptSeconds, [=](float t) { panel->SetY(start.y - kPromptRise * t); })
+        Tweens::Custom(panel->GetSceneObject(), kPromptSeconds,
+                       [=](float t) { panel->SetY(start.y - kPromptRise * t); })
             .SetEase(Ease::CubicOut)
             .OnComplete([panel] { panel->SetVisible(false); });
     };

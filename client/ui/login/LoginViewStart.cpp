@@ -153,7 +153,8 @@ void LoginView::LoadServerConfig() {
     // An installation may name the one server to use in place of the build's.
     if (const std::string address = Settings::Text("gameServer"); Text::Contains(address, ":")) {
         const size_t colon = address.rfind(':');
-        servers.push_back({address.substr(0, colon), address.substr(colon + 1), Settings::Text("gameServerName", address)});
+        servers.push_back(
+            {address.substr(0, colon), address.substr(colon + 1), Settings::Text("gameServerName", address)});
         return;
     }
     const auto file = BuiltInResources::Load<TextAsset>("serverConfig");

@@ -27,7 +27,8 @@ public:
     };
 
     /// `texture` is null when the load failed. With `keepUnused` it stays although no waiter took it.
-    void Complete(const std::string& url, const std::shared_ptr<Texture>& texture, DestroyMethod method, bool keepUnused) {
+    void Complete(const std::string& url, const std::shared_ptr<Texture>& texture, DestroyMethod method,
+                  bool keepUnused) {
         const Event<> waiters = loading.extract(url).mapped();
         if (texture) {
             cached[url] = {std::make_shared<Picture>(texture, method)};
@@ -61,7 +62,8 @@ public:
 std::string Freshened(const std::string& url) {
     if (url.starts_with("file://")) return url;
     const DateTime now = WallClock::LocalNow();
-    const std::string stamp = fmt::format("{}/{}/{} {}:{:02}:{:02}", now.year, now.month, now.day, now.hour, now.minute, now.second);
+    const std::string stamp =
+        fmt::format("{}/{}/{} {}:{:02}:{:02}", now.year, now.month, now.day, now.hour, now.minute, now.second);
     return url + (url.find('?') == std::string::npos ? '?' : '&') + Encoding::PercentEncode(stamp);
 }
 

@@ -6,6 +6,7 @@
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
+#include "client/framework/scenes/SceneType.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
@@ -80,7 +81,7 @@ UIManager::~UIManager() = default;
 void UIManager::PreStartUp(bool loginShow) {
     RegisterFonts();
     ConnectToolkit();
-    Stage& stage = Stage::Instance();
+    Gui::Stage& stage = Gui::Stage::Instance();
     stage.GetRoot().Display()->SetName("UIRoot");
     onStageSizeChange();
     MeasureSafetyZone();
@@ -122,14 +123,14 @@ void UIManager::OnInit(const Action& onComplete) {
 void UIManager::OnReturnLogin() {
     DisposeAllLuaUI();
     UIResCollector::Instance()->ForceCollectNow();
-    Stage& stage = Stage::Instance();
+    Gui::Stage& stage = Gui::Stage::Instance();
     stage.SetTouchable(true);
     stage.GetRoot().SetTouchable(true);
     stage.OnTouchBegin().Add(this, &UIManager::OnTouchBeginScreen);
 }
 
 void UIManager::DisposeAllLuaUI() {
-    for (TouchDispatcher* top : std::initializer_list<TouchDispatcher*>{&Stage::Instance(), &Root::Instance()}) {
+    for (TouchDispatcher* top : std::initializer_list<TouchDispatcher*>{&Gui::Stage::Instance(), &Root::Instance()}) {
         top->OnClick().Clear();
         top->OnTouchBegin().Clear();
         top->OnTouchEnd().Clear();
@@ -170,7 +171,8 @@ std::shared_ptr<LoadingBase> UIManager::StartLoading(int type, const std::string
 }
 
 void UIManager::StopLoading(Action onUncovered) {
-    Debug::LogWarningFormat("{0}  StopLoading     nowLoading:{1}", static_cast<bool>(onUncovered), m_nowLoading != nullptr);
+    Debug::LogWarningFormat("{0}  StopLoading     nowLoading:{1}", static_cast<bool>(onUncovered),
+                            m_nowLoading != nullptr);
     const std::shared_ptr<LoadingBase> screen = m_nowLoading;
     if (!screen) return onUncovered();
     // The manager forgets the screen before the caller hears of the end, and only once.
@@ -211,7 +213,7 @@ bool UIManager::GetHUDVisible() {
 }
 
 void UIManager::SetUIMultiTouchEnabled(const std::string& /*name*/, bool enabled) {
-    Stage::Instance().SetMultiTouchEnabled(enabled);
+    Gui::Stage::Instance().SetMultiTouchEnabled(enabled);
 }
 
 std::string UIManager::GetCurrentLanguage() {

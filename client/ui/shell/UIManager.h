@@ -62,7 +62,8 @@ public:
     static LoginView& GetLogin();
 
     /// Covers the screen, and calls back when it is covered. `type` is a `SceneLoadingType`.
-    std::shared_ptr<LoadingBase> StartLoading(int type, const std::string& uiPackageName, Action onCovered, bool isAuto);
+    std::shared_ptr<LoadingBase> StartLoading(int type, const std::string& uiPackageName, Action onCovered,
+                                              bool isAuto);
     /// Uncovers it, and calls back when that is done.
     void StopLoading(Action onUncovered);
     void LoadingComplete() { m_nowLoading.reset(); }

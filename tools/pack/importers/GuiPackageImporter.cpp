@@ -199,7 +199,17 @@ private:
     Record m_items;
 };
 
-const Importer kImporter({"/package.json"}, [](Import& import) { PackageImport(import).Run(); });
+/// A font outside any package: {"family": NAME} for one of the machine's, or {"file": PATH} to bring its own.
+void ImportFont(Import& import) {
+    const JsonField source = import.ReadJson();
+    source.Allow({"family", "file"});
+    Gui::FontData font{source["family"].Text(""), {}};
+    if (font.family.empty()) font.file = import.Read(Import::Resolve(source["file"].Text(), import.Path()));
+    import.Add(Gui::Font::kKind, Stored(font));
+}
+
+const Importer kFont({".font"}, ImportFont);
+const Importer kPackage({"/package.json"}, [](Import& import) { PackageImport(import).Run(); });
 
 }  // namespace
 }  // namespace Pack

@@ -1,6 +1,7 @@
 -- The loading screen of every kind of scene, for entering and for leaving it.
 local LOADING, TRANSITION = 1, 2
 local TIPS = 1001 -- in Config/Language/loading.json
+local BACKDROP = "101" -- in resource_config
 
 local screens = {
     { scene = 0, kind = LOADING, priority = 3 }, -- login
@@ -24,6 +25,7 @@ for id, screen in ipairs(screens) do
         scene = screen.scene,
         loadingtype = screen.kind,
         uiPackage = screen.kind == LOADING and "Loading" or "Transition",
+        bg = screen.kind == LOADING and BACKDROP or "",
         desc = TIPS,
         scene_priority = screen.priority,
     }

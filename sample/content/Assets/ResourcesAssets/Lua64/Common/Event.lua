@@ -1,0 +1,13 @@
+-- The ids that the client passes to GameEvent.OnEvent, as far as this game listens to them.
+return {
+    ON_GAME_LOGIN = 4,
+    ON_GAME_RECONNECT = 5,
+    SCENE_CHANGE = 6,
+    SCENE_LOAD_COMPLETED = 8,
+    SCENE_PRE_ENTER = 9,
+    SCENE_LEAVE = 10,
+    SCENE_ENTER = 11,
+    SCENE_HIDE = 12,
+    SCENE_SHOW = 13,
+    CLOSE_LUA_UI = "CLOSE_LUA_UI",
+}

@@ -1,0 +1,18 @@
+-- Loads the game, and hears the client's tick.
+
+require "Common.GameEvent"
+require "Common.Network"
+require "Common.HostLuaHelper"
+require "Common.GuideManager"
+require "Scenes.Scenes"
+
+Game = {}
+
+--- Listeners of "tick" run once a frame.
+function Game.OnGameLoopUpdate()
+    GameEvent.OnEvent("tick")
+end
+
+GameEvent.On(Event.ON_GAME_LOGIN, function()
+    LuaHelper.EnterGame()
+end)

@@ -1,0 +1,64 @@
+-- The places that a player can go to, and the scripts' half of every scene switch.
+--
+--     Scenes.Add { name = "world", title = "世界", type = 2, Enter = function() end, Leave = function() end }
+--
+-- Optional: `mode` and `detail` for the switch, `InitData` to hand the scene its texts, and `Show` and `Hide`, for which
+-- `Enter` and `Leave` otherwise serve.
+
+Scenes = { all = {}, current = nil }
+
+local byName, byType = {}, {}
+
+function Scenes.Add(scene)
+    table.insert(Scenes.all, scene)
+    byName[scene.name] = scene
+    byType[scene.type] = byType[scene.type] or scene
+end
+
+function Scenes.Go(name)
+    local scene = assert(byName[name], "there is no scene " .. tostring(name))
+    if scene == Scenes.current then
+        return
+    end
+    -- Several places may share a kind of scene.
+    Scenes.next = scene
+    if scene.detail then
+        LuaHelper.SwitchScene(scene.type, scene.mode or 0, scene.detail)
+    else
+        LuaHelper.SwitchScene(scene.type, scene.mode or 0)
+    end
+end
+
+local function Run(type, ...)
+    local scene = byType[type]
+    for _, step in ipairs { ... } do
+        if scene and scene[step] then
+            return scene[step]()
+        end
+    end
+end
+
+GameEvent.On(Event.SCENE_PRE_ENTER, function(type)
+    if Scenes.next and Scenes.next.type == type then
+        byType[type] = Scenes.next
+    end
+    local data = Run(type, "InitData")
+    if data then
+        LuaHelper.LuaSceneInitData(data)
+    end
+end)
+
+for id, steps in pairs { [Event.SCENE_ENTER] = { "Enter" }, [Event.SCENE_SHOW] = { "Show", "Enter" } } do
+    GameEvent.On(id, function(type)
+        Scenes.current, Scenes.next = byType[type], nil
+        Run(type, unpack(steps))
+        LuaHelper.LuaEnterSceneComplete()
+    end)
+end
+
+for id, steps in pairs { [Event.SCENE_LEAVE] = { "Leave" }, [Event.SCENE_HIDE] = { "Hide", "Leave" } } do
+    GameEvent.On(id, function(type)
+        Run(type, unpack(steps))
+        LuaHelper.LuaLeaveSceneComplete()
+    end)
+end
