@@ -61,8 +61,12 @@ const PropertyBlock* SpriteRenderer::DrawProperties() {
 }
 
 std::span<const std::shared_ptr<Material>> SpriteRenderer::DrawMaterials() {
-    if (SharedMaterials().empty() || !SharedMaterials().front()) return {&DefaultMaterial(), 1};
-    return SharedMaterials();
+    return OrDefault(SharedMaterials());
+}
+
+std::span<const std::shared_ptr<Material>> SpriteRenderer::OrDefault(
+    std::span<const std::shared_ptr<Material>> materials) {
+    return materials.empty() || !materials.front() ? std::span(&DefaultMaterial(), 1) : materials;
 }
 
 }  // namespace Engine

@@ -16,6 +16,8 @@ public:
 
     /// The material of sprites that have none.
     static const std::shared_ptr<Material>& DefaultMaterial();
+    /// These materials, or that one if the first is missing.
+    static std::span<const std::shared_ptr<Material>> OrDefault(std::span<const std::shared_ptr<Material>> materials);
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }

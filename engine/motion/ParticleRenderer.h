@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/graphics/Renderer.h"
+
+namespace Engine {
+
+class ParticleSystem;
+struct Particle;
+
+/// Draws the `ParticleSystem` of its object as one mesh, far to near, reusing its memory from frame to frame.
+/// Colours are in the vertices and a sheet's texture is "_MainTex". Without a material it uses "Engine/Sprite".
+class ParticleRenderer : public Renderer {
+public:
+    enum class Mode {
+        /// Facing the camera.
+        Billboard,
+        /// Drawn out along the way that it moves, as rain is.
+        Stretched,
+        /// Lying on the ground.
+        Horizontal,
+    };
+
+    ParticleRenderer() { SetCastShadows(ShadowCasting::Off); }
+
+    void Reflect(Fields& fields) override;
+    Bounds WorldBounds() override;
+    Geometry GeometryFor(const Camera& camera) override;
+    const PropertyBlock* DrawProperties() override;
+    std::span<const std::shared_ptr<Material>> DrawMaterials() override;
+
+    Mode mode = Mode::Billboard;
+    /// How many times its width a stretched particle is long.
+    float lengthScale = 1;
+
+private:
+    /// A particle in world space.
+    struct Entry {
+        const Particle* particle;
+        Vector3 position;
+        Vector3 velocity;
+        float depth;
+        /// Keeps particles at one depth from changing places.
+        uint32_t order;
+    };
+
+    ParticleSystem* System();
+    void Collect(const ParticleSystem& system, const Vector3& viewDirection);
+
+    Handle<ParticleSystem> m_system;
+    std::vector<Entry> m_entries;
+    std::shared_ptr<Mesh> m_mesh;
+    PropertyBlock m_drawProperties;
+};
+
+}  // namespace Engine
