@@ -30,6 +30,8 @@ enum class AudioTriggerSource {
 
 inline constexpr std::string_view kSeverityNames = "Notification Warning Error None";
 
+/// The word at that place in a list, or else the number.
+std::string NameOf(int value, std::string_view names);
 std::string ToString(Severity severity);
 std::string ToString(AudioObjectType type);
 std::string ToString(AudioAction action);

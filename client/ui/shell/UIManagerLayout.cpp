@@ -7,6 +7,7 @@
 #include "engine/gui/widgets/Loader.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
+#include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 
@@ -176,7 +177,7 @@ void UIManager::CreatEffectLayer() {
     m_clickEffect = effect->Instantiate(layer->GetSceneObject()->GetTransform());
     m_clickEffect->GetTransform().SetLocalPosition(Vector3(0));
     m_clickEffect->GetTransform().SetLocalScale(Vector3(1));
-    // TODO(motion): have the effect's first Animator run in unscaled time
+    if (const auto animator = m_clickEffect->GetComponentInChildren<Animator>()) animator->SetUnscaled(true);
 }
 
 void UIManager::OnTouchBeginScreen(EventContext& context) {

@@ -188,5 +188,26 @@ TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {
     EXPECT_EQ(Fetch<TextAsset>("note", "note")->Text(), "before");
 }
 
+TEST_F(Packing, ControllersAndTimelinesPlayAsTheyWereWritten) {
+    Put("Show/Rise.anim", R"({"tracks": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 4, 0]]]}]})");
+    Put("Show/Lift.controller",
+        R"({"states": [{"name": "Rise", "clip": "./Rise.anim", "behaviours": [{"class": "AudioState"}]}]})");
+    Put("Show/Scene.timeline", R"({"tracks": [
+        {"class": "MotionTrack", "target": "Late", "clips": [{"start": 0.25, "animation": "./Rise.anim"}]}]})");
+    Put("Show/Scene.prefab", R"({"children": [
+        {"name": "Lift", "components": {"Animator": {"controller": "./Lift.controller"}}},
+        {"name": "Set", "components": {"Director": {"timeline": "./Scene.timeline"}}, "children": [{"name": "Late"}]}]})");
+    Put("Show/folder.pack", R"({"bundle": "show"})");
+    Run();
+    const auto scene = Fetch<ObjectTemplate>("show", "scene")->Instantiate();
+    Scene::Step(0.25);
+    Scene::Step(0.25);
+    EXPECT_TRUE(Near(scene->GetTransform().Find("Lift")->Position(), {0, 2, 0}));
+    EXPECT_TRUE(Near(scene->GetTransform().Find("Set/Late")->Position(), {0, 1, 0}));
+
+    Put("Show/Lift.controller", R"({"states": [{"name": "Rise", "transitions": [{"to": "Fall"}]}]})");
+    EXPECT_THROW(Run(), ContentError);
+}
+
 }  // namespace
 }  // namespace Pack

@@ -1,0 +1,74 @@
+#include "client/audio/components/LegacyAnimationSound.h"
+
+#include "engine/motion/AnimationPlayer.h"
+#include "engine/scene/Fields.h"
+
+namespace Melvane::Components {
+
+using Engine::AnimationEvent;
+
+const Engine::ComponentClass<LegacyAnimationSound> kRegistered;
+
+constexpr auto kTrigger = AudioTriggerSource::AnimationSound;
+constexpr std::string_view kPlay = "Play";
+constexpr std::string_view kStop = "Stop";
+
+/// A clip's event carries only the name.
+static AudioEventRef ReferenceTo(const std::string& eventName) {
+    AudioEventRef reference;
+    reference.SetupReference(eventName, 1);
+    return reference;
+}
+
+void AnimationAudioEvent::Reflect(Engine::Fields& fields) {
+    fields("ClipName", ClipName);
+    fields("Frame", Frame);
+    fields("Action", Action, kAudioEventActionNames);
+    fields("AudioEvent", AudioEvent);
+}
+
+void LegacyAnimationSound::Play(const std::string& eventName) {
+    ReferenceTo(eventName).Post(Owner(), kTrigger, UnderPlayerControl());
+}
+
+void LegacyAnimationSound::Stop(const std::string& eventName) {
+    if (ChannelOf(eventName) == AudioChannel::Music) return AudioManager::StopMusic(Owner(), kTrigger);
+    ReferenceTo(eventName).Stop(Owner(), AudioManager::kDefaultFade, kTrigger, UnderPlayerControl());
+}
+
+void LegacyAnimationSound::Reflect(Engine::Fields& fields) {
+    AudioEmitter3D::Reflect(fields);
+    fields("FrameRate", FrameRate);
+    fields("AudioEvents", AudioEvents);
+}
+
+bool LegacyAnimationSound::IsValid() const {
+    return std::ranges::any_of(AudioEvents, &AudioEventRef::IsValid, &AnimationAudioEvent::AudioEvent);
+}
+
+void LegacyAnimationSound::OnStart() {
+    AudioEmitter3D::OnStart();
+    const auto player = GetComponent<Engine::AnimationPlayer>();
+    if (!player || FrameRate <= 0) return;
+
+    for (const AnimationAudioEvent& record : AudioEvents) {
+        const auto clip = player->GetClip(record.ClipName);
+        const auto namesIt = [&](const AnimationEvent& event) {
+            return AnimationEvent::TextOf(event.argument) == record.AudioEvent.name;
+        };
+        if (!clip || std::ranges::any_of(clip->Events(), namesIt)) continue;
+        const std::string_view function = record.Action == AudioEventAction::Play   ? kPlay
+                                          : record.Action == AudioEventAction::Stop ? kStop
+                                                                                    : "";
+        clip->AddEvent({static_cast<float>(record.Frame) / static_cast<float>(FrameRate), std::string(function),
+                        record.AudioEvent.name});
+    }
+}
+
+bool LegacyAnimationSound::OnMessage(std::string_view method, const Engine::Value& argument) {
+    if (method == kPlay) Play(AnimationEvent::TextOf(argument));
+    if (method == kStop) Stop(AnimationEvent::TextOf(argument));
+    return method == kPlay || method == kStop;
+}
+
+}  // namespace Melvane::Components

@@ -1,0 +1,123 @@
+#include "client/audio/components/AudioState.h"
+#include "client/audio/components/LegacyAnimationSound.h"
+#include "client/audio/components/SoundTimeline.h"
+#include "client/audio/components/TimelineSound.h"
+#include "engine/motion/AnimationPlayer.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Director.h"
+#include "tests/client/audio/AudioTest.h"
+
+namespace Melvane::Components {
+namespace {
+
+using namespace Engine;
+
+class AnimatedSoundsTest : public AudioTest {
+protected:
+    static std::shared_ptr<AnimationClip> Clip(float length, std::vector<AnimationEvent> events = {}) {
+        return std::make_shared<AnimationClip>(AnimationClipData{length, false, {}, std::move(events)});
+    }
+
+    static AudioEventRefExt StoppedAtTheEnd(const std::string& name) {
+        auto event = Ref<AudioEventRefExt>(name);
+        event.StopOnDisable = true;
+        event.FadeOutTime = 0;
+        return event;
+    }
+};
+
+TEST_F(AnimatedSoundsTest, ClipEventsChooseByStateAndAnimatorState) {
+    const std::tuple<const char*, const char*, int, int> cases[] = {
+        {"PlaySound", "Hum", 0, 1},        {"PlaySound", "Hum", 1, 1},           {"PlaySound", "Hum", 2, 0},
+        {"PlaySound", "Hum.WalkIn", 0, 0}, {"PlaySound", "Hum.Walk.Idle", 9, 2}, {"PlayVoice", "Hum", 1, 1},
+        {"PlayVoice", "Hum", 2, 0},
+    };
+    for (const auto& [function, text, integer, plays] : cases) {
+        const auto controller = std::make_shared<AnimatorController>();
+        // By the time that the event is sent, the animator has moved on.
+        const Value argument = Value::Record{{"text", text}, {"integer", integer}};
+        controller->states = {{"Idle", Clip(0.1f, {{0.1f, function, argument}}), 1, {{"Next"}}}, {"Next"}};
+        Spawn<AnimationSound>({})->Owner().AddComponent<Animator>()->SetController(controller);
+        m_client.Frames(6);
+        EXPECT_EQ(Playing("Hum"), plays) << function << " " << text << " " << integer;
+        Sound().StopAll();
+    }
+}
+
+TEST_F(AnimatedSoundsTest, AStateSoundsWhileItLastsOnEachOfItsAnimators) {
+    const auto state = std::make_shared<AudioState>();
+    state->EnterEvents = {StoppedAtTheEnd("Hum")};
+    state->EnterSwitches = {Ref<SwitchRef>("Stone", "Ground")};
+    state->ExitStates = {Ref<StateRef>("B", "Mood")};
+    const auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{"Run", nullptr, 1, {}, {state}}, {"Rest"}};
+
+    std::vector<Handle<Animator>> animators;
+    for (int count = 0; count < 2; ++count) {
+        animators.push_back(Spawn<AnimationSound>({})->Owner().AddComponent<Animator>());
+        animators.back()->SetController(controller);
+    }
+    EXPECT_TRUE(Settled().Has(kHumOnStone));
+    for (const int left : {1, 0}) {
+        animators[1 - left]->Play("Rest");
+        m_client.Frames(2);
+        EXPECT_EQ(Playing("Hum"), left);
+    }
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B");
+}
+
+TEST_F(AnimatedSoundsTest, ASharedClipIsGivenEachSoundOnce) {
+    const auto clip = Clip(2);
+    clip->SetName("Swing");
+    for (const int frameRate : {0, 30, 60}) {
+        Spawn<LegacyAnimationSound>([&](LegacyAnimationSound& sound) {
+            sound.FrameRate = frameRate;
+            sound.AudioEvents = {{"Swing", 45, AudioEventAction::Play, Ref("Hum")}, {"Other", 0, {}, Ref("Bell")}};
+            sound.Owner().AddComponent<AnimationPlayer>()->SetClips({clip});
+        });
+    }
+    m_client.Frames(43);
+    EXPECT_EQ(Playing("Hum"), 0);
+    m_client.Frames(4);
+    EXPECT_EQ(Playing("Hum"), 3);
+    EXPECT_EQ(clip->Events().size(), 1u);
+}
+
+TEST_F(AnimatedSoundsTest, ATimelineClipPausedMidwayStartsOnceAndEndsOnce) {
+    const auto clip = std::make_shared<SoundTimelineClip>();
+    clip->StartEvents = {StoppedAtTheEnd("Hum")};
+    clip->EndEvents = {Ref("Bell")};
+    clip->StartStates = {Ref<StateRefExt>("B", "Mood")};
+    clip->EmitterIndex = 1;
+    const auto track = std::make_shared<SoundTimelineTrack>();
+    track->clips = {{{1, 1}, clip}};
+    const auto timeline = std::make_shared<Timeline>();
+    timeline->tracks = {track};
+
+    const AudioObject speaker = Spawn<AudioEmitter3D>({})->Owner();
+    AudioManager::SetSwitch("Ground/Stone", speaker);
+    const auto director =
+        Spawn<TimelineSound>([&](auto& sound) { sound.Emitters = {speaker}; })->Owner().AddComponent<Director>();
+    director->SetTimeline(timeline);
+    const auto after = [&](int frames) {
+        m_client.Frames(frames);
+        return fmt::format("{} {} {}", Playing("Hum"), Playing("Bell"), AudioManager::GetState("Mood"));
+    };
+
+    director->Play();
+    EXPECT_EQ(after(40), "1 0 B");
+    director->Pause();
+    EXPECT_TRUE(Settled().Has(kHumOnStone));
+    director->Resume();
+    EXPECT_EQ(after(5), "1 0 B");
+    EXPECT_EQ(after(30), "0 1 None");
+
+    director->Play();
+    EXPECT_EQ(after(40), "1 1 B");
+    director->Pause();
+    director->Stop();
+    EXPECT_EQ(after(2).substr(0, 3), "0 2");
+}
+
+}  // namespace
+}  // namespace Melvane::Components

@@ -1,0 +1,121 @@
+#include "engine/graphics/Camera.h"
+#include "engine/motion/CameraBrain.h"
+#include "engine/motion/Director.h"
+#include "engine/motion/TimelineTracks.h"
+#include "tests/engine/motion/MotionTest.h"
+#include "tests/support/common/LogCapture.h"
+
+namespace Engine {
+namespace {
+
+class DirectorTest : public MotionTest {
+protected:
+    DirectorTest() { director->SetTimeline(timeline); }
+
+    template <class Track>
+    Track& Add(std::vector<typename Track::Clip> clips) {
+        const auto track = std::make_shared<Track>();
+        track->clips = std::move(clips);
+        timeline->tracks.push_back(track);
+        return *track;
+    }
+
+    std::shared_ptr<Timeline> timeline = std::make_shared<Timeline>();
+    Handle<Director> director = object->AddComponent<Director>();
+};
+
+TEST_F(DirectorTest, ItsTimeShowsTheDurationForAFrameBeforeItStops) {
+    Add<MotionTrack>({{{0.5, 0}, Slide(4, 8, false, {{1, "end"}})}});
+    director->Evaluate();
+    EXPECT_EQ(After(0), 4);
+    director->Play();
+    EXPECT_EQ(After(3), 5);
+    director->Pause();
+    EXPECT_EQ(After(3), 5);
+    director->Resume();
+    EXPECT_EQ(After(3), 8);
+    EXPECT_EQ(director->GetTime(), 1.5);
+    EXPECT_EQ(After(1), 8);
+    EXPECT_EQ(director->GetTime(), 0);
+    EXPECT_FALSE(director->IsPlaying());
+    EXPECT_EQ(ear->Take(), "end ");
+
+    director->wrapMode = Director::WrapMode::Hold;
+    director->initialTime = 1;
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(After(1), 7);
+    After(9);
+    EXPECT_EQ(director->GetTime(), 1.5);
+    EXPECT_EQ(ear->Take(), "end ");
+}
+
+TEST_F(DirectorTest, ClipsBlendAndTracksCanBeRebound) {
+    Add<MotionTrack>({{{0, 1}, Slide(0, 4)}, {{1, 1}, Slide(10, 10), 0.5f}});
+    auto& activation = Add<ActivationTrack>({{0.5, 0.5}, {1.75, 0.25}});
+    activation.streamName = "rebind_Gate";
+    activation.target = "Missing";
+    const auto gate = SceneObject::Create("Gate");
+    director->wrapMode = Director::WrapMode::Hold;
+    director->Play();
+    After(1);
+    EXPECT_TRUE(gate->ActiveSelf());
+
+    director->SetBinding("rebind_Gate", gate);
+    for (const auto& [x, isActive] :
+         {std::pair{2, true}, {3, true}, {4, false}, {7, false}, {10, false}, {10, true}, {10, true}, {10, true}}) {
+        EXPECT_EQ(After(1), x);
+        EXPECT_EQ(gate->ActiveSelf(), isActive) << director->GetTime();
+    }
+}
+
+TEST_F(DirectorTest, SignalsComeOnceAndNotForWhatIsJumpedOver) {
+    Add<SignalTrack>({{{0}, "first"}, {{0.5}, "second"}, {{1}, "skipped"}, {{2}, "last"}});
+    director->Evaluate();
+    director->Play();
+    After(3);
+    director->SetTime(director->Duration() - 0.01);
+    After(4);
+    EXPECT_EQ(ear->Take(), "first second last ");
+
+    const Testing::LogCapture log;
+    Add<SignalTrack>({{{0}, "too late"}});
+    ear->onMessage = [&] { director->Stop(); };
+    director->Play();
+    After(2);
+    EXPECT_EQ(ear->Take(), "first ");
+    ear->onMessage = [&] { object->DestroyNow(); };
+    director->Play();
+    After(2);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->Owner().SetTag(std::string(Camera::kMainTag));
+    const auto brain = camera->Owner().AddComponent<CameraBrain>();
+    for (const auto& [name, x, fieldOfView] : {std::tuple{"Wide", 10, 80.0f}, {"Close", 20, 20.0f}}) {
+        const auto shot = SceneObject::Create(name, object->GetTransform());
+        shot->GetTransform().SetPosition({x, 0, 0});
+        shot->AddComponent<VirtualCamera>()->fieldOfView = fieldOfView;
+    }
+    Add<ShotTrack>({{{0, 1}, "Wide", 0.5f}, {{1, 1}, "Close", 0.5f}});
+    const auto viewAfter = [&](int steps) {
+        After(steps);
+        return Vector2(camera->GetTransform().Position().x, camera->FieldOfView());
+    };
+
+    director->Play();
+    EXPECT_EQ(viewAfter(1), Vector2(5, 70));
+    EXPECT_EQ(viewAfter(1), Vector2(10, 80));
+    EXPECT_EQ(viewAfter(3), Vector2(15, 50));
+    brain->SetEnabled(false);
+    EXPECT_EQ(viewAfter(1), Vector2(15, 50));
+    brain->SetEnabled(true);
+    EXPECT_EQ(viewAfter(3), Vector2(20, 20));
+    camera->SetFieldOfView(45);
+    EXPECT_EQ(viewAfter(1).y, 45);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,134 @@
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/motion/ParticleSystem.h"
+#include "engine/motion/Skeleton2D.h"
+#include "engine/motion/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+
+class EffectsTest : public DrawingTest {
+protected:
+    /// Two square sprites, a unit across: the first red on the left and green on the right, the second blue.
+    static std::vector<std::shared_ptr<Sprite>> Sheet() {
+        Image image{32, 16, {}};
+        for (int index = 0; index < image.width * image.height; ++index) {
+            const int x = index % image.width;
+            for (const bool lit : {x < 8, x >= 8 && x < 16, x >= 16, true}) image.pixels.push_back(lit ? 255 : 0);
+        }
+        const auto texture = ImageTexture::FromImage(image);
+        return {std::make_shared<Sprite>(texture, Rect{0, 0, 16, 16}, Vector2(0.5f), 16),
+                std::make_shared<Sprite>(texture, Rect{16, 0, 16, 16}, Vector2(0.5f), 16)};
+    }
+
+    static void Steps(int count) {
+        for (; count > 0; --count) Scene::Step(0.1);
+    }
+
+    Handle<SceneObject> object = SceneObject::Create("Effect");
+};
+
+TEST_F(EffectsTest, PlacedParticlesShowTheirFrameInOneDrawAndNeverAge) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->SetSheet(Sheet());
+    const Particle particles[] = {
+        {.position = {-0.5f, 0.5f, 0}, .size = Vector3(0.8f)},
+        {.position = {0.5f, 0.5f, 0}, .size = {-0.8f, 0.8f, 1}, .remainingLifetime = 7},
+        {.position = {-0.5f, -0.5f, 0}, .size = Vector3(0.4f), .color = kBlack},
+        {.position = {-0.5f, -0.5f, 1}, .size = Vector3(0.8f), .remainingLifetime = -3},
+    };
+    system->SetParticles(particles);
+    system->Emit({.position = {0.5f, -0.5f, 0}, .rotation = {0, 0, 90}, .size = Vector3(0.8f)});
+    Steps(20);
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(Looks(At(-0.7f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.3f, 0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(-0.8f, -0.5f), kBlue));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, -0.3f), kGreen));
+
+    system->SetParticles(std::span(particles).first(1));
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.7f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.3f, 0.5f), kBlack));
+}
+
+TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {
+    object->GetTransform().SetPosition({0, 1, 0});
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.rate = 45, .direction = {0, -1, 0}, .size = {0.3f, 0.3f}};
+    Steps(4);
+    EXPECT_EQ(system->ParticleCount(), 18);
+    system->maxParticles = 20;
+    Steps(5);
+    EXPECT_EQ(system->ParticleCount(), 20);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0.3f), kWhite));
+    EXPECT_TRUE(Looks(At(0, -0.5f), kBlack));
+
+    system->Stop();
+    EXPECT_FALSE(system->IsStopped());
+    Steps(11);
+    EXPECT_TRUE(system->IsStopped());
+
+    system->emission = {.duration = 0.2f, .loop = false, .burst = 5};
+    for (int run = 0; run < 2; ++run) {
+        object->SetActive(false);
+        object->SetActive(true);
+        Steps(5);
+        EXPECT_EQ(system->ParticleCount(), 5);
+    }
+    Steps(8);
+    EXPECT_TRUE(system->IsStopped());
+}
+
+TEST_F(EffectsTest, ATrailFollowsFadesAndClears) {
+    const auto trail = object->AddComponent<TrailRenderer>();
+    trail->time = 1;
+    trail->width = 0.5f;
+    const auto fly = [&] {
+        for (const float x : {-0.8f, -0.4f, 0.0f, 0.4f}) {
+            object->GetTransform().SetPosition({x, 0, 0});
+            Frame();
+        }
+    };
+    fly();
+    EXPECT_TRUE(Looks(At(-0.5f, 0.1f), kWhite));
+    EXPECT_TRUE(Looks(At(0.6f, 0), kBlack));
+    trail->Clear();
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+
+    fly();
+    Steps(11);
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+}
+
+TEST_F(EffectsTest, ASkeletonMovesItsBonesAndCanEndItselfOnCompletion) {
+    const auto skeleton = std::make_shared<Skeleton2D>();
+    skeleton->bones = {{.path = "arm"},
+                       {.path = "arm/hand", .position = {0.5f, 0}, .scale = Vector2(0.5f), .sprite = Sheet()[1]}};
+    const AnimationTrack raise{.path = "arm", .property = "euler", .times = {0, 0.5f}, .values = {{}, {0, 0, 90, 0}}};
+    skeleton->animations = {std::make_shared<AnimationClip>(AnimationClipData{1, true, {raise}, {}})};
+    const auto animation = object->AddComponent<SkeletonAnimation>();
+    animation->SetSkeleton(skeleton);
+    animation->SetColor({1, 1, 1, 0.5f});
+    animation->completed.Add([&] { animation->SetValid(false); });
+    object->Instantiate()->DestroyNow();
+
+    Steps(6);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0.5f), {0, 0, 0.5f}));
+    Steps(5);
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+}
+
+}  // namespace
+}  // namespace Engine
