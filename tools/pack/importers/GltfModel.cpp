@@ -178,7 +178,7 @@ void GltfModel::AddMaterial(int index) const {
     material.values = {{"_Color", ToScreenColor(VectorOf(source.pbrMetallicRoughness.baseColorFactor, Vector4(1)))},
                        {"_Emission", ToScreenColor(VectorOf(source.emissiveFactor, {}))},
                        {"_Cutoff", {source.alphaCutoff, 0, 0, 0}}};
-    if (source.alphaMode == "MASK") material.keywords.emplace_back("ALPHA_TEST");
+    if (source.alphaMode == "MASK") material.keywords.emplace_back("CUTOUT");
     if (const int texture = source.pbrMetallicRoughness.baseColorTexture.index; texture >= 0) {
         const int image = At(m_model->textures, texture, "textures").source;
         material.textures.emplace_back("_MainTex", m_path + "#" + At(m_model->images, image, "images").name);

@@ -1,0 +1,98 @@
+// From a generator, through the packer and its bundles, to the screen.
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Bundle.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Stream.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/common/Folders.h"
+#include "tests/support/graphics/DrawingTest.h"
+#include "tools/pack/Packer.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::Looks;
+
+struct Ear : Component {
+    bool OnMessage(std::string_view method, const Value& argument) override {
+        heard += fmt::format("{} {};", method, argument.AsText());
+        return true;
+    }
+
+    std::string heard;
+};
+
+struct Kit : Testing::DrawingTest {
+    Kit() : DrawingTest(640, 360) {}
+
+    void SetUp() override {
+        const fs::path source = Testing::SourceFolder();
+        fs::create_directory(folder / "generators");
+        fs::copy(source / "sample/kit", folder / "kit");
+        fs::copy(source / "sample/generate.py", folder.Path());
+        fs::copy(source / "tests/sample/kit/hamlet.py", folder / "generators");
+        const auto generate =
+            fmt::format("'{0}' '{1}/generate.py' '{1}/content'", PYTHON_PROGRAM, folder.Path().string());
+        ASSERT_EQ(std::system(generate.c_str()), 0);
+        for (const Pack::BuiltBundle& built : Pack::Packer({folder / "content"}, folder / "packed").Run().bundles) {
+            bundles[built.name] = Bundle::Load(FileStream::Open(built.file));
+        }
+    }
+
+    Handle<SceneObject> Show(const std::string& name) {
+        return bundles.at(name)->Fetch<ObjectTemplate>(name)->Instantiate();
+    }
+
+    TemporaryFolder folder;
+    std::map<std::string, std::shared_ptr<Bundle>> bundles;
+};
+
+TEST_F(Kit, AModelKeepsItsSidesAndItsColours) {
+    Show("sign");
+    Frame();
+    EXPECT_TRUE(Looks(At(0.3f, 0.5f), *Color::FromHtml("#c23b3f")));
+    EXPECT_TRUE(Looks(At(-0.3f, -0.5f), *Color::FromHtml("#3a76c4")));
+    EXPECT_TRUE(Looks(At(-0.3f, 0.5f), Testing::kBlack));
+}
+
+TEST_F(Kit, ASkinnedFigureWalksSendsItsEventAndComesToRest) {
+    const Color haze(0.75f, 0.85f, 0.92f);
+    Lighting::Current() = {.ambient = {0.45f, 0.48f, 0.56f}, .fog = true, .fogColor = haze, .fogDensity = 0.03f};
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(45);
+    camera->SetBackgroundColor(haze);
+    camera->GetTransform().SetPosition({0, 2, -4.5f});
+    camera->GetTransform().LookAt({0, 1.3f, 0});
+
+    const Handle<Animator> animator = Show("hamlet")->GetComponentInChildren<Animator>();
+    const Handle<Ear> ear = animator->Owner().AddComponent<Ear>();
+    const Transform& body = animator->GetTransform();
+    const auto leftKnee = [&] {
+        return body.InverseTransformPoint(Scene::Find("Bip001 L Calf")->GetTransform().Position());
+    };
+
+    animator->Update(0.22f);
+    Frame();
+    SavePicture("kit-walk");
+    EXPECT_EQ(ear->heard, "Step left;");
+    EXPECT_LT(leftKnee().x, 0);
+    EXPECT_GT(leftKnee().z, 0.15f);
+
+    animator->SetTrigger("Halt");
+    for (int step = 0; step < 4; ++step) animator->Update(0.1f);
+    Frame();
+    SavePicture("kit-idle");
+    EXPECT_TRUE(animator->CurrentState().IsName("Idle"));
+    EXPECT_NEAR(leftKnee().z, 0, 0.01f);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,37 @@
+"""A knight in a hamlet, and a model whose sides differ: the content of KitTest."""
+
+import math
+
+from kit import figures, gltf, palette, scenery
+from kit.mesh import box, join, terrain
+from kit.rig import Clip
+
+
+def generate(out):
+    def height(x, z):
+        return max(0, math.hypot(x, z) - 10) ** 1.3 * 0.12
+
+    land = terrain(70, 70, 20, height, palette.GRASS).mottled(0.04)
+    spots = [(r * math.sin(n), r * math.cos(n)) for n in range(30) for r in [11 + n * 0.5] if math.cos(n) > 0]
+    land += join(scenery.pine(n).scaled(1.6).moved(x, height(x, z), z) for n, (x, z) in enumerate(spots))
+    land += scenery.cottage().turned(y=-30).moved(-4, 0, 5) + scenery.tower().moved(5, 0, 8) + scenery.rock().moved(2.2, 0, 1)
+    out.write("Land.glb", gltf.encode(land))
+
+    knight = figures.body() + figures.helmet(plume=palette.CRIMSON) + figures.cape() + figures.sword() + figures.shield()
+    walk = Clip("Walk", 1, figures.walk, events=[(0.1, "Step", "left")])
+    out.write("Knight.glb", figures.model(knight, [walk, figures.IDLE]).encode())
+    walking = {"name": "Walk", "clip": "./Knight.glb#Walk", "transitions": [{"to": "Idle", "when": ["Halt"], "fade": 0.2}]}
+    out.write("Knight.controller", {"states": [walking, {"name": "Idle", "clip": "./Knight.glb#Idle"}]})
+
+    sun = {"Light": {"type": "Directional", "color": "#e6d2a8", "shadows": "Soft"}}
+    animator = {"Animator": {"controller": "Knight.controller"}}
+    children = [
+        {"name": "Sun", "rotation": [45, 40, 0], "components": sun},
+        {"template": "Land.glb"},
+        {"template": "Knight.glb", "rotation": [0, 130, 0], "components": animator},
+    ]
+    out.write("Hamlet.prefab", {"children": children})
+
+    upper_right, lower_left = box(0.8, 0.8, 0.1, palette.CRIMSON), box(0.8, 0.8, 0.1, palette.AZURE)
+    out.write("Plain.mat", {"shader": "Engine/Unlit"})
+    out.write("Sign.glb", gltf.encode(upper_right.moved(0.5, 0.1) + lower_left.moved(-0.5, -0.9), "Plain.mat"))
