@@ -24,6 +24,7 @@
 #include "engine/base/Md5.h"
 #include "engine/script/LuaState.h"
 #include "engine/system/WebRequest.h"
+#include "tests/support/common/LuaChecks.h"
 #include "tests/support/resources/TestContent.h"
 #include "tools/driver/Pilot.h"
 #include "tools/standins/InstalledPackage.h"
@@ -407,17 +408,12 @@ TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest)
 
 class BackgroundUpdateTest : public UpdateTest {
 protected:
-    /// Logged in on version 2, whose script notes the events that it hears, with version 3 announced.
+    /// In the game on version 2, with version 3 announced, which changes three chapters and the script.
     void SetUp() override {
-        const std::string script = "assets/resourcesassets/lua64/main.lua.bytes";
-        content.Bundle("lua64/external", Engine::BundleWriter("lua64/external").AddText(script, R"lua(
-            function Main() end
-            Heard, GameEvent = "", {}
-            function GameEvent.OnEvent(id, progress) Heard = Heard .. id .. (progress == 1 and "! " or " ") end
-        )lua"),
-                       {script});
+        SetScript("2");
         Prepare();
         for (int i = 0; i < 3; ++i) SetChapter(i, "3");
+        SetScript("3");
         Offer("2", Publish("3"));
         ASSERT_EQ(Restart().RunAndAgree(), "done");
         ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
@@ -426,28 +422,42 @@ protected:
         Fetched();
     }
 
-    static std::string Heard() {
-        return GameFramework::LuaManager::Instance()->MainState()->DoString("return Heard").at(0).ToText();
+    /// It notes the events that it hears.
+    void SetScript(const std::string& version) {
+        const std::string path = "assets/resourcesassets/lua64/main.lua.bytes";
+        const std::string source = "Version = " + version + R"lua(
+            function Main() end
+            Heard, GameEvent, Helper = "", {}, GameFramework.Tool.LuaHelper
+            function GameEvent.OnEvent(id, progress) Heard = Heard .. id .. (progress == 1 and "! " or " ") end
+        )lua";
+        content.Bundle("lua64/external", Engine::BundleWriter("lua64/external").AddText(path, source), {path});
     }
+
+    static std::string Lua(std::string_view expressions) {
+        return Testing::Evaluate(*GameFramework::LuaManager::Instance()->MainState(), expressions);
+    }
+    static std::string Heard() { return Lua("Heard"); }
 };
 
 TEST_F(BackgroundUpdateTest, ReportsToTheScriptsAndTheNextLoginDownloadsNothing) {
-    namespace PreUpdate = GameFramework::PreUpdateManasger;
-    EXPECT_GT(PreUpdate::GetNeedDownloadSize(), 0);
-    EXPECT_EQ(PreUpdate::GetNeedDownloadSize(), PreUpdate::GetAllResourceSize());
-    PreUpdate::SetPreDownloadUpdateState(true);
-    PreUpdate::Start();
+    const std::string size = Lua("Helper.GetPreUpdateGameAllResourceSize()");
+    EXPECT_NE(size, "0");
+    EXPECT_EQ(Lua("Helper.GetPreUpdateGameNeedDownloadSize()"), size);
+    Lua("Helper.SetPreDownloadUpdateState(true), Helper.PreUpdateGameStart()");
     EXPECT_EQ(Engine::WebRequest::RunningCount(), 2u);
     ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 "); }));
     EXPECT_TRUE(Heard().starts_with("92") && Heard().ends_with("92! 93 ")) << Heard();
-    EXPECT_EQ(PreUpdate::GetNeedDownloadSize(), 0);
-    EXPECT_EQ(Fetched().size(), 3u);
+    EXPECT_EQ(Lua("Version, Helper.GetPreUpdateGameNeedDownloadSize()"), "2,0");
+    EXPECT_EQ(Fetched().size(), 4u);
     EXPECT_EQ(Client::Read("Chapter0"), "2");
 
+    GameFramework::LuaManager::Instance()->OnReturnLogin();
     Offer("3");
     ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
     EXPECT_EQ(Fetched(), Strings{"version3"});
     EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Chapter1"), "33");
+    GameFramework::LuaManager::Instance()->InitStart();
+    EXPECT_EQ(Lua("Version"), "3");
 }
 
 TEST_F(BackgroundUpdateTest, OneFailureEndsItAndLeavesNoPartialFile) {
