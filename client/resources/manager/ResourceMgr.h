@@ -98,6 +98,11 @@ public:
     std::vector<ItemPointer> GetDependBundleItem(const std::string& resName, const LifeRef& lifeRef = {});
     std::shared_ptr<ResLoadQueue> GetDependsResLoadQueue(const LifeRef& lifeRef, const ResourceItem& item);
 
+    /// Reading straight from the sources is for an editor, and this client has none: these do nothing.
+    int ResModeLoad_EditorOnly(const LifeRef&, const std::string&, const std::string&, const AssetRead&) { return 0; }
+    void ResModeLoadArray_EditorOnly(const LifeRef&, const std::string&, const AssetArrayRead&) {}
+    void ChangeState_EditorOnly(const std::string& /*bundleName*/, int /*state*/) {}
+
     /// The next request id. Never 0.
     int RequestIndex();
     void OnQualityChange(GameFramework::QualityEnum quality);

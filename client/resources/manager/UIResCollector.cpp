@@ -49,6 +49,12 @@ void UIResCollector::DelayCall(Engine::Delegate<void()> action) {
     if (action) StartRoutine(CallNextFrame(std::move(action)));
 }
 
+void UIResCollector::OnLateUpdate() {
+    if (!showDebugInfo) return m_overlay.reset();
+    if (!m_overlay) m_overlay.emplace();
+    m_overlay->Refresh(*this);
+}
+
 void UIResCollector::OnStart() {
     // TODO(platform): register SyncQuality with DeviceQuality
 }

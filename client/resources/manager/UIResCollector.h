@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "client/resources/manager/UIResOverlay.h"
 #include "engine/base/Delegate.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/ScriptComponent.h"
@@ -35,8 +37,14 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override { m_overlay.reset(); }
+
+    /// Lists the packages on the screen.
+    bool showDebugInfo = false;
 
 private:
     float m_collectTm = 0.05f;  ///< Seconds.
     std::map<std::string, float, std::less<>> m_unloadSpeed;
+    std::optional<UIResOverlay> m_overlay;
 };

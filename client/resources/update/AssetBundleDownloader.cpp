@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-#include "client/resources/update/AssetBundleUtility.h"
 #include "engine/base/Log.h"
-#include "engine/base/Stream.h"
 
 namespace Hzn::Framework::Managers {
 namespace {
@@ -29,7 +27,6 @@ bool AssetBundleDownloader::OnData(Engine::ByteSpan data) {
         return false;
     }
     if (!m_fileStream.write(Engine::AsText(data).data(), std::ssize(data)).flush()) return false;
-    m_md5.Add(data);
     m_currentSize += std::ssize(data);
     return true;
 }
@@ -43,18 +40,10 @@ void AssetBundleDownloader::Close() {
     if (m_fileStream.is_open()) m_fileStream.close();
 }
 
-std::string AssetBundleDownloader::FinishMd5() {
-    return m_md5.FinishHex();
-}
-
 void AssetBundleDownloader::Open(FileMode fileMode) {
     Close();
-    m_md5 = {};
-    m_localFileSize = 0;
-    if (const auto earlier = fileMode == FileMode::Append ? Engine::FileStream::Open(m_filePath) : nullptr) {
-        AssetBundleUtility::DigestStream(*earlier, 0, m_md5);
-        m_localFileSize = static_cast<std::int64_t>(earlier->Length());
-    }
+    const bool resumes = fileMode == FileMode::Append && std::filesystem::exists(m_filePath);
+    m_localFileSize = resumes ? static_cast<std::int64_t>(std::filesystem::file_size(m_filePath)) : 0;
     m_fileStream.open(m_filePath, std::ios::binary | (m_localFileSize > 0 ? std::ios::app : std::ios::trunc));
     if (!m_fileStream) throw std::runtime_error("Could not write " + m_bundleName + " to " + m_filePath.string());
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/base/Md5.h"
 #include "engine/system/DownloadHandler.h"
 
 namespace Hzn::Framework::Managers {
@@ -17,7 +16,7 @@ enum class FileMode {
 };
 
 /// Writes a response body to a file as it arrives, so that nothing is held in memory and an interrupted transfer leaves
-/// a file that can be resumed. It digests what it writes, which saves reading the file again to check it.
+/// a file that can be resumed.
 class AssetBundleDownloader final : public Engine::DownloadHandler {
 public:
     /// Throws `std::runtime_error` when the file can't be opened.
@@ -34,8 +33,6 @@ public:
 
     /// The bytes that an earlier transfer left in the file.
     std::int64_t LocalFileSize() const { return m_localFileSize; }
-    /// Of the whole file, in lower-case hexadecimal. Ask once, at the end.
-    std::string FinishMd5();
 
 private:
     void Open(FileMode fileMode);
@@ -43,7 +40,6 @@ private:
     std::string m_bundleName;
     std::filesystem::path m_filePath;
     std::ofstream m_fileStream;
-    Engine::Md5 m_md5;
     std::int64_t m_localFileSize = 0;
     std::int64_t m_totalFileSize = 0;  ///< As the response announced it: only the rest, when resuming.
     std::int64_t m_currentSize = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <future>
 
 #include <fmt/format.h>
 
@@ -64,11 +65,25 @@ public:
         m_request->Send();
     }
 
+    /// Once the request has ended. The file is digested on a thread of its own, since a large one would cost frames.
+    void StartCheck() {
+        m_handler->Close();
+        if (m_request->Failed()) return;
+        m_md5 = std::async(std::launch::async, &AssetBundleUtility::GetMD5HashFromFile, PartialPath(Target()));
+    }
+
+    bool IsChecking() const {
+        return m_md5.valid() && m_md5.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }
+
     /// Gives the file its name when all went well; otherwise says what didn't.
     std::string Finish() {
-        m_handler->Close();
         if (m_request->Failed()) return m_request->Error();
-        return Commit(Target(), m_handler->FinishMd5());
+        try {
+            return Commit(Target(), m_md5.get());
+        } catch (const std::runtime_error& failure) {
+            return failure.what();
+        }
     }
 
     static std::string Commit(const fs::path& target, const std::string& md5) {
@@ -99,6 +114,7 @@ private:
     std::string m_fileName;
     std::shared_ptr<AssetBundleDownloader> m_handler;
     std::shared_ptr<Engine::WebRequest> m_request;
+    std::future<std::string> m_md5;
     bool m_dropped = false;
 };
 
@@ -147,6 +163,8 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
             break;
         }
         while (transfer.IsRunning()) co_await Engine::NextFrame();
+        if (!transfer.IsDropped()) transfer.StartCheck();
+        while (transfer.IsChecking()) co_await Engine::NextFrame();
         if (transfer.IsDropped()) co_return;
 
         error = transfer.Finish();

@@ -125,11 +125,6 @@ std::string GetMD5HashFromFile(const std::filesystem::path& file) {
 
 std::string GetMD5HashFromFileStream(Engine::Stream& stream, std::uint64_t position) {
     Engine::Md5 md5;
-    DigestStream(stream, position, md5);
-    return md5.FinishHex();
-}
-
-void DigestStream(Engine::Stream& stream, std::uint64_t position, Engine::Md5& md5) {
     Engine::Bytes chunk(kDigestChunk);
     while (position < stream.Length()) {
         const std::size_t count = stream.ReadAt(position, chunk);
@@ -137,6 +132,7 @@ void DigestStream(Engine::Stream& stream, std::uint64_t position, Engine::Md5& m
         md5.Add(Engine::ByteSpan(chunk).first(count));
         position += count;
     }
+    return md5.FinishHex();
 }
 
 }  // namespace Hzn::Framework::Managers::AssetBundleUtility

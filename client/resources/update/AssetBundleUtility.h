@@ -12,7 +12,6 @@
 #include "engine/system/Device.h"
 
 namespace Engine {
-class Md5;
 class Stream;
 }  // namespace Engine
 
@@ -48,7 +47,5 @@ void PrintAssetBundleInfos(const PackageList& infos);
 /// 32 lower-case hexadecimal digits. Both throw `std::runtime_error` when the file can't be read.
 std::string GetMD5HashFromFile(const std::filesystem::path& file);
 std::string GetMD5HashFromFileStream(Engine::Stream& stream, std::uint64_t position = 0);
-/// Feeds a digest with the stream from `position` to its end.
-void DigestStream(Engine::Stream& stream, std::uint64_t position, Engine::Md5& md5);
 
 }  // namespace Hzn::Framework::Managers::AssetBundleUtility

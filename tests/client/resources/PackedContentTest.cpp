@@ -4,6 +4,7 @@
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "client/resources/manager/UIResCollector.h"
 #include "engine/base/File.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
@@ -40,7 +41,10 @@ struct PackedBanner {
     Pack::Release release{folder / "release"};
 };
 
-class PackedContentTest : public Testing::DrawingTest {};
+class PackedContentTest : public Testing::DrawingTest {
+protected:
+    PackedContentTest() : DrawingTest(320, 320) {}
+};
 
 TEST_F(PackedContentTest, ATemplateDrawsWithItsDependenciesWhichGoWithItsLastInstance) {
     const PackedBanner content;
@@ -90,6 +94,19 @@ TEST(PackedContent, ScriptsReadEachKind) {
         100'000));
     Testing::ExpectValues(client.Lua(),
                           {{"Got.instance ~= nil, #Got.templates, Got.templates[1] == Got.instance", "true,1,false"}});
+}
+
+TEST_F(PackedContentTest, TheCollectorsOverlayShowsWhileItIsAskedFor) {
+    camera->SetCullingMask(1);
+    AddQuad(Paint(Testing::kWhite), {}, 2);
+    UIResCollector::Instance()->showDebugInfo = true;
+    Frame();
+    Frame();
+    SavePicture("collector-overlay");
+    EXPECT_TRUE(Testing::Looks(At(0.9f, -0.9f), {0.5f, 0.5f, 0.5f}));
+    UIResCollector::Instance()->showDebugInfo = false;
+    Frame();
+    EXPECT_TRUE(Testing::Looks(At(0.9f, -0.9f), Testing::kWhite));
 }
 
 TEST(ShaderMgr, FallsBackToTheEngineAndComplainsOnce) {
