@@ -81,7 +81,9 @@ void Hzn_Framework_Managers_ResourceLoaderWrap::Register(Binder& lua) {
         .Function("ReadUIList", &ReadUIList)
         .Function("ReadUI", &ResourceLoader::ReadUI)
         .Function("UnloadUI", &ResourceLoader::UnloadUI)
-        // TODO(gui): resources binds ReadUIOld, UnloadUIOld and UnloadUIForce
+        .Function("ReadUIOld", &ResourceLoader::ReadUIOld)
+        .Function("UnloadUIOld", &ResourceLoader::UnloadUIOld)
+        .Function("UnloadUIForce", &ResourceLoader::UnloadUIForce)
         .Function("UnloadAsset", &ResourceLoader::UnloadAsset)
         .Function("UnloadUnUseResources", &ResourceLoader::UnloadUnUseResources)
         .Function("DeleteAllResourceFiles", &ResourceLoader::DeleteAllResourceFiles)
