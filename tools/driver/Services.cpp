@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "client/data/language/LanguageManager.h"
 #include "client/framework/boot/AppConfig.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "engine/base/Text.h"
+#include "engine/system/Preferences.h"
 #include "engine/system/Settings.h"
 #include "tools/pack/release/Release.h"
 #include "tools/standins/InstalledPackage.h"
@@ -12,6 +14,18 @@
 namespace Driver {
 
 using namespace Engine;
+
+namespace {
+
+/// A development build cannot ask the platform for the player's language, and would start in Chinese.
+void ChooseFirstLanguage() {
+    using GameFramework::Data::LanguageManager;
+    if (Preferences::HasKey(LanguageManager::OpenedGame) || Device::Language().starts_with("Chinese")) return;
+    Preferences::SetInt(LanguageManager::OpenedGame, 1);
+    Preferences::SetString(LanguageManager::LanguageSaveKey, Device::Language() == "Thai" ? "th" : "en");
+}
+
+}  // namespace
 
 Services::Services(const GameOptions& options)
     : patches(Pack::Release(options.release).PatchFolderPath()), m_options(options) {
@@ -39,6 +53,7 @@ void Services::Introduce() {
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
     if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
+    if (m_options.mode == LoginMode::Dev) ChooseFirstLanguage();
 
     // The service must know the application's version, which only the package has.
     Core::BuiltInPackage::Mount();

@@ -6,6 +6,7 @@
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/ProgressBar.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/scene/SceneObject.h"
 
@@ -37,6 +38,7 @@ void LoadingWin::FirstHalfBegin() {
         m_window->SetContentPane(content);
         m_window->SetSortingOrder(UIManager::kTopmost);
         UIManager::FitWindow(*m_window);
+        m_window->AddRelation(Root::Instance(), RelationType::Size);
     }
     m_isOpen = true;
     m_reportedCovered = false;

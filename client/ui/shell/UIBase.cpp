@@ -6,6 +6,7 @@
 
 #include "client/ui/shell/UIManager.h"
 #include "engine/gui/packages/Package.h"
+#include "engine/gui/widgets/Root.h"
 
 namespace GameFramework {
 
@@ -19,6 +20,7 @@ void UIWindow::Show() {
         m_window = std::make_shared<Gui::Window>();
         m_window->SetContentPane(content);
         UIManager::FitWindow(*m_window);
+        m_window->AddRelation(Gui::Root::Instance(), Gui::RelationType::Size);
         RegisterEvent();
         Init();
     }

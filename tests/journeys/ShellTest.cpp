@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "client/resources/manager/UIResCollector.h"
+#include "client/ui/loading/LoadingWin.h"
+#include "client/ui/loading/TransitionWin.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/GLoaderExtensions.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/gui/display/Picture.h"
+#include "engine/gui/packages/Package.h"
+#include "engine/gui/widgets/Gauge.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/Window.h"
+#include "engine/system/Screen.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+class ShellTest : public testing::Test {
+protected:
+    ShellTest() { game.LogIn(); }
+
+    static UIManager& Ui() { return *UIManager::Instance(); }
+    void Frames(int count) { game.GetPilot().Frames(count); }
+    Action Note(std::string text) {
+        return [this, text] { notes += text + (OpenBox() ? " under the box;" : ";"); };
+    }
+
+    Driver::Game game{SampleGame()};
+    std::string notes;
+};
+
+TEST(Layout, ATallScreenGetsBarsAndAWideOneASafeZone) {
+    Driver::Game game(SampleGame(1170, 540));
+    game.ReachLogin();
+    Gui::Root& root = Gui::Root::Instance();
+    EXPECT_EQ(UIManager::SafetyZone(), 1625);
+    EXPECT_NEAR(root.Width(), 1625, 1);
+    SavePicture(game, "wide");
+
+    Screen::SetResolution(1024, 768);
+    game.GetPilot().Frames(3);
+    EXPECT_EQ(root.Height(), 750);
+    EXPECT_NEAR(UIManager::Instance()->ScreenAdaptationOffsetY, 125, 1);
+    EXPECT_TRUE(root.GetChild("TopItem") && root.GetChild("DownItem"));
+    EXPECT_EQ(UIManager::GetLogin().GetWindow()->ContentPane()->Size(), root.Size());
+    SavePicture(game, "tall");
+
+    Screen::SetResolution(640, 360);
+    game.GetPilot().Frames(3);
+    EXPECT_FALSE(root.GetChild("TopItem"));
+    EXPECT_EQ(UIManager::Instance()->ScreenAdaptationOffsetY, 0);
+}
+
+TEST_F(ShellTest, ABoxPoppedAgainRunsOnlyItsLatestCallbackOnceItHasGone) {
+    Ui().GetMessageBox()->PopMessageBox("", "first", "OK", Note("stale"));
+    Ui().GetMessageBox()->PopMessageBox("", "second", "OK", "No", {}, Note("cancel"));
+    EXPECT_EQ(AwaitBox(game), "second");
+    TapInBox(game, "button_ok");
+    TapInBox(game, "PanelBg.btnClose");
+    EXPECT_EQ(notes, "cancel;");
+}
+
+TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {
+    const auto screen = Ui().StartLoading(1, "", Note("covered"), false);
+    screen->SetBackGround({"Prefabs/Effect/UI/LoadingMarches"});
+    screen->SetLoadingTitle({"Scout before you march."});
+    EXPECT_EQ(notes, "");
+    Frames(30);
+    EXPECT_EQ(Ui().GetLoading()->GetWindow()->ContentPane()->GetChild<Gui::Gauge>("n5")->GetValue(), 90);
+    SavePicture(game, "loading");
+    Ui().StopLoading(Note("first"));
+    Ui().StopLoading(Note("second"));
+    Frames(1);
+    EXPECT_EQ(notes, "covered;");
+    Frames(1);
+    EXPECT_EQ(notes, "covered;first;second;");
+    EXPECT_FALSE(Ui().GetLoading()->GetWindow());
+
+    // Its package goes after its grace time, and comes back on demand.
+    UIResCollector::Instance()->SetCollectTime(1);
+    Frames(25);
+    EXPECT_TRUE(Gui::Package::GetByName("Loading"));
+    Frames(10);
+    EXPECT_FALSE(Gui::Package::GetByName("Loading"));
+    EXPECT_TRUE(Gui::Package::CreateObjectFromUrl("ui://loading1Loading_transfer"));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(ShellTest, ATransitionThatFinishesByItselfStaysClosed) {
+    Ui().StartLoading(2, "Transition", {}, false);
+    Frames(5);
+    SavePicture(game, "transition");
+    Ui().StopLoading({});
+
+    Ui().StartLoading(2, "Transition", Note("covered"), true)->SetBackGround({"Art/Loading/landscape"});
+    EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
+    Ui().StopLoading(Note("ended"));
+    EXPECT_EQ(notes, "covered;ended;");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
+    StandIns::HttpServer host;
+    const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
+    host.Route("/face", [&](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(png); });
+    host.Start();
+
+    for (const std::string& url : {host.Url("/face"), std::string("Art/Loading/landscape")}) {
+        const auto first = std::make_shared<GLoaderExtensions>(), second = std::make_shared<GLoaderExtensions>();
+        first->SetUrl(url);
+        second->SetUrl(url);
+        game.WaitFor(url, [&] { return second->GetPicture() != nullptr; });
+        const auto picture = first->GetPicture();
+        EXPECT_EQ(picture, second->GetPicture());
+        first->Dispose();
+        EXPECT_FALSE(picture->IsDestroyed());
+        second->SetUrl({});
+        EXPECT_TRUE(picture->IsDestroyed());
+    }
+    EXPECT_EQ(host.Requests().size(), 1u);
+
+    for (const std::string& url : {host.Url("/missing?a=1"), std::string("Art/Missing")}) {
+        const auto loader = std::make_shared<GLoaderExtensions>();
+        loader->SetUrl(url);
+        game.WaitFor(url, [&] { return loader->HasFailed(); });
+    }
+    EXPECT_EQ(host.Requests().size(), 8u);
+    EXPECT_TRUE(host.Requests().back().target.starts_with("/missing?a=1&"));
+}
+
+}  // namespace
+}  // namespace GameFramework

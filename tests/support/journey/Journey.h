@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/driver/Game.h"
+
+namespace Engine::Gui {
+class Component;
+}
+
+/// For tests that play the sample.
+namespace Testing {
+
+/// Headless, and small enough to draw quickly.
+Driver::GameOptions SampleGame(int width = 640, int height = 360);
+
+/// The content of the message box, or null while that is closed.
+std::shared_ptr<Engine::Gui::Component> OpenBox();
+/// Waits for the box and gives its text.
+std::string AwaitBox(Driver::Game& game);
+void TapInBox(Driver::Game& game, const std::string& button);
+
+/// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
+void SavePicture(Driver::Game& game, const std::string& name);
+
+}  // namespace Testing
