@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Log.h"
+
 namespace Bench {
 namespace {
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::Log::SetEcho(Engine::Log::Echo::Problems);
     argc = 1;
     benchmark::Initialize(&argc, argv);
     std::ranges::sort(entries, {}, &Bench::Entry::name);
