@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "client/bindings/GuiWraps.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
@@ -11,6 +12,8 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
+#include "engine/gui/Tweener.h"
+#include "engine/gui/widgets/Widget.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/script/Binder.h"
 
@@ -34,11 +37,16 @@ void RegisterToolkit(Registry& dict) {
     Add<void()>(dict, "Gui.PlayCompleteCallback");
     Add<void()>(dict, "Gui.TransitionHook");
     Add<std::optional<std::string>(int)>(dict, "Gui.ListItemProvider");
-    Add<void(LuaValue)>(dict, "Gui.TimerCallback");
+    Add<void(const std::any&)>(dict, "Gui.TimerCallback");
     Add<void(float)>(dict, "Gui.Stage.PassInputAreaHeightValueHandler");
-    // TODO(gui): Gui.EventCallback, Gui.TweenerCallback, Gui.ListItemRenderer, Gui.ListItemOffset
-    // TODO(gui): Gui.ObjectPool.InitCallback, Gui.Stage.MonitorUIClickEventHandler
-    // TODO(gui): Gui.Package.ResourceLoader, Gui.Package.CreateObjectCallback
+    Add<void(Gui::EventContext&)>(dict, "Gui.EventCallback");
+    Add<void(std::shared_ptr<Gui::Tweener>)>(dict, "Gui.TweenerCallback");
+    Add<void(int, std::shared_ptr<Gui::Widget>)>(dict, "Gui.ListItemRenderer");
+    Add<Vector2(int, std::shared_ptr<Gui::Widget>)>(dict, "Gui.ListItemOffset");
+    Add<void(std::shared_ptr<Gui::Widget>)>(dict, "Gui.ObjectPool.InitCallback");
+    Add<void(std::shared_ptr<Gui::DisplayObject>)>(dict, "Gui.Stage.MonitorUIClickEventHandler");
+    Add<GuiWraps::ResourceLoader>(dict, "Gui.Package.ResourceLoader");
+    Add<void(std::shared_ptr<Gui::Widget>)>(dict, "Gui.Package.CreateObjectCallback");
 }
 
 void RegisterActions(Registry& dict) {

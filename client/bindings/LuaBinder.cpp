@@ -1,6 +1,7 @@
 #include "client/bindings/LuaBinder.h"
 
 #include "client/bindings/DelegateFactory.h"
+#include "client/bindings/GuiWraps.h"
 #include "client/bindings/Wraps.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -113,16 +114,25 @@ void BindFramework(Binder& lua) {
 
 void BindGui(Binder& lua) {
     lua.BeginModule("Gui");
-    // TODO(gui): the toolkit's classes and enumerations, from the event context to the tween value
-
-    // TODO(ui): DragDropComManager (after the drag-and-drop manager) and RefCounter (last), unless gui binds them
+    GuiWraps::RegisterEvents(lua);
+    GuiWraps::RegisterDisplay(lua);
+    GuiWraps::RegisterWidget(lua);
+    GuiWraps::RegisterLeaves(lua);
+    GuiWraps::RegisterComponents(lua);
+    GuiWraps::RegisterServices(lua);
+    GuiWraps::RegisterExtensions(lua);
+    GuiWraps::RegisterGestures(lua);
+    GuiWraps::RegisterLayoutEnumerations(lua);
+    GuiWraps::RegisterDragAndDrop(lua);
+    GuiWraps::RegisterTweens(lua);
+    GuiWraps::RegisterRefCounter(lua);
 
     RegisterConstructors(
         lua, {"Callback", "EventCallback", "TweenCallback", "TweenerCallback", "ListItemRenderer", "ListItemProvider",
               "ListItemOffset", "PlayCompleteCallback", "TransitionHook", "TimerCallback"});
 
     lua.BeginModule("ContentScaler");
-    // TODO(gui): the screen-match-mode enumeration
+    GuiWraps::RegisterScreenMatchMode(lua);
     lua.EndModule();
 
     lua.BeginModule("ObjectPool");

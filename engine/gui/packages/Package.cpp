@@ -55,7 +55,7 @@ std::shared_ptr<Package> FindPackage(Predicate predicate) {
     return found == packages.end() ? nullptr : *found;
 }
 
-std::shared_ptr<Object> Fetch(Bundle* bundle, const std::string& name, std::type_index type) {
+std::shared_ptr<Object> Fetch(Bundle* bundle, const std::string& name, const std::type_info& type) {
     if (!bundle) return nullptr;
     if (type == typeid(Texture)) return bundle->Fetch<Texture>(name);
     if (type == typeid(Font)) return bundle->Fetch<Font>(name);
@@ -136,7 +136,7 @@ std::shared_ptr<Package> Package::AddPackage(ByteSpan description, ResourceLoade
 std::shared_ptr<Package> Package::AddPackage(const std::string& path, ResourceLoader loader) {
     if (auto loaded = GetById(path)) return loaded;
     if (!loader) {
-        loader = [](const std::string& name, const std::string&, std::type_index type, DestroyMethod&) {
+        loader = [](const std::string& name, const std::string&, const std::type_info& type, DestroyMethod&) {
             return Fetch(BuiltInResources::Mounted(), std::string(BuiltInResources::kFolder) + name, type);
         };
     }
@@ -150,7 +150,7 @@ std::shared_ptr<Package> Package::AddPackage(const std::string& path, ResourceLo
 
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     auto package = AddPackage(text->Data(), [folder, loader](const std::string& name, const std::string& extension,
-                                                             std::type_index type, DestroyMethod& destroyMethod) {
+                                                             const std::type_info& type, DestroyMethod& destroyMethod) {
         return loader(folder + name, extension, type, destroyMethod);
     });
     if (package) package->m_path = path;
@@ -164,8 +164,9 @@ std::shared_ptr<Package> Package::AddPackage(Bundle& description, const std::sha
         Log::Error("The bundle \"{}\" holds no GUI package \"{}\"", description.Name(), name);
         return nullptr;
     }
-    return AddPackage(text->Data(), [resources](const std::string& asset, const std::string&, std::type_index type,
-                                                DestroyMethod&) { return Fetch(resources.get(), asset, type); });
+    return AddPackage(text->Data(),
+                      [resources](const std::string& asset, const std::string&, const std::type_info& type,
+                                  DestroyMethod&) { return Fetch(resources.get(), asset, type); });
 }
 
 void Package::RemovePackage(const std::string& key) {

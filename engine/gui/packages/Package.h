@@ -1,6 +1,6 @@
 #pragma once
 
-#include <typeindex>
+#include <typeinfo>
 
 #include "engine/base/Bytes.h"
 #include "engine/base/Delegate.h"
@@ -27,8 +27,8 @@ public:
     static constexpr std::string_view kDescriptionSuffix = "_fui";
 
     /// Gives an asset by (name, extension, type), and says what removing the package does to it.
-    using ResourceLoader =
-        Delegate<std::shared_ptr<Object>(const std::string&, const std::string&, std::type_index, DestroyMethod&)>;
+    using ResourceLoader = Delegate<std::shared_ptr<Object>(const std::string&, const std::string&,
+                                                            const std::type_info&, DestroyMethod&)>;
     using CreateObjectCallback = Delegate<void(std::shared_ptr<Widget>)>;
 
     // Adding one that is already loaded gives that one.

@@ -31,7 +31,7 @@ void List::SetArrangement(const Arrangement& arrangement) {
 }
 
 std::string List::UrlOf(int index) const {
-    std::string url = itemProvider(index);
+    std::string url = itemProvider(index).value_or("");
     return url.empty() ? defaultItem : url;
 }
 

@@ -18,7 +18,7 @@ enum class ListLayout {
 enum class SelectionMode { None, Single, Multiple };
 
 using ListItemRenderer = Delegate<void(int, std::shared_ptr<Widget>)>;
-using ListItemProvider = Delegate<std::string(int)>;
+using ListItemProvider = Delegate<std::optional<std::string>(int)>;
 using ListItemPositionOffset = Delegate<Vector2(int, std::shared_ptr<Widget>)>;
 
 /// A component that lines up its children, which are its items and come from a pool.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <any>
+
+#include "client/bindings/Wraps.h"
+#include "engine/gui/EventDispatcher.h"
+#include "engine/gui/display/Picture.h"
+
+// The toolkit as scripts see it; docs/gui.md is their manual.
+
+/// What widgets, timers and drags carry for the game is any script value.
+template <>
+struct Engine::Script::Convert<std::any> {
+    static constexpr TypeDescriptor kType{TypeKind::Any};
+    static std::any Read(lua_State* lua, int index, Strictness) { return Stack::ReadValue(lua, index); }
+    static void Push(lua_State* lua, const std::any& data) {
+        const LuaValue* value = std::any_cast<LuaValue>(&data);
+        Stack::PushValue(lua, value ? *value : LuaValue());
+    }
+};
+
+namespace GuiWraps {
+
+using Engine::Script::ScopeBinder;
+
+/// A package's resource loader as a script writes it: the type is a name.
+using ResourceLoader = std::shared_ptr<Engine::Object>(std::string, std::string, std::string,
+                                                       Engine::Gui::DestroyMethod&);
+
+/// Declares a variable that gives a dispatcher's listener for one type of event.
+void Listener(ScopeBinder& scope, std::string_view name, Engine::Gui::EventType type);
+/// Declares the listeners that display objects and widgets have in common.
+void TouchListeners(ScopeBinder& scope);
+/// Declares variables for widget properties, which take the values that packages give them.
+void Properties(ScopeBinder& scope, std::initializer_list<const char*> keys);
+
+// In the order of binding.
+void RegisterEvents(Binder& lua);
+void RegisterDisplay(Binder& lua);
+void RegisterWidget(Binder& lua);
+void RegisterLeaves(Binder& lua);
+void RegisterComponents(Binder& lua);
+void RegisterServices(Binder& lua);
+void RegisterExtensions(Binder& lua);
+void RegisterGestures(Binder& lua);
+void RegisterLayoutEnumerations(Binder& lua);
+void RegisterDragAndDrop(Binder& lua);
+void RegisterTweens(Binder& lua);
+void RegisterRefCounter(Binder& lua);
+void RegisterScreenMatchMode(Binder& lua);
+
+/// For `Dispose` and `isDisposed`, which must work on what has been disposed of. That reads as null.
+template <class T>
+void Disposable(ScopeBinder& scope) {
+    scope.Function("Dispose", [](T* self) { self ? self->Dispose() : void(); });
+    scope.Variable("isDisposed", [](T* self) { return self == nullptr; });
+}
+
+}  // namespace GuiWraps
