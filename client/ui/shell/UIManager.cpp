@@ -15,8 +15,10 @@
 #include "client/ui/shell/GLoaderExtensions.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/RiskLogoutWin.h"
+#include "engine/graphics/Camera.h"
 #include "engine/gui/UIConfig.h"
 #include "engine/gui/display/Stage.h"
+#include "engine/gui/display/StageCamera.h"
 #include "engine/gui/packages/ObjectFactory.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
@@ -24,6 +26,7 @@
 #include "engine/gui/text/FontManager.h"
 #include "engine/gui/widgets/List.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -83,6 +86,8 @@ void UIManager::PreStartUp(bool loginShow) {
     ConnectToolkit();
     Gui::Stage& stage = Gui::Stage::Instance();
     stage.GetRoot().Display()->SetName("UIRoot");
+    // A notice is on "Video" whether a video plays or not, and a view stays on "VUI" after it has been captured.
+    Gui::StageCamera::Main()->SetCullingMask(static_cast<int>(Layers::Mask({"UI", "VUI", "Video"})));
     onStageSizeChange();
     MeasureSafetyZone();
 

@@ -1,8 +1,13 @@
 #include "tests/support/journey/Journey.h"
 
+#include <stdexcept>
+
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Window.h"
+#include "engine/scene/Layers.h"
 #include "tests/support/common/Folders.h"
 
 namespace Testing {
@@ -24,7 +29,11 @@ std::shared_ptr<Engine::Gui::Component> OpenBox() {
 std::string AwaitBox(Driver::Game& game) {
     game.WaitFor("a message box", [] { return OpenBox() != nullptr; });
     game.GetPilot().Frames(1);
-    return OpenBox()->GetChild("content")->Text();
+    const auto content = OpenBox()->GetChild("content");
+    if ((Engine::Gui::StageCamera::Main()->CullingMask() & Engine::Layers::Bit(content->Display()->Layer())) == 0) {
+        throw std::runtime_error("the message box is on a layer that is not drawn");
+    }
+    return content->Text();
 }
 
 void TapInBox(Driver::Game& game, const std::string& button) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/boot/GameManager.h"
+#include "client/resources/update/TipStrings.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Testing;
+using Hzn::Framework::TipStrings;
+
+class ReconnectTest : public testing::Test {
+protected:
+    ReconnectTest() {
+        game.LogIn();
+        game.RunScript("Notices = '' GameEvent.On('notice', function(text) Notices = Notices .. text .. ';' end)");
+    }
+
+    static LOGIN_STATE State() { return GameManager::Instance()->LoginState(); }
+    void AwaitState(LOGIN_STATE state) {
+        game.WaitFor("the login state to change", [&] { return State() == state; });
+    }
+    void ExpectNotices(const std::string& notices) {
+        game.RunScript("assert(Notices == '" + notices + "', Notices) Notices = ''");
+    }
+
+    Driver::Game game{SampleGame()};
+    StandIns::GameServer& server = game.GetServices().game;
+};
+
+TEST_F(ReconnectTest, ADeadServerCostsThreeAttemptsAndABoxWhoseRetryWorks) {
+    server.Stop();
+    EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strReconnectFailure() + "(1101)");
+    SavePicture(game, "reconnect-failed");
+    ExpectNotices("; 1/3; 2/3; 3/3;");
+
+    server.Start();
+    TapInBox(game, "button_ok");
+    AwaitState(LOGIN_STATE::LOGINED);
+    ExpectNotices(" 1/3;;");
+    EXPECT_FALSE(OpenBox());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(ReconnectTest, ARefusalLeadsToTheLoginScreenAndTheNextSessionReconnectsAfresh) {
+    server.SetConduct({.refuseWith = 2});
+    server.Drop();
+    EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strConnectFailureReturnLogin());
+    SavePicture(game, "reconnect-refused");
+
+    server.SetConduct({});
+    TapInBox(game, "button_ok");
+    game.LogIn();
+    server.Drop();
+    AwaitState(LOGIN_STATE::RECONNECT);
+    AwaitState(LOGIN_STATE::LOGINED);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+}  // namespace
+}  // namespace GameFramework
