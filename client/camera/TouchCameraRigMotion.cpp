@@ -18,6 +18,8 @@ constexpr float kZoomCancellingDrag = 0.1f;
 }  // namespace
 
 void TouchCameraRig::OnFingerDown(Vector3) {
+    // Two fingers that landed together, as the wheel's do, were followed by no finger-up.
+    m_canDrag = true;
     m_scrollVelocity = Vector3(0);
 }
 
@@ -73,8 +75,7 @@ void TouchCameraRig::OnPinchStop() {
     m_isPinching = false;
     m_dragCameraMoves.Clear();
     m_pinchDistanceCurrent = m_pinchDistanceLastFrame = 0;
-    // Two fingers that landed together, as the wheel's do, are followed by no finger-up.
-    if (TouchWrapper::TouchCount() == 0) m_canDrag = true;
+    if (m_inMainCity && TouchWrapper::TouchCount() == 0) m_canDrag = true;
 }
 
 void TouchCameraRig::OnIdle(float seconds) {

@@ -55,6 +55,11 @@ void TouchInputController::Reflect(Fields& fields) {
     fields("longTapStartsDrag", m_longTapStartsDrag);
 }
 
+void TouchInputController::OnEnable() {
+    // A finger that was lifted unseen, perhaps in another scene, is no click.
+    if (m_wasFingerDownLastFrame && TouchWrapper::TouchCount() == 0) m_isClickPrevented = true;
+}
+
 void TouchInputController::OnUpdate() {
     const int fingers = TouchWrapper::TouchCount();
     if (fingers == 0) {

@@ -49,6 +49,7 @@ public:
     /// Queues one frame, enciphered when `isGameProto`. Does nothing when not connected.
     void WriteMessage(Engine::ByteSpan body, std::uint16_t msgId, bool isGameProto);
     void Close();
+    void Dispose() { Close(); }
 
 private:
     class SocketState;

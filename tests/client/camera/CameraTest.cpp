@@ -164,6 +164,31 @@ TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
 }
 
+TEST_F(CameraTest, TheDragAfterAPinchWorksEvenWhenBothFingersLandedTogether) {
+    EnterWorld();
+    Input::Inject::TouchDown(0, At(0.4f, 0.5f));
+    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+    client.Frames(2);
+    Lift(1);
+    Lift(0);
+    const Vector3 before = Node().Position();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    EXPECT_LT(Node().Position().x, before.x - 1);
+}
+
+TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
+    EnterWorld();
+    Slide(At(0.5f, 0.5f), {}, 0);
+    Controller().SetTouchEnabled(false);
+    Lift();
+    Controller().SetTouchEnabled(true);
+    client.Frames(2);
+    EXPECT_FALSE(Heard("15()"));
+    Slide(At(0.5f, 0.5f), {}, 0);
+    Lift();
+    EXPECT_TRUE(Heard("15()"));
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
