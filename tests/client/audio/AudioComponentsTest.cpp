@@ -6,6 +6,7 @@
 #include "client/audio/components/EffectSound.h"
 #include "client/audio/components/EmitterSound.h"
 #include "engine/assets/LoaderThreads.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "tests/client/audio/AudioTest.h"
@@ -155,6 +156,24 @@ TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
     ticker->SetEnabled(true);
     m_client.Frames(40);
     EXPECT_EQ(Playing("Hum"), 1);
+}
+
+TEST_F(ComponentsTest, AnEmitterOutOfSightPausesAndCanStillBeStopped) {
+    const auto bell = SpawnBell({}, [](EmitterSound& emitter) {
+        emitter.PauseIfInvisible = true;
+        emitter.FadeOutTime = 0.02f;
+        emitter.Owner().AddComponent<Engine::MeshRenderer>();
+    });
+    auto& seenInFrame = bell->GetComponent<Engine::Renderer>()->culling.seenInFrame;
+    for (const bool seen : {false, true, false}) {
+        seenInFrame = seen ? UINT32_MAX : 0;
+        Listen(0.2);
+        EXPECT_EQ(Settled().Level(kBell) > 0.01f, seen);
+        EXPECT_EQ(Playing("Bell"), 1);
+    }
+    bell->SetEnabled(false);
+    Settled();
+    EXPECT_EQ(Playing("Bell"), 0);
 }
 
 TEST_F(ComponentsTest, OneSoundCanComeFromManyPlaces) {
