@@ -33,7 +33,7 @@ void BindTools(Binder& lua) {
     // TODO(scenes): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
     lua.BeginModule("PhonePictureHelper");
-    // TODO(platform): GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
+    GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
     RegisterConstructors(lua, {"DelegatePickPictureComplete", "DelegateUploadPictureComplete",
                                "DelegateLoadPictureComplete", "DelegateLoadPictureURLComplete"});
     lua.EndModule();
@@ -86,7 +86,7 @@ void BindFramework(Binder& lua) {
 
     // TODO(world): GameFramework_GuildBadgeWrap::Register(lua);
 
-    // TODO(platform): GameFramework_ScreenOrientationToolWrap::Register(lua);
+    GameFramework_ScreenOrientationToolWrap::Register(lua);
 
     GameFramework_ManagerWrap::Register(lua);
 

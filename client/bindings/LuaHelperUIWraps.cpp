@@ -19,6 +19,11 @@ void LockRoot(const std::string& name, bool touchable) {
     RootTouchHelper::SetRootTouchable(name, touchable, kDefaultLockTime);
 }
 
+/// Scripts pass a scale mode, which has no effect.
+void PlayVideo(const std::string& filePath, int jumpMode, Action playComplete, int /*scaleMode*/) {
+    LuaHelper::PlayVideo(filePath, jumpMode, std::move(playComplete));
+}
+
 const LuaHelperTheme kTheme([](ScopeBinder helper) {
     helper.Function("GetLanguageFont", &LuaHelper::GetLanguageFont)
         .Function("GetCurrentLanguage", &UIManager::GetCurrentLanguage)
@@ -34,7 +39,10 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("SetRootTouchable", &LockRoot, &RootTouchHelper::SetRootTouchable)
         .Function("SetUIMultiTouchEnabled", &UIManager::SetUIMultiTouchEnabled)
         .Function("SetUIMonitorState", [](bool on) { UIManager::Instance()->m_needMonitor = on; })
-        .Function("PlayVideo", &LuaHelper::PlayVideo)
+        .Function("PlayVideo", &PlayVideo)
+        .Function("PlayFadeoutVideo", &LuaHelper::PlayFadeoutVideo)
+        .Function("ShowTimelineJump", &LuaHelper::ShowTimelineJump)
+        .Function("HideTimelineJump", &LuaHelper::HideTimelineJump)
         .Function("JumpLoginCG", &LuaHelper::JumpLoginCG)
         .Function("DestroyCGComponent", &LuaHelper::DestroyCGComponent)
         .Function("PreLoadExternal", &GLoaderExtensions::PreLoadExternal)

@@ -62,7 +62,8 @@ void CameraController::InitController() {
         TouchCamera->OnRefreshDragStateHandler.Add(this, &CameraController::OnIsDragHandler);
     }
     // TODO(render): create sceneCameraRTMode
-    // TODO(platform): create resolutionSetMode and call its InitResolutionMode
+    resolutionSetMode = std::make_unique<ResolutionSetMode>();
+    resolutionSetMode->InitResolutionMode();
 }
 
 void CameraController::RemoveController() {
@@ -89,7 +90,7 @@ Handle<Camera> CameraController::maskCamera() {
 }
 
 void CameraController::Letterbox() {
-    // TODO(platform): ResolutionSetMode::SetCameraViewPortRect(m_mainCamera)
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
 }
 
 void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
@@ -254,8 +255,8 @@ void CameraController::SetMainCamera(bool useDefault) {
     m_mainCamera->Owner().SetActive(useDefault);
 }
 
-void CameraController::SetResolution(int /*quality*/) {
-    // TODO(platform): resolutionSetMode's SetResolution, when it exists
+void CameraController::SetResolution(QualityEnum quality) {
+    if (resolutionSetMode) resolutionSetMode->SetResolution(quality);
 }
 
 void CameraController::SetRenderCamera(Handle<Camera> /*camera*/) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/platform/quality/ResolutionSetMode.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
@@ -67,7 +68,7 @@ public:
     /// False takes the main camera out of the way of a scene that brings its own.
     void SetMainCamera(bool useDefault);
 
-    void SetResolution(int quality);
+    void SetResolution(QualityEnum quality);
     void SetRenderCamera(Engine::Handle<Engine::Camera> camera);
     void SwitchToBGMode();
     void SwitchToNormalMode();
@@ -77,7 +78,7 @@ public:
     /// Where the player listens from: a child of the main camera, which the scenes put on the ground that it looks at.
     Engine::Handle<Engine::Transform> CenterAudio;
     // TODO(render): sceneCameraRTMode
-    // TODO(platform): resolutionSetMode
+    std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
     void Letterbox();

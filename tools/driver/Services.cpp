@@ -53,6 +53,8 @@ void Services::Introduce() {
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
     if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
+    phone.Define();
+    Settings::Set("crashLog.url", crashLogs.Url("/logdata"));
     if (m_options.mode == LoginMode::Dev) ChooseFirstLanguage();
 
     // The service must know the application's version, which only the package has.

@@ -3,6 +3,9 @@
 #include "tools/driver/GameOptions.h"
 #include "tools/standins/PatchServer.h"
 #include "tools/standins/VersionService.h"
+#include "tools/standins/device/CrashLogService.h"
+#include "tools/standins/device/Phone.h"
+#include "tools/standins/device/PictureService.h"
 #include "tools/standins/game/GameServer.h"
 
 namespace Driver {
@@ -21,7 +24,10 @@ public:
     StandIns::GameServer game;
     StandIns::PatchServer patches;
     StandIns::VersionService versions;
-    // TODO(platform): the SDK, the launcher, the publisher's services and the device's side of the bridge
+    StandIns::Phone phone;
+    StandIns::PictureService pictures;
+    StandIns::CrashLogService crashLogs;
+    // TODO(platform): the SDK, the launcher and the publisher's services
 
 private:
     const GameOptions m_options;

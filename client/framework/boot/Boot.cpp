@@ -4,11 +4,14 @@
 #include "client/framework/boot/AppConfig.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameStart.h"
+#include "client/platform/device/CheckScreenOrientation.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Layers.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace GameFramework {
 namespace {
@@ -36,6 +39,14 @@ void AddMainCamera() {
     camera->SetCullingMask(~Layers::Mask({"UI", "VUI", "Video"}));
 }
 
+void AddDeviceObject() {
+    const Handle<SceneObject> object = SceneObject::Create("Device");
+    object->SetSurvivesSceneLoad(true);
+    object->AddComponent<VideoPlayer>();
+    object->AddComponent<DeviceVideo>();
+    object->AddComponent<CheckScreenOrientation>();
+}
+
 }  // namespace
 
 void Boot() {
@@ -50,7 +61,7 @@ void Boot() {
     // What the game itself wants there from the start, such as its sound settings.
     if (const auto scene = BuiltInResources::Load<ObjectTemplate>("BootScene")) scene->Instantiate();
     Framework::Instance().AppGameManager();
-    // TODO(platform): add the first scene's object with the DeviceVideo component
+    AddDeviceObject();
     Engine::SceneObject::Create("GameStart")->AddComponent<GameStart>();
 }
 

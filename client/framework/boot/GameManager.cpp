@@ -4,6 +4,7 @@
 
 #include "client/audio/MvAssetLoader.h"
 #include "client/audio/UISound.h"
+#include "client/camera/CameraController.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
@@ -12,11 +13,14 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/Bundle.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 
@@ -49,7 +53,8 @@ void GameManager::StartUp() {
     m_gameState = GAME_STATE::START_UP;
     uiManager()->StartUp();
     pathConverterManager()->StartUp();
-    // TODO(platform): find the scene's DeviceVideo, keep it in m_deviceVideo, and call its Init()
+    m_deviceVideo = Engine::Scene::FindComponent<DeviceVideo>();
+    if (m_deviceVideo) m_deviceVideo->Init();
     m_gameState = GAME_STATE::AUTO_UPDATE;
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_AUTOUPDATE_READY);
 }
@@ -103,7 +108,8 @@ void GameManager::RefreshResolution() {
 }
 
 void GameManager::SetOriginalResolution() {
-    // TODO(platform): when CameraController::HasInstance(), its SetResolution(DeviceQuality::GetCurrentQuality())
+    if (!CameraController::HasInstance()) return;
+    CameraController::Instance().SetResolution(DeviceQuality::Instance().GetCurrentQuality());
 }
 
 void GameManager::SwitchToBackGroundRequest(bool toBackground) {

@@ -7,6 +7,8 @@
 
 namespace GameFramework {
 
+class DeviceVideo;
+
 /// Holds the game and login states and moves the client through its start: it begins the update flow, sets up data and
 /// scenes after the first update phase, and starts Lua and the network when the game is entered.
 class GameManager : public Manager {
@@ -35,7 +37,7 @@ public:
     void OnDestroy() override;
 
     GAME_STATE m_gameState = GAME_STATE::NONE;
-    // TODO(platform): Engine::Handle<DeviceVideo> m_deviceVideo;
+    Engine::Handle<DeviceVideo> m_deviceVideo;
 
 private:
     void StartUp();

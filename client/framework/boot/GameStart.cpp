@@ -5,6 +5,9 @@
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/platform/device/DeviceAgent.h"
+#include "client/platform/device/DeviceInfo.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/UIManager.h"
@@ -41,7 +44,8 @@ void GameStart::OnCreate() {
     AppConfigManager::Instance();
     ScreentHeight = Engine::Screen::Height();
     ScreentWidth = Engine::Screen::Width();
-    // TODO(platform): ScreenOrientationTool::Init(); DeviceInfo::SetNotchOption();
+    ScreenOrientationTool::Init();
+    DeviceInfo::SetNotchOption();
     LoginView::CreateDefaultBackgroundImage();
 }
 
@@ -70,10 +74,12 @@ void GameStart::RealStart() {
 }
 
 void GameStart::AddSupport() {
-    // TODO(platform): an object "Agent" under SupportNode, with DeviceAgent and then PerfMonitorAgent
+    const auto agent = SceneObject::Create("Agent", SupportNode->GetTransform());
+    agent->AddComponent<DeviceAgent>();
+    // TODO(platform): agent->AddComponent<PerfMonitorAgent>();
     TaskSchedule = SceneObject::Create("TaskSchedule", SupportNode->GetTransform());
     // TODO(render): an object "PostEffects" under this one, with EffectSwitch
-    // TODO(platform): an object "DeviceGradingNode" under this one, with RzDevicesGrading
+    SceneObject::Create("DeviceGradingNode", GetTransform())->AddComponent<RzDevicesGrading>();
     // TODO(platform): CrashReporterAgent::Instance().InitReporter();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/platform/device/DeviceAgent.h"
 #include "engine/base/WallClock.h"
 
 namespace GameFramework::Data {
@@ -10,7 +11,7 @@ void PlayerData::SetPlayerID(std::int64_t id) {
     m_playerId = id;
     m_strPlayerId = std::to_string(id);
     ReleaseAtShutdown([] { m_strPlayerId.reset(); });
-    // TODO(platform): DeviceAgent's PlayerId = *m_strPlayerId
+    DeviceAgent::SetPlayerId(*m_strPlayerId);
 }
 
 std::string PlayerData::Account() const {

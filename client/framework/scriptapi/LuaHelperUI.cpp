@@ -5,6 +5,8 @@
 #include "client/data/language/LanguageFontManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
+#include "client/platform/video/CgView.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/ui/shell/RiskLogoutWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
@@ -15,6 +17,7 @@
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/RichTextField.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Screen.h"
 
@@ -91,12 +94,25 @@ float GetUIViewportRate() {
     return Root::Exists() ? 1 - 2 * Root::Instance().Y() / static_cast<float>(Screen::Height()) : 1;
 }
 
-void PlayVideo(const std::string& /*filePath*/, int /*jumpMode*/, Action /*playComplete*/) {
-    // TODO(platform): with a device video: hide the "UI_" layers but "UI_LAYER_POP_POP", clear the stage to black, play
+void PlayVideo(const std::string& filePath, int jumpMode, Action playComplete) {
+    const auto video = DeviceVideo::Current();
+    if (!video) return;
+    for (const auto& layer : Root::Instance().Children()) {
+        if (Text::Contains(layer->Name(), "UI_") && layer->Name() != "UI_LAYER_POP_POP") layer->SetVisible(false);
+    }
+    StageCamera::Main()->SetClearMode(ClearMode::Color);
+    StageCamera::Main()->SetBackgroundColor(Color::Black());
+    video->PlayVideo(filePath, static_cast<JumpMode>(jumpMode), std::move(playComplete));
+}
+
+void PlayFadeoutVideo(const std::string& filePath, float fadeTime, Action playFadeout, Action playComplete) {
+    const auto video = DeviceVideo::Current();
+    if (video) video->PlayFadeoutVideo(filePath, fadeTime, std::move(playFadeout), std::move(playComplete));
 }
 
 void JumpLoginCG() {
-    // TODO(platform): hide CgView, and with a device video CloseVideoAndHideJumpView()
+    CgView::Instance().Hide();
+    if (const auto video = DeviceVideo::Current()) video->CloseVideoAndHideJumpView();
 }
 
 void DestroyCGComponent() {
@@ -104,6 +120,20 @@ void DestroyCGComponent() {
         if (Text::Contains(layer->Name(), "UI_")) layer->SetVisible(true);
     }
     StageCamera::Main()->SetClearMode(ClearMode::Depth);
+}
+
+int ShowTimelineJump(bool hideUI) {
+    const auto camera = StageCamera::Main();
+    const auto culling = static_cast<int>(camera->CullingMask());
+    if (hideUI) camera->SetCullingMask(Layers::Mask({"Video"}));
+    CgView::Instance().Show();
+    CgView::Instance().ShowJump(JumpMode::Timeline);
+    return culling;
+}
+
+void HideTimelineJump(int culling) {
+    if (culling >= 0) StageCamera::Main()->SetCullingMask(static_cast<std::uint32_t>(culling));
+    CgView::Instance().Hide();
 }
 
 void ShowLoginNotice() {

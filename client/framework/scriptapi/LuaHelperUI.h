@@ -41,17 +41,21 @@ float GetUIViewportRate();
 
 /// Hides the scripts' layers, but for their pop-ups, and plays. Nothing happens on a device without video.
 void PlayVideo(const std::string& filePath, int jumpMode, Action playComplete);
+/// `fadeTime` is the fraction of its length at which it begins to fade.
+void PlayFadeoutVideo(const std::string& filePath, float fadeTime, Action playFadeout, Action playComplete);
 /// Skips the video.
 void JumpLoginCG();
 /// Brings the layers back.
 void DestroyCGComponent();
+/// The skip button over a cut-scene. Showing gives the stage camera's mask, for hiding to put back unless negative.
+int ShowTimelineJump(bool hideUI);
+void HideTimelineJump(int culling);
 
 /// Both do nothing in a build without the platform.
 void ShowLoginNotice();
 void ShowRiskLogoutBox(const std::string& title, const std::string& content, const std::string& buttonConfirmText,
                        Action buttonConfirmCallback);
 
-// TODO(platform): PlayFadeoutVideo, ShowTimelineJump and HideTimelineJump
 // TODO(ui): RegisterTolvarKeyBoardFunc and ClearTolvarKeyBoardInputField
 
 }  // namespace GameFramework::Tool::LuaHelper

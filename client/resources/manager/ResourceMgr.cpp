@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/framework/boot/Debug.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/ResVersion.h"
 #include "client/resources/manager/ResourcePools.h"
@@ -41,7 +42,7 @@ void ResourceMgr::OnCreate() {
 }
 
 void ResourceMgr::OnStart() {
-    // TODO(platform): register OnQualityChange with DeviceQuality
+    GameFramework::DeviceQuality::Instance().RegisterAction({this, &ResourceMgr::OnQualityChange});
     CallRepeating("LoopCheck", 0, LOOP_CHECK_CD, [this] { LoopCheck(); });
 }
 

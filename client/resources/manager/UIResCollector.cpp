@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "client/platform/quality/DeviceQuality.h"
 #include "engine/base/Time.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/scene/SceneObject.h"
@@ -56,7 +57,7 @@ void UIResCollector::OnLateUpdate() {
 }
 
 void UIResCollector::OnStart() {
-    // TODO(platform): register SyncQuality with DeviceQuality
+    GameFramework::DeviceQuality::Instance().RegisterAction({this, &UIResCollector::SyncQuality});
 }
 
 void UIResCollector::OnUpdate() {

@@ -1,6 +1,8 @@
 #include <unordered_set>
 
+#include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
+#include "client/platform/device/PermissionManager.h"
 #include "client/resources/package/BundleSystem.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
@@ -19,6 +21,22 @@ std::optional<std::string> ReadPackageList() {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+namespace Permissions = GameFramework::PermissionManager;
+constexpr int kStorage = Permissions::WRITE_EXTERNAL_STORAGE_REQUEST_CODE;
+
+/// Some phones keep the expansion file from an application that lacks this permission. The player is asked only once.
+bool ShouldAskForStorage() {
+    return GameFramework::AppConfigManager::Instance().IsOBBVersion() && !Permissions::CheckSelfPermission(kStorage) &&
+           Permissions::GetRequestsNumber(kStorage) == 0;
+}
+
+/// Gives the place where the answer will be.
+std::shared_ptr<std::optional<bool>> AskForStorage() {
+    auto answer = std::make_shared<std::optional<bool>>();
+    Permissions::RequestPermissions(kStorage, [answer](int, bool granted) { *answer = granted; });
+    return answer;
 }
 
 /// One comparison of version lists with the package and the download folder.
@@ -93,9 +111,15 @@ Engine::Routine UpdateManager::LoadStreamingVersion(ListCallback callback) {
 
 Engine::Routine UpdateManager::AndroidLoadStreamingVersion(ListCallback callback) {
     co_await Engine::NextFrame();
-    const std::optional<std::string> text = ReadPackageList();
-    // TODO(platform): with no text, IsOBBVersion, and the external-storage write permission neither granted nor ever
-    // requested: request it (code 1), wait, and on a grant BundleSystem::Initialize and read again
+    std::optional<std::string> text = ReadPackageList();
+    if (!text && ShouldAskForStorage()) {
+        const auto granted = AskForStorage();
+        while (!granted->has_value()) co_await Engine::NextFrame();
+        if (**granted) {
+            Core::BundleSystem::Initialize();
+            text = ReadPackageList();
+        }
+    }
     callback(text);
 }
 

@@ -20,6 +20,8 @@
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/device/ScreenOrientationTool.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginView.h"
@@ -181,7 +183,7 @@ void LoginProcess::EnterGameScene() {
         view.ChangeState(LoginViewState::CG);
         AudioManager::PlaySound("CG_Music");
         AudioManager::PlaySound("CG_Vo");
-        LuaHelper::PlayVideo("video/cg.mp4", static_cast<int>(jump), &PlayCGComplete);
+        LuaHelper::PlayVideo(DeviceVideo::GUIDE_CG, static_cast<int>(jump), &PlayCGComplete);
     } else {
         LuaHelper::JumpLoginCG();
         PlayCGComplete();
@@ -209,7 +211,10 @@ void LoginProcess::PlayCGComplete() {
 }
 
 void LoginProcess::ReturnLogin(bool checkAndUpdate) {
-    // TODO(platform): from portrait, first have ScreenOrientationTool turn to LandscapeLeft, and go on when it has
+    if (ScreenOrientationTool::CurrentOrientation() == Engine::ScreenOrientation::Portrait) {
+        return ScreenOrientationTool::ScreenOrientationChange(Engine::ScreenOrientation::LandscapeLeft,
+                                                              [checkAndUpdate] { ReturnLogin(checkAndUpdate); });
+    }
     GameManager::Instance()->ChangeLoginState(LOGIN_STATE::UNLOGIN);
     Data::LanguageManager::ResourcesInstance()->ReloadLanguage();
     SceneManager::Instance()->SwitchScene(SceneType::Login);

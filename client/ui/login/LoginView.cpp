@@ -9,6 +9,9 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/TimeTool.h"
+#include "client/platform/device/DeviceAgent.h"
+#include "client/platform/video/CgView.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/TipStrings.h"
@@ -72,7 +75,8 @@ void LoginView::Show(LoginViewState state) {
     LoginProcess::Intance();
     ChangeState(state);
     Engine::Destroy(defaultBackgroundImage);
-    // TODO(platform): hide CgView, and have the game manager's device video RevertCullingMask
+    CgView::Instance().Hide();
+    if (const auto video = DeviceVideo::Current()) video->RevertCullingMask();
 }
 
 void LoginView::RegisterEvent() {
@@ -143,7 +147,7 @@ void LoginView::ChangeState(LoginViewState state) {
         AutoUpdataContent(Hzn::Framework::TipStrings::Instance().strCheckRes());
     } else if (state == LoginViewState::Login) {
         OnShowLogin();
-        // TODO(platform): DeviceAgent's InitDevicesGrading()
+        if (const auto agent = DeviceAgent::Instance()) agent->InitDevicesGrading();
     }
 }
 
@@ -171,7 +175,7 @@ void LoginView::StartUpdate() {
 
 void LoginView::OnAutoUpdataStart() {
     SetVisible("loginbackground", true);
-    // TODO(platform): the game manager's device video, CloseVideoAndHideJumpView()
+    if (const auto video = DeviceVideo::Current()) video->CloseVideoAndHideJumpView();
     ChangeState(LoginViewState::Loading);
 }
 

@@ -9,12 +9,14 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/framework/tools/Util.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginProcess.h"
@@ -38,7 +40,6 @@ namespace {
 
 constexpr float kPlatformPause = 0.5f;
 constexpr float kServerPatience = 10;
-constexpr const char* kLoginVideo = "video/loginBgCg.mp4";
 
 bool IsSdkMode() {
     return GameStart::Instance()->IsSDK;
@@ -54,7 +55,7 @@ bool IsOnLoginScene() {
 }
 
 void PlayLoginVideo() {
-    Tool::LuaHelper::PlayVideo(kLoginVideo, static_cast<int>(JumpMode::CannotJump), {});
+    Tool::LuaHelper::PlayVideo(DeviceVideo::LOGIN_CG, static_cast<int>(JumpMode::CannotJump), {});
 }
 
 Routine SetLoginButtonLock() {
@@ -142,8 +143,9 @@ void LoginView::ResetEnterGameBtn() {
 }
 
 JumpMode LoginView::GetPlayVideoState() const {
-    // TODO(platform): with a device video, ShowJumpBtn unless "GuideManager.JudgeJumpCG"("") answers true
-    return JumpMode::None;
+    if (!DeviceVideo::Current()) return JumpMode::None;
+    const auto answer = Util::CallMethod("GuideManager.JudgeJumpCG", "");
+    return !answer.empty() && answer.front().ToBool() ? JumpMode::None : JumpMode::ShowJumpBtn;
 }
 
 void LoginView::LoadServerConfig() {

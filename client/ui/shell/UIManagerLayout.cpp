@@ -1,3 +1,5 @@
+#include "client/platform/device/DeviceInfo.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -46,7 +48,7 @@ std::shared_ptr<Gui::Component> AddLayer(const char* name) {
 }  // namespace
 
 void UIManager::MeasureSafetyZone() {
-    const int notch = 0;  // TODO(platform): DeviceInfo::GetNotchHeight()
+    const int notch = DeviceInfo::GetNotchHeight();
     if (notch >= kSmallestNotch) {
         m_safetyZone = Root::Instance().Width() * (1 - 2 * static_cast<float>(notch) / ScreenSize().x);
     } else {
@@ -56,8 +58,7 @@ void UIManager::MeasureSafetyZone() {
 }
 
 void UIManager::onStageSizeChange() {
-    // TODO(platform): go by ScreenOrientationTool's CurrentOrientation instead
-    switch (Screen::Orientation()) {
+    switch (ScreenOrientationTool::CurrentOrientation()) {
         case ScreenOrientation::Portrait:
         case ScreenOrientation::PortraitUpsideDown:
             return LayOutPortrait();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/platform/diagnostics/DownloadEventTracking.h"
 #include "client/resources/update/UpdateManager.h"
 #include "engine/base/Text.h"
 
@@ -32,7 +33,7 @@ Engine::Routine CheckAndRepair::RunSeries() {
             m_isFinish = true;
             co_return;
         }
-        // TODO(platform): when retryCnt is 0, DownloadEventTracking::Resume()
+        if (retryCnt == 0) GameFramework::DownloadEventTracking::Resume();
         if (retryCnt == kPassesInSeries) break;
         m_listener->StartRepair(static_cast<int>(missing.size()));
         co_await Fetch(missing);
@@ -40,7 +41,7 @@ Engine::Routine CheckAndRepair::RunSeries() {
     const Question retry;
     m_listener->RepaireFailure(m_updateType, retry.Ok());
     co_await retry.Answered();
-    // TODO(platform): DownloadEventTracking::Stop()
+    GameFramework::DownloadEventTracking::Stop();
     EventTracking(Tracking::DownloadRetry, "Download Retry", "0");
 }
 
@@ -51,8 +52,7 @@ Engine::Routine CheckAndRepair::Fetch(std::vector<ResItemRow> rows) {
         co_await gm->bundleUpdate->DownloadRow(*rows[index], FileMode::Create, onFinished);
         if (!m_error.empty()) co_return;
         m_downLoadSize += rows[index]->resSize;
-        // TODO(platform): above 1 MiB, DownloadEventTracking::UpdateDownloadProgress(m_downLoadSize + gm->downloadSize
-        // in MiB)
+        GameFramework::DownloadEventTracking::ReportBytes(m_downLoadSize + gm->downloadSize);
         m_listener->Repairing(static_cast<float>(index) / static_cast<float>(rows.size()));
     }
 }

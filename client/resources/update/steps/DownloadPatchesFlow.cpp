@@ -1,6 +1,7 @@
 #include "client/resources/update/steps/DownloadPatchesFlow.h"
 
 #include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/platform/diagnostics/DownloadEventTracking.h"
 #include "client/resources/update/UpdateManager.h"
 #include "engine/system/Application.h"
 
@@ -35,7 +36,7 @@ Engine::Routine DownloadPatchesFlow::DoFlow() {
 
     BeginDownloads();
     m_listener->StartDownload();
-    // TODO(platform): DownloadEventTracking::Start()
+    GameFramework::DownloadEventTracking::Start();
     for (const ResItemRow& row : rows) {
         while (!HasFreeSlot()) co_await Engine::EndOfFrame();
         StartTransfer(row);
@@ -44,14 +45,14 @@ Engine::Routine DownloadPatchesFlow::DoFlow() {
         ReportProgress();
         co_await Engine::Seconds(kSecondsBetweenReports);
     }
-    // TODO(platform): DownloadEventTracking::Stop()
+    GameFramework::DownloadEventTracking::Stop();
     m_listener->DownloadDone();
 }
 
 Engine::Routine DownloadPatchesFlow::ShowDownloadTip() {
     const std::string sizeText = AssetBundleUpdate::GetSizeString(m_needSize);
     const std::string version = gm->serverJson.resVer;
-    // TODO(platform): DownloadEventTracking::SetDownloadTotal(m_needSize in MiB, as a float)
+    GameFramework::DownloadEventTracking::SetDownloadTotal(GameFramework::DownloadEventTracking::Megabytes(m_needSize));
     EventTracking(Tracking::TipsForResourceDownlaod, "Tips for resource download", "0",
                   TrackingExtras{{"downloadSize", sizeText}, {"newResVersion", version}});
 
@@ -73,7 +74,7 @@ void DownloadPatchesFlow::ReportProgress() {
     // The bar trails the size text by one report.
     const float progress = m_needSize > 0 ? static_cast<float>(m_currentSize) / static_cast<float>(m_needSize) : 1;
     MeasureProgress();
-    // TODO(platform): above 1 MiB, DownloadEventTracking::UpdateDownloadProgress(m_currentSize in MiB)
+    GameFramework::DownloadEventTracking::ReportBytes(m_currentSize);
     m_listener->OnDownloadFileFinidhedUpdate(m_updateType, {}, progress,
                                              AssetBundleUpdate::GetSizeString(m_currentSize),
                                              AssetBundleUpdate::GetSizeString(m_needSize), SpeedText());

@@ -1,0 +1,156 @@
+#include "client/platform/device/DeviceAgent.h"
+
+#include "client/framework/boot/Debug.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/protocol/Messages.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/video/DeviceVideo.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/base/Text.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Application.h"
+#include "engine/system/Input.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+struct Player : Singleton<Player> {
+    std::string id;
+};
+
+std::optional<SceneType> CurrentScene() {
+    const auto scenes = SceneManager::Instance();
+    if (!scenes || !scenes->curScene) return std::nullopt;
+    return scenes->curScene->sceneType;
+}
+
+MessageBoxWin* MessageBox() {
+    const auto ui = UIManager::Instance();
+    return ui ? ui->GetMessageBox() : nullptr;
+}
+
+bool IsVideoPlaying() {
+    const auto video = DeviceVideo::Current();
+    return video && video->isPlaying();
+}
+
+void Quit() {
+    // TODO(platform): when SDKLuaHelper::IsSDKLogin(), SDKAgent's TriggerGameExitAdvertEvent()
+    Application::Quit();
+}
+
+}  // namespace
+
+Handle<DeviceAgent> DeviceAgent::Instance() {
+    static Handle<DeviceAgent> instance;
+    if (!instance) instance = Scene::FindComponent<DeviceAgent>();
+    return instance;
+}
+
+const std::string& DeviceAgent::PlayerId() {
+    return Player::Instance().id;
+}
+
+void DeviceAgent::SetPlayerId(std::string id) {
+    Player::Instance().id = std::move(id);
+}
+
+void DeviceAgent::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_GM_COMMAND, this, &DeviceAgent::GMCommandSuccess);
+    EventDispatch::Instance().AddEvent(EventConst::EXIT_GAME_APP, this, &DeviceAgent::PopupExitMessage);
+}
+
+void DeviceAgent::OnUpdate() {
+    // Every frame, flip or none: the boxes keep themselves centred by it.
+    EventDispatch::Instance().TriggerEvent(EventConst::EVENT_SCREEN_FLIP);
+    OnAndroidBackspace();
+}
+
+void DeviceAgent::LowMemoryCallback() {
+    EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LOWMEMORY_CALLBACK);
+}
+
+void DeviceAgent::InitDevicesGrading() {
+    const auto grading = RzDevicesGrading::Instance();
+    if (!grading->IsInit()) grading->Init({this, &DeviceAgent::DelQualityChange}, {this, &DeviceAgent::LogCallback});
+}
+
+void DeviceAgent::DelQualityChange(RzDevicesGrading::DeviceGrade grade) {
+    DeviceQuality::Instance().ChangeQuality(static_cast<QualityEnum>(grade));
+}
+
+int DeviceAgent::GetDeviceQuality() const {
+    return static_cast<int>(RzDevicesGrading::Instance()->DeviceGradeInfo());
+}
+
+void DeviceAgent::SetDeviceQuality(int grade) {
+    RzDevicesGrading::Instance()->SaveQuality2Preferences(grade);
+}
+
+void DeviceAgent::OnAndroidBackspace() {
+    if (!Input::WasPressed(Key::Escape)) return;
+    if (CurrentScene()) {
+        // TODO(ui): a showing LoginNoticeWin takes the key: SavePlayerDataAndClose in the login scene, else OnClose
+        // TODO(ui): a showing maintenance notice takes the key, and does nothing
+        if (GoBack()) return;
+    }
+    PopupExitMessage();
+}
+
+void DeviceAgent::OnWindowsEscape() {
+    if (!Input::WasPressed(Key::Escape) || !CurrentScene()) return;
+    // TODO(ui): a showing LoginNoticeWin takes the key: OnClose
+    GoBack();
+}
+
+bool DeviceAgent::GoBack() {
+    if (MessageBoxWin* box = MessageBox(); box && box->IsShowing()) {
+        box->ClosePopMessageBox();
+        return true;
+    }
+    const auto scene = CurrentScene();
+    if (scene == SceneType::Login) {
+        return LoginView::HasInstance() && LoginView::Instance().GetLoginState() == LoginViewState::CG;
+    }
+
+    const bool isOnMap = scene == SceneType::MainCity || scene == SceneType::OuterCity;
+    if (!(isOnMap && IsVideoPlaying())) Util::RaiseLuaEvent(LuaEventConst::ON_CLICK_BTN_ESCAPE);
+    return true;
+}
+
+void DeviceAgent::PopupExitMessage() {
+    MessageBoxWin* box = MessageBox();
+    if (!box) return;
+    auto& tips = Hzn::Framework::TipStrings::Instance();
+    box->PopMessageBox(tips.strWarmPrompt(), tips.strQuit(), tips.strOk(), tips.strCancle(), &Quit,
+                       {this, &DeviceAgent::CloseExitMessageBox});
+}
+
+void DeviceAgent::CloseExitMessageBox() {
+    if (MessageBoxWin* box = MessageBox()) box->ClosePopMessageBox();
+}
+
+void DeviceAgent::OnSendGMCommand(const std::string& command) {
+    std::vector<std::string> words = Text::Split(Text::Trim(command), ' ');
+    if (words.size() < 2) return Debug::LogError("GM command is null!!!");
+    words.resize(4);
+
+    Messages::GmOrderRequest request;
+    request.gmOrder = "/gm";
+    request.firstOrder = words[1];
+    request.secondOrder = words[2];
+    request.targetParams = words[3];
+    Manager::networkManager()->SendProtoBufMessage(request, true);
+}
+
+}  // namespace GameFramework

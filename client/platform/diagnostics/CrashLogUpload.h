@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "client/framework/boot/Singleton.h"
+
+namespace GameFramework {
+
+/// Sends the publisher the crash files that lie in "GameCrash" of the persistent folder. The client writes none itself.
+class CrashLogUpload : public Singleton<CrashLogUpload> {
+public:
+    /// The setting "crashLog.url".
+    static std::string HTTP_URI();
+
+    /// Under the launcher only. Files are named ACCOUNT_SYSTEMTIME_TIMESTAMP; a missing part is sent empty. The folder
+    /// is deleted at once, whatever becomes of the uploads.
+    void CheckAndUploadCrash();
+    /// Nothing waits for the answer, and no failure shows.
+    void SendCrashLog(const std::string& account, const std::string& systemTime, const std::string& timeStamp,
+                      const std::string& log);
+    /// The crash reporter offers every exception here, and none is kept.
+    void LogsSaveToFile(const std::string& /*name*/, const std::string& /*reason*/, const std::string& /*stackTrace*/) {
+    }
+
+    static std::string GetDeviceInfo();
+};
+
+}  // namespace GameFramework

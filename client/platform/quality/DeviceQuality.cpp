@@ -1,0 +1,81 @@
+#include "client/platform/quality/DeviceQuality.h"
+
+#include <array>
+
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Shader.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+struct Level {
+    const char* name;
+    ShadowQuality shadows;
+    int shadowResolution;
+    int maximumLod;
+};
+
+constexpr std::array<Level, 4> kLevels = {{
+    {"Low", ShadowQuality::Off, 512, 300},
+    {"Middle", ShadowQuality::HardOnly, 1024, 1000},
+    {"High", ShadowQuality::All, 1024, 1000},
+    {"Perfect", ShadowQuality::All, 2048, 1000},
+}};
+
+const Level& LevelOf(QualityEnum quality) {
+    return kLevels.at(static_cast<size_t>(quality));
+}
+
+/// Low has no keyword of its own: shaders tell it from Middle by their LOD.
+void SetKeywords(QualityEnum quality) {
+    Keywords& keywords = Shader::GlobalKeywords();
+    keywords.Set("High", quality >= QualityEnum::High);
+    keywords.Set("Middle", quality < QualityEnum::High);
+    keywords.Set("Normal", quality == QualityEnum::Perfect);
+    keywords.Set("NoNormal", quality != QualityEnum::Perfect);
+}
+
+}  // namespace
+
+std::string ToString(QualityEnum quality) {
+    if (IsLevel(quality)) return LevelOf(quality).name;
+    return quality == QualityEnum::None ? "None" : std::to_string(static_cast<int>(quality));
+}
+
+DeviceQuality::DeviceQuality() {
+    // TODO(render): EnvironmentLight::InitDefaultGlobalVariables(); DynamicShadow::InitDefaultGlobalVariables();
+}
+
+void DeviceQuality::ChangeQuality(QualityEnum quality) {
+    m_currentQuality = quality;
+    if (!IsLevel(quality)) return;
+
+    const Level& level = LevelOf(quality);
+    Lighting& lighting = Lighting::Current();
+    lighting.shadows = level.shadows;
+    lighting.shadowResolution = level.shadowResolution;
+    // TODO(render): DynamicShadow::SetShadowQuality(level.shadows)
+    // High starts without the engine's shadows; the scenes that want them call ChangeShadowShow.
+    if (quality == QualityEnum::High) lighting.shadows = ShadowQuality::Off;
+    SetKeywords(quality);
+
+    m_changeQualityAction.Raise(quality);
+    Shader::SetGlobalMaximumLod(level.maximumLod);
+}
+
+void DeviceQuality::ChangeShadowShow(bool show) {
+    if (!show) {
+        Lighting::Current().shadows = ShadowQuality::Off;
+    } else if (IsLevel(m_currentQuality)) {
+        Lighting::Current().shadows = LevelOf(m_currentQuality).shadows;
+    }
+}
+
+void DeviceQuality::SetAntiAliasing(int /*samples*/) {
+    if (!std::exchange(Instance().m_isSetAntiAliasing, true)) Lighting::Current().antiAliasing = 1;
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,60 @@
+#include "client/platform/quality/ResolutionSetMode.h"
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "engine/base/Math.h"
+#include "engine/graphics/Camera.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kDesignHeightPerWidth = 750.0f / 1334.0f;
+
+void SetPostEffectScale([[maybe_unused]] float scale) {
+    // TODO(render): set the Scale of the main camera's AfterEffectControl, when it has one
+}
+
+}  // namespace
+
+void ResolutionSetMode::InitResolutionMode() {
+    nOriginalWidth = Screen::Width();
+    nOriginalHeight = Screen::Height();
+    DeviceQuality::Instance().RegisterAction({this, &ResolutionSetMode::OnQualityChange});
+}
+
+void ResolutionSetMode::SetResolution(QualityEnum quality) {
+    if (quality == QualityEnum::Middle) {
+        zoomRate = std::min(1.0f, SCR_720P_WIDTH / static_cast<float>(std::min(nOriginalWidth, SCR_1080P_WIDTH)));
+        SetScreenScale(ScaleTo(SCR_1080P_WIDTH));
+        return SetPostEffectScale(zoomRate);
+    }
+
+    zoomRate = 1;
+    if (quality == QualityEnum::Low) zoomRate = ScaleTo(SCR_720P_WIDTH);
+    if (quality == QualityEnum::High) zoomRate = ScaleTo(SCR_1080P_WIDTH);
+    if (quality == QualityEnum::Perfect) zoomRate = ScaleTo(SCR_2K_WIDTH);
+    SetPostEffectScale(1);
+    SetScreenScale(zoomRate);
+}
+
+float ResolutionSetMode::ScaleTo(int cap) const {
+    return nOriginalWidth > cap ? static_cast<float>(cap) / static_cast<float>(nOriginalWidth) : 1;
+}
+
+void ResolutionSetMode::SetScreenScale(float scale) const {
+    Screen::SetResolution(Math::RoundToInt(static_cast<float>(nOriginalWidth) * scale),
+                          Math::RoundToInt(static_cast<float>(nOriginalHeight) * scale), /*fullScreen=*/true);
+}
+
+void ResolutionSetMode::SetCameraViewPortRect(Handle<Camera> camera) {
+    const auto width = static_cast<float>(Screen::Width());
+    const auto height = static_cast<float>(Screen::Height());
+    if (!camera || height / width <= kDesignHeightPerWidth) return;
+    const float bars = (height - width * kDesignHeightPerWidth) / height;
+    camera->SetViewport({0, bars / 2, 1, 1 - bars});
+}
+
+}  // namespace GameFramework

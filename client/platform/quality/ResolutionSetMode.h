@@ -1,0 +1,47 @@
+#pragma once
+
+#include "client/platform/quality/QualityEnum.h"
+#include "engine/base/Lifetime.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace GameFramework {
+
+/// Keeps the screen's resolution within what the quality level allows. The camera controller owns it.
+class ResolutionSetMode {
+public:
+    static constexpr int SCR_720P_WIDTH = 1280;
+    static constexpr int SCR_720P_HEIGHT = 720;
+    static constexpr int SCR_1080P_WIDTH = 1920;
+    static constexpr int SCR_1080P_HEIGHT = 1080;
+    static constexpr int SCR_2K_WIDTH = 2048;
+    static constexpr int SCR_2K_HEIGHT = 1080;
+
+    /// Takes the screen's present size for the device's own, and follows the quality from now on.
+    void InitResolutionMode();
+    void OnQualityChange(QualityEnum quality) { SetResolution(quality); }
+    /// Middle keeps the screen, and so the GUI, sharp, and renders the scene smaller. The others shrink the screen.
+    void SetResolution(QualityEnum quality);
+    /// The scale last chosen: of the scene at Middle, else of the screen.
+    float ZoomRate() const { return zoomRate; }
+
+    /// On a screen taller than the design's, confines the camera to a centred band of the design's shape.
+    static void SetCameraViewPortRect(Engine::Handle<Engine::Camera> camera);
+
+    Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
+
+private:
+    /// The scale that brings the device's width down to `cap`.
+    float ScaleTo(int cap) const;
+    void SetScreenScale(float scale) const;
+
+    int nOriginalWidth = 0;
+    int nOriginalHeight = 0;
+    float zoomRate = 1;
+    Engine::Lifetime m_lifetime;
+};
+
+}  // namespace GameFramework
