@@ -7,6 +7,8 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/platform/video/CgView.h"
+#include "client/platform/video/DeviceVideo.h"
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
@@ -88,6 +90,10 @@ void Game::LogIn() {
         }
         Tap(*part("button_enter"));
     }
+    const auto isInVideo = [] { return CgView::HasInstance() && CgView::Instance().IsShowing(); };
+    PassBoxesUntil("the first scene of the game",
+                   [&] { return (IsInGame() && !DeviceVideo::Current()->HidesGame()) || isInVideo(); });
+    if (isInVideo()) Tap(*CgView::Instance().GetWindow()->ContentPane()->GetChild("btn_skip"));
     PassBoxesUntil("the first scene of the game", [this] { return IsInGame(); });
 }
 

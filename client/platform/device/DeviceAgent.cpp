@@ -150,7 +150,7 @@ void DeviceAgent::OnSendGMCommand(const std::string& command) {
     request.firstOrder = words[1];
     request.secondOrder = words[2];
     request.targetParams = words[3];
-    Manager::networkManager()->SendProtoBufMessage(request, true);
+    NetworkManager::Instance()->SendProtoBufMessage(request, true);
 }
 
 }  // namespace GameFramework

@@ -1,5 +1,7 @@
 #include "client/platform/photos/HttpRequest.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/system/WebRequest.h"

@@ -46,6 +46,8 @@ public:
     /// skip.
     void PlayFadeoutVideo(const std::string& filePath, float fadeTime, Action playFadeout, Action playComplete);
     bool isPlaying() const;
+    /// From the play of any but the login video, before its first picture, until it closes.
+    bool HidesGame() const { return m_cacheCulling.has_value(); }
 
     /// The way out of a skip, and of the video's end.
     void CloseVideoAndHideJumpView();

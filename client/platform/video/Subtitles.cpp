@@ -1,8 +1,8 @@
 #include "client/platform/video/Subtitles.h"
 
 #include <array>
-#include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/base/Text.h"
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "client/framework/boot/Singleton.h"
+#include "client/platform/console/ConsoleContext.h"
+
+namespace GameFramework {
+
+enum class LogLevel { EXCEPTION, ERROR, WARNING, VERBOSE };
+
+/// The newest lines of the log, served as a web page to any browser on the device's network (docs/device.md).
+/// Nothing in the client starts it. Start and stop it on the main thread; any thread may write to it.
+class Console : public Singleton<Console> {
+public:
+    static constexpr size_t MAXLOGCOUNT = 100;
+
+    Console();
+    ~Console();
+
+    /// Listens on every interface; with port 0, on a free one. Throws `std::runtime_error` when the port is taken.
+    /// Neither this nor `Stop` does anything a second time.
+    static void Start(int port);
+    static void Stop();
+    /// 0 while it is stopped.
+    static int Port();
+
+    /// These keep nothing while the console is stopped.
+    static void L(std::string scope, std::string message) { Write(scope, message, LogLevel::VERBOSE); }
+    static void W(std::string scope, std::string message) { Write(scope, message, LogLevel::WARNING); }
+    static void E(std::string scope, std::string message) { Write(scope, message, LogLevel::ERROR); }
+    static void X(std::string scope, std::string message) { Write(scope, message, LogLevel::EXCEPTION); }
+
+    void Log(std::string scope, std::string message, LogLevel level);
+    void SetLogScope(const std::string& scope, bool enabled);
+    bool IsScopeEnabled(const std::string& scope) const;
+    /// The most talkative level that is shown.
+    void SetLogLevel(LogLevel level);
+
+    // The routes' handlers.
+    static void IndexHTMLContent(ConsoleContext& context);
+    void Output(ConsoleContext& context) const;
+    void SetLogScope(ConsoleContext& context);
+    void SetLogLevel(ConsoleContext& context);
+
+private:
+    class Listener;
+
+    struct LogPack {
+        std::string Scope;
+        std::string Message;
+        LogLevel Level;
+    };
+
+    static void Write(const std::string& scope, const std::string& message, LogLevel level);
+
+    std::atomic<bool> running = false;
+
+    /// Guards the three below.
+    mutable std::recursive_mutex m_mutex;
+    std::deque<LogPack> logs;
+    std::map<std::string, bool> ignoreScopes;
+    LogLevel logLevel = LogLevel::VERBOSE;
+
+    std::unique_ptr<Listener> listener;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,135 @@
+#include <regex>
+#include <thread>
+
+#include <httplib.h>
+
+#include "client/platform/console/Console.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* kReadMethods = "(GET|HEAD)";
+
+ConsoleContext ContextOf(const httplib::Request& request) {
+    ConsoleContext context{.Request = {request.method, {}},
+                           .path = request.path == "/" ? "/index.html?" : request.path};
+    const size_t mark = request.target.find('?');
+    if (mark == std::string::npos) return context;
+
+    // The library sorts the query, and here its order matters.
+    const auto decode = [](std::string_view text) { return Encoding::PercentDecode(Text::Replace(text, "+", " ")); };
+    for (const std::string& field : Text::Split(request.target.substr(mark + 1), '&')) {
+        if (field.empty()) continue;
+        const size_t equals = field.find('=');
+        const std::string value = equals == std::string::npos ? "" : field.substr(equals + 1);
+        context.Request.query.emplace_back(decode(field.substr(0, equals)), decode(value));
+    }
+    return context;
+}
+
+}  // namespace
+
+/// Serves the routes from its making to its end, one request at a time.
+class Console::Listener {
+public:
+    Listener(int port, std::vector<ConsoleRouteAttribute> routes) : registeredRoutes(std::move(routes)) {
+        // An idle connection would hold up the stop.
+        m_server.set_keep_alive_max_count(1);
+        m_server.set_keep_alive_timeout(1);
+        m_server.set_socket_options([](socket_t socket) {
+            const int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            ConsoleContext context = ContextOf(request);
+            Handle(context);
+            response.status = context.Response.status;
+            if (!context.Response.body.empty())
+                response.set_content(context.Response.body, context.Response.contentType);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+
+        constexpr const char* kEveryInterface = "0.0.0.0";
+        m_port = port == 0 ? m_server.bind_to_any_port(kEveryInterface)
+                           : (m_server.bind_to_port(kEveryInterface, port) ? port : -1);
+        if (m_port < 0) throw std::runtime_error(fmt::format("the console cannot listen on port {}", port));
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            m_hasEnded = true;
+        });
+        // A stop that came before this would be lost.
+        while (!m_server.is_running() && !m_hasEnded) std::this_thread::yield();
+    }
+
+    ~Listener() {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    int Port() const { return m_port; }
+
+private:
+    void Handle(ConsoleContext& context) {
+        const std::scoped_lock lock(m_oneAtATime);
+        try {
+            if (!Route(context)) context.Response = {.status = 404};
+        } catch (const std::exception& failure) {
+            context.Response = {500, "text/plain", fmt::format("Fatal error:\n{}", failure.what())};
+            Engine::Log::CurrentException();
+        }
+    }
+
+    bool Route(ConsoleContext& context) const {
+        for (; context.currentRoute < std::ssize(registeredRoutes); ++context.currentRoute) {
+            const ConsoleRouteAttribute& route = registeredRoutes[context.currentRoute];
+            std::smatch match;
+            if (!std::regex_search(context.path, match, std::regex(route.route, std::regex::icase))) continue;
+            if (!std::regex_search(context.Request.method, std::regex(route.methods))) continue;
+            context.match = match.str();
+            context.pass = false;
+            route.callback(context);
+            if (!context.pass) return true;
+        }
+        return false;
+    }
+
+    const std::vector<ConsoleRouteAttribute> registeredRoutes;
+    std::mutex m_oneAtATime;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::atomic<bool> m_hasEnded = false;
+    std::thread m_thread;
+};
+
+Console::Console() = default;
+Console::~Console() = default;
+
+void Console::Start(int port) {
+    // The listener ends before the rest of the console, so its handlers may hold a pointer to it.
+    Console* console = &Instance();
+    if (console->running) return;
+    std::vector<ConsoleRouteAttribute> routes = {
+        {"/index.html?", kReadMethods, true, &IndexHTMLContent},
+        {"^/console/output$", kReadMethods, true, [console](ConsoleContext& c) { console->Output(c); }},
+        {"^/console/logscope$", kReadMethods, true, [console](ConsoleContext& c) { console->SetLogScope(c); }},
+        {"^/console/loglevel$", kReadMethods, true, [console](ConsoleContext& c) { console->SetLogLevel(c); }}};
+    console->listener = std::make_unique<Listener>(port, std::move(routes));
+    console->running = true;
+}
+
+void Console::Stop() {
+    Instance().running = false;
+    Instance().listener.reset();
+}
+
+int Console::Port() {
+    return Instance().listener ? Instance().listener->Port() : 0;
+}
+
+}  // namespace GameFramework
