@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "client/platform/console/CollapseLog.h"
+#include "client/platform/console/Console.h"
+#include "client/platform/console/ExceptionText.h"
+#include "engine/base/Text.h"
+#include "engine/system/WebRequest.h"
+#include "tests/support/client/TestClient.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+class ConsoleTest : public testing::Test {
+protected:
+    ConsoleTest() { Console::Start(0); }
+
+    std::shared_ptr<WebRequest> Ask(std::string_view path, bool post = false) {
+        const std::string url = fmt::format("http://127.0.0.1:{}{}", Console::Port(), path);
+        const auto request = post ? WebRequest::Post(url, {}) : WebRequest::Get(url);
+        request->Send();
+        client.RunUntil([&] { return request->IsDone(); }, 1'000'000);
+        return request;
+    }
+
+    bool Shows(std::string_view part) { return Text::Contains(Ask("/console/output")->Text(), part); }
+
+    Testing::TestClient client;
+};
+
+TEST_F(ConsoleTest, RoutesAnswerAndFailuresDoNotStopIt) {
+    for (const auto& [path, status] : {std::pair{"/", 200},
+                                       {"/a/INDEX.HTM", 200},
+                                       {"/console/complete?command=x", 404},
+                                       {"/console/loglevel?level=high", 500},
+                                       {"/console/logscope?net=maybe", 500},
+                                       {"/console/logscope", 200},
+                                       {"/CONSOLE/Output", 200}}) {
+        EXPECT_EQ(Ask(path)->ResponseCode(), status) << path;
+    }
+    EXPECT_EQ(Ask("/console/output", /*post=*/true)->ResponseCode(), 404);
+    EXPECT_FALSE(Text::Contains(Ask("/")->Text(), "//"));
+}
+
+TEST_F(ConsoleTest, ItKeepsTheNewestEscapesThemAndFilters) {
+    for (int i = 0; i < 99; ++i) Console::L("chat", fmt::format("#{}.", i));
+    Console::E("net", "<script>'&");
+    Console::W("zone", "late");
+    EXPECT_FALSE(Shows("#0."));
+    EXPECT_TRUE(Shows("[chat] #1.</li>"));
+    EXPECT_TRUE(Shows("[net] &lt;script&gt;&#39;&amp;</li>"));
+
+    Ask("/console/logscope?zone=FALSE&chat=false");
+    EXPECT_FALSE(Shows("[zone]"));
+    EXPECT_TRUE(Shows("[chat]"));
+    Ask("/console/loglevel?level=1");
+    EXPECT_FALSE(Shows("[chat]"));
+
+    Console::Stop();
+    Console::E("net", "unheard");
+    Console::Start(0);
+    EXPECT_TRUE(Shows("[net]"));
+    EXPECT_FALSE(Shows("unheard"));
+}
+
+TEST_F(ConsoleTest, TheCaptureMirrorsTheLogAndReportsErrors) {
+    int heard = 0;
+    CollapseLog::Instance().RegisterLogCallback([&](const std::string&, const std::string&, LogKind) { ++heard; });
+    Log::Warning("damp");
+    Log::Write(LogKind::Exception, "LuaException: no wick", "std::sort\n\nLantern:Light () (at /game/assets/a.lua:3)");
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(Shows("Not report exception for level LogWarning"));
+    EXPECT_TRUE(Shows("ReportException: LuaException no wick\n*********\nLantern.Light () (at /assets/a.lua:3)\n\n*"));
+
+    CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::range_error("derived")));
+    CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::runtime_error("plain")));
+    EXPECT_FALSE(Shows("derived"));
+    EXPECT_TRUE(Shows("runtime_error plain\n*********\nEmpty"));
+}
+
+TEST(ExceptionTextTest, AnUnhandledExceptionGivesItsNameReasonAndFrames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Unhandled Exception: A.B.Oops: it broke at Foo () [0x00000] in <filename unknown>:0",
+         "Oops|it broke|\nFoo ()"},
+        {"Unhandled Exception: LuaScriptException: a.lua:1: nil stack traceback: [C]: in f [a.lua]: in g",
+         "LuaScriptException|a.lua:1: nil |\n[C]: in f \n[a.lua]: in g"},
+        {"Unhandled Exception: no name here", "||"}};
+    for (const auto& [text, expected] : cases) {
+        const auto parts = ExceptionText::OfUnhandled(text);
+        EXPECT_EQ(parts.name + '|' + parts.reason + '|' + parts.frames, expected);
+    }
+}
+
+}  // namespace
+}  // namespace GameFramework

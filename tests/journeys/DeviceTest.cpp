@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/scriptapi/LuaHelperUI.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/video/CgView.h"
+#include "client/platform/video/DeviceVideo.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/ui/login/LoginView.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/Camera.h"
+#include "engine/gui/display/StageCamera.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
+#include "engine/video/VideoPlayer.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+namespace LuaHelper = Tool::LuaHelper;
+
+VideoPlayer& Player() {
+    return *DeviceVideo::Current()->GetComponent<VideoPlayer>();
+}
+
+std::shared_ptr<Gui::Widget> Overlay(const char* path) {
+    return CgView::Instance().GetWindow()->ContentPane()->GetChild(path);
+}
+
+class DeviceTest : public testing::Test {
+protected:
+    void PlayTo(double seconds) {
+        game.WaitFor("the video", [&] { return Player().IsPlaying() && Player().CurrentTime() >= seconds; });
+    }
+
+    Driver::Game game{SampleGame(960, 540)};
+    Driver::Pilot& pilot = game.GetPilot();
+};
+
+TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
+    game.GetServices().game.SetConduct({.inGuide = false});
+    game.ReachLogin();
+    PlayTo(3);
+    EXPECT_TRUE(Player().Looping());
+    SavePicture(game, "login-video");
+    pilot.Press(Key::Escape);
+    EXPECT_EQ(AwaitBox(game), Hzn::Framework::TipStrings::Instance().strQuit());
+    pilot.Press(Key::Escape);
+    EXPECT_FALSE(OpenBox());
+
+    const auto stageMask = Gui::StageCamera::Main()->CullingMask();
+    const auto login = LoginView::Instance().GetWindow()->ContentPane();
+    login->GetChild("inputUseID")->SetText("ada");
+    game.Tap(*login->GetChild("button_enter"));
+    game.WaitFor("the opening", [] { return CgView::Instance().IsShowing(); });
+    game.RunScript("function Network.RecordPlotVideo(...) Report = {...} end");
+    PlayTo(1.5);
+    const std::string firstLine = Overlay("txt.n1")->Text();
+    SavePicture(game, "opening-1");
+    pilot.Press(Key::Escape);
+    EXPECT_FALSE(OpenBox());
+    PlayTo(6.5);
+    SavePicture(game, "opening-2");
+    EXPECT_NE(firstLine, "");
+    EXPECT_NE(Overlay("txt.n1")->Text(), firstLine);
+    EXPECT_EQ(Camera::Main()->CullingMask(), 0u);
+
+    game.Tap(*Overlay("btn_skip"));
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_NE(Camera::Main()->CullingMask(), 0u);
+    EXPECT_EQ(Gui::StageCamera::Main()->CullingMask(), stageMask);
+    game.RunScript("assert(Report[1] == 100001 and Report[2] == 2 and Report[3] > 6)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
+    game.LogIn();
+    int clicks = 0;
+    const auto button = std::make_shared<Gui::Component>();
+    button->SetOpaque(true);
+    button->SetSize({200, 200});
+    button->OnClick().Add([&] { ++clicks; });
+    Gui::Root::Instance().AddChild(button);
+
+    game.RunScript(R"(
+        Steps = ""
+        local helper = GameFramework.Tool.LuaHelper
+        local function Step(name) Steps = Steps .. name end
+        helper.PlayVideo("video/missing.mp4", 2, function()
+            Step("missing ")
+            helper.PlayFadeoutVideo("video/kelvo.mp4", 0.5, function() Step("fade ") end, function()
+                Step("done")
+                helper.DestroyCGComponent()
+            end)
+        end, 0))");
+    game.Tap(*button);
+    PlayTo(2.25);
+    EXPECT_NEAR(Player().Alpha(), 0.5, 0.05);
+    EXPECT_EQ(Camera::Main()->CullingMask(), 0u);
+    EXPECT_EQ(Overlay("txt.n1")->Text(), "");
+    SavePicture(game, "video-fading");
+    game.WaitFor("its end", [] { return !DeviceVideo::Current()->HidesGame(); });
+    LuaHelper::JumpLoginCG();
+    game.RunScript("assert(Steps == 'missing fade done', Steps)");
+    game.Tap(*button);
+    EXPECT_EQ(clicks, 1);
+
+    LuaHelper::PlayVideo(DeviceVideo::GUIDE_CG, static_cast<int>(JumpMode::ClickShowJumpBtn), {});
+    for (const double second : {0.5, 2.5}) {
+        PlayTo(second);
+        pilot.Tap({300, 300});
+    }
+    PlayTo(5);
+    EXPECT_FALSE(Overlay("btn_skip")->IsShown());
+    PlayTo(6);
+    EXPECT_TRUE(Overlay("btn_skip")->IsShown());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(DeviceGradeTest, ASavedGradeWinsAfterARestart) {
+    const TemporaryFolder data;
+    Driver::GameOptions options = SampleGame(2400, 1080);
+    options.application.dataFolder = data / "data";
+    options.application.graphics = false;
+    {
+        Driver::Game game(options);
+        game.LogIn();
+        game.RunScript(
+            "GameFramework.Tool.LuaHelper.ChangeQuality(3) GameFramework.Tool.LuaHelper.SetDeviceQuality(0)");
+        game.GetPilot().Frames(1);
+        EXPECT_EQ(Vector2Int(Screen::Width(), Screen::Height()), Vector2Int(2048, 922));
+    }
+    Driver::Game game(options);
+    game.ReachLogin();
+    EXPECT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::Low);
+    EXPECT_EQ(Vector2Int(Screen::Width(), Screen::Height()), Vector2Int(1280, 576));
+}
+
+}  // namespace
+}  // namespace GameFramework
