@@ -49,11 +49,10 @@ void RegisterTweens(Binder& lua);
 void RegisterRefCounter(Binder& lua);
 void RegisterScreenMatchMode(Binder& lua);
 
-/// For `Dispose` and `isDisposed`, which must work on what has been disposed of. That reads as null.
+/// Declares `Dispose` and `isDisposed`.
 template <class T>
 void Disposable(ScopeBinder& scope) {
-    scope.Function("Dispose", [](T* self) { self ? self->Dispose() : void(); });
-    scope.Variable("isDisposed", [](T* self) { return self == nullptr; });
+    scope.Function("Dispose", &T::Dispose).Variable("isDisposed", &T::IsDestroyed);
 }
 
 }  // namespace GuiWraps

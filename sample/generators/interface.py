@@ -162,6 +162,7 @@ def generate(out):
     packages = {
         BUILT_IN + "GUI/CoreUI": ("gold", "blue", "panel", "well", "bar", "crest", "spinner", "cross", "tick", "chevron"),
         "GUI/Hud": ("gold", "blue", "panel", "well", "crest", "gear", "cross", "tick"),
+        "GUI/Gallery": ("gold", "blue", "panel", "well", "bar", "crest", "gear", "cross", "tick", "chevron"),
         "GUI/Loading": ("well", "bar", "crest"),
         "GUI/Transition": ("crest", "spinner"),
     }

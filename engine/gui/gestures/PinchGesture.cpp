@@ -11,33 +11,50 @@ constexpr float kThreshold = 8;
 }  // namespace
 
 void PinchGesture::OnTouch(EventContext& context) {
+    if (context.type == EventType::TouchBegin) {
+        m_ownIds.push_back(context.input.touchId);
+        m_ticker.Start();
+    }
+    context.isClaimed = context.isClaimed || m_hasBegun;
+}
+
+// The stage is asked, since the host hears nothing of a finger that came down beside it.
+void PinchGesture::Follow() {
     Stage& stage = Stage::Instance();
     const std::vector<int> ids = stage.TouchIds();
-    if (context.type != EventType::TouchMove) Finish();
+    std::erase_if(m_ownIds, [&](int id) { return std::ranges::find(ids, id) == ids.end(); });
+    if (m_ownIds.empty() || IsDestroyed()) return Finish();
+    const bool isNewPair = std::exchange(m_ids, ids) != ids;
+    if (isNewPair) End();
     if (ids.size() != 2) return;
-    for (const int id : ids) stage.CaptureTouch(id, Host());
 
     const Vector2 first = stage.TouchPosition(ids[0]);
     const Vector2 second = stage.TouchPosition(ids[1]);
     const float distance = std::max(glm::distance(first, second), 1.0f);
-    if (!m_startDistance) m_startDistance = distance;
-    if (!m_hasBegun && std::abs(distance - *m_startDistance) < kThreshold) return;
+    if (isNewPair) m_startDistance = distance;
+    if (!m_hasBegun && std::abs(distance - m_startDistance) < kThreshold) return;
 
-    context.isClaimed = true;
     m_centre = (first + second) / 2.0f;
-    const float scale = distance / *m_startDistance;
     if (!std::exchange(m_hasBegun, true)) {
         for (const int id : ids) stage.CancelClick(id);
         m_scale = 1;
         Dispatch(EventType::GestureBegin);
     }
+    const float scale = distance / m_startDistance;
+    if (!m_hasBegun || scale == m_scale) return;
     m_delta = scale - std::exchange(m_scale, scale);
-    if (m_hasBegun) Dispatch(EventType::GestureAction);
+    Dispatch(EventType::GestureAction);
+}
+
+void PinchGesture::End() {
+    if (std::exchange(m_hasBegun, false)) Dispatch(EventType::GestureEnd);
 }
 
 void PinchGesture::Finish() {
-    m_startDistance.reset();
-    if (std::exchange(m_hasBegun, false)) Dispatch(EventType::GestureEnd);
+    m_ownIds.clear();
+    m_ids.clear();
+    m_ticker.Stop();
+    End();
 }
 
 }  // namespace Engine::Gui

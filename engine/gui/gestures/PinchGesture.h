@@ -1,7 +1,8 @@
 #pragma once
 
-#include <optional>
+#include <vector>
 
+#include "engine/gui/Ticker.h"
 #include "engine/gui/gestures/Gesture.h"
 
 namespace Engine::Gui {
@@ -21,11 +22,19 @@ protected:
     void Finish() override;
 
 private:
-    std::optional<float> m_startDistance;
+    void Follow();
+    void End();
+
+    /// The touches that came down on the host.
+    std::vector<int> m_ownIds;
+    /// The touches that were down in the last frame.
+    std::vector<int> m_ids;
+    float m_startDistance = 1;
     float m_scale = 1;
     float m_delta = 0;
     Vector2 m_centre{0, 0};
     bool m_hasBegun = false;
+    Ticker m_ticker{*this, Ticker::Phase::Animation, [this](float) { Follow(); }};
 };
 
 }  // namespace Engine::Gui

@@ -59,6 +59,15 @@ std::string NameOf(const Value& node) {
     return node["name"].IsText() ? node["name"].AsText() : "a nameless child";
 }
 
+/// Pages and transitions apply their values long after the build, so a value of the wrong kind is refused here.
+Value CheckedFor(const Widget& widget, const std::string& key, Value value) {
+    const Value present = widget.GetProperty(key);
+    if ((present.IsNumber() && !value.IsNumber()) || (present.IsBool() && !value.IsBool()) ||
+        (present.IsText() && !value.IsText()))
+        throw FormatError(fmt::format("\"{}\" is given a value of the wrong kind", key));
+    return value;
+}
+
 std::shared_ptr<Component> NewComponent(const Value& node) {
     const std::string base = FromValue<std::string>(node["extends"], node.Find("list") ? "list" : "component");
     if (base == "component") return std::make_shared<Component>();
@@ -290,7 +299,7 @@ void Builder::BindPages(const Scope& scope, const Element& element) const {
             for (const auto& [key, value] : properties.Members()) {
                 const bool isTranslated = translation && (key == "text" || key == "title");
                 controller->SetOn(widget, controller->PageFrom(page), key,
-                                  isTranslated ? *translation : Resolve(key, value));
+                                  isTranslated ? *translation : CheckedFor(*widget, key, Resolve(key, value)));
             }
         }
     }
@@ -336,7 +345,9 @@ void Builder::AddTransition(Component& component, const std::string& name, const
             for (const auto& member : source[side].Members()) keys.insert(member.first);
         for (const std::string& key : keys) {
             Value& current = latest.try_emplace({target.get(), key}, target->GetProperty(key)).first->second;
-            const auto sideOf = [&](const Value& side) { return side.Find(key) ? Resolve(key, side[key]) : current; };
+            const auto sideOf = [&](const Value& side) {
+                return side.Find(key) ? CheckedFor(*target, key, Resolve(key, side[key])) : current;
+            };
             step.from.emplace_back(key, sideOf(source["from"]));
             step.to.emplace_back(key, sideOf(source["to"]));
             current = step.to.back().second;

@@ -1,0 +1,219 @@
+#include "engine/gui/Panel.h"
+#include "engine/gui/display/Canvas.h"
+#include "engine/gui/display/SceneObjectWrapper.h"
+#include "engine/gui/text/UBBParser.h"
+#include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/MovieClip.h"
+#include "engine/gui/widgets/RichTextField.h"
+#include "engine/system/Screen.h"
+#include "tests/support/gui/GuiTest.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::Gui;
+using namespace Testing;
+
+class GuiDrawing : public GuiTest {
+protected:
+    struct Spot {
+        int x, y;
+        Color color;
+    };
+
+    void Expect(std::initializer_list<Spot> spots) {
+        for (const Spot& spot : spots)
+            EXPECT_TRUE(Looks(Pixel(spot.x, spot.y), spot.color)) << spot.x << ", " << spot.y;
+    }
+};
+
+TEST_F(GuiDrawing, ShapesAndImagesCoverWhatTheyShould) {
+    Show(R"({"children": [
+        {"graph": "rect", "at": [10, 10], "size": [40, 20], "color": "#ff0000", "lineWidth": 3, "lineColor": "#ffffff"},
+        {"graph": "ellipse", "at": [60, 10], "size": [40, 40], "color": "#00ff00"},
+        {"graph": "polygon", "at": [110, 10], "points": [[0, 0], [40, 0], [40, 40], [20, 10], [0, 40]], "color": "#0000ff"},
+        {"graph": "rect", "at": [160, 10], "size": [40, 40], "alpha": 0.5},
+        {"image": "ui://Kit/frame", "at": [10, 60], "size": [80, 40]},
+        {"image": "ui://Kit/white", "at": [100, 60], "size": [40, 40], "fillMethod": "horizontal", "fillAmount": 0.25},
+        {"image": "ui://Kit/white", "at": [150, 60], "size": [40, 40], "fillMethod": "radial", "fillAmount": 0.25},
+        {"graph": "rect", "at": [10, 130], "size": [60, 10], "pivot": 0.5, "rotation": 90},
+        {"loader": "ui://Kit/white", "at": [100, 120], "size": [40, 40], "fill": "scale"},
+        {"loader": "ui://Kit/white", "at": [160, 120], "size": [40, 40], "fill": "cover"}]})");
+    Expect({{9, 20, kBlack}, {10, 20, kWhite}, {14, 20, kRed}, {49, 29, kWhite}, {50, 29, kBlack}, {49, 30, kBlack}});
+    Expect({{80, 30, kGreen}, {62, 12, kBlack}, {130, 14, kBlue}, {130, 40, kBlack}, {180, 30, {0.5f, 0.5f, 0.5f}}});
+    Expect({{13, 80, kRed}, {14, 80, kGreen}, {85, 95, kGreen}, {86, 95, kRed}});
+    Expect({{109, 80, kWhite}, {110, 80, kBlack}, {180, 70, kWhite}, {180, 90, kBlack}, {160, 70, kBlack}});
+    Expect({{40, 110, kWhite}, {15, 135, kBlack}});
+    Expect({{101, 131, kWhite}, {101, 128, kBlack}, {161, 121, kWhite}, {155, 140, kBlack}});
+}
+
+TEST_F(GuiDrawing, NestedClipsCutWhatIsDrawnAndTouched) {
+    Show(R"({"children": [{"name": "outer", "at": [100, 100], "size": [100, 50], "clip": true, "children": [
+        {"name": "inner", "size": [60, 60], "pivot": 0.5, "rotation": 45, "clip": true, "children": [
+            {"name": "fill", "graph": "rect", "at": [-200, -200], "size": [500, 500]}]}]}]})");
+    for (const Spot& spot : {Spot{130, 130, kWhite}, {168, 130, kWhite}, {103, 103, kBlack}, {130, 95, kBlack}}) {
+        Expect({spot});
+        EXPECT_EQ(Stage::Instance().ObjectAt({spot.x, spot.y}) != nullptr, spot.color == kWhite) << spot.x;
+    }
+    EXPECT_EQ(Draws(), 1);
+}
+
+TEST_F(GuiDrawing, BatchesKeepTheOrderAndAnUnchangedFrameBuildsNothing) {
+    Show(R"({"children": [
+        {"name": "top", "image": "ui://Kit/blue", "size": [30, 30], "sortingOrder": 1},
+        {"image": "ui://Kit/white", "size": [60, 60]},
+        {"text": "HHHH", "fontSize": 40, "color": "#ff0000"},
+        {"name": "clip", "movieClip": "ui://Kit/blink", "at": [200, 0], "playing": false},
+        {"text": "H", "at": [200, 100]}]})");
+    EXPECT_EQ(Count({0, 0, 30, 30}, kBlue), 900);
+    EXPECT_GT(Count({30, 0, 30, 60}, kRed), 50);
+    EXPECT_LE(Draws(), 3);
+
+    const Canvas& canvas = Stage::Instance().GetCanvas();
+    const int rebuilds = canvas.RebuildCount();
+    Frames(3);
+    EXPECT_EQ(canvas.RebuildCount(), rebuilds);
+
+    Hear(Get<MovieClip>("clip").OnPlayEnd(), "end");
+    Get<MovieClip>("clip").Play(1);
+    Get("top").SetVisible(false);
+    Frames(10);
+    EXPECT_EQ(Count({0, 0, 30, 30}, kBlue), 0);
+    Expect({{204, 4, kWhite}});
+    EXPECT_EQ(heard, "end ");
+}
+
+TEST_F(GuiDrawing, RelationsFollowALiveResize) {
+    Root& root = Root::Instance();
+    root.SetContentScaleFactor({160, 120});
+    Show(R"({"size": [160, 120], "children": [
+        {"name": "corner", "graph": "rect", "at": [150, 110], "size": 10, "relations": ["right", "bottom"]},
+        {"name": "beside", "graph": "rect", "at": [130, 110], "size": 10, "relations": {"corner": ["left"]}},
+        {"name": "band", "graph": "rect", "at": [10, 0], "size": [140, 10], "relations": "width"},
+        {"name": "half", "graph": "rect", "at": [0, 20], "size": [80, 10], "relations": "width%"}]})")
+        .AddRelation(root, RelationType::Size);
+    Expect({{319, 239, kWhite}, {299, 239, kBlack}});
+
+    Screen::SetResolution(600, 360);
+    Frames(2);
+    EXPECT_EQ(root.ContentScaleFactor(), 3);
+    EXPECT_EQ(root.Size(), Vector2(200, 120));
+    EXPECT_EQ(Get("beside").X(), 170);
+    EXPECT_EQ(Get("band").Width(), 180);
+    EXPECT_EQ(Get("half").Width(), 100);
+    Expect({{599, 359, kWhite}, {569, 359, kBlack}});
+
+    root.SetContentScaleFactor({160, 120}, ScreenMatchMode::MatchWidth);
+    EXPECT_EQ(root.Size(), Vector2(160, 96));
+}
+
+TEST_F(GuiDrawing, AModelDrawsBetweenTwoWidgetsAndTheCameraFiltersByLayer) {
+    Show(R"({"children": [
+        {"name": "back", "graph": "rect", "size": 100, "color": "#ff0000"},
+        {"name": "holder", "graph": "empty", "at": [50, 50]},
+        {"graph": "rect", "at": [50, 0], "size": [50, 100], "color": "#0000ff"}]})");
+    const Handle<SceneObject> model = &AddQuad(Paint(kGreen), {0, 0, -20}, 60)->Owner();
+    camera->SetCullingMask(0);
+    Get<Graph>("holder").SetNativeObject(std::make_shared<SceneObjectWrapper>(model));
+    Frame();
+    Expect({{10, 50, kRed}, {40, 50, kGreen}, {60, 50, kBlue}});
+
+    Get("back").Display()->SetLayer(9);
+    Get("holder").Dispose();
+    Frame();
+    Expect({{40, 50, kBlack}, {60, 50, kBlue}});
+    EXPECT_FALSE(model);
+}
+
+TEST_F(GuiDrawing, APanelIsDrawnAndTouchedInTheWorld) {
+    const auto object = SceneObject::Create("Sign");
+    camera->Owner().SetTag("MainCamera");
+    const auto panel = object->AddComponent<Panel>();
+    panel->SetUrl("ui://Kit/Button");
+    const auto button = panel->Content();
+    Hear(button->OnClick(), "click");
+    Frame();
+    // A world unit is 120 pixels, and the origin is the middle of the screen.
+    Expect({{165, 125, kBlue}, {275, 150, kBlue}, {285, 150, kBlack}, {165, 115, kBlack}});
+    Tap({270, 150});
+    Tap({290, 150});
+    EXPECT_EQ(heard, "click ");
+    EXPECT_LT(glm::distance(button->LocalToGlobal({100, 30}), Vector2(280, 156)), 0.1f);
+
+    Destroy(object);
+    Frames(2);
+    EXPECT_TRUE(button->IsDestroyed());
+    Expect({{165, 125, kBlack}});
+}
+
+TEST_F(GuiDrawing, EveryScriptDrawsAndWrapsWhereItsLinesSay) {
+    auto& field = *Show(R"({"children": [{"name": "t", "richText": "", "width": 150, "fontSize": 20}]})")
+                       .GetChild<RichTextField>("t");
+    for (const std::string text :
+         {"The quick brown fox jumps over", "边境的领主们，集结你的军队，守卫城池。", "こんにちは、世界のみなさん。",
+          "안녕하세요 세계 여러분 환영합니다", "Chào mừng đến với vùng đất", "ยินดีต้อนรับสู่ดินแดนชายแดนของเรา"}) {
+        SCOPED_TRACE(text);
+        field.SetText("[color=#00ff00]" + text + "[/color]");
+        Frame();
+        const Vector2 size = field.Size();
+        const auto lines = UBBParser::GetUBBStrLine(field.Text(), field.LineStarts());
+        ASSERT_GE(lines.size(), 2u);
+        const float lineHeight = size.y / static_cast<float>(lines.size());
+        EXPECT_EQ(Count({152, 0, 160, 240}, kBlack), 160 * 240);
+        const int inkOfLastLine = Count({0, size.y - lineHeight, 150, lineHeight}, kGreen);
+        EXPECT_GT(inkOfLastLine, 5);
+
+        field.SetText(lines.back());
+        Frame();
+        EXPECT_EQ(field.LineStarts().size(), 1u);
+        EXPECT_NEAR(Count({0, 0, 150, 100}, kGreen), inkOfLastLine, inkOfLastLine / 10);
+    }
+}
+
+TEST_F(GuiDrawing, LinesBreakBetweenWordsAndNotBeforePunctuation) {
+    auto& field =
+        *Show(R"({"children": [{"name": "t", "text": "", "width": 84, "fontSize": 20}]})").GetChild<TextField>("t");
+    const std::pair<std::string, std::vector<int>> cases[] = {
+        {"one two three", {0, 8}}, {"一二三四。五", {0, 3}}, {"a\n😀\nb", {0, 2, 5}}, {"ภาษาไทยง่ายมาก", {0, 7}}};
+    for (const auto& [text, starts] : cases) {
+        field.SetText(text);
+        EXPECT_EQ(field.LineStarts(), starts) << text;
+    }
+}
+
+TEST_F(GuiDrawing, TextIsAlignedShrunkAndGivenPicturesAndLinks) {
+    Show(R"({"children": [
+        {"text": "H", "size": [100, 100], "align": "right", "verticalAlign": "bottom"},
+        {"name": "shrunk", "text": "A very long title indeed", "at": [110, 0], "size": [80, 24], "autoSize": "shrink"},
+        {"name": "rich", "richText": "[img]ui://Kit/blue[/img] see [url=map]the map[/url]", "at": [0, 120]}]})");
+    EXPECT_GT(Count({75, 65, 25, 35}, kWhite), 20);
+    EXPECT_EQ(Count({0, 0, 100, 100}, kWhite), Count({75, 65, 25, 35}, kWhite));
+    EXPECT_LE(Get<TextField>("shrunk").TextSize().x, 80);
+    EXPECT_LE(Get<TextField>("shrunk").TextSize().y, 24);
+    EXPECT_EQ(Count({0, 120, 12, 40}, kBlue), 64);
+
+    auto& rich = Get<RichTextField>("rich");
+    rich.OnClickLink().Add(EventCallback([this](EventContext& context) { heard += context.link; }));
+    const Rect link = rich.Links().at(0).boxes.at(0);
+    Tap(rich.LocalToGlobal((link.Min() + link.Max()) / 2.0f));
+    Tap({20, 135});
+    EXPECT_EQ(heard, "map");
+}
+
+TEST(UBBParser, CutsMarkupIntoLinesThatStandAlone) {
+    struct Case {
+        std::string text;
+        std::vector<int> starts;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"[color=#ff0000]abcdef[/color]", {0, 3}, {"[color=#ff0000]abc[/color]", "[color=#ff0000]def[/color]"}},
+        {"[B][i]ab[/b]cd[/i]e", {0, 1}, {"[b][i]a[/i][/b]", "[b][i]bcd[/i]e"}},
+        {"a\\[b[]c[x]", {0, 2, 5}, {"a[", "b[]", "c[x]"}},
+        {"中😀文", {0, 3}, {"中😀", "文"}},
+        {"ab[cd", {0, 1}, {"a", "b[cd"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UBBParser::GetUBBStrLine(c.text, c.starts), c.lines) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <set>
+
+#include "engine/base/Time.h"
+#include "engine/gui/Timers.h"
+#include "engine/gui/Tweener.h"
+#include "engine/gui/widgets/ComboBox.h"
+#include "engine/gui/widgets/Controller.h"
+#include "engine/gui/widgets/List.h"
+#include "engine/gui/widgets/ProgressBar.h"
+#include "engine/gui/widgets/ScrollPane.h"
+#include "engine/gui/widgets/Slider.h"
+#include "engine/gui/widgets/Transition.h"
+#include "tests/support/gui/GuiTest.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::Gui;
+using namespace Testing;
+
+class GuiWidgets : public GuiTest {
+protected:
+    /// A virtual list of 100 x 100 at (0, 50), whose items' titles are their indices.
+    List& ShowList(int count, float (*heightOf)(int)) {
+        Show(R"({"children": [{"name": "list", "list": "ui://Kit/Button", "at": [0, 50], "size": [100, 100]}]})");
+        List& list = Get<List>("list");
+        list.SetVirtual();
+        list.itemRenderer = [this, heightOf](int index, std::shared_ptr<Widget> item) {
+            item->SetText(std::to_string(index));
+            item->SetHeight(heightOf(index));
+            rendered.insert(item.get());
+        };
+        list.SetItemCount(count);
+        Frame();
+        return list;
+    }
+
+    std::set<const Widget*> rendered;
+};
+
+TEST_F(GuiWidgets, RadioButtonsDriveAControllerAndItsPagesDriveTheChildren) {
+    Show(R"({"controllers": {"tab": ["one", "two"]}, "children": [
+        {"name": "one", "component": "ui://Kit/Button", "mode": "radio", "controller": "tab", "page": "one"},
+        {"name": "two", "component": "ui://Kit/Button", "mode": "radio", "controller": "tab", "page": "two", "x": 100},
+        {"name": "check", "component": "ui://Kit/Button", "mode": "check", "x": 200},
+        {"name": "group", "at": [0, 100], "when": {"tab": "two"}, "group": [{"graph": "rect", "size": 20}]},
+        {"name": "label", "text": "first", "y": 200, "pages": {"tab": {"two": {"text": "second", "x": 50}}}}]})");
+    Hear(view->GetController("tab")->OnChanged(), "page");
+    EXPECT_TRUE(Get<Button>("one").Selected());
+    EXPECT_TRUE(Looks(Pixel(10, 110), kBlack));
+
+    Tap({110, 10});
+    Tap({110, 10});
+    Tap({210, 10});
+    EXPECT_EQ(heard, "page ");
+    EXPECT_FALSE(Get<Button>("one").Selected());
+    EXPECT_TRUE(Looks(Pixel(110, 10), kRed));
+    EXPECT_TRUE(Looks(Pixel(210, 10), kRed));
+    EXPECT_TRUE(Looks(Pixel(10, 110), kWhite));
+    EXPECT_EQ(Get("label").Text(), "second");
+
+    Tap({10, 10});
+    Tap({210, 10});
+    EXPECT_FALSE(Get<Button>("check").Selected());
+    EXPECT_EQ(Get("label").Text(), "first");
+    EXPECT_EQ(Get("label").X(), 0);
+}
+
+TEST_F(GuiWidgets, GaugesShowTheirValueAndASliderKeepsItsDragFromTheScrollPane) {
+    Show(R"({"size": [200, 200], "scroll": "both", "children": [
+        {"name": "progress", "extends": "progressBar", "size": [100, 20], "value": 25, "children": [
+            {"name": "bar", "graph": "rect", "size": "parent"}, {"name": "title", "text": "", "x": 110}]},
+        {"name": "slider", "extends": "slider", "y": 50, "size": [100, 20], "max": 10, "wholeNumbers": true, "children": [
+            {"name": "bar", "graph": "rect", "size": "parent"}, {"name": "grip", "graph": "rect", "size": [10, 20]}]},
+        {"graph": "rect", "at": [500, 500], "size": 10}]})");
+    EXPECT_EQ(Count({0, 10, 100, 1}, kWhite), 25);
+    Get<ProgressBar>("progress").TweenValue(75, 0.2f);
+    Frames(8);
+    EXPECT_EQ(Count({0, 10, 100, 1}, kWhite), 75);
+    EXPECT_EQ(Get("progress.title").Text(), "75%");
+
+    Drag({90, 60}, {32, 60});
+    EXPECT_EQ(Get<Slider>("slider").GetValue(), 3);
+    EXPECT_EQ(Get("slider.grip").X(), 25);
+    EXPECT_EQ(view->GetScrollPane()->Position(), Vector2(0, 0));
+}
+
+TEST_F(GuiWidgets, AComboBoxDropsDownAndAnyOtherTouchClosesIt) {
+    Show(R"({"children": [{"name": "box", "extends": "comboBox", "size": [100, 30], "dropdown": "ui://Kit/Menu",
+        "items": ["a", "b", "c"], "values": ["A", "B", "C"], "children": [{"name": "title", "text": ""}]}]})");
+    auto& box = Get<ComboBox>("box");
+    Hear(box.OnChanged(), "changed");
+    for (const Vector2 second : {Vector2(250, 200), Vector2(50, 10), Vector2(10, 105)}) {
+        Tap({50, 10});
+        EXPECT_TRUE(Root::Instance().HasPopup());
+        Tap(second);
+        EXPECT_FALSE(Root::Instance().HasPopup());
+    }
+    EXPECT_EQ(heard, "changed ");
+    EXPECT_EQ(box.Title(), "c");
+    EXPECT_EQ(box.SelectedValue(), "C");
+}
+
+TEST_F(GuiWidgets, ALongListGlidesClippedAndReusesItsItems) {
+    List& list = ShowList(10000, [](int) { return 30.0f; });
+    ScrollPane& pane = *list.GetScrollPane();
+    Hear(list.OnClickItem(), "item");
+    Hear(pane.OnScrollEnd(), "rest");
+    Drag({10, 140}, {10, 60}, 4);
+    Frames(70);
+    EXPECT_GT(pane.Position().y, 200);
+    EXPECT_EQ(TakeHeard(), "rest ");
+    EXPECT_EQ(Count({0, 0, 1, 240}, kBlue), 100);
+
+    list.ScrollToView(9999);
+    Tap({10, 145});
+    EXPECT_EQ(list.SelectedIndex(), 9999);
+    EXPECT_EQ(TakeHeard(), "item ");
+    list.ScrollToView(0);
+    Drag({10, 60}, {10, 140});
+    EXPECT_LT(pane.Position().y, 0);
+    Frames(30);
+    EXPECT_EQ(pane.Position().y, 0);
+    EXPECT_EQ(Count({0, 0, 1, 240}, kBlue), 100);
+    EXPECT_LE(rendered.size(), 5u);
+}
+
+TEST_F(GuiWidgets, UnevenItemsStayUnderTheFingerOnTheWayUp) {
+    List& list = ShowList(1000, [](int index) { return 20.0f + static_cast<float>(index % 3) * 25; });
+    list.ScrollToView(500, false, true);
+    const auto item = list.GetChildAt(list.ItemIndexToChildIndex(500));
+    EXPECT_EQ(item->LocalToGlobal({0, 0}).y, 50);
+    Down({10, 55});
+    for (float travel = 15; travel < 100; travel += 15) {
+        Move({10, 55 + travel});
+        EXPECT_EQ(item->Text(), "500");
+        EXPECT_EQ(item->LocalToGlobal({0, 0}).y, 50 + travel);
+        for (int i = 1; i < list.ChildCount(); ++i)
+            EXPECT_EQ(list.GetChildAt(i)->Y(), list.GetChildAt(i - 1)->Box().YMax());
+    }
+}
+
+TEST_F(GuiWidgets, ARendererMayShortenOrEndItsList) {
+    List& list = ShowList(100, [](int) { return 30.0f; });
+    list.itemRenderer = [&](int, std::shared_ptr<Widget>) { list.ItemCount() > 2 ? list.SetItemCount(2) : void(); };
+    list.ScrollToView(50);
+    Frames(2);
+    EXPECT_EQ(list.ChildCount(), 2);
+    EXPECT_EQ(Count({0, 50, 1, 60}, kBlue), 60);
+
+    list.itemRenderer = [&](int, std::shared_ptr<Widget>) { list.Dispose(); };
+    list.SetItemCount(100);
+    Frame();
+    EXPECT_EQ(Count({0, 0, 1, 240}, kBlue), 0);
+}
+
+TEST_F(GuiWidgets, APlainListWrapsTheItemsThatItsProviderNames) {
+    Show(R"({"children": [{"name": "list", "list": "ui://Kit/Card", "size": 200, "layout": "wrapRows", "gap": 10}]})");
+    List& list = Get<List>("list");
+    list.itemProvider = [](int index) {
+        return index == 1 ? std::optional<std::string>("ui://Kit/Button") : std::nullopt;
+    };
+    list.SetItemCount(4);
+    list.ResizeToFit();
+    EXPECT_EQ(list.GetChildAt(2)->Position(), Vector2(160, 0));
+    EXPECT_EQ(list.GetChildAt(3)->Position(), Vector2(0, 50));
+    EXPECT_EQ(list.Height(), 90);
+    list.SetItemCount(1);
+    EXPECT_EQ(list.Pool().Count(), 3);
+}
+
+TEST_F(GuiWidgets, ATransitionCallsItsHooksInOrderAndRunsBackwards) {
+    Show(R"({"children": [{"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
+        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"},
+        {"target": "dot", "time": 0.3, "duration": 0.1, "to": {"color": "#ff0000"}, "label": "blush"}]}})");
+    const auto go = view->GetTransition("go");
+    for (const std::string label : {"there", "blush"}) go->SetHook(label, [this, label] { heard += label + " "; });
+    go->Play([this] { heard += "done "; });
+    Frames(3);
+    EXPECT_NEAR(Get("dot").X(), 30, 0.1f);
+    Frames(12);
+    EXPECT_EQ(TakeHeard(), "there blush done ");
+    EXPECT_TRUE(Looks(Pixel(65, 5), kRed));
+
+    go->PlayReverse();
+    Frames(15);
+    EXPECT_TRUE(Looks(Pixel(5, 5), kWhite));
+    heard.clear();
+    go->SetHook("there", [this] { view->Dispose(); });
+    go->Play([this] { heard += "done "; });
+    Frames(15);
+    EXPECT_EQ(heard, "");
+}
+
+TEST_F(GuiWidgets, TweensAndTimersRunInUnscaledTimeAndEndWithTheirTarget) {
+    Show(R"({"children": [{"name": "a", "graph": "rect"}, {"name": "b", "graph": "rect"}]})");
+    Time::SetScale(0);
+    const auto done = [this](std::shared_ptr<Tweener> tweener) { heard += tweener->Target()->Name() + " "; };
+    const auto b = view->GetChild("b");
+    Tweener::Move(Get("a"), {60, 30}, 0.2f)->SetEase(Ease::Linear).OnComplete(done);
+    Tweener::Fade(*b, 0, 0.2f)->OnComplete(done);
+    Timers::Instance()->Add(0.14f, 2, [this](const std::any&) { heard += "tick "; });
+    Frames(3);
+    EXPECT_NEAR(Get("a").X(), 30, 0.1f);
+    b->Dispose();
+    Frames(15);
+    Time::SetScale(1);
+    EXPECT_EQ(heard, "tick a tick ");
+    EXPECT_EQ(Get("a").Position(), Vector2(60, 30));
+    EXPECT_FALSE(Tweener::IsTweening(*b));
+}
+
+}  // namespace
