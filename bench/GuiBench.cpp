@@ -47,8 +47,8 @@ void AddCard(int index, const std::shared_ptr<Gui::Picture>& frame) {
 void GuiFrame(benchmark::State& state) {
     const Window window({.offscreen = true});
     SceneObject::Create("Backdrop")->AddComponent<Camera>()->SetCullingMask(0);
-    const auto frame = std::make_shared<Gui::Picture>(ImageTexture::Solid({0.2f, 0.3f, 0.5f, 0.9f}),
-                                                      Rect{0, 0, 1, 1}, Vector2(32));
+    const auto frame =
+        std::make_shared<Gui::Picture>(ImageTexture::Solid({0.2f, 0.3f, 0.5f, 0.9f}), Rect{0, 0, 1, 1}, Vector2(32));
     for (int index = 0; index < kCards; ++index) AddCard(index, frame);
 
     Bench::TimeFrames(state, [] { Scene::Step(1.0 / 30); });

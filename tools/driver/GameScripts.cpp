@@ -48,9 +48,14 @@ function Driver.Stop(name, walk)
     table.insert(Driver.Stops, name)
 end
 
+local leave
+
 function Driver.Visit(name)
     local walk = stops[name] or error("the tour has no stop " .. tostring(name), 2)
-    walk()
+    if leave then leave() end
+    leave = nil
+    local result = walk()
+    leave = type(result) == "function" and result or nil
 end
 
 local function Print(...)

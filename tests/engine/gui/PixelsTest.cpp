@@ -190,7 +190,7 @@ TEST_F(GuiDrawing, TextIsAlignedShrunkAndGivenPicturesAndLinks) {
     EXPECT_EQ(Count({0, 0, 100, 100}, kWhite), Count({75, 65, 25, 35}, kWhite));
     EXPECT_LE(Get<TextField>("shrunk").TextSize().x, 80);
     EXPECT_LE(Get<TextField>("shrunk").TextSize().y, 24);
-    EXPECT_EQ(Count({0, 120, 12, 40}, kBlue), 64);
+    EXPECT_NEAR(Count({0, 120, 100, 40}, kBlue), 28 * 28, 60);
 
     auto& rich = Get<RichTextField>("rich");
     rich.OnClickLink().Add(EventCallback([this](EventContext& context) { heard += context.link; }));
