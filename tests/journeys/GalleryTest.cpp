@@ -29,7 +29,7 @@ TEST(Gallery, EveryWidgetAnswersThePlayerAndFollowsAResize) {
         Tap("cheer"); Driver.Frames(6); Expect("Hurrah!")
         Tap("night"); Expect("night")
         Tap("torches"); assert(not window:Part("yard.scene.fires").visible)
-        Tap("menu"); Tap(window.menu.list:GetChildAt(1)); Expect("Camp")
+        Tap("menu"); Tap(window.menu.list:GetChildAt(1)); Expect("Camp"); assert(window.menu.list.selectedIndex == -1)
         Tap("army"); Tap("army", 100, 180); Expect("Cavalry")
         Tap("motto"); Driver.Type("Hold 边境"); Expect("Hold 边境")
         local link = window:Part("story"):GetLinkBoxes("map")[1]

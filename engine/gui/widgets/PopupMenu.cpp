@@ -54,6 +54,7 @@ void PopupMenu::Hide() {
 
 void PopupMenu::Choose(EventContext& context) {
     const auto index = static_cast<size_t>(m_list->IndexOf(*context.item));
+    m_list->ClearSelection();
     Hide();
     if (index < m_callbacks.size()) m_callbacks[index](context);
 }

@@ -83,6 +83,25 @@ TEST_F(GuiInput, FiveFingersCountUntilMultiTouchIsSwitchedOff) {
     EXPECT_EQ(heard, "a ");
 }
 
+TEST_F(GuiInput, KeysHoldASecondFingerDownAndTheVisibleHeightIsReportedOnRequest) {
+    Stage& stage = Stage::Instance();
+    Input::Inject::KeyDown(Key::LeftControl);
+    Input::Inject::KeyDown(Key::LeftShift);
+    Down({10, 10});
+    EXPECT_TRUE(stage.touchMore);
+    EXPECT_EQ(stage.TouchPosition(stage.TouchIds().at(1)), Vector2(200, 200));
+    Input::Inject::ReleaseAll();
+    Frames(2);
+    EXPECT_EQ(stage.TouchCount(), 0);
+
+    UIConfig::visibleHeight = [] { return 150.0f; };
+    stage.m_passInputAreaHeightValueEvent.Add([this](float height) { heard += fmt::format("{} ", height); });
+    Frame();
+    stage.monitorInputAreaHeight = true;
+    Frames(2);
+    EXPECT_EQ(heard, "150 150 ");
+}
+
 TEST_F(GuiInput, AModalWindowBlocksWhatIsBelowAndIsDraggedAndClosedByItsParts) {
     Hear(Show(kTwoButtons).GetChild("a")->OnClick(), "a");
     const auto window = std::make_shared<Gui::Window>();
