@@ -70,6 +70,11 @@ VideoReader::Sound VideoDecoder::TakeSound(bool looping) {
     return all;
 }
 
+bool VideoDecoder::IsStarved() {
+    const std::scoped_lock lock(m_mutex);
+    return m_pictures.empty();
+}
+
 bool VideoDecoder::TakeEnd() {
     const std::scoped_lock lock(m_mutex);
     if (m_pictures.empty() || m_pictures.front()) return false;

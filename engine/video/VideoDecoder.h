@@ -25,6 +25,8 @@ public:
 
     /// The latest picture of this pass that is due, dropping those before it.
     std::optional<VideoReader::Picture> TakePicture(double time);
+    /// Whether all that has been decoded has been taken.
+    bool IsStarved();
     /// All the sound decoded so far: that of this pass, and of the next too when `looping`.
     VideoReader::Sound TakeSound(bool looping);
     /// Moves on to the next pass if this one has no pictures left.

@@ -143,6 +143,8 @@ void VideoPlayer::FinishPreparing(const VideoInfo& info) {
 }
 
 void VideoPlayer::Advance() {
+    // With no sound to keep up with, the clock waits for the pictures, so that subtitles and fades stay with them.
+    if (!m_info.hasSound && m_decoder->IsStarved()) return;
     m_time = std::min(m_time + double{Time::UnscaledDelta()} * m_speed, m_info.Duration());
     if (m_speed != 1) m_voice.reset();
     ShowDuePicture();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/scriptapi/LuaHelperUI.h"
+#include "client/platform/console/LogOverlay.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/quality/DeviceQualityVOLoader.h"
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
@@ -118,6 +120,52 @@ TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
     PlayTo(6);
     EXPECT_TRUE(Overlay("btn_skip")->IsShown());
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, AnObjectAskedForAgainWhileItLoadsArrivesOnce) {
+    game.ReachLogin();
+    const auto loader = SceneObject::Create("loader")->AddComponent<DeviceQualityVOLoader>();
+    loader->qualityResInfos = {{/*Low and High*/ 1 + 4, "Prefabs/Effect/UI/LoadingMarches"}};
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.ChangeQuality(QualityEnum::Middle);
+    pilot.Frames(1);
+    for (const auto level : {QualityEnum::Low, QualityEnum::Middle, QualityEnum::High}) quality.ChangeQuality(level);
+    game.WaitFor("the object", [&] { return loader->GetTransform().ChildCount() > 0; });
+    pilot.Frames(5);
+    EXPECT_EQ(loader->GetTransform().ChildCount(), 1);
+    quality.ChangeQuality(QualityEnum::Perfect);
+    pilot.Frames(1);
+    EXPECT_EQ(loader->GetTransform().ChildCount(), 0);
+}
+
+TEST_F(DeviceTest, TheLogShowsOverTheGameWhileItsSwitchIsOn) {
+    game.ReachLogin();
+    const auto console = LogOverlay::FindOrCreate();
+    Log::Warning("The well is dry");
+    pilot.Press(Key::F12);
+    pilot.Frames(1);
+    SavePicture(game, "log-overlay");
+    EXPECT_NE(console->ShownText().find("The well is dry"), std::string::npos);
+    console->SetEnabled(false);
+    pilot.Press(Key::F12);
+    EXPECT_EQ(console->ShownText(), "");
+}
+
+TEST_F(DeviceTest, AnOperatorsCommandGoesOutWordByWord) {
+    game.LogIn();
+    game.Expect("GM command is null!!!");
+    game.RunScript(R"(for _, line in ipairs {" /gm ", " x  gold 5 extra "} do
+                          GameFramework.Tool.LuaHelper.OnSendGMCommand(line)
+                      end)");
+    std::string body;
+    game.WaitFor("the command", [&] {
+        for (const auto& message : game.GetServices().game.Received()) {
+            if (message.id == 121) body += AsText(message.body);
+        }
+        return !body.empty();
+    });
+    using namespace std::string_view_literals;
+    EXPECT_EQ(body, "\n\3/gm\22\0\32\4gold\42\0015"sv);
 }
 
 TEST(DeviceGradeTest, ASavedGradeWinsAfterARestart) {

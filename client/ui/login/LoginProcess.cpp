@@ -20,6 +20,7 @@
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/console/LogOverlay.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
@@ -162,8 +163,9 @@ void LoginProcess::ExplainRefusal(const Messages::LoginResponse& response) {
 }
 
 void LoginProcess::SetLogSwitchOn(bool on) {
-    // TODO(platform): make the in-app log console when the log is on, and enable an existing one exactly when `on`
-    Debug::SetEnabled(GameStart::Instance()->IsSDK ? on : AppConfigManager::Instance().IsLog());
+    const bool logs = GameStart::Instance()->IsSDK ? on : AppConfigManager::Instance().IsLog();
+    if (const auto console = logs ? LogOverlay::FindOrCreate() : LogOverlay::Find()) console->SetEnabled(on);
+    Debug::SetEnabled(logs);
 }
 
 void LoginProcess::ShowAccountLogOut(const std::string& content) {

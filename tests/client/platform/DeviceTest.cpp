@@ -2,6 +2,8 @@
 
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/device/DeviceInfo.h"
 #include "client/platform/device/PermissionManager.h"
 #include "client/platform/device/PhoneInfo.h"
@@ -14,6 +16,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/script/LuaState.h"
 #include "engine/system/Device.h"
+#include "engine/system/Input.h"
 #include "engine/system/Settings.h"
 #include "engine/system/WebRequest.h"
 #include "tests/support/client/TestClient.h"
@@ -105,6 +108,17 @@ TEST_F(DeviceTest, TheScreenComesBackFromPortraitToTheSideItLeft) {
     client.TakeEvents();
     client.Lua().DoString("assert(Calls == 1) GameFramework.ScreenOrientationTool.TriggerEvent()");
     EXPECT_EQ(client.TakeEvents(), "9032(4)");
+}
+
+TEST_F(DeviceTest, OutsideTheLoginSceneTheBackKeyReachesTheScripts) {
+    client.EnterGame();
+    const auto scenes = SceneManager::Instance();
+    scenes->curScene = scenes->GetSceneByType(SceneType::Login);
+    scenes->curScene->sceneType = SceneType::Character;
+    client.TakeEvents();
+    Input::Inject::KeyDown(Key::Escape);
+    client.Frames(3);
+    EXPECT_EQ(client.TakeEvents(), "86()");
 }
 
 TEST_F(DeviceTest, CrashFilesGoUpOnlyUnderTheLauncherAndLargeOnesAreCut) {
