@@ -111,13 +111,13 @@ TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
     EXPECT_EQ(clicks, 1);
 
     LuaHelper::PlayVideo(DeviceVideo::GUIDE_CG, static_cast<int>(JumpMode::ClickShowJumpBtn), {});
-    for (const double second : {0.5, 2.5}) {
-        PlayTo(second);
+    PlayTo(0.1);
+    for (int tap = 0; tap < 2; ++tap) {
         pilot.Tap({300, 300});
+        pilot.Seconds(2);
     }
-    PlayTo(5);
     EXPECT_FALSE(Overlay("btn_skip")->IsShown());
-    PlayTo(6);
+    pilot.Seconds(1.2);
     EXPECT_TRUE(Overlay("btn_skip")->IsShown());
     EXPECT_EQ(game.TakeProblems(), "");
 }

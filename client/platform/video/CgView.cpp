@@ -34,7 +34,6 @@ void CgView::Init() {
     m_btnSkip = Child("btn_skip");
     m_btnSkip->OnClick().Add(this, &CgView::OnSkipClick);
     GetWindow()->OnClick().Add(this, &CgView::OnWindowClick);
-    GetWindow()->SetSortingOrder(kSortingOrder);
     ShowJump(m_jumpMode);
 }
 
@@ -49,6 +48,8 @@ void CgView::Show() {
 void CgView::ShowJump(JumpMode mode) {
     m_jumpMode = mode;
     if (!m_btnSkip) return;
+    // Over a cut-scene it is a window like any other, and the scripts may show theirs above it.
+    GetWindow()->SetSortingOrder(mode == JumpMode::Timeline ? 0 : kSortingOrder);
     m_btnSkip->SetVisible(mode == JumpMode::ShowJumpBtn || mode == JumpMode::Fadeout || mode == JumpMode::Timeline);
 }
 

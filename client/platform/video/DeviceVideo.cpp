@@ -186,6 +186,7 @@ void DeviceVideo::OnUpdate() {
     if (!m_mediaPlayer) return;
     if (isPlaying()) {
         if (m_JumpMode == JumpMode::Normal && WasClicked()) {
+            CgView::Instance().Hide();
             CloseVideo();
         } else if (m_JumpMode == JumpMode::ClickShowJumpBtn && WasClicked()) {
             CancelCalls("DelayTime");
