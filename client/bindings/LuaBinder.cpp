@@ -106,8 +106,8 @@ void BindFramework(Binder& lua) {
     lua.EndModule();
 
     lua.BeginModule("Agent");
-    // TODO(platform): GameFramework_Agent_SDKLuaHelperWrap::Register(lua);
-    // TODO(platform): GameFramework_Agent_SharePlatformTypeWrap::Register(lua);
+    GameFramework_Agent_SDKLuaHelperWrap::Register(lua);
+    GameFramework_Agent_SharePlatformTypeWrap::Register(lua);
     lua.EndModule();
     lua.EndModule();
 }

@@ -27,6 +27,8 @@ void PlayVideo(const std::string& filePath, int jumpMode, Action playComplete, i
 const LuaHelperTheme kTheme([](ScopeBinder helper) {
     helper.Function("GetLanguageFont", &LuaHelper::GetLanguageFont)
         .Function("GetCurrentLanguage", &UIManager::GetCurrentLanguage)
+        .Function("RegisterTolvarKeyBoardFunc", &LuaHelper::RegisterTolvarKeyBoardFunc)
+        .Function("ClearTolvarKeyBoardInputField", &LuaHelper::ClearTolvarKeyBoardInputField)
         .Function("GetTextFieldLines", &LuaHelper::GetTextFieldLines)
         .Function("GetUBBLineStrArray", &LuaHelper::GetUBBLineStrArray)
         .Function("SetHtmlHeight", &LuaHelper::SetHtmlHeight)

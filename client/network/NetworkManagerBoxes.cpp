@@ -2,6 +2,8 @@
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/SocketClient.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/shell/MessageBoxWin.h"
@@ -21,11 +23,6 @@ bool IsSdkBuild() {
     return GameStart::Instance() && GameStart::Instance()->IsSDK;
 }
 
-std::string DateText(std::int64_t milliseconds) {
-    // TODO(platform): return SDKLuaHelper::GetUTCAnyDateTime(milliseconds)
-    return std::to_string(milliseconds);
-}
-
 void ReturnLogin() {
     LoginProcess::ReturnLogin(false);
 }
@@ -33,7 +30,7 @@ void ReturnLogin() {
 void LeaveGame(LogOutType logOutType) {
     if (logOutType == LogOutType::Quit) return Engine::Application::Quit();
     if (logOutType == LogOutType::ReturnLoginAndLogOutSDK && IsSdkBuild()) {
-        // TODO(platform): SDKAgent's OrbitkitLogout()
+        Agent::SDKAgent::Instance().OrbitkitLogout();
     }
     NetworkManager::reconnectTimes = 0;
     ReturnLogin();
@@ -58,8 +55,7 @@ void NetworkManager::CloseAndReturnLogin() {
 void NetworkManager::ShowReconnectFailure() {
     const auto retry = [this] {
         if (IsSdkBuild()) {
-            // TODO(platform): SDKPlatform::OrbitkitReportNetworkError(serverHost, "host:{0}, port:{1}" with the
-            // configured host and port, "游戏中重连三次连接失败")
+            Agent::SDKPlatform::Instance().ReportGameServerError("游戏中重连三次连接失败");
         }
         reconnectTimes = 0;
         ReconnectGate();
@@ -75,7 +71,8 @@ void NetworkManager::ShowReconnectRefusal(const Messages::ReconnectResponse& res
     const TipStrings& tips = TipStrings::Instance();
     const std::string content =
         response.result == static_cast<std::int32_t>(Messages::LoginResult::LOGIN_CD)
-            ? Engine::Text::Format(tips.strLoginLimitedCD(), DateText(static_cast<std::int64_t>(response.loginCDTime)))
+            ? Engine::Text::Format(tips.strLoginLimitedCD(), Agent::SDKLuaHelper::GetUTCAnyDateTime(
+                                                                 static_cast<std::int64_t>(response.loginCDTime)))
             : tips.strConnectFailureReturnLogin();
     ShowBox({tips.strOnlineAbnormal(), content, tips.strOk(), Action(this, &NetworkManager::CloseAndReturnLogin)});
 }
@@ -92,7 +89,8 @@ void NetworkManager::ShowReturnLogin(const std::string& content, LogOutType logO
 }
 
 void NetworkManager::ShowBannedLoging(const std::string& banReason, std::int64_t banEndTime) {
-    ShowReturnLogin(Engine::Text::Format(TipStrings::Instance().strBanContent(), banReason, DateText(banEndTime)),
+    ShowReturnLogin(Engine::Text::Format(TipStrings::Instance().strBanContent(), banReason,
+                                         Agent::SDKLuaHelper::GetUTCAnyDateTime(banEndTime)),
                     LogOutType::BannedLoging);
 }
 
@@ -124,7 +122,7 @@ void NetworkManager::OnSCOperatePrompt(const MessagePtr& message) {
 
     std::string content = prompt->content.value_or("");
     if (prompt->type == kWebPagePrompt) {
-        // TODO(platform): SDKLuaHelper::OpenBrowser of `content`, with an empty key
+        Agent::SDKLuaHelper::OpenBrowser(content, "");
         return;
     }
     const TipStrings& tips = TipStrings::Instance();

@@ -15,6 +15,7 @@
 #include "client/network/NetworkPing.h"
 #include "client/network/connection/EncryptAES.h"
 #include "client/network/connection/SocketClient.h"
+#include "client/platform/sdk/SDKAgent.h"
 #include "client/ui/login/LoginProcess.h"
 #include "engine/base/WallClock.h"
 
@@ -33,8 +34,7 @@ bool IsInState(LOGIN_STATE state) {
 /// Under the launcher no request may go out before it has sent its login code.
 bool HasLoginCode() {
     if (!GameStart::Instance() || !GameStart::Instance()->IsQlr) return true;
-    // TODO(platform): return SDKAgent's CheckWaitLogin()
-    return false;
+    return Agent::SDKAgent::Instance().CheckWaitLogin();
 }
 
 void UpdatePlayer(const Messages::ReconnectResponse& response) {
@@ -190,7 +190,7 @@ void NetworkManager::OnReconnectResponse(const MessagePtr& message) {
     gameManager()->ChangeLoginState(LOGIN_STATE::LOGINED);
     Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RECONNECT); });
     StartPingWork();
-    // TODO(platform): SDKAgent's TriggerLoginAdvertEvent()
+    Agent::SDKAgent::Instance().TriggerLoginAdvertEvent();
 }
 
 void NetworkManager::ReconnectProtoAllReady() {

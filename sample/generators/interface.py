@@ -154,13 +154,14 @@ def landscape():
 def generate(out):
     frames = {
         "gold": button(p.GOLD), "blue": button(p.SLATE), "panel": panel(), "well": well(), "bar": bar(),
-        "crest": crest(), "spinner": spinner(), "gear": gear(),
+        "crest": crest(), "logo_icon": crest(), "spinner": spinner(), "gear": gear(),
         "cross": svg(28, 28, line("M5 5 L23 23 M23 5 L5 23", p.PARCHMENT, 4)),
         "tick": svg(28, 28, line("M5 15 L12 22 L24 7", p.GOLD, 4.5)),
         "chevron": svg(24, 16, line("M4 4 L12 12 L20 4", p.GOLD, 3.5)),
     }
     packages = {
-        BUILT_IN + "GUI/CoreUI": ("gold", "blue", "panel", "well", "bar", "crest", "spinner", "cross", "tick", "chevron"),
+        BUILT_IN + "GUI/CoreUI": ("gold", "blue", "panel", "well", "bar", "crest", "spinner", "cross", "tick", "chevron",
+                                  "logo_icon"),
         "GUI/Hud": ("gold", "blue", "panel", "well", "crest", "gear", "cross", "tick"),
         "GUI/Gallery": ("gold", "blue", "panel", "well", "bar", "crest", "gear", "cross", "tick", "chevron"),
         "GUI/Loading": ("well", "bar", "crest"),

@@ -14,6 +14,7 @@
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
 #include "tools/pack/release/Release.h"
+#include "client/ui/notice/LoginNoticeWin.h"
 
 namespace Driver {
 
@@ -27,6 +28,11 @@ std::optional<SceneType> SettledScene() {
     const auto scenes = SceneManager::Instance();
     if (!scenes || !scenes->curScene || scenes->curScene->isLoading) return std::nullopt;
     return scenes->curScene->sceneType;
+}
+
+std::shared_ptr<Gui::Component> OpenNotices() {
+const LoginNoticeWin& window = LoginNoticeWin::Instance();
+return window.IsShowing() ? window.GetWindow()->ContentPane() : nullptr;
 }
 
 }  // namespace
@@ -89,6 +95,12 @@ void Game::LogIn() {
             m_pilot.Type("ada");
         }
         Tap(*part("button_enter"));
+    } else {
+        PassBoxesUntil("the platform's login", [this] { return OpenNotices() || IsInGame(); });
+        if (const auto notices = OpenNotices()) {
+            m_pilot.Frames(1);
+            Tap(*notices->GetChild("btnClose"));
+        }
     }
     const auto isInVideo = [] { return CgView::HasInstance() && CgView::Instance().IsShowing(); };
     PassBoxesUntil("the first scene of the game",

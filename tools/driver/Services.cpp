@@ -10,6 +10,8 @@
 #include "engine/system/Settings.h"
 #include "tools/pack/release/Release.h"
 #include "tools/standins/InstalledPackage.h"
+#include "tools/standins/platform/CrashReporter.h"
+#include "engine/system/Desktop.h"
 
 namespace Driver {
 
@@ -43,18 +45,30 @@ Services::Services(const GameOptions& options)
     m_gamePort = *port;
 }
 
-void Services::AddArguments(ApplicationOptions&) const {
-    // TODO(platform): in launcher mode, the launcher's key=value words
+Services::~Services() {
+Desktop::SetFileDialog(nullptr);
+}
+
+void Services::AddArguments(ApplicationOptions& application) const {
+if (m_options.mode != LoginMode::Launcher) return;
+for (const std::string& word : launcher.Arguments()) application.arguments.push_back(word);
 }
 
 void Services::Introduce() {
     Settings::Set("appConfig.path", m_options.versionUrl.empty() ? versions.VersionUrl() : m_options.versionUrl);
-    Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Dev ? "false" : "true");
+    Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Sdk ? "true" : "false");
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
     if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
     phone.Define();
     Settings::Set("crashLog.url", crashLogs.Url("/logdata"));
+if (m_options.Profile() == DeviceProfile::Android) {
+sdk.Define();
+keyboard.Define();
+}
+StandIns::CrashReporter::Define();
+publisher.Introduce();
+Desktop::SetFileDialog([this](const Desktop::FileQuestion&) { return chosenFiles; });
     if (m_options.mode == LoginMode::Dev) ChooseFirstLanguage();
 
     // The service must know the application's version, which only the package has.
@@ -62,7 +76,8 @@ void Services::Introduce() {
     versions.SetEntries({{.version = GameFramework::AppConfig::Load().version,
                           .resVersion = Pack::Release(m_options.release).LatestVersion(),
                           .patch = patches.PatchUrl(),
-                          .host = m_gameHost,
+                          .notice = publisher.NoticeUrl(),
+.host = m_gameHost,
                           .port = m_gamePort}});
 }
 

@@ -7,6 +7,10 @@
 #include "tools/standins/device/Phone.h"
 #include "tools/standins/device/PictureService.h"
 #include "tools/standins/game/GameServer.h"
+#include "tools/standins/platform/KeyboardPlugin.h"
+#include "tools/standins/platform/Launcher.h"
+#include "tools/standins/platform/PlatformSdk.h"
+#include "tools/standins/platform/PublisherServices.h"
 
 namespace Driver {
 
@@ -15,6 +19,7 @@ namespace Driver {
 class Services {
 public:
     explicit Services(const GameOptions& options);
+~Services();
 
     /// Adds what only the services know to the client's command line.
     void AddArguments(Engine::ApplicationOptions& application) const;
@@ -27,7 +32,13 @@ public:
     StandIns::Phone phone;
     StandIns::PictureService pictures;
     StandIns::CrashLogService crashLogs;
-    // TODO(platform): the SDK, the launcher and the publisher's services
+StandIns::PublisherServices publisher;
+StandIns::Launcher launcher;
+/// These two serve on the android profile only.
+StandIns::PlatformSdk sdk;
+StandIns::KeyboardPlugin keyboard;
+/// What the desktop's file dialog answers.
+std::vector<std::string> chosenFiles;
 
 private:
     const GameOptions m_options;

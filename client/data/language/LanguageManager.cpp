@@ -14,6 +14,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/scriptapi/LuaHelperCamera.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginProcess.h"
@@ -104,7 +105,7 @@ LanguageId LanguageManager::SavedLanguage() const {
 LanguageId LanguageManager::deviceLanguage() const {
     const Engine::Handle<GameStart> start = GameStart::Instance();
     if (!start || (!start->IsSDK && !start->IsQlr)) return LanguageId::min;
-    const std::string code;  // TODO(platform): SDKPlatform::GetLanguage()
+    const std::string code = Agent::SDKPlatform::Instance().GetLanguage();
     return LanguageOfDeviceCode(code, start->IsQlr);
 }
 
@@ -124,7 +125,7 @@ void LanguageManager::SwitchLanguage(LanguageId language, bool saveLang, const H
     Debug::LogFormat("使用语言{0}", Engine::Device::Language());
     m_languageCache = language;
     if (saveLang && m_isLoadFromAB) Preferences::SetString(LanguageSaveKey, LanguageName(language));
-    // TODO(platform): SDKLuaHelper::setLanguagePath(GetSDKLanguage())
+    Agent::SDKPlatform::Instance().setLanguagePath(GetSDKLanguage());
     ReloadLanguage(handler);
 }
 

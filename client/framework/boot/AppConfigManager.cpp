@@ -2,6 +2,7 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
+#include "client/platform/sdk/SDKAgent.h"
 
 namespace GameFramework {
 
@@ -11,7 +12,7 @@ AppConfigManager::AppConfigManager() : m_config(AppConfig::Load()) {
         gameStart->IsSDK = IsSDK();
         gameStart->IsQlr = IsQlr();
     }
-    // TODO(platform): if (IsSDK()) SDKAgent::Instance().OnOrbitkitInit(); it must not use AppConfigManager::Instance()
+    if (gameStart && IsSDK()) Agent::SDKAgent::Instance().OnOrbitkitInit();
     Debug::LogFormat("ver->{0}, path->{1}, isSDK->{2}, isUpdateResource->{3}, isQlr->{4}", Version(), Path(), IsSDK(),
                      IsUpdateResource(), gameStart && gameStart->IsQlr);
 }

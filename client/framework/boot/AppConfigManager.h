@@ -23,8 +23,9 @@ public:
     bool IsLog() const { return m_config.isLog; }
     bool IsUpdateResource() const { return m_config.isUpdateResource; }
     bool IsOBBVersion() const { return m_config.isOBBVersion; }
-    /// No configuration sets this; a start by the launcher shows in `GameStart::IsQlr` alone.
-    bool IsQlr() const { return false; }
+    /// No configuration sets this: the launcher's command line does.
+    bool IsQlr() const { return m_isQlr; }
+    void SetQlr(bool isQlr) { m_isQlr = isQlr; }
 
     /// Skips the guide and the opening video.
     bool TestCloseGuide() const { return m_testCloseGuide; }
@@ -42,6 +43,7 @@ public:
 
 private:
     AppConfig m_config;
+    bool m_isQlr = false;
     bool m_testCloseGuide = false;
 };
 

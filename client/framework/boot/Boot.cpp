@@ -7,6 +7,7 @@
 #include "client/platform/device/CheckScreenOrientation.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/package/BuiltInPackage.h"
+#include "client/ui/keyboard/KeyboardAdapter.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
@@ -58,6 +59,7 @@ void Boot() {
 
     NameLayers();
     AddMainCamera();
+    ZEB::KeyBoard::KeyboardAdapter::Install();
     // What the game itself wants there from the start, such as its sound settings.
     if (const auto scene = BuiltInResources::Load<ObjectTemplate>("BootScene")) scene->Instantiate();
     Framework::Instance().AppGameManager();

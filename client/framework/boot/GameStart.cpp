@@ -8,11 +8,17 @@
 #include "client/platform/device/DeviceAgent.h"
 #include "client/platform/device/DeviceInfo.h"
 #include "client/platform/device/ScreenOrientationTool.h"
+#include "client/platform/orbitkit/AndroidCallOrbitkit.h"
+#include "client/platform/sdk/CrashReporterAgent.h"
+#include "client/platform/sdk/PerfMonitorAgent.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Value.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 
@@ -34,14 +40,27 @@ Engine::Handle<GameStart> GameStart::Instance() {
     return instance;
 }
 
+std::string GameStart::OpId() {
+    return Agent::SDKPlatform::Instance().GetopId();
+}
+
+std::string GameStart::OpGameId() {
+    return Agent::SDKPlatform::Instance().GetOpGameId();
+}
+
+std::string GameStart::GameId() {
+    return Agent::SDKPlatform::Instance().GetGameId();
+}
+
 void GameStart::SetGameFrameRate(int rate) {
-    // TODO(platform): when the PerfMonitorAgent exists, set its target frame rate
+    if (const auto monitor = Agent::PerfMonitorAgent::Instance()) monitor->SetTargetFrameRate(rate);
     Engine::Time::SetTargetFrameRate(rate);
 }
 
 void GameStart::OnCreate() {
     EventTracking(EventTrackingEnum::GamePreProcessBegins, "Game pre-process begins", "1");
     AppConfigManager::Instance();
+    Agent::SDKAgent::Instance().InitCommandLineArgs();
     ScreentHeight = Engine::Screen::Height();
     ScreentWidth = Engine::Screen::Width();
     ScreenOrientationTool::Init();
@@ -71,19 +90,38 @@ void GameStart::RealStart() {
     extras["appVersion"] = config.Version();
     extras["serverJsonUrl"] = config.Path();
     EventTracking(EventTrackingEnum::GamePreProcessComplete, "Game pre-process complete", "1", extras);
+
+    m_hasBooted = true;
+    for (const std::string& answer : std::exchange(m_earlyAnswers, {})) CallBack(answer);
 }
 
 void GameStart::AddSupport() {
     const auto agent = SceneObject::Create("Agent", SupportNode->GetTransform());
     agent->AddComponent<DeviceAgent>();
-    // TODO(platform): agent->AddComponent<PerfMonitorAgent>();
+    agent->AddComponent<Agent::PerfMonitorAgent>();
     TaskSchedule = SceneObject::Create("TaskSchedule", SupportNode->GetTransform());
     // TODO(render): an object "PostEffects" under this one, with EffectSwitch
     SceneObject::Create("DeviceGradingNode", GetTransform())->AddComponent<RzDevicesGrading>();
-    // TODO(platform): CrashReporterAgent::Instance().InitReporter();
+    Agent::CrashReporterAgent::Instance().InitReporter();
+}
+
+void GameStart::CallBack(const std::string& text) {
+    if (!m_hasBooted) return m_earlyAnswers.push_back(text);
+    OrbitkitV4::Classes::AndroidCallOrbitkit::GetInstance().CallBack(text);
+}
+
+bool GameStart::OnMessage(std::string_view method, const Engine::Value& argument) {
+    if (method != "CallBack") return false;
+    CallBack(argument.AsText());
+    return true;
+}
+
+bool GameStart::OnQuitRequest() {
+    return !IsQlr || !m_hasBooted || Agent::SDKAgent::Instance().OnQuitRequested();
 }
 
 void GameStart::OnUpdate() {
+    if (IsQlr && m_hasBooted) Agent::SDKAgent::Instance().PumpMessages();
     if (Engine::Input::WasPressed(Engine::Key::Return)) UIManager::PassChatBottomReturnKeyPress();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptComponent.h"
 
@@ -12,15 +15,20 @@ public:
     /// Empty when the client has not been booted.
     static Engine::Handle<GameStart> Instance();
 
-    // TODO(platform): OpId(), OpGameId() and GameId(), which ask SDKPlatform's GetopId, GetOpGameId and GetGameId
+    /// The operator, its game and the SDK's game. Each read asks the SDK, and is empty without it.
+    static std::string OpId();
+    static std::string OpGameId();
+    static std::string GameId();
 
     void SetGameFrameRate(int rate);
 
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    // TODO(platform): CallBack(text), which hands the text to AndroidCallOrbitkit's CallBack, and an OnMessage that
-    // takes the method "CallBack" to it
+    bool OnQuitRequest() override;
+    bool OnMessage(std::string_view method, const Engine::Value& argument) override;
+    /// An answer of the platform SDK. Those that come during the boot wait for its end.
+    void CallBack(const std::string& text);
 
     /// The screen's size in pixels at boot.
     static inline int ScreentWidth = 0;
@@ -40,6 +48,9 @@ public:
 private:
     void RealStart();
     void AddSupport();
+
+    bool m_hasBooted = false;
+    std::vector<std::string> m_earlyAnswers;
 };
 
 }  // namespace GameFramework

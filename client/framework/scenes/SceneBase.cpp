@@ -5,6 +5,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/platform/sdk/PerfMonitorAgent.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -31,7 +32,7 @@ void SceneBase::SetLoadingDetailType(int detail) {
 }
 
 void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
-    // TODO(platform): when the PerfMonitorAgent exists, mark the scene load started, under ToString(sceneType)
+    if (const auto monitor = Agent::PerfMonitorAgent::Instance()) monitor->MarkLoadSceneStart(ToString(sceneType));
     bSceneShowed = true;
     luaLeave = hostLeave = luaEnter = hostEnter = false;
     m_enterSceneCallBack = std::move(onComplete);
@@ -84,7 +85,7 @@ void SceneBase::CheckEntered() {
 }
 
 void SceneBase::LoadingEnd() {
-    // TODO(platform): when the PerfMonitorAgent exists, mark the scene load completed, under ToString(sceneType)
+    if (const auto monitor = Agent::PerfMonitorAgent::Instance()) monitor->MarkLoadSceneCompleted(ToString(sceneType));
     Util::RaiseLuaEvent(LuaEventConst::SCENE_LOAD_COMPLETED, sceneType);
 }
 

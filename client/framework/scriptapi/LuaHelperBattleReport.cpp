@@ -6,6 +6,8 @@
 #include "client/framework/boot/Debug.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/FrameReader.h"
+#include "client/platform/sdk/SDKPlatform.h"
+#include "client/platform/sdk/Session.h"
 #include "engine/base/ByteReader.h"
 #include "engine/base/Encoding.h"
 #include "engine/system/WebRequest.h"
@@ -49,8 +51,10 @@ void OnRequest(Engine::WebRequest& request) {
     const std::string details = request.Error() + "    " + request.Url();
     if (request.IsNetworkError()) {
         Debug::LogError("battleReportResponse is isNetworkError: " + details);
-        // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(request.Url(),
-        // "获取战报时遭遇网络错误", request.Error())
+        if (Agent::Session::IsSdkMode()) {
+            Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(request.Url(), "获取战报时遭遇网络错误",
+                                                                      request.Error());
+        }
     } else if (!Parse(request.Data())) {
         Debug::LogError(std::string(kTooShort) + details);
     }

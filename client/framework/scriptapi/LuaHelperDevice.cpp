@@ -4,13 +4,17 @@
 #include "client/framework/data/PlayerData.h"
 #include "client/platform/device/DeviceAgent.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/sdk/PerfMonitorAgent.h"
 
 namespace GameFramework::Tool::LuaHelper {
 
 void ChangeQuality(int quality) {
     [[maybe_unused]] const QualityEnum before = DeviceQuality::Instance().GetCurrentQuality();
-    DeviceQuality::Instance().ChangeQuality(static_cast<QualityEnum>(quality));
-    // TODO(platform): PerfMonitorAgent's SetQuality, with ToString of the level before and of the new one
+const QualityEnum before = DeviceQuality::Instance().GetCurrentQuality();
+DeviceQuality::Instance().ChangeQuality(static_cast<QualityEnum>(quality));
+if (const auto monitor = Agent::PerfMonitorAgent::Instance()) {
+monitor->SetQuality(ToString(before), ToString(DeviceQuality::Instance().GetCurrentQuality()));
+}
 }
 
 void ChangeShadowShow(bool showShadow) {

@@ -11,6 +11,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/sdk/SDKAgent.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/base/Text.h"
@@ -69,7 +70,8 @@ void ReturnLoginAndCheckAndUpdate() {
 
 void LogoutAndReturnLogin() {
     if (!AppConfigManager::Instance().IsSDK()) return ReturnLogin();
-    // TODO(platform): SDKLuaHelper::OrbitkitLogout(), whose answer leads back to the login screen
+    // The SDK's answer leads back to the login screen.
+    Agent::SDKAgent::Instance().OrbitkitLogout();
 }
 
 void UpdataProgress(float value, const std::string& /*info*/) {

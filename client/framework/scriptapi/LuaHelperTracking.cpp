@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/platform/sdk/SDKAgent.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 
@@ -9,8 +10,8 @@ namespace GameFramework::Tool::LuaHelper {
 
 void EventTracking(const std::string& eventId, const std::string& loadingStep, const std::string& isKeyLoadingStep,
                    const std::string& extra) {
-    // TODO(platform): replace this log line by SDKAgent::Instance().EventTracking with the four texts
-    Engine::Log::Info("EventTracking {}: {} {} {}", eventId, loadingStep, isKeyLoadingStep, extra);
+    Engine::Log::Guard(
+        [&] { Agent::SDKAgent::Instance().EventTracking(eventId, loadingStep, isKeyLoadingStep, extra); });
 }
 
 void EventTracking(EventTrackingEnum eventId, const std::string& loadingStep, const std::string& isKeyLoadingStep,

@@ -7,6 +7,11 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/framework/scriptapi/LuaHelperReports.h"
+#include "client/platform/sdk/Session.h"
+#include "client/ui/keyboard/KeyboardAdapter.h"
+#include "client/ui/keyboard/Plugins.h"
+#include "client/ui/notice/LoginNoticeWin.h"
 #include "client/ui/shell/RiskLogoutWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
@@ -74,8 +79,7 @@ void WorldSetChildRenderMode(DisplayObject& target) {
 
 Vector3 WorldPosToUIPos2(const Vector3& worldVec, Handle<Transform> uiObj) {
     if (!uiObj) {
-        // TODO(platform): report it through RreportError instead
-        Debug::LogError("LuaHelper.WorldPosToUIPos2 -> uiObj is null");
+        RreportError("LuaHelper.WorldPosToUIPos2 -> uiObj is null");
         return Vector3(0);
     }
     const Vector3 onScreen = Camera::Main()->WorldToScreenPoint(worldVec);
@@ -137,7 +141,18 @@ void HideTimelineJump(int culling) {
 }
 
 void ShowLoginNotice() {
-    // TODO(ui): in SDK or launcher mode, LoginNoticeWin's Show()
+    if (Agent::Session::IsSdkMode() || Agent::Session::IsLauncherMode()) LoginNoticeWin::Instance().Show();
+}
+
+void RegisterTolvarKeyBoardFunc() {
+    Action& onReturn = ZEB::KeyBoard::Plugins::Instance().m_PassChatBottomReturnKeyPressEvent;
+    if (!onReturn) onReturn = &UIManager::PassChatBottomReturnKeyPress;
+}
+
+void ClearTolvarKeyBoardInputField() {
+    const auto adapter =
+        std::dynamic_pointer_cast<ZEB::KeyBoard::KeyboardAdapter>(Gui::Stage::Instance().GetKeyboard());
+    if (adapter) adapter->ClearInputField();
 }
 
 void ShowRiskLogoutBox(const std::string& title, const std::string& content, const std::string& buttonConfirmText,

@@ -56,6 +56,8 @@ void ShowLoginNotice();
 void ShowRiskLogoutBox(const std::string& title, const std::string& content, const std::string& buttonConfirmText,
                        Action buttonConfirmCallback);
 
-// TODO(ui): RegisterTolvarKeyBoardFunc and ClearTolvarKeyBoardInputField
+/// From now on the native edit box's return key reaches the scripts as the chat's.
+void RegisterTolvarKeyBoardFunc();
+void ClearTolvarKeyBoardInputField();
 
 }  // namespace GameFramework::Tool::LuaHelper

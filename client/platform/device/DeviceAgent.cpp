@@ -17,6 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/Application.h"
 #include "engine/system/Input.h"
+#include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/SuspensionNoticeWin.h"
 
 namespace GameFramework {
 
@@ -45,7 +48,10 @@ bool IsVideoPlaying() {
 }
 
 void Quit() {
-    // TODO(platform): when SDKLuaHelper::IsSDKLogin(), SDKAgent's TriggerGameExitAdvertEvent()
+Agent::SDKAgent& agent = Agent::SDKAgent::Instance();
+if (Agent::SDKLuaHelper::IsSDKLogin()) agent.TriggerGameExitAdvertEvent();
+// The player has just said yes, and is not to be asked again.
+agent.NeedQuit = true;
     Application::Quit();
 }
 
@@ -100,8 +106,10 @@ void DeviceAgent::SetDeviceQuality(int grade) {
 void DeviceAgent::OnAndroidBackspace() {
     if (!Input::WasPressed(Key::Escape)) return;
     if (CurrentScene()) {
-        // TODO(ui): a showing LoginNoticeWin takes the key: SavePlayerDataAndClose in the login scene, else OnClose
-        // TODO(ui): a showing maintenance notice takes the key, and does nothing
+if (LoginNoticeWin& notices = LoginNoticeWin::Instance(); notices.IsShowing()) {
+return CurrentScene()->sceneType == SceneType::Login ? notices.SavePlayerDataAndClose() : notices.OnClose();
+}
+if (SuspensionNoticeWin::Instance().IsShowing()) return;
         if (GoBack()) return;
     }
     PopupExitMessage();
@@ -109,7 +117,7 @@ void DeviceAgent::OnAndroidBackspace() {
 
 void DeviceAgent::OnWindowsEscape() {
     if (!Input::WasPressed(Key::Escape) || !CurrentScene()) return;
-    // TODO(ui): a showing LoginNoticeWin takes the key: OnClose
+if (LoginNoticeWin::Instance().IsShowing()) return LoginNoticeWin::Instance().OnClose();
     GoBack();
 }
 

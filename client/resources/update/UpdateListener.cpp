@@ -6,6 +6,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
+#include "client/platform/sdk/SDKAgent.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "client/resources/update/FileUtility.h"
@@ -88,7 +89,7 @@ void UpdateListener::UpdateComplete(UpdateTime updateTime) {
 }
 
 std::string UpdateListener::AppVersionUrl() {
-    const std::string opId;  // TODO(platform): GameStart's OpId(), when its IsSDK or IsQlr is set
+    const std::string opId = GameStart::OpId();
     // The time keeps caches along the way from answering.
     const std::int64_t ticks = Engine::WallClock::UtcTicks();
     const std::string query =
@@ -120,7 +121,7 @@ void UpdateListener::NeedEntire(bool isMatched, Action ok, Action cancel) {
 }
 
 void UpdateListener::StartDownload() {
-    // TODO(platform): SDKLuaHelper::TriggerAdvertEvent("Start_update", "")
+    Agent::SDKAgent::Instance().TriggerAdvertEvent("Start_update", "");
 }
 
 void UpdateListener::OnDownloadFileFinidhedUpdate(UpdateTime /*updateTime*/, const std::string& error, float progress,
@@ -145,7 +146,7 @@ void UpdateListener::ShowDownloadTip(const std::string& serverResVer, const std:
 }
 
 void UpdateListener::DownloadDone() {
-    // TODO(platform): SDKLuaHelper::TriggerAdvertEvent("Update_done", "")
+    Agent::SDKAgent::Instance().TriggerAdvertEvent("Update_done", "");
 }
 
 void UpdateListener::CheckAndRepair() {

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "client/framework/boot/Debug.h"
+#include "client/platform/sdk/SDKPlatform.h"
+#include "client/platform/sdk/Session.h"
 #include "client/resources/update/steps/CheckAndRepair.h"
 #include "client/resources/update/steps/CheckAppVersion.h"
 #include "client/resources/update/steps/CheckOBBFile.h"
@@ -147,8 +149,9 @@ Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] 
         if (onSuccess) onSuccess(request->Text());
     } else if (onError) {
         onError(request->Error(), request->ResponseCode());
-        // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(url, userData,
-        // request->Error()) under Log::Guard
+        if (GameFramework::Agent::Session::IsSdkMode()) {
+            GameFramework::Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(url, userData, request->Error());
+        }
     }
 }
 

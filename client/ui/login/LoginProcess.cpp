@@ -23,6 +23,10 @@
 #include "client/platform/console/LogOverlay.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/platform/sdk/CrashReporterAgent.h"
+#include "client/platform/sdk/PerfMonitorAgent.h"
+#include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginView.h"
@@ -32,6 +36,7 @@
 
 namespace GameFramework {
 
+using namespace Agent;
 using namespace Hzn::Framework::Managers;
 using Engine::Text::Replace;
 using Hzn::Framework::TipStrings;
@@ -43,11 +48,6 @@ namespace {
 
 constexpr float kAudioUnloadDelay = 0.5f;
 constexpr float kAutomaticLoginDelay = 1;
-
-std::string DateText(int64_t milliseconds) {
-    // TODO(platform): return SDKLuaHelper::GetUTCAnyDateTime(milliseconds)
-    return std::to_string(milliseconds);
-}
 
 }  // namespace
 
@@ -78,25 +78,27 @@ void LoginProcess::OrbitkitParam(std::vector<Messages::OrbitkitParam>& params) {
         params.back().paramValue = std::move(value);
     };
     const DataManager& data = *DataManager::Instance();
-    // TODO(platform): log SDKPlatform's collection data, and fill in the values that are empty below
-    add(op_id, {});
-    add(gameop_id, {});
+    SDKPlatform& platform = SDKPlatform::Instance();
+    if (const std::string collected = platform.GetCollectionData(); !collected.empty())
+        Debug::Log("sdkParams = " + collected);
+    add(op_id, platform.GetopId());
+    add(gameop_id, platform.GetOpGameId());
     add(device_type, Engine::Device::OperatingSystem());
     add(device_os, AssetBundleUtility::GetPlatformName());
-    add(device_id, {});
+    add(device_id, platform.GetDeviceId());
     add(game_ver, AppConfigManager::Instance().Version());
-    add(device, {});
+    add(device, platform.GetDevice());
     add(account, data.Account);
     add(model, Engine::Device::Name());
-    add(bundle_id, {});
-    add(country, {});
-    add(region, {});
+    add(bundle_id, platform.GetPackageName());
+    add(country, platform.GetCountry());
+    add(region, platform.GetCountry());
     add(language, Data::LanguageName(data.m_languageMgr->currentLanguage()));
     add(timezone, Util::GetTimezone());
     add(user_id, data.UserID);
-    add(vanto_id, {});
-    add(vanto_ad_id, {});
-    add(account_system, {});
+    add(vanto_id, platform.GetVTDeviceID());
+    add(vanto_ad_id, platform.GetOAID());
+    add(account_system, platform.AccountInfo);
 }
 
 void LoginProcess::OnLoginRequest() {
@@ -133,7 +135,7 @@ void LoginProcess::Accept(const Messages::LoginResponse& response) {
     NetworkManager::reconnectTimes = 0;
     GameManager::Instance()->ChangeLoginState(LOGIN_STATE::LOGIN_RESPONSE);
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_LOGIN, SceneManager::Instance()->curScene->sceneType);
-    // TODO(platform): CrashReporterAgent's SetReporterConfig()
+    CrashReporterAgent::Instance().SetReporterConfig();
 }
 
 void LoginProcess::ExplainRefusal(const Messages::LoginResponse& response) {
@@ -144,19 +146,22 @@ void LoginProcess::ExplainRefusal(const Messages::LoginResponse& response) {
         case LoginResult::WORLD_CLOSE:
             return ShowAccountLogOut(tips.strServerMaintainTip());
         case LoginResult::TIMESTAMP_VALID:
-            // TODO(platform): after the box, in SDK mode, SDKAgent's OrbitkitLogout()
-            return ShowAccountLogOut(tips.strTimestampIllegalityTip());
+            ShowAccountLogOut(tips.strTimestampIllegalityTip());
+            if (GameStart::Instance()->IsSDK) SDKAgent::Instance().OrbitkitLogout();
+            return;
         case LoginResult::SERVER_IS_BUSY:
             return ShowAccountLogOut(tips.strServerBusy());
         case LoginResult::REGISTER_LIMIT:
             return ShowAccountLogOut(tips.strRegisteredLimit());
         case LoginResult::ACCOUNT_BAN:
             // The date first, since the reason is the server's text and might hold a placeholder.
-            return ShowAccountLogOut(Replace(Replace(tips.strBanContent(), "{1}", DateText(response.banEndTime)), "{0}",
-                                             response.gmKickReason));
+            return ShowAccountLogOut(
+                Replace(Replace(tips.strBanContent(), "{1}", SDKLuaHelper::GetUTCAnyDateTime(response.banEndTime)),
+                        "{0}", response.gmKickReason));
         case LoginResult::LOGIN_CD:
             return ShowAccountLogOut(
-                Replace(tips.strLoginLimitedCD(), "{0}", DateText(static_cast<int64_t>(response.loginCDTime))));
+                Replace(tips.strLoginLimitedCD(), "{0}",
+                        SDKLuaHelper::GetUTCAnyDateTime(static_cast<int64_t>(response.loginCDTime))));
         default:
             return;
     }
@@ -190,17 +195,27 @@ void LoginProcess::EnterGameScene() {
         LuaHelper::JumpLoginCG();
         PlayCGComplete();
     }
-    // TODO(platform): in SDK mode, SDKAgent's RiskCheck()
+    if (GameStart::Instance()->IsSDK) SDKAgent::Instance().RiskCheck();
 }
 
 void LoginProcess::LoginTracking() {
     const DataManager& data = *DataManager::Instance();
-    // TODO(platform): the platform's role and advert reports round these two events, and PerfMonitorAgent's
-    // SetAutoQuality()
+    SDKAgent& agent = SDKAgent::Instance();
     if (data.m_playerData->isNewPlayer) {
+        SDKPlatform::Instance().OrbitkitCreateRole();
+        agent.XSDKCreateRole();
+        SDKLuaHelper::OrbitkitGAdCreateRole(data.Account);
         LuaHelper::EventTracking(EventTrackingEnum::CreateRole, "Createrole", "0", data.Account);
+        agent.TriggerQuilloraAdvertEvent("active");
     }
+    SDKPlatform::Instance().OrbitkitEnterGame();
+    agent.XSDKEnterGame();
+    agent.TriggerLoginAdvertEvent();
     LuaHelper::EventTracking(EventTrackingEnum::RoleLogin, "Rolelogin", "1", data.Account);
+    agent.TriggerQuilloraAdvertEvent("login");
+    agent.RoleReporting();
+    agent.OrbitkitHasGuest();
+    if (const auto monitor = PerfMonitorAgent::Instance()) monitor->SetAutoQuality();
 }
 
 void LoginProcess::PlayCGComplete() {
@@ -209,7 +224,7 @@ void LoginProcess::PlayCGComplete() {
     LuaHelper::DestroyCGComponent();
     SceneManager::Instance()->SwitchScene(SceneType::MainCity);
     if (DataManager::Instance()->m_playerData->needPlayCG) Util::CallMethod("GuideManager.SaveStoryGuide", "");
-    // TODO(platform): SDKPlatform's OrbitkitOpenHomePage()
+    SDKPlatform::Instance().OrbitkitOpenHomePage();
 }
 
 void LoginProcess::ReturnLogin(bool checkAndUpdate) {

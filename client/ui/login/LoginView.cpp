@@ -12,6 +12,7 @@
 #include "client/platform/device/DeviceAgent.h"
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/platform/sdk/SDKAgent.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/TipStrings.h"
@@ -132,7 +133,7 @@ void LoginView::SetPage(std::string_view controller, int page) {
 }
 
 void LoginView::ShowChannelLogo(std::string_view loader) {
-    const std::string url;  // TODO(platform): SDKAgent's GetLoginChannelLogo()
+    const std::string url = Agent::SDKAgent::Instance().GetLoginChannelLogo();
     if (!url.empty()) Child(loader)->SetIcon(url);
 }
 

@@ -27,6 +27,8 @@ public:
 
     /// The platform has accepted the player: on to the notices, and from there to the game server.
     void OnStartGameLogin();
+    /// Starts the login once both the login screen is up and the launcher has named the player, in either order.
+    void ContinueLauncherLogin();
     /// Shows or hides the platform's login button.
     void OnSetOrbitkitLoginState(bool visible) { SetVisible("button_login", visible); }
     /// Stops waiting for the game server.
@@ -69,6 +71,7 @@ private:
     void OnShowLogin();
     void ShowPlatformLogin();
     void OnStartShowSDKLogin();
+    void ShowNoticesOrConnect();
     void OnStartAutoLoginConnect();
     void StartConnectGameServer();
 
@@ -83,6 +86,7 @@ private:
     Engine::RoutineHandle m_timeOut;
     /// The login notice may still open by itself.
     bool m_showNotice = true;
+    bool m_launcherLoginBegun = false;
 };
 
 }  // namespace GameFramework

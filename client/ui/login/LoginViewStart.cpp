@@ -17,10 +17,14 @@
 #include "client/framework/tools/TimeTool.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/SuspensionNoticeWin.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/BuiltInResources.h"
@@ -39,6 +43,8 @@ using Tool::LuaHelper::EventTracking;
 namespace {
 
 constexpr float kPlatformPause = 0.5f;
+/// The operator whose login screen has a customer-service page.
+constexpr std::string_view kServiceOperator = "2778";
 constexpr float kServerPatience = 10;
 
 bool IsSdkMode() {
@@ -60,7 +66,7 @@ void PlayLoginVideo() {
 
 Routine SetLoginButtonLock() {
     co_await Seconds(kServerPatience);
-    // TODO(platform): in SDK mode, OrbitkitReportNetworkError(serverHost, "host:{0}, port:{1}", "登录socket连接失败")
+    Agent::SDKPlatform::Instance().ReportGameServerError("登录socket连接失败");
     LoginProcess::ShowAccountLogOut(Hzn::Framework::TipStrings::Instance().strServerNoResponse());
 }
 
@@ -74,7 +80,7 @@ std::string AnyAsText(const nlohmann::ordered_json& object, const char* key) {
 void LoginView::OnShowLogin() {
     ShowChannelLogo("loginLogo");
     SetPage("service_swtich", 0);
-    const bool korean = false;  // TODO(platform): SDKAgent's IsSouthKoreaLanguage()
+    const bool korean = Agent::SDKAgent::Instance().IsSouthKoreaLanguage();
     SetVisible("Onestore", korean);
     SetVisible("OnestoreGrade", korean);
     if (!IsDevelopmentMode()) return ShowPlatformLogin();
@@ -86,39 +92,60 @@ void LoginView::OnShowLogin() {
 }
 
 void LoginView::ShowPlatformLogin() {
-    // TODO(platform): when GameStart's OpId is "2778", SetPage("service_swtich", 1)
+    Agent::SDKAgent& agent = Agent::SDKAgent::Instance();
+    if (GameStart::OpId() == kServiceOperator) SetPage("service_swtich", 1);
     SetVisible("inputPanel", false);
-    // TODO(platform): in SDK mode "Onestore" shows exactly when IsSouthKoreaChannel(), and "OnestoreGrade" doesn't
-    // TODO(platform): when SDKAgent's OrbitkitIsLogin(), return OnStartGameLogin()
+    if (IsSdkMode()) {
+        SetVisible("Onestore", agent.IsSouthKoreaChannel());
+        SetVisible("OnestoreGrade", false);
+    }
+    if (agent.OrbitkitIsLogin()) return OnStartGameLogin();
+    if (agent.HasLauncherLogin()) return ContinueLauncherLogin();
     SetVisible("button_login", true);
     SetVisible("button_enter", false);
-    // TODO(platform): SDKAgent's OrbitkitOpenLoginPage(), first in the delayed step below
-    Timer::TimeTool::Instance()->Delay(kPlatformPause, {this, &LoginView::OnStartShowSDKLogin});
+    Timer::TimeTool::Instance()->Delay(kPlatformPause, {this, [this] {
+                                                            Agent::SDKAgent::Instance().OrbitkitOpenLoginPage();
+                                                            OnStartShowSDKLogin();
+                                                        }});
+}
+
+void LoginView::ContinueLauncherLogin() {
+    if (!IsShowing() || m_curState != LoginViewState::Login || std::exchange(m_launcherLoginBegun, true)) return;
+    Agent::SDKAgent::Instance().ReconnectToken();
+    OnStartGameLogin();
 }
 
 void LoginView::OnStartShowSDKLogin() {
     if (!IsSdkMode()) return;
     EventTracking(EventTrackingEnum::AccountPromptSucceed, "Account prompt succeed", "1", std::string("显示SDK登录页"));
-    // TODO(platform): SDKAgent's OrbitkitLogin()
+    Agent::SDKAgent::Instance().OrbitkitLogin();
 }
 
 void LoginView::OnStartGameLogin() {
     if (GameManager::Instance()->LoginState() == LOGIN_STATE::CONNECT_SUC) return;
-    // TODO(ui): SuspensionNoticeWin's GetSuspensionNotice()
+    SuspensionNoticeWin::Instance().GetSuspensionNotice();
     SetVisible("button_login", false);
     SetVisible("button_enter", false);
     PlayLoginVideo();
-    // TODO(ui): in the delayed step close the login notice, then show the maintenance window if it IsNeedShow, else
-    // while m_showNotice set that to !AutoShowLoginNotice(), and only else raise the event
-    Timer::TimeTool::Instance()->Delay(
-        kPlatformPause, {this, [] { EventDispatch::Instance().TriggerEvent(EventConst::START_AUTO_LOGIN_CONNECT); }});
+    Timer::TimeTool::Instance()->Delay(kPlatformPause, {this, &LoginView::ShowNoticesOrConnect});
+}
+
+void LoginView::ShowNoticesOrConnect() {
+    LoginNoticeWin::Instance().OnClose();
+    if (SuspensionNoticeWin::Instance().IsNeedShow()) {
+        SuspensionNoticeWin::Instance().Show();
+    } else if (m_showNotice) {
+        m_showNotice = !LoginNoticeWin::Instance().AutoShowLoginNotice();
+    } else {
+        EventDispatch::Instance().TriggerEvent(EventConst::START_AUTO_LOGIN_CONNECT);
+    }
 }
 
 void LoginView::OnStartAutoLoginConnect() {
     if (IsDevelopmentMode() && !TakeDevelopmentAccount()) return;
     // The platform's own window can log out and in again in the middle of the game.
     if (!IsSdkMode() || IsOnLoginScene()) {
-        // TODO(ui): in launcher mode, close the login notice
+        if (GameStart::Instance()->IsQlr) LoginNoticeWin::Instance().OnClose();
         if (!IsDevelopmentMode()) EventTracking(EventTrackingEnum::ClickStartGame, "Click Start Game", "1");
         GameManager::Instance()->ChangeLoginState(LOGIN_STATE::CONNECT_SUC);
         UpdateManager::CheckAndUpdate(UpdateTime::LoginLater);
@@ -139,7 +166,7 @@ void LoginView::ResetEnterGameBtn() {
     SetVisible("n84", false);
     if (!IsOnLoginScene()) return;
     Tool::LuaHelper::ShowLoginNotice();
-    // TODO(ui): SuspensionNoticeWin's GetSuspensionNotice()
+    SuspensionNoticeWin::Instance().GetSuspensionNotice();
 }
 
 JumpMode LoginView::GetPlayVideoState() const {

@@ -4,6 +4,8 @@
 
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/platform/diagnostics/DownloadEventTracking.h"
+#include "client/platform/sdk/SDKPlatform.h"
+#include "client/platform/sdk/Session.h"
 #include "client/resources/update/UpdateManager.h"
 #include "engine/base/Text.h"
 
@@ -67,8 +69,10 @@ void CheckAndRepair::OnFileDone(const std::string& fileName, std::int64_t size, 
                                  {"downloadUrl", baseUrl + fileName},
                                  {"fileSize", std::to_string(size)},
                                  {"filePath", filePath}});
-    // TODO(platform): when GameStart's IsSDK, SDKPlatform::OrbitkitReportNetworkError(baseUrl, "Update file failed:" +
-    // fileName, error)
+    if (GameFramework::Agent::Session::IsSdkMode()) {
+        GameFramework::Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(
+            baseUrl, "Update file failed:" + fileName, error);
+    }
     gm->bundleUpdate->DeleteFile(fileName);
 }
 

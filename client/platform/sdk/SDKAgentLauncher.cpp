@@ -1,0 +1,274 @@
+// The conversation with the publisher's desktop launcher. docs/platform.md lists its messages.
+
+#include <nlohmann/json.hpp>
+
+#include "client/data/language/LanguageManager.h"
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/platform/launcher/LauncherMessage.h"
+#include "client/platform/launcher/SocketClientPC.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/Session.h"
+#include "client/ui/login/LoginView.h"
+#include "engine/system/Application.h"
+#include "client/platform/device/DeviceAgent.h"
+#include "client/platform/diagnostics/CrashLogUpload.h"
+
+namespace GameFramework::Agent {
+
+using namespace OrbitkitV4;
+using namespace LauncherMessage;
+
+namespace {
+
+std::string Unquoted(const std::string& value) {
+    if (!value.starts_with('"')) return value;
+    return value.size() < 2 ? "" : value.substr(1, value.size() - 2);
+}
+
+const char* Flag(bool on) {
+    return on ? "1" : "0";
+}
+
+Json With(Json message, const Json& members) {
+    message.update(members);
+    return message;
+}
+
+}  // namespace
+
+void SDKAgent::InitCommandLineArgs() {
+    for (const std::string& argument : Engine::Application::Arguments()) {
+        const std::vector<std::string> pieces = Engine::Text::Split(argument, '=');
+        if (pieces.size() < 2) continue;
+        if (!m_loginParam.emplace(pieces[0], Unquoted(pieces[1])).second) {
+            Debug::LogFormat("parse argus error: {0} is given twice", pieces[0]);
+        }
+    }
+    if (!GetParam("account").empty()) {
+        GameStart::Instance()->IsQlr = true;
+        AppConfigManager::Instance().SetQlr(true);
+        ServerIp = "127.0.0.1";
+        ServerPort = GetParamInt("port_id");
+        SocketConnect();
+    }
+CrashLogUpload::Instance().CheckAndUploadCrash();
+}
+
+void SDKAgent::SocketConnect() {
+    m_socket = std::make_unique<SocketClientPC>(ServerIp, ServerPort,
+                                                [this](std::string text) { AddMessage(std::move(text)); });
+    // The callback runs on the socket's thread, so it is given its text ready-made.
+    const std::string hello = WriteJson(With(LauncherIdentity(), {{"msg_id", std::to_string(kHello)}}));
+    m_socket->SendConnect([socket = m_socket.get(), hello](bool connected) {
+        if (connected) socket->WriteMessage(hello, true);
+    });
+}
+
+std::string SDKAgent::GetParam(Text key) const {
+    const auto found = m_loginParam.find(key);
+    return found == m_loginParam.end() ? "" : found->second;
+}
+
+int SDKAgent::GetParamInt(Text key) const {
+    return Engine::Text::Parse<int>(GetParam(key)).value_or(0);
+}
+
+std::string SDKAgent::GetLanguageType() const {
+    const std::string type = GetParam("LanguageType");
+    return type == "zh_CN" ? "zh_cn" : type == "zh_TW" ? "zh" : type;
+}
+
+void SDKAgent::AddMessage(std::string text) {
+    const std::scoped_lock lock(m_queueMutex);
+    m_messageQueue.push_back(std::move(text));
+}
+
+void SDKAgent::PumpMessages() {
+    std::deque<std::string> messages;
+    {
+        const std::scoped_lock lock(m_queueMutex);
+        messages.swap(m_messageQueue);
+    }
+    for (const std::string& text : messages) {
+        if (text != kHeartbeat) {
+            Engine::Log::Guard([&] { DispatchMessage(text); });
+        } else if (m_socket) {
+            // The launcher expects this echo in the clear, though our own heartbeat is enciphered.
+            m_socket->WriteMessage(kHeartbeat, false);
+        }
+    }
+}
+
+void SDKAgent::DispatchMessage(Text text) {
+    const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!message.is_object()) return;
+    Util::RaiseLuaEvent(LuaEventConst::QLR_FUNCTION_CALLBACK, text);
+
+    switch (AsInt(message.at("msg_id"))) {
+        case kLogin:
+            return OnLogin(message);
+        case kReLogin:
+            return SaveParams(message);
+        case kNotification:
+            return Util::RaiseLuaEvent(LuaEventConst::QLR_NOTIFY_CALLBACK, AsText(message.at("notify_id")));
+        case kExitButton:
+            return OnNotifyExitBtnClick();
+        case kToken:
+            return OnToken(message);
+        case kDeviceInformation:
+            QlrClientId = AsText(message.at("qlr_client"));
+            return;
+        default:
+            return;
+    }
+}
+
+void SDKAgent::OnLogin(const Json& message) {
+    SaveParams(message);
+    for (const char* key : {"qlr_id", "client_id"}) AddLoginParam(key, AsText(message.at(key)));
+    SendMessage(Json{{"errcode", "0"}, {"msg", "success"}, {"data", With(LauncherIdentity(), GetCsMessage(kLogin))}});
+
+    GameStart& timers = *GameStart::Instance();
+    timers.CancelCalls("SendHeartTick");
+    SendHeartTick();
+    timers.CallRepeating("SendHeartTick", HEART_TICK_SEC, HEART_TICK_SEC, [] { Instance().SendHeartTick(); });
+    if (QlrClientId.empty()) DeviceInformation();
+
+    m_hasLauncherLogin = true;
+    if (LoginView::HasInstance()) LoginView::Instance().ContinueLauncherLogin();
+}
+
+void SDKAgent::OnToken(const Json& message) {
+    if (AsInt(message.at("error_state")) != 0) return;
+    SaveParams(message);
+    m_checkLoginCode = true;
+    EventDispatch::Instance().TriggerEvent(EventConst::QUILLORA_LOGIN_CODE);
+}
+
+void SDKAgent::SaveParams(const Json& message) {
+    const Json& code = message.at("code").at("data");
+    const std::int32_t time = AsInt(code.at("time"));
+    m_account = AsText(code.at("account"));
+    m_pcLoginCode = WriteJson(code);
+
+    DataManager& data = *DataManager::Instance();
+    data.TimeStamp = time;
+    data.Account = m_account;
+    data.Digest = m_pcLoginCode;
+}
+
+void SDKAgent::OnNotifyExitBtnClick() {
+DeviceAgent::Instance()->PopupExitMessage();
+}
+
+bool SDKAgent::OnQuitRequested() {
+    if (std::exchange(NeedQuit, true)) return true;
+    OnNotifyExitBtnClick();
+    return false;
+}
+
+Json SDKAgent::LauncherIdentity() const {
+    Json identity;
+    for (const char* key : {"account", "g_id", "s_id", "op_id"}) identity[key] = GetParam(key);
+    return identity;
+}
+
+Json SDKAgent::GetCsMessage(int msgId) const {
+    return {{"qlr_id", GetParam("qlr_id")}, {"client_id", GetParam("client_id")}, {"msg_id", std::to_string(msgId)}};
+}
+
+void SDKAgent::SendMessage(const Json& message) {
+    if (m_socket) m_socket->WriteMessage(WriteJson(message), true);
+}
+
+void SDKAgent::SendMessage(Text text) {
+    SendMessage(With(ParseJson(text), {{"qlr_id", GetParam("qlr_id")}, {"client_id", GetParam("client_id")}}));
+}
+
+void SDKAgent::SendHeartTick() {
+    if (m_socket) m_socket->WriteMessage(kHeartbeat, true);
+}
+
+void SDKAgent::ReLoginConnect() {
+    SendMessage(GetCsMessage(kReLogin));
+}
+
+void SDKAgent::PayQlr() {
+    SendMessage(GetCsMessage(kPay));
+}
+
+void SDKAgent::ReStartGame(bool needupdate) {
+    SendMessage(With(GetCsMessage(kRestart), {{"needupdate", Flag(needupdate)}}));
+}
+
+void SDKAgent::CoustomerService() {
+    if (!m_socket) return;
+    const auto player = Session::PlayerOrBlank();
+    SendMessage(With(GetCsMessage(kCustomerService),
+                     {{"roleid", std::to_string(player->PlayerID())},
+                      {"lang", Data::LanguageName(Data::LanguageManager::ResourcesInstance()->currentLanguage())},
+                      {"level", std::to_string(player->MainCastleLevel)},
+                      {"isMod", "0"}}));
+}
+
+void SDKAgent::IntegraMall() {
+    SendMessage(GetCsMessage(kShop));
+}
+
+void SDKAgent::QlrReward() {
+    SendMessage(GetCsMessage(kReward));
+}
+
+void SDKAgent::OpenNewWindow(Text url) {
+    SendMessage(With(GetCsMessage(kOpenWindow), {{"url", url}}));
+}
+
+void SDKAgent::ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority,
+                            bool actShow) {
+    SendMessage(With(GetCsMessage(kNotification), {{"notify_id", notifyId},
+                                                   {"wnd_title", title},
+                                                   {"wnd_text", txt},
+                                                   {"icon_url", iconUrl},
+                                                   {"button_text", btnTxt},
+                                                   {"leve", std::to_string(priority)},
+                                                   {"activewnd_show", Flag(actShow)}}));
+}
+
+void SDKAgent::PayGoodsQlr(const Json& payData) {
+    const auto member = [&](const char* key) { return AsText(payData.at(key)); };
+    SendMessage(With(GetCsMessage(kPayGoods), {{"money", member("price")},
+                                               {"goods_id", member("productId")},
+                                               {"goods_name", member("productName")},
+                                               {"role_id", member("playerId")},
+                                               {"role_name", member("playerName")},
+                                               {"server_id", member("serverId")},
+                                               {"server_name", member("serverName")},
+                                               {"currency", member("currency")},
+                                               {"game_id", GetParam("g_id")},
+                                               {"extra", member("payExtraJson")}}));
+}
+
+void SDKAgent::CustomWindowSize(std::int64_t width, std::int64_t height) {
+    SendMessage(
+        With(GetCsMessage(kWindowSize), {{"width", std::to_string(width)}, {"height", std::to_string(height)}}));
+}
+
+void SDKAgent::ExitGame(EXIT_CODE code) {
+    SendMessage(With(GetCsMessage(kExit), {{"closegame", Engine::Text::From(code)}}));
+}
+
+void SDKAgent::ReconnectToken() {
+    m_checkLoginCode = false;
+    SendMessage(With(LauncherIdentity(), {{"error_state", "0"}, {"msg_id", std::to_string(kToken)}}));
+}
+
+void SDKAgent::DeviceInformation() {
+    SendMessage(With(GetCsMessage(kDeviceInformation), {{"device_type", "0001"}}));
+}
+
+}  // namespace GameFramework::Agent

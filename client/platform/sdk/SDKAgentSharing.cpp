@@ -1,0 +1,98 @@
+// Handing a picture to the SDK's share module, which takes only files.
+
+#include "client/framework/boot/Debug.h"
+#include "client/platform/orbitkit/Orbitkit.h"
+#include "client/platform/orbitkit/OrbitkitConstants.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKPlatform.h"
+#include "client/platform/sdk/SDKShareHelper.h"
+#include "client/resources/update/TipStrings.h"
+#include "engine/base/File.h"
+#include "engine/base/WallClock.h"
+#include "engine/system/Device.h"
+#include "engine/system/WebRequest.h"
+#include "client/platform/device/DeviceInfo.h"
+
+namespace GameFramework::Agent {
+
+using namespace OrbitkitV4;
+namespace Device = Engine::Device;
+
+namespace {
+
+constexpr int kDownloadFailed = 2;
+
+std::string Describe(const Json& params) {
+    std::string text;
+    for (const auto& [key, value] : params.items()) {
+        text += fmt::format("{}{}(string):{}(string)", text.empty() ? "" : ",", key, AsText(value));
+    }
+    return "{" + text + "}";
+}
+
+}  // namespace
+
+void SDKAgent::ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete) {
+    m_ShareCompleteCallback = std::move(onComplete);
+    // Asking for the path makes its folder, which the SDK expects to find.
+    SDKShareHelper::GetCaptureScreenFileTempPath();
+    PhotoShareImp(platform, imgPath);
+}
+
+void SDKAgent::ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
+    m_ShareCompleteCallback = std::move(onComplete);
+    const char joint = Engine::Text::Contains(imgUrl, "?") ? '&' : '?';
+    const auto request =
+        Engine::WebRequest::Get(fmt::format("{0}{1}t={2}", imgUrl, joint, Engine::WallClock::UtcTicks()));
+    request->Send([platform](Engine::WebRequest& done) {
+        SDKAgent& agent = Instance();
+        if (done.Failed() || done.Data().empty()) return agent.FinishShare(kDownloadFailed, done.Error());
+        agent.PhotoShareImp(platform, agent.SavePhoto(done.Data()));
+    });
+}
+
+void SDKAgent::ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete) {
+    m_ShareCompleteCallback = std::move(onComplete);
+    PhotoShareImp(platform, SavePhoto(imageData));
+}
+
+std::string SDKAgent::SavePhoto(Engine::ByteSpan imageData) {
+    return SavePhoto(imageData, SDKShareHelper::GetCaptureScreenFileTempPath(), false);
+}
+
+std::string SDKAgent::SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum) {
+    if (!path.empty()) Engine::File::Write(path, imageData);
+    if (isUpdatePhotoAlbum) DeviceInfo::UpdatePhotoAlbum(path);
+    return path;
+}
+
+void SDKAgent::PhotoShareImp(SharePlatformType platform, Text path) {
+    Json params;
+    if (platform != SharePlatformType::All) params["platform"] = Engine::Text::From(platform);
+    if (Device::IsAndroid()) params["title"] = "分享标题";
+    params["content"] = "分享内容";
+    params["images"] = path;
+    if (platform == SharePlatformType::KakaoTalk && Device::IsIos()) params["templateid"] = "25431";
+    if (platform == SharePlatformType::QQSpace && Device::IsAndroid()) params["titleUrl"] = "测试标题url";
+    if (Debug::Enabled()) Debug::Log("SDKAgent.__PhotoShareImp tmpParamDic = " + Describe(params));
+    Orbitkit::getInstance().Invoke("mobsharesdk", "mobShare", params);
+}
+
+void SDKAgent::OnShareCallBack(Text, Text funcName, Text result) {
+    if (funcName != "mobShare") return;
+    const Json answer = ParseJson(result);
+    const int code = AsInt(answer.at("code"));
+    const std::string message = WriteJson(answer.at("msg"));
+    Debug::LogFormat("MobShareSDK回调 code = {0}, msg = {1}", code, message);
+    auto& tips = Hzn::Framework::TipStrings::Instance();
+    SDKPlatform::Instance().ShowToast(code == OrbitkitConstants::SUCCESS ? tips.strShareSuccessTip()
+                                                                         : tips.strShareFailureTip());
+    FinishShare(code, message);
+}
+
+void SDKAgent::FinishShare(int code, Text message) {
+    // Taken first, since the callback may start the next share.
+    std::exchange(m_ShareCompleteCallback, nullptr)(code, message);
+}
+
+}  // namespace GameFramework::Agent

@@ -1,0 +1,39 @@
+#include "client/ui/notice/NoticeService.h"
+
+#include "client/data/language/LanguageManager.h"
+#include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/GameStart.h"
+#include "client/platform/sdk/Session.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Text.h"
+
+namespace GameFramework::NoticeService {
+namespace {
+
+using Engine::Encoding::PercentEncode;
+
+std::string WithQuery(const std::string& query) {
+    const std::string& address = AppConfigManager::Instance().noticeAddress;
+    return address + (Engine::Text::Contains(address, "?") ? '&' : '?') + query;
+}
+
+}  // namespace
+
+std::string CurrentLanguage() {
+    return Data::LanguageName(Data::LanguageManager::ResourcesInstance()->currentLanguage());
+}
+
+std::string NoticesUrl(const std::string& language) {
+    const std::string opId = GameStart::OpId();
+    if (opId.empty()) return {};
+    return WithQuery(fmt::format("action=noticeInfo&platId={0}&lang={1}", PercentEncode(opId), language));
+}
+
+std::string MaintenanceUrl(const std::string& language) {
+    const std::string opId = GameStart::OpId(), account = Agent::Session::Account();
+    if (opId.empty() || account.empty()) return {};
+    return WithQuery(fmt::format("action=maintenance&lang={0}&account={1}&platId={2}", language, PercentEncode(account),
+                                 PercentEncode(opId)));
+}
+
+}  // namespace GameFramework::NoticeService

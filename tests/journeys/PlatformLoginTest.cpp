@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/data/DataManager.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKShareHelper.h"
+#include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/SuspensionNoticeWin.h"
+#include "engine/base/File.h"
+#include "engine/gui/display/Picture.h"
+#include "engine/gui/widgets/List.h"
+#include "engine/gui/widgets/Loader.h"
+#include "engine/system/Image.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/journey/Journey.h"
+#include "tools/standins/platform/CrashReporter.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+using Driver::LoginMode;
+using Texts = std::vector<std::string>;
+
+Driver::GameOptions InMode(LoginMode mode, int width = 640, int height = 360) {
+    Driver::GameOptions options = SampleGame(width, height);
+    options.mode = mode;
+    return options;
+}
+
+auto CountContaining(const Texts& texts, std::string_view part) {
+    return std::ranges::count_if(texts, [&](const std::string& text) { return Text::Contains(text, part); });
+}
+
+template <class Window>
+std::shared_ptr<Gui::Component> Await(Driver::Game& game) {
+    game.WaitFor("a notice window", [] { return Window::Instance().IsShowing(); });
+    game.GetPilot().Frames(1);
+    return Window::Instance().GetWindow()->ContentPane();
+}
+
+TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
+    LogCapture log;
+    Driver::Game game(InMode(LoginMode::Sdk));
+    Driver::Services& services = game.GetServices();
+    StandIns::PlatformSdk& sdk = services.sdk;
+    game.LogIn();
+
+    const auto frames = services.game.Received();
+    EXPECT_TRUE(std::ranges::any_of(frames, [&](const auto& frame) {
+        return Text::Contains(std::string(frame.body.begin(), frame.body.end()), sdk.Ticket());
+    }));
+    EXPECT_FALSE(log.Contains(sdk.Ticket()));
+    for (const auto& call : sdk.Journal()) EXPECT_FALSE(Text::Contains(call.params, sdk.Ticket())) << call.name;
+    EXPECT_EQ(DataManager::ClientIP, "203.0.113.7");
+    // The account has a blank in it, which must be escaped on the wire and signed raw.
+    game.WaitFor("the role reports", [&] { return services.publisher.Accepted().size() == 3; });
+
+    Log::SetEnabled(true);
+    sdk.SendRaw("not JSON");
+    game.RunScript(R"lua(
+        local sdk, heard = GameFramework.Agent.SDKLuaHelper, {}
+        for _, id in ipairs {63, 82, 83, 84, 90, 100} do GameEvent.On(id, function(value) heard[id] = value end) end
+        sdk.OrbitkitGuestUpgrade()
+        sdk.Pay [[{"price": 6, "productId": "p", "productName": "n", "productDesc": "d", "pointRate": 10,
+                   "pointName": "gems", "orderTitle": "t", "payExtraJson": "x"}]]
+        sdk.GetPhoneAutheInfo()
+        sdk.ShowPhoneAuthenticationPanel()
+        sdk.GetPaymentProductInfo("gems_100")
+        sdk.OpenBrowser("page", "a#1#b", "c#2")
+        Driver.Frames(4)
+        assert(heard[100] == "google" and heard[63] and heard[82] == true and heard[83] == true and heard[90])
+        assert(heard[84]:find("gems_100"))
+        assert(not pcall(sdk.OrbitkitInvoke, "a#1#a#2", "m#f"))
+        sdk.OrbitkitInvoke("m#no", "", "m#f")
+        sdk.OrbitkitInvoke("m#hasIt", "a#1#b#2", "m#f#m#g")
+
+        local shared
+        sdk.ZEBFullScreenShotShare(GameFramework.Agent.SharePlatformType.Line, function() shared = true end)
+        Driver.Frames(6)
+        assert(shared))lua");
+    EXPECT_EQ(log.Count("OnException code:-100"), 1);
+    EXPECT_EQ(sdk.CallsOf("m/f"), Texts{R"({"a":"1","b":"2"})"});
+    EXPECT_EQ(sdk.CallsOf("h5sdk/openH5View"), Texts{R"({"h5url":"page","extend":{"c":"2"}})"});
+    EXPECT_EQ(CountContaining(sdk.CallsOf("platform/pay"), R"({"price":"6",)"), 1);
+    EXPECT_EQ(CountContaining(sdk.CallsOf("mobsharesdk/mobShare"), R"({"platform":"11","title")"), 1);
+
+    const auto thumbnail = Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value());
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 128);
+    EXPECT_GT(std::set(thumbnail->pixels.begin(), thumbnail->pixels.end()).size(), 20u);
+
+    const auto saveToAlbum = [&](bool grants) {
+        services.phone.grantsStoragePermission = grants;
+        game.RunScript(fmt::format("local expected = {}", grants) + R"lua(
+            local sdk, loader, saved = GameFramework.Agent.SDKLuaHelper, Gui.Loader.New()
+            sdk.ZEBSetFullScreenShotLoader(100.9, 50.2, loader)
+            Driver.Frames(4)
+            sdk.UpdatePhotoAlbum(loader, function() saved = true end, function() saved = false end)
+            Driver.Frames(4)
+            assert(saved == expected))lua");
+    };
+    game.Expect("权限未开放");
+    saveToAlbum(false);
+    saveToAlbum(true);
+    ASSERT_EQ(services.phone.scanned.size(), 1u);
+    EXPECT_EQ(Image::Decode(File::ReadBytes(services.phone.scanned[0]).value()).value().height, 50);
+
+    game.Expect("a script's complaint");
+    game.RunScript(R"(GameFramework.Tool.LuaHelper.RreportError("a script's complaint"))");
+    const std::string reports = File::ReadText(Device::PersistentFolder() + "/" + StandIns::CrashReporter::kFileName).value();
+    EXPECT_EQ(nlohmann::json::parse(reports)["extras"]["OpId"], "2225");
+
+    Agent::SDKAgent::Instance().OrbitkitLogout();
+    game.WaitFor("the logout", [] { return GameManager::Instance()->LoginState() == LOGIN_STATE::UNLOGIN; });
+    game.LogIn();
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenanceWins) {
+    Driver::Game game(InMode(LoginMode::Sdk, 1280, 720));
+    Driver::Services& services = game.GetServices();
+    services.sdk.AnswerNextWith("platform/login", R"({"code": -1, "data": {"osdk_ticket": "half a secret"}})");
+    services.sdk.AnswerNextWith("platform/login", R"({"code": 1, "data": {"osdk_ticket": "no Base64"}})");
+    game.ReachLogin();
+    for (int failure = 0; failure < 2; ++failure) {
+        AwaitBox(game);
+        TapInBox(game, "button_ok");
+    }
+    EXPECT_EQ(CountContaining(services.sdk.CallsOf("stats/reportCustomData"), "half a secret"), 0);
+
+    const auto notices = Await<LoginNoticeWin>(game);
+    const auto titles = notices->GetChild<Gui::List>("list");
+    game.WaitFor("the notices", [&] { return titles->ItemCount() > 0; });
+    EXPECT_EQ(titles->ItemCount(), 3);
+    const auto paragraph = std::dynamic_pointer_cast<Gui::Component>(notices->GetChild<Gui::List>("scrollList")->GetChildAt(0));
+    const auto banner = paragraph->GetChild<Gui::Loader>("url");
+    game.WaitFor("the banner", [&] { return banner->GetPicture() && banner->GetPicture()->NativeTexture(); });
+    game.GetPilot().Frames(1);
+    SavePicture(game, "notices");
+    game.Tap(*titles->GetChildAt(1));
+    EXPECT_EQ(notices->GetChild("title")->Text(), "Harvest fair");
+    game.Tap(*notices->GetChild("check_open"));
+    game.LogIn();
+
+    const auto logOut = [&] {
+        Agent::SDKAgent::Instance().OrbitkitLogout();
+        game.WaitFor("the logout", [&] { return !game.IsInGame(); });
+    };
+    logOut();
+    game.WaitFor("a login that no notice holds up", [&] { return game.IsInGame(); }, 60);
+
+    services.publisher.SetMaintenance("Back soon", "The masons are at work on the walls until noon.");
+    SuspensionNoticeWin::Instance().GetSuspensionNotice();
+    game.WaitFor("the maintenance notice", [] { return SuspensionNoticeWin::Instance().IsNeedShow(); });
+    logOut();
+    const auto maintenance = Await<SuspensionNoticeWin>(game);
+    SavePicture(game, "maintenance");
+    EXPECT_EQ(maintenance->GetChild("stop_title")->Text(), "Back soon");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(PlatformLoginTest, TheLauncherLogsInAndHearsHeartbeatsAndReports) {
+    Driver::Game game(InMode(LoginMode::Launcher));
+    Driver::Services& services = game.GetServices();
+    StandIns::Launcher& launcher = services.launcher;
+    game.LogIn();
+    EXPECT_EQ(DataManager::Instance()->Account, StandIns::Launcher::kAccount);
+    EXPECT_EQ(launcher.Received().front(), R"({"account":"desk-player","g_id":"397","s_id":"1","op_id":"2225","msg_id":"9"})");
+    game.WaitFor("the role reports and adverts", [&] { return services.publisher.Accepted().size() >= 4; });
+    EXPECT_EQ(CountContaining(services.publisher.Accepted(), "advert:login"), 1);
+
+    // Each echo proves that all before it has arrived.
+    const auto heartbeats = [&] {
+        const auto echoes = std::ranges::count(launcher.Received(), "echo");
+        launcher.SendHeartbeat();
+        game.WaitFor("the echo", [&] { return std::ranges::count(launcher.Received(), "echo") > echoes; });
+        return std::ranges::count(launcher.Received(), "0");
+    };
+    const auto before = heartbeats();
+    game.GetPilot().Seconds(10);
+    EXPECT_NEAR(heartbeats() - before, 2, 1);
+
+    const Texts heard = launcher.Received();
+    const auto report = std::ranges::find_if(heard, [](const auto& text) { return Text::Contains(text, "Rolelogin"); });
+    ASSERT_NE(report, heard.end());
+    EXPECT_EQ(nlohmann::json::parse(*report).size(), 40u);
+
+    launcher.Send(R"({"msg_id": "15"})");
+    EXPECT_NE(AwaitBox(game), "");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+}  // namespace
+}  // namespace GameFramework
