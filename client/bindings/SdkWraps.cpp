@@ -1,11 +1,11 @@
 #include "client/bindings/LuaHelperTheme.h"
 #include "client/bindings/Wraps.h"
 #include "client/framework/scriptapi/LuaHelperReports.h"
+#include "client/platform/photos/PicturePicker.h"
 #include "client/platform/sdk/SDKLuaHelper.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Loader.h"
-#include "client/platform/photos/PicturePicker.h"
 
 using namespace GameFramework;
 using namespace GameFramework::Agent;
@@ -95,9 +95,9 @@ void GameFramework_Agent_SDKLuaHelperWrap::Register(Binder& lua) {
         .Function("EncodeURLString", &SDKLuaHelper::EncodeURLString)
         .Function("EncryptMD5", &SDKLuaHelper::EncryptMD5)
         .Function("OpenPlatform", &SDKLuaHelper::OpenPlatform)
-// Pictures always stay readable, so the scripts' last argument is not needed.
-.Function("GetImageFromGallery", &PicturePicker::GetImageFromGallery)
-.Function("GetImageByTakingPicture", &PicturePicker::GetImageByTakingPicture)
+        // Pictures always stay readable, so the scripts' last argument is not needed.
+        .Function("GetImageFromGallery", &PicturePicker::GetImageFromGallery)
+        .Function("GetImageByTakingPicture", &PicturePicker::GetImageByTakingPicture)
         .Function("SDKPushControl", &SDKLuaHelper::SDKPushControl)
         .Function("InvokeSDKFunction", &SDKLuaHelper::InvokeSDKFunction);
 }

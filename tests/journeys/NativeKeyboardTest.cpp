@@ -2,6 +2,7 @@
 
 #include "client/ui/keyboard/Plugins.h"
 #include "client/ui/login/LoginView.h"
+#include "engine/base/Text.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/TextInput.h"
 #include "tests/support/journey/Journey.h"
@@ -30,7 +31,8 @@ TEST(NativeKeyboardTest, ServesOnlyInputsThatAskAndAnEarlyCloseCancelsTheOpening
     game.Tap(*input);
     leave();
     EXPECT_EQ(plugin.Journal().back(), "destroy");
-    EXPECT_TRUE(std::ranges::none_of(plugin.Journal(), [](const auto& call) { return Text::Contains(call, "SET_FOCUS"); }));
+    EXPECT_TRUE(
+        std::ranges::none_of(plugin.Journal(), [](const auto& call) { return Text::Contains(call, "SET_FOCUS"); }));
 
     int height = 0;
     ZEB::KeyBoard::Plugins::Instance().OnShowKeyboard.Add([&](bool, int pixels) { height = pixels; });

@@ -8,6 +8,7 @@
 #include "client/ui/notice/LoginNoticeWin.h"
 #include "client/ui/notice/SuspensionNoticeWin.h"
 #include "engine/base/File.h"
+#include "engine/base/Text.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/widgets/List.h"
 #include "engine/gui/widgets/Loader.h"
@@ -87,7 +88,8 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     EXPECT_EQ(CountContaining(sdk.CallsOf("platform/pay"), R"({"price":"6",)"), 1);
     EXPECT_EQ(CountContaining(sdk.CallsOf("mobsharesdk/mobShare"), R"({"platform":"11","title")"), 1);
 
-    const auto thumbnail = Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value());
+    const auto thumbnail =
+        Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value());
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 128);
     EXPECT_GT(std::set(thumbnail->pixels.begin(), thumbnail->pixels.end()).size(), 20u);
@@ -110,7 +112,8 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
 
     game.Expect("a script's complaint");
     game.RunScript(R"(GameFramework.Tool.LuaHelper.RreportError("a script's complaint"))");
-    const std::string reports = File::ReadText(Device::PersistentFolder() + "/" + StandIns::CrashReporter::kFileName).value();
+    const std::string reports =
+        File::ReadText(Device::PersistentFolder() + "/" + StandIns::CrashReporter::kFileName).value();
     EXPECT_EQ(nlohmann::json::parse(reports)["extras"]["OpId"], "2225");
 
     Agent::SDKAgent::Instance().OrbitkitLogout();
@@ -135,7 +138,8 @@ TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenance
     const auto titles = notices->GetChild<Gui::List>("list");
     game.WaitFor("the notices", [&] { return titles->ItemCount() > 0; });
     EXPECT_EQ(titles->ItemCount(), 3);
-    const auto paragraph = std::dynamic_pointer_cast<Gui::Component>(notices->GetChild<Gui::List>("scrollList")->GetChildAt(0));
+    const auto paragraph =
+        std::dynamic_pointer_cast<Gui::Component>(notices->GetChild<Gui::List>("scrollList")->GetChildAt(0));
     const auto banner = paragraph->GetChild<Gui::Loader>("url");
     game.WaitFor("the banner", [&] { return banner->GetPicture() && banner->GetPicture()->NativeTexture(); });
     game.GetPilot().Frames(1);
@@ -150,7 +154,8 @@ TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenance
         game.WaitFor("the logout", [&] { return !game.IsInGame(); });
     };
     logOut();
-    game.WaitFor("a login that no notice holds up", [&] { return game.IsInGame(); }, 60);
+    game.WaitFor(
+        "a login that no notice holds up", [&] { return game.IsInGame(); }, 60);
 
     services.publisher.SetMaintenance("Back soon", "The masons are at work on the walls until noon.");
     SuspensionNoticeWin::Instance().GetSuspensionNotice();
@@ -168,7 +173,8 @@ TEST(PlatformLoginTest, TheLauncherLogsInAndHearsHeartbeatsAndReports) {
     StandIns::Launcher& launcher = services.launcher;
     game.LogIn();
     EXPECT_EQ(DataManager::Instance()->Account, StandIns::Launcher::kAccount);
-    EXPECT_EQ(launcher.Received().front(), R"({"account":"desk-player","g_id":"397","s_id":"1","op_id":"2225","msg_id":"9"})");
+    EXPECT_EQ(launcher.Received().front(),
+              R"({"account":"desk-player","g_id":"397","s_id":"1","op_id":"2225","msg_id":"9"})");
     game.WaitFor("the role reports and adverts", [&] { return services.publisher.Accepted().size() >= 4; });
     EXPECT_EQ(CountContaining(services.publisher.Accepted(), "advert:login"), 1);
 

@@ -10,11 +10,11 @@
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/notice/LoginNoticeWin.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
 #include "tools/pack/release/Release.h"
-#include "client/ui/notice/LoginNoticeWin.h"
 
 namespace Driver {
 
@@ -31,8 +31,8 @@ std::optional<SceneType> SettledScene() {
 }
 
 std::shared_ptr<Gui::Component> OpenNotices() {
-const LoginNoticeWin& window = LoginNoticeWin::Instance();
-return window.IsShowing() ? window.GetWindow()->ContentPane() : nullptr;
+    const LoginNoticeWin& window = LoginNoticeWin::Instance();
+    return window.IsShowing() ? window.GetWindow()->ContentPane() : nullptr;
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include "client/framework/boot/AppConfig.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "engine/base/Text.h"
+#include "engine/system/Desktop.h"
 #include "engine/system/Preferences.h"
 #include "engine/system/Settings.h"
 #include "tools/pack/release/Release.h"
 #include "tools/standins/InstalledPackage.h"
 #include "tools/standins/platform/CrashReporter.h"
-#include "engine/system/Desktop.h"
 
 namespace Driver {
 
@@ -46,12 +46,12 @@ Services::Services(const GameOptions& options)
 }
 
 Services::~Services() {
-Desktop::SetFileDialog(nullptr);
+    Desktop::SetFileDialog(nullptr);
 }
 
 void Services::AddArguments(ApplicationOptions& application) const {
-if (m_options.mode != LoginMode::Launcher) return;
-for (const std::string& word : launcher.Arguments()) application.arguments.push_back(word);
+    if (m_options.mode != LoginMode::Launcher) return;
+    for (const std::string& word : launcher.Arguments()) application.arguments.push_back(word);
 }
 
 void Services::Introduce() {
@@ -62,13 +62,13 @@ void Services::Introduce() {
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
     phone.Define();
     Settings::Set("crashLog.url", crashLogs.Url("/logdata"));
-if (m_options.Profile() == DeviceProfile::Android) {
-sdk.Define();
-keyboard.Define();
-}
-StandIns::CrashReporter::Define();
-publisher.Introduce();
-Desktop::SetFileDialog([this](const Desktop::FileQuestion&) { return chosenFiles; });
+    if (m_options.Profile() == DeviceProfile::Android) {
+        sdk.Define();
+        keyboard.Define();
+    }
+    StandIns::CrashReporter::Define();
+    publisher.Introduce();
+    Desktop::SetFileDialog([this](const Desktop::FileQuestion&) { return chosenFiles; });
     if (m_options.mode == LoginMode::Dev) ChooseFirstLanguage();
 
     // The service must know the application's version, which only the package has.
@@ -77,7 +77,7 @@ Desktop::SetFileDialog([this](const Desktop::FileQuestion&) { return chosenFiles
                           .resVersion = Pack::Release(m_options.release).LatestVersion(),
                           .patch = patches.PatchUrl(),
                           .notice = publisher.NoticeUrl(),
-.host = m_gameHost,
+                          .host = m_gameHost,
                           .port = m_gamePort}});
 }
 

@@ -19,7 +19,7 @@ namespace Driver {
 class Services {
 public:
     explicit Services(const GameOptions& options);
-~Services();
+    ~Services();
 
     /// Adds what only the services know to the client's command line.
     void AddArguments(Engine::ApplicationOptions& application) const;
@@ -32,13 +32,13 @@ public:
     StandIns::Phone phone;
     StandIns::PictureService pictures;
     StandIns::CrashLogService crashLogs;
-StandIns::PublisherServices publisher;
-StandIns::Launcher launcher;
-/// These two serve on the android profile only.
-StandIns::PlatformSdk sdk;
-StandIns::KeyboardPlugin keyboard;
-/// What the desktop's file dialog answers.
-std::vector<std::string> chosenFiles;
+    StandIns::PublisherServices publisher;
+    StandIns::Launcher launcher;
+    /// These two serve on the android profile only.
+    StandIns::PlatformSdk sdk;
+    StandIns::KeyboardPlugin keyboard;
+    /// What the desktop's file dialog answers.
+    std::vector<std::string> chosenFiles;
 
 private:
     const GameOptions m_options;

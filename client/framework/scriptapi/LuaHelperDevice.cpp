@@ -9,12 +9,11 @@
 namespace GameFramework::Tool::LuaHelper {
 
 void ChangeQuality(int quality) {
-    [[maybe_unused]] const QualityEnum before = DeviceQuality::Instance().GetCurrentQuality();
-const QualityEnum before = DeviceQuality::Instance().GetCurrentQuality();
-DeviceQuality::Instance().ChangeQuality(static_cast<QualityEnum>(quality));
-if (const auto monitor = Agent::PerfMonitorAgent::Instance()) {
-monitor->SetQuality(ToString(before), ToString(DeviceQuality::Instance().GetCurrentQuality()));
-}
+    const QualityEnum before = DeviceQuality::Instance().GetCurrentQuality();
+    DeviceQuality::Instance().ChangeQuality(static_cast<QualityEnum>(quality));
+    if (const auto monitor = Agent::PerfMonitorAgent::Instance()) {
+        monitor->SetQuality(ToString(before), ToString(DeviceQuality::Instance().GetCurrentQuality()));
+    }
 }
 
 void ChangeShadowShow(bool showShadow) {

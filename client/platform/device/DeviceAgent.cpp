@@ -8,18 +8,18 @@
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/sdk/SDKLuaHelper.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/SuspensionNoticeWin.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Application.h"
 #include "engine/system/Input.h"
-#include "client/platform/sdk/SDKLuaHelper.h"
-#include "client/ui/notice/LoginNoticeWin.h"
-#include "client/ui/notice/SuspensionNoticeWin.h"
 
 namespace GameFramework {
 
@@ -48,10 +48,10 @@ bool IsVideoPlaying() {
 }
 
 void Quit() {
-Agent::SDKAgent& agent = Agent::SDKAgent::Instance();
-if (Agent::SDKLuaHelper::IsSDKLogin()) agent.TriggerGameExitAdvertEvent();
-// The player has just said yes, and is not to be asked again.
-agent.NeedQuit = true;
+    Agent::SDKAgent& agent = Agent::SDKAgent::Instance();
+    if (Agent::SDKLuaHelper::IsSDKLogin()) agent.TriggerGameExitAdvertEvent();
+    // The player has just said yes, and is not to be asked again.
+    agent.NeedQuit = true;
     Application::Quit();
 }
 
@@ -106,10 +106,10 @@ void DeviceAgent::SetDeviceQuality(int grade) {
 void DeviceAgent::OnAndroidBackspace() {
     if (!Input::WasPressed(Key::Escape)) return;
     if (CurrentScene()) {
-if (LoginNoticeWin& notices = LoginNoticeWin::Instance(); notices.IsShowing()) {
-return CurrentScene()->sceneType == SceneType::Login ? notices.SavePlayerDataAndClose() : notices.OnClose();
-}
-if (SuspensionNoticeWin::Instance().IsShowing()) return;
+        if (LoginNoticeWin& notices = LoginNoticeWin::Instance(); notices.IsShowing()) {
+            return CurrentScene() == SceneType::Login ? notices.SavePlayerDataAndClose() : notices.OnClose();
+        }
+        if (SuspensionNoticeWin::Instance().IsShowing()) return;
         if (GoBack()) return;
     }
     PopupExitMessage();
@@ -117,7 +117,7 @@ if (SuspensionNoticeWin::Instance().IsShowing()) return;
 
 void DeviceAgent::OnWindowsEscape() {
     if (!Input::WasPressed(Key::Escape) || !CurrentScene()) return;
-if (LoginNoticeWin::Instance().IsShowing()) return LoginNoticeWin::Instance().OnClose();
+    if (LoginNoticeWin::Instance().IsShowing()) return LoginNoticeWin::Instance().OnClose();
     GoBack();
 }
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/platform/device/DeviceInfo.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/Session.h"
 #include "engine/base/WallClock.h"
 #include "engine/system/Device.h"
-#include "client/platform/device/DeviceInfo.h"
-#include "client/platform/quality/DeviceQuality.h"
 
 namespace GameFramework::Agent {
 
@@ -52,7 +52,7 @@ Json WithHardware(Json extra) {
     extra["graphicsName"] = Engine::Device::GpuName();
     extra["coreCount"] = std::to_string(Engine::Device::ProcessorCount());
     extra["frequency"] = std::to_string(Engine::Device::ProcessorMegahertz());
-extra["memorySize"] = std::to_string(DeviceInfo::systemMemorySize());
+    extra["memorySize"] = std::to_string(DeviceInfo::systemMemorySize());
     return extra;
 }
 
@@ -94,7 +94,7 @@ void PerfMonitorAgent::SetQuality(const std::string& oldName, const std::string&
 
 void PerfMonitorAgent::SetAutoQuality() {
     if (!CheckResult()) return;
-m_quality = ToString(DeviceQuality::Instance().GetCurrentQuality());
+    m_quality = ToString(DeviceQuality::Instance().GetCurrentQuality());
     Report("603", "Initial Qualitysetting", WithHardware({{"quality", m_quality}}));
 }
 

@@ -9,6 +9,7 @@
 #include "client/platform/launcher/SocketClientPC.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitConstants.h"
+#include "client/platform/photos/PhonePictureHelper.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/Session.h"
 #include "client/platform/sdk/ZEBMessageCenter.h"
@@ -17,7 +18,6 @@
 #include "engine/gui/packages/Package.h"
 #include "engine/system/Desktop.h"
 #include "engine/system/Device.h"
-#include "client/platform/photos/PhonePictureHelper.h"
 
 namespace GameFramework::Agent {
 
@@ -67,7 +67,7 @@ void SDKAgent::OnOrbitkitInit() {
     Platform().OrbitkitOnInit();
     InitPush();
     ZEBMessageCenter::Init();
-Tool::PhonePictureHelper::Init();
+    Tool::PhonePictureHelper::Init();
 }
 
 void SDKAgent::InitPush() {

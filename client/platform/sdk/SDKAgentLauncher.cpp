@@ -9,14 +9,14 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/platform/device/DeviceAgent.h"
+#include "client/platform/diagnostics/CrashLogUpload.h"
 #include "client/platform/launcher/LauncherMessage.h"
 #include "client/platform/launcher/SocketClientPC.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/Session.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/system/Application.h"
-#include "client/platform/device/DeviceAgent.h"
-#include "client/platform/diagnostics/CrashLogUpload.h"
 
 namespace GameFramework::Agent {
 
@@ -56,7 +56,7 @@ void SDKAgent::InitCommandLineArgs() {
         ServerPort = GetParamInt("port_id");
         SocketConnect();
     }
-CrashLogUpload::Instance().CheckAndUploadCrash();
+    CrashLogUpload::Instance().CheckAndUploadCrash();
 }
 
 void SDKAgent::SocketConnect() {
@@ -163,7 +163,7 @@ void SDKAgent::SaveParams(const Json& message) {
 }
 
 void SDKAgent::OnNotifyExitBtnClick() {
-DeviceAgent::Instance()->PopupExitMessage();
+    DeviceAgent::Instance()->PopupExitMessage();
 }
 
 bool SDKAgent::OnQuitRequested() {

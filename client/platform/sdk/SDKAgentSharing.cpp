@@ -1,6 +1,7 @@
 // Handing a picture to the SDK's share module, which takes only files.
 
 #include "client/framework/boot/Debug.h"
+#include "client/platform/device/DeviceInfo.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitConstants.h"
 #include "client/platform/sdk/SDKAgent.h"
@@ -11,7 +12,6 @@
 #include "engine/base/WallClock.h"
 #include "engine/system/Device.h"
 #include "engine/system/WebRequest.h"
-#include "client/platform/device/DeviceInfo.h"
 
 namespace GameFramework::Agent {
 

@@ -5,6 +5,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/tools/Util.h"
+#include "client/platform/device/PhoneInfo.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitCallAndroid.h"
 #include "client/platform/sdk/SDKPlatform.h"
@@ -14,7 +15,6 @@
 #include "engine/system/Application.h"
 #include "engine/system/Device.h"
 #include "engine/system/Screen.h"
-#include "client/platform/device/PhoneInfo.h"
 
 namespace GameFramework::Agent::SDKLuaHelper {
 
@@ -245,11 +245,11 @@ int GetBatteryStatus() {
 }
 
 std::string GetDeviceNetwork() {
-return PhoneInfo::GetSimNetworkState();
+    return PhoneInfo::GetSimNetworkState();
 }
 
 std::string GetIPhoneTimezone() {
-const std::string zone = PhoneInfo::GetTimeZone();
+    const std::string zone = PhoneInfo::GetTimeZone();
     return zone.empty() ? Util::GetTimezone() : zone;
 }
 

@@ -19,54 +19,59 @@ namespace {
 constexpr float kThumbnailDivisor = 5;
 
 void Start(Routine routine) {
-GameStart::Instance()->StartRoutine(std::move(routine));
+    GameStart::Instance()->StartRoutine(std::move(routine));
 }
 
 }  // namespace
 
 void ZEBLocalImgShare(SharePlatformType platform, const std::string& imgPath, ShareCallback onComplete) {
-SDKAgent::Instance().ZEBLocalPhotoShare(platform, imgPath, std::move(onComplete));
+    SDKAgent::Instance().ZEBLocalPhotoShare(platform, imgPath, std::move(onComplete));
 }
 
 void ZEBNetworkImgShare(SharePlatformType platform, const std::string& imgUrl, ShareCallback onComplete) {
-SDKAgent::Instance().ZEBNetworkPhotoShare(platform, imgUrl, std::move(onComplete));
+    SDKAgent::Instance().ZEBNetworkPhotoShare(platform, imgUrl, std::move(onComplete));
 }
 
 void ZEBFullScreenShotShare(SharePlatformType platform, Engine::Gui::Loader& loader, Action done) {
-SDKAgent::Instance().ZEBPhotoShare(platform, SDKShareHelper::EncodePng(loader), nullptr);
-done();
+    SDKAgent::Instance().ZEBPhotoShare(platform, SDKShareHelper::EncodePng(loader), nullptr);
+    done();
 }
 
 void ZEBFullScreenShotShare(SharePlatformType platform, Action done) {
-const Vector2 size = Vector2(Screen::Width(), Screen::Height()) / kThumbnailDivisor;
-Start(SDKShareHelper::ZEBSetFullScreenShotHandle(size.x, size.y, [platform, done](const Bytes& png) {
-SDKAgent::Instance().ZEBPhotoShare(platform, png, nullptr);
-done();
-}));
+    const Vector2 size = Vector2(Screen::Width(), Screen::Height()) / kThumbnailDivisor;
+    Start(SDKShareHelper::ZEBSetFullScreenShotHandle(size.x, size.y, [platform, done](const Bytes& png) {
+        SDKAgent::Instance().ZEBPhotoShare(platform, png, nullptr);
+        done();
+    }));
 }
 
-void ZebMailScreenShotShare(SharePlatformType platform, Engine::Gui::Component& view, float width, float height, Action done) {
-SDKShareHelper::SetLayer(*view.Display(), Layers::FromName("VUI"));
-Start(SDKShareHelper::ZebMailScreenShotHandle(platform, width, height, std::move(done)));
+void ZebMailScreenShotShare(SharePlatformType platform, Engine::Gui::Component& view, float width, float height,
+                            Action done) {
+    SDKShareHelper::SetLayer(*view.Display(), Layers::FromName("VUI"));
+    Start(SDKShareHelper::ZebMailScreenShotHandle(platform, width, height, std::move(done)));
 }
 
 void ZEBSetFullScreenShotLoader(float width, float height, Engine::Gui::Loader& loader, Action done) {
-Start(SDKShareHelper::ZEBSetFullScreenShotHandle(width, height, SharedFrom(&loader), std::move(done)));
+    Start(SDKShareHelper::ZEBSetFullScreenShotHandle(width, height, SharedFrom(&loader), std::move(done)));
 }
 
-void Set3DCarmeaRTLoader(float posX, float posY, float posZ, float rotX, float rotY, float rotZ, Engine::Gui::Loader& loader, Action done) {
-SDKShareHelper::Set3DCarmeaRTLoader({posX, posY, posZ}, {rotX, rotY, rotZ}, loader, done);
+void Set3DCarmeaRTLoader(float posX, float posY, float posZ, float rotX, float rotY, float rotZ,
+                         Engine::Gui::Loader& loader, Action done) {
+    SDKShareHelper::Set3DCarmeaRTLoader({posX, posY, posZ}, {rotX, rotY, rotZ}, loader, done);
 }
 
 void UpdatePhotoAlbum(Engine::Gui::Loader& loader, Action success, Action failure) {
-PermissionManager::RequestPermissions(PermissionManager::WRITE_EXTERNAL_STORAGE_REQUEST_CODE, [loader = SharedFrom(&loader), success, failure](int, bool granted) {
-if (!granted) {
-Debug::LogError("权限未开放");
-return failure();
-}
-SDKAgent::Instance().SavePhoto(SDKShareHelper::EncodePng(*loader), SDKShareHelper::GetCaptureScreenFilePath(), true);
-success();
-});
+    PermissionManager::RequestPermissions(PermissionManager::WRITE_EXTERNAL_STORAGE_REQUEST_CODE,
+                                          [loader = SharedFrom(&loader), success, failure](int, bool granted) {
+                                              if (!granted) {
+                                                  Debug::LogError("权限未开放");
+                                                  return failure();
+                                              }
+                                              SDKAgent::Instance().SavePhoto(SDKShareHelper::EncodePng(*loader),
+                                                                             SDKShareHelper::GetCaptureScreenFilePath(),
+                                                                             true);
+                                              success();
+                                          });
 }
 
 }  // namespace GameFramework::Agent::SDKLuaHelper

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "client/platform/device/DeviceInfo.h"
 #include "engine/base/WallClock.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
@@ -15,7 +16,6 @@
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
-#include "client/platform/device/DeviceInfo.h"
 
 namespace GameFramework::Agent::SDKShareHelper {
 
@@ -98,7 +98,7 @@ void Show(Gui::Loader& loader, std::shared_ptr<Texture> texture) {
 
 std::string GetCaptureScreenFilePath() {
     const DateTime now = WallClock::LocalNow();
-const std::string& folder = DeviceInfo::AndroidExternalFilesDir();
+    const std::string& folder = DeviceInfo::AndroidExternalFilesDir();
     return InMadeFolder(fmt::format("{}/Pictures/Screenshots/{:04}{:02}{:02}{:02}{:02}{:02}.png", folder, now.year,
                                     now.month, now.day, now.hour, now.minute, now.second));
 }

@@ -1,8 +1,7 @@
-#include "client/platform/launcher/LauncherReader.h"
-
 #include <gtest/gtest.h>
 
 #include "client/platform/launcher/AESEncryption.h"
+#include "client/platform/launcher/LauncherReader.h"
 #include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
@@ -12,11 +11,13 @@ using Texts = std::vector<std::string>;
 
 std::string Framed(const std::string& text, std::optional<size_t> claimedLength = {}) {
     const Engine::Bytes cipher = AESEncryption::Encrypt(text).value();
-    return fmt::format("{}&{}&{}", claimedLength.value_or(text.size()), cipher.size(), std::string(cipher.begin(), cipher.end()));
+    return fmt::format("{}&{}&{}", claimedLength.value_or(text.size()), cipher.size(),
+                       std::string(cipher.begin(), cipher.end()));
 }
 
 TEST(LauncherReaderTest, GivesTheSameMessagesHoweverTheStreamIsCut) {
-    const std::string stream = "0" + Framed("hello") + Framed("exactly 16 bytes") + "00" + Framed(std::string(300, '&'));
+    const std::string stream =
+        "0" + Framed("hello") + Framed("exactly 16 bytes") + "00" + Framed(std::string(300, '&'));
     for (const size_t piece : {size_t{1}, size_t{7}, stream.size()}) {
         Texts heard;
         LauncherReader reader([&](std::string text) { heard.push_back(std::move(text)); });
@@ -26,7 +27,8 @@ TEST(LauncherReaderTest, GivesTheSameMessagesHoweverTheStreamIsCut) {
 }
 
 TEST(LauncherReaderTest, DropsBadLengthsAndReadsOn) {
-    for (const std::string& bad : Texts{"nonsense", "x&16&", "5&-16&", "5&99999999999&", "3&3&abc", Framed("hello", 17)}) {
+    for (const std::string& bad :
+         Texts{"nonsense", "x&16&", "5&-16&", "5&99999999999&", "3&3&abc", Framed("hello", 17)}) {
         Testing::LogCapture log;
         Texts heard;
         LauncherReader reader([&](std::string text) { heard.push_back(std::move(text)); });

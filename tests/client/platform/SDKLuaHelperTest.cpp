@@ -1,7 +1,6 @@
-#include "client/platform/sdk/SDKLuaHelper.h"
-
 #include <gtest/gtest.h>
 
+#include "client/platform/sdk/SDKLuaHelper.h"
 #include "engine/base/WallClock.h"
 
 namespace GameFramework::Agent::SDKLuaHelper {
@@ -16,7 +15,8 @@ TEST(SDKLuaHelperTest, ShowsTimesInTheDevicesZoneAndTellsANewDay) {
     EXPECT_NO_THROW(GetUTCAnyDateTime(INT64_MAX));
 
     WallClock::SetUtcOffset(std::chrono::hours(0));
-    for (const auto& [now, isNewDay] : {std::pair<DateTime, bool>{{2024, 5, 20, 1}, true}, {{2024, 5, 20, 23, 50}, false}, {{2024, 6, 1}, true}}) {
+    for (const auto& [now, isNewDay] :
+         {std::pair<DateTime, bool>{{2024, 5, 20, 1}, true}, {{2024, 5, 20, 23, 50}, false}, {{2024, 6, 1}, true}}) {
         setClock(now);
         EXPECT_EQ(IsCrossTheDay("2024-5-20-23-10"), isNewDay) << GetIPhoneTime();
     }

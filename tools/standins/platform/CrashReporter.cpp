@@ -25,12 +25,15 @@ void Define() {
         });
     };
 
-    for (const char* name : {"configDefault", "initWithAppId", "configDebugMode", "printLog", "configAutoReportLogLevel", "configAutoQuitApplication", "enableExceptionHandler"}) {
+    for (const char* name : {"configDefault", "initWithAppId", "configDebugMode", "printLog",
+                             "configAutoReportLogLevel", "configAutoQuitApplication", "enableExceptionHandler"}) {
         define(name, [](State&, const Values&) {});
     }
     define("setUserId", [](State& self, const Values& given) { self.report["user"] = given.at(0).AsString(); });
     define("setExtrasHandler", [](State& self, const Values& given) { self.giveExtras = given.at(0).AsRunnable(); });
-    define("putExtra", [](State& self, const Values& given) { self.report["extras"][given.at(0).AsString()] = given.at(1).AsString(); });
+    define("putExtra", [](State& self, const Values& given) {
+        self.report["extras"][given.at(0).AsString()] = given.at(1).AsString();
+    });
     define("reportException", [](State& self, const Values& given) {
         if (self.giveExtras) self.giveExtras();
         self.report["name"] = given.at(0).AsString();

@@ -27,15 +27,17 @@ void SetShown(bool show) {
 
 void KeyboardPlugin::Define() {
     Class::Define("com.pellam.game.zeb.lindquorvale.keyboard.Plugin")
-        .StaticMethod("init", [this](const Values&) {
-            m_journal.push_back("init");
-            return Value();
-        })
-        .StaticMethod("destroy", [this](const Values&) {
-            m_journal.push_back("destroy");
-            Engine::Input::SetTextEntry(false);
-            return Value();
-        })
+        .StaticMethod("init",
+                      [this](const Values&) {
+                          m_journal.push_back("init");
+                          return Value();
+                      })
+        .StaticMethod("destroy",
+                      [this](const Values&) {
+                          m_journal.push_back("destroy");
+                          Engine::Input::SetTextEntry(false);
+                          return Value();
+                      })
         .StaticMethod("execute", [this](const Values& arguments) {
             const Json command = Json::parse(m_journal.emplace_back(arguments.at(1).AsString()));
             if (command.at("msg") == "CREATE_EDIT") Tell({{"msg", "READY"}, {"id", command.at("id")}});

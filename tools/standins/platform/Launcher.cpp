@@ -27,12 +27,15 @@ std::string Crypt(std::string_view input, bool encrypt) {
     std::string iv = Engine::Settings::Text("launcher.iv", "58rrHJKWbexplox4");
     key.resize(kBlock);
     iv.resize(kBlock);
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
+                                                                                 &EVP_CIPHER_CTX_free);
     Engine::Bytes output(input.size());
     int written = 0;
-    EVP_CipherInit_ex(cipher.get(), EVP_aes_128_cbc(), nullptr, Engine::AsBytes(key).data(), Engine::AsBytes(iv).data(), encrypt);
+    EVP_CipherInit_ex(cipher.get(), EVP_aes_128_cbc(), nullptr, Engine::AsBytes(key).data(), Engine::AsBytes(iv).data(),
+                      encrypt);
     EVP_CIPHER_CTX_set_padding(cipher.get(), 0);
-    EVP_CipherUpdate(cipher.get(), output.data(), &written, Engine::AsBytes(input).data(), static_cast<int>(input.size()));
+    EVP_CipherUpdate(cipher.get(), output.data(), &written, Engine::AsBytes(input).data(),
+                     static_cast<int>(input.size()));
     return {output.begin(), output.end()};
 }
 
@@ -139,7 +142,12 @@ Launcher::Launcher() : m_server(std::make_unique<Server>()) {}
 Launcher::~Launcher() = default;
 
 std::vector<std::string> Launcher::Arguments() const {
-    return {fmt::format("account={}", kAccount), fmt::format("port_id={}", m_server->port), "g_id=397", "s_id=\"1\"", "op_id=2225", "LanguageType=en"};
+    return {fmt::format("account={}", kAccount),
+            fmt::format("port_id={}", m_server->port),
+            "g_id=397",
+            "s_id=\"1\"",
+            "op_id=2225",
+            "LanguageType=en"};
 }
 
 void Launcher::Send(std::string message) {

@@ -6,8 +6,8 @@
 
 namespace StandIns {
 
-/// The publisher's desktop launcher, on a free loopback port from construction. It logs its one player in as soon as the
-/// client says hello, and grants every token. Any thread may use it.
+/// The publisher's desktop launcher, on a free loopback port from construction. It logs its one player in as soon as
+/// the client says hello, and grants every token. Any thread may use it.
 class Launcher {
 public:
     static constexpr const char* kAccount = "desk-player";

@@ -26,24 +26,30 @@ void PlatformSdk::Define() {
     const auto ignore = [](const Values&) { return Value(); };
     const auto zero = [](const Values&) { return Value(0); };
     Class::Define("com.vt.engine.VtSDK")
-        .StaticMethod("setHostObject", [this](const Values& arguments) {
-            m_hostObject = arguments.at(0).AsString();
-            m_hostMethod = arguments.at(1).AsString();
-            Invoke("platform", "init", "");
-            return Value();
-        })
-        .StaticMethod("invoke", [this](const Values& arguments) {
-            Invoke(arguments.at(0).AsString(), arguments.at(1).AsString(), arguments.at(2).AsString());
-            return Value();
-        })
-        .StaticMethod("invokeBool", [this](const Values& arguments) {
-            const std::string function = arguments.at(1).AsString();
-            return function == "hasGuest" ? m_isGuest : function.starts_with("has");
-        })
-        .StaticMethod("invokeString", [this](const Values& arguments) {
-            const std::string function = arguments.at(1).AsString();
-            return values[function == "getValue" ? Json::parse(arguments.at(2).AsString()).value("key", "") : function];
-        })
+        .StaticMethod("setHostObject",
+                      [this](const Values& arguments) {
+                          m_hostObject = arguments.at(0).AsString();
+                          m_hostMethod = arguments.at(1).AsString();
+                          Invoke("platform", "init", "");
+                          return Value();
+                      })
+        .StaticMethod("invoke",
+                      [this](const Values& arguments) {
+                          Invoke(arguments.at(0).AsString(), arguments.at(1).AsString(), arguments.at(2).AsString());
+                          return Value();
+                      })
+        .StaticMethod("invokeBool",
+                      [this](const Values& arguments) {
+                          const std::string function = arguments.at(1).AsString();
+                          return function == "hasGuest" ? m_isGuest : function.starts_with("has");
+                      })
+        .StaticMethod(
+            "invokeString",
+            [this](const Values& arguments) {
+                const std::string function = arguments.at(1).AsString();
+                return values[function == "getValue" ? Json::parse(arguments.at(2).AsString()).value("key", "")
+                                                     : function];
+            })
         .StaticMethod("invokeInt", zero)
         .StaticMethod("invokeFloat", zero)
         .StaticMethod("setReceiveCallBack", ignore)
@@ -51,7 +57,9 @@ void PlatformSdk::Define() {
         .StaticMethod("forbidMoudle", ignore);
 
     Class::Define("android.net.Uri").StaticMethod("parse", [](const Values& arguments) { return arguments.at(0); });
-    Class::Define("android.content.Intent").Field("data").Constructor([](Instance& self, const Values& arguments) { self.Set("data", arguments.at(1)); });
+    Class::Define("android.content.Intent").Field("data").Constructor([](Instance& self, const Values& arguments) {
+        self.Set("data", arguments.at(1));
+    });
     Class::Define(InstalledPackage::kActivityClass).Method("startActivity", [this](Instance&, const Values& arguments) {
         m_journal.push_back({"android/startActivity", Json(arguments.at(0).Get("data").AsString()).dump()});
         return Value();
@@ -71,13 +79,17 @@ void PlatformSdk::Invoke(const std::string& module, const std::string& function,
 
 Json PlatformSdk::Serve(const std::string& name) {
     if (name == "platform/login" && !std::exchange(m_isLoggedIn, true)) {
-        const Json ticket = {{"osdk_user_id", account}, {"user_id", "1001"}, {"time", Engine::WallClock::UnixSeconds()}, {"ip", "127.0.0.1"}};
+        const Json ticket = {{"osdk_user_id", account},
+                             {"user_id", "1001"},
+                             {"time", Engine::WallClock::UnixSeconds()},
+                             {"ip", "127.0.0.1"}};
         m_ticket = Engine::Encoding::ToBase64(Engine::AsBytes(ticket.dump()));
         return {{"osdk_ticket", m_ticket}, {"channel", "stand-in"}};
     }
     if (name == "platform/accountInfo") {
         Json flags;
-        for (const char* kind : {"qlr", "facebook", "twitter", "gamecenter", "livespace", "yahoo", "apple"}) flags[kind] = "0";
+        for (const char* kind : {"qlr", "facebook", "twitter", "gamecenter", "livespace", "yahoo", "apple"})
+            flags[kind] = "0";
         flags["google"] = m_isGuest ? "0" : "1";
         return flags.dump();
     }
@@ -89,7 +101,9 @@ Json PlatformSdk::Serve(const std::string& name) {
 
     if (name == "platform/logout") m_isLoggedIn = false;
     if (name == "platform/guestUpgrade") m_isGuest = false;
-    static const std::set<std::string> kAcknowledged = {"platform/init", "platform/logout", "platform/guestUpgrade", "platform/pay", "platform/exit", "mobsharesdk/mobShare", "h5sdk/openH5View", "social/CafeStartHome"};
+    static const std::set<std::string> kAcknowledged = {
+        "platform/init", "platform/logout",      "platform/guestUpgrade", "platform/pay",
+        "platform/exit", "mobsharesdk/mobShare", "h5sdk/openH5View",      "social/CafeStartHome"};
     return kAcknowledged.contains(name) || name.starts_with("xsdk/") ? Json::object() : Json(Json::value_t::discarded);
 }
 

@@ -14,8 +14,8 @@ struct SdkCall {
     std::string params;  ///< JSON, or empty.
 };
 
-/// The Java side of the platform SDK, behind the native bridge. It has one player, a guest until upgraded, who agrees to
-/// everything. Main thread only; it must outlive the application.
+/// The Java side of the platform SDK, behind the native bridge. It has one player, a guest until upgraded, who agrees
+/// to everything. Main thread only; it must outlive the application.
 class PlatformSdk {
 public:
     /// Defines the SDK's class, and the store's intent, until `Native::Reset`.
@@ -38,9 +38,15 @@ public:
     std::string account = "player one";
     int riskLevel = 0;
     /// What the text queries answer, by function or, for "getValue", by key.
-    std::map<std::string, std::string> values = {
-        {"vt_game_id", "397"}, {"opid", "2225"}, {"opgameid", "3001"}, {"getLanguage", "en"}, {"getCountry", "SG"},
-        {"getVantoId", "stand-in-vanto"}, {"getNewDeviceId", "stand-in-device"}, {"getPackageName", "org.marchland.sample"}, {"getAppName", "Marchland"}};
+    std::map<std::string, std::string> values = {{"vt_game_id", "397"},
+                                                 {"opid", "2225"},
+                                                 {"opgameid", "3001"},
+                                                 {"getLanguage", "en"},
+                                                 {"getCountry", "SG"},
+                                                 {"getVantoId", "stand-in-vanto"},
+                                                 {"getNewDeviceId", "stand-in-device"},
+                                                 {"getPackageName", "org.marchland.sample"},
+                                                 {"getAppName", "Marchland"}};
 
 private:
     void Invoke(const std::string& module, const std::string& function, const std::string& params);

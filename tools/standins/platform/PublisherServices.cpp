@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Encoding.h"
+#include "engine/base/Math.h"
 #include "engine/base/Md5.h"
 #include "engine/system/Image.h"
 #include "engine/system/Settings.h"
@@ -23,7 +24,8 @@ constexpr const char* kAdvertPath = "/v1/upload_event";
 constexpr const char* kBannerPath = "/banner.png";
 
 void MakeUpUnlessSet(const char* setting, size_t digits) {
-    if (!Settings::Find(setting)) Settings::Set(setting, Md5::HexOf(std::to_string(std::random_device()())).substr(0, digits));
+    if (!Settings::Find(setting))
+        Settings::Set(setting, Md5::HexOf(std::to_string(std::random_device()())).substr(0, digits));
 }
 
 /// Three ridges before a sunrise.
@@ -36,19 +38,28 @@ HttpResponse Banner(const HttpRequest&) {
             Vector3 colour = glm::mix(Vector3(250, 196, 120), Vector3(76, 100, 156), y / kHeight);
             colour = glm::mix(colour, Vector3(255, 240, 200), std::clamp(30 - std::hypot(x - 440, y - 84), 0.0f, 1.0f));
             for (float row = 0; const Vector3& ridge : kRidges) {
-                const float top = 72 - 24 * row + (26 - 7 * row) * std::asin(std::sin(x / (34 + 19 * row) + 2 * row)) / 1.6f;
+                const float top =
+                    72 - 24 * row + (26 - 7 * row) * std::asin(std::sin(x / (34 + 19 * row) + 2 * row)) / 1.6f;
                 colour = glm::mix(colour, ridge, std::clamp(top - y, 0.0f, 1.0f));
                 ++row;
             }
-            for (const float channel : {colour.x, colour.y, colour.z, 255.0f}) image.pixels.push_back(static_cast<uint8_t>(channel));
+            for (const float channel : {colour.x, colour.y, colour.z, 255.0f})
+                image.pixels.push_back(static_cast<uint8_t>(channel));
         }
     }
     const Bytes png = image.EncodePng();
     return {.contentType = "image/png", .body = {png.begin(), png.end()}, .file = {}};
 }
 
-Json Notice(int id, bool online, const std::string& opId, int tag, const char* title, const std::string& picture, const char* text) {
-    return {{"noticeID", id}, {"online", online}, {"opIds", Json::array({opId})}, {"pageState", tag}, {"listTitle", title}, {"title", title}, {"contents", Json::array({{{"url", picture}, {"text", text}}})}};
+Json Notice(int id, bool online, const std::string& opId, int tag, const char* title, const std::string& picture,
+            const char* text) {
+    return {{"noticeID", id},
+            {"online", online},
+            {"opIds", Json::array({opId})},
+            {"pageState", tag},
+            {"listTitle", title},
+            {"title", title},
+            {"contents", Json::array({{{"url", picture}, {"text", text}}})}};
 }
 
 }  // namespace
@@ -95,13 +106,15 @@ HttpResponse PublisherServices::CheckSignature(const HttpRequest& request) {
     for (const auto& [key, value] : request.params) {
         if (key != "sign") signedText += fmt::format("{}{}={}", signedText.empty() ? "" : "&", key, value);
     }
-    if (request.Param("sign") != Md5::HexOf(signedText + Settings::Text("sdk.appKey"))) return HttpResponse::Status(kForbidden);
+    if (request.Param("sign") != Md5::HexOf(signedText + Settings::Text("sdk.appKey")))
+        return HttpResponse::Status(kForbidden);
     return Accept(request.path.substr(request.path.rfind('/') + 1));
 }
 
 HttpResponse PublisherServices::TakeAdvertEvent(const HttpRequest& request) {
     const Json upload = Json::parse(Encoding::FromBase64(request.Param("data")).value_or(Bytes()), nullptr, false);
-    if (!upload.is_object() || upload.value("key", "") != Settings::Text("publisher.advertKey")) return HttpResponse::Status(kForbidden);
+    if (!upload.is_object() || upload.value("key", "") != Settings::Text("publisher.advertKey"))
+        return HttpResponse::Status(kForbidden);
     return Accept("advert:" + upload.value(Json::json_pointer("/data/eid"), ""));
 }
 
@@ -109,15 +122,19 @@ HttpResponse PublisherServices::AnswerNotices(const HttpRequest& request) const 
     Json msg;
     if (request.Param("action") == "maintenance") {
         const std::scoped_lock lock(m_mutex);
-        msg = m_maintenanceTitle.empty() ? Json("ok") : Json{{"notice", {{"title", m_maintenanceTitle}, {"content", m_maintenanceContent}}}};
+        msg = m_maintenanceTitle.empty()
+                  ? Json("ok")
+                  : Json{{"notice", {{"title", m_maintenanceTitle}, {"content", m_maintenanceContent}}}};
     } else {
         const std::string opId = request.Param("platId");
-        msg["news"] = {
-            Notice(1, true, opId, 1, "The marches open", Url(kBannerPath), "The passes are clear of snow, and the border lords are calling their banners. Raise your keep, muster your companies and ride out before the harvest."),
-            Notice(2, false, opId, 0, "Withdrawn", "", "This one is offline, and ends its group."),
-            Notice(3, true, opId, 0, "Behind it", "", "So this one never shows.")};
+        msg["news"] = {Notice(1, true, opId, 1, "The marches open", Url(kBannerPath),
+                              "The passes are clear of snow, and the border lords are calling their banners. Raise "
+                              "your keep, muster your companies and ride out before the harvest."),
+                       Notice(2, false, opId, 0, "Withdrawn", "", "This one is offline, and ends its group."),
+                       Notice(3, true, opId, 0, "Behind it", "", "So this one never shows.")};
         msg["events"] = {Notice(4, true, opId, 2, "Harvest fair", "", "For seven days every farm yields a tenth more."),
-                         Notice(5, true, opId, 0, "Fair play", "", "Keep your account to yourself. No herald will ever ask for your password."),
+                         Notice(5, true, opId, 0, "Fair play", "",
+                                "Keep your account to yourself. No herald will ever ask for your password."),
                          Notice(6, true, "0", 0, "Elsewhere", "", "This one is for another operator.")};
     }
     return HttpResponse::Json(Json{{"status", 0}, {"msg", msg}}.dump());
