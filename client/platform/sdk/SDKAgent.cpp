@@ -240,8 +240,11 @@ std::string SDKAgent::GetLoginChannelLogo() {
                        : IsJapanChannel()                  ? "logo_icon_jp"
                        : IsSoutheastAsiaChannel()          ? "logo_icon_sa"
                                                            : "logo_icon";
-    const std::string url = Engine::Gui::Package::GetItemUrl("CoreUI", item);
-    return url.empty() ? Engine::Gui::Package::GetItemUrl("CoreUI", "logo_icon") : url;
+    for (const char* name : {item, "logo_icon"}) {
+        const std::string url = Engine::Gui::Package::GetItemUrl("CoreUI", name);
+        if (Engine::Gui::Package::GetItemByUrl(url)) return url;
+    }
+    return {};
 }
 
 void SDKAgent::OpenH5View(Text openUrl, Text key) {

@@ -85,6 +85,7 @@ TEST_F(LuaHost, AFailedEntryLeavesTheScriptsUncalledAndCanBeRepeated) {
 
 TEST_F(LuaHost, ANewStateInheritsNothingWithOrWithoutAReturn) {
     client.EnterGame();
+    client.Frames(35);  // Outlasts the timers of the boot.
     for (const bool returns : {true, false}) {
         int scriptCalls = 0;
         bool nativeFired = false;
