@@ -8,6 +8,7 @@
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginView.h"
+#include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
@@ -166,6 +167,21 @@ TEST_F(DeviceTest, AnOperatorsCommandGoesOutWordByWord) {
     });
     using namespace std::string_view_literals;
     EXPECT_EQ(body, "\n\3/gm\22\0\32\4gold\42\0015"sv);
+}
+
+TEST(DeviceCrashTest, UnderTheLauncherACrashFileGoesUpAtTheStartAndIsDeleted) {
+    const TemporaryFolder data;
+    File::Write(data / "GameCrash/ada_noon_12", "It fell over.");
+    Driver::GameOptions options = SampleGame();
+    options.mode = Driver::LoginMode::Launcher;
+    options.application.dataFolder = data / ".";
+    Driver::Game game(options);
+    game.LogIn();
+    const auto& service = game.GetServices().crashLogs;
+    game.WaitFor(
+        "the upload", [&] { return !service.Requests().empty(); }, 20);
+    EXPECT_EQ(service.Requests().front().body, "account=ada|system_time=noon|time_stamp=12|log=It fell over.|");
+    EXPECT_FALSE(exists(data / "GameCrash"));
 }
 
 TEST(DeviceGradeTest, ASavedGradeWinsAfterARestart) {
