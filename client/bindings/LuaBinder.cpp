@@ -67,8 +67,8 @@ void BindFramework(Binder& lua) {
 
     GameFramework_CamInfoWrap::Register(lua);
 
-    // TODO(maincity): GameFramework_MainCityMarkGridWrap::Register(lua);
-    // TODO(maincity): GameFramework_MainCityMarkGridColorWrap::Register(lua);
+    GameFramework_MainCityMarkGridWrap::Register(lua);
+    GameFramework_MainCityMarkGridColorWrap::Register(lua);
 
     // TODO(world): GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
 

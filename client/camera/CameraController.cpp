@@ -9,6 +9,7 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/world/WorldTool.h"
+#include "client/maincity/MainCityMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/motion/Tween.h"
@@ -305,7 +306,7 @@ void CameraController::OnIsDragHandler(bool isDrag) {
 }
 
 void CameraController::OnCamMoved() {
-    // TODO(maincity): when the scene manager exists and its current scene is the main city, UpdateSceneObjectOneTime
+    if (MainCityMgr::IsCurrentScene()) MainCityMgr::Instance()->UpdateSceneObjectOneTime();
 }
 
 }  // namespace GameFramework

@@ -116,9 +116,7 @@ void Game::Tap(const Gui::Widget& widget) {
 
 bool Game::IsInGame() const {
     return LuaManager::IsRunning() && GameManager::Instance()->LoginState() == LOGIN_STATE::LOGINED &&
-           // TODO(maincity): until there is a city to land in, a login stays in the login scene
-           (SettledScene().value_or(SceneType::Login) != SceneType::Login ||
-            (SettledScene() && !SceneManager::Instance()->GetSceneByType(SceneType::MainCity)));
+           SettledScene().value_or(SceneType::Login) != SceneType::Login;
 }
 
 void Game::Expect(std::string part) {

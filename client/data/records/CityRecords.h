@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "engine/scene/Handle.h"
 
 namespace Engine {
-class Renderer;
 class SceneObject;
 }  // namespace Engine
+
+namespace GameFramework {
+class IMainCityBuildingRender;
+}
 
 namespace GameFramework::Data {
 
@@ -30,7 +34,7 @@ struct scene_item {
     std::optional<std::string> objSonPath;  ///< A second object that is loaded with this one.
     RECORD_FIELDS(Class, objName_Path, itemTransInfo, bUseSceneLightmap, type, objSonPath)
 
-    std::vector<Engine::Handle<Engine::Renderer>> entityRender;
+    std::shared_ptr<IMainCityBuildingRender> entityRender;
     Engine::Handle<Engine::SceneObject> entity;
     Engine::Handle<Engine::SceneObject> objSonEntity;
 };

@@ -4,6 +4,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "client/maincity/MainCityMgr.h"
 
 namespace GameFramework {
 
@@ -14,7 +15,7 @@ void LoginScene::SetLoadingDetailType(int /*detail*/) {
 void LoginScene::OnEnterScene() {
     if (SceneManager::Instance()->GetLastSceneType() != SceneType::SceneEnd) {
         EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-        // TODO(maincity): when the main city controller exists, its ClearCameraTrans()
+        if (const auto city = MainCityMgr::Instance()) city->ClearCameraTrans();
     }
     luaEnter = true;
     LoginProcess::Intance();  // So that it listens.

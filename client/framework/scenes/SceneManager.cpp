@@ -4,6 +4,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
+#include "client/maincity/MainCityMgr.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -12,7 +13,7 @@ void SceneManager::OnInit() {
     m_sceneRoot = Engine::SceneObject::Create("SceneRoot", GetTransform());
     m_scenesAry = {};
     RegistScene<LoginScene>(SceneType::Login);
-    // TODO(maincity): RegistScene<MainCityMgr>(SceneType::MainCity);
+    RegistScene<MainCityMgr>(SceneType::MainCity);
     // TODO(world): RegistScene<OuterCityMgr>(SceneType::OuterCity);
     // TODO(scenes): RegistScene<CharacterShow>(SceneType::Character);
     // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);

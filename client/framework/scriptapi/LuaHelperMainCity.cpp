@@ -1,0 +1,142 @@
+#include "client/framework/scriptapi/LuaHelperMainCity.h"
+
+#include <stdexcept>
+
+#include "client/framework/scriptapi/LuaHelperUI.h"
+#include "client/framework/tools/Hierarchy.h"
+#include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/CitySceneFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/maincity/MainCityTimelineMgr.h"
+#include "engine/gui/widgets/Widget.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace GameFramework::Tool::LuaHelper {
+namespace {
+
+MainCityMgr& RequireCity() {
+    const auto city = MainCityMgr::Instance();
+    if (!city) throw std::logic_error("there is no main city");
+    return *city;
+}
+
+MainCityTimelineMgr& CityTimelines() {
+    RequireCity();
+    return MainCityTimelineMgr::Instance();
+}
+
+void DrawHealthBarOnTop(const CityHud& hud, int type) {
+    if (hud && type == static_cast<int>(HUD_ICON_TYPE::BLOOD)) SetCityHudZtestAlways(*hud->Display());
+}
+
+QualityEnum CurrentQuality() {
+    return DeviceQuality::Instance().GetCurrentQuality();
+}
+
+}  // namespace
+
+void RefreshZoneMonster(int areaIndex, int unlockState, int, int, Delegate<void(CityNode)> callback) {
+    if (const auto city = MainCityMgr::Instance()) city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
+}
+
+void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, int deadEffectId) {
+    if (const auto city = MainCityMgr::Instance()) {
+        city->sceneFactory->PlayAnimatorDead(areaIndex, monsterIndex, callBack, deadEffectId);
+    }
+}
+
+void UnlockZoneAttackAnimator(int areaIndex, int monsterIndex, Action callBack) {
+    if (const auto city = MainCityMgr::Instance()) city->sceneFactory->PlayAnimatorAttack(areaIndex, monsterIndex, callBack);
+}
+
+void AddMainCityHud(CityNode posTrans, CityHud sonGo, int type) {
+    const auto city = MainCityMgr::Instance();
+    if (!city) return;
+    city->objectFactory->AddMainCityHud(*posTrans, sonGo, type);
+    DrawHealthBarOnTop(sonGo, type);
+}
+
+void UpdateMainCityHud(CityNode posTrans, CityHud sonGo, int type) {
+    const auto city = MainCityMgr::Instance();
+    if (!city) return;
+    city->objectFactory->UpdateMainCityHud(*posTrans, sonGo, type);
+    DrawHealthBarOnTop(sonGo, type);
+}
+
+void RemoveMainCityHud(CityHud go) {
+    if (const auto city = MainCityMgr::Instance()) city->objectFactory->RemoveMainCityHud(go);
+}
+
+void SetHudToCityChild(CityNode hud) {
+    const auto city = MainCityMgr::Instance();
+    if (!city) return;
+    hud->SetParent(nullptr);
+    Util::SetLayerRecursively(hud->Owner(), Layers::FromName("MainCity"));
+    hud->SetParent(city->cityBuildHUDRoot->GetTransform(), false);
+}
+
+void AddEffectToCityChild(CityNode effect) {
+    if (const auto city = MainCityMgr::Instance()) city->AddEffectToCityChild(*effect);
+}
+
+void AddInnerBuildToCityChild(CityNode build) {
+    if (const auto city = MainCityMgr::Instance()) city->AddInnerBuildToCityChild(*build);
+}
+
+void AddOuterBuildToCityChild(CityNode outerbuild, int resId, int positionId) {
+    if (const auto city = MainCityMgr::Instance()) city->AddOuterBuildToCityChild(*outerbuild, resId, positionId);
+}
+
+void RemoveOuterBuild(int resId, int positionId) {
+    if (const auto city = MainCityMgr::Instance()) city->RemoveOuterBuild(resId, positionId);
+}
+
+void SetLowQualitySnow(bool isAdd) {
+    const auto city = MainCityMgr::Instance();
+    if (city && (!isAdd || CurrentQuality() < QualityEnum::High)) city->objectFactory->SetLowQualitySnow(isAdd);
+}
+
+void SetEnableInstance(Handle<SceneObject> go) {
+    if (MainCityMgr::IsCurrentScene()) RequireCity().GetNormalMat(*go);
+}
+
+void SetSunLightEnable(bool isShow) {
+    if (MainCityMgr::IsCurrentScene() && CurrentQuality() == QualityEnum::Perfect) {
+        RequireCity().objectFactory->EnableSunLight(isShow);
+    }
+}
+
+void HightLightBuild(Handle<SceneObject> object, bool blight, float durationTime) {
+    RequireCity().HightLightBuild(*object, blight, durationTime);
+}
+
+void HightLightBase(Handle<SceneObject> object, float durationTime) {
+    RequireCity().HightLightBase(*object, durationTime);
+}
+
+void LoadMainCityTimeLine(const std::string& path) {
+    CityTimelines().LoadTimeLine(path);
+}
+
+void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
+    CityTimelines().LoadTimeLine(path, completeCallback);
+}
+
+void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
+    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+}
+
+void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
+                                          Action aheadCompleteCallback) {
+    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+}
+
+void SkipMainCityTimeLine() {
+    CityTimelines().SkipTimeline();
+}
+
+}  // namespace GameFramework::Tool::LuaHelper

@@ -1,0 +1,288 @@
+#include "client/maincity/CityObjectFactory.h"
+
+#include <filesystem>
+
+#include "client/camera/CameraController.h"
+#include "client/data/records/CityRecords.h"
+#include "client/data/world/WorldConfigKVMgr.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaEventConst.h"
+#include "client/maincity/CityLightingFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/StaticBatching.h"
+#include "engine/motion/TrailRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
+
+using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace GameFramework {
+namespace {
+
+using CityReads::Timing;
+
+constexpr const char* kStandByModel = "MainCity4/ModelPrefab/noinstancemodel";
+constexpr const char* kSquareData = "Prefabs/Character/2DAnimation/SquareData";
+constexpr int kDefaultSnowEffect = 9298;
+
+bool IsEffectBase(const Data::scene_item& item) {
+    return std::filesystem::path(item.objName_Path).stem() == "base";
+}
+
+void CombineInnerBuildings(Transform& base) {
+    for (const Handle<Transform>& child : base.Children()) {
+        child->Owner().SetActive(true);
+        if (child->Name() == "innerbuilded" || child->Name() == "innerbuilding") StaticBatching::Combine(child->Owner());
+    }
+}
+
+InstancingObjectInfo DescribeInstances(const Data::scene_instance_item& item, Transform& templates) {
+    InstancingObjectInfo info;
+    info.instancingInfo_L = CreateInstanceInfos(item.instance_l);
+    if (item.additiveMode) {
+        if (templates.ChildCount() > 0) info.prefab_H = info.prefab_M = info.prefab_L = templates.Child(0)->Owner();
+        info.instancingInfo_H = CreateInstanceInfos(item.instance_h);
+        info.instancingInfo_M = CreateInstanceInfos(item.instance_m);
+        return info;
+    }
+    info.instancingInfo_H = info.instancingInfo_M = info.instancingInfo_L;
+    for (const Handle<Transform>& child : templates.Children()) {
+        const std::string& levels = child->Name();
+        if (levels != "H" && levels != "HM" && levels != "HML" && levels != "L") {
+            Debug::LogError(levels + " 非法！");
+            continue;
+        }
+        if (levels.starts_with('H')) info.prefab_H = child->Owner();
+        if (levels.starts_with("HM")) info.prefab_M = child->Owner();
+        if (levels.ends_with('L')) info.prefab_L = child->Owner();
+    }
+    return info;
+}
+
+void SwitchTemplate(SceneObject& child, bool additive, QualityEnum quality) {
+    const std::string& name = child.Name();
+    if (additive) {
+        child.SetActive(name == "low" || (name == "middle" && quality >= QualityEnum::Middle) ||
+                        (name == "high" && quality >= QualityEnum::High));
+    } else if (name != "effect") {
+        child.SetActive(name == "HML" || name == (quality == QualityEnum::Low ? "L" : "HM"));
+    }
+}
+
+template <class Item>
+void DestroyEntities(std::vector<Item>& items) {
+    for (Item& item : items) Destroy(std::exchange(item.entity, {}));
+}
+
+}  // namespace
+
+CityObjectFactory::CityObjectFactory(MainCityMgr& city, Transform& root)
+    : m_city(city), m_settings(std::make_shared<Data::Maincity_Settings>()), rootNode(root),
+      baseNode(SceneObject::Create("baseNode", root)), instanceNode(SceneObject::Create("instanceNode", root)),
+      spriteSystemManager(SceneObject::Create("SpriteSystem", root)), shadowNode(SceneObject::Create("shadowNode", root)) {
+    instanceNode->SetActive(false);
+}
+
+bool CityObjectFactory::SupportsInstancing() {
+    return Device::SupportsInstancing();
+}
+
+void CityObjectFactory::Read(Object bundleOwner, const std::string& path, Timing timing,
+                             std::function<void(Object)> arrival) {
+    // The arrival may point into the record, which it therefore keeps.
+    CityReads::Read(bundleOwner, path, timing,
+                    {&m_visit, [arrival = std::move(arrival), record = m_settings](Object object) { arrival(object); }});
+}
+
+void CityObjectFactory::Place(Data::scene_item& item, SceneObject& object, SceneObject& parent) {
+    item.entity = object;
+    object.GetTransform().SetParent(parent.GetTransform());
+    if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object.GetTransform());
+    if (item.bUseSceneLightmap) m_city.lightingFactory->SetObjectLightmap(object.GetTransform());
+    m_city.GetNormalMat(object);
+}
+
+void CityObjectFactory::AddBaseObjectNode() {
+    for (Data::scene_item& item : m_settings->entityObjs) {
+        if (IsEffectBase(item) && !SupportsInstancing()) continue;
+        Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Sync, [this, &item](Object object) {
+            if (!object) return;
+            Place(item, *object, *baseNode);
+            if (object->Name() == "city_build_base") CombineInnerBuildings(object->GetTransform());
+            if (!IsEffectBase(item)) return;
+            effectBaseEntity = object;
+            object->SetActive(DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Low);
+        });
+    }
+    AddInstanceItems();
+}
+
+void CityObjectFactory::AddInstanceItems() {
+    if (!SupportsInstancing()) return AddInstanceReplaceItem();
+    const size_t count = m_settings->sceneInstanceObjects.size();
+    const auto pending = std::make_shared<size_t>(count);
+    const auto infos = std::make_shared<std::vector<InstancingObjectInfo>>(count);
+    for (size_t index = 0; index < count; ++index) {
+        Data::scene_instance_item& item = m_settings->sceneInstanceObjects[index];
+        Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async, [this, &item, index, pending, infos](Object object) {
+            if (object) {
+                item.entity = object;
+                object->GetTransform().SetParent(instanceNode->GetTransform());
+                (*infos)[index] = DescribeInstances(item, object->GetTransform());
+                m_city.GetNormalMat(*object);
+            }
+            if (--*pending == 0) MainCityDynamicRender::Instance().Init(std::move(*infos));
+        });
+    }
+}
+
+void CityObjectFactory::AddInstanceReplaceItem() {
+    Read(nullptr, kStandByModel, Timing::Sync, [this](Object object) {
+        if (!object) return;
+        instanceReplaceItem = object;
+        object->GetTransform().SetParent(baseNode->GetTransform());
+        m_city.GetNormalMat(*object);
+        ResourceLoader::AddLifeRef(object, kStandByModel);
+    });
+}
+
+void CityObjectFactory::AddMoveSPriteNode(Action onReady) {
+    m_initHandler = std::move(onReady);
+    const auto pending = std::make_shared<size_t>(m_settings->moveObjs.size());
+    for (Data::scene_item& item : m_settings->moveObjs) {
+        Read(nullptr, item.objName_Path, Timing::Async, [this, &item, pending](Object object) {
+            if (object) {
+                moveNode = object;
+                Place(item, *object, *baseNode);
+                // Or its meshes would be unloaded from under it.
+                ResourceLoader::AddLifeRef(object, item.objName_Path);
+            }
+            if (--*pending == 0) LoadPathManager();
+        });
+    }
+}
+
+void CityObjectFactory::LoadPathManager() {
+    CityDataManager = SceneObject::Create("CityDataManager", rootNode);
+    // TODO(sprites): a KitLitePathManager of resource id 0 under it, given to PathAnimSequence::InitPathManager
+    Read(nullptr, kSquareData, Timing::Async, [this](Object object) {
+        if (!object) return;
+        ResourceLoader::AddLifeRef(object, kSquareData);
+        SquareData = object;
+        object->SetName("SquareData");
+        object->GetTransform().SetParent(CityDataManager->GetTransform());
+        InitializeSpriteSystem();
+        std::exchange(m_initHandler, {})();
+        Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
+    });
+}
+
+void CityObjectFactory::InitializeSpriteSystem() {
+    // TODO(sprites): the manager on spriteSystemManager, the square creator, SquareConfig, and ShowSoliders
+    // TODO(sprites): with instancing, the role creator and CBDelegationAnimManager::Init
+    if (!moveNode) return;
+    for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
+        if (SupportsInstancing()) {
+            // TODO(sprites): the child's SpriteQueueConfigs, into buildSpriteDic or shown at once
+            InitTrailRenderer(*child);
+        } else if (child->Name().starts_with("boat_move_")) {
+            child->Owner().SetActive(false);
+        }
+    }
+}
+
+void CityObjectFactory::InitTrailRenderer(Transform& mover) {
+    if (const Handle<TrailRenderer> trail = mover.GetComponentInChildren<TrailRenderer>()) trail->Clear();
+}
+
+void CityObjectFactory::AddShadowObjs() {
+    for (Data::scene_item& item : m_settings->shadowObjs) {
+        Read(nullptr, item.objName_Path, Timing::Async, [this, &item](Object object) {
+            if (!object) return;
+            Place(item, *object, *shadowNode);
+            ResourceLoader::AddLifeRef(object, item.objName_Path);
+        });
+    }
+}
+
+void CityObjectFactory::AddSunLight() {
+    if (!m_settings->sunlightObj) return;
+    Data::scene_item& item = *m_settings->sunlightObj;
+    Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async, [&item](Object object) {
+        if (!object) return;
+        item.entity = object;
+        const Handle<Camera> camera = CameraController::Instance().mainCamera();
+        if (camera) object->GetTransform().SetParent(camera->GetTransform());
+        if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
+        // TODO(render): give its SunShaftBuffer the camera
+    });
+}
+
+void CityObjectFactory::ChangeQuality(QualityEnum quality) {
+    if (quality != QualityEnum::None) shadowNode->SetActive(quality <= QualityEnum::Middle);
+    if (effectBaseEntity) effectBaseEntity->SetActive(quality != QualityEnum::Low);
+    EnableSunLight(quality == QualityEnum::Perfect);
+    if (!SupportsInstancing()) return;
+    for (const Data::scene_instance_item& item : m_settings->sceneInstanceObjects) {
+        if (!item.entity) continue;
+        for (const Handle<Transform>& child : item.entity->GetTransform().Children()) {
+            SwitchTemplate(child->Owner(), item.additiveMode, quality);
+        }
+    }
+}
+
+void CityObjectFactory::EnableSunLight(bool show) {
+    if (m_settings->sunlightObj && m_settings->sunlightObj->entity) m_settings->sunlightObj->entity->SetActive(show);
+}
+
+void CityObjectFactory::SetLowQualitySnow(bool add) {
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (!camera) return;
+    if (!add) {
+        if (const Handle<Transform> snow = camera->GetTransform().Find("sfx_world_snow")) snow->Owner().Destroy();
+        return;
+    }
+    const int id = Data::WorldConfigKVMgr::Instance().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
+    Read(m_city.cityLifeRefObject, path, Timing::Async, [camera](Object snow) {
+        if (!snow || !camera) return Destroy(snow);
+        snow->GetTransform().SetParent(camera->GetTransform());
+        snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
+        snow->GetTransform().SetLocalEulerAngles(Vector3(0));
+    });
+}
+
+void CityObjectFactory::LeaveScene() {
+    m_visit.End();
+    // TODO(render): SetBakeMirrorCamera(nullptr)
+    DestroyEntities(m_settings->entityObjs);
+    DestroyEntities(m_settings->shadowObjs);
+    if (m_settings->sunlightObj) Destroy(std::exchange(m_settings->sunlightObj->entity, {}));
+    DestroyEntities(m_settings->sceneInstanceObjects);
+    UnInitializeSpriteSystem();
+    UnLoadPathManager();
+    // TODO(world): MemoryPoolMgr's Clear
+    hudStructList.clear();
+    Destroy(std::exchange(instanceReplaceItem, {}));
+}
+
+void CityObjectFactory::UnInitializeSpriteSystem() {
+    moveNode = nullptr;
+    DestroyEntities(m_settings->moveObjs);
+    // TODO(sprites): dispose of and remove the manager; clear buildSpriteDic and the appointment animations
+}
+
+void CityObjectFactory::UnLoadPathManager() {
+    // TODO(sprites): dispose of the path store
+    Destroy(std::exchange(CityDataManager, {}));
+    SquareData = nullptr;
+}
+
+}  // namespace GameFramework

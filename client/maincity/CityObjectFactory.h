@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/framework/events/Action.h"
+#include "client/maincity/CityReads.h"
+#include "client/maincity/HudStruct.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "engine/base/Lifetime.h"
+
+namespace GameFramework {
+
+class MainCityMgr;
+namespace Data {
+struct Maincity_Settings;
+struct scene_item;
+}  // namespace Data
+
+/// Builds the fixed objects of the city from its settings, switches them with the quality, and keeps the HUDs on their
+/// buildings. It lives as long as its controller; what it builds lasts for one visit, and what arrives later is dropped.
+class CityObjectFactory {
+public:
+    using Widget = std::shared_ptr<Engine::Gui::Widget>;
+
+    CityObjectFactory(MainCityMgr& city, Engine::Transform& root);
+
+    static bool SupportsInstancing();
+
+    /// The items of the record hold what is made of them.
+    void SetSetingDatas(std::shared_ptr<Data::Maincity_Settings> settings) { m_settings = std::move(settings); }
+    /// The base objects, and then the instanced scenery.
+    void AddBaseObjectNode();
+    /// The moving objects, and then the sprite system; `onReady` runs when that is.
+    void AddMoveSPriteNode(Action onReady);
+    void AddShadowObjs();
+    void AddSunLight();
+    void LeaveScene();
+
+    void ChangeQuality(QualityEnum quality);
+    void EnableSunLight(bool show);
+    /// Puts a cheap snowfall in front of the camera, or takes it away.
+    void SetLowQualitySnow(bool add);
+    // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
+    // FreeWeatherEffectMove (RainForCity has their far end) and SetBakeMirrorCamera
+    // TODO(sprites): UpdateSquare, SetBuildingSoldierVisible and SetCitySoliderShow
+
+    /// An element is laid out at once, and then whenever the camera has moved.
+    void AddMainCityHud(Engine::Transform& anchor, const Widget& element, int type);
+    /// `type` counts only for an element that is not registered yet.
+    void UpdateMainCityHud(Engine::Transform& anchor, const Widget& element, int type);
+    void RemoveMainCityHud(const Widget& element);
+    void UpdateHud();
+
+private:
+    using Object = Engine::Handle<Engine::SceneObject>;
+
+    /// For this visit: see `CityReads::Read`. `bundleOwner` may be empty.
+    void Read(Object bundleOwner, const std::string& path, CityReads::Timing timing, std::function<void(Object)> arrival);
+    void Place(Data::scene_item& item, Engine::SceneObject& object, Engine::SceneObject& parent);
+    void AddInstanceItems();
+    void AddInstanceReplaceItem();
+    void LoadPathManager();
+    void UnLoadPathManager();
+    void InitializeSpriteSystem();
+    void UnInitializeSpriteSystem();
+    static void InitTrailRenderer(Engine::Transform& mover);
+    HudStruct* FindHud(const Widget& element);
+    bool RefreshCameraInfo();
+
+    MainCityMgr& m_city;
+    std::shared_ptr<Data::Maincity_Settings> m_settings;
+    Engine::Lifetime m_visit;
+
+    Engine::Handle<Engine::Transform> rootNode;
+    Object baseNode;
+    /// Inactive: the templates of the instanced scenery are never drawn as objects.
+    Object instanceNode;
+    Object spriteSystemManager;
+    Object shadowNode;
+
+    Object effectBaseEntity;
+    /// Stands in for the instanced scenery on a device that cannot draw it.
+    Object instanceReplaceItem;
+    /// The moving object that arrived last.
+    Object moveNode;
+    Object CityDataManager;
+    Object SquareData;
+    Action m_initHandler;
+
+    std::vector<HudStruct> hudStructList;
+    CameraInfo cameraInfo;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "client/framework/events/Action.h"
+#include "client/maincity/CityReads.h"
+#include "engine/base/Lifetime.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace GameFramework {
+
+namespace Data {
+struct Maincity_Settings;
+struct scene_item;
+}  // namespace Data
+
+enum class CitySceneOutCityEnviromentState { War, Peace, Normal };
+
+/// Dresses the zones outside the walls for as long as the player has not unlocked them. Areas count from 1.
+class CitySceneFactory {
+public:
+    static constexpr int ZONE_COUNT = 7;
+    /// Each state, with and then without instanced drawing.
+    static constexpr int ZONE_STATE_COUNT = 6;
+    /// Gets the place for the zone's HUD, if there is one.
+    using ZoneCallback = Engine::Delegate<void(Engine::Handle<Engine::Transform>)>;
+
+    explicit CitySceneFactory(Engine::Transform& root);
+
+    void SetSetingDatas(std::shared_ptr<Data::Maincity_Settings> settings) { m_settings = std::move(settings); }
+    /// States 0 and 1 place the zone's scenery, and 2 clears it. Area and state -1 destroy every monster squad.
+    void RefreshZoneMonster(int areaIndex, int unlockState, ZoneCallback callback);
+    /// Nothing loads the monster squads, so these find none to animate and call back at once.
+    void PlayAnimatorAttack(int areaIndex, int monsterIndex, const Action& callback);
+    void PlayAnimatorDead(int areaIndex, int monsterIndex, const Action& callback, int deadEffectId);
+    // TODO(sprites): ShowSoliders
+    void LeaveScene(const Action& callback);
+
+private:
+    /// Null for a slot that is empty or outside the record.
+    Data::scene_item* EnvironmentItem(int slot) const;
+    static int SlotOf(int area);
+    static bool IsUnlockZone(int area);
+    Engine::Handle<Engine::Transform> HudAnchor(int area) const;
+    void SetOutCityEnviromentNode(int area, ZoneCallback callback);
+    void AddEffect(int area);
+    void DelAllEnviromentNode(int area);
+    void DestroySquads();
+    static void DestorySceneItem(Data::scene_item* item);
+    void CombineArea(int area);
+
+    std::shared_ptr<Data::Maincity_Settings> m_settings;
+    Engine::Lifetime m_visit;
+    Engine::Handle<Engine::SceneObject> unlockAreaNode;
+    Engine::Handle<Engine::SceneObject> unlockAreaEffectNode;
+    std::array<bool, ZONE_COUNT> unlockAreaLoadState{};
+    /// The zones whose scenery is on its way.
+    std::array<std::shared_ptr<std::vector<ZoneCallback>>, ZONE_COUNT> m_waiting;
+};
+
+}  // namespace GameFramework

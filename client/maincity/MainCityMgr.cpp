@@ -1,0 +1,286 @@
+#include "client/maincity/MainCityMgr.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/CameraListenerPosition.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/data/records/CityRecords.h"
+#include "client/data/records/Formatter.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaEventConst.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/CityLightingFactory.h"
+#include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/CitySceneFactory.h"
+#include "client/maincity/MainCityTimelineMgr.h"
+#include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
+#include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace GameFramework {
+namespace {
+
+constexpr const char* kSettingsPath = "Config/Config_Pack/mainSceneSettings";
+constexpr int kFirstTimelineResource = 400302;
+
+struct Pose {
+    Vector3 position;
+    Vector3 angles;
+};
+
+const Pose kFarPose{{-112, 52, 65.5f}, {16, 90, 0}};
+const Pose kNearPose{{-87, 44, 65.5f}, {13, 90, 0}};
+/// Where the HUD anchors wait, out of sight, until the first visit has loaded.
+const Vector3 kHudParking{1000};
+
+void TakeMainCamera() {
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetOpenOverLayLerp(true);
+    cameras.SetMainCamera(true);
+    cameras.EnterMainCity();
+}
+
+void ReleaseMainCamera() {
+    UIManager::SetHUDLayerScale(true);
+    CameraController::Instance().SetOpenOverLayLerp(false);
+    CameraController::Instance().OnHideMainCity();
+}
+
+void ReportListenerDistance(bool open) {
+    const Handle<Transform> listener = CameraController::Instance().CenterAudio;
+    const auto reporter = listener ? listener->GetComponent<CameraListenerPosition>() : nullptr;
+    if (reporter) reporter->SetIsOpen(open);
+}
+
+}  // namespace
+
+MainCityMgr::MainCityMgr() = default;
+MainCityMgr::~MainCityMgr() = default;
+
+std::shared_ptr<MainCityMgr> MainCityMgr::Instance() {
+    return m_instance.lock();
+}
+
+bool MainCityMgr::IsCurrentScene() {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    return scenes && scenes->curScene && scenes->curScene == Instance();
+}
+
+void MainCityMgr::InitController() {
+    m_instance = SharedFrom(this);
+    cityBuildRoot = SceneObject::Create("CityBuildRoot", rootTrn);
+    cityBuildHUDRoot = SceneObject::Create("CityBuildHUDRoot", rootTrn);
+    cityRoot = SceneObject::Create("CityRoot", rootTrn);
+    if (const int layer = Layers::FromName("MainCity"); Layers::IsValid(layer)) {
+        cityBuildRoot->SetLayer(layer);
+        cityBuildHUDRoot->SetLayer(layer);
+    }
+    SetHudPosition(kHudParking);
+
+    sceneFactory = std::make_unique<CitySceneFactory>(cityRoot->GetTransform());
+    lightingFactory = std::make_unique<CityLightingFactory>();
+    objectFactory = std::make_unique<CityObjectFactory>(*this, cityRoot->GetTransform());
+    DeviceQuality::Instance().RegisterAction({this, &MainCityMgr::ChangeQuality});
+}
+
+void MainCityMgr::CreateCityLifeRefObject(bool exists) {
+    if (exists == static_cast<bool>(cityLifeRefObject)) return;
+    if (exists) {
+        cityLifeRefObject = SceneObject::Create("cityLifeRefObject", cityRoot->GetTransform());
+    } else {
+        cityLifeRefObject->GetTransform().SetParent(nullptr);
+        Destroy(std::exchange(cityLifeRefObject, {}));
+    }
+}
+
+void MainCityMgr::OnEnterScene() {
+    UIManager::SetHUDLayerScale(false);
+    // TODO(world): MemoryPoolMgr's Fill
+    CreateCityLifeRefObject(true);
+    if (sceneSetings) {
+        ApplyLighting();
+    } else {
+        ReadSettings();
+    }
+    m_steps = SceneManager::Instance()->StartRoutine(DelayEnterScene());
+}
+
+void MainCityMgr::ReadSettings() {
+    const auto arrive = [this](const std::shared_ptr<TextAsset>& file, int) {
+        if (!file) return CityReads::LogMissing(kSettingsPath);
+        sceneSetings = std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
+        objectFactory->SetSetingDatas(sceneSetings);
+        sceneFactory->SetSetingDatas(sceneSetings);
+        lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
+        ApplyLighting();
+    };
+    ResourceLoader::ReadSimpleResSync<TextAsset>(nullptr, kSettingsPath, {this, arrive});
+}
+
+void MainCityMgr::ApplyLighting() {
+    const auto& record = sceneSetings->cityLighting;
+    SetLightingData({sceneSetings, record ? &*record : nullptr});
+}
+
+Routine MainCityMgr::DelayEnterScene() {
+    // TODO(render): EnableAfterEffectControl(true)
+    TakeMainCamera();
+    co_await NextFrame();
+
+    objectFactory->AddBaseObjectNode();
+    objectFactory->AddMoveSPriteNode({this, &MainCityMgr::ResetQuality});
+    objectFactory->AddShadowObjs();
+    objectFactory->AddSunLight();
+    co_await NextFrame();
+
+    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
+    SetObjectsLightmap();
+    EnterOver();
+    Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_ENTERED);
+}
+
+void MainCityMgr::OnShowScene() {
+    m_steps = SceneManager::Instance()->StartRoutine(DelayShowScene());
+}
+
+Routine MainCityMgr::DelayShowScene() {
+    UIManager::SetHUDLayerScale(false);
+    TakeMainCamera();
+    co_await NextFrame();
+
+    Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
+    co_await NextFrame();
+
+    // TODO(sprites): objectFactory->SetCitySoliderShow(true)
+    // TODO(render): SetMainCityPostEffects(the current quality); objectFactory->SetBakeMirrorCamera(the main camera)
+    SceneBase::OnShowScene();
+}
+
+void MainCityMgr::SetObjectsLightmap() {
+    lightingFactory->ResetLightmap();
+}
+
+void MainCityMgr::PreLoadingEnd() {
+    RefreshInstanceDatas();
+    SetHudPosition(Vector3(0));
+    if (const auto rig = CameraController::Instance().TouchCamera) rig->SetZoomProgress(1);
+    if (!GetPlayFirstTimeLine()) return ZoomEnded();
+
+    SetCameraPosNear(false);
+    const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
+    // However the timeline fails, the player must get the camera.
+    const auto play = [zoomEnded] {
+        MainCityTimelineMgr::Instance().PlayTimeLine(zoomEnded, true, false);
+        if (!MainCityTimelineMgr::Instance().IsPlayIng()) zoomEnded();
+    };
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    if (timelines.IsLoaded()) return play();
+    timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play, zoomEnded);
+}
+
+bool MainCityMgr::GetPlayFirstTimeLine() {
+    const auto answer = Util::CallMethod("GuideManager.GetPlayFirstTimeLine", std::string());
+    return !answer.empty() && answer[0].ToBool();
+}
+
+void MainCityMgr::SetCameraPosNear(bool near) {
+    const auto rig = CameraController::Instance().TouchCamera;
+    if (!rig) return;
+    Pose pose = near ? kNearPose : kFarPose;
+    if (near && !GetPlayFirstTimeLine() && position != Vector3(0) && eulerAngles != Vector3(0)) pose = {position, eulerAngles};
+    rig->GetTransform().SetPosition(pose.position);
+    rig->GetTransform().SetEulerAngles(pose.angles);
+}
+
+void MainCityMgr::ZoomEnded() {
+    SetCameraPosNear(true);
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(true);
+    cameras.SetTouchEnabled(true);
+    if (cameras.TouchCamera) cameras.TouchCamera->ResetPeakZoom();
+    UpdateSceneObjectOneTime();
+    ReportListenerDistance(true);
+    Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END);
+    if (!std::exchange(m_firstTimeLogin, false)) return;
+    // TODO(platform): OpenCafeHome, when IsSouthKoreaChannel and "LocalManager.IsOpenCafeHome" answers just true
+}
+
+void MainCityMgr::OnHideScene() {
+    m_steps.Stop();
+    ReleaseMainCamera();
+    // TODO(render): EffectSwitch::SetMainCityPostEffects(false); objectFactory->SetBakeMirrorCamera(nullptr)
+    // TODO(sprites): objectFactory->SetCitySoliderShow(false)
+    LeaveOver();
+}
+
+void MainCityMgr::OnLeaveScene() {
+    m_steps.Stop();
+    for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
+    // TODO(render): EnableAfterEffectControl(false)
+    ReleaseMainCamera();
+    MainCityTimelineMgr::Instance().Reset();
+    CreateCityLifeRefObject(false);
+    mHMLBuildList.clear();
+    mDicHightLightMats.clear();
+    dicMRMat.clear();
+    mNormalMats.clear();
+
+    if (const auto rig = CameraController::Instance().TouchCamera) {
+        position = rig->GetTransform().Position();
+        eulerAngles = rig->GetTransform().EulerAngles();
+        rig->SetHasPeak(false);
+    }
+    ReportListenerDistance(false);
+
+    MainCityDynamicRender::Instance().Clear();
+    MainCityBuildingInstanceHelper::Instance().Clear();
+    lightingFactory->LeaveScene();
+    dicPisitionIdOuterBuilding.clear();
+    dicBuildIdPostionId.clear();
+    outerBuildingInstancingData.clear();
+    objectFactory->LeaveScene();
+    // Last, because the next scene may enter from within the completion.
+    sceneFactory->LeaveScene({this, &MainCityMgr::LeaveOver});
+}
+
+void MainCityMgr::Update() {
+    const CameraController& cameras = CameraController::Instance();
+    if (cameras.TouchCamera && cameras.CenterAudio) {
+        cameras.CenterAudio->SetPosition(cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
+    }
+    if (bSceneShowed && CityObjectFactory::SupportsInstancing()) {
+        MainCityDynamicRender::Instance().Update();
+        MainCityBuildingInstanceHelper::Instance().Update();
+        DrawOuterBuildings();
+    }
+    MainCityTimelineMgr::Instance().Update();
+}
+
+void MainCityMgr::OnSceneTap(Handle<SceneObject> tapped) {
+    const Handle<Transform> parent = tapped ? tapped->GetTransform().Parent() : nullptr;
+    if (parent) Util::RaiseLuaEvent(LuaEventConst::CITY_SCENE_CLICK, parent->Name(), tapped->Name());
+}
+
+void MainCityMgr::AddEffectToCityChild(Transform& effect) {
+    if (!cityLifeRefObject) return effect.Owner().Destroy();
+    effect.SetParent(cityLifeRefObject->GetTransform());
+}
+
+void MainCityMgr::SetHudPosition(const Vector3& at) {
+    cityBuildHUDRoot->GetTransform().SetPosition(at);
+}
+
+void MainCityMgr::UpdateSceneObjectOneTime() {
+    if (objectFactory && cityBuildHUDRoot->ActiveSelf() && UIManager::GetHUDVisible()) objectFactory->UpdateHud();
+}
+
+}  // namespace GameFramework

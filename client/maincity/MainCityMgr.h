@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "client/framework/scenes/SceneBase.h"
+#include "client/maincity/instancing/DrawMeshInstancingData.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/Routine.h"
+
+namespace GameFramework {
+
+class CityLightingFactory;
+class CityObjectFactory;
+class CitySceneFactory;
+namespace Data {
+struct Maincity_Settings;
+}
+
+/// The controller of the player's city (docs/city.md). Its factories build the fixed scenery from the settings record;
+/// the scripts bring the buildings, which it keeps in step with the quality, batches and highlights.
+class MainCityMgr : public SceneBase {
+public:
+    MainCityMgr();
+    ~MainCityMgr() override;
+
+    /// Null until the scene manager has made it.
+    static std::shared_ptr<MainCityMgr> Instance();
+    static bool IsCurrentScene();
+
+    void InitController() override;
+    void PreLoadingEnd() override;
+    void Update() override;
+    void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) override;
+
+    /// The next visit starts from the default pose.
+    void ClearCameraTrans() { position = eulerAngles = Engine::Vector3(0); }
+    /// The effect ends with the visit; outside one, at once.
+    void AddEffectToCityChild(Engine::Transform& effect);
+    void SetHudPosition(const Engine::Vector3& at);
+    /// Lays the HUDs out again, if they are showing.
+    void UpdateSceneObjectOneTime();
+
+    // Quality: MainCityMgrQuality.cpp.
+    void ChangeQuality(QualityEnum quality);
+    /// Applies the current quality half a second from now.
+    void ResetQuality();
+    /// Fits an object's materials to the device, and notes those that have textures for the higher qualities.
+    void GetNormalMat(Engine::SceneObject& object);
+    /// Its children are variants named after their quality levels. They are switched at the next change, not now.
+    void AddInnerBuildToCityChild(Engine::Transform& building);
+
+    // Outer buildings and highlights: MainCityMgrBuildings.cpp.
+    /// Buildings of one resource are drawn as one batch. The objects stay the scripts' to destroy.
+    void AddOuterBuildToCityChild(Engine::Transform& building, int resId, int positionId);
+    void RemoveOuterBuild(int resId, int positionId);
+    void RefreshInstanceDatas();
+    const std::vector<DrawMeshInstancingData>& OuterBuildingBatches() const { return outerBuildingInstancingData; }
+    /// Shows the child "baseRimLight" for a while.
+    void HightLightBase(Engine::SceneObject& object, float duration);
+    /// Fades a building's glow in or out.
+    void HightLightBuild(Engine::SceneObject& object, bool on, float duration);
+
+    std::unique_ptr<CitySceneFactory> sceneFactory;
+    std::unique_ptr<CityLightingFactory> lightingFactory;
+    std::unique_ptr<CityObjectFactory> objectFactory;
+    Engine::Handle<Engine::SceneObject> cityBuildRoot;
+    Engine::Handle<Engine::SceneObject> cityBuildHUDRoot;
+    Engine::Handle<Engine::SceneObject> cityRoot;
+    /// Exists for one visit, and keeps the bundles of that visit loaded.
+    Engine::Handle<Engine::SceneObject> cityLifeRefObject;
+
+private:
+    using MaterialPointer = std::shared_ptr<Engine::Material>;
+
+    /// A batch of outer buildings, and an instance in it.
+    struct transformBuildIndex {
+        size_t buildTypeIndex = 0;
+        size_t buildIndex = 0;
+    };
+
+    void OnEnterScene() override;
+    void OnShowScene() override;
+    void OnHideScene() override;
+    void OnLeaveScene() override;
+    void SetObjectsLightmap() override;
+
+    void CreateCityLifeRefObject(bool exists);
+    void ReadSettings();
+    void ApplyLighting();
+    Engine::Routine DelayEnterScene();
+    Engine::Routine DelayShowScene();
+    static bool GetPlayFirstTimeLine();
+    void SetCameraPosNear(bool near);
+    void ZoomEnded();
+
+    void SetNormalMatQuality(QualityEnum quality);
+    void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
+    void SetHMLBuildQuality(QualityEnum quality);
+
+    void DrawOuterBuildings();
+    void StepInstanceGlow(DrawMeshInstancingData& batch);
+    void StartInstanceGlow(Engine::SceneObject& object, bool on, float duration);
+    void LightUp(Engine::Renderer& renderer, float duration);
+    void FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration);
+    MaterialPointer GetHightLightMat(const MaterialPointer& material);
+
+    static inline std::weak_ptr<MainCityMgr> m_instance;
+
+    /// Read once, at the first visit.
+    std::shared_ptr<Data::Maincity_Settings> sceneSetings;
+    bool m_firstTimeLogin = true;
+    /// The camera's pose on leaving; zero for none.
+    Engine::Vector3 position{0};
+    Engine::Vector3 eulerAngles{0};
+    /// Entering or showing, while that is under way.
+    Engine::RoutineHandle m_steps;
+
+    std::vector<MaterialPointer> mNormalMats;
+    std::vector<Engine::Handle<Engine::Transform>> mHMLBuildList;
+
+    std::vector<DrawMeshInstancingData> outerBuildingInstancingData;
+    std::unordered_map<int, Engine::Handle<Engine::Transform>> dicPisitionIdOuterBuilding;
+    Engine::OrderedMap<int, std::vector<int>> dicBuildIdPostionId;
+    std::unordered_map<Engine::Handle<Engine::Transform>, transformBuildIndex> dicTransformBuildIndex;
+
+    /// One glowing copy of each shared material, and the materials that the copies replaced.
+    std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
+    std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
+    std::vector<int> m_tweenHighLightIdList;
+
+    transformBuildIndex m_lightInstanceBuildIndex;
+    /// None while no instance's glow is changing.
+    std::optional<float> targetInstanceLigtValue;
+    float curInstanceLigtValue = 0;
+    float onceAddValue = 0;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,103 @@
+#include <algorithm>
+
+#include "client/data/records/CityRecords.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/tools/TimeTool.h"
+#include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace GameFramework {
+namespace {
+
+constexpr float kResetDelay = 0.5f;
+
+bool IsHigh(QualityEnum quality) {
+    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
+}
+
+bool ShowsVariant(std::string_view name, QualityEnum quality) {
+    if (name == "HM") return quality != QualityEnum::Low;
+    if (name == "ML") return quality == QualityEnum::Low || quality == QualityEnum::Middle;
+    if (name == "L") return quality == QualityEnum::Low;
+    if (name == "H") return IsHigh(quality);
+    return name == "HML" || name == "appoint";
+}
+
+}  // namespace
+
+void MainCityMgr::ChangeQuality(QualityEnum quality) {
+    if (!IsCurrentScene()) return;
+    objectFactory->ChangeQuality(quality);
+    // TODO(render): SetMainCityPostEffects(quality)
+    SetNormalMatQuality(quality);
+    SetHMLBuildQuality(quality);
+    // TODO(render): EnableAfterEffectControl(true)
+}
+
+void MainCityMgr::ResetQuality() {
+    const Action apply(this, [this] { ChangeQuality(DeviceQuality::Instance().GetCurrentQuality()); });
+    Timer::TimeTool::Instance()->Delay(kResetDelay, apply);
+}
+
+void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
+    building.SetParent(cityBuildRoot->GetTransform());
+    GetNormalMat(building.Owner());
+    mHMLBuildList.push_back(building);
+}
+
+void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
+    std::erase(mHMLBuildList, nullptr);
+    for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
+        if (!building) continue;
+        for (const Handle<Transform>& child : building->Children()) {
+            const std::string& name = child->Name();
+            if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
+        }
+    }
+}
+
+void MainCityMgr::GetNormalMat(SceneObject& object) {
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(true)) {
+        for (const MaterialPointer& material : renderer->SharedMaterials()) {
+            if (!material) continue;
+            material->SetInstancingEnabled(CityObjectFactory::SupportsInstancing());
+            if (!sceneSetings || !sceneSetings->normalMats.contains(material->Name())) continue;
+            if (std::ranges::find(mNormalMats, material) != mNormalMats.end()) continue;
+            mNormalMats.push_back(material);
+            if (IsHigh(quality)) SetQualityTextures(material, quality);
+        }
+    }
+}
+
+void MainCityMgr::SetNormalMatQuality(QualityEnum quality) {
+    std::erase_if(mNormalMats, [](const MaterialPointer& material) { return material->IsDestroyed(); });
+    for (const MaterialPointer& material : std::vector(mNormalMats)) SetQualityTextures(material, quality);
+}
+
+void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnum quality) {
+    const auto textures = sceneSetings->normalMats.find(material->Name());
+    if (textures == sceneSetings->normalMats.end()) return;
+    for (const auto& entry : textures->second) {
+        if (!IsHigh(quality)) {
+            material->SetTexture(entry.first, nullptr);
+            continue;
+        }
+        const auto arrive = [material, entry, visit = cityLifeRefObject](std::shared_ptr<ImageTexture> texture, int) {
+            if (!visit) return;
+            if (!texture) return Debug::LogError(entry.second + "  加载失败!");
+            material->SetTexture(entry.first, std::move(texture));
+        };
+        ResourceLoader::ReadSimpleResSync<ImageTexture>(cityLifeRefObject, entry.second, arrive);
+    }
+}
+
+}  // namespace GameFramework

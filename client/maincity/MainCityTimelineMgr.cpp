@@ -1,0 +1,232 @@
+#include "client/maincity/MainCityTimelineMgr.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/RootTouchHelper.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/data/language/LanguageFontManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/maincity/CityReads.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/LodGroup.h"
+#include "engine/gui/controls/Controls.h"
+#include "engine/motion/CameraBrain.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace GameFramework {
+namespace {
+
+constexpr const char* kTouchLock = "MainCityTimeLine";
+constexpr float kTouchLockMargin = 1;
+constexpr double kSkipMargin = 0.01;
+
+Handle<Camera> MainCamera() {
+    return CameraController::Instance().mainCamera();
+}
+
+}  // namespace
+
+void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete, Action failed) {
+    if (m_timeLine || m_playIng) return;
+    m_LODGroups.clear();
+    const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
+        if (!timeline) return failed();
+        if (m_timeLine) return Destroy(timeline);
+        m_timeLine = timeline;
+        Hzn::Framework::Managers::ResourceLoader::AddLifeRef(timeline, path);
+        timeline->SetActive(false);
+        m_playableDirector = timeline->GetComponentInChildren<Director>(true);
+        if (m_playableDirector) BindTracks();
+        complete();
+    };
+    CityReads::Read(nullptr, path, CityReads::Timing::Sync, {&m_loads, arrive});
+}
+
+void MainCityTimelineMgr::BindTracks() {
+    for (const std::shared_ptr<TimelineTrack>& track : m_playableDirector->Outputs()) {
+        const std::string& name = track->streamName;
+        const bool rebinds = name.find("rebind_") != std::string::npos;
+        if (!rebinds && name.find("lod_") == std::string::npos) continue;
+        const Handle<SceneObject> object = Scene::Find(name.substr(name.find('_') + 1));
+        if (!object) continue;
+        if (rebinds) {
+            m_playableDirector->SetBinding(track, object);
+        } else if (const Handle<LodGroup> group = object->GetComponentInChildren<LodGroup>()) {
+            group->ForceLevel(1);
+            m_LODGroups.push_back(group);
+        }
+    }
+}
+
+void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
+                                       Action aheadComplete) {
+    if (!m_timeLine || !m_playableDirector || m_playIng) return;
+    // A play that `Reset` cut short is still subscribed.
+    EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
+    m_playIng = true;
+    m_completeCallback = std::move(complete);
+    m_aheadEndTime = aheadEndTime;
+    m_aheadCompleteCallback = std::move(aheadComplete);
+    m_isTimelineCtrlCamera = isCtrlCamera && MainCamera();
+    if (MainCamera()) MainCamera()->Owner().GetOrAddComponent<CameraBrain>()->SetEnabled(true);
+    m_LoopEndTime = m_playableDirector->Duration();
+    if (m_isTimelineCtrlCamera) TakeCamera(isCanSkip);
+
+    m_timeLine->SetActive(true);
+    UIManager::ShowHUDLayer(false);
+    m_playableDirector->Evaluate();
+    m_playableDirector->Play();
+}
+
+void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
+    m_CameraFov = MainCamera()->FieldOfView();
+    m_farClipPlane = MainCamera()->FarClip();
+    m_nearClipPlane = MainCamera()->NearClip();
+    CameraController::Instance().SetTouchCameraEnabled(false);
+    CameraController::Instance().SetTouchEnabled(false);
+    if (!isCanSkip) RootTouchHelper::SetRootTouchable(kTouchLock, false, static_cast<float>(m_LoopEndTime) + kTouchLockMargin);
+}
+
+void MainCityTimelineMgr::ReturnCamera() {
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(true);
+    cameras.SetTouchEnabled(true);
+    MainCamera()->SetFieldOfView(m_CameraFov);
+    MainCamera()->SetFarClip(m_farClipPlane);
+    MainCamera()->SetNearClip(m_nearClipPlane);
+    if (cameras.TouchCamera) cameras.TouchCamera->ResetPeakZoom();
+    RootTouchHelper::SetRootTouchable(kTouchLock, true, 0);
+}
+
+void MainCityTimelineMgr::Update() {
+    if (!m_playIng || !m_playableDirector) return;
+    const double directed = m_playableDirector->GetTime();
+    if (directed > 0 && directed != m_playableTime) {
+        m_playableTime = directed;
+    } else if (m_playableTime > 0) {
+        m_playableTime += Time::Delta();
+    }
+
+    if (m_actionTimeIndex < std::ssize(m_actionTimeArr) && m_playableTime >= m_actionTimeArr[m_actionTimeIndex]) {
+        m_actionTimeCallback(m_actionTimeIndex++);
+    }
+    // Each of these callbacks may end the play.
+    if (m_playableDirector && m_playableTime >= m_LoopEndTime - m_aheadEndTime) CompleteAhead();
+    if (!m_playableDirector || m_playableTime < m_LoopEndTime) return;
+    if (m_LoopTime > 0) {
+        PlayTimeLineByTime();
+    } else {
+        EndTimeLine(true);
+    }
+}
+
+void MainCityTimelineMgr::CompleteAhead() {
+    if (m_aheadEndTime < 0) return;
+    m_aheadEndTime = -1;
+    m_aheadCompleteCallback();
+}
+
+void MainCityTimelineMgr::SkipTimeline() {
+    if (m_playIng && m_playableDirector) m_playableDirector->SetTime(m_playableDirector->Duration() - kSkipMargin);
+}
+
+void MainCityTimelineMgr::PauseTimeLine(bool pause) {
+    if (m_playableTime == 0 || !m_playableDirector) return;
+    m_playIng = !pause;
+    if (pause) {
+        m_playableDirector->Pause();
+    } else {
+        m_playableDirector->Resume();
+    }
+}
+
+void MainCityTimelineMgr::SetLoopTime(double start, double end, Action onLoop) {
+    if (!m_playableDirector) return;
+    m_LoopTime = start;
+    if (end > 0) m_LoopEndTime = end;
+    m_LoopCallback = std::move(onLoop);
+}
+
+void MainCityTimelineMgr::PlayTimeLineByTime() {
+    if (!m_playableDirector || m_LoopTime <= 0) return;
+    m_playableTime = m_playableDirector->initialTime = m_LoopTime;
+    m_playableDirector->SetTime(m_LoopTime);
+    PauseTimeLine(false);
+    m_LoopCallback();
+}
+
+void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
+    m_playableDirector = nullptr;
+    m_playableTime = 0;
+    m_playIng = false;
+    if (m_timeLine) m_timeLine->SetActive(false);
+    Destroy(std::exchange(m_timeLine, {}));
+    for (const Handle<LodGroup>& group : std::exchange(m_LODGroups, {})) {
+        if (group) group->ForceLevel(-1);
+    }
+    if (const Handle<Camera> camera = MainCamera()) {
+        if (m_isTimelineCtrlCamera) ReturnCamera();
+        const Handle<CameraBrain> brain = camera->GetComponent<CameraBrain>();
+        if (brain) brain->SetEnabled(false);
+        // At once, so that a play which the completion starts gets a new one.
+        if (destroyBlend) DestroyNow(brain);
+    }
+    UIManager::ShowHUDLayer(true);
+    EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
+    const Action complete = m_completeCallback;
+    CompleteAhead();
+    complete();
+}
+
+void MainCityTimelineMgr::Reset() {
+    m_loads.End();
+    Destroy(std::exchange(m_timeLine, {}));
+    m_playableDirector = nullptr;
+    m_playableTime = 0;
+    m_playIng = false;
+    m_LoopTime = 0;
+}
+
+void MainCityTimelineMgr::DoActionByTime(std::vector<int> seconds, Delegate<void(int)> action) {
+    m_actionTimeArr = std::move(seconds);
+    m_actionTimeCallback = std::move(action);
+    m_actionTimeIndex = 0;
+}
+
+void MainCityTimelineMgr::SetTrackBinding(const std::string& trackName, Handle<SceneObject> object) {
+    if (m_timeLine) m_playableDirector = m_timeLine->GetComponentInChildren<Director>(true);
+    if (m_playableDirector) m_playableDirector->SetBinding(trackName, object);
+}
+
+Handle<Transform> MainCityTimelineMgr::GetTimeLineObject(const std::string& name) const {
+    return m_timeLine ? m_timeLine->GetTransform().Find(name) : nullptr;
+}
+
+void MainCityTimelineMgr::SetTimelinePosition(const Vector3& position) {
+    if (m_timeLine) m_timeLine->GetTransform().SetLocalPosition(position);
+}
+
+void MainCityTimelineMgr::ResetMainCamera(const Vector3& rotation, const Vector3& position) {
+    if (!MainCamera()) return;
+    if (rotation != Vector3(0)) MainCamera()->GetTransform().SetEulerAngles(rotation);
+    if (position != Vector3(0)) MainCamera()->GetTransform().SetPosition(position);
+}
+
+void MainCityTimelineMgr::SetCanvasTxt(const std::string& name, const std::optional<std::string>& text, int fontLanguageId) {
+    const Handle<Transform> label = text ? GetTimeLineObject("Canvas/" + name) : nullptr;
+    const Handle<Gui::TextControl> control = label ? label->GetComponent<Gui::TextControl>() : nullptr;
+    if (!control) return;
+    std::string font = Data::LanguageFontManager::Instance()->GetReplaceFontName(static_cast<Data::LanguageId>(fontLanguageId));
+    if (!font.empty()) control->SetFontName(std::move(font));
+    control->SetText(*text);
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/framework/boot/Singleton.h"
+#include "client/framework/events/Action.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Director;
+class LodGroup;
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// The one player of cut-scenes, for the city and the world map. It holds one timeline at a time, and keeps a clock of
+/// its own that runs on when the director holds or stalls. Times are seconds.
+class MainCityTimelineMgr : public Singleton<MainCityTimelineMgr> {
+public:
+    /// Ignored while a timeline is held. A track named "rebind_X" is bound to the scene's object X, and one named
+    /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset.
+    void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
+    /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing.
+    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0, Action aheadComplete = {});
+    bool IsPlayIng() const { return m_playIng; }
+    bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
+    /// The scene that is showing calls it every frame.
+    void Update();
+    void SkipTimeline();
+    void PauseTimeLine(bool pause);
+    /// An `end` of 0 or less keeps the timeline's own.
+    void SetLoopTime(double start, double end, Action onLoop);
+    /// Jumps back to the loop's start.
+    void PlayTimeLineByTime();
+    /// Gives the camera, the touches and the HUD back, and calls the completions.
+    void EndTimeLine(bool destroyBlend);
+    /// Drops the timeline without any of that.
+    void Reset();
+    /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most.
+    void DoActionByTime(std::vector<int> seconds, Engine::Delegate<void(int)> action);
+
+    void SetTrackBinding(const std::string& trackName, Engine::Handle<Engine::SceneObject> object);
+    Engine::Handle<Engine::Transform> GetTimeLineObject(const std::string& name) const;
+    void SetTimelinePosition(const Engine::Vector3& position);
+    /// A zero vector leaves that part as it is.
+    static void ResetMainCamera(const Engine::Vector3& rotation, const Engine::Vector3& position);
+    void SetCanvasTxt(const std::string& name, const std::optional<std::string>& text, int fontLanguageId);
+
+private:
+    void BindTracks();
+    void TakeCamera(bool isCanSkip);
+    void ReturnCamera();
+    void CompleteAhead();
+    void OnReturnLogin() { m_playIng = false; }
+
+    Engine::Handle<Engine::SceneObject> m_timeLine;
+    Engine::Handle<Engine::Director> m_playableDirector;
+    std::vector<Engine::Handle<Engine::LodGroup>> m_LODGroups;
+    bool m_isTimelineCtrlCamera = false;
+    /// 0 until the director has started.
+    double m_playableTime = 0;
+    bool m_playIng = false;
+    float m_CameraFov = 0;
+    float m_farClipPlane = 0;
+    float m_nearClipPlane = 0;
+    Action m_completeCallback;
+    /// Negative once it has passed.
+    double m_aheadEndTime = -1;
+    Action m_aheadCompleteCallback;
+    /// 0 or less for no loop.
+    double m_LoopTime = 0;
+    double m_LoopEndTime = 0;
+    Action m_LoopCallback;
+    std::vector<int> m_actionTimeArr;
+    Engine::Delegate<void(int)> m_actionTimeCallback;
+    int m_actionTimeIndex = 0;
+    /// Ends with `Reset`, so that a timeline which arrives afterwards is dropped.
+    Engine::Lifetime m_loads;
+};
+
+}  // namespace GameFramework
