@@ -5,6 +5,7 @@ require "Common.Network"
 require "Common.HostLuaHelper"
 require "Common.GuideManager"
 require "Scenes.Scenes"
+require "Scenes.City"
 
 Game = {}
 

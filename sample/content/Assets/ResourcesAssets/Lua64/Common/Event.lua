@@ -9,5 +9,6 @@ return {
     SCENE_ENTER = 11,
     SCENE_HIDE = 12,
     SCENE_SHOW = 13,
+    CITY_SCENE_CLICK = 14,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",
 }

@@ -1,0 +1,104 @@
+-- The player's city. The client builds the scenery; the buildings and the besieged zones are ours.
+
+City = { buildings = {}, selected = nil }
+
+local Loader = Hzn.Framework.Managers.ResourceLoader
+
+local FIELD_OF_VIEW = 36
+local GLOW_SECONDS = 0.3
+local FARM = 1 -- Outer buildings of one resource are drawn together.
+local ZONES, LOCKED, CLEARED = 2, 0, 2
+
+-- Their shadows are baked where generators/city.py expects them.
+local PLAN = {
+    { name = "keep", at = { 130, 11, 65 } },
+    { name = "chapel", at = { 101, 0, 104 } },
+    { name = "barracks", at = { 92, 0, 29 } },
+    { name = "market", at = { 84, 0, 84 } },
+    { name = "farm1", model = "farm", plot = 1, at = { 6, 0, 30 } },
+    { name = "farm2", model = "farm", plot = 2, at = { 2, 0, 101 } },
+    { name = "farm3", model = "farm", plot = 3, at = { 46, 0, 6 } },
+    { name = "farm4", model = "farm", plot = 4, at = { 47, 0, 126 } },
+}
+
+local unlocked, otherFieldOfView = {}, nil
+
+UnlockZoneManager = {}
+
+function UnlockZoneManager.GetZoneLockStateStatic(area)
+    return unlocked[area] == true
+end
+
+function City.ClearZone(area)
+    unlocked[area] = true
+    LuaHelper.RefreshZoneMonster(area, CLEARED, 0, 0, function() end)
+end
+
+--- Makes one building glow, or with nil none.
+function City.Select(building)
+    if building == City.selected then
+        return
+    end
+    if City.selected then
+        LuaHelper.HightLightBuild(City.selected.object, false, GLOW_SECONDS)
+    end
+    City.selected = building
+    if building then
+        LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
+    end
+end
+
+local function Build(plan)
+    local buildings = City.buildings
+    Loader.ReadPrefabSyncForLua(buildings, "MainCity4/ModelPrefab/Buildings/" .. (plan.model or plan.name), function(object)
+        if buildings ~= City.buildings then
+            return object:Destroy()
+        end
+        object.name = plan.name
+        object.transform.position = Vector3.New(unpack(plan.at))
+        if plan.plot then
+            LuaHelper.AddOuterBuildToCityChild(object.transform, FARM, plan.plot)
+        else
+            LuaHelper.AddInnerBuildToCityChild(object.transform)
+        end
+        buildings[plan.name] = { object = object, plan = plan }
+    end)
+end
+
+local function Show()
+    otherFieldOfView = LuaHelper.GetCameraFov()
+    LuaHelper.SetCameraFov(FIELD_OF_VIEW)
+end
+
+local function Hide()
+    City.Select(nil)
+    if otherFieldOfView then
+        LuaHelper.SetCameraFov(otherFieldOfView)
+    end
+    otherFieldOfView = nil
+end
+
+local function Enter()
+    Show()
+    for _, plan in ipairs(PLAN) do
+        Build(plan)
+    end
+    for area = 1, ZONES do
+        LuaHelper.RefreshZoneMonster(area, unlocked[area] and CLEARED or LOCKED, 0, 0, function() end)
+    end
+end
+
+local function Leave()
+    City.selected = nil
+    Hide()
+    for _, building in pairs(City.buildings) do
+        building.object:Destroy()
+    end
+    City.buildings = {}
+end
+
+GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
+    City.Select(City.buildings[parentName])
+end)
+
+Scenes.Add { name = "city", title = "主城", type = 1, Enter = Enter, Leave = Leave, Show = Show, Hide = Hide }

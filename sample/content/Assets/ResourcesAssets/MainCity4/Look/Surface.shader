@@ -1,0 +1,39 @@
+// The city's lit surface, which can glow. The keyword PLACED shades each instance by its own texel of _BakedLight.
+#pragma shader "City/Surface"
+#pragma tag RenderType Opaque
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture white
+#pragma property _BakedLight texture grey
+#pragma property _GlowIntensity float 0
+
+#pragma pass
+#include "engine/Albedo.glsl"
+// The kit's models have one set of texture coordinates, which serves for the lightmap.
+#define a_Uv1 a_Uv0
+#include "engine/Lighting.glsl"
+
+VARYING float v_Glow;
+
+#ifdef VERTEX
+PER_INSTANCE float _GlowIntensity;
+#ifdef PLACED
+PER_INSTANCE vec4 uvTilingOffset;
+uniform sampler2D _BakedLight;
+#endif
+
+void main()
+{
+    PassAlbedo();
+#ifdef PLACED
+    v_Tint.rgb *= 0.6 + 0.8 * textureLod(_BakedLight, ScaleOffset(a_Uv0.xy, uvTilingOffset), 0.0).g;
+#endif
+    v_Glow = _GlowIntensity;
+    gl_Position = PassSurface(ObjectToWorld(a_Position), ObjectToWorldNormal(a_Normal));
+}
+#else
+void main()
+{
+    vec3 light = SurfaceLight(SurfaceNormal()) + v_Glow * vec3(0.17, 0.14, 0.07);
+    o_Color = vec4(SurfaceFog(Albedo().rgb * light), 1.0);
+}
+#endif

@@ -1,0 +1,331 @@
+"""The player's city: its land, walls and scenery, their baked shadows, and the settings record that lists them."""
+
+import math
+from functools import cache
+
+from kit import gltf, noise, png, scenery, town
+from kit import palette as p
+from kit import vectors as v
+from kit.mesh import Mesh, Vertex, box, cylinder, join, plane, polygon, sphere, terrain
+from kit.noise import scatter, smoothstep
+
+MODELS = "MainCity4/ModelPrefab/"
+SURFACE, PLACED, WATER, SKY, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Shade", "Grid")
+)
+
+CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
+LIGHTMAP_SPAN, LIGHTMAP_SIZE = 320, 512
+SUN_ANGLES = (42, 38, 0)
+SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
+AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
+FOG = p.rgb(0xCFE2EE)
+
+# What the scripts place (Lua64/Scenes/City.lua): a model, where it stands, and the radius and height of its shadow.
+INNER = {
+    "keep": (town.keep, 130, 65, 13, 22),
+    "chapel": (town.chapel, 101, 104, 7, 13),
+    "barracks": (town.barracks, 92, 29, 7, 8),
+    "market": (town.market, 84, 84, 8, 7),
+}
+FARMS = [(6, 30), (2, 101), (46, 6), (47, 126)]
+FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 18), (38, 40, 8, 22), (40, 93, 8, 24)]
+PARADE = (72, 45)
+MILL = (8, 117)
+CAMPS = {1: (66, -16), 2: (68, 148)}
+
+
+def river(z):
+    return 20 + 6 * math.sin((z - 65) / 26) + 14 * smoothstep(60, 200, abs(z - 65))
+
+
+def townward(x, z):
+    """Below 1 inside the walls."""
+    return math.hypot((x - CENTRE[0]) / RADII[0], (z - CENTRE[1]) / RADII[1])
+
+
+@cache
+def height(x, z):
+    hill = 11 * (1 - smoothstep(19, 36, math.hypot(x - HILL[0], z - HILL[1])))
+    rolling = 22 * smoothstep(1.5, 3.6, townward(x, z)) * noise.smooth(x / 70, z / 70, 3)
+    peaks = 105 * smoothstep(300, 620, x) * noise.fractal(x / 110, z / 95, 9, 2) ** 2
+    bank = abs(x - river(z))
+    return hill + (rolling + peaks) * smoothstep(25, 90, bank) - 3 * (1 - smoothstep(4, 10, bank))
+
+
+def lightmap_uv(x, z):
+    return ((x - CENTRE[0]) / LIGHTMAP_SPAN + 0.5, (z - CENTRE[1]) / LIGHTMAP_SPAN + 0.5)
+
+
+def ground_colour(centre, normal):
+    x, y, z = centre
+    colour = p.mix(p.GRASS, p.MEADOW, noise.smooth(x / 24, z / 24, 5))
+    if y < -0.5:
+        colour = p.SAND
+    elif x > 330 and y > 22:
+        colour = p.SNOW if y > 52 else p.mix(p.PINE, p.ROCK, smoothstep(22, 36, y))
+    elif normal[1] < 0.8:
+        colour = p.mix(colour, p.ROCK, 0.75)
+    # The lightmap lights all the ground as if it were level, so slopes are shaded here.
+    return p.shade(colour, 0.55 * (sum(a * b for a, b in zip(normal, SUNWARD)) - SUNWARD[1]))
+
+
+def land():
+    def spread(q):
+        x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
+        return (x, height(x, z), z)
+
+    grid = terrain(2, 2, 80, lambda x, z: 0, p.WHITE)
+    ahead = Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
+    return ahead.warped(spread).painted(ground_colour).mottled(0.015)
+
+
+def paving():
+    def patch(x, z, width, depth, colour, lift=0.12):
+        return plane(width, depth, colour).moved(x, lift, z)
+
+    road = p.mix(p.SAND, p.EARTH, 0.2)
+    ways = patch(-10, 65, 40, 5, road) + patch(62, 65, 64, 6, road) + patch(*PARADE, 20, 24, p.SAND)
+    ways += cylinder(12, 0.2, p.shade(p.STONE, 0.2), 14).moved(80, 0, 68)
+    ways += join(box(2.2, 1.6, 6, p.STONE).moved(x, height(x, 65) - 1, 65) for x in range(92, 120, 2))
+    for n, (x, z, width, depth) in enumerate(FIELDS):
+        crop = (p.THATCH, p.GOLD, p.LEAF)[n % 3]
+        rows = range(1, depth // 2)
+        ways += patch(x, z, width + 1, depth, p.EARTH)
+        ways += join(box(width, 0.6, 1.6, crop, top=(1, 0.5)).moved(x, 0, z - depth / 2 + 2 * row) for row in rows).mottled(0.05, n)
+    return ways
+
+
+def ramparts(casters):
+    angles = [math.radians(degrees) for degrees in (7, 32, 60, 92, 126, 162, 198, 234, 268, 300, 328, 353)]
+    posts = [(CENTRE[0] - RADII[0] * math.cos(a), CENTRE[1] + RADII[1] * math.sin(a)) for a in angles]
+    parts = [town.gatehouse().moved(posts[0][0], 0, 65)] + [town.tower(2.6).moved(x, 0, z) for x, z in posts[1:-1]]
+    casters += [(x, z, 3, 14) for x, z in posts] + [(posts[0][0], 65, 4, 11)]
+    for (ax, az), (bx, bz) in zip(posts, posts[1:]):
+        stretch = town.wall(math.hypot(bx - ax, bz - az)).turned(y=math.degrees(math.atan2(bx - ax, bz - az)))
+        parts.append(stretch.moved((ax + bx) / 2, 0, (az + bz) / 2))
+        casters += [(ax + (bx - ax) * n / 24, az + (bz - az) * n / 24, 1.5, 7) for n in range(24)]
+    return join(parts)
+
+
+def is_free(x, z, taken, room):
+    on_field = any(abs(x - fx) < width / 2 + 3 and abs(z - fz) < depth / 2 + 3 for fx, fz, width, depth in FIELDS)
+    if on_field or abs(x - river(z)) < 11 or (abs(z - 65) < 7.5 and x < 120):
+        return False
+    return all(math.hypot(x - tx, z - tz) > room + radius for tx, tz, radius, _ in taken)
+
+
+def plan_houses(casters):
+    spots = []
+    squares = [(*PARADE, 13, 0), (80, 68, 11, 0)]
+    for n in range(900):
+        x, z = 50 + 110 * scatter(n, 1), 130 * scatter(n, 2)
+        if townward(x, z) < 0.88 and height(x, z) < 1.6 and is_free(x, z, casters + squares, 4.6):
+            spots.append((x, z, 90 * round(3 * scatter(n, 3)) + 24 * scatter(n, 4) - 12, 0.9 + 0.3 * scatter(n, 5)))
+            casters.append((x, z, 3.1, 5))
+    return spots
+
+
+def plan_trees(casters):
+    spots = []
+    for n in range(1700):
+        x, z = -25 + 340 * scatter(n, 6), -130 + 390 * scatter(n, 7)
+        wooded = noise.smooth(x / 38, z / 38, 8) + 0.22 * smoothstep(120, 220, x) > 0.66 or scatter(n, 8) < 0.13
+        if wooded and abs(z - 65) < 95 + x * 0.45 and not (0 < x < 50 and abs(z - 65) < 45) and is_free(x, z, casters, 1.6):
+            size = (2.4 + 1.2 * scatter(n, 9)) * (1 + x / 700)
+            spots.append((x, z, 360 * scatter(n, 10), size))
+            casters.append((x, z, 0.7 * size, 2.4 * size))
+    return spots
+
+
+def bake(casters):
+    """Level ground in the sun, less the shadow of an upright cylinder for each caster. A texel holds half the light."""
+    texels = LIGHTMAP_SIZE / LIGHTMAP_SPAN
+    shadow = [0.0] * LIGHTMAP_SIZE**2
+    for x, z, radius, tall in casters:
+        u, w = (coordinate * LIGHTMAP_SIZE for coordinate in lightmap_uv(x, z))
+        du, dw = (-SUNWARD[axis] / SUNWARD[1] * tall * texels for axis in (0, 2))
+        reach = radius * texels + 1
+        for row in range(max(1, int(w - reach)), min(LIGHTMAP_SIZE - 1, int(w + dw + reach) + 1)):
+            for column in range(max(1, int(u - reach)), min(LIGHTMAP_SIZE - 1, int(u + du + reach) + 1)):
+                t = min(1, max(0, ((column - u) * du + (row - w) * dw) / (du * du + dw * dw)))
+                depth = reach * (1 - 0.35 * t * t) - math.hypot(column - u - t * du, row - w - t * dw)
+                at = (LIGHTMAP_SIZE - 1 - row) * LIGHTMAP_SIZE + column
+                shadow[at] = max(shadow[at], min(1, depth / 1.6))
+    picture = png.Picture(LIGHTMAP_SIZE, LIGHTMAP_SIZE)
+    picture.pixels = [(*((a + s * SUNWARD[1] * (1 - 0.9 * dark)) / 2 for a, s in zip(AMBIENT, SUN)), 1) for dark in shadow]
+    return picture
+
+
+def sky():
+    bands = [(-60, FOG), (25, FOG), (150, p.SKY), (900, p.mix(p.SKY, p.AZURE, 0.5))]
+
+    def corner(step, band):
+        angle = math.radians(15 * step)
+        return Vertex((1100 * math.sin(angle), bands[band][0], 1100 * math.cos(angle)), bands[band][1])
+
+    quads = [[corner(n, b), corner(n, b + 1), corner(n + 1, b + 1), corner(n + 1, b)] for n in range(12) for b in range(3)]
+    return Mesh(triangle for a, b, c, d in quads for triangle in ((a, b, c), (a, c, d)))
+
+
+def clouds():
+    def cloud(n):
+        puffs = join(sphere(13 - 3 * abs(k), p.WHITE, 1).scaled(1, 0.55, 1.5).moved(0, -1.5 * abs(k), 15 * k) for k in (-2, -1, 0, 1))
+        shaded = puffs.painted(lambda _, normal: p.mix(FOG, p.WHITE, smoothstep(-0.8, 0.3, normal[1])))
+        return shaded.moved(900, 88 + 30 * scatter(n, 11), -520 + 190 * n + 70 * scatter(n, 12))
+
+    return join(cloud(n) for n in range(7))
+
+
+def placement(x, z, yaw, size, tint):
+    # Each copy takes the light of the ground just sunward of it, which is dark in its neighbours' shadow.
+    light = lightmap_uv(x + 6 * SUNWARD[0], z + 6 * SUNWARD[2])
+    place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, yaw, 0], "scale": [size] * 3, "local": False}
+    return {"itemTransInfo": place, "colorInfo": [*tint, 1], "scaleOffset": [0, 0, *light]}
+
+
+def placements(spots, spread):
+    return [placement(*spot, [1 - spread * scatter(n, channel, 13) for channel in range(3)]) for n, spot in enumerate(spots)]
+
+
+class City:
+    """Writes the templates, each from named parts."""
+
+    def __init__(self, out):
+        self.out = out
+
+    def part(self, file, mesh, material=SURFACE, **settings):
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
+        return {"name": file, "template": model, **settings}
+
+    def template(self, name, *children, **settings):
+        self.out.write(f"{MODELS}{name}.prefab", {"children": list(children), **settings})
+        return MODELS + name
+
+    def moving(self, name, *tracks):
+        clip = self.out.write(f"MainCity4/Models/{name}_motion.anim", {"loop": True, "tracks": list(tracks)})
+        return {"AnimationPlayer": {"clips": [clip], "playOnActivation": True}}
+
+    def base(self, casters):
+        ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
+        built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
+        sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        return self.template(
+            "city_build_base",
+            self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
+            {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
+            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER),
+            self.part("sky", sky(), SKY),
+            {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
+        )
+
+    def movers(self):
+        def boat(number, sail, start, end):
+            course = [start + (end - start) * (1 - math.cos(math.pi * n / 10)) / 2 for n in range(21)]
+            keys = [[3 * n, [river(z), -1.1, z]] for n, z in enumerate(course)]
+            name = f"boat_move_{number}"
+            motion = self.moving(name, {"property": "position", "keys": keys})
+            return self.part(name, town.boat(sail), position=keys[0][1], components=motion)
+
+        turning = self.moving("sails", {"property": "euler", "keys": [[3 * n, [90 * n + 20, 0, 0]] for n in range(5)]})
+        sails = self.part("sails", town.sails(), position=[MILL[0] - 3.2, 9.6, MILL[1]], components=turning)
+        return self.template("movers", boat(1, p.CRIMSON, 42, 8), boat(2, p.AZURE, 88, 120), sails)
+
+    def building(self, name, mesh, *children):
+        """With what a tap hits, and the place of its name plate."""
+        low, high = mesh.bounds()
+        size = v.sub(high, low)
+        collider = {"BoxCollider": {"center": [(a + b) / 2 for a, b in zip(low, high)], "size": size}}
+        # An inner building keeps this child on at every quality.
+        appoint = {"name": "appoint", "position": [0, 0, 0], "components": collider}
+        appoint["children"] = [{"name": "anchor", "position": [0, high[1] * 0.5, 0], "scale": [0.03] * 3}]
+        self.template("Buildings/" + name, appoint, *children)
+
+    def buildings(self):
+        for name, (model, _, _, radius, _) in INNER.items():
+            mesh = model()
+            flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
+            self.building(name, mesh, self.part(name, mesh, name="HML"), flags)
+        yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
+        self.building("farm", town.farm(), {"name": "model", "children": [self.part("instance_farm", town.farm()), yard]})
+        self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
+
+    def scenery(self, houses, trees):
+        kinds = {
+            "house_tile": (town.house(p.TILE), houses[0::3]),
+            "house_slate": (town.house(p.SLATE, 2.2, 3.2), houses[1::3]),
+            "house_tall": (town.house(p.shade(p.TILE, 0.15), 2, 2.4).scaled(1, 1.35, 1), houses[2::3]),
+        }
+        items = []
+        for name, (mesh, spots) in kinds.items():
+            path = self.template(name, self.part(name, mesh, PLACED, name="HML"))
+            items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
+
+        broad = [spot for spot in trees if spot[0] < 150 and scatter(round(spot[2])) < 0.6]
+        pines = [spot for spot in trees if spot not in broad]
+        for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
+            plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
+            fine = self.part(name, scenery.oak(1, colour), PLACED, name="HM")
+            path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
+            items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
+        every = placements(pines, 0.2)
+        path = self.template("pine", self.part("pine", scenery.pine(2, p.shade(p.PINE, 0.06)), PLACED, name="low"))
+        items.append({"objName_Path": path, "additiveMode": True, "instance_h": every, "instance_m": every, "instance_l": every[::2]})
+
+        def copies(mesh, spots):
+            return join(mesh.scaled(size).turned(y=yaw).moved(x, height(x, z), z) for x, z, yaw, size in spots)
+
+        cottage = box(5, 3.5, 6, p.PLASTER) + box(5.8, 2.4, 6.6, p.TILE, top=(0, 1)).moved(y=3.5)
+        spire = cylinder(0.9, 2.8, p.PINE, 5, top=0)
+        self.template("noinstancemodel", self.part("stand_by", copies(cottage, houses) + copies(spire, trees)))
+        return items
+
+    def zones(self):
+        """Six slots an area. Instanced parts are drawn where their template has them, so these stand in the world."""
+        slots = [None] * 6 * max(CAMPS)
+        tent, flag = self.part("tent", town.tent()), self.part("war_flag", scenery.banner(p.CRIMSON).scaled(6))
+        for area, (x, z) in CAMPS.items():
+            tents = [{**tent, "position": [x + 7 * math.sin(n * 1.26), 0, z + 7 * math.cos(n * 1.26)]} for n in range(5)]
+            rest = [{**flag, "position": [x, 0, z]}, {"name": "icon", "position": [x, 10, z], "scale": [0.03] * 3}]
+            name = f"camp_{area}"
+            container = {"name": name, "children": [{"name": "tents_instance", "children": tents}]}
+            slots[6 * area - 2] = {"objName_Path": self.template(name + "_instance", container, *rest)}
+            slots[6 * area - 1] = {"objName_Path": self.template(name, *tents, *rest)}
+        return slots
+
+    def shadows(self):
+        """What lies under the farms, which come and go and so are not baked."""
+        outline = [(6 * math.sin(n * math.pi / 4), 0, 4 * math.cos(n * math.pi / 4)) for n in range(8)]
+        blot = polygon(outline, p.fade(p.INK, 0.25)).turned(y=-50)
+        return self.template("shadows", self.part("blots", join(blot.moved(x + 2, 0.22, z + 3) for x, z in FARMS), SHADE))
+
+
+def generate(out):
+    city = City(out)
+    casters = [spot[1:] for spot in INNER.values()] + [(*MILL, 3, 12)]
+    base = city.base(casters)
+    houses = plan_houses(casters)
+    clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68))]
+    casters += clearings
+    trees = plan_trees(casters)
+    out.write("MainCity4/Lightmap/ground.png", bake([caster for caster in casters if caster not in clearings]).encode())
+    out.write("MainCity4/Lightmap/ground.png.pack", {"wrap": "Clamp"})
+    city.buildings()
+    out.write("Prefabs/Character/2DAnimation/SquareData.prefab", {})
+
+    whole = {"lightmapScaleOffsetX": 1, "lightmapScaleOffsetY": 1}
+    fog = {"color": p.css(FOG), "mode": "linear", "start": 170, "end": 1000}
+    record = {
+        "record": "Maincity_Settings",
+        "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
+        "buildLightmapData": {"city_build_base": [whole]},
+        "entityObjs": [
+            {"objName_Path": base, "bUseSceneLightmap": True},
+            {"objName_Path": city.template("base", city.part("clouds", clouds(), SKY))},
+        ],
+        "sceneInstanceObjects": city.scenery(houses, trees),
+        "moveObjs": [{"objName_Path": city.movers()}],
+        "shadowObjs": [{"objName_Path": city.shadows()}],
+        "outSceneObjs": city.zones(),
+    }
+    out.write("Config/Config_Pack/mainSceneSettings.record", record)
