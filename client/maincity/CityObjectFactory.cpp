@@ -4,8 +4,10 @@
 
 #include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
-#include "client/data/world/WorldConfigKVMgr.h"
+#include "client/data/world/WorldConfigData.h"
+#include "client/data/world/WorldDataMgr.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/maincity/CityLightingFactory.h"
@@ -249,7 +251,8 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
         if (const Handle<Transform> snow = camera->GetTransform().Find("sfx_world_snow")) snow->Owner().Destroy();
         return;
     }
-    const int id = Data::WorldConfigKVMgr::Instance().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
+    const auto world = DataManager::Instance()->worldDataMgr;
+    const int id = !world ? kDefaultSnowEffect : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
     Read(m_city.cityLifeRefObject, path, Timing::Async, [camera](Object snow) {
         if (!snow || !camera) return Destroy(snow);

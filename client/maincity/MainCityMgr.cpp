@@ -14,6 +14,8 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKLuaHelper.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
@@ -59,6 +61,12 @@ void ReportListenerDistance(bool open) {
     const Handle<Transform> listener = CameraController::Instance().CenterAudio;
     const auto reporter = listener ? listener->GetComponent<CameraListenerPosition>() : nullptr;
     if (reporter) reporter->SetIsOpen(open);
+}
+
+void OfferCommunityPage() {
+    if (!Agent::SDKAgent::Instance().IsSouthKoreaChannel()) return;
+    const auto answer = Util::CallMethod("LocalManager.IsOpenCafeHome");
+    if (answer.size() == 1 && answer[0].IsBool() && answer[0].ToBool()) Agent::SDKLuaHelper::OpenCafeHome();
 }
 
 }  // namespace
@@ -210,8 +218,7 @@ void MainCityMgr::ZoomEnded() {
     UpdateSceneObjectOneTime();
     ReportListenerDistance(true);
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END);
-    if (!std::exchange(m_firstTimeLogin, false)) return;
-    // TODO(platform): OpenCafeHome, when IsSouthKoreaChannel and "LocalManager.IsOpenCafeHome" answers just true
+    if (std::exchange(m_firstTimeLogin, false)) OfferCommunityPage();
 }
 
 void MainCityMgr::OnHideScene() {

@@ -28,7 +28,7 @@ INNER = {
     "barracks": (town.barracks, 92, 29, 7, 8),
     "market": (town.market, 84, 84, 8, 7),
 }
-FARMS = [(6, 30), (2, 101), (46, 6), (47, 126)]
+FARMS = [(3, 30), (2, 101), (46, 6), (47, 126)]
 FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 18), (38, 40, 8, 22), (40, 93, 8, 24)]
 PARADE = (72, 45)
 MILL = (8, 117)
@@ -85,7 +85,7 @@ def paving():
         return plane(width, depth, colour).moved(x, lift, z)
 
     road = p.mix(p.SAND, p.EARTH, 0.2)
-    ways = patch(-10, 65, 40, 5, road) + patch(62, 65, 64, 6, road) + patch(*PARADE, 20, 24, p.SAND)
+    ways = patch(-25, 65, 70, 5, road) + patch(62, 65, 64, 6, road) + patch(*PARADE, 20, 24, p.SAND)
     ways += cylinder(12, 0.2, p.shade(p.STONE, 0.2), 14).moved(80, 0, 68)
     ways += join(box(2.2, 1.6, 6, p.STONE).moved(x, height(x, 65) - 1, 65) for x in range(92, 120, 2))
     for n, (x, z, width, depth) in enumerate(FIELDS):

@@ -116,7 +116,7 @@ void Game::Tap(const Gui::Widget& widget) {
 
 bool Game::IsInGame() const {
     return LuaManager::IsRunning() && GameManager::Instance()->LoginState() == LOGIN_STATE::LOGINED &&
-           SettledScene().value_or(SceneType::Login) != SceneType::Login;
+           SettledScene().value_or(SceneType::Login) != SceneType::Login && !UIManager::Instance()->IsCovered();
 }
 
 void Game::Expect(std::string part) {

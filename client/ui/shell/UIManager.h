@@ -67,6 +67,8 @@ public:
     /// Uncovers it, and calls back when that is done.
     void StopLoading(Action onUncovered);
     void LoadingComplete() { m_nowLoading.reset(); }
+    /// A loading screen is up, or has not quite gone.
+    bool IsCovered() const { return m_nowLoading != nullptr; }
     void VisibleLoading(bool visible);
 
     /// The built-in packages share one count: only the unload that brings it to zero removes its package.
