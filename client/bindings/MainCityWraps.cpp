@@ -25,8 +25,7 @@ void GameFramework_MainCityMarkGridColorWrap::Register(Binder& lua) {
 namespace {
 
 const LuaHelperTheme kTheme([](ScopeBinder helper) {
-    helper
-        .Function("RefreshZoneMonster", &LuaHelper::RefreshZoneMonster)
+    helper.Function("RefreshZoneMonster", &LuaHelper::RefreshZoneMonster)
         .Function("UnlockZoneDeadAnimator", &LuaHelper::UnlockZoneDeadAnimator)
         .Function("UnlockZoneAttackAnimator", &LuaHelper::UnlockZoneAttackAnimator)
         .Function("AddMainCityHud", &LuaHelper::AddMainCityHud)

@@ -17,7 +17,8 @@ public:
     void SetSetingDatas(Data::LightmapsByObject lightmaps) { lightmapData = std::move(lightmaps); }
     /// By the object's name. One without an entry is left alone.
     void SetObjectLightmap(Engine::Handle<Engine::Transform> object);
-    void SetObjectLightmap(Engine::Handle<Engine::Transform> object, const std::vector<Data::object_lightmap_info>& infos);
+    void SetObjectLightmap(Engine::Handle<Engine::Transform> object,
+                           const std::vector<Data::object_lightmap_info>& infos);
     /// For when the scene has installed its lightmaps anew.
     void ResetLightmap();
     void LeaveScene() { lightmapGOs.clear(); }

@@ -41,7 +41,8 @@ bool IsEffectBase(const Data::scene_item& item) {
 void CombineInnerBuildings(Transform& base) {
     for (const Handle<Transform>& child : base.Children()) {
         child->Owner().SetActive(true);
-        if (child->Name() == "innerbuilded" || child->Name() == "innerbuilding") StaticBatching::Combine(child->Owner());
+        if (child->Name() == "innerbuilded" || child->Name() == "innerbuilding")
+            StaticBatching::Combine(child->Owner());
     }
 }
 
@@ -86,9 +87,13 @@ void DestroyEntities(std::vector<Item>& items) {
 }  // namespace
 
 CityObjectFactory::CityObjectFactory(MainCityMgr& city, Transform& root)
-    : m_city(city), m_settings(std::make_shared<Data::Maincity_Settings>()), rootNode(root),
-      baseNode(SceneObject::Create("baseNode", root)), instanceNode(SceneObject::Create("instanceNode", root)),
-      spriteSystemManager(SceneObject::Create("SpriteSystem", root)), shadowNode(SceneObject::Create("shadowNode", root)) {
+    : m_city(city),
+      m_settings(std::make_shared<Data::Maincity_Settings>()),
+      rootNode(root),
+      baseNode(SceneObject::Create("baseNode", root)),
+      instanceNode(SceneObject::Create("instanceNode", root)),
+      spriteSystemManager(SceneObject::Create("SpriteSystem", root)),
+      shadowNode(SceneObject::Create("shadowNode", root)) {
     instanceNode->SetActive(false);
 }
 
@@ -99,8 +104,9 @@ bool CityObjectFactory::SupportsInstancing() {
 void CityObjectFactory::Read(Object bundleOwner, const std::string& path, Timing timing,
                              std::function<void(Object)> arrival) {
     // The arrival may point into the record, which it therefore keeps.
-    CityReads::Read(bundleOwner, path, timing,
-                    {&m_visit, [arrival = std::move(arrival), record = m_settings](Object object) { arrival(object); }});
+    CityReads::Read(
+        bundleOwner, path, timing,
+        {&m_visit, [arrival = std::move(arrival), record = m_settings](Object object) { arrival(object); }});
 }
 
 void CityObjectFactory::Place(Data::scene_item& item, SceneObject& object, SceneObject& parent) {
@@ -133,15 +139,16 @@ void CityObjectFactory::AddInstanceItems() {
     const auto infos = std::make_shared<std::vector<InstancingObjectInfo>>(count);
     for (size_t index = 0; index < count; ++index) {
         Data::scene_instance_item& item = m_settings->sceneInstanceObjects[index];
-        Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async, [this, &item, index, pending, infos](Object object) {
-            if (object) {
-                item.entity = object;
-                object->GetTransform().SetParent(instanceNode->GetTransform());
-                (*infos)[index] = DescribeInstances(item, object->GetTransform());
-                m_city.GetNormalMat(*object);
-            }
-            if (--*pending == 0) MainCityDynamicRender::Instance().Init(std::move(*infos));
-        });
+        Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async,
+             [this, &item, index, pending, infos](Object object) {
+                 if (object) {
+                     item.entity = object;
+                     object->GetTransform().SetParent(instanceNode->GetTransform());
+                     (*infos)[index] = DescribeInstances(item, object->GetTransform());
+                     m_city.GetNormalMat(*object);
+                 }
+                 if (--*pending == 0) MainCityDynamicRender::Instance().Init(std::move(*infos));
+             });
     }
 }
 
@@ -252,7 +259,8 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
         return;
     }
     const auto world = DataManager::Instance()->worldDataMgr;
-    const int id = !world ? kDefaultSnowEffect : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
+    const int id = !world ? kDefaultSnowEffect
+                          : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
     Read(m_city.cityLifeRefObject, path, Timing::Async, [camera](Object snow) {
         if (!snow || !camera) return Destroy(snow);

@@ -20,7 +20,8 @@ struct scene_item;
 }  // namespace Data
 
 /// Builds the fixed objects of the city from its settings, switches them with the quality, and keeps the HUDs on their
-/// buildings. It lives as long as its controller; what it builds lasts for one visit, and what arrives later is dropped.
+/// buildings. It lives as long as its controller; what it builds lasts for one visit, and what arrives later is
+/// dropped.
 class CityObjectFactory {
 public:
     using Widget = std::shared_ptr<Engine::Gui::Widget>;
@@ -58,7 +59,8 @@ private:
     using Object = Engine::Handle<Engine::SceneObject>;
 
     /// For this visit: see `CityReads::Read`. `bundleOwner` may be empty.
-    void Read(Object bundleOwner, const std::string& path, CityReads::Timing timing, std::function<void(Object)> arrival);
+    void Read(Object bundleOwner, const std::string& path, CityReads::Timing timing,
+              std::function<void(Object)> arrival);
     void Place(Data::scene_item& item, Engine::SceneObject& object, Engine::SceneObject& parent);
     void AddInstanceItems();
     void AddInstanceReplaceItem();

@@ -27,7 +27,8 @@ enum UnlockState { kLocked, kAttackable, kCleared };
 }  // namespace
 
 CitySceneFactory::CitySceneFactory(Transform& root)
-    : m_settings(std::make_shared<Data::Maincity_Settings>()), unlockAreaNode(SceneObject::Create("unlockCityArea", root)),
+    : m_settings(std::make_shared<Data::Maincity_Settings>()),
+      unlockAreaNode(SceneObject::Create("unlockCityArea", root)),
       unlockAreaEffectNode(SceneObject::Create("unlockCityAreaEffect", root)) {}
 
 int CitySceneFactory::SlotOf(int area) {
@@ -95,7 +96,8 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
 void CitySceneFactory::AddEffect(int area) {
     Data::scene_item* item = EnvironmentItem(SlotOf(area));
     const auto arrive = [this, area, item](Handle<SceneObject> effect) {
-        if (!effect || IsUnlockZone(area) || !MainCityMgr::IsCurrentScene() || item->objSonEntity) return Destroy(effect);
+        if (!effect || IsUnlockZone(area) || !MainCityMgr::IsCurrentScene() || item->objSonEntity)
+            return Destroy(effect);
         item->objSonEntity = effect;
         effect->GetTransform().SetParent(unlockAreaEffectNode->GetTransform());
         ResourceLoader::AddLifeRef(effect, *item->objSonPath);

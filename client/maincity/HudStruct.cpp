@@ -41,18 +41,26 @@ Vector3 CameraInfo::WorldToScreenPoint(const Vector3& point) const {
 }
 
 HudStruct::HudStruct(Transform& anchor, HUD_ICON_TYPE hudType, std::shared_ptr<Gui::Widget> element)
-    : type(hudType), transform(element->Display()->GetTransform()), m_element(std::move(element)),
-      baseScale(anchor.LocalScale() / kUnitAnchorScale), baseLocalPos(transform->LocalPosition()) {
+    : type(hudType),
+      transform(element->Display()->GetTransform()),
+      m_element(std::move(element)),
+      baseScale(anchor.LocalScale() / kUnitAnchorScale),
+      baseLocalPos(transform->LocalPosition()) {
     if (type != HUD_ICON_TYPE::BLOOD) RefreshHudScenePos(anchor);
 }
 
 std::string_view HudStruct::AnalysisSonTranName(HUD_ICON_TYPE hudType) {
     switch (hudType) {
-    case HUD_ICON_TYPE::UPGRADES: return "upgrade";
-    case HUD_ICON_TYPE::BUBBLE: return "bubble";
-    case HUD_ICON_TYPE::LOCK: return "lock";
-    case HUD_ICON_TYPE::BLOOD: return "blood";
-    default: return "name";
+        case HUD_ICON_TYPE::UPGRADES:
+            return "upgrade";
+        case HUD_ICON_TYPE::BUBBLE:
+            return "bubble";
+        case HUD_ICON_TYPE::LOCK:
+            return "lock";
+        case HUD_ICON_TYPE::BLOOD:
+            return "blood";
+        default:
+            return "name";
     }
 }
 

@@ -15,7 +15,8 @@ namespace GameFramework {
 
 /// A tint, and the colour that breathes over it. Shared with the scripts.
 struct MainCityMarkGridColor : Engine::Object {
-    MainCityMarkGridColor(const Engine::Color& main, const Engine::Color& breathe) : mainColor(main), breacheColor(breathe) {}
+    MainCityMarkGridColor(const Engine::Color& main, const Engine::Color& breathe)
+        : mainColor(main), breacheColor(breathe) {}
 
     Engine::Color mainColor;
     Engine::Color breacheColor;
@@ -28,7 +29,9 @@ public:
     static constexpr const char* BREATHE_COLOR_PROPERTY_NAME = "_LightCol";
 
     /// Applies nothing, even to the id that is chosen.
-    void RegisterColor(int colorId, std::shared_ptr<MainCityMarkGridColor> color) { m_MapColor[colorId] = std::move(color); }
+    void RegisterColor(int colorId, std::shared_ptr<MainCityMarkGridColor> color) {
+        m_MapColor[colorId] = std::move(color);
+    }
     /// Shows at the next update.
     void SetColor(int colorId);
 

@@ -125,7 +125,8 @@ void MainCityMgr::OnEnterScene() {
 void MainCityMgr::ReadSettings() {
     const auto arrive = [this](const std::shared_ptr<TextAsset>& file, int) {
         if (!file) return CityReads::LogMissing(kSettingsPath);
-        sceneSetings = std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
+        sceneSetings =
+            std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
         objectFactory->SetSetingDatas(sceneSetings);
         sceneFactory->SetSetingDatas(sceneSetings);
         lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
@@ -192,7 +193,8 @@ void MainCityMgr::PreLoadingEnd() {
     };
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
     if (timelines.IsLoaded()) return play();
-    timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play, zoomEnded);
+    timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play,
+                           zoomEnded);
 }
 
 bool MainCityMgr::GetPlayFirstTimeLine() {
@@ -204,7 +206,8 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     const auto rig = CameraController::Instance().TouchCamera;
     if (!rig) return;
     Pose pose = near ? kNearPose : kFarPose;
-    if (near && !GetPlayFirstTimeLine() && position != Vector3(0) && eulerAngles != Vector3(0)) pose = {position, eulerAngles};
+    if (near && !GetPlayFirstTimeLine() && position != Vector3(0) && eulerAngles != Vector3(0))
+        pose = {position, eulerAngles};
     rig->GetTransform().SetPosition(pose.position);
     rig->GetTransform().SetEulerAngles(pose.angles);
 }
@@ -262,7 +265,8 @@ void MainCityMgr::OnLeaveScene() {
 void MainCityMgr::Update() {
     const CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera && cameras.CenterAudio) {
-        cameras.CenterAudio->SetPosition(cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
+        cameras.CenterAudio->SetPosition(
+            cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
     }
     if (bSceneShowed && CityObjectFactory::SupportsInstancing()) {
         MainCityDynamicRender::Instance().Update();

@@ -29,7 +29,8 @@ struct Glow {
 constexpr Glow kGlows[] = {{"_GlowIntensity", 0, 3}, {"_ColorIntensity", 1, 5}};
 
 const Glow* GlowOf(const Material& material) {
-    const auto found = std::ranges::find_if(kGlows, [&](const Glow& glow) { return material.HasProperty(glow.property); });
+    const auto found =
+        std::ranges::find_if(kGlows, [&](const Glow& glow) { return material.HasProperty(glow.property); });
     return found == std::end(kGlows) ? nullptr : found;
 }
 

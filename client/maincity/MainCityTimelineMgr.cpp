@@ -92,7 +92,8 @@ void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
     m_nearClipPlane = MainCamera()->NearClip();
     CameraController::Instance().SetTouchCameraEnabled(false);
     CameraController::Instance().SetTouchEnabled(false);
-    if (!isCanSkip) RootTouchHelper::SetRootTouchable(kTouchLock, false, static_cast<float>(m_LoopEndTime) + kTouchLockMargin);
+    if (!isCanSkip)
+        RootTouchHelper::SetRootTouchable(kTouchLock, false, static_cast<float>(m_LoopEndTime) + kTouchLockMargin);
 }
 
 void MainCityTimelineMgr::ReturnCamera() {
@@ -220,11 +221,13 @@ void MainCityTimelineMgr::ResetMainCamera(const Vector3& rotation, const Vector3
     if (position != Vector3(0)) MainCamera()->GetTransform().SetPosition(position);
 }
 
-void MainCityTimelineMgr::SetCanvasTxt(const std::string& name, const std::optional<std::string>& text, int fontLanguageId) {
+void MainCityTimelineMgr::SetCanvasTxt(const std::string& name, const std::optional<std::string>& text,
+                                       int fontLanguageId) {
     const Handle<Transform> label = text ? GetTimeLineObject("Canvas/" + name) : nullptr;
     const Handle<Gui::TextControl> control = label ? label->GetComponent<Gui::TextControl>() : nullptr;
     if (!control) return;
-    std::string font = Data::LanguageFontManager::Instance()->GetReplaceFontName(static_cast<Data::LanguageId>(fontLanguageId));
+    std::string font =
+        Data::LanguageFontManager::Instance()->GetReplaceFontName(static_cast<Data::LanguageId>(fontLanguageId));
     if (!font.empty()) control->SetFontName(std::move(font));
     control->SetText(*text);
 }

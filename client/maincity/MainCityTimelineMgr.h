@@ -26,7 +26,8 @@ public:
     /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
     /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing.
-    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0, Action aheadComplete = {});
+    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0,
+                      Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
     bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
     /// The scene that is showing calls it every frame.

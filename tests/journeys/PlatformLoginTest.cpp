@@ -78,6 +78,9 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
         sdk.OrbitkitInvoke("m#no", "", "m#f")
         sdk.OrbitkitInvoke("m#hasIt", "a#1#b#2", "m#f#m#g")
 
+        -- The picture is of the interface alone.
+        require("Windows.Gallery").Open()
+        Driver.Frames(8)
         local shared
         sdk.ZEBFullScreenShotShare(GameFramework.Agent.SharePlatformType.Line, function() shared = true end)
         Driver.Frames(6)

@@ -2,9 +2,9 @@
 
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/MainCityMgr.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
-#include "client/maincity/MainCityMgr.h"
 
 namespace GameFramework {
 

@@ -40,7 +40,8 @@ QualityEnum CurrentQuality() {
 }  // namespace
 
 void RefreshZoneMonster(int areaIndex, int unlockState, int, int, Delegate<void(CityNode)> callback) {
-    if (const auto city = MainCityMgr::Instance()) city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
+    if (const auto city = MainCityMgr::Instance())
+        city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
 }
 
 void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, int deadEffectId) {
@@ -50,7 +51,8 @@ void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, in
 }
 
 void UnlockZoneAttackAnimator(int areaIndex, int monsterIndex, Action callBack) {
-    if (const auto city = MainCityMgr::Instance()) city->sceneFactory->PlayAnimatorAttack(areaIndex, monsterIndex, callBack);
+    if (const auto city = MainCityMgr::Instance())
+        city->sceneFactory->PlayAnimatorAttack(areaIndex, monsterIndex, callBack);
 }
 
 void AddMainCityHud(CityNode posTrans, CityHud sonGo, int type) {
@@ -130,8 +132,8 @@ void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCan
     CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
-void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
-                                          Action aheadCompleteCallback) {
+void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
+                                          double aheadEndTime, Action aheadCompleteCallback) {
     CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
 }
 

@@ -21,7 +21,8 @@ using CityNode = Engine::Handle<Engine::Transform>;
 using CityHud = std::shared_ptr<Engine::Gui::Widget>;
 
 // These do nothing without the city's controller.
-void RefreshZoneMonster(int areaIndex, int unlockState, int canAttackMonsterIndex, int canAttackIndex, Engine::Delegate<void(CityNode)> callback);
+void RefreshZoneMonster(int areaIndex, int unlockState, int canAttackMonsterIndex, int canAttackIndex,
+                        Engine::Delegate<void(CityNode)> callback);
 void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, int deadEffectId);
 void UnlockZoneAttackAnimator(int areaIndex, int monsterIndex, Action callBack);
 void AddMainCityHud(CityNode posTrans, CityHud sonGo, int type);
@@ -46,7 +47,8 @@ void HightLightBase(Engine::Handle<Engine::SceneObject> object, float durationTi
 void LoadMainCityTimeLine(const std::string& path);
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback);
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip);
-void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip, double aheadEndTime, Action aheadCompleteCallback);
+void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
+                                          double aheadEndTime, Action aheadCompleteCallback);
 void SkipMainCityTimeLine();
 
 // TODO(render): ChangeCityWeather, FreezeWeatherEffect and FreeWeatherEffect

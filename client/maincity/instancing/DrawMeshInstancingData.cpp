@@ -41,11 +41,18 @@ bool InstancingObjectInfo::IsNeedShow(QualityEnum quality) const {
 
 DrawMeshInstancingData::DrawMeshInstancingData(const InstancingObjectInfo& info, QualityEnum quality) {
     switch (quality) {
-    case QualityEnum::Low: Place(info.prefab_L, info.instancingInfo_L); break;
-    case QualityEnum::Middle: Place(info.prefab_M, info.instancingInfo_M); break;
-    case QualityEnum::High:
-    case QualityEnum::Perfect: Place(info.prefab_H, info.instancingInfo_H); break;
-    default: break;
+        case QualityEnum::Low:
+            Place(info.prefab_L, info.instancingInfo_L);
+            break;
+        case QualityEnum::Middle:
+            Place(info.prefab_M, info.instancingInfo_M);
+            break;
+        case QualityEnum::High:
+        case QualityEnum::Perfect:
+            Place(info.prefab_H, info.instancingInfo_H);
+            break;
+        default:
+            break;
     }
 }
 
@@ -82,7 +89,8 @@ void DrawMeshInstancingData::Draw() const {
     if (!mesh || !mat || matrix.empty()) return;
     // The material is shared, and may have been switched off elsewhere.
     mat->SetInstancingEnabled(true);
-    Graphics::DrawMeshInstanced(mesh, matrix, mat, {.properties = props ? &*props : nullptr, .castShadows = castShadows});
+    Graphics::DrawMeshInstanced(mesh, matrix, mat,
+                                {.properties = props ? &*props : nullptr, .castShadows = castShadows});
 }
 
 }  // namespace GameFramework
