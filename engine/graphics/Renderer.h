@@ -54,6 +54,9 @@ public:
     /// Lower orders draw first, among the opaque and among the transparent.
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
+    /// Added to its distance from the camera when draws are sorted.
+    float SortingBias() const { return m_sortingBias; }
+    void SetSortingBias(float bias) { m_sortingBias = bias; }
 
     /// Clips the drawing to a rectangle in the camera's viewport coordinates (0 to 1).
     const std::optional<Rect>& Scissor() const { return m_scissor; }
@@ -103,6 +106,7 @@ private:
     PropertyBlock m_properties;
     std::optional<Rect> m_scissor;
     int m_sortingOrder = 0;
+    float m_sortingBias = 0;
     ShadowCasting m_castShadows = ShadowCasting::On;
     bool m_receiveShadows = true;
     int m_lightmapIndex = -1;

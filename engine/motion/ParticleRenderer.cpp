@@ -32,7 +32,7 @@ void WriteQuad(MeshData& mesh, size_t first, const Vector3& centre, const Vector
 
 void ParticleRenderer::Reflect(Fields& fields) {
     Renderer::Reflect(fields);
-    fields("mode", mode, "Billboard Stretched Horizontal");
+    fields("mode", mode, "Billboard Stretched Horizontal World");
     fields("lengthScale", lengthScale);
 }
 
@@ -59,7 +59,9 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     for (size_t quad = mesh.indices.size() / 6; quad < m_entries.size(); ++quad)
         mesh.AddQuadIndices(static_cast<uint32_t>(4 * quad));
 
-    const Quaternion facing = mode == Mode::Horizontal ? Math::FromEuler(90, 0, 0) : camera.GetTransform().Rotation();
+    const Quaternion facing = mode == Mode::Horizontal ? Math::FromEuler(90, 0, 0)
+                              : mode == Mode::World    ? Quaternion(1, 0, 0, 0)
+                                                       : camera.GetTransform().Rotation();
     const float scale = system->worldSpace ? 1 : GetTransform().Scale().x;
     std::optional<Vector3> angles;
     Vector3 right, up;

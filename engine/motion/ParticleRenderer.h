@@ -20,6 +20,8 @@ public:
         Stretched,
         /// Lying on the ground.
         Horizontal,
+        /// In the world's x-y plane, turned only by its own rotation.
+        World,
     };
 
     ParticleRenderer() { SetCastShadows(ShadowCasting::Off); }

@@ -163,7 +163,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     }
     const Vector3 inView = Math::TransformPoint(m_uniforms.view, drawable.bounds.center);
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
-    item.distance = std::isnan(distance) ? 0 : distance;
+    item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
     m_items.Add(item);
 }

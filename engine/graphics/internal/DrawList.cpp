@@ -194,6 +194,7 @@ DrawItem DrawItem::Of(Renderer& renderer, const Renderer::Geometry& geometry) {
     item.scissor = renderer.Scissor();
     item.receivesShadows = renderer.ReceiveShadows();
     item.sortingOrder = renderer.SortingOrder();
+    item.sortingBias = renderer.SortingBias();
 
     const auto& lightmaps = Lighting::Current().lightmaps;
     const auto index = static_cast<size_t>(renderer.LightmapIndex());

@@ -30,6 +30,7 @@ struct DrawItem {
     int sortingOrder = 0;
     int queue = 0;
     int redraw = 0;  ///< How many of its renderer's materials draw this sub-mesh before it.
+    float sortingBias = 0;
     float distance = 0;
 
     /// All but the material and the sub-mesh.

@@ -1,0 +1,154 @@
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+
+#include "client/framework/boot/Debug.h"
+#include "client/sprites/crowd/SpriteVisitor.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Material.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+/// Out of sight, until the first frame places it.
+const Vector3 kParked(-1000);
+
+}  // namespace
+
+AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support,
+                                     Handle<SceneObject> node, std::string atlas, int atlasHash,
+                                     std::shared_ptr<AtlasMaterial> material, int capacity)
+    : systemGo(node),
+      ptSystem(node->GetComponent<ParticleSystem>()),
+      pRenderer(node->GetComponent<ParticleRenderer>()),
+      altasName(std::move(atlas)),
+      altasNameHashCode(atlasHash),
+      frameController(support),
+      particlesMaterial(std::move(material)),
+      rotation3D(support->GetBillBoardRotation()) {
+    pRenderer->mode = ParticleRenderer::Mode::World;
+    pRenderer->SetSharedMaterial(particlesMaterial->material);
+    particlePool.reserve(capacity);
+    ptSystem->SetParticles({});
+    ptSystem->SetSheet({});
+    systemGo->SetActive(false);
+}
+
+AnimSpriteCreator::~AnimSpriteCreator() {
+    for (const auto& sprite : ZEBSpritePool) sprite->Dispose();
+}
+
+std::shared_ptr<AnimSprite> AnimSpriteCreator::AddParticleFromUnitPars(const std::string& spriteName) {
+    const AnimSprites sprites = AddParticleFromUnitPars(1, spriteName);
+    return sprites.empty() ? nullptr : sprites.front();
+}
+
+AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::string& spriteName) {
+    if (IsDestroyed() || count <= 0) return {};
+    if (!systemGo->ActiveSelf()) {
+        systemGo->SetActive(true);
+        SetTextureSheetAnimation();
+    }
+    resourceManager.SetSpritesUseTag(altasName, count);
+    CheckAndFixArray(count);
+
+    const Particle particle{
+        .position = kParked, .rotation = -rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
+    for (int made = 0; made < count; ++made) {
+        // TODO(sprites): take it from MemoryPoolMgr, and return it with its last holder
+        auto sprite = std::make_shared<SpriteVisitor>();
+        sprite->SetSpriteName(spriteName);
+        sprite->active = true;
+        sprite->SetSystemNode_v(this, visitKey);
+        ZEBSpritePool.push_back(std::move(sprite));
+        particlePool.push_back(particle);
+        ptSystem->Emit(particle);
+    }
+    return {ZEBSpritePool.end() - count, ZEBSpritePool.end()};
+}
+
+void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
+    const size_t needed = particlePool.size() + std::max(countToAdd, 0);
+    const size_t capacity = particlePool.capacity();
+    if (needed > capacity) particlePool.reserve(std::max({2 * capacity, needed, capacity + EXTENT_CAPACITY}));
+}
+
+void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites) {
+    if (IsDestroyed()) return;
+    for (const auto& sprite : sprites) {
+        if (sprite && sprite->ptSystemNode == this) sprite->Dispose();
+    }
+    // One pass closes all the gaps, however many sprites left.
+    size_t kept = 0;
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+        if (ZEBSpritePool[index]->ptSystemNode != this) continue;
+        ZEBSpritePool[kept].swap(ZEBSpritePool[index]);
+        particlePool[kept++] = particlePool[index];
+    }
+    ZEBSpritePool.resize(kept);
+    particlePool.resize(kept);
+
+    if (const bool needed = kept > 0; needed != systemGo->ActiveSelf()) {
+        systemGo->SetActive(needed);
+        needed ? SetTextureSheetAnimation() : RemoveTextureSheetAnimation();
+    }
+    ptSystem->SetParticles(particlePool);
+}
+
+void AnimSpriteCreator::RefreshPositions() {
+    const float seconds = Time::Delta();
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
+            sprite.position += seconds * move.SpeedMove();
+            move.time -= seconds;
+            if (move.time <= 0) {
+                completionCallbacks.push_back(std::move(move.CompletionHandler));
+                move = SpriteMoveAction::null_action;
+            }
+        }
+        if (sprite.trans) sprite.position = sprite.trans->Position();
+        particlePool[index].position = sprite.position + sprite.offset;
+    }
+    // A handler may dispose of this creator, which empties the queue.
+    for (size_t index = 0; index < completionCallbacks.size(); ++index) {
+        try {
+            std::exchange(completionCallbacks[index], {})();
+        } catch (const std::exception& error) {
+            Debug::LogException(error, altasName);
+        }
+    }
+    completionCallbacks.clear();
+}
+
+void AnimSpriteCreator::SetRanderPriority(float priority) {
+    if (pRenderer) pRenderer->SetSortingBias(-priority);
+}
+
+void AnimSpriteCreator::SetPropertyBlock(const PropertyBlock& block) {
+    if (pRenderer) pRenderer->Properties() = block;
+}
+
+void AnimSpriteCreator::GetPropertyBlock(PropertyBlock& block) const {
+    if (pRenderer) block = pRenderer->Properties();
+}
+
+void AnimSpriteCreator::SetVisitKey(int key) {
+    if (visitKey == -1) visitKey = key;
+}
+
+void AnimSpriteCreator::Dispose() {
+    ptSystem = nullptr;
+    for (const auto& sprite : std::exchange(ZEBSpritePool, {})) sprite->Dispose();
+    particlePool = {};
+    completionCallbacks.clear();
+    Destroy(std::exchange(pRenderer, {}));
+    SpriteDic.clear();
+    SpriteHashDic.clear();
+    resourceManager.Dispose();
+    if (const auto material = std::exchange(particlesMaterial->material, {})) material->Destroy();
+}
+
+}  // namespace GameFramework

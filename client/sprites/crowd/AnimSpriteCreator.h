@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <unordered_map>
+
+#include "client/sprites/crowd/AnimSprite.h"
+#include "client/sprites/crowd/SpriteFrameController.h"
+#include "client/sprites/crowd/SpriteResourceManager.h"
+#include "engine/motion/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+/// One run of frames in an atlas, in units of particle lifetime. All zero for a run that isn't there.
+struct AnimInfoData {
+    /// The age at which the run ends, and a little more.
+    float labelLifeTime = 0;
+    float duration = 0;
+};
+
+/// The material that the creators of one atlas share, and how many of them draw with it now.
+struct AtlasMaterial {
+    std::shared_ptr<Engine::Material> material;
+    int users = 0;
+};
+
+/// Draws a crowd from one atlas with one particle system, a particle for each sprite. The system shows the frame that a
+/// particle's age picks, so animating a sprite is steering its particle's remaining lifetime.
+/// Made and disposed of by the `SpriteParticleSystemManager`; once disposed of it makes no more sprites.
+class AnimSpriteCreator : public Engine::Object {
+public:
+    static constexpr int EXTENT_CAPACITY = 12;
+    static constexpr float FRAME_PER_SECOND = 15;
+    /// Units of lifetime in a second.
+    static constexpr float DURATION_EXTEND = 100;
+    static constexpr int MAX_SPRITE_DIRECTION = 5;
+
+    /// A family's runs, by action and picture.
+    using FamilyRuns =
+        std::array<std::array<AnimInfoData, MAX_SPRITE_DIRECTION>, static_cast<size_t>(SPRITE_ACTION_ENUM::DEAD) + 1>;
+
+    AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support,
+                      Engine::Handle<Engine::SceneObject> node, std::string atlas, int atlasHash,
+                      std::shared_ptr<AtlasMaterial> material, int capacity);
+    ~AnimSpriteCreator() override;
+
+    std::shared_ptr<AnimSprite> AddParticleFromUnitPars(const std::string& spriteName);
+    AnimSprites AddParticleFromUnitPars(int count, const std::string& spriteName);
+    /// Sprites of other creators are skipped.
+    void ForceRemoveParticle(std::shared_ptr<AnimSprite> sprite) { ForceRemoveParticle(std::span(&sprite, 1)); }
+    void ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites);
+    void CheckAndFixArray(int countToAdd);
+
+    /// A frame's steps, in order. The last hands the particles to the system.
+    void RefreshDirection();
+    void RefreshColor();
+    void RefreshPositions();
+    void RefreshLifeTime();
+
+    void SetTextureSheetAnimation();
+    void RemoveTextureSheetAnimation();
+    AnimInfoData GetAnimInfoData(int familyHash, SPRITE_ACTION_ENUM action, int picture) const;
+    /// None for a family that the atlas lacks.
+    std::optional<int> GetSpriteHashCode(const std::string& spriteName) const;
+
+    /// Draws as if it were that much nearer.
+    void SetRanderPriority(float priority);
+    void SetPropertyBlock(const Engine::PropertyBlock& block);
+    void GetPropertyBlock(Engine::PropertyBlock& block) const;
+
+    /// The first key given is the one that all sprites get.
+    static void SetVisitKey(int key);
+
+    void Dispose();
+    bool IsDestroyed() const override { return !ptSystem; }
+
+    const std::string& AltasName() const { return altasName; }
+    int AltasNameHashCode() const { return altasNameHashCode; }
+    std::string CreatorName() const { return systemGo ? systemGo->Name() : std::string(); }
+    Engine::Handle<Engine::SceneObject> SystemObject() const { return systemGo; }
+    /// The width of a frame in world units.
+    float SizeOffset() const { return offest; }
+    const std::unordered_map<int, FamilyRuns>& AnimationInfoDictionary() const { return SpriteDic; }
+    int ParticleCount() const { return static_cast<int>(ZEBSpritePool.size()); }
+
+private:
+    void BuildRunTable(const SpriteResourceManager::Sprites& frames);
+    AnimInfoData RunOf(const AnimSprite& sprite) const;
+
+    static inline int visitKey = -1;
+
+    Engine::Handle<Engine::SceneObject> systemGo;
+    Engine::Handle<Engine::ParticleSystem> ptSystem;
+    Engine::Handle<Engine::ParticleRenderer> pRenderer;
+    /// Particle i is sprite i's.
+    std::vector<Engine::Particle> particlePool;
+    AnimSprites ZEBSpritePool;
+    std::vector<Engine::Delegate<void()>> completionCallbacks;
+
+    std::string altasName;
+    int altasNameHashCode;
+    std::unordered_map<int, FamilyRuns> SpriteDic;
+    std::unordered_map<std::string, int> SpriteHashDic;
+    float offest = 0;
+    /// The lifetime that covers every frame of the atlas.
+    float allLifeTime = 0;
+    bool haveUsed = false;
+
+    SpriteFrameController frameController;
+    SpriteResourceManager resourceManager;
+    std::shared_ptr<AtlasMaterial> particlesMaterial;
+    Engine::Vector3 rotation3D;
+};
+
+}  // namespace GameFramework

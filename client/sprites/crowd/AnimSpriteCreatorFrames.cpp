@@ -1,0 +1,145 @@
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+// A run is played from 0.4 of a frame after its start to 0.1 before its end, so that rounding never shows a neighbour.
+constexpr float kLeadIn = 2.6666667f;
+constexpr float kMargins = 3.3333333f;
+
+/// What a frame's name says: "[family-]action-picture-frame".
+struct RunName {
+    std::string_view family, action, picture;
+
+    static RunName Of(std::string_view name, std::string_view atlas) {
+        const auto takeLast = [&name] {
+            const size_t dash = name.rfind('-');
+            const std::string_view last = name.substr(dash + 1);
+            name = name.substr(0, dash == std::string_view::npos ? 0 : dash);
+            return last;
+        };
+        takeLast();
+        const std::string_view picture = takeLast();
+        const std::string_view action = takeLast();
+        return {name.empty() ? atlas : name, action, picture == "6" ? "1" : picture};
+    }
+    bool IsValid() const { return !action.empty() && picture.size() == 1 && picture[0] >= '1' && picture[0] <= '5'; }
+    bool operator==(const RunName&) const = default;
+};
+
+bool IsHidden(const AnimSprite& sprite) {
+    return sprite.animSequence && sprite.animSequence->now_anmiationType == SPRITE_ACTION_ENUM::UN_VISIBLE;
+}
+
+}  // namespace
+
+void AnimSpriteCreator::SetTextureSheetAnimation() {
+    if (IsDestroyed()) return;
+    SpriteResourceManager::Sprites frames = resourceManager.GetSprites(altasName);
+    if (frames.empty()) return;
+    if (const auto& material = particlesMaterial->material) material->SetMainTexture(frames.front()->GetTexture());
+    if (!ptSystem->Sheet().empty()) return;
+
+    ++particlesMaterial->users;
+    offest = frames.front()->LocalRect().width;
+    if (!std::exchange(haveUsed, true)) BuildRunTable(frames);
+    ptSystem->SetSheet(std::move(frames));
+}
+
+void AnimSpriteCreator::RemoveTextureSheetAnimation() {
+    if (IsDestroyed()) return;
+    const bool wasLastUser = !ptSystem->Sheet().empty() && --particlesMaterial->users == 0;
+    if (wasLastUser && particlesMaterial->material) particlesMaterial->material->SetMainTexture(nullptr);
+    ptSystem->SetSheet({});
+    resourceManager.SetSpritesNotUseTag(altasName);
+}
+
+void AnimSpriteCreator::BuildRunTable(const SpriteResourceManager::Sprites& frames) {
+    const auto lifetimeOf = [](size_t count) { return static_cast<float>(count) / FRAME_PER_SECOND * DURATION_EXTEND; };
+    for (size_t first = 0, end = 0; first < frames.size(); first = end) {
+        const RunName run = RunName::Of(frames[first]->Name(), altasName);
+        while (end < frames.size() && RunName::Of(frames[end]->Name(), altasName) == run) ++end;
+        // A misnamed frame is never shown, but it takes its share of the lifetime all the same.
+        allLifeTime = lifetimeOf(end);
+        if (!run.IsValid()) continue;
+        const int family = SpriteHashDic[std::string(run.family)] = SpriteNameHash(run.family);
+        const auto action = static_cast<size_t>(SpriteFrameController::ParseAnimationName(run.action));
+        SpriteDic[family][action][run.picture[0] - '1'] = {allLifeTime + kLeadIn, lifetimeOf(end - first)};
+    }
+}
+
+AnimInfoData AnimSpriteCreator::GetAnimInfoData(int familyHash, SPRITE_ACTION_ENUM action, int picture) const {
+    const auto family = SpriteDic.find(familyHash);
+    if (family == SpriteDic.end() || static_cast<size_t>(action) >= family->second.size()) return {};
+    if (picture < 0 || picture >= MAX_SPRITE_DIRECTION) return {};
+    return family->second[static_cast<size_t>(action)][picture];
+}
+
+std::optional<int> AnimSpriteCreator::GetSpriteHashCode(const std::string& spriteName) const {
+    const auto found = SpriteHashDic.find(spriteName);
+    return found != SpriteHashDic.end() ? std::optional(found->second) : std::nullopt;
+}
+
+AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
+    return GetAnimInfoData(sprite.SpriteNameHashCode(), sprite.action,
+                           SpriteFrameController::GetFlipIndex(sprite.dircet));
+}
+
+void AnimSpriteCreator::RefreshDirection() {
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        Particle& particle = particlePool[index];
+        if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
+            if (sprite.trans) sprite.rotation = sprite.trans->Forward();
+            particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
+            if (IsHidden(sprite)) continue;
+            if (sprite.action != sequence->now_anmiationType) sprite.changeAction = true;
+            sprite.action = sequence->now_anmiationType;
+        }
+        const int direction = frameController.GetDirectionIndex(sprite.rotation);
+        if (direction == sprite.dircet && !sprite.changeAction) continue;
+
+        sprite.dircet = direction;
+        sprite.flip = SpriteFrameController::CheckFlip(direction);
+        const AnimInfoData run = RunOf(sprite);
+        sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
+        particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
+        const float width = sprite.spriteSize * offest;
+        particle.size = {sprite.flip ? -width : width, width, 1};
+    }
+}
+
+void AnimSpriteCreator::RefreshColor() {
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+        const AnimSprite& sprite = *ZEBSpritePool[index];
+        if (sprite.isRefreshColor && !IsHidden(sprite)) particlePool[index].color = sprite.color.ToColor32();
+    }
+}
+
+void AnimSpriteCreator::RefreshLifeTime() {
+    const float step = Time::Delta() * DURATION_EXTEND;
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        float& remaining = particlePool[index].remainingLifetime;
+        const float end = RunOf(sprite).duration - kMargins;
+
+        float phase = sprite.startLifetime - (remaining - step * sprite.speed);
+        if (phase > end) {
+            if (sprite.loopCount > 0) --sprite.loopCount;
+            phase = 0;
+        }
+        if (sprite.loopCount == 0) phase = end;
+        sprite.animationPhase = phase;
+        remaining = sprite.startLifetime - phase;
+    }
+    if (ptSystem) ptSystem->SetParticles(particlePool);
+}
+
+}  // namespace GameFramework

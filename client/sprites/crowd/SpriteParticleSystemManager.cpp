@@ -1,0 +1,207 @@
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+
+#include "client/sprites/SpriteContent.h"
+#include "client/sprites/crowd/CreatorVisitor.h"
+#include "client/sprites/crowd/SpriteVisitor.h"
+#include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Random.h"
+#include "engine/graphics/Material.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Self = SpriteParticleSystemManager;
+
+namespace {
+
+const ComponentClass<SpriteParticleSystemManager> kRegistered;
+
+SpriteVisitor* Visit(const std::shared_ptr<AnimSprite>& sprite) {
+    if (!sprite) Debug::LogError("当前精灵为空，请检查");
+    return static_cast<SpriteVisitor*>(sprite.get());
+}
+
+CreatorVisitor* Visit(const std::shared_ptr<AnimSpriteCreator>& creator) {
+    if (!creator) Debug::LogError("禁止传入空的Creator进行创建粒子操作");
+    return static_cast<CreatorVisitor*>(creator.get());
+}
+
+CreatorVisitor* CreatorOf(const std::shared_ptr<AnimSprite>& sprite) {
+    return sprite ? static_cast<CreatorVisitor*>(sprite->ptSystemNode) : nullptr;
+}
+
+}  // namespace
+
+void Self::InitManager(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support) {
+    Dispose();
+    interface_direct = std::move(support);
+    m_nodeTemplate = SpriteContent::Read<ObjectTemplate>(nullptr, particlePath);
+    if (m_nodeTemplate) {
+        SpriteContent::ResourceLoader::AddLifeRef(m_nodeTemplate, particlePath);
+        m_nodeTemplate->SetName("ParticleSystemBase");
+    }
+    particleRoot = SceneObject::Create("particleSystem_list", GetTransform());
+    if (visitKey == -1) visitKey = Random::Range(0, std::numeric_limits<int>::max());
+}
+
+void Self::Dispose() {
+    for (const auto& creators : std::exchange(creatorList, {})) {
+        for (const auto& creator : creators) creator->Dispose_Visit();
+    }
+    spriteNameDictionary.clear();
+    spriteMaterialDictionary.clear();
+    Engine::Destroy(std::exchange(particleRoot, {}));
+    m_nodeTemplate.reset();
+}
+
+Self::Creator Self::CreateSpriteCreator(const std::string& atlas, const std::string& creatorName,
+                                        const std::string& materialName) {
+    if (!particleRoot) return nullptr;
+    if (Creator existing = GetSpriteCreatorByName(creatorName)) return existing;
+    const Handle<SceneObject> node = m_nodeTemplate ? m_nodeTemplate->Instantiate() : nullptr;
+    if (!node) {
+        Debug::LogErrorFormat("{0} can't be made without {1}", creatorName, particlePath);
+        return nullptr;
+    }
+    node->GetTransform().SetParent(particleRoot->GetTransform());
+    node->SetName(creatorName);
+
+    const int key = SpriteNameHash(atlas);
+    if (spriteNameDictionary.try_emplace(key, creatorList.size()).second) {
+        creatorList.emplace_back();
+        spriteMaterialDictionary[key] = std::make_shared<AtlasMaterial>();
+        spriteMaterialDictionary[key]->material = interface_direct->GetMaterial(materialName);
+    }
+    const std::shared_ptr<AtlasMaterial>& shared = spriteMaterialDictionary[key];
+    // Without its material an atlas is drawn as plain sprites.
+    if (shared->material) shared->material->SetColor(colorName, Color(0.5f, 0.5f, 0.5f));
+    return creatorList[spriteNameDictionary[key]].emplace_back(
+        std::make_shared<CreatorVisitor>(interface_direct, node, atlas, key, shared, INITAL_PARTICLE_NUM, visitKey));
+}
+
+Self::Creator Self::PrepareSpriteCreatorAndAltas(const std::string& atlas, const std::string& creatorName,
+                                                 const std::string& materialName) {
+    const Creator creator = CreateSpriteCreator(atlas, creatorName, materialName);
+    if (creator) Visit(creator)->SetTextureSheetAnimation_Visit(visitKey);
+    return creator;
+}
+
+Self::Creator Self::GetSpriteCreatorByName(std::string_view creatorName) const {
+    for (const auto& creators : creatorList) {
+        for (const auto& creator : creators) {
+            if (creator->CreatorName() == creatorName) return creator;
+        }
+    }
+    return nullptr;
+}
+
+Self::SpritePointer Self::CreateAnimSprite(const Creator& creator, const std::string& spriteName) {
+    const AnimSprites sprites = CreateAnimSprites(creator, 1, spriteName);
+    return sprites.empty() ? nullptr : sprites.front();
+}
+
+AnimSprites Self::CreateAnimSprites(const Creator& creator, int count, const std::string& spriteName) {
+    CreatorVisitor* visitor = Visit(creator);
+    if (!visitor) return {};
+    return visitor->AddParticleFromUnitPars_Visit(spriteName.empty() ? creator->AltasName() : spriteName, count,
+                                                  visitKey);
+}
+
+void Self::RemoveSprite(const SpritePointer& sprite) {
+    SpriteVisitor* visitor = Visit(sprite);
+    if (!visitor) return;
+    if (CreatorVisitor* creator = CreatorOf(sprite)) creator->ForceRemoveParticle_Visit(sprite, visitKey);
+    visitor->StopSpriteAnimation_v(visitKey);
+    visitor->Dispose_v();
+}
+
+void Self::RemoveSprites(const AnimSprites& sprites) {
+    // Disposing of the manager has already taken every sprite back.
+    if (sprites.empty() || !particleRoot) return;
+    if (!CreatorOf(sprites.front())) Debug::LogError("visitor is null!  why?");
+    for (const SpritePointer& sprite : sprites) {
+        // The first creator takes all of its own, which is normally the whole list.
+        if (CreatorVisitor* creator = CreatorOf(sprite)) creator->ForceRemoveParticle_Visit(sprites, visitKey);
+    }
+}
+
+void Self::SetSpriteAnimation(const SpritePointer& sprite, const Vector3& position, const Vector3& facing,
+                              SPRITE_ACTION_ENUM action) {
+    SpriteVisitor* visitor = Visit(sprite);
+    if (!visitor) return;
+    visitor->position = position;
+    visitor->rotation = facing;
+    visitor->StopSpriteAnimation_v(visitKey);
+    visitor->action = action;
+    visitor->changeAction = true;
+}
+
+void Self::PlayActionAnimation(const SpritePointer& sprite, SPRITE_ACTION_ENUM action, int loopCount) {
+    SpriteVisitor* visitor = Visit(sprite);
+    if (!visitor) return;
+    visitor->StopSpriteAnimation_v(visitKey);
+    visitor->action = action;
+    if (visitor->animSequence) visitor->animSequence->now_anmiationType = action;
+    visitor->changeAction = true;
+    visitor->loopCount = loopCount;
+}
+
+void Self::PlayPositionAnimation(const SpritePointer& sprite, Handle<PathAnimSequence> sequence,
+                                 Handle<Transform> follow) {
+    SpriteVisitor* visitor = Visit(sprite);
+    if (!visitor || !Draws(*visitor)) return;
+    visitor->trans = follow;
+    if (!sequence) return;
+    visitor->animSequence = sequence;
+    visitor->action = SPRITE_ACTION_ENUM::WALK;
+    sequence->interface_direct = interface_direct;
+    visitor->PlayAnimation_v(visitKey);
+}
+
+void Self::PlayPositionAnimation(const SpritePointer& sprite, const SpriteMoveAction& move) {
+    SpriteVisitor* visitor = Visit(sprite);
+    if (!visitor || !Draws(*visitor)) return;
+    visitor->action = SPRITE_ACTION_ENUM::WALK;
+    visitor->PlayAnimation_v(move, visitKey, true);
+}
+
+void Self::SetSpriteRotation(const SpritePointer& sprite, const Vector3& facing) {
+    if (Visit(sprite)) sprite->rotation = facing;
+}
+
+void Self::SetRendererPropertyBlock(const Creator& creator, const PropertyBlock& block) {
+    if (CreatorVisitor* visitor = Visit(creator)) visitor->SetPropertyBlock_Visit(block, visitKey);
+}
+
+void Self::GetRendererPropertyBlock(const Creator& creator, PropertyBlock& block) const {
+    if (const CreatorVisitor* visitor = Visit(creator)) visitor->GetPropertyBlock_Visit(block, visitKey);
+}
+
+void Self::SetRanderPriority(const Creator& creator, float priority) {
+    if (CreatorVisitor* visitor = Visit(creator)) visitor->SetRanderPriority_Visit(priority, visitKey);
+}
+
+void Self::SetParticleRootVisible(bool visible) {
+    if (particleRoot) particleRoot->SetActive(visible);
+}
+
+void Self::OnUpdate() {
+    // By index, since the handler of a move may add a creator or dispose of them all.
+    for (size_t atlas = 0; atlas < creatorList.size(); ++atlas) {
+        for (size_t index = 0; atlas < creatorList.size() && index < creatorList[atlas].size(); ++index) {
+            const std::shared_ptr<CreatorVisitor> creator = creatorList[atlas][index];
+            creator->RefreshDirection_Visit(visitKey);
+            creator->RefreshColor_Visit(visitKey);
+            creator->RefreshPositions_Visit(visitKey);
+            creator->RefreshLifeTime_Visit(visitKey);
+        }
+    }
+}
+
+const Interface_AnimSpriteSupportTemplate& Self::Support() const {
+    if (!interface_direct) throw std::logic_error("the sprite manager has not been initialised");
+    return *interface_direct;
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "client/sprites/crowd/AnimSprite.h"
+
+namespace GameFramework {
+
+/// What every sprite really is: one that is commanded only with the manager's key.
+class SpriteVisitor final : public AnimSprite {
+public:
+    SpriteVisitor() = default;
+    SpriteVisitor(AnimSpriteCreator* creator, int key) { SetSystemNode_v(creator, key); }
+
+    bool CheckVisitAuthority(int key) const { return CheckVisitKey(m_visitKey, key); }
+    void SetSystemNode_v(AnimSpriteCreator* creator, int key) {
+        SetSystemNode(creator);
+        m_visitKey = key;
+    }
+    void Dispose_v() { Dispose(); }
+    void PlayAnimation_v(int key) const {
+        if (CheckVisitAuthority(key)) PlayAnimation();
+    }
+    void PlayAnimation_v(const SpriteMoveAction& move, int key, bool differentFrame) {
+        if (CheckVisitAuthority(key)) PlayAnimation(move, differentFrame);
+    }
+    void StopSpriteAnimation_v(int key) {
+        if (CheckVisitAuthority(key)) StopSpriteAnimation();
+    }
+
+private:
+    int m_visitKey = 0;
+};
+
+}  // namespace GameFramework

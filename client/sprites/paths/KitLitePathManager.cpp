@@ -1,0 +1,96 @@
+#include "client/sprites/paths/KitLitePathManager.h"
+
+#include <algorithm>
+
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/sprites/SpriteContent.h"
+#include "engine/base/Text.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+KitLitePathManager::KitLitePathManager(Handle<Transform> parent, int resourceId) {
+    constexpr const char* kDefault = "Prefabs/Character/2DAnimation/path";
+    const std::string asset = resourceId ? PathConverterManager::Instance()->GetResourceName(resourceId) : kDefault;
+    const std::string bundle = resourceId ? PathConverterManager::Instance()->GetBundleName(resourceId) : kDefault;
+    KitLitePathRoot = SpriteContent::Read<SceneObject>(nullptr, asset);
+    if (!KitLitePathRoot) return;
+    KitLitePathRoot->SetName("KitLitePathRoot");
+    SpriteContent::ResourceLoader::AddLifeRef(KitLitePathRoot, bundle);
+    AddEnabled(KitLitePathRoot->GetComponents<KitLitePath>());
+    KitLitePathRoot->GetTransform().SetParent(parent);
+}
+
+void KitLitePathManager::AddEnabled(const std::vector<Handle<KitLitePath>>& paths) {
+    for (const Handle<KitLitePath>& path : paths) {
+        if (path && path->Enabled()) AddPath(path->m_pathName, path);
+    }
+}
+
+void KitLitePathManager::AddPath(const std::string& name, Handle<KitLitePath> path) {
+    if (path && m_paths.try_emplace(name, path).second && path->m_createNodes.empty()) path->CreateNodes();
+}
+
+void KitLitePathManager::Dispose() {
+    Destroy(std::exchange(KitLitePathRoot, {}));
+}
+
+const KitLitePath* KitLitePathManager::Find(std::string_view name) const {
+    const auto found = m_paths.find(Text::ToLower(name));
+    return found != m_paths.end() ? found->second.Get() : nullptr;
+}
+
+std::span<const Vector3> KitLitePathManager::GetPath(std::string_view name) const {
+    const KitLitePath* path = Find(name);
+    return path ? path->m_createNodes : std::span<const Vector3>();
+}
+
+PathPoints KitLitePathManager::GetPathReversed(std::string_view name) const {
+    const auto points = GetPath(name);
+    return {points.rbegin(), points.rend()};
+}
+
+PathPoints KitLitePathManager::SubPathByNode(std::string_view name, int startIndex, int endIndex,
+                                             bool isReversed) const {
+    const KitLitePath* path = Find(name);
+    if (!path) return {};
+    const PathPoints& samples = path->m_createNodes;
+    if (path->m_nodeCount < endIndex || startIndex < 0 || startIndex > endIndex ||
+        int64_t{endIndex} * linePointCount >= std::ssize(samples)) {
+        Debug::LogError("End Node is out of the Index,please check the path or Animation");
+        return {};
+    }
+    PathPoints points(samples.begin() + startIndex * linePointCount, samples.begin() + endIndex * linePointCount + 1);
+    if (isReversed) std::ranges::reverse(points);
+    return points;
+}
+
+Vector3 KitLitePathManager::GetNode(std::string_view name, int nodeIndex) const {
+    const KitLitePath* path = Find(name);
+    if (!path) {
+        Debug::LogError("No path with that name (" + Text::ToLower(name) +
+                        ") exists! Are you sure you wrote it correctly?");
+        return {};
+    }
+    if (nodeIndex < 0 || nodeIndex >= std::ssize(path->m_nodes)) {
+        Debug::LogError("node Index is out of Array! Are you sure you wrote it correctly?");
+        return {};
+    }
+    return path->m_nodes[nodeIndex];
+}
+
+void KitLitePathManager::PathMove(Handle<SceneObject> object, std::string_view name, float speed) const {
+    const auto points = GetPath(name);
+    if (!object || points.empty() || !(speed > 0)) return;
+    object->GetTransform().SetPosition(points.front());
+    Tween* previous = nullptr;
+    for (size_t index = 1; index < points.size(); ++index) {
+        Tween& step = Tweens::Position(object, glm::distance(points[index - 1], points[index]) / speed, points[index]);
+        previous = previous ? &previous->Then(step) : &step;
+    }
+}
+
+}  // namespace GameFramework

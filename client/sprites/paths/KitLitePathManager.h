@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <unordered_map>
+
+#include "client/sprites/paths/KitLitePath.h"
+#include "engine/scene/Handle.h"
+
+namespace GameFramework {
+
+/// Paths by name. Lookups lower-case the name, and give no points for a path that is missing or has been destroyed.
+class KitLitePathManager {
+public:
+    static constexpr int linePointCount = CatmullRomStrategy::kSamplesPerSegment;
+
+    /// The paths on the root of a template, whose instance goes under `parent`. Resource 0 is the city's own.
+    KitLitePathManager(Engine::Handle<Engine::Transform> parent, int resourceId);
+    explicit KitLitePathManager(const std::vector<Engine::Handle<KitLitePath>>& paths) { AddEnabled(paths); }
+
+    /// The first path of a name wins.
+    void AddPath(const std::string& name, Engine::Handle<KitLitePath> path);
+    void RemovePath(const std::string& name) { m_paths.erase(name); }
+    void Dispose();
+
+    /// Valid while the path is.
+    std::span<const Engine::Vector3> GetPath(std::string_view name) const;
+    PathPoints GetPathReversed(std::string_view name) const;
+    /// The samples between two nodes of a spline, counted from 0.
+    PathPoints SubPathByNode(std::string_view name, int startIndex, int endIndex, bool isReversed) const;
+    Engine::Vector3 GetNode(std::string_view name, int nodeIndex) const;
+
+    /// Tweens an object along the whole path, at so many units a second.
+    void PathMove(Engine::Handle<Engine::SceneObject> object, std::string_view name, float speed) const;
+
+    Engine::Handle<Engine::SceneObject> KitLitePathRoot;
+
+private:
+    void AddEnabled(const std::vector<Engine::Handle<KitLitePath>>& paths);
+    const KitLitePath* Find(std::string_view name) const;
+
+    std::unordered_map<std::string, Engine::Handle<KitLitePath>> m_paths;
+};
+
+}  // namespace GameFramework

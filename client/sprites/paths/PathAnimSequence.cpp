@@ -1,0 +1,242 @@
+#include "client/sprites/paths/PathAnimSequence.h"
+
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/Singleton.h"
+#include "client/sprites/crowd/SpriteHelpers.h"
+#include "client/sprites/paths/KitLitePathManager.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
+#include "engine/motion/AnimationClip.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Fields.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<PathAnimSequence> kRegistered;
+
+/// In place of a step's seconds.
+constexpr float kRandomWait = -1;
+
+std::shared_ptr<KitLitePathManager> s_defaultPathManager;
+
+int64_t LegCount(const AnimationAction& action) {
+    const int64_t repeats = action.m_loopTime;
+    switch (action.m_loopType) {
+        case AnimationLoopType::None:
+            return 1;
+        case AnimationLoopType::RestartFromBeginning:
+            return repeats;
+        case AnimationLoopType::PingPong_StopAtBegin:
+            return 2 * repeats;
+        case AnimationLoopType::PingPong_StopAtEnd:
+            return 2 * repeats + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AnimationAction::Reflect(Fields& fields) {
+    fields("m_speed", m_speed);
+    fields("m_delayTime", m_delayTime);
+    fields("isRandom", isRandom);
+    fields("m_delayTime_min", m_delayTime_min);
+    fields("m_delayTime_max", m_delayTime_max);
+    fields("m_moveType", m_moveType, "Normal Reversed");
+    fields("m_loopType", m_loopType, "None RestartFromBeginning PingPong_StopAtBegin PingPong_StopAtEnd");
+    fields("m_loopTime", m_loopTime);
+    fields("startNode", startNode);
+    fields("endNode", endNode);
+    fields("animation", animation);
+    fields("animationType", animationType, kSpriteActionNames);
+    fields("DIY_direction", DIY_direction);
+    fields("m_direction", m_direction, kDirectionNames);
+}
+
+void PathAnimSequence::Reflect(Fields& fields) {
+    fields("actionList", actionList);
+    fields("m_count", m_count);
+    fields("useAnimType", useAnimType);
+    fields("LoopTime", LoopTime);
+    fields("pathName", pathName);
+}
+
+void PathAnimSequence::InitPathManager(std::shared_ptr<KitLitePathManager> manager) {
+    s_defaultPathManager = std::move(manager);
+    ReleaseAtShutdown([] { s_defaultPathManager.reset(); });
+}
+
+KitLitePathManager* PathAnimSequence::PathManager() const {
+    return (curPathManager ? curPathManager : s_defaultPathManager).get();
+}
+
+void PathAnimSequence::AddMoveTransform(Handle<Transform> object, float delay) {
+    queueStateList.push_back({object, delay});
+}
+
+void PathAnimSequence::OnStart() {
+    if (useAnimType != kAnimatorMode) return;
+    AddMoveTransform(GetTransform(), 0);
+    PlaySpriteAnimation();
+}
+
+void PathAnimSequence::PlaySpriteAnimation() {
+    if (playAnimationLock) return;
+    if (!PathsMove()) {
+        Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
+        return;
+    }
+    for (QueueState& state : queueStateList) state.Rewind();
+    m_walkers = queueStateList.size();
+    playAnimationLock = true;
+    loopTime_now = LoopTime;
+}
+
+void PathAnimSequence::StopSpriteAnimation() {
+    onComplete.Clear();
+    animationMoveList.clear();
+    queueStateList.clear();
+    m_walkers = 0;
+    playAnimationLock = false;
+    loopTime_now = LoopTime;
+}
+
+Vector3 PathAnimSequence::GetStartDirection() const {
+    const PathPoints points = actionList.empty() ? PathPoints() : GetPath(actionList.front(), false);
+    return points.size() < 2 ? Vector3() : Math::Normalize(points[1] - points[0]);
+}
+
+PathPoints PathAnimSequence::GetPath(const AnimationAction& action, bool reversed) const {
+    const KitLitePathManager* paths = PathManager();
+    if (!paths || action.startNode < 1 || action.endNode < 1) return {};
+    if (action.m_moveType != MoveType::Normal && action.m_moveType != MoveType::Reversed) {
+        const auto whole = paths->GetPath(pathName);
+        return {whole.begin(), whole.end()};
+    }
+    return paths->SubPathByNode(pathName, action.startNode - 1, action.endNode - 1,
+                                reversed != (action.m_moveType == MoveType::Reversed));
+}
+
+bool PathAnimSequence::PathsMove() {
+    Tweens::StopAll(Owner(), true);
+    animationMoveList.clear();
+    for (int index = 0; index < m_count && index < std::ssize(actionList); ++index) {
+        const AnimationAction& action = actionList[index];
+        const bool alternates = action.m_loopType != AnimationLoopType::RestartFromBeginning;
+        for (int64_t leg = 0; leg < LegCount(action); ++leg) {
+            if (!PathMove(action, alternates && leg % 2 == 1)) return false;
+        }
+    }
+    return !animationMoveList.empty();
+}
+
+bool PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
+    AnimationMoveStruct leg{action, GetPath(action, reversed), {}};
+    if (leg.now_path.empty()) return false;
+    if (action.startNode == action.endNode) {
+        leg.now_path = {PathManager()->GetNode(pathName, action.startNode - 1)};
+        leg.timeList = {action.isRandom ? kRandomWait : action.m_delayTime};
+        GetTransform().SetPosition(leg.now_path.front());
+    } else {
+        if (leg.now_path.size() < 2 || !(action.m_speed > 0)) return false;
+        for (size_t index = 1; index < leg.now_path.size(); ++index)
+            leg.timeList.push_back(glm::distance(leg.now_path[index - 1], leg.now_path[index]) / action.m_speed);
+    }
+    animationMoveList.push_back(std::move(leg));
+    return true;
+}
+
+void PathAnimSequence::OnUpdate() {
+    for (size_t index = 0; playAnimationLock && index < m_walkers; ++index) {
+        QueueState& state = queueStateList[index];
+        if (state.delay > 0) {
+            state.delay -= Time::Delta();
+        } else if (state.object) {
+            TimeAndPathControl(index);
+        }
+    }
+}
+
+void PathAnimSequence::TimeAndPathControl(size_t queueIndex) {
+    QueueState& state = queueStateList[queueIndex];
+    for (bool wholeFrame = true; state.time_now > 0 || BeginNextStep(state); wholeFrame = false) {
+        if (!MoveControl(state, wholeFrame)) return;
+    }
+    state.Rewind();
+    if (loopTime_now != -1 && --loopTime_now == 0) PathFinish(queueIndex);
+}
+
+/// False when every leg is done.
+bool PathAnimSequence::BeginNextStep(QueueState& state) {
+    const AnimationMoveStruct* leg = &animationMoveList[state.animationIndex_now];
+    if (state.path_now_index + 1 < std::ssize(leg->timeList)) {
+        ++state.path_now_index;
+        if (state.time_now == 0) state.object->SetPosition(leg->now_path[state.path_now_index]);
+        Face(state);
+    } else if (state.animationIndex_now + 1 < animationMoveList.size()) {
+        leg = &animationMoveList[++state.animationIndex_now];
+        state.path_now_index = 0;
+        state.time_now = 0;
+    } else {
+        return false;
+    }
+    const float seconds = leg->timeList[state.path_now_index];
+    state.time_now = seconds == kRandomWait ? Random::Range(leg->action.m_delayTime_min, leg->action.m_delayTime_max)
+                                            : state.time_now + seconds;
+    ChangeAnimation(leg->action);
+    return true;
+}
+
+void PathAnimSequence::Face(const QueueState& state) const {
+    const AnimationMoveStruct& leg = animationMoveList[state.animationIndex_now];
+    const size_t step = state.path_now_index;
+    if (leg.action.DIY_direction && interface_direct) {
+        state.object->SetForward(interface_direct->GetDirection(static_cast<int>(leg.action.m_direction)));
+    } else if (leg.timeList[step] != kRandomWait) {
+        if (step + 1 < leg.now_path.size()) state.object->LookAt(leg.now_path[step + 1]);
+    } else if (state.animationIndex_now + 1 < animationMoveList.size()) {
+        state.object->LookAt(animationMoveList[state.animationIndex_now + 1].now_path.front());
+    } else {
+        Debug::LogError("animationMoveList.Count > animationIndex_now + 1");
+    }
+}
+
+/// True when the step ended within the frame. A step that began within it only covers what spilt over.
+bool PathAnimSequence::MoveControl(QueueState& state, bool wholeFrame) {
+    const AnimationMoveStruct& leg = animationMoveList[state.animationIndex_now];
+    const bool waits = leg.now_path.size() == 1;
+    if (waits || wholeFrame) state.time_now -= Time::Delta();
+    if (waits) return false;
+
+    const size_t step = state.path_now_index;
+    if (wholeFrame ? state.time_now <= 0 : state.time_now < 0) {
+        state.object->SetPosition(leg.now_path[step + 1]);
+        return true;
+    }
+    const Vector3 velocity = Math::Normalize(leg.now_path[step + 1] - leg.now_path[step]) * leg.action.m_speed;
+    const float seconds = wholeFrame ? Time::Delta() : leg.timeList[step] - state.time_now;
+    state.object->SetPosition(state.object->Position() + seconds * velocity);
+    return false;
+}
+
+void PathAnimSequence::ChangeAnimation(const AnimationAction& action) {
+    if (useAnimType == kSpriteMode) {
+        if (action.animationType != SPRITE_ACTION_ENUM::NO_USE) now_anmiationType = action.animationType;
+    } else if (action.animation) {
+        now_animation = action.animation;
+        if (const auto animator = GetComponent<Animator>()) animator->SetTrigger(now_animation->Name());
+    }
+}
+
+void PathAnimSequence::PathFinish(size_t queueIndex) {
+    playAnimationLock = false;
+    loopTime_now = LoopTime;
+    if (m_count > 1 || queueIndex == 0) onComplete.Raise();
+}
+
+}  // namespace GameFramework
