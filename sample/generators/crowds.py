@@ -1,0 +1,41 @@
+"""The atlas of the city's walkers, and what the crowds are drawn with."""
+
+from kit import figures as f
+from kit import png
+
+CELL = 40
+# How far the figure is turned for each of the five pictures: right and down, down, up, right and up, right.
+YAWS = (135, 180, 0, 45, 90)
+# Each action's movement, and the moments of it that become frames.
+ACTIONS = {
+    "Walk": (f.walk, [n / 6 for n in range(6)]),
+    "Attack": (f.attack, [0, 0.35, 0.55, 0.8]),
+    "Idle": (f.idle, [0.25, 0.75]),
+    "Cheer": (f.cheer, [0.1, 0.25, 0.45, 0.7]),
+    "Dead": (f.fall, [0.3, 0.55, 0.8]),
+}
+
+
+def atlas(out, name, mesh):
+    """A sheet of one family, which is named like the atlas. A run's frames must follow one another."""
+    frames = {}
+    for action, (movement, moments) in ACTIONS.items():
+        poses = [f.skeleton().posed(mesh, movement(moment)) for moment in moments]
+        for picture, yaw in enumerate(YAWS, 1):
+            for frame, pose in enumerate(poses, 1):
+                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, CELL, 2.8, (0, 1, 0), yaw=yaw)
+    columns = len(frames) // len(YAWS)
+    sheet = png.Picture(CELL * columns, CELL * len(YAWS))
+    for index, picture in enumerate(frames.values()):
+        sheet.paste(picture, index % columns * CELL, index // columns * CELL)
+    out.write(f"FrameAnimation/{name}.png", sheet.encode())
+    settings = {"sprites": list(frames), "cell": [CELL, CELL], "pivot": [0.5, 0.19], "pixelsPerUnit": CELL}
+    out.write(f"FrameAnimation/{name}.png.pack", settings)
+
+
+def generate(out):
+    atlas(out, "CityRole", f.body() + f.helmet() + f.sword() + f.shield())
+    for material in ("city_sprite", "world_march"):
+        out.write(f"FrameAnimation/{material}.mat", {"shader": "Engine/Sprite"})
+    node = {"components": {"ParticleRenderer": {}, "ParticleSystem": {"playOnActivation": False}}}
+    out.write("Prefabs/Character/2DAnimation/ParticleSystemNode.prefab", node)

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "client/sprites/bezier/BezierAnimator.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+
+using namespace Engine;
+using namespace GameFramework;
+
+TEST(BezierAnimator, TurnsAndStretchesItsCurveToTheTarget) {
+    Testing::TestClient client;
+    const auto animator = SceneObject::Create()->AddComponent<BezierAnimator>();
+    const auto line = SceneObject::Create()->AddComponent<BezierLineComp>();
+    for (const Vector3& point : {Vector3(0, 0, 0), Vector3(1, 2, 0), Vector3(2, 0, 0)})
+        line->m_bezierCheckGOList.emplace_back(SceneObject::Create())->GetTransform().SetPosition(point);
+    line->m_moveGo = SceneObject::Create();
+    line->m_bezierAnimator = animator;
+    animator->m_bezierLineCompList = {line};
+    animator->m_targetOffset = {2, 0, 0};
+
+    animator->Play({0, 4, 0});
+    client.Frames(15);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(-2, 2, 0)), 0.01f);
+    client.Frames(20);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(0, 4, 0)), 0.01f);
+    EXPECT_EQ(animator->m_bezierLineRunNum, 0);
+}

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Sprite.h"
+#include "tests/support/journey/Journey.h"
+
+using namespace Engine;
+using namespace GameFramework;
+
+TEST(Crowd, ShowsOnlyItsRunsAndKeepsThemWhenOthersLeave) {
+    Driver::Game game(Testing::SampleGame());
+    game.LogIn();
+    const auto manager = SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    const auto creator = manager->CreateSpriteCreator("CityRole", "Test");
+    ASSERT_TRUE(creator);
+    const AnimSprites sprites = manager->CreateAnimSprites(creator, 9);
+    const Transform& eye = CameraController::Instance().mainCamera()->GetTransform();
+    for (int index = 0; index < 9; ++index) {
+        manager->SetSpriteAnimation(sprites[index], eye.TransformPoint({0.5f * index - 2.25f, 0, 12}),
+                                    manager->GetRotation(index - 1), SPRITE_ACTION_ENUM::CHEER);
+    }
+    manager->RemoveSprites({sprites.front()});
+
+    const auto system = creator->SystemObject()->GetComponent<ParticleSystem>();
+    const std::string pictures = "12154345";
+    for (int frame = 0; frame < 12; ++frame) {
+        game.GetPilot().Frames(1);
+        ASSERT_EQ(system->ParticleCount(), 8);
+        for (int direction = 0; direction < 8; ++direction) {
+            const Particle& particle = system->PlacedParticles()[direction];
+            const std::string& shown = system->Sheet().at(particle.Age() * system->Sheet().size())->Name();
+            EXPECT_TRUE(shown.starts_with(std::string("Cheer-") + pictures[direction])) << shown;
+            EXPECT_EQ(particle.size.x < 0, direction >= 2 && direction <= 4);
+            EXPECT_EQ(particle.position, sprites[direction + 1]->position);
+        }
+    }
+    Testing::SavePicture(game, "crowd");
+}
