@@ -45,7 +45,7 @@ public:
     /// Puts a cheap snowfall in front of the camera, or takes it away.
     void SetLowQualitySnow(bool add);
     // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
-    // FreeWeatherEffectMove (RainForCity has their far end) and SetBakeMirrorCamera
+    // FreeWeatherEffectMove, with RainForCity, and SetBakeMirrorCamera
     // TODO(sprites): UpdateSquare, SetBuildingSoldierVisible and SetCitySoliderShow
 
     /// An element is laid out at once, and then whenever the camera has moved.

@@ -3,7 +3,9 @@
 City = { buildings = {}, selected = nil }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
+local Plates = require "Scenes.CityPlates"
 
+local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场" }
 local FIELD_OF_VIEW = 36
 local GLOW_SECONDS = 0.3
 local FARM = 1 -- Outer buildings of one resource are drawn together.
@@ -34,17 +36,19 @@ function City.ClearZone(area)
     LuaHelper.RefreshZoneMonster(area, CLEARED, 0, 0, function() end)
 end
 
---- Makes one building glow, or with nil none.
+--- Makes one building glow and show its name, or with nil none.
 function City.Select(building)
     if building == City.selected then
         return
     end
     if City.selected then
         LuaHelper.HightLightBuild(City.selected.object, false, GLOW_SECONDS)
+        Plates.Remove(City.selected.plate)
     end
     City.selected = building
     if building then
         LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
+        building.plate = Plates.Show(building.anchor, L(TITLES[building.plan.model or building.plan.name]))
     end
 end
 
@@ -61,7 +65,7 @@ local function Build(plan)
         else
             LuaHelper.AddInnerBuildToCityChild(object.transform)
         end
-        buildings[plan.name] = { object = object, plan = plan }
+        buildings[plan.name] = { object = object, plan = plan, anchor = object.transform:Find("appoint/anchor") }
     end)
 end
 
@@ -89,7 +93,6 @@ local function Enter()
 end
 
 local function Leave()
-    City.selected = nil
     Hide()
     for _, building in pairs(City.buildings) do
         building.object:Destroy()

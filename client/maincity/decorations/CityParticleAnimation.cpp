@@ -1,0 +1,120 @@
+#include "client/maincity/decorations/CityParticleAnimation.h"
+
+#include <algorithm>
+
+#include "client/camera/CameraController.h"
+#include "client/framework/scriptapi/LuaHelperReports.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace GameFramework {
+namespace {
+
+const ComponentClass<CityParticleAnimation> kRegistered;
+constexpr int kLargestGrid = 4096;
+
+}  // namespace
+
+void CityParticleAnimation::Reflect(Fields& fields) {
+    fields("lifeTime", lifeTime);
+    fields("looping", looping);
+    fields("color", color);
+    fields("tillingOffset", tillingOffset);
+    fields("isFrameAnimation", isFrameAnimation);
+    fields("gridX", gridX);
+    fields("gridY", gridY);
+    fields("startFrame", startFrame);
+    fields("endFrame", endFrame);
+    fields("isScale", isScale);
+    fields("scaleCurveX", scaleCurveX);
+    fields("scaleCurveY", scaleCurveY);
+    fields("scaleCurveZ", scaleCurveZ);
+    fields("isGradientColor", isGradientColor);
+    fields("gradientColor", gradientColor);
+    fields("isBillboard", isBillboard);
+    fields("isYBoardboard", isYBoardboard);
+    fields("isSetBlock", isSetBlock);
+}
+
+void CityParticleAnimation::OnStart() {
+    meshRender = GetComponentInChildren<MeshRenderer>();
+    LimitFrames();
+    ChangeColor(color);
+    if (!isFrameAnimation) ChangeTilingOffset(tillingOffset);
+}
+
+void CityParticleAnimation::OnUpdate() {
+    LimitFrames();
+    if (looping) finished = false;
+    if (!isFrameAnimation) ChangeTilingOffset(tillingOffset);
+    if (!isGradientColor) ChangeColor(color);
+    if (finished) return;
+
+    Advance();
+    if (isBillboard) FaceCamera();
+    const float t = lifeTime > 0 ? Math::Repeat(Time::Now(), lifeTime) / lifeTime : 0;
+    if (isScale)
+        GetTransform().SetLocalScale({scaleCurveX.Evaluate(t), scaleCurveY.Evaluate(t), scaleCurveZ.Evaluate(t)});
+    if (isGradientColor) ChangeColor(gradientColor.Evaluate(t) * color);
+}
+
+void CityParticleAnimation::LimitFrames() {
+    gridX = std::clamp(gridX, 1, kLargestGrid);
+    gridY = std::clamp(gridY, 1, kLargestGrid);
+    endFrame = std::min(endFrame, gridX * gridY - 1);
+}
+
+void CityParticleAnimation::Advance() {
+    const float interval = lifeTime / (static_cast<float>(endFrame) - static_cast<float>(startFrame));
+    time += Time::Delta();
+    if (!(time > interval)) return;
+    if (!isFrameAnimation) {
+        finished = true;
+        return;
+    }
+    if (++frame > endFrame) {
+        frame = looping ? startFrame : endFrame;
+        finished = !looping;
+    }
+    time -= interval;
+    ShowCell(frame);
+}
+
+void CityParticleAnimation::ShowCell(int cell) {
+    cell = std::clamp(cell, 0, gridX * gridY);
+    const Vector2 size = 1.0f / Vector2(gridX, gridY);
+    ChangeTilingOffset({size, size * Vector2(cell % gridX, gridY - 1 - cell / gridX)});
+}
+
+void CityParticleAnimation::FaceCamera() {
+    Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (!camera) camera = Camera::Main();
+    if (!camera || !camera->Enabled() || !meshRender) return;
+    Vector3 target = camera->GetTransform().Position();
+    if (isYBoardboard) target.y = meshRender->GetTransform().Position().y;
+    meshRender->GetTransform().LookAt(target);
+}
+
+PropertyBlock* CityParticleAnimation::Target() const {
+    if (!meshRender) return nullptr;
+    return isSetBlock ? &meshRender->Properties() : meshRender->SharedMaterial().get();
+}
+
+void CityParticleAnimation::ChangeColor(const Color& tint) {
+    if (!meshRender) return Tool::LuaHelper::RreportError("CityParticleAnimation.ChangeColor -> _meshRender is null!");
+    if (PropertyBlock* target = Target()) target->SetColor("_TintColor", tint);
+}
+
+void CityParticleAnimation::ChangeTilingOffset(const Vector4& tilingOffset) {
+    if (PropertyBlock* target = Target()) target->SetVector("_MainTex_ST", tilingOffset);
+}
+
+}  // namespace GameFramework

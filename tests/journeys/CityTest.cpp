@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
+#include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/journey/Journey.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+using namespace Testing;
+
+class CityTest : public testing::Test {
+protected:
+    CityTest() {
+        game.LogIn();
+        game.Visit("city");
+    }
+    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
+
+    static Transform& Part(const std::string& path) {
+        return *MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find(path);
+    }
+    static Camera& View() { return *CameraController::Instance().mainCamera(); }
+
+    void Tap(const std::string& building) {
+        game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(Part(building + "/appoint/anchor").Position())));
+        game.GetPilot().Frames(12);
+    }
+
+    static size_t Placements(const std::vector<DrawMeshInstancingData>& batches) {
+        size_t count = 0;
+        for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
+        return count;
+    }
+
+    Driver::Game game{SampleGame(960, 540)};
+};
+
+TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
+    const auto& scenery = MainCityDynamicRender::Instance().Batches();
+    const size_t atMiddle = Placements(scenery);
+    EXPECT_GT(atMiddle, 200u);
+    EXPECT_LT(Graphics::LastFrame().draws, 150);
+
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
+    EXPECT_LT(Placements(scenery), atMiddle);
+
+    const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
+    EXPECT_EQ(tents.size(), 1u);
+    EXPECT_EQ(Placements(tents), 10u);
+    game.RunScript("City.ClearZone(1) Driver.Frames(2)");
+    EXPECT_EQ(Placements(tents), 5u);
+    SavePicture(game, "city-low");
+}
+
+TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
+    const Handle<Renderer> keep = Part("keep/HML").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    Tap("keep");
+    EXPECT_EQ(keep->SharedMaterial()->GetFloat("_GlowIntensity"), 3);
+    EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0);
+
+    Tap("farm2");
+    EXPECT_EQ(keep->SharedMaterial(), own);
+    const auto& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+    EXPECT_EQ(farms.props.value().GetFloatArray("_GlowIntensity"), (std::vector<float>{0, 5, 0, 0}));
+    SavePicture(game, "city-selected");
+
+    game.RunScript(R"(
+        local plate = City.selected.plate
+        local before = plate.y
+        Driver.Drag(480, 260, 480, 200, 4)
+        Driver.Frames(4)
+        assert(plate.y > before + 10, plate.y - before))");
+}
+
+TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {
+    game.RunScript(R"(
+        ends = ""
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityArrival", function()
+            LuaHelper.PlayMainCityTimeLineWithAheadEndTime(function() ends = ends .. "end" end, true, true, 1,
+                function() ends = ends .. "ahead " end)
+        end)
+        Driver.Frames(5))");
+    EXPECT_NEAR(View().GetTransform().Position().y, 7, 0.01f);
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    SavePicture(game, "city-arrival");
+
+    game.RunScript("LuaHelper.SkipMainCityTimeLine() Driver.Frames(5) assert(ends == 'ahead end', ends)");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+TEST_F(CityTest, TheEntryZoomEndsWithTheFirstTimeline) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    MainCityMgr::Instance()->PreLoadingEnd();
+    game.RunScript(
+        "Driver.Frames(5) assert(zoomEnds == 0) LuaHelper.SkipMainCityTimeLine() Driver.Frames(5) assert(zoomEnds == "
+        "1)");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
+    game.RunScript(R"(
+        local grid
+        local path = "MainCity4/ModelPrefab/Buildings/grid"
+        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(City, path, function(object) grid = object end)
+        Driver.Until(function() return grid end, "the grid")
+        grid.transform.position = Vector3.New(-2, 1, 65)
+        LuaHelper.AddInnerBuildToCityChild(grid.transform)
+        local marker, Pair = grid:GetComponent("MainCityMarkGrid"), GameFramework.MainCityMarkGridColor
+        marker:RegisterColor(1, Pair.New(Color.New(0, 1, 0, 0.5), Color.New(1, 1, 1, 1)))
+        marker:RegisterColor(2, Pair.New(Color.New(1, 0, 0, 0.5), Color.New(1, 1, 1, 1)))
+        marker:SetColor(1)
+        marker:SetColor(2)
+        Driver.Frames(2))");
+    EXPECT_EQ(Part("grid").GetComponentInChildren<Renderer>()->SharedMaterial()->GetColor("_TintColor"),
+              Color(1, 0, 0, 0.5f));
+    SavePicture(game, "city-grid");
+}
+
+}  // namespace
