@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/lua/LuaManager.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
@@ -130,6 +131,22 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     EXPECT_EQ(Part("grid").GetComponentInChildren<Renderer>()->SharedMaterial()->GetColor("_TintColor"),
               Color(1, 0, 0, 0.5f));
     SavePicture(game, "city-grid");
+}
+
+TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
+    const Transform& root = *MainCityMgr::Instance()->rootTrn;
+    const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
+    const size_t placements = Placements(MainCityDynamicRender::Instance().Batches());
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    game.WaitFor("the login scene", [&] { return !root.Owner().ActiveSelf() && !LuaManager::IsRunning(); });
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(root.GetComponentsInChildren<Renderer>(true).empty());
+    EXPECT_TRUE(MainCityDynamicRender::Instance().Batches().empty());
+
+    game.LogIn();
+    game.Visit("city");
+    EXPECT_EQ(root.GetComponentsInChildren<Transform>(true).size(), objects);
+    EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
 }
 
 }  // namespace
