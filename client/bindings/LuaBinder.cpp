@@ -203,7 +203,7 @@ void LuaBinder::Bind(Engine::Script::LuaState& state) {
 
     GLoaderExtensionsWrap::Register(lua);
 
-    // TODO(sprites): BezierAnimatorWrap::Register(lua);
+    BezierAnimatorWrap::Register(lua);
 
     BindResources(lua);
     BindFramework(lua);
