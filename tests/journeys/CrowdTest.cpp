@@ -20,7 +20,7 @@ TEST(Crowd, ShowsOnlyItsRunsAndKeepsThemWhenOthersLeave) {
     const AnimSprites sprites = manager->CreateAnimSprites(creator, 9);
     const Transform& eye = CameraController::Instance().mainCamera()->GetTransform();
     for (int index = 0; index < 9; ++index) {
-        manager->SetSpriteAnimation(sprites[index], eye.TransformPoint({0.5f * index - 2.25f, 0, 12}),
+        manager->SetSpriteAnimation(sprites[index], eye.TransformPoint({0.6f * index - 2.7f, -1.5f, 6}),
                                     manager->GetRotation(index - 1), SPRITE_ACTION_ENUM::CHEER);
     }
     manager->RemoveSprites({sprites.front()});
