@@ -9,6 +9,7 @@
 #include "client/data/language/LanguageManager.h"
 #include "client/data/records/WorldMapRecords.h"
 #include "client/data/world/WorldDataMgr.h"
+#include "client/world/map/WorldVisionMgr.h"
 
 using namespace Engine::Script;
 using namespace GameFramework::Data;
@@ -128,7 +129,7 @@ void GameFramework_Data_WorldDataMgrWrap::Register(Binder& lua) {
         .New(Construct<WorldDataMgr>)
         .Variable("selfCastleTileID", &WorldDataMgr::selfCastleTileID)
         .Variable("targetToGoTileIdx", &WorldDataMgr::targetToGoTileIdx)
-        // TODO(world): .Variable("visionMgr", &WorldDataMgr::visionMgr)
+        .Variable("visionMgr", &WorldDataMgr::visionMgr)
         .Variable("CfgData", &WorldDataMgr::CfgData);
 }
 

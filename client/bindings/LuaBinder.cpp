@@ -70,7 +70,7 @@ void BindFramework(Binder& lua) {
     GameFramework_MainCityMarkGridWrap::Register(lua);
     GameFramework_MainCityMarkGridColorWrap::Register(lua);
 
-    // TODO(world): GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
+    GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
 
     // TODO(world): GameFramework_RebelsControlWrap::Register(lua);
 
@@ -80,9 +80,9 @@ void BindFramework(Binder& lua) {
 
     // TODO(world): GameFramework_MarchFightControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_OuterCityMgrWrap::Register(lua);
+    GameFramework_OuterCityMgrWrap::Register(lua);
 
-    // TODO(world): GameFramework_WorldToolWrap::Register(lua);
+    GameFramework_WorldToolWrap::Register(lua);
 
     // TODO(world): GameFramework_GuildBadgeWrap::Register(lua);
 
@@ -90,7 +90,7 @@ void BindFramework(Binder& lua) {
 
     GameFramework_ManagerWrap::Register(lua);
 
-    // TODO(world): GameFramework_OuterCityMgrBaseWrap::Register(lua);
+    GameFramework_OuterCityMgrBaseWrap::Register(lua);
 
     GameFramework_SceneBaseWrap::Register(lua);
 
@@ -102,7 +102,7 @@ void BindFramework(Binder& lua) {
     BindData(lua);
 
     lua.BeginModule("WorldTool");
-    // TODO(world): GameFramework_WorldTool_OffSetDataWrap::Register(lua);
+    GameFramework_WorldTool_OffSetDataWrap::Register(lua);
     lua.EndModule();
 
     lua.BeginModule("Agent");

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Animator;
+}
 
 /// The world map's grid. A cell has four addresses:
 ///
@@ -72,6 +78,15 @@ std::vector<OffSetData> CreateArea(const Engine::Vector2& gridPos, int length, b
 bool CheckAreaCross(int idx1, int num1, int idx2, int num2, bool isOver);
 bool CheckAreaCross(const Engine::Vector3& p, int num1, const Engine::Vector3& q, int num2, bool isOver);
 
-// TODO(world): IfValidThenPlay, MarchPressTest and ClearMarch
+enum class AnimatorName { Idle, Attack, Walk, Defense, Hit, Dead };
+
+/// Plays a state from its start if the animator's first layer has it. `layerIdx` plays no part.
+bool IfValidThenPlay(Engine::Handle<Engine::Animator> animator, int layerIdx, std::string_view stateName);
+bool IfValidThenPlay(Engine::Handle<Engine::Animator> animator, int layerIdx, AnimatorName stateName);
+
+/// A stress test: hands the scripts made-up marches from a ring round a grid position to its centre, taking up to
+/// `time` milliseconds. They replace those of the last test.
+void MarchPressTest(const Engine::Vector2& endPos, int marchNum, int time, int radius);
+void ClearMarch();
 
 }  // namespace GameFramework::WorldTool

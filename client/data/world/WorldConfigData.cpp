@@ -2,6 +2,8 @@
 
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/world/OuterCityMgrBase.h"
+#include "engine/base/Log.h"
 
 namespace GameFramework::Data {
 
@@ -23,7 +25,7 @@ CWorld2object WorldConfigData::GetWorld2ObjCfg(std::int32_t id) const {
     if (m_world2objCfgs) {
         if (const auto entry = m_world2objCfgs->find(id); entry != m_world2objCfgs->end()) return entry->second;
     }
-    // TODO(world): if OuterCityMgrBase::isDebug, log the error "id:{0} model_info配置缺失，请联系相关策划解决"
+    if (OuterCityMgrBase::isDebug) Engine::Log::Error("id:{} model_info配置缺失，请联系相关策划解决", id);
     return {};
 }
 

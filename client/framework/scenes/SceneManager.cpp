@@ -5,6 +5,7 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/world/OuterCityMgr.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -14,7 +15,7 @@ void SceneManager::OnInit() {
     m_scenesAry = {};
     RegistScene<LoginScene>(SceneType::Login);
     RegistScene<MainCityMgr>(SceneType::MainCity);
-    // TODO(world): RegistScene<OuterCityMgr>(SceneType::OuterCity);
+    RegistScene<OuterCityMgr>(SceneType::OuterCity);
     // TODO(scenes): RegistScene<CharacterShow>(SceneType::Character);
     // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
     // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);

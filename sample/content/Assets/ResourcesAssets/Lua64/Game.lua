@@ -6,6 +6,8 @@ require "Common.HostLuaHelper"
 require "Common.GuideManager"
 require "Scenes.Scenes"
 require "Scenes.City"
+require "Scenes.World"
+require "Hud.Hud"
 
 Game = {}
 

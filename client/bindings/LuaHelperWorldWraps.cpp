@@ -1,0 +1,130 @@
+#include "client/bindings/LuaHelperTheme.h"
+#include "client/framework/scriptapi/LuaHelperWorld.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/objects/WorldEffect.h"
+
+using namespace Engine;
+using namespace GameFramework;
+using namespace GameFramework::Tool;
+
+namespace {
+
+template <class Owner>
+std::shared_ptr<Owner> Current() {
+    const auto scene = OuterCityMgr::Instance();
+    if constexpr (std::is_same_v<Owner, OuterCityMap>) {
+        return scene ? scene->outerCityMap : nullptr;
+    } else {
+        return scene;
+    }
+}
+
+/// A member of the scene or of its map as a free function, which outside the world map gives 0, false or nil.
+template <class Owner, class Result, class... Params>
+auto OnMap(Result (Owner::*member)(Params...)) {
+    return [member](Params... params) {
+        const auto owner = Current<Owner>();
+        return owner ? (*owner.*member)(params...) : Result();
+    };
+}
+
+template <class Owner, class Result, class... Params>
+auto OnMap(Result (Owner::*member)(Params...) const) {
+    return [member](Params... params) {
+        const auto owner = Current<Owner>();
+        return owner ? (*owner.*member)(params...) : Result();
+    };
+}
+
+auto WithIdSet(void (OuterCityMgr::*member)(const std::unordered_set<int>&)) {
+    return [set = OnMap(member)](const std::vector<int>& ids) { set({ids.begin(), ids.end()}); };
+}
+
+void PlayEffect(int effectId, int grid, float lifeTime, float ahead, Action end, WorldEffect::LoadedCallback loaded) {
+    WorldEffect::PlayAutoDestory(effectId, WorldTool::IdxToWorldPos(grid), lifeTime, ahead, std::move(end),
+                                 std::move(loaded));
+}
+
+const LuaHelperTheme kCoordinates([](ScopeBinder helper) {
+    using namespace WorldTool;
+    helper.Function("GridPosToIdx", Overload<int, int>(&GridPosToIdx))
+        .Function("GetGridPosition",
+                  [](int gridID) {
+                      const Vector2Int position(IdxToGirdPos(gridID));
+                      return std::pair(position.x, position.y);
+                  })
+        .Function("IdxToWorldPos", &IdxToWorldPos)
+        .Function("WorldPosToGrid",
+                  [](float x, float y, float z) {
+                      return WorldPosToGridPos({x, y, z});
+                  })
+        .Function("WorldPosDistance", &CalcIdxDistance)
+        .Function("GetBigMapSize", [] { return Vector2(GetBigMapWidth(), GetBigMapHeight()); })
+        .Function("GetBigMapWidthRatio", &GetBigMapWidthRatio)
+        .Function("GetBigMapHeightRatio", &GetBigMapHeightRatio)
+        .Function("GetMyCastleIdx", &LuaHelper::GetMyCastleIdx);
+});
+
+const LuaHelperTheme kNavigation([](ScopeBinder helper) {
+    helper.Function("GoToIdx", &LuaHelper::GoToIdx)
+        .Function("GoToGridPos", &LuaHelper::GoToGridPos)
+        .Function("GoToRatio", &LuaHelper::GoToRatio)
+        .Function("GoToTargetTile", &LuaHelper::GoToTargetTile)
+        .Function("MoveToIdx", &LuaHelper::MoveToIdx)
+        .Function("ResetMapTileIdx", OnMap(&OuterCityMgr::ResetMapTileIdx))
+        .Function("RefreshCoordShow", OnMap(&OuterCityMgr::RefreshCoordShow))
+        .Function("FocusOn", OnMap(&OuterCityMgr::FocusOn))
+        .Function("CancleFocus", OnMap(&OuterCityMgr::CancleFocus))
+        .Function("SpeedUpCommand", OnMap(&OuterCityMgr::SetSpeedUpMarchID))
+        .Function("CheckCameraMoveOver", OnMap(&OuterCityMgr::CheckCameraMoveOver));
+});
+
+const LuaHelperTheme kTiles([](ScopeBinder helper) {
+    const auto tileOf = OnMap(&OuterCityMgr::GetTileIDByIdx);
+    helper.Function("GetCurTileId", OnMap(&OuterCityMgr::GetCurTileId))
+        .Function("GetTileValue", OnMap(&OuterCityMgr::GetTileValue))
+        .Function("IsBlock", OnMap(&OuterCityMgr::IsBlock))
+        .Function(
+            "GetTileIDByIdx", [=](int idx) { return tileOf(idx, false); }, tileOf)
+        .Function("GetGroundIDByIdx", [=](int idx) { return tileOf(idx, true); })
+        .Function("CheckInVision", OnMap(&OuterCityMgr::IsInVision))
+        .Function("GetOuterCityMgr", &OuterCityMgr::Instance)
+        .Function("GetWorldNodeRoot", OnMap(&OuterCityMgr::ObjsRootNodeTrans))
+        .Function("OnCommingServerDataDeleteNatures", OnMap(&OuterCityMgr::OnCommingServerDataDeleteNatures))
+        .Function("OnRemoveServerDataAddNatures", OnMap(&OuterCityMgr::OnRemoveServerDataAddNatures))
+        .Function("SetGroundSideTileIds", WithIdSet(&OuterCityMgr::SetGroundSideTileIds))
+        .Function("SetBlockNatures", WithIdSet(&OuterCityMgr::SetBlockNatures))
+        .Function("setWorldMapObjHide", [](bool isHide) {
+            if (const auto map = Current<OuterCityMap>()) map->isWorldMapObjHide = isHide;
+        });
+    // TODO(world): SetOuterCityEditMode, GetCurTileIdxInEditor and GetEditMode
+    // TODO(render): ChangeWeather and SwitchFilter
+});
+
+const LuaHelperTheme kDrawing([](ScopeBinder helper) {
+    helper.Function("InitAreaEdgeEffect", OnMap(&OuterCityMap::InitAreaEdgeEffect))
+        .Function("AddAreaEdgeEffectConfig",
+                  [add = OnMap(&OuterCityMap::AddAreaEdgeEffectConfig)](Data::WORLD_AREA_EDGE_TYPE side,
+                                                                        const OuterCityAreaEdgeEffectConfig& config) {
+                      add(static_cast<int>(side), config);
+                  })
+        .Function("ShowAreaEdgeEffect", OnMap(&OuterCityMap::ShowAreaEdgeEffect))
+        .Function("HideAreaEdgeEffect", OnMap(&OuterCityMap::HideAreaEdgeEffect))
+        .Function(
+            "PlayEffectAutoDestory",
+            [](int id, int grid, float life, float ahead) { PlayEffect(id, grid, life, ahead, {}, {}); }, &PlayEffect)
+        .Function("PlayEffectAutoDestoryWithEnd", [](int id, int grid, float life, float ahead,
+                                                     Action end) { PlayEffect(id, grid, life, ahead, end, {}); })
+        .Function("PlayEffectAutoDestoryWithCB",
+                  [](int id, int grid, float life, float ahead, WorldEffect::LoadedCallback loaded) {
+                      PlayEffect(id, grid, life, ahead, {}, loaded);
+                  })
+        .Function("WorldMarchPressTest", &LuaHelper::WorldMarchPressTest)
+        .Function("CancleMarchPress", &WorldTool::ClearMarch)
+        .Function("SetMapShadow", OnMap(&OuterCityMgr::SetMapShadow));
+    // TODO(world): the marks, territories, route lines and badges
+});
+
+}  // namespace

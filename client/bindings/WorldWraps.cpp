@@ -1,0 +1,127 @@
+#include "client/bindings/Wraps.h"
+#include "client/data/world/WorldDataMgr.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/map/WorldVisionMgr.h"
+#include "engine/motion/Animator.h"
+
+using namespace Engine;
+using namespace GameFramework;
+
+void GameFramework_OuterCityMgrBaseWrap::Register(Binder& lua) {
+    lua.Class<OuterCityMgrBase, SceneBase>("OuterCityMgrBase")
+        .Function("Update", &OuterCityMgrBase::Update)
+        .Function("LateUpdate", &OuterCityMgrBase::LateUpdate)
+        .Function("InitController", &OuterCityMgrBase::InitController)
+        .Function("OnEnterGame", &OuterCityMgrBase::OnEnterGame)
+        .Function("SetMapDataKeySuffix", &OuterCityMgrBase::SetMapDataKeySuffix)
+        .Function("GetCurrentMapDataKey", &OuterCityMgrBase::GetCurrentMapDataKey)
+        .Function("SetMapConfigSuffix", &OuterCityMgrBase::SetMapConfigSuffix)
+        .Function("GetCurrentMapConfig", &OuterCityMgrBase::GetCurrentMapConfig)
+        .New(Construct<OuterCityMgrBase>)
+        .Variable("outerCityMap", &OuterCityMgrBase::outerCityMap)
+        .Variable("dataMgr", &OuterCityMgrBase::dataMgr)
+        .Variable("visionMgr", &OuterCityMgrBase::visionMgr)
+        .Variable("isDebug", &OuterCityMgrBase::isDebug)
+        .Variable("ObjsRootNodeTrans", &OuterCityMgrBase::ObjsRootNodeTrans)
+        .Variable("CurCenterTileIdx", &OuterCityMgrBase::CurCenterTileIdx);
+    // TODO(sprites): GetSystemManager
+}
+
+void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
+    lua.Class<OuterCityMgr, OuterCityMgrBase>("OuterCityMgr")
+        .Function("SetGroundSideTileIds", &OuterCityMgr::SetGroundSideTileIds)
+        .Function("SetBlockNatures", &OuterCityMgr::SetBlockNatures)
+        .Function("LoadingEnd", &OuterCityMgr::LoadingEnd)
+        .Function("Update", &OuterCityMgr::Update)
+        .Function("SetMapShadow", &OuterCityMgr::SetMapShadow)
+        .Function("InitController", &OuterCityMgr::InitController)
+        .Function("OnEnterGame", &OuterCityMgr::OnEnterGame)
+        .Function("SetData", [](OuterCityMgr&) {})  // Scripts may call it; the scene has nothing to be told.
+        .Function("OnEnterSceneComplete", &OuterCityMgr::OnEnterSceneComplete)
+        .Function("RefreshCoordShow", &OuterCityMgr::RefreshCoordShow)
+        .Function("GetTileIDByIdx", &OuterCityMgr::GetTileIDByIdx)
+        .Function("GetTileIDByGridPos", &OuterCityMgr::GetTileIDByGridPos)
+        .Function("ResetMapTileIdx", &OuterCityMgr::ResetMapTileIdx)
+        .Function("SetMapTileNatureShowState", &OuterCityMgr::SetMapTileNatureShowState)
+        .Function("OnRemoveServerDataAddNatures", &OuterCityMgr::OnRemoveServerDataAddNatures)
+        .Function("OnCommingServerDataDeleteNatures", &OuterCityMgr::OnCommingServerDataDeleteNatures)
+        .Function("GoToTargetTile", &OuterCityMgr::GoToTargetTile)
+        .Function("GetCurTileId", &OuterCityMgr::GetCurTileId)
+        .Function("GoToTileIdx", &OuterCityMgr::GoToTileIdx)
+        .Function("MoveToTileIdx", &OuterCityMgr::MoveToTileIdx)
+        .Function("FocusOn", &OuterCityMgr::FocusOn)
+        .Function("CancleFocus", &OuterCityMgr::CancleFocus)
+        .Function("SetSpeedUpMarchID", &OuterCityMgr::SetSpeedUpMarchID)
+        .Function("GetSpeedUpMarchID", &OuterCityMgr::GetSpeedUpMarchID)
+        .Function("GetTileValue", &OuterCityMgr::GetTileValue)
+        .Function("IsTequArea", &OuterCityMgr::IsTequArea)
+        .Function("IsBlock", &OuterCityMgr::IsBlock)
+        .Function("OnSceneTap", &OuterCityMgr::OnSceneTap)
+        .Function("RequestViewSvrDataRefresh", &OuterCityMgr::RequestViewSvrDataRefresh)
+        .Function("CheckCameraMoveOver", &OuterCityMgr::CheckCameraMoveOver)
+        .Function("GetDistanceAndAngleToMyCastle", &OuterCityMgr::GetDistanceAndAngleToMyCastle)
+        .Function("IsInVision", &OuterCityMgr::IsInVision)
+        .New(Construct<OuterCityMgr>)
+        .Variable("Instance", &OuterCityMgr::Instance)
+        .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
+    // TODO(world): the edit mode, the highlights and the territories
+    // TODO(maincity): the timeline operations
+    // TODO(render): ChangeWeather
+}
+
+void GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(Binder& lua) {
+    lua.ValueType<OuterCityAreaEdgeEffectConfig>("OuterCityAreaEdgeEffectConfig")
+        .Variable("resID", &OuterCityAreaEdgeEffectConfig::resID)
+        .Variable("position", &OuterCityAreaEdgeEffectConfig::position)
+        .Variable("rotation", &OuterCityAreaEdgeEffectConfig::rotation);
+}
+
+void GameFramework_WorldToolWrap::Register(Binder& lua) {
+    using namespace WorldTool;
+    lua.Library("WorldTool")
+        .Function("GetTwoIdxDistance", &GetTwoIdxDistance)
+        .Function("GetBigMapHeight", &GetBigMapHeight)
+        .Function("GetBigMapWidth", &GetBigMapWidth)
+        .Function("GetBigMapWidthRatio", &GetBigMapWidthRatio)
+        .Function("GetBigMapHeightRatio", &GetBigMapHeightRatio)
+        .Function("MapPosToWorldPos",
+                  [](float x, float y) {
+                      return MapPosToWorldPos({x, y});
+                  })
+        .Function("WorldPosToMapPos", &WorldPosToMapPos)
+        .Function("IdxToWorldPos", &IdxToWorldPos)
+        .Function("WorldPosToIdx", &WorldPosToIdx)
+        .Function("GridPosToWorldPos", &GridPosToWorldPos)
+        .Function("WorldPosToGridPos", &WorldPosToGridPos)
+        .Function("GridPosToIdx", Overload<const Vector2&>(&GridPosToIdx), Overload<int, int>(&GridPosToIdx))
+        .Function("IdxToGirdPos", &IdxToGirdPos)
+        .Function("CalcIdxDistance", &CalcIdxDistance)
+        .Function("MapPosToGridPos", &MapPosToGridPos)
+        .Function("GridPosToMapPos", &GridPosToMapPos)
+        .Function("IdxToCenterPos", &IdxToCenterPos)
+        .Function("IsSideGrid", &IsSideGrid)
+        .Function("IfValidThenPlay", Overload<Handle<Animator>, int, std::string_view>(&IfValidThenPlay),
+                  Overload<Handle<Animator>, int, AnimatorName>(&IfValidThenPlay))
+        .Function("MarchPressTest", &MarchPressTest)
+        .Function("ClearMarch", &ClearMarch)
+        .Function("CheckAreaCross", Overload<const Vector3&, int, const Vector3&, int, bool>(&CheckAreaCross),
+                  Overload<int, int, int, int, bool>(&CheckAreaCross))
+        .Function("CreateArea", Overload<const Vector2&, int, bool>(&CreateArea), Overload<int, int, bool>(&CreateArea))
+        .Variable("numberTilesX", &numberTilesX)
+        .Variable("numberTilesY", &numberTilesY);
+}
+
+void GameFramework_WorldTool_OffSetDataWrap::Register(Binder& lua) {
+    using WorldTool::OffSetData;
+    lua.ValueType<OffSetData>("OffSetData")
+        .Function("GetSide", &OffSetData::GetSide)
+        .Variable("idx", &OffSetData::idx)
+        .Variable("off", &OffSetData::off)
+        .Variable("isEdge", &OffSetData::isEdge)
+        .Variable("side", &OffSetData::side)
+        .Variable("isConer", &OffSetData::isConer)
+        .Variable("pos", &OffSetData::pos)
+        .Variable("belongAlliance", &OffSetData::belongAlliance);
+}

@@ -1,0 +1,228 @@
+#include "client/world/OuterCityMgr.h"
+
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/world/WorldContent.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/map/WorldVisionMgr.h"
+#include "client/world/objects/WorldNatureObject.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/gui/Panel.h"
+#include "engine/motion/Tween.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using WorldContent::Settings;
+
+namespace {
+
+std::weak_ptr<OuterCityMgr> instance;
+
+/// A side of the map, in cells. The table is downloaded, and everything divides by these.
+int MapSide(std::string_view key, int defaultSide) {
+    constexpr int kLongest = 1 << Data::TileMapLayer::kRowBits;
+    const int side = Settings().GetIntValue(WorldContent::MapKey(key), defaultSide);
+    if (side > 0 && side <= kLongest) return side;
+    Log::Error("\"{}\" cannot be {}", key, side);
+    return defaultSide;
+}
+
+}  // namespace
+
+std::shared_ptr<OuterCityMgr> OuterCityMgr::Instance() {
+    return instance.lock();
+}
+
+void OuterCityMgr::OnPreEnterScene() {
+    OuterCityMgrBase::OnPreEnterScene();
+    instance = SharedFrom(this);
+}
+
+void OuterCityMgr::OnEnterScene() {
+    WorldTool::numberTilesX = 2 * MapSide("TILEMAP_XML_WIDTH", 360);
+    WorldTool::numberTilesY = MapSide("TILEMAP_XML_HEIGHT", 1440);
+    m_tileDataName = WorldContent::PathOf(GetCurrentMapDataKey("Tile_Data_ID"), 5008);
+    OuterCityMgrBase::OnEnterScene();
+    InitHudNode();
+    CreateTerrain();
+    EnterOver();
+}
+
+void OuterCityMgr::InitHudNode() {
+    if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
+    m_parentNodeGObj = SceneObject::Create("WorldHUD", rootTrn);
+    m_parentNodeGObj->AddComponent<Gui::Panel>();
+    Util::RaiseLuaEvent(LuaEventConst::HUD_MANAGER_INIT, m_parentNodeGObj);
+}
+
+void OuterCityMgr::CreateTerrain() {
+    if (outerCityMap || !objsRootNodeGObj) return;
+    const auto map = outerCityMap = std::make_shared<OuterCityMap>(dataMgr, visionMgr);
+    map->SetGroundSideTileIds(GROUND_SIDE_TILE_IDS);
+    Util::RaiseLuaEvent(LuaEventConst::OUTER_CITY_CAMREA_READY);
+    if (map != outerCityMap) return;
+    visionMgr->outerCityMap = map;
+    if (!tileMapBinary) tileMapBinary = LoadLayers();
+    objsRootNodeGObj->GetTransform().SetPosition(Vector3(0));
+    map->InitMap(tileMapBinary, rootTrn);
+}
+
+std::shared_ptr<const Data::TileMapDataBinary> OuterCityMgr::LoadLayers() const {
+    const auto data = std::make_shared<Data::TileMapDataBinary>();
+    data->width = WorldTool::numberTilesX / 2;
+    data->height = WorldTool::numberTilesY;
+    data->layer.resize(NatureSlots::kLayers);
+
+    const int count = Settings().GetIntValue("TILEMAP_LAYER_NUM", NatureSlots::kLayers);
+    if (count < NatureSlots::kLayers) Log::Error("The world map has only {} of its layers", count);
+    for (int index = 0; index < std::min(count, NatureSlots::kLayers); ++index) {
+        const std::string path = m_tileDataName + std::to_string(index + 1);
+        auto layer = WorldContent::ReadRecord<Data::TileMapLayer>(path);
+        if (!layer) continue;
+        if (std::ssize(layer->tiles) < data->width) Log::Error("\"{}\" is narrower than the world map", path);
+        data->layer[index] = std::move(*layer);
+    }
+    return data;
+}
+
+void OuterCityMgr::OnLeaveScene() {
+    Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START);
+    requestMarchGrid = 0;
+    Tweens::StopAll(rootObj, true);
+    if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
+    OuterCityMgrBase::OnLeaveScene();
+    SceneManager::Instance()->StartRoutine(FinishLeaving());
+}
+
+Routine OuterCityMgr::FinishLeaving() {
+    co_await NextFrame{};
+    // First, since the end of the handshake may begin the next entry.
+    instance.reset();
+    tileMapBinary = nullptr;
+    LeaveOver();
+}
+
+void OuterCityMgr::OnSceneTap(Handle<SceneObject> tapped) {
+    if (tapped && tapped->GetTransform().Parent()) Util::RaiseLuaEvent(LuaEventConst::ON_WORLD_SCENE_TAP, tapped);
+}
+
+void OuterCityMgr::SetGroundSideTileIds(const std::unordered_set<int>& ids) {
+    GROUND_SIDE_TILE_IDS = ids;
+    if (outerCityMap) outerCityMap->SetGroundSideTileIds(ids);
+}
+
+void OuterCityMgr::SetBlockNatures(const std::unordered_set<int>& ids) {
+    WorldNatureObject::SetBlockNatures(ids);
+}
+
+void OuterCityMgr::SetMapTileNatureShowState(int layerIdx, int tileIdx, bool isShow) {
+    if (outerCityMap) outerCityMap->SetMapTileNatureShowState(layerIdx, tileIdx, isShow);
+}
+
+void OuterCityMgr::OnCommingServerDataDeleteNatures(int tileIdx) {
+    SetMapTileNatureShowState(OuterCityMap::kCoverableLayer, tileIdx, false);
+}
+
+void OuterCityMgr::OnRemoveServerDataAddNatures(int tileIdx) {
+    SetMapTileNatureShowState(OuterCityMap::kCoverableLayer, tileIdx, true);
+}
+
+void OuterCityMgr::SetMapShadow(uint32_t shadows, float shadowDis) {
+    constexpr int kHighResolution = 2048;
+    Lighting& lighting = Lighting::Current();
+    lighting.shadows = static_cast<ShadowQuality>(std::min(shadows, static_cast<uint32_t>(ShadowQuality::All)));
+    lighting.shadowResolution = kHighResolution;
+    lighting.shadowDistance = shadowDis;
+}
+
+int OuterCityMgr::GetTileIDByIdx(int idx, bool isGround) const {
+    return outerCityMap ? outerCityMap->GetTileIDByIdx(idx, isGround) : 0;
+}
+
+int OuterCityMgr::GetTileIDByGridPos(int x, int y) const {
+    return outerCityMap ? outerCityMap->GetTileIDByGridPos(x, y, false) : 0;
+}
+
+int OuterCityMgr::GetTileValue(int idx) const {
+    if (!outerCityMap) return 0;
+    const auto isListed = [tile = GetTileIDByIdx(idx, false)](std::string_view key) {
+        return std::ranges::count(Settings().GetIntArrValue(key), tile) > 0;
+    };
+    if (isListed("guard_jindi_res_num")) return 2;
+    return isListed("guard_tequ_res_num") ? 1 : 0;
+}
+
+bool OuterCityMgr::IsTequArea(int idx) const {
+    return outerCityMap && outerCityMap->IsTequArea(idx);
+}
+
+bool OuterCityMgr::IsBlock(int idx) const {
+    return outerCityMap && outerCityMap->IsBlock(idx);
+}
+
+bool OuterCityMgr::IsInVision(int Source, int Target) const {
+    return visionMgr && visionMgr->IsInVision(Source, Target);
+}
+
+Vector2 OuterCityMgr::GetDistanceAndAngleToMyCastle(int tileID, int castleId) const {
+    const Vector3 way = WorldTool::IdxToWorldPos(castleId) - WorldTool::IdxToWorldPos(tileID);
+    if (way == Vector3(0)) return {0, 0};
+    return {glm::length(way), -glm::degrees(std::atan2(0 - way.z, -way.x))};
+}
+
+int OuterCityMgr::GetCurTileId() const {
+    return outerCityMap ? outerCityMap->CurTileIdx() : -1;
+}
+
+// The commands below reach the scripts, which may leave the map, so each holds the map while it runs.
+
+void OuterCityMgr::RefreshCoordShow() {
+    if (const auto map = outerCityMap) map->SetCurTileIdx(map->CurTileIdx());
+}
+
+void OuterCityMgr::ResetMapTileIdx() {
+    if (const auto map = outerCityMap) map->SetCurTileIdx(0);
+}
+
+void OuterCityMgr::GoToTargetTile() {
+    if (const auto map = outerCityMap) map->GoToTargetTile();
+}
+
+void OuterCityMgr::GoToTileIdx(int idx) {
+    CreateTerrain();
+    if (const auto map = outerCityMap) map->GoToTile(idx);
+}
+
+void OuterCityMgr::MoveToTileIdx(int idx, const Vector3& cameraOffset) {
+    CreateTerrain();
+    if (const auto map = outerCityMap) map->MoveToTile(idx, cameraOffset);
+}
+
+void OuterCityMgr::RequestViewSvrDataRefresh() {
+    if (const auto map = outerCityMap) map->RequestViewSvrDataRefresh(false);
+}
+
+bool OuterCityMgr::CheckCameraMoveOver() const {
+    return outerCityMap && !outerCityMap->IsFirstMove();
+}
+
+void OuterCityMgr::FocusOn(Handle<SceneObject> target) {
+    if (outerCityMap) outerCityMap->FocusOn(target);
+}
+
+void OuterCityMgr::CancleFocus() {
+    if (outerCityMap) outerCityMap->CancleFocus();
+}
+
+void OuterCityMgr::SetSpeedUpMarchID(int64_t marchID) {
+    if (outerCityMap) outerCityMap->SetSpeedCommandID(marchID);
+}
+
+int64_t OuterCityMgr::GetSpeedUpMarchID() const {
+    return outerCityMap ? outerCityMap->GetSpeedCommandID() : 0;
+}
+
+}  // namespace GameFramework

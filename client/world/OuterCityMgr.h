@@ -1,0 +1,75 @@
+#pragma once
+
+#include <unordered_set>
+
+#include "client/world/OuterCityMgrBase.h"
+#include "engine/base/Math.h"
+
+namespace GameFramework {
+
+/// The world map's scene, and the scripts' way to its map. Without a map, queries give a neutral answer and commands do
+/// nothing, except that a jump or a glide builds it first.
+class OuterCityMgr : public OuterCityMgrBase {
+public:
+    /// From just before entering until one frame after leaving; null otherwise.
+    static std::shared_ptr<OuterCityMgr> Instance();
+
+    void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) override;
+    void OnEnterSceneComplete() { EnterOver(); }
+    // TODO(render): OnEnterGame makes the weather system, ChangeWeather switches it, and leaving tells it
+    // TODO(maincity): the timeline player and its ten operations
+    // TODO(world): the edit mode, the highlights and the territories
+
+    /// Ground tiles that are drawn as nature objects, on this map and those to come.
+    void SetGroundSideTileIds(const std::unordered_set<int>& ids);
+    void SetBlockNatures(const std::unordered_set<int>& ids);
+    void SetMapTileNatureShowState(int layerIdx, int tileIdx, bool isShow);
+    /// Something from the server takes a cell's scenery's place, or gives it back.
+    void OnCommingServerDataDeleteNatures(int tileIdx);
+    void OnRemoveServerDataAddNatures(int tileIdx);
+    /// `shadows` is a `ShadowQuality`.
+    void SetMapShadow(uint32_t shadows, float shadowDis);
+
+    int GetTileIDByIdx(int idx, bool isGround) const;
+    int GetTileIDByGridPos(int x, int y) const;
+    /// 2 on forbidden ground, 1 in a special area, else 0.
+    int GetTileValue(int idx) const;
+    bool IsTequArea(int idx) const;
+    bool IsBlock(int idx) const;
+    bool IsInVision(int Source, int Target) const;
+    /// The angle is in degrees, clockwise from west to the direction in which the castle lies.
+    Engine::Vector2 GetDistanceAndAngleToMyCastle(int tileID, int castleId) const;
+
+    int GetCurTileId() const;
+    void RefreshCoordShow();
+    void ResetMapTileIdx();
+    void GoToTargetTile();
+    void GoToTileIdx(int idx);
+    void MoveToTileIdx(int idx, const Engine::Vector3& cameraOffset);
+    bool CheckCameraMoveOver() const;
+    void FocusOn(Engine::Handle<Engine::SceneObject> target);
+    void CancleFocus();
+    void SetSpeedUpMarchID(int64_t marchID);
+    int64_t GetSpeedUpMarchID() const;
+    void RequestViewSvrDataRefresh();
+
+    /// The scripts' own; 0 again after leaving.
+    int requestMarchGrid = 0;
+
+protected:
+    void OnPreEnterScene() override;
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+    void CreateTerrain() override;
+
+private:
+    void InitHudNode();
+    std::shared_ptr<const Data::TileMapDataBinary> LoadLayers() const;
+    Engine::Routine FinishLeaving();
+
+    std::unordered_set<int> GROUND_SIDE_TILE_IDS;
+    Engine::Handle<Engine::SceneObject> m_parentNodeGObj;
+    std::string m_tileDataName;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,112 @@
+#include "client/world/OuterCityMgrBase.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/CameraListenerPosition.h"
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/data/DataManager.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/world/WorldContent.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/map/WorldVisionMgr.h"
+#include "client/world/objects/CommandHub.h"
+#include "client/world/objects/WorldEffect.h"
+#include "client/world/objects/WorldNatureObject.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/base/Log.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using namespace Hzn::Framework::Managers;
+
+void OuterCityMgrBase::OnEnterGame() {
+    dataMgr = DataManager::Instance()->worldDataMgr;
+    if (dataMgr) dataMgr->CfgData()->InitConfig();
+    visionMgr = std::make_shared<WorldVisionMgr>();
+}
+
+void OuterCityMgrBase::OnPreEnterScene() {
+    OnInitData({});
+}
+
+void OuterCityMgrBase::OnInitData(const std::vector<std::string>& data) {
+    m_MapDataKeySuffix.clear();
+    m_MapConfigSuffix.clear();
+    for (size_t key = 0; key + 1 < data.size(); key += 2) {
+        if (data[key] == "mapDataKeySuffix") m_MapDataKeySuffix = data[key + 1];
+        if (data[key] == "mapConfigSuffix") m_MapConfigSuffix = data[key + 1];
+    }
+}
+
+void OuterCityMgrBase::OnEnterScene() {
+    MemoryPoolMgr::Instance().Fill();
+    if (dataMgr) dataMgr->visionMgr = visionMgr;
+    LoadCameraPreset();
+    PrepareObjectsRoot();
+    if (ResourceMgr::IS_AB_MODE) {
+        for (const char* land : {"map", "snowland", "grassland", "desertland", "common"}) {
+            ResourceLoader::PreReadBundle(objsRootNodeGObj, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
+        }
+    }
+    // TODO(render): EffectSwitch::SetMainCityPostEffects(false)
+}
+
+void OuterCityMgrBase::OnShowScene() {
+    SceneBase::OnShowScene();
+    LoadCameraPreset();
+}
+
+void OuterCityMgrBase::LoadCameraPreset() {
+    const auto margins = WorldContent::Settings().GetIntArrValue(GetCurrentMapDataKey("Boundary_distance"));
+    Vector4 offset(0);
+    if (margins.size() >= 4) {
+        offset = {margins[2], margins[1], margins[3], margins[0]};
+    } else if (!margins.empty()) {
+        Log::Error("\"Boundary_distance\" needs four margins");
+    }
+    CameraController::Instance().EnterOpenCountry(offset.x, offset.y, offset.z, offset.w);
+}
+
+void OuterCityMgrBase::PrepareObjectsRoot() {
+    if (objsRootNodeGObj) return;
+    objsRootNodeGObj = SceneObject::Create("ObjectsRoot", rootTrn);
+    objsRootNodeGObj->AddComponent<WorldGObjPool>();
+    // TODO(world): DrawLineTool (following the main camera, 40 by 30, offset (0, 5)) and DrawArea
+    // TODO(sprites): the sprite system manager, with an OuterCitySpriteHelper; dispose of it on leaving
+}
+
+void OuterCityMgrBase::OnLeaveScene() {
+    WorldEffect::Clear();
+    CommandHub::Instance().ClearCommand();
+    if (const auto pool = WorldGObjPool::Instance()) pool->Clear();
+    if (const auto root = std::exchange(objsRootNodeGObj, nullptr)) root->Destroy();
+    if (outerCityMap) outerCityMap->ClearMap();
+    outerCityMap = nullptr;
+    // After the map, since a jump that is cut short opens the listener.
+    if (const auto centre = CameraController::Instance().CenterAudio) {
+        if (const auto listener = centre->GetComponent<CameraListenerPosition>()) listener->SetIsOpen(false);
+    }
+    // TODO(world): clear the march fights
+    WorldNatureObject::pool().ClearPool();
+    MemoryPoolMgr::Instance().Clear();
+}
+
+void OuterCityMgrBase::Update() {
+    // A copy, since a script that hears of a step may leave the map.
+    if (const auto map = outerCityMap) map->Update();
+    CommandHub::Instance().OnWorldUpdate();
+}
+
+void OuterCityMgrBase::LateUpdate() {
+    if (const auto map = outerCityMap) map->LateUpdate();
+}
+
+Handle<Transform> OuterCityMgrBase::ObjsRootNodeTrans() const {
+    return objsRootNodeGObj ? Handle<Transform>(objsRootNodeGObj->GetTransform()) : nullptr;
+}
+
+int OuterCityMgrBase::CurCenterTileIdx() const {
+    return outerCityMap ? outerCityMap->CurTileIdx() : 0;
+}
+
+}  // namespace GameFramework

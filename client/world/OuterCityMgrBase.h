@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+
+#include "client/framework/scenes/SceneBase.h"
+#include "engine/scene/Routine.h"
+
+namespace GameFramework {
+
+namespace Data {
+struct TileMapDataBinary;
+class WorldDataMgr;
+}  // namespace Data
+class OuterCityMap;
+class WorldVisionMgr;
+
+/// What a scene with a world map owns while it is entered. Hiding it keeps everything.
+class OuterCityMgrBase : public SceneBase {
+public:
+    /// Names scene objects after what they show, and reports tiles without a row.
+    static inline bool isDebug = false;
+
+    OuterCityMgrBase() { needLoading = true; }
+
+    void OnEnterGame() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    /// Suffixes of the settings' keys choose between several maps. Each entry sets them anew.
+    void SetMapDataKeySuffix(std::string suffix) { m_MapDataKeySuffix = std::move(suffix); }
+    void SetMapConfigSuffix(std::string suffix) { m_MapConfigSuffix = std::move(suffix); }
+    std::string GetCurrentMapDataKey(std::string_view key) const { return std::string(key) + m_MapDataKeySuffix; }
+    std::string GetCurrentMapConfig(std::string_view key) const { return std::string(key) + m_MapConfigSuffix; }
+
+    /// The parent of everything that stands on the map.
+    Engine::Handle<Engine::Transform> ObjsRootNodeTrans() const;
+    int CurCenterTileIdx() const;
+    // TODO(sprites): systemManager and GetSystemManager
+
+    /// Null outside the world map.
+    std::shared_ptr<OuterCityMap> outerCityMap;
+    std::shared_ptr<Data::WorldDataMgr> dataMgr;
+    std::shared_ptr<WorldVisionMgr> visionMgr;
+
+protected:
+    void OnPreEnterScene() override;
+    void OnInitData(const std::vector<std::string>& data) override;
+    /// These two leave the handshake to the subclass.
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+    void OnShowScene() override;
+    virtual void CreateTerrain() {}
+
+    Engine::Handle<Engine::SceneObject> objsRootNodeGObj;
+    std::shared_ptr<const Data::TileMapDataBinary> tileMapBinary;
+
+private:
+    void LoadCameraPreset();
+    void PrepareObjectsRoot();
+
+    std::string m_MapDataKeySuffix;
+    std::string m_MapConfigSuffix;
+};
+
+}  // namespace GameFramework

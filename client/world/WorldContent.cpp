@@ -1,0 +1,52 @@
+#include "client/world/WorldContent.h"
+
+#include <stdexcept>
+
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/data/DataManager.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/world/OuterCityMgr.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework::WorldContent {
+
+using namespace Engine;
+
+Data::WorldConfigData& Config() {
+    const auto& world = DataManager::Instance()->worldDataMgr;
+    if (!world) throw std::logic_error("there is no world data before the game is entered");
+    return *world->CfgData();
+}
+
+Data::WorldConfigKVMgr& Settings() {
+    return Config().KVCfgMgr();
+}
+
+std::string MapKey(std::string_view key) {
+    const auto scene = OuterCityMgr::Instance();
+    return scene ? scene->GetCurrentMapDataKey(key) : std::string(key);
+}
+
+const std::string& PathOf(int resourceId) {
+    return PathConverterManager::Instance()->GetResourceFullPath(resourceId);
+}
+
+const std::string& PathOf(std::string_view key, int defaultId) {
+    return PathOf(Settings().GetIntValue(key, defaultId));
+}
+
+void ReportFailedRead(std::string_view path, std::string_view reason) {
+    Log::Error("The world map could not read \"{}\": {}", path, reason);
+}
+
+Handle<Transform> Instantiate(std::string_view path, Handle<Transform> parent) {
+    const auto source = Read<ObjectTemplate>(nullptr, path);
+    const Handle<SceneObject> instance = source ? source->Instantiate(parent) : nullptr;
+    if (!instance) return nullptr;
+    Hzn::Framework::Managers::ResourceLoader::AddLifeRef(instance, path);
+    return instance->GetTransform();
+}
+
+}  // namespace GameFramework::WorldContent

@@ -1,0 +1,112 @@
+#include "client/world/map/GroundQuads.h"
+
+#include "client/world/OuterCityMgrBase.h"
+#include "client/world/WorldContent.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+constexpr std::string_view kQuadTag = "tilePrefab";
+/// The ids of the first diamond of each atlas, and the first id after them.
+constexpr int kFirstOfAtlas[] = {810, 923, 988};
+
+}  // namespace
+
+int GroundAtlas::ImageIndexOf(int tileId) {
+    if ((612 <= tileId && tileId <= 630) || tileId >= kFirstOfAtlas[2]) return 3;
+    return kFirstOfAtlas[0] <= tileId && tileId < kFirstOfAtlas[1] ? 1 : 2;
+}
+
+GroundAtlas::Coordinates GroundAtlas::CoordinatesOf(int n) const {
+    const int perRow = 2 * columns - 1;
+    const bool endsRow = n % perRow == 0;
+    const int place = endsRow ? perRow : n % perRow;
+    const int row = n / perRow - (endsRow ? 1 : 0);
+
+    const Vector2 cell = 1.0f / Vector2(columns, rows);
+    const Vector2 inCells =
+        place <= columns ? Vector2(place, row) + Vector2(-0.5f, 0.5f) : Vector2(place - columns, row + 1);
+    const Vector2 centre{inCells.x * cell.x, 1 - inCells.y * cell.y};
+    const Vector2 right{cell.x / 2 - inset, 0}, up{0, cell.y / 2 - inset};
+    return {centre + up, centre + right, centre - up, centre - right};
+}
+
+GroundQuads::GroundQuads() {
+    Data::WorldConfigKVMgr& settings = WorldContent::Settings();
+    m_atlas = {settings.GetIntValue("MAT_WIDTH_NUM", 8), settings.GetIntValue("MAT_HEIGHT_NUM", 8),
+               settings.GetFloatValue("MAT_INTERNAL", 0.0015f)};
+    if (m_atlas.columns < 1 || m_atlas.rows < 1) {
+        Log::Error("A ground atlas cannot have {} by {} cells", m_atlas.columns, m_atlas.rows);
+        m_atlas = {};
+    }
+    m_spaceTileId = settings.GetIntValue("OUTER_CITY_SPACE_TILE_ID", 813);
+    m_templatePath = WorldContent::PathOf("Tile_ID  ", 5006);
+    constexpr int kDefaultMaterials[] = {5003, 5004};
+    const auto materials = settings.GetIntArrValue("MATS_RES_ID", kDefaultMaterials);
+    m_matPaths.assign(materials.begin(), materials.end());
+}
+
+std::unique_ptr<BufferItem> GroundQuads::TakeQuad() {
+    if (!m_root) {
+        m_buffer = &WorldGObjPool::Instance()->GetBuffer("MapTiles");
+        m_root = m_buffer->rootTrans;
+        m_template = WorldContent::Instantiate(m_templatePath, m_root);
+        if (m_template) m_template->SetPosition(WorldGObjPool::kOutOfSight);
+    }
+    if (std::unique_ptr<BufferItem> parked = m_buffer->GetItem(kQuadTag)) return parked;
+    if (!m_template) return nullptr;
+    std::unique_ptr<BufferItem> item = MemoryPoolMgr::Instance().GetPoolBufferItem(kQuadTag);
+    item->refTrans = m_template->Owner().Instantiate(m_root)->GetTransform();
+    return item;
+}
+
+void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
+    Remove(cell);
+    std::unique_ptr<BufferItem> quad = TakeQuad();
+    if (!quad) return;
+
+    const int image = GroundAtlas::ImageIndexOf(tileId);
+    if (image != 3) m_meshCacheUVs = m_atlas.CoordinatesOf(tileId - kFirstOfAtlas[image - 1] + 1);
+    if (const Handle<MeshRenderer> renderer = quad->RefMeshRender(); renderer && renderer->SharedMesh()) {
+        renderer->OwnMesh()->SetUv(m_meshCacheUVs);
+        renderer->SetEnabled(tileId != m_spaceTileId);
+        if (renderer->Enabled()) renderer->SetSharedMaterial(MaterialOf(image));
+    }
+    if (OuterCityMgrBase::isDebug) quad->refTrans->Owner().SetName(std::to_string(cell));
+    quad->refTrans->SetPosition(position);
+    m_quads[cell] = std::move(quad);
+}
+
+void GroundQuads::Remove(int cell) {
+    auto entry = m_quads.extract(cell);
+    // TODO(world): DrawArea::RemoveGrid
+    if (entry && m_root) m_buffer->RecoverItem(std::move(entry.mapped()));
+}
+
+BufferItem* GroundQuads::Find(int cell) {
+    const auto entry = m_quads.find(cell);
+    return entry == m_quads.end() ? nullptr : entry->second.get();
+}
+
+std::shared_ptr<Material> GroundQuads::MaterialOf(int imageIndex) {
+    const auto slot = static_cast<size_t>(imageIndex - 1);
+    if (slot >= m_matPaths.size()) return nullptr;
+    if (!m_matCaches[slot])
+        m_matCaches[slot] = WorldContent::Read<Material>(m_root, WorldContent::PathOf(m_matPaths[slot]));
+    return m_matCaches[slot];
+}
+
+void GroundQuads::Clear() {
+    if (m_template) m_template->Owner().Destroy();
+    m_matCaches = {};
+    m_quads.clear();
+}
+
+}  // namespace GameFramework

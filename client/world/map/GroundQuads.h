@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <unordered_map>
+
+#include "client/world/pools/WorldGObjPool.h"
+
+namespace GameFramework {
+
+/// How the diamonds of the ground lie in an atlas: each row of cells holds one in every cell, and is followed by those
+/// that fit on the corners between it and the next row.
+struct GroundAtlas {
+    /// Of the top, right, bottom and left corner.
+    using Coordinates = std::array<Engine::Vector2, 4>;
+
+    /// Which atlas shows a ground tile: 1, 2 or 3.
+    static int ImageIndexOf(int tileId);
+    /// Of the atlas's n-th diamond, counted from 1.
+    Coordinates CoordinatesOf(int n) const;
+
+    int columns = 8;
+    int rows = 8;
+    /// Keeps the neighbours from bleeding in.
+    float inset = 0.0015f;
+};
+
+/// The textured diamonds of the cells that the map is streaming.
+class GroundQuads {
+public:
+    GroundQuads();
+
+    void Add(int cell, int tileId, const Engine::Vector3& position);
+    void Remove(int cell);
+    /// Null for a cell without one.
+    BufferItem* Find(int cell);
+    /// Empty before the first quad.
+    Engine::Handle<Engine::Transform> Root() const { return m_root; }
+    /// Lets go of everything. The scene objects end with the pool.
+    void Clear();
+
+private:
+    std::unique_ptr<BufferItem> TakeQuad();
+    std::shared_ptr<Engine::Material> MaterialOf(int imageIndex);
+
+    GroundAtlas m_atlas;
+    int m_spaceTileId;
+    std::string m_templatePath;
+    std::vector<int> m_matPaths;
+
+    WorldGObjPool::PoolBuffer* m_buffer = nullptr;  ///< Valid while `m_root` is.
+    Engine::Handle<Engine::Transform> m_root;
+    Engine::Handle<Engine::Transform> m_template;
+    std::unordered_map<int, std::unique_ptr<BufferItem>> m_quads;
+    std::array<std::shared_ptr<Engine::Material>, 3> m_matCaches;
+    /// The third image has no layout, and its tiles take whatever was worked out last.
+    GroundAtlas::Coordinates m_meshCacheUVs{};
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+
+#include "client/data/records/WorldMapRecords.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+struct OuterCityAreaEdgeEffectConfig {
+    int resID = 0;
+    /// From the cell's centre.
+    Engine::Vector3 position{0};
+    Engine::Vector3 rotation{0};
+};
+
+/// The instances of one effect. They all end with the pool.
+class OuterCityAreaEdgeEffectPool {
+public:
+    explicit OuterCityAreaEdgeEffectPool(int resID);
+    OuterCityAreaEdgeEffectPool(const OuterCityAreaEdgeEffectPool&) = delete;
+    OuterCityAreaEdgeEffectPool& operator=(const OuterCityAreaEdgeEffectPool&) = delete;
+    ~OuterCityAreaEdgeEffectPool();
+
+    /// Empty when the template is missing.
+    Engine::Handle<Engine::Transform> GetObject();
+    /// Ignores what it didn't hand out.
+    void RecycleObject(Engine::Handle<Engine::Transform> instance);
+
+private:
+    Engine::Handle<Engine::Transform> m_EffectPrefab;
+    std::deque<Engine::Handle<Engine::Transform>> m_QueueIdle;
+    std::vector<Engine::Handle<Engine::Transform>> m_ListBusy;
+};
+
+/// Marks the borders between the map's regions with an effect on each flagged side of the cells being streamed.
+class OuterCityAreaEdgeEffect {
+public:
+    using Side = Data::WORLD_AREA_EDGE_TYPE;
+
+    explicit OuterCityAreaEdgeEffect(Engine::Handle<Engine::Transform> parent);
+    OuterCityAreaEdgeEffect(const OuterCityAreaEdgeEffect&) = delete;
+    OuterCityAreaEdgeEffect& operator=(const OuterCityAreaEdgeEffect&) = delete;
+    ~OuterCityAreaEdgeEffect();
+
+    /// Takes effect on the cells that enter from now on.
+    void AddConfig(Side side, const OuterCityAreaEdgeEffectConfig& config);
+    void Show();
+    void Hide();
+    void AddMapTile(int cell);
+    void DeleteMapTile(int cell);
+
+private:
+    struct SideEffect {
+        explicit SideEffect(const OuterCityAreaEdgeEffectConfig& config) : config(config), pool(config.resID) {}
+
+        OuterCityAreaEdgeEffectConfig config;
+        OuterCityAreaEdgeEffectPool pool;
+    };
+
+    Engine::Handle<Engine::Transform> m_RootNode;
+    std::optional<Data::WorldAreaEdgeEffectConfig> m_AreaEdgeEffectData;
+    std::map<Side, SideEffect> m_effects;
+    std::map<std::pair<int, Side>, Engine::Handle<Engine::Transform>> m_TileData;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,167 @@
+#include "client/world/map/OuterCityMap.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/world/WorldContent.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/WorldVisionMgr.h"
+#include "engine/motion/Tween.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Script::LuaValue;
+using WorldContent::MapKey;
+using WorldContent::Settings;
+
+OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::shared_ptr<WorldVisionMgr> visionMgr)
+    : m_dataMgr(std::move(dataMgr)),
+      m_visionMgr(std::move(visionMgr)),
+      // The table's two keys are named the other way round.
+      m_reach(Settings().GetIntValue(MapKey("CHUNK_HEIGHT"), 18), Settings().GetIntValue(MapKey("CHUNK_WIDTH"), 6)),
+      m_settings(Settings()),
+      m_isFirstMove(Settings().GetIntValue("FIRST_MOVE_OPEN", 1) == 1) {}
+
+void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, Handle<Transform> rootNode) {
+    m_rootNodeTrans = rootNode;
+    m_tileMapData = std::move(data);
+    m_mapBlockData =
+        WorldContent::ReadRecord<Data::WorldBlockConfig>(WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007));
+    PlaceSea();
+    PlaceGreatWall();
+
+    m_touchCamera = CameraController::Instance().TouchCamera;
+    m_touchCamera->OnCameraZoom.Assign({this, &OuterCityMap::OnZoomChanged});
+    m_cameraTrans = m_touchCamera->GetTransform();
+    m_lastChunkCmrPos = m_cameraTrans->Position();
+    GoToTargetTile();
+}
+
+void OuterCityMap::PlaceSea() {
+    m_seaRootTrans = WorldContent::Instantiate(WorldContent::PathOf(MapKey("SEA_RES_ID"), 5002), m_rootNodeTrans);
+    if (!m_seaRootTrans) return;
+    m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
+    if (m_seaRootTrans->ChildCount() > 0) {
+        const Handle<Transform> first = m_seaRootTrans->Child(0);
+        first->SetPosition(Vector3(0));
+        first->SetLocalEulerAngles(Settings().GetVector3Value("SEA_LOCAL_ROTATION", "30;160;0"));
+    }
+    if (const Handle<Transform> surface = m_seaRootTrans->Find(m_seaRootTrans->Name())) {
+        surface->SetLocalPosition(Settings().GetVector3Value("SEA_LOCAL_POSITION", "0;-0.5;0"));
+    }
+}
+
+void OuterCityMap::PlaceGreatWall() {
+    if (!Settings().ContainsIntValue(MapKey("GREAT_WALL_ID"))) return;
+    m_greatWall = WorldContent::Instantiate(WorldContent::PathOf(MapKey("GREAT_WALL_ID"), 8040), m_rootNodeTrans);
+    const Vector2 gridPos(Settings().GetGlobalVar(MapKey("GreatWall_x")),
+                          Settings().GetGlobalVar(MapKey("GreatWall_y")));
+    if (m_greatWall) m_greatWall->SetPosition(WorldTool::GridPosToWorldPos(gridPos));
+}
+
+void OuterCityMap::ClearMap() {
+    m_tileMapData = nullptr;
+    // Finishing a move gives the player the camera back.
+    if (m_cameraTrans) Tweens::StopAll(m_cameraTrans->Owner(), true);
+    if (m_touchCamera) m_touchCamera->OnCameraZoom.Remove({this, &OuterCityMap::OnZoomChanged});
+    m_ground.Clear();
+    m_natures.Clear();
+    m_AreaEdgeEffect.reset();
+    for (const Handle<Transform>& object : {m_greatWall, m_seaRootTrans}) {
+        if (object) object->Owner().Destroy();
+    }
+    m_cameraTrans = nullptr;
+    m_touchCamera = nullptr;
+    CancleFocus();
+}
+
+void OuterCityMap::RefreshViewChunk() {
+    if (IsCleared()) return;
+    const int line = 2 * m_tileMapData->width;
+    const Vector2Int centre(m_curTileIdx % line, m_curTileIdx / line);
+    const TileEnumerator window(centre.x - m_reach.x, centre.y - m_reach.y, centre.x + m_reach.x,
+                                centre.y + m_reach.y - 1, line);
+    const TileEnumerator previous = std::exchange(m_chunkTileCursor, window);
+    const TileEnumerator overlap = window.Intersect(previous);
+
+    const auto changeCells = [&](TileEnumerator cursor, void (OuterCityMap::*change)(int)) {
+        std::vector<int> changed;
+        while (cursor.MoveNext()) {
+            if (!overlap.IsInVision(cursor.curId)) (this->*change)(changed.emplace_back(cursor.curId));
+        }
+        return changed;
+    };
+    const std::vector<int> deleted = changeCells(previous, &OuterCityMap::OnDeleteTile);
+    const std::vector<int> added = changeCells(window, &OuterCityMap::OnAddTile);
+    Util::RaiseLuaEvent(LuaEventConst::WORLD_TILE_ADD_DELETE, LuaValue::Array(added), LuaValue::Array(deleted));
+
+    if (m_seaRootTrans) m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
+    const Vector2 min(window.xMin, window.yMin), max(window.xMax, window.yMax);
+    m_visionMgr->UpdateVision(min.x, min.y, max.x, max.y);
+    Util::RaiseLuaEvent(LuaEventConst::WORLD_VISION_UPDATE, LuaValue::Array(deleted), static_cast<int>(deleted.size()));
+}
+
+void OuterCityMap::OnAddTile(int cell) {
+    if (cell < 0) return;
+    const Vector2 gridPos = WorldTool::IdxToGirdPos(cell);
+    for (int layer = 0; layer < NatureSlots::kLayers; ++layer) {
+        const int tile = layer == kObjectLayer ? 0 : TileAt(layer, gridPos);
+        if (tile == 0) continue;
+        if (layer == kGroundLayer && !GROUND_SIDE_TILE_IDS.contains(tile)) {
+            m_ground.Add(cell, tile, WorldTool::GridPosToWorldPos(gridPos));
+        } else if (layer == kGroundLayer || !isWorldMapObjHide) {
+            m_natures.Add(layer, cell, tile);
+        }
+    }
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->AddMapTile(cell);
+}
+
+void OuterCityMap::OnDeleteTile(int cell) {
+    m_ground.Remove(cell);
+    m_natures.Remove(cell);
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->DeleteMapTile(cell);
+}
+
+void OuterCityMap::SetMapTileNatureShowState(int layerIdx, int tileIdx, bool isShow) {
+    m_natures.SetShown(layerIdx, tileIdx, isShow);
+}
+
+int OuterCityMap::TileAt(int layer, const Vector2& gridPos) const {
+    if (IsCleared()) return 0;
+    const Vector2Int last(m_tileMapData->width - 1, m_tileMapData->height - 1);
+    const Vector2Int at(glm::clamp(WorldTool::GridPosToMapPos(gridPos), Vector2(0), Vector2(last)));
+    return m_tileMapData->layer[layer].Get(at.x, at.y);
+}
+
+int OuterCityMap::GetTileIDByGridPos(int x, int y, bool isGround) const {
+    const int object = isGround ? 0 : TileAt(kObjectLayer, {x, y});
+    return object != 0 ? object : TileAt(kGroundLayer, {x, y});
+}
+
+int OuterCityMap::GetTileIDByIdx(int idx, bool isGround) const {
+    const Vector2Int gridPos(WorldTool::IdxToGirdPos(idx));
+    return GetTileIDByGridPos(gridPos.x, gridPos.y, isGround);
+}
+
+bool OuterCityMap::IsTequArea(int idx) const {
+    return TileAt(kObjectLayer, WorldTool::IdxToGirdPos(idx)) != 0;
+}
+
+void OuterCityMap::InitAreaEdgeEffect(bool isShowAreaEdgeEffect) {
+    if (isShowAreaEdgeEffect && !IsCleared()) m_AreaEdgeEffect.emplace(m_rootNodeTrans);
+}
+
+void OuterCityMap::AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config) {
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->AddConfig(static_cast<Data::WORLD_AREA_EDGE_TYPE>(areaEdgeType), config);
+}
+
+void OuterCityMap::ShowAreaEdgeEffect() {
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->Show();
+}
+
+void OuterCityMap::HideAreaEdgeEffect() {
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->Hide();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <optional>
+#include <unordered_set>
+
+#include "client/world/map/GroundQuads.h"
+#include "client/world/map/NatureSlots.h"
+#include "client/world/map/OuterCityAreaEdgeEffect.h"
+#include "client/world/map/TileEnumerator.h"
+
+namespace Pannix {
+class TouchCameraRig;
+}
+
+namespace GameFramework {
+
+namespace Data {
+class WorldConfigKVMgr;
+class WorldDataMgr;
+}  // namespace Data
+class WorldVisionMgr;
+
+/// One visit to one map. It follows the camera, streams a window of cells round the one that the camera looks at, and
+/// tells the scripts what has come into view and when to ask the server about it. Hold it by `std::shared_ptr`.
+class OuterCityMap : public Engine::Object {
+public:
+    /// The layers that have a meaning of their own; the others hold nature.
+    static constexpr int kGroundLayer = 0, kCoverableLayer = 2, kObjectLayer = 3;
+
+    OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::shared_ptr<WorldVisionMgr> visionMgr);
+
+    /// Ends with the first jump. The data has `NatureSlots::kLayers` layers.
+    void InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, Engine::Handle<Engine::Transform> rootNode);
+    /// From now on refreshes and jumps do nothing.
+    void ClearMap();
+
+    // The window.
+
+    void RefreshViewChunk();
+    /// Ground tiles that are drawn as nature objects.
+    void SetGroundSideTileIds(std::unordered_set<int> ids) { GROUND_SIDE_TILE_IDS = std::move(ids); }
+    void SetMapTileNatureShowState(int layerIdx, int tileIdx, bool isShow);
+    Engine::Handle<Engine::Transform> MapRootNode() const { return m_ground.Root(); }
+    /// Cells that enter meanwhile get their ground only.
+    bool isWorldMapObjHide = false;
+
+    // What lies on a cell.
+
+    /// The special area's id where there is one, unless the ground is asked for.
+    int GetTileIDByGridPos(int x, int y, bool isGround) const;
+    int GetTileIDByIdx(int idx, bool isGround) const;
+    bool IsTequArea(int idx) const;
+    bool IsBlock(int idx) const { return m_mapBlockData && m_mapBlockData->IsBlock(idx); }
+
+    // The borders of regions. The last three do nothing until the first has switched them on.
+
+    void InitAreaEdgeEffect(bool isShowAreaEdgeEffect);
+    void AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config);
+    void ShowAreaEdgeEffect();
+    void HideAreaEdgeEffect();
+
+    // TODO(world): the edit map (SetEditMode, ShowGrid...) and the territories (DrawMapArea...)
+
+    // The camera.
+
+    void Update();
+    void LateUpdate();
+    /// -1 before the first jump.
+    int CurTileIdx() const { return m_curTileIdx; }
+    /// Tells the scripts.
+    void SetCurTileIdx(int cell);
+    /// The first jump zooms in from above, and until it is over the map doesn't follow the camera.
+    bool IsFirstMove() const { return m_isFirstMove; }
+    /// To the pending target, else to the player's castle.
+    void GoToTargetTile();
+    void GoToTile(int tileIdx);
+    /// Glides there.
+    void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
+    /// Unless forced, not for the cell last asked about, nor while the camera is fast.
+    void RequestViewSvrDataRefresh(bool isForce);
+    /// Follows an object until the player drags.
+    void FocusOn(Engine::Handle<Engine::SceneObject> target);
+    void CancleFocus();
+    void SetSpeedCommandID(int64_t marchID) { m_speedUpCommandMarchID = marchID; }
+    int64_t GetSpeedCommandID() const { return m_speedUpCommandMarchID; }
+
+private:
+    struct CameraSettings {
+        explicit CameraSettings(Data::WorldConfigKVMgr& settings);
+
+        float CAM_STOP_OVER_TIME_REFRESH, CAM_MOVE_UNDER_SPEED_REFRESH, CAM_SYNC_CHUNK_LIMIT_SPEED;
+        float CAM_HIDE_UI_OVER_TIME, CAM_HIDE_UI_OVER_SPEED, CAM_SHOW_UI_OVER_STOP_TIME;
+        float FIRST_JUMP_HEIGHT, INDEX_JUMP_HEIGHT, CAMERA_MOVE_TIME;
+        int CAMERA_MOVE_TYPE;
+    };
+
+    bool IsCleared() const { return !m_tileMapData; }
+    void PlaceSea();
+    void PlaceGreatWall();
+    /// Positions beyond the map read as the nearest one on it.
+    int TileAt(int layer, const Engine::Vector2& gridPos) const;
+    void OnAddTile(int cell);
+    void OnDeleteTile(int cell);
+
+    void OnZoomChanged(float zoom);
+    /// How far ahead of itself the camera looks at the ground.
+    float ZOffset();
+    /// Moves the camera with the focus, and returns the point that it looks at.
+    Engine::Vector3 Follow();
+    void ArriveAt(int cell, const Engine::Vector3& cameraPosition);
+    /// Tweens the camera with its rig off. `done` runs before the after-jump step.
+    void Animate(std::function<void(float)> step, std::function<void()> done);
+    void AfterJump();
+
+    std::shared_ptr<Data::WorldDataMgr> m_dataMgr;
+    std::shared_ptr<WorldVisionMgr> m_visionMgr;
+    std::shared_ptr<const Data::TileMapDataBinary> m_tileMapData;
+    std::optional<Data::WorldBlockConfig> m_mapBlockData;
+    std::unordered_set<int> GROUND_SIDE_TILE_IDS;
+
+    Engine::Handle<Engine::Transform> m_rootNodeTrans, m_seaRootTrans, m_greatWall;
+    /// Half the window's size, in columns and rows.
+    Engine::Vector2Int m_reach;
+    TileEnumerator m_chunkTileCursor;
+    GroundQuads m_ground;
+    NatureSlots m_natures;
+    std::optional<OuterCityAreaEdgeEffect> m_AreaEdgeEffect;
+
+    CameraSettings m_settings;
+    Engine::Handle<Engine::Transform> m_cameraTrans;
+    Engine::Handle<Pannix::TouchCameraRig> m_touchCamera;
+    Engine::Handle<Engine::SceneObject> m_focusTarget;
+    int64_t m_speedUpCommandMarchID = 0;
+    bool m_isFirstMove;
+    int m_curTileIdx = -1;
+    int m_lastRefreshTileIdx = 0;
+    /// The point looked at when the window was last refreshed.
+    Engine::Vector3 m_lastChunkCmrPos{0};
+    Engine::Vector3 m_lastCameraPosUpt{0}, m_lastCameraPosLateUpt{0};
+    float m_cmrStopTime = 0, m_cmrRunTime = 0, m_cmrDragSpeed = 0;
+    bool m_dargEventSended = false;
+    /// 0 while unknown.
+    float m_cameraZOffsetCache = 0;
+};
+
+}  // namespace GameFramework

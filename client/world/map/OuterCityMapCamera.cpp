@@ -1,0 +1,207 @@
+#include "client/camera/CameraController.h"
+#include "client/camera/CameraListenerPosition.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/OuterCityMap.h"
+#include "engine/base/Time.h"
+#include "engine/motion/Tween.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Util::RaiseLuaEvent;
+using enum LuaEventConst;
+
+namespace {
+
+/// How far the point looked at may stray, along either axis, before the window follows.
+constexpr float kWindowSlack = 2;
+/// A camera that has moved less than this counts as still.
+constexpr float kStillDistance = 0.05f;
+constexpr float kStillSpeed = 0.01f;
+
+}  // namespace
+
+OuterCityMap::CameraSettings::CameraSettings(Data::WorldConfigKVMgr& settings)
+    : CAM_STOP_OVER_TIME_REFRESH(settings.GetFloatValue("CAM_STOP_OVER_TIME_REFRESH", 0.1f)),
+      CAM_MOVE_UNDER_SPEED_REFRESH(settings.GetFloatValue("CAM_MOVE_UNDER_SPEED_REFRESH", 20)),
+      CAM_SYNC_CHUNK_LIMIT_SPEED(settings.GetFloatValue("CAM_SYNC_CHUNK_LIMIT_SPEED", 15)),
+      CAM_HIDE_UI_OVER_TIME(settings.GetFloatValue("CAM_HIDE_UI_OVER_TIME", 0.025f)),
+      CAM_HIDE_UI_OVER_SPEED(settings.GetFloatValue("CAM_HIDE_UI_OVER_SPEED", 35)),
+      CAM_SHOW_UI_OVER_STOP_TIME(settings.GetFloatValue("CAM_SHOW_UI_OVER_STOP_TIME", 0.2f)),
+      FIRST_JUMP_HEIGHT(settings.GetFloatValue("FIRST_JUMP_HEIGHT", 28)),
+      INDEX_JUMP_HEIGHT(settings.GetFloatValue("INDEX_JUMP_HEIGHT", 12)),
+      CAMERA_MOVE_TIME(settings.GetFloatValue("CAMERA_MOVE_TIME", 1.5f)),
+      CAMERA_MOVE_TYPE(settings.GetIntValue("CAMERA_MOVE_TYPE", 2)) {}
+
+void OuterCityMap::OnZoomChanged(float /*zoom*/) {
+    m_cameraZOffsetCache = 0;
+}
+
+float OuterCityMap::ZOffset() {
+    if (m_cameraZOffsetCache == 0 && m_cameraTrans) {
+        m_cameraZOffsetCache =
+            m_cameraTrans->Position().y / std::tan(glm::radians(m_cameraTrans->LocalEulerAngles().x));
+    }
+    return m_cameraZOffsetCache;
+}
+
+void OuterCityMap::SetCurTileIdx(int cell) {
+    m_curTileIdx = cell;
+    RaiseLuaEvent(BIGMAP_CENTERPOS_MOVE_CAMERA, cell);
+}
+
+void OuterCityMap::FocusOn(Handle<SceneObject> target) {
+    m_focusTarget = target;
+    m_cameraZOffsetCache = 0;
+}
+
+void OuterCityMap::CancleFocus() {
+    m_speedUpCommandMarchID = 0;
+    m_focusTarget = nullptr;
+}
+
+Vector3 OuterCityMap::Follow() {
+    const Vector3 ahead{0, 0, ZOffset()};
+    if (m_focusTarget && m_touchCamera->IsDragging()) CancleFocus();
+    if (m_focusTarget && !m_touchCamera->IsAutoScrolling()) {
+        const Vector3 target = m_focusTarget->GetTransform().Position();
+        const bool isParked = target.z == WorldGObjPool::kOutOfSight.z;
+        if (!isParked) m_cameraTrans->SetPosition(Vector3(target.x, m_cameraTrans->Position().y, target.z) - ahead);
+    }
+    return m_cameraTrans->Position() + ahead;
+}
+
+void OuterCityMap::Update() {
+    if (m_isFirstMove || !m_cameraTrans) return;
+    if (!m_focusTarget && m_cameraTrans->Position() == m_lastCameraPosUpt) return;
+
+    const Vector3 lookedAt = Follow();
+    if (const auto centre = CameraController::Instance().CenterAudio) centre->SetPosition({lookedAt.x, 0, lookedAt.z});
+    if (const int cell = WorldTool::WorldPosToIdx(lookedAt); cell != m_curTileIdx) {
+        SetCurTileIdx(cell);
+        // TODO(world): in edit mode the edit map's cursor moves to the cell
+    }
+    if (const Vector3 strayed = glm::abs(lookedAt - m_lastChunkCmrPos); std::max(strayed.x, strayed.z) > kWindowSlack) {
+        RefreshViewChunk();
+        m_lastChunkCmrPos = lookedAt;
+    }
+    if (m_cameraTrans) m_lastCameraPosUpt = m_cameraTrans->Position();
+}
+
+void OuterCityMap::LateUpdate() {
+    if (m_curTileIdx < 0 || m_isFirstMove || !m_cameraTrans) return;
+
+    const float distance = glm::distance(m_cameraTrans->Position(), m_lastCameraPosLateUpt);
+    if (distance < kStillDistance || (m_cmrDragSpeed < kStillSpeed && m_cmrRunTime > 0)) {
+        m_cmrStopTime += Time::kFixedStep;
+        m_cmrRunTime = m_cmrDragSpeed = 0;
+    } else {
+        m_cmrRunTime += Time::kFixedStep;
+        m_cmrDragSpeed = Time::Delta() > 0 ? distance / Time::Delta() : 0;
+        m_cmrStopTime = 0;
+        m_lastCameraPosLateUpt = m_cameraTrans->Position();
+    }
+
+    const bool isSlow = m_cmrDragSpeed > 0 && m_cmrDragSpeed < m_settings.CAM_MOVE_UNDER_SPEED_REFRESH;
+    if (isSlow || m_cmrStopTime > m_settings.CAM_STOP_OVER_TIME_REFRESH) RequestViewSvrDataRefresh(false);
+
+    if (m_cmrRunTime > m_settings.CAM_HIDE_UI_OVER_TIME && m_cmrDragSpeed > m_settings.CAM_HIDE_UI_OVER_SPEED) {
+        if (!std::exchange(m_dargEventSended, true)) RaiseLuaEvent(OUTER_CITY_DRAG_HIDE_MAINUI);
+    } else if (m_cmrStopTime > m_settings.CAM_SHOW_UI_OVER_STOP_TIME && std::exchange(m_dargEventSended, false)) {
+        RaiseLuaEvent(OUTER_CITY_DRAG_SHOW_MAINUI);
+    }
+}
+
+void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
+    const bool isNeedless =
+        m_curTileIdx == m_lastRefreshTileIdx || m_cmrDragSpeed > m_settings.CAM_SYNC_CHUNK_LIMIT_SPEED;
+    if (isNeedless && !isForce) return;
+    m_lastRefreshTileIdx = m_curTileIdx;
+    RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce);
+}
+
+void OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
+    SetCurTileIdx(cell);
+    RefreshViewChunk();
+    if (m_cameraTrans) m_cameraTrans->SetPosition(cameraPosition);
+}
+
+void OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done) {
+    CameraController::Instance().SetTouchCameraEnabled(false);
+    Tweens::Custom(m_cameraTrans->Owner(), m_settings.CAMERA_MOVE_TIME, std::move(step))
+        .SetEase(EaseFromIndex(m_settings.CAMERA_MOVE_TYPE))
+        .OnComplete([done = std::move(done)] {
+            CameraController& camera = CameraController::Instance();
+            camera.SetTouchCameraEnabled(true);
+            if (const auto listener = camera.CenterAudio->GetComponent<CameraListenerPosition>())
+                listener->SetIsOpen(true);
+            done();
+        });
+}
+
+void OuterCityMap::GoToTargetTile() {
+    const int target = m_dataMgr->targetToGoTileIdx;
+    GoToTile(target > 0 ? target : std::max(m_dataMgr->selfCastleTileID, 0));
+}
+
+void OuterCityMap::GoToTile(int tileIdx) {
+    if (IsCleared()) return;
+    // The camera is put on the ground; setting its zoom then backs it away along its line of sight.
+    ArriveAt(tileIdx, WorldTool::IdxToWorldPos(tileIdx));
+    if (IsCleared()) return;
+    if (m_isFirstMove) {
+        const auto zoom = [this](float t) {
+            m_touchCamera->SetCamZoom(
+                Math::LerpUnclamped(m_settings.FIRST_JUMP_HEIGHT, m_settings.INDEX_JUMP_HEIGHT, t));
+        };
+        zoom(0);
+        Animate(zoom, [this] {
+            m_isFirstMove = false;
+            AfterJump();
+        });
+    } else {
+        AfterJump();
+    }
+    RaiseLuaEvent(JUMP_OVER, tileIdx);
+}
+
+void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
+    if (IsCleared()) return;
+    const auto finish = [this, tileIdx] {
+        AfterJump();
+        RaiseLuaEvent(MOVE_OVER, tileIdx);
+    };
+    if (tileIdx == m_curTileIdx) return finish();
+
+    const Vector3 ground = WorldTool::IdxToWorldPos(tileIdx);
+    const Vector3 from = m_cameraTrans->Position();
+    const Vector3 to = m_touchCamera->GetCameraPosByChangeForward(ground) + cameraOffset;
+    CameraController::Instance().SetTouchEnabled(false);
+    Animate(
+        [=, this](float t) {
+            const Vector3 position = Math::LerpUnclamped(from, to, t);
+            ArriveAt(WorldTool::WorldPosToIdx(m_touchCamera->GetWorldPosByCameraPos(position)), position);
+        },
+        [=, this] {
+            CameraController::Instance().SetTouchEnabled(true);
+            ArriveAt(tileIdx, ground + cameraOffset);
+            finish();
+        });
+}
+
+void OuterCityMap::AfterJump() {
+    const auto scene = SceneManager::Instance()->curScene;
+    if (!m_cameraTrans || !scene || scene->sceneType != SceneType::OuterCity) return;
+    m_touchCamera->SetCamZoom(m_settings.INDEX_JUMP_HEIGHT);
+    m_cameraZOffsetCache = 0;
+    m_lastChunkCmrPos = m_cameraTrans->Position() + Vector3(0, 0, ZOffset());
+    // TODO(world): unless isWorldMapObjHide, the edit map highlights the current cell
+    if (m_curTileIdx == m_dataMgr->targetToGoTileIdx) m_dataMgr->targetToGoTileIdx = -1;
+    RequestViewSvrDataRefresh(true);
+}
+
+}  // namespace GameFramework

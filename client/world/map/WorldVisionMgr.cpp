@@ -1,0 +1,39 @@
+#include "client/world/map/WorldVisionMgr.h"
+
+#include "client/world/WorldTool.h"
+
+namespace GameFramework {
+
+void WorldVisionMgr::UpdateVision(float leftTopX, float leftTopY, float rightBottomX, float rightBottomY) {
+    leftTopViewPos = {leftTopX, leftTopY};
+    rightBottomViewPos = {rightBottomX, rightBottomY};
+}
+
+bool WorldVisionMgr::IsInVision(const Vector2& gridPos) const {
+    return !outerCityMap.expired() && glm::clamp(gridPos, leftTopViewPos, rightBottomViewPos) == gridPos;
+}
+
+bool WorldVisionMgr::IsInVision(int idx) const {
+    return IsInVision(WorldTool::IdxToGirdPos(idx));
+}
+
+bool WorldVisionMgr::IsInVision(int startIdx, int endIdx) const {
+    const Vector2 start = WorldTool::IdxToGirdPos(startIdx), end = WorldTool::IdxToGirdPos(endIdx);
+    if (IsInVision(start) || IsInVision(end)) return true;
+    const Vector2 leftBottom{leftTopViewPos.x, rightBottomViewPos.y}, rightTop{rightBottomViewPos.x, leftTopViewPos.y};
+    return IsSegmentsCross(start, end, leftTopViewPos, leftBottom) ||
+           IsSegmentsCross(start, end, leftTopViewPos, rightTop) ||
+           IsSegmentsCross(start, end, rightTop, rightBottomViewPos) ||
+           IsSegmentsCross(start, end, rightBottomViewPos, leftBottom);
+}
+
+bool WorldVisionMgr::IsSegmentsCross(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4) {
+    return PointAtLineSide(p1, p2, p3) * PointAtLineSide(p1, p2, p4) <= 0 &&
+           PointAtLineSide(p3, p4, p1) * PointAtLineSide(p3, p4, p2) <= 0;
+}
+
+float WorldVisionMgr::PointAtLineSide(const Vector2& p1, const Vector2& p2, const Vector2& p3) {
+    return (p1.y - p2.y) * (p3.x - p2.x) - (p1.x - p2.x) * (p3.y - p2.y);
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,134 @@
+#include "client/world/objects/WorldObjectBase.h"
+
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/world/WorldContent.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Log.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace {
+
+bool HasBit(int state, std::string_view key, int defaultMask) {
+    return (state & WorldContent::Settings().GetIntValue(key, defaultMask)) > 0;
+}
+
+}  // namespace
+
+std::string_view WorldObjectBase::GetTypeName(int objType) {
+    switch (objType) {
+        case WorldNatureObjectType:
+            return "WorldNatureObject";
+        case WorldMarchObjectType:
+            return "WorldMarchObject";
+        default:
+            return "Defalut";
+    }
+}
+
+int WorldObjectBase::GetNameType(std::string_view typeName) {
+    for (const int type : {WorldNatureObjectType, WorldMarchObjectType}) {
+        if (GetTypeName(type) == typeName) return type;
+    }
+    return Unknow;
+}
+
+bool WorldObjectBase::IsShield(int state) {
+    return HasBit(state, "OBJECT_STATE_SHIELD", 1);
+}
+
+bool WorldObjectBase::IsFire(int state) {
+    return HasBit(state, "OBJECT_STATE_FIRE", 2);
+}
+
+bool WorldObjectBase::IsSmoke(int state) {
+    return HasBit(state, "OBJECT_STATE_SMOKE", 32);
+}
+
+void WorldObjectBase::SetPrefabBundlePath(int resId, int hashcode) {
+    resCfg = PathConverterManager::Instance()->GetResourceCfg(resId);
+    const std::string& path = WorldContent::PathOf(resId);
+    SetPrefabBundlePath(resCfg.bundleName.empty() ? path : resCfg.bundleName, resCfg.name, hashcode);
+    m_path = path;
+}
+
+void WorldObjectBase::SetPrefabBundlePath(std::string bundlePath, std::string resName, int hashcode) {
+    m_path = bundlePath;
+    bundleName = std::move(bundlePath);
+    prefabName = std::move(resName);
+    prefabHashCode = hashcode;
+    objType = GetObjType();
+}
+
+float WorldObjectBase::InstanceGObj() {
+    if (objBufferItem || bundleName.empty()) return 0;
+    if (!Buffer()) {
+        m_poolBuffer = &WorldGObjPool::Instance()->GetBuffer(GetTypeName(objType));
+        m_bufferRoot = m_poolBuffer->rootTrans;
+    }
+
+    const std::string& tag = GetResourcesIdentifier();
+    objBufferItem = m_poolBuffer->GetItem(tag);
+    if (ObjTrans()) {
+        OnPrefabReadyUse();
+        return 0;
+    }
+    if (!objBufferItem) objBufferItem = m_poolBuffer->ResetGetEndItem(tag);
+    if (!objBufferItem) objBufferItem = MemoryPoolMgr::Instance().GetPoolBufferItem(tag);
+
+    // Every instance lives under the buffer's root, so that is what keeps the bundle loaded.
+    if (objType == WorldNatureObjectType) {
+        OnPrefabLoadFinished(WorldContent::Read<ObjectTemplate>(m_bufferRoot, m_path), m_reqID);
+        return 0;
+    }
+    m_reqID = ResourceLoader::ReadSimpleRes<ObjectTemplate>(m_bufferRoot, m_path,
+                                                            {this, &WorldObjectBase::OnPrefabLoadFinished});
+    return kLoadCost;
+}
+
+void WorldObjectBase::OnPrefabLoadFinished(std::shared_ptr<ObjectTemplate> prefab, int loadID) {
+    if (!prefab) {
+        Log::Error("{}:{}预制物不存在或加载失败", bundleName, prefabName);
+        return;
+    }
+    if (!Buffer() || loadID != m_reqID) return;
+    if (const Handle<SceneObject> instance = prefab->Instantiate(m_bufferRoot)) {
+        objBufferItem->refTrans = instance->GetTransform();
+        OnPrefabReadyUse();
+    }
+}
+
+void WorldObjectBase::OnPrefabReadyUse() {
+    Location.y += posOffsetY;
+    ObjTrans()->SetPosition(Location);
+    if (boxSize != Vector3(0)) {
+        Handle<BoxCollider> box = objBufferItem->RefCollider();
+        if (!box) box = ObjTrans()->Owner().AddComponent<BoxCollider>();
+        box->SetSize(boxSize);
+    }
+    AfterInstanceGObj();
+}
+
+void WorldObjectBase::SetShowState(bool isShow) {
+    if (const Handle<Transform> object = ObjTrans())
+        object->SetPosition(isShow ? Location : WorldGObjPool::kOutOfSight);
+}
+
+void WorldObjectBase::RecoverObject() {
+    BeforeRecover();
+    if (WorldGObjPool::PoolBuffer* buffer = Buffer()) buffer->RecoverItem(std::move(objBufferItem));
+    objBufferItem = nullptr;
+    m_bufferRoot = nullptr;
+    m_reqID = -1;
+    for (std::string* text : {&objName, &prefabName, &bundleName, &m_path}) text->clear();
+    objType = objLevel = prefabHashCode = hudHandle = 0;
+    isMarkDelete = false;
+    posOffsetY = 0;
+    boxSize = Vector3(0);
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,21 @@
+local COMMON, DESERT, GRASS, SNOW, MAP = 5, 20, 21, 22, 24
+
+return {
+    -- The ids that the map asks for unless mapdata_config says otherwise.
+    { id = 5002, type = MAP, name = "sea" },
+    { id = 5003, type = MAP, name = "lowlands" },
+    { id = 5004, type = MAP, name = "highlands" },
+    { id = 5006, type = MAP, name = "tile" },
+    { id = 5007, type = MAP, name = "blocked" },
+    { id = 5008, type = MAP, name = "marches" },
+
+    { id = 5101, type = GRASS, name = "oaks" },
+    { id = 5102, type = GRASS, name = "pines" },
+    { id = 5103, type = GRASS, name = "autumn_oaks" },
+    { id = 5104, type = SNOW, name = "snowy_pines" },
+    { id = 5105, type = GRASS, name = "rocks" },
+    { id = 5106, type = DESERT, name = "dune_rocks" },
+    { id = 5107, type = GRASS, name = "mountain" },
+    { id = 5108, type = SNOW, name = "snowy_mountain" },
+    { id = 5120, type = COMMON, name = "castle" },
+}

@@ -1,0 +1,84 @@
+-- The settings window: a row of choices for each setting.
+
+local Settings = {}
+
+local LANGUAGES = { "zh_cn", "en", "th" }
+local LANGUAGE_NAMES = { "简体中文", "English", "ไทย" }
+
+local function Switch(label, key, apply)
+    return {
+        label = label,
+        choices = { L("开"), L("关") },
+        chosen = Engine.Preferences.GetInt(key, 1),
+        Choose = function(choice)
+            Engine.Preferences.SetInt(key, choice)
+            apply(choice == 1)
+        end,
+    }
+end
+
+local function Rows()
+    local language = { label = "语言", choices = LANGUAGE_NAMES }
+    for index, name in ipairs(LANGUAGE_NAMES) do
+        -- Each language translates this text as its own name.
+        if name == L("简体中文") then
+            language.chosen = index
+        end
+    end
+    function language.Choose(choice)
+        GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage(LANGUAGES[choice])
+    end
+
+    local quality = {
+        label = "画质",
+        choices = { L("低"), L("中"), L("高"), L("极致") },
+        chosen = LuaHelper.GetDeviceQuality() + 1,
+        Choose = function(choice)
+            LuaHelper.SetDeviceQuality(choice - 1)
+            LuaHelper.ChangeQuality(choice - 1)
+        end,
+    }
+    return { language, quality, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
+end
+
+local function Fill(view, row)
+    view:GetChild("label").text = L(row.label)
+    local choices = view:GetChild("choices")
+    choices.itemRenderer = function(index, button)
+        button.title = row.choices[index + 1]
+        button.width = (choices.width + 10) / #row.choices - 10
+    end
+    choices.itemCount = #row.choices
+    choices.selectedIndex = (row.chosen or 0) - 1
+    choices.onClickItem:Set(function()
+        if choices.selectedIndex + 1 ~= row.chosen then
+            row.chosen = choices.selectedIndex + 1
+            row.Choose(row.chosen)
+        end
+    end)
+end
+
+local window
+
+function Settings.Open()
+    Settings.Close()
+    window = Gui.Window.New()
+    window.contentPane = Gui.Package.CreateObject("Hud", "Settings")
+    window.modal = true
+
+    local rows, list = Rows(), window.contentPane:GetChild("rows")
+    list.itemRenderer = function(index, view) Fill(view, rows[index + 1]) end
+    list.itemCount = #rows
+    window.contentPane:GetChild("logOut").onClick:Add(function() LuaHelper.LogoutAndReturnLogin() end)
+    window:Center(true)
+    window:Show()
+end
+
+function Settings.Close()
+    if window then
+        window:Dispose()
+        window = nil
+    end
+end
+
+return Settings

@@ -1,0 +1,66 @@
+"""What stands on the world map. A cell is a diamond two units across."""
+
+import base64
+import struct
+
+from kit import gltf, scenery
+from kit import palette as p
+from kit.mesh import box, cone, join, plane
+from kit.noise import scatter
+
+FOLDER = "Prefabs/Model/World/"
+
+
+def diamond():
+    """The ground's quad. The map sets its texture coordinates by vertex: top, right, bottom, left."""
+    corners = [0, 0, 1, -1, 0, 0, 0, 0, -1, 1, 0, 0]  # glTF is mirrored in x.
+    parts = [struct.pack("<12f", *corners), struct.pack("<12f", *[0, 1, 0] * 4), bytes(32), struct.pack("<6H", 0, 2, 1, 0, 3, 2)]
+    data = b"".join(parts)
+    shapes = [(gltf.FLOAT, 4, "VEC3"), (gltf.FLOAT, 4, "VEC3"), (gltf.FLOAT, 4, "VEC2"), (5123, 6, "SCALAR")]
+    return {
+        "asset": {"version": "2.0"},
+        "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "Mesh", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3}]}],
+        "accessors": [{"bufferView": n, "componentType": c, "count": k, "type": t} for n, (c, k, t) in enumerate(shapes)],
+        "bufferViews": [{"buffer": 0, "byteOffset": sum(map(len, parts[:n])), "byteLength": len(parts[n])} for n in range(4)],
+        "buffers": [{"byteLength": len(data), "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+    }
+
+
+def clump(make, size, seed):
+    spots = [(-0.35, 0.05), (0.3, 0.22), (0.08, -0.32)]
+    return join(make(seed + n).scaled(size * (0.8 + 0.4 * scatter(seed, n))).moved(x, 0, z) for n, (x, z) in enumerate(spots))
+
+
+def mountain(seed, colour):
+    def peak(radius, height):
+        body = cone(radius, height, colour, 6) + cone(radius * 0.36, height * 0.35, p.SNOW, 6).moved(y=height * 0.67)
+        return body.roughened(0.05, seed).mottled(0.07, seed)
+
+    return (peak(0.85, 1.4) + peak(0.5, 0.8).turned(y=20).moved(0.45, 0, -0.3)).grounded(0.8)
+
+
+def castle():
+    walls = (box(5, 1.7, 0.6, p.STONE).moved(z=2.5) + scenery.tower(height=2.6).scaled(0.75).moved(2.5, 0, 2.5)).around(4)
+    gate = box(1.0, 1.2, 0.7, p.TIMBER).moved(z=-2.5)
+    yard = box(5, 0.1, 5, p.EARTH) + scenery.tower().moved(-0.7, 0, 0.7) + scenery.cottage().scaled(0.7).moved(1.0, 0, -0.2)
+    return (walls + gate + yard).scaled(0.2).turned(y=45)
+
+
+def generate(out):
+    models = {
+        "Grassland/oaks": clump(scenery.oak, 0.24, 1),
+        "Grassland/pines": clump(scenery.pine, 0.28, 4),
+        "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN), 0.22, 7),
+        "Grassland/rocks": clump(scenery.rock, 0.25, 2),
+        "Grassland/mountain": mountain(1, p.ROCK),
+        "Snowland/snowy_pines": clump(lambda seed: scenery.pine(seed, p.mix(p.PINE, p.SNOW, 0.45)), 0.28, 9),
+        "Snowland/snowy_mountain": mountain(2, p.mix(p.ROCK, p.SNOW, 0.4)),
+        "Desertland/dune_rocks": clump(lambda seed: scenery.rock(seed, p.EARTH), 0.4, 5),
+        "Common/castle": castle(),
+        "map/sea_surface": plane(90, 90, p.WHITE),
+    }
+    for name, mesh in models.items():
+        out.write(f"{FOLDER}{name}.glb", gltf.encode(mesh))
+    out.write(FOLDER + "map/diamond.gltf", diamond())

@@ -1,0 +1,6 @@
+Driver.Stop("settings", function()
+    local Settings = require "Hud.Settings"
+    Settings.Open()
+    Driver.Frames(3)
+    return Settings.Close
+end)

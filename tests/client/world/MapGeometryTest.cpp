@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "client/world/WorldTool.h"
+#include "client/world/map/GroundQuads.h"
+#include "client/world/map/TileEnumerator.h"
+#include "client/world/map/WorldVisionMgr.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Vector2;
+
+std::vector<int> CellsOf(TileEnumerator cursor) {
+    std::vector<int> cells;
+    while (cursor.MoveNext()) cells.push_back(cursor.curId);
+    return cells;
+}
+
+TEST(TileEnumerator, WrapsRoundTheSideAndKnowsOnlyWhatDidNot) {
+    const TileEnumerator window(-1, 1, 1, 2, 10);
+    EXPECT_EQ(CellsOf(window), (std::vector{9, 10, 11, 19, 20, 21}));
+    EXPECT_TRUE(window.IsInVision(21));
+    EXPECT_FALSE(window.IsInVision(19));
+    EXPECT_EQ(CellsOf(window.Intersect({1, 1, 5, 5, 10})), (std::vector{11, 21}));
+    EXPECT_TRUE(CellsOf(window.Intersect({4, 1, 5, 5, 10})).empty());
+    EXPECT_TRUE(CellsOf({}).empty());
+}
+
+TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
+    const GroundAtlas atlas{.inset = 0};
+    // In sixteenths, the top and the right corner of the n-th diamond.
+    const std::tuple<int, Vector2, Vector2> cases[] = {
+        {1, {1, 16}, {2, 15}}, {8, {15, 16}, {16, 15}}, {9, {2, 15}, {3, 14}}, {15, {14, 15}, {15, 14}}, {16, {1, 14}, {2, 13}}};
+    for (const auto& [n, top, right] : cases) {
+        EXPECT_EQ(atlas.CoordinatesOf(n)[0] * 16.0f, top) << n;
+        EXPECT_EQ(atlas.CoordinatesOf(n)[1] * 16.0f, right) << n;
+    }
+}
+
+TEST(WorldVision, SeesASegmentThatOnlyPassesThrough) {
+    WorldVisionMgr vision;
+    vision.UpdateVision(10, 10, 20, 20);
+    const auto cell = [](int x, int y) { return WorldTool::GridPosToIdx(x, y); };
+    EXPECT_TRUE(vision.IsInVision(cell(0, 15), cell(30, 16)));
+    EXPECT_TRUE(vision.IsInVision(cell(0, 20), cell(20, 0)));  // Touches a corner.
+    EXPECT_FALSE(vision.IsInVision(cell(0, 18), cell(18, 0)));
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "client/world/objects/CommandHub.h"
+#include "client/world/objects/WorldNatureObject.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/scene/Scene.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+class Pools : public testing::Test {
+protected:
+    void TearDown() override { Scene::Reset(); }
+
+    Handle<Transform> Park(WorldGObjPool::PoolBuffer& buffer, std::string_view tag) {
+        std::unique_ptr<BufferItem> item = MemoryPoolMgr::Instance().GetPoolBufferItem(tag);
+        const Handle<Transform> object = item->refTrans = SceneObject::Create("", buffer.rootTrans)->GetTransform();
+        buffer.RecoverItem(std::move(item));
+        return object;
+    }
+
+    const Handle<WorldGObjPool> m_pool = SceneObject::Create()->AddComponent<WorldGObjPool>();
+};
+
+TEST_F(Pools, MemoryGrowsByWholeFillsAndComesBackReset) {
+    MemoryPoolMgr& memory = MemoryPoolMgr::Instance();
+    std::vector<std::unique_ptr<WorldNature>> taken(129);
+    for (auto& nature : taken) (nature = memory.GetWorldNature())->tileID = 7;
+    const MemoryPool& pool = memory.Pool(MEMORY_POOL_TYPE::WorldNature);
+    EXPECT_FLOAT_EQ(pool.HitRate(), 128.0f / 129);
+    for (auto& nature : taken) memory.RecoverItem(std::move(nature));
+    EXPECT_EQ(pool.BufferSize(), 256);
+    EXPECT_EQ(memory.GetWorldNature()->tileID, 0);
+    memory.Shrink();
+    EXPECT_EQ(pool.BufferSize(), 128);
+}
+
+TEST_F(Pools, LendsWhatHasBeenParkedLongest) {
+    auto& buffer = m_pool->GetBuffer("WorldNatureObject");
+    const auto rock = Park(buffer, "rock"), firstOak = Park(buffer, "oak"), secondOak = Park(buffer, "oak");
+    EXPECT_EQ(secondOak->Position(), Vector3(1002, 1000, 1000));
+    EXPECT_EQ(buffer.GetItem("oak")->refTrans, firstOak);
+    EXPECT_FALSE(buffer.GetItem("pine"));
+    EXPECT_EQ(buffer.ResetGetEndItem("pine")->tag, "pine");
+    Scene::Step(0.1);
+    EXPECT_FALSE(rock);
+    EXPECT_TRUE(secondOak);
+    EXPECT_EQ(m_pool->JudgePoolType(buffer.rootTrans), 2);
+}
+
+TEST_F(Pools, DisposesOfIdleObjectsInSlicesDownToAFloor) {
+    auto &natures = m_pool->GetBuffer("WorldNatureObject"), &tiles = m_pool->GetBuffer("MapTiles");
+    for (int n = 0; n < 100; ++n) Park(natures, "oak");
+    Park(tiles, "tile");
+    std::vector<int> sizes;
+    for (int frame = 0; frame < 80; ++frame) {
+        Scene::Step(0.1);
+        if (sizes.empty() || sizes.back() != natures.BufferSize()) sizes.push_back(natures.BufferSize());
+    }
+    EXPECT_EQ(sizes, (std::vector{100, 69, 64}));
+    EXPECT_EQ(tiles.BufferSize(), 1);
+}
+
+TEST_F(Pools, CommandsRunWithinTheBudgetOfTheQuality) {
+    struct Load : ICommand {
+        float Execute() override { return ++runs, WorldObjectBase::kLoadCost; }
+        int runs = 0;
+    };
+    const auto load = std::make_shared<Load>();
+    CommandHub& hub = CommandHub::Instance();
+    for (int n = 0; n < 20; ++n) hub.AddCommand(load);
+    for (const auto& [quality, runs] : {std::pair(QualityEnum::Low, 2), {QualityEnum::Perfect, 2}, {QualityEnum::High, 6}}) {
+        hub.OnQualityChange(quality);
+        hub.OnWorldUpdate();
+        EXPECT_EQ(std::exchange(load->runs, 0), runs);
+    }
+    hub.SetEnable(false);
+    hub.OnWorldUpdate();
+    EXPECT_EQ(load->runs, 0);
+}
+
+}  // namespace
+}  // namespace GameFramework

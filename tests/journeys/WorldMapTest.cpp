@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/map/OuterCityMap.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+/// `heard[id]` lists the arguments of each of the map's events since `Forget()`.
+constexpr std::string_view kListen = R"(
+    local ids = { 16, 17, 29, 30, 49, 50 }
+    function Forget()
+        heard = {}
+        for _, id in ipairs(ids) do heard[id] = {} end
+    end
+    Forget()
+    for _, id in ipairs(ids) do
+        GameEvent.On(id, function(...) table.insert(heard[id], { ... }) end)
+    end
+    home = LuaHelper.GetMyCastleIdx())";
+
+class WorldMap : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game.LogIn();
+        Run(kListen);
+    }
+    void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
+
+    void Run(std::string_view script) { m_game.RunScript(script); }
+    void Pan(float east) {
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(east, 0, 0));
+        Run("Driver.Frames(1)");
+    }
+    /// Of the objects that a buffer of the pool has lent, the positions.
+    static std::set<std::pair<float, float>> Shown(std::string_view buffer) {
+        std::set<std::pair<float, float>> places;
+        for (const auto& object : WorldGObjPool::Instance()->GetBuffer(buffer).rootTrans->Children()) {
+            if (const Vector3 at = object->Position(); at.z < 1000) places.emplace(at.x, at.z);
+        }
+        return places;
+    }
+
+    Driver::Game m_game{SampleGame(320, 180)};
+};
+
+TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
+    Run(R"(LuaHelper.GoToIdx(home + 4)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           assert(#heard[50] == 1 and #heard[50][1][1] == 444 and #heard[50][1][2] == 0)
+           assert(#heard[49] == 0 and not LuaHelper.CheckCameraMoveOver())
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           assert(heard[49][1][1] == home + 4 and heard[49][1][2] == true)
+           assert(math.abs(LuaHelper.GetCameraControllerCur() - 12) < 0.01)
+           Driver.Frames(20)
+           assert(LuaHelper.GetCurTileId() == home + 4)
+           Forget())");
+    const auto scenery = Shown("WorldNatureObject");
+    Pan(1.5f);
+    Run("assert(#heard[50] == 0)");
+    Pan(1.5f);
+    Run("assert(#heard[50] == 1 and #heard[50][1][1] == 36 and #heard[50][1][2] == 36) Driver.Frames(20) Forget()");
+
+    for (int step = 0; step < 10; ++step) Pan(6);
+    Run(R"(assert(#heard[49] == 0 and #heard[29] == 1)
+           Driver.Frames(20)
+           assert(#heard[49] == 1 and heard[49][1][2] == false and #heard[30] == 1))");
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+    EXPECT_EQ(OuterCityMgr::Instance()->outerCityMap->MapRootNode()->ChildCount(), 444 + 1);
+
+    Run(R"(LuaHelper.MoveToIdx(home + 4, { x = 0, y = 0, z = 0 })
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
+    EXPECT_EQ(Shown("WorldNatureObject"), scenery);
+}
+
+TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {
+    m_game.Visit("world");
+    std::vector<size_t> counts;
+    for (const QualityEnum quality : {QualityEnum::Low, QualityEnum::Middle, QualityEnum::High}) {
+        DeviceQuality::Instance().ChangeQuality(quality);
+        Run("LuaHelper.GoToIdx(1) LuaHelper.GoToIdx(home)");
+        counts.push_back(Shown("WorldNatureObject").size());
+    }
+    EXPECT_LT(counts[0], counts[1]);
+    EXPECT_LT(counts[1], counts[2]);
+}
+
+TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
+    Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
+    m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
+    m_game.LogIn();
+    m_game.Visit("world");
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+}
+
+}  // namespace
+}  // namespace GameFramework
