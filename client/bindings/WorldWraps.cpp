@@ -58,6 +58,13 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .Function("GetTileValue", &OuterCityMgr::GetTileValue)
         .Function("IsTequArea", &OuterCityMgr::IsTequArea)
         .Function("IsBlock", &OuterCityMgr::IsBlock)
+        .Function("HideHightLightGrids", &OuterCityMgr::HideHightLightGrids)
+        .Function("ShowHighLightGrid", &OuterCityMgr::ShowHighLightGrid)
+        .Function("SetEditMode", &OuterCityMgr::SetEditMode)
+        .Function("GetCurTileIdxInEditor", &OuterCityMgr::GetCurTileIdxInEditor)
+        .Function("ShowMapArea", &OuterCityMgr::ShowMapArea)
+        .Function("CreateAllianceArea", Overload<int, int, int>(&OuterCityMgr::CreateAllianceArea),
+                  Overload<int, int, int, const std::vector<WorldTool::OffSetData>&>(&OuterCityMgr::CreateAllianceArea))
         .Function("OnSceneTap", &OuterCityMgr::OnSceneTap)
         .Function("RequestViewSvrDataRefresh", &OuterCityMgr::RequestViewSvrDataRefresh)
         .Function("CheckCameraMoveOver", &OuterCityMgr::CheckCameraMoveOver)
@@ -66,7 +73,6 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .New(Construct<OuterCityMgr>)
         .Variable("Instance", &OuterCityMgr::Instance)
         .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
-    // TODO(world): the edit mode, the highlights and the territories
     // TODO(maincity): the timeline operations
     // TODO(render): ChangeWeather
 }

@@ -183,6 +183,35 @@ void OuterCityMgr::RefreshCoordShow() {
     if (const auto map = outerCityMap) map->SetCurTileIdx(map->CurTileIdx());
 }
 
+void OuterCityMgr::ShowHighLightGrid(int x, int y) {
+    if (const auto map = outerCityMap) map->ShowGrid(WorldTool::GridPosToIdx(x, y), MARK_TILE_TYPE::HighLight);
+}
+
+void OuterCityMgr::HideHightLightGrids() {
+    if (const auto map = outerCityMap) map->HideGrid();
+}
+
+void OuterCityMgr::SetEditMode(bool isEdit, const std::string& passData) {
+    if (const auto map = outerCityMap) map->SetEditMode(isEdit, passData);
+}
+
+int OuterCityMgr::GetCurTileIdxInEditor() const {
+    return outerCityMap ? outerCityMap->GetCurCanSummonTileId() : -1;
+}
+
+void OuterCityMgr::CreateAllianceArea(int idx, int length, int AllianceID) {
+    if (const auto map = outerCityMap) map->DrawMapArea(idx, length, AllianceID);
+}
+
+void OuterCityMgr::CreateAllianceArea(int idx, int length, int allianceID,
+                                      const std::vector<WorldTool::OffSetData>& gridList) {
+    if (const auto map = outerCityMap) map->DrawMapArea(idx, length, allianceID, gridList, false);
+}
+
+void OuterCityMgr::ShowMapArea(bool isEffect, bool isOpen) {
+    if (const auto map = outerCityMap) map->ShowMapArea(isEffect, isOpen);
+}
+
 void OuterCityMgr::ResetMapTileIdx() {
     if (const auto map = outerCityMap) map->SetCurTileIdx(0);
 }

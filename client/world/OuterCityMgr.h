@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "client/world/WorldTool.h"
 #include "client/world/OuterCityMgrBase.h"
 #include "engine/base/Math.h"
 
@@ -18,7 +19,15 @@ public:
     void OnEnterSceneComplete() { EnterOver(); }
     // TODO(render): OnEnterGame makes the weather system, ChangeWeather switches it, and leaving tells it
     // TODO(maincity): the timeline player and its ten operations
-    // TODO(world): the edit mode, the highlights and the territories
+
+    void ShowHighLightGrid(int x, int y);
+    void HideHightLightGrids();
+    void SetEditMode(bool isEdit, const std::string& passData);
+    /// -1 outside the edit mode, and where the placement is not allowed.
+    int GetCurTileIdxInEditor() const;
+    void CreateAllianceArea(int idx, int length, int AllianceID);
+    void CreateAllianceArea(int idx, int length, int allianceID, const std::vector<WorldTool::OffSetData>& gridList);
+    void ShowMapArea(bool isEffect, bool isOpen);
 
     /// Ground tiles that are drawn as nature objects, on this map and those to come.
     void SetGroundSideTileIds(const std::unordered_set<int>& ids);

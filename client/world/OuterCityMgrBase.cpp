@@ -11,6 +11,9 @@
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldEffect.h"
 #include "client/world/objects/WorldNatureObject.h"
+#include "client/world/marks/DrawArea.h"
+#include "client/world/marks/DrawLineTool.h"
+#include "engine/graphics/Camera.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Log.h"
 
@@ -71,7 +74,9 @@ void OuterCityMgrBase::PrepareObjectsRoot() {
     if (objsRootNodeGObj) return;
     objsRootNodeGObj = SceneObject::Create("ObjectsRoot", rootTrn);
     objsRootNodeGObj->AddComponent<WorldGObjPool>();
-    // TODO(world): DrawLineTool (following the main camera, 40 by 30, offset (0, 5)) and DrawArea
+    const Handle<DrawLineTool> routes = objsRootNodeGObj->AddComponent<DrawLineTool>();
+    routes->SetFollowTarget(Camera::Main()->GetTransform(), 40, 30, 0, 5);
+    objsRootNodeGObj->AddComponent<DrawArea>();
     // TODO(sprites): the sprite system manager, with an OuterCitySpriteHelper; dispose of it on leaving
 }
 

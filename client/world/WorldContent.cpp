@@ -24,6 +24,11 @@ Data::WorldConfigKVMgr& Settings() {
     return Config().KVCfgMgr();
 }
 
+int64_t PlayerAlliance() {
+    const auto& player = DataManager::Instance()->m_playerData;
+    return player ? player->AllianceId() : 0;
+}
+
 std::string MapKey(std::string_view key) {
     const auto scene = OuterCityMgr::Instance();
     return scene ? scene->GetCurrentMapDataKey(key) : std::string(key);

@@ -18,6 +18,8 @@ using LifeRef = Hzn::Framework::Managers::LifeRef;
 /// The tables of the game that has been entered. Throws before that.
 Data::WorldConfigData& Config();
 Data::WorldConfigKVMgr& Settings();
+/// The id of the player's alliance; 0 for none.
+int64_t PlayerAlliance();
 /// A key with the suffix of the map being shown.
 std::string MapKey(std::string_view key);
 

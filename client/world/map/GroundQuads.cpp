@@ -2,6 +2,7 @@
 
 #include "client/world/OuterCityMgrBase.h"
 #include "client/world/WorldContent.h"
+#include "client/world/marks/DrawArea.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
@@ -86,7 +87,7 @@ void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
 
 void GroundQuads::Remove(int cell) {
     auto entry = m_quads.extract(cell);
-    // TODO(world): DrawArea::RemoveGrid
+    if (const auto borders = DrawArea::Instance(); borders && entry) borders->RemoveGrid(cell);
     if (entry && m_root) m_buffer->RecoverItem(std::move(entry.mapped()));
 }
 

@@ -30,6 +30,7 @@ void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, 
         WorldContent::ReadRecord<Data::WorldBlockConfig>(WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007));
     PlaceSea();
     PlaceGreatWall();
+    m_editMap.emplace(rootNode);
 
     m_touchCamera = CameraController::Instance().TouchCamera;
     m_touchCamera->OnCameraZoom.Assign({this, &OuterCityMap::OnZoomChanged});
@@ -68,6 +69,7 @@ void OuterCityMap::ClearMap() {
     m_ground.Clear();
     m_natures.Clear();
     m_AreaEdgeEffect.reset();
+    if (m_editMap) m_editMap->DestoryEditMap();
     for (const Handle<Transform>& object : {m_greatWall, m_seaRootTrans}) {
         if (object) object->Owner().Destroy();
     }

@@ -6,6 +6,7 @@
 #include "client/world/map/GroundQuads.h"
 #include "client/world/map/NatureSlots.h"
 #include "client/world/map/OuterCityAreaEdgeEffect.h"
+#include "client/world/marks/EditMap.h"
 #include "client/world/map/TileEnumerator.h"
 
 namespace Pannix {
@@ -59,7 +60,27 @@ public:
     void ShowAreaEdgeEffect();
     void HideAreaEdgeEffect();
 
-    // TODO(world): the edit map (SetEditMode, ShowGrid...) and the territories (DrawMapArea...)
+    // The marks and the edit mode.
+
+    void ShowGrid(int tileIdx, MARK_TILE_TYPE frame);
+    void ShowMultiGrid(const Engine::Vector2& gridPos, int length);
+    void HideGrid();
+    /// `passData` is a grid text (`GridData::Parse`).
+    void SetEditMode(bool isEdit, const std::string& passData);
+    bool IsEditMode() const { return m_editMap && m_editMap->IsEditMode(); }
+    /// -1 outside the edit mode, and where the placement is not allowed.
+    int GetCurCanSummonTileId() const { return IsEditMode() ? m_editMap->GetCurIdx() : -1; }
+    /// Does nothing outside the edit mode.
+    void AddAllianceCastle(int Index, int length, int64_t allianceId);
+
+    // The territories.
+
+    void DrawMapArea(int aimIdx, int length, int64_t allianceID);
+    /// With `force` the edit mode doesn't hear of it.
+    void DrawMapArea(int aimIdx, int length, int64_t allianceID, std::vector<WorldTool::OffSetData> list, bool force);
+    void RemoveMpaArea(int aimIdx);
+    void ShowMapArea(bool showEffect, bool isShow);
+    void CheckGridInDraw(const WorldTool::OffSetData& data);
 
     // The camera.
 
@@ -99,6 +120,7 @@ private:
     void PlaceGreatWall();
     /// Positions beyond the map read as the nearest one on it.
     int TileAt(int layer, const Engine::Vector2& gridPos) const;
+    Engine::Handle<Engine::MeshRenderer> GroundOf(int cell);
     void OnAddTile(int cell);
     void OnDeleteTile(int cell);
 
@@ -125,6 +147,8 @@ private:
     GroundQuads m_ground;
     NatureSlots m_natures;
     std::optional<OuterCityAreaEdgeEffect> m_AreaEdgeEffect;
+    /// Outlasts `ClearMap`, which a script may cause while one of the marks is asking it.
+    std::optional<EditMap> m_editMap;
 
     CameraSettings m_settings;
     Engine::Handle<Engine::Transform> m_cameraTrans;

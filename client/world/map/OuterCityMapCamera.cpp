@@ -83,7 +83,7 @@ void OuterCityMap::Update() {
     if (const auto centre = CameraController::Instance().CenterAudio) centre->SetPosition({lookedAt.x, 0, lookedAt.z});
     if (const int cell = WorldTool::WorldPosToIdx(lookedAt); cell != m_curTileIdx) {
         SetCurTileIdx(cell);
-        // TODO(world): in edit mode the edit map's cursor moves to the cell
+        if (IsEditMode()) m_editMap->Move(cell);
     }
     if (const Vector3 strayed = glm::abs(lookedAt - m_lastChunkCmrPos); std::max(strayed.x, strayed.z) > kWindowSlack) {
         RefreshViewChunk();
@@ -199,7 +199,7 @@ void OuterCityMap::AfterJump() {
     m_touchCamera->SetCamZoom(m_settings.INDEX_JUMP_HEIGHT);
     m_cameraZOffsetCache = 0;
     m_lastChunkCmrPos = m_cameraTrans->Position() + Vector3(0, 0, ZOffset());
-    // TODO(world): unless isWorldMapObjHide, the edit map highlights the current cell
+    if (!isWorldMapObjHide) ShowGrid(m_curTileIdx, MARK_TILE_TYPE::HighLight);
     if (m_curTileIdx == m_dataMgr->targetToGoTileIdx) m_dataMgr->targetToGoTileIdx = -1;
     RequestViewSvrDataRefresh(true);
 }

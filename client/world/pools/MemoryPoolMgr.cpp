@@ -16,7 +16,7 @@ void MemoryPoolMgr::Fill() {
     m_pools.emplace_back(1).Fill<PoolBuffer>();
     m_pools.emplace_back(256).Fill<BufferItem>();
     m_pools.emplace_back(1024);  // TODO(sprites): .Fill<SpriteVisitor>()
-    m_pools.emplace_back(8);     // TODO(world): .Fill<DrawArea::CrossData>()
+    m_pools.emplace_back(8).Fill<DrawArea::CrossData>();
 }
 
 void MemoryPoolMgr::Clear() {
@@ -65,6 +65,14 @@ void MemoryPoolMgr::RecoverItem(std::unique_ptr<PoolBuffer> item) {
 
 void MemoryPoolMgr::RecoverItem(std::unique_ptr<BufferItem> item) {
     Recover(Type::WorldGObjPoolBufferItem, std::move(item));
+}
+
+std::unique_ptr<DrawArea::CrossData> MemoryPoolMgr::GetCrossData() {
+    return Pool(Type::CrossData).GetItem<DrawArea::CrossData>();
+}
+
+void MemoryPoolMgr::RecoverCrossData(std::unique_ptr<DrawArea::CrossData> item) {
+    Recover(Type::CrossData, std::move(item));
 }
 
 void MemoryPoolMgr::ShowState() {

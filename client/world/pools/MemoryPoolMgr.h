@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/framework/boot/Singleton.h"
+#include "client/world/marks/DrawArea.h"
 #include "client/world/pools/WorldGObjPool.h"
 
 namespace GameFramework {
@@ -31,7 +32,8 @@ public:
     void RecoverItem(std::unique_ptr<WorldGObjPool::PoolBuffer> item);
     void RecoverItem(std::unique_ptr<BufferItem> item);
     // TODO(sprites): GetSpriteVisitor and its RecoverItem
-    // TODO(world): GetCrossData and RecoverCrossData
+    std::unique_ptr<DrawArea::CrossData> GetCrossData();
+    void RecoverCrossData(std::unique_ptr<DrawArea::CrossData> item);
 
     MemoryPool& Pool(MEMORY_POOL_TYPE type);
 

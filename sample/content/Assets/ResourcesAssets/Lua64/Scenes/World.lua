@@ -11,6 +11,17 @@ local function PlaceCastle(cell)
     end)
 end
 
+function HostLuaHelper.GetCurrentGridCanUse(cell)
+    return cell ~= LuaHelper.GetMyCastleIdx()
+end
+
+function HostLuaHelper.GetAllianceCastlePosition(cell)
+    return LuaHelper.IdxToWorldPos(cell)
+end
+
+-- The sample keeps no territories of its own to clear.
+function HostLuaHelper.ClearCastleEdgeLine() end
+
 Scenes.Add { name = "world", title = "世界", type = 2 }
 
 -- The map exists, and is about to stream its first cells.

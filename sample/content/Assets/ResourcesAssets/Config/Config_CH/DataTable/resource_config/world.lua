@@ -5,9 +5,12 @@ return {
     { id = 5002, type = MAP, name = "sea" },
     { id = 5003, type = MAP, name = "lowlands" },
     { id = 5004, type = MAP, name = "highlands" },
+    { id = 5005, type = MAP, name = "mark" },
     { id = 5006, type = MAP, name = "tile" },
     { id = 5007, type = MAP, name = "blocked" },
     { id = 5008, type = MAP, name = "marches" },
+    { id = 5100, type = MAP, name = "border" },
+    { id = 2100001, type = MAP, name = "castle_glow" },
 
     { id = 5101, type = GRASS, name = "oaks" },
     { id = 5102, type = GRASS, name = "pines" },

@@ -1,0 +1,165 @@
+#include "client/world/marks/DrawArea.h"
+
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/world/WorldContent.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
+using WorldContent::PlayerAlliance;
+using WorldContent::Settings;
+
+namespace {
+
+const ComponentClass<DrawArea> kRegistered;
+Handle<DrawArea> instance;
+
+}  // namespace
+
+void DrawArea::CrossData::Reset() {
+    if (instance) instance->RemoveEffect(center);
+    AllianceID = center = length = 0;
+    list.clear();
+    ClearChain();
+}
+
+void DrawArea::CrossData::ClearChain() {
+    chain.clear();
+    isBelong = 0;
+}
+
+Handle<DrawArea> DrawArea::Instance() {
+    return instance;
+}
+
+void DrawArea::OnCreate() {
+    instance = this;
+    m_effectOff = {0, Settings().GetFloatValue("AREA_EFFECT_Y", 0.1f), 0};
+    m_effectPath = WorldContent::PathOf("area_effect", 2100001);
+    ResourceLoader::ReadSimpleResSync<Material>(this, WorldContent::PathOf("area_edge", 5100),
+                                                {this, &DrawArea::OnMaterial});
+    EventDispatch::Instance().AddEvent(EventConst::ALLIANCEID_CHANGE, this, &DrawArea::AllianceChange);
+}
+
+void DrawArea::OnDestroy() {
+    EventDispatch::Instance().RemoveEvent(EventConst::ALLIANCEID_CHANGE, this, &DrawArea::AllianceChange);
+    CleanAllSpreadEffect();
+}
+
+void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
+    if (!material) return;
+    m_mat = material->Clone();
+    m_mat->SetColor("_Diffuse", Settings().GetColor32Value("OTHER_UNION_SCALE_ORANGE", "255;100;0;255"));
+    m_ownMat = material->Clone();
+    m_ownMat->SetColor("_Diffuse", Settings().GetColor32Value("MY_UNION_SCALE_GREEN", "0;255;0;255"));
+    CreateArea(true, true);
+}
+
+void DrawArea::CreateUV(Edge side) {
+    // For the quad's top, right, bottom and left vertex. The line runs where the first coordinate is 0.
+    using Channel = std::array<Vector2, 4>;
+    constexpr Vector2 L{0, 0}, R{1, 0}, T{1, 1}, B{0, 1};
+    constexpr Channel none{T, T, T, T}, left{L, R, T, B}, right{R, L, B, T}, top{L, B, T, R}, bottom{T, R, L, B};
+    static constexpr std::array<Channel, 2> kBySide[] = {{none, none},    {left, none},   {right, none},
+                                                         {top, none},     {bottom, none}, {left, bottom},
+                                                         {right, bottom}, {left, top},    {right, top}};
+    if (const auto code = static_cast<size_t>(side); code < std::size(kBySide)) {
+        m_uvs = {kBySide[code][0], kBySide[code][1], none};
+    }
+}
+
+void DrawArea::DrawGrid(const DrawAreaData& drawData) {
+    CreateUV(drawData.side);
+    if (const Handle<MeshRenderer> render = drawData.render; render && render->SharedMesh()) {
+        for (int channel = 1; const auto& uvs : m_uvs) render->OwnMesh()->SetUv(uvs, channel++);
+        const bool isOwn = drawData.allianceID == PlayerAlliance();
+        render->SetSharedMaterials({render->SharedMaterial(), isOwn ? m_ownMat : m_mat});
+    }
+    m_drawList[drawData.index] = drawData;
+}
+
+void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {
+    DrawGrid({data.idx, data.side, render, data.belongAlliance});
+}
+
+std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
+    const auto entry = m_drawList.extract(idx);
+    if (!entry) return std::nullopt;
+    if (const Handle<MeshRenderer> render = entry.mapped().render) render->SetSharedMaterials({render->SharedMaterial()});
+    return entry.mapped();
+}
+
+DrawArea::Edge DrawArea::SideOf(int cell) const {
+    const auto entry = m_sideArr.find(cell);
+    return entry == m_sideArr.end() ? Edge::center : entry->second;
+}
+
+void DrawArea::CheckGridIndDraw(OffSetData data, Handle<MeshRenderer> render) {
+    data.side = SideOf(data.idx);
+    if (data.isEdge && data.side != Edge::center) DrawGrid(data, render);
+}
+
+void DrawArea::CreateArea(bool isShowEffect, bool showArea) {
+    ShowMapEffect(isShowEffect);
+    ShowMapArea(showArea);
+}
+
+void DrawArea::ShowMapArea(bool show) {
+    if (show == m_isShow || !m_mat) return;
+    m_isShow = show;
+    m_mat->SetKeyword("HIDE_EDGE", !show);
+}
+
+void DrawArea::ShowMapEffect(bool show) {
+    if (std::exchange(m_isShowEffect, show) == show) return;
+    for (const auto& [centre, effect] : m_effectArr) {
+        if (effect) effect->SetActive(show);
+    }
+}
+
+void DrawArea::CreatNewEffect(int centerIdx, int /*length*/) {
+    if (m_effectArr.contains(centerIdx)) return;
+    const auto answer = Util::CallMethod("HostLuaHelper.GetAllianceCastlePosition", centerIdx);
+    const Vector3* position = answer.empty() ? nullptr : answer.front().As<Vector3>();
+    if (!position || IsDestroyed()) return;
+    const Handle<Transform> effect = WorldContent::Instantiate(m_effectPath, GetTransform());
+    if (!effect) return;
+    effect->SetPosition(*position + m_effectOff);
+    m_effectArr[centerIdx] = effect->Owner();
+}
+
+void DrawArea::RemoveEffect(int centerIdx) {
+    const auto entry = m_effectArr.extract(centerIdx);
+    if (entry && entry.mapped()) entry.mapped()->Destroy();
+}
+
+void DrawArea::CleanAllSpreadEffect() {
+    while (!m_effectArr.empty()) RemoveEffect(m_effectArr.begin()->first);
+}
+
+void DrawArea::ClearCastleEdgeLine() {
+    Util::CallMethod("HostLuaHelper.ClearCastleEdgeLine");
+}
+
+void DrawArea::AllianceChange() {
+    const int64_t alliance = PlayerAlliance();
+    if (alliance >= 1) ClearCastleEdgeLine();
+    // Placing an effect asks the scripts, which may add and remove castles.
+    std::vector<std::pair<int, int>> own;
+    for (const auto& [centre, castle] : m_dic) {
+        if (castle->AllianceID == alliance) {
+            own.emplace_back(centre, castle->length);
+        } else {
+            RemoveEffect(centre);
+        }
+    }
+    for (const auto& [centre, length] : own) CreatNewEffect(centre, length);
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "client/world/WorldTool.h"
+#include "client/world/pools/MemoryPool.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace Engine {
+class Material;
+class MeshRenderer;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// Outlines the alliances' territories; those of one alliance that touch or overlap share an outline. A border is a
+/// second material on the ground quad of a rim cell, which reads the edges to draw from the quad's further texture
+/// coordinates. There is one, on the world map's objects root.
+class DrawArea : public Engine::ScriptComponent {
+public:
+    using Edge = WorldTool::Edge;
+    using OffSetData = WorldTool::OffSetData;
+    /// The renderer of a cell's ground quad; empty while the cell is not streamed in.
+    using Ground = std::function<Engine::Handle<Engine::MeshRenderer>(int cell)>;
+
+    /// One castle's territory.
+    struct CrossData : IMemoryPoolInterface {
+        /// Also removes the castle's effect.
+        void Reset() override;
+        void ClearChain();
+        bool IsLone() const { return isBelong == 0 && chain.empty(); }
+
+        int center = 0;
+        int length = 0;
+        int64_t AllianceID = 0;
+        std::vector<OffSetData> list;
+        /// The centres of the later castles that this one's square crosses, and that of the earlier one whose chain it
+        /// is in, or 0.
+        std::vector<int> chain;
+        int isBelong = 0;
+    };
+
+    /// A cell whose ground quad shows a border.
+    struct DrawAreaData {
+        int index = 0;
+        Edge side = Edge::center;
+        Engine::Handle<Engine::MeshRenderer> render;
+        int64_t allianceID = 0;
+    };
+
+    /// Empty outside the world map.
+    static Engine::Handle<DrawArea> Instance();
+
+    /// For a centre that is known, only the cells are replaced, and nothing is redrawn yet. The cells' own
+    /// `belongAlliance` decides their colour and what they merge with; `allianceID` only places the effect.
+    void AddCastle(int idx, int length, int64_t allianceID, std::vector<OffSetData> dataList, const Ground& ground);
+    void RemoveCastle(int idx, const Ground& ground);
+    /// The edges of a cell that are on an outline, whether it is streamed in or not.
+    Edge SideOf(int cell) const;
+
+    /// Gives a rim cell that has streamed back in its border again.
+    void CheckGridIndDraw(OffSetData data, Engine::Handle<Engine::MeshRenderer> render);
+    void DrawGrid(const DrawAreaData& drawData);
+    void DrawGrid(const OffSetData& data, Engine::Handle<Engine::MeshRenderer> render);
+    std::optional<DrawAreaData> RemoveGrid(int idx);
+
+    void CreateArea(bool isShowEffect, bool showArea);
+    /// The player's own alliance's borders are always shown.
+    void ShowMapArea(bool show);
+    void ShowMapEffect(bool show);
+
+    /// The scripts say where the castle stands.
+    void CreatNewEffect(int centerIdx, int length);
+    void RemoveEffect(int centerIdx);
+    void CleanAllSpreadEffect();
+    void ClearCastleEdgeLine();
+    void AllianceChange();
+
+private:
+    using Cells = Engine::OrderedMap<int, OffSetData>;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnMaterial(std::shared_ptr<Engine::Material> material, int);
+    void CreateUV(Edge side);
+
+    void SplitCastle(const Ground& ground);
+    void GroupCastles();
+    /// Merges the cells of the owner's chain into the draw set, and collects those that end up inside the outline.
+    void Recursive(Cells& drawArr, std::vector<int>& inside, const CrossData& owner);
+    void CutRepeat(Cells& drawArr, const std::vector<int>& inside);
+    void DrawCombinArea(const Cells& drawArr, const Ground& ground);
+    /// Takes a straight edge off the cell and off the neighbour that shares it, or else leaves it waiting for one.
+    void CanDraw(OffSetData& data, Edge edge);
+
+    Engine::OrderedMap<int, std::unique_ptr<CrossData>> m_dic;
+    /// For the left, right, top and bottom edge, the cells that show it and have met no partner in this rebuild.
+    std::array<std::unordered_map<int, OffSetData>, 4> m_unpaired;
+    std::unordered_map<int, Edge> m_sideArr;
+    std::unordered_map<int, DrawAreaData> m_drawList;
+    /// The second to fourth texture coordinates of the side last encoded.
+    std::array<std::array<Engine::Vector2, 4>, 3> m_uvs{};
+
+    /// Other alliances' borders, and the player's own.
+    std::shared_ptr<Engine::Material> m_mat, m_ownMat;
+    bool m_isShow = false;
+
+    std::unordered_map<int, Engine::Handle<Engine::SceneObject>> m_effectArr;
+    std::string m_effectPath;
+    Engine::Vector3 m_effectOff{0};
+    bool m_isShowEffect = false;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,198 @@
+#include "client/world/WorldContent.h"
+#include "client/world/marks/DrawArea.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using WorldTool::Edge;
+using enum WorldTool::Edge;
+
+namespace {
+
+/// A side's left or right edge and its top or bottom edge; `center` for one that it lacks.
+struct Halves {
+    bool IsCorner() const { return horizontal != center && vertical != center; }
+
+    Edge horizontal = center, vertical = center;
+};
+
+Halves HalvesOf(Edge side) {
+    switch (side) {
+        case left:
+        case right: return {side, center};
+        case top:
+        case bottom: return {center, side};
+        case leftBottom: return {left, bottom};
+        case rightBottom: return {right, bottom};
+        case leftTop: return {left, top};
+        case rightTop: return {right, top};
+        default: return {};
+    }
+}
+
+/// The edge that two different sides of one cell have in common.
+Edge CheackSide(Edge first, Edge second) {
+    const Halves a = HalvesOf(first), b = HalvesOf(second);
+    if (a.vertical != center && a.vertical == b.vertical) return a.vertical;
+    return a.horizontal == b.horizontal ? a.horizontal : center;
+}
+
+/// What is left of a corner that loses an edge. Other sides stay as they are.
+Edge Halved(Edge side, Edge lost) {
+    const Halves halves = HalvesOf(side);
+    if (!halves.IsCorner()) return side;
+    return lost == left || lost == right ? halves.vertical : halves.horizontal;
+}
+
+/// The neighbour across an edge: its offset from an even column, and the edge with which it faces back.
+struct Neighbour {
+    int x, y;
+    Edge facing;
+};
+constexpr Neighbour kAcross[] = {{-1, -1, right}, {1, 0, left}, {1, -1, bottom}, {-1, 0, top}};
+
+size_t SlotOf(Edge edge) {
+    return static_cast<size_t>(edge) - static_cast<size_t>(left);
+}
+
+}  // namespace
+
+void DrawArea::AddCastle(int idx, int length, int64_t allianceID, std::vector<OffSetData> dataList,
+                         const Ground& ground) {
+    if (const auto known = m_dic.find(idx); known != m_dic.end()) {
+        known->second->list = std::move(dataList);
+        return;
+    }
+    CrossData& castle = *(m_dic[idx] = MemoryPoolMgr::Instance().GetCrossData());
+    castle.center = idx;
+    castle.length = length;
+    castle.AllianceID = allianceID;
+    castle.list = std::move(dataList);
+    SplitCastle(ground);
+    if (allianceID == WorldContent::PlayerAlliance()) CreatNewEffect(idx, length);
+}
+
+void DrawArea::RemoveCastle(int idx, const Ground& ground) {
+    if (const auto entry = m_dic.find(idx); entry != m_dic.end()) {
+        std::unique_ptr<CrossData> castle = std::move(entry->second);
+        m_dic.erase(entry);
+        for (const OffSetData& cell : castle->list) {
+            m_sideArr.erase(cell.idx);
+            RemoveGrid(cell.idx);
+        }
+        const bool wasLone = castle->IsLone();
+        MemoryPoolMgr::Instance().RecoverCrossData(std::move(castle));
+        if (wasLone) return;
+    }
+    SplitCastle(ground);
+}
+
+void DrawArea::SplitCastle(const Ground& ground) {
+    for (auto& cells : m_unpaired) cells.clear();
+    GroupCastles();
+
+    Cells drawArr;
+    const auto addCellsOf = [&drawArr](const CrossData& castle) {
+        for (const OffSetData& cell : castle.list) drawArr.try_emplace(cell.idx, cell);
+    };
+    for (const auto& [centre, castle] : m_dic) {
+        if (castle->IsLone()) addCellsOf(*castle);
+    }
+    DrawCombinArea(drawArr, ground);
+
+    for (const auto& [centre, castle] : m_dic) {
+        if (castle->IsLone() || castle->isBelong != 0) continue;
+        drawArr.clear();
+        addCellsOf(*castle);
+        std::vector<int> inside;
+        Recursive(drawArr, inside, *castle);
+        CutRepeat(drawArr, inside);
+        DrawCombinArea(drawArr, ground);
+    }
+}
+
+void DrawArea::GroupCastles() {
+    for (const auto& [centre, castle] : m_dic) castle->ClearChain();
+    for (auto earlier = m_dic.begin(); earlier != m_dic.end(); ++earlier) {
+        CrossData& owner = *earlier->second;
+        for (auto later = std::next(earlier); later != m_dic.end(); ++later) {
+            CrossData& other = *later->second;
+            if (other.isBelong != 0) continue;
+            if (!WorldTool::CheckAreaCross(owner.center, owner.length, other.center, other.length, true)) continue;
+            owner.chain.push_back(other.center);
+            other.isBelong = owner.center;
+        }
+    }
+}
+
+void DrawArea::Recursive(Cells& drawArr, std::vector<int>& inside, const CrossData& owner) {
+    for (const int centre : owner.chain) {
+        const CrossData& castle = *m_dic.at(centre);
+        for (const OffSetData& cell : castle.list) {
+            const auto [entry, isNew] = drawArr.try_emplace(cell.idx, cell);
+            OffSetData& known = entry->second;
+            if (isNew || known.belongAlliance != cell.belongAlliance) {
+                known = cell;
+            } else if (!cell.isEdge || !known.isEdge) {
+                inside.push_back(cell.idx);
+            } else if (cell.side != known.side) {
+                if (HalvesOf(cell.side).IsCorner() || HalvesOf(known.side).IsCorner()) known.isConer = false;
+                known.side = CheackSide(cell.side, known.side);
+                if (known.side == center) inside.push_back(cell.idx);
+            }
+        }
+        Recursive(drawArr, inside, castle);
+    }
+}
+
+void DrawArea::CutRepeat(Cells& drawArr, const std::vector<int>& inside) {
+    for (const int cell : inside) {
+        RemoveGrid(cell);
+        drawArr.erase(cell);
+        m_sideArr.erase(cell);
+    }
+}
+
+void DrawArea::DrawCombinArea(const Cells& drawArr, const Ground& ground) {
+    for (const auto& [cell, listed] : drawArr) {
+        if (listed.side == center) continue;
+        OffSetData data = listed;
+        m_sideArr.erase(cell);
+        const Halves halves = HalvesOf(data.side);
+        for (const Edge edge : {halves.horizontal, halves.vertical}) {
+            if (edge != center) CanDraw(data, edge);
+        }
+        if (data.side == center) {
+            RemoveGrid(cell);
+            continue;
+        }
+        m_sideArr[cell] = data.side;
+        if (const Handle<MeshRenderer> render = ground(cell)) DrawGrid(data, render);
+    }
+}
+
+void DrawArea::CanDraw(OffSetData& data, Edge edge) {
+    const Neighbour& across = kAcross[SlotOf(edge)];
+    const int x = Math::ToInt(data.pos.x), y = Math::ToInt(data.pos.y);
+    const int cell = WorldTool::GridPosToIdx(x + across.x, y + across.y + (x % 2 != 0 ? 1 : 0));
+
+    auto& facing = m_unpaired[SlotOf(across.facing)];
+    const auto partner = facing.find(cell);
+    if (partner == facing.end() || partner->second.belongAlliance != data.belongAlliance) {
+        m_unpaired[SlotOf(edge)][data.idx] = data;
+        return;
+    }
+
+    const std::optional<DrawAreaData> drawn = RemoveGrid(cell);
+    if (const Edge side = SideOf(cell); partner->second.isConer && side != center) {
+        const Edge rest = m_sideArr[cell] = Halved(side, edge);
+        if (drawn) DrawGrid({cell, rest, drawn->render, partner->second.belongAlliance});
+    } else {
+        m_sideArr.erase(cell);
+    }
+    facing.erase(partner);
+    data.side = data.isConer ? Halved(data.side, edge) : center;
+}
+
+}  // namespace GameFramework

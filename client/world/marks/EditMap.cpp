@@ -1,0 +1,212 @@
+#include "client/world/marks/EditMap.h"
+
+#include <algorithm>
+
+#include "client/framework/events/LuaCall.h"
+#include "client/world/WorldContent.h"
+#include "client/world/marks/DrawArea.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using WorldContent::PlayerAlliance;
+using WorldContent::Settings;
+
+namespace {
+
+/// The neighbour further in of a cell on the map's rim; any other cell itself.
+int OffTheRim(int cell) {
+    if (!WorldTool::IsSideGrid(cell)) return cell;
+    Vector2 position = glm::max(WorldTool::IdxToGirdPos(cell), Vector2(1));
+    if (position.x == WorldTool::GetBigMapWidth() - 1) --position.x;
+    if (position.y == WorldTool::GetBigMapHeight() * 0.5f - 1) --position.y;
+    return WorldTool::GridPosToIdx(position);
+}
+
+void ShowTerritories(bool show) {
+    if (const auto borders = DrawArea::Instance()) borders->CreateArea(show, show);
+}
+
+}  // namespace
+
+EditMap::EditMap(Handle<Transform> parent)
+    : m_wCnt(Settings().GetFloatValue("FLASH_UV_W_COUNT", 3)),
+      m_hCnt(Settings().GetFloatValue("FLASH_UV_H_COUNT", 2)),
+      m_internal(Settings().GetFloatValue("FLASH_UV_INTERNAL", 0.0015f)),
+      m_templatePath(WorldContent::PathOf("HTile_ID", 5005)),
+      HTile_Y(0, Settings().GetFloatValue("BLOCK_GRID_Y", 0.01f), 0),
+      HTile_Y2(0, Settings().GetFloatValue("BLOCK_GRID_Y2", 0.02f), 0),
+      HTileParent(SceneObject::Create("HTile", parent)->GetTransform()) {
+    for (int id = 1; static_cast<float>(id) <= m_wCnt * m_hCnt; ++id) (*m_meshUVDic)[id] = RefreshUV(id);
+    m_curData.allianceID = PlayerAlliance();
+    m_myMark = CreateMark(HTile_Y, m_curData);
+}
+
+void EditMap::DestoryEditMap() {
+    ClearOtherHTile();
+    if (HTileParent) HTileParent->Owner().Destroy();
+    HTileParent = nullptr;
+    m_myMark = nullptr;
+}
+
+MarkTile::Coordinates EditMap::RefreshUV(int id) const {
+    const auto number = static_cast<float>(id);
+    const bool endsRow = std::fmod(number, m_wCnt) == 0;
+    const float column = endsRow ? m_wCnt : std::fmod(number, m_wCnt);
+    const float row = std::floor(number / m_wCnt) - (endsRow ? 1 : 0);
+
+    const Vector2 cell = 1.0f / Vector2(m_wCnt, m_hCnt);
+    const Vector2 centre{(column - 0.5f) * cell.x, 1 - (row + 0.5f) * cell.y};
+    const Vector2 right{cell.x / 2 - m_internal, 0}, up{0, cell.y / 2 - m_internal};
+    return {centre + up, centre + right, centre - up, centre - right};
+}
+
+EditMap::Mark EditMap::CreateMark(const Vector3& lift, const GridData& data) {
+    const Handle<Transform> instance = HTileParent ? WorldContent::Instantiate(m_templatePath, HTileParent) : nullptr;
+    if (!instance) return nullptr;
+    const Mark mark = instance->GetComponent<MarkTile>();
+    if (mark) {
+        mark->InitMark(m_meshUVDic, HTileParent, lift, data);
+    } else {
+        WorldContent::ReportFailedRead(m_templatePath, "it has no MarkTile");
+        instance->Owner().Destroy();
+    }
+    return mark;
+}
+
+void EditMap::ShowGrid(int curIdx, MARK_TILE_TYPE type) {
+    if (m_isEditMode || !m_myMark) return;
+    m_myMark->SetShow(true);
+    m_curIndex = curIdx;
+    m_myMark->SetPos(curIdx);
+    SetHTileType(type);
+}
+
+void EditMap::SetHTileType(MARK_TILE_TYPE type) {
+    if (!m_isEditMode && m_myMark) m_myMark->SetMode(EDIT_TYPE::None, type);
+}
+
+void EditMap::HideGrid() {
+    if (m_isEditMode) return;
+    if (m_myMark) m_myMark->SetShow(false);
+    ClearOtherHTile();
+}
+
+void EditMap::ShowMultiGrid(int curIdx, std::string_view gridData) {
+    if (!m_isEditMode) CreateHTile(curIdx, GridData::Parse(gridData, PlayerAlliance()));
+}
+
+void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
+    m_curIndex = curIndex;
+    m_idxPos = WorldTool::IdxToGirdPos(curIndex);
+    if (m_myMark) {
+        m_myMark->SetPos(curIndex);
+        m_myMark->SetShow(false);
+    }
+    for (const GridData& entry : entries) {
+        if (entry.type != EDIT_TYPE::None) {
+            m_curData = entry;
+            CreateHTObj(WorldTool::CreateArea(curIndex, entry.num, false));
+        } else if (m_myMark) {
+            m_myMark->SetShow(true);
+            m_myMark->SetGridData(entry);
+        }
+    }
+}
+
+void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
+    for (const WorldTool::OffSetData& cell : cells) {
+        const Mark mark = CreateMark(HTile_Y2, m_curData);
+        if (!mark) return;
+        m_myCenterHTile.push_back(mark);
+        mark->CaculateOffSet(m_idxPos.x, m_idxPos.y, cell.idx);
+    }
+}
+
+void EditMap::ClearOtherHTile() {
+    for (const Mark& mark : std::exchange(m_myCenterHTile, {})) {
+        if (mark) mark->Destory();
+    }
+    while (!HTileCaches.empty()) RemoveAllianceCastle(HTileCaches.begin()->first);
+}
+
+void EditMap::ChangeEditMode(bool mode, int curIndex, std::string_view data) {
+    if (mode == m_isEditMode) return;
+    if (mode) {
+        Enter(curIndex, GridData::Parse(data, PlayerAlliance()));
+    } else {
+        Leave();
+    }
+}
+
+void EditMap::Enter(int curIndex, const std::vector<GridData>& entries) {
+    m_isEditMode = true;
+    ShowTerritories(false);
+    CreateHTile(OffTheRim(curIndex), entries);
+    Util::RaiseLuaEvent(LuaEventConst::CHANGE_IN_EDITOR_MODE);
+    if (m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
+}
+
+void EditMap::Leave() {
+    ShowTerritories(true);
+    ClearOtherHTile();
+    m_curData = {.allianceID = m_myMark ? m_myMark->GetGridData().allianceID : PlayerAlliance()};
+    if (m_myMark) {
+        m_myMark->SetShow(true);
+        m_myMark->SetGridData(m_curData);
+    }
+    m_isEditMode = false;
+}
+
+void EditMap::Move(int idx) {
+    if (idx == m_curIndex) return;
+    const Vector2Int to(WorldTool::IdxToGirdPos(idx));
+    // A copy, since each mark asks the scripts, which may leave the mode.
+    for (const Mark& mark : std::vector(m_myCenterHTile)) {
+        if (mark) mark->Move(to.x, to.y);
+    }
+    if (m_myMark) m_myMark->Move(to.x, to.y);
+    m_curIndex = idx;
+    if (m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
+}
+
+int EditMap::GetCurIdx() const {
+    const auto isUnusable = [](const Mark& mark) { return mark && !mark->CanGet(); };
+    return isUnusable(m_myMark) || std::ranges::any_of(m_myCenterHTile, isUnusable) ? -1 : m_curIndex;
+}
+
+void EditMap::AddAllianceCastle(int idx, int length, int64_t allianceID) {
+    using enum MARK_TILE_TYPE;
+    if (HTileCaches.contains(idx) || !m_myMark) return;
+    const bool isOwn = allianceID == m_myMark->GetGridData().allianceID;
+    CreatBigTile(idx, {length, EDIT_TYPE::None, isOwn ? Union_Building_Same : Union_Building_Dif, None, allianceID});
+}
+
+void EditMap::CreatBigTile(int aimIdx, const GridData& data) {
+    const Mark mark = CreateMark(HTile_Y, data);
+    if (!mark) return;
+    mark->SetPos(aimIdx);
+    HTileCaches[aimIdx] = mark;
+}
+
+void EditMap::RemoveAllianceCastle(int idx) {
+    const auto entry = HTileCaches.find(idx);
+    if (entry == HTileCaches.end()) return;
+    if (entry->second) entry->second->Destory();
+    HTileCaches.erase(entry);
+}
+
+void EditMap::MoveAboutAllianceCastle() {
+    if (!m_myMark) return;
+    const bool isCrossed = std::ranges::any_of(HTileCaches, [this](const auto& entry) {
+        const Mark& castle = entry.second;
+        return castle && castle->GetGridData().allianceID != PlayerAlliance() &&
+               WorldTool::CheckAreaCross(castle->GetPos(), castle->GetScale() / 2, m_myMark->GetPos(),
+                                         m_myMark->GetScale() / 2, true);
+    });
+    const GridData& looks = m_myMark->GetGridData();
+    m_myMark->SetColor(isCrossed ? looks.erColor : looks.okColor);
+}
+
+}  // namespace GameFramework

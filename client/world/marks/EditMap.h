@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "client/world/WorldTool.h"
+#include "client/world/marks/MarkTile.h"
+#include "engine/base/OrderedMap.h"
+
+namespace GameFramework {
+
+/// The world map's marks. Outside the edit mode a cursor shows a cell. Inside it the square of a placement follows the
+/// camera, and each of its cells shows whether it may be used. A grid text is described at `GridData::Parse`; a
+/// malformed one throws before anything has changed.
+class EditMap {
+public:
+    explicit EditMap(Engine::Handle<Engine::Transform> parent);
+    /// Destroys every mark. Later calls find none and make none.
+    void DestoryEditMap();
+
+    // These four do nothing in the edit mode.
+
+    void ShowGrid(int curIdx, MARK_TILE_TYPE type);
+    void SetHTileType(MARK_TILE_TYPE type);
+    void HideGrid();
+    void ShowMultiGrid(int curIdx, std::string_view gridData);
+
+    void ChangeEditMode(bool mode, int curIndex, std::string_view data);
+    bool IsEditMode() const { return m_isEditMode; }
+    void Move(int idx);
+    /// The placement's cell, or -1 when one of its cells cannot be used.
+    int GetCurIdx() const;
+
+    /// The ranges that an alliance's placement is checked against. The first given for a cell stays.
+    void AddAllianceCastle(int idx, int length, int64_t allianceID);
+    void RemoveAllianceCastle(int idx);
+
+    /// The diamond inscribed in the atlas's cell of that number.
+    MarkTile::Coordinates RefreshUV(int id) const;
+
+private:
+    using Mark = Engine::Handle<MarkTile>;
+
+    void Enter(int curIndex, const std::vector<GridData>& entries);
+    void Leave();
+    /// Empty when the template is missing.
+    Mark CreateMark(const Engine::Vector3& lift, const GridData& data);
+    /// Puts the hidden cursor on the cell, and builds the squares round it.
+    void CreateHTile(int curIndex, const std::vector<GridData>& entries);
+    void CreateHTObj(const std::vector<WorldTool::OffSetData>& cells);
+    void CreatBigTile(int aimIdx, const GridData& data);
+    void ClearOtherHTile();
+    void MoveAboutAllianceCastle();
+
+    /// The atlas's columns and rows, and the inset that keeps a cell's neighbours from bleeding in.
+    float m_wCnt, m_hCnt, m_internal;
+    std::shared_ptr<MarkTile::UvTable> m_meshUVDic = std::make_shared<MarkTile::UvTable>();
+    std::string m_templatePath;
+    /// The lift of the cursor and the castles' ranges, and that of a placement's marks.
+    Engine::Vector3 HTile_Y, HTile_Y2;
+
+    Engine::Handle<Engine::Transform> HTileParent;
+    Mark m_myMark;
+    std::vector<Mark> m_myCenterHTile;
+    Engine::OrderedMap<int, Mark> HTileCaches;
+
+    bool m_isEditMode = false;
+    int m_curIndex = 0;
+    GridData m_curData;
+    /// Where the placement started.
+    Engine::Vector2Int m_idxPos{0};
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,37 @@
+// A territory's border, drawn over a ground quad. The x of each further texture coordinate is 0 along an edge to draw.
+#pragma shader "Sample/Border"
+#pragma queue Transparent
+#pragma property _Diffuse color 1 1 1 1
+
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma depth-write off
+#pragma offset -1 -1
+#include "engine/Common.glsl"
+
+VARYING vec3 v_FromEdges;
+
+#ifdef VERTEX
+
+void main()
+{
+    v_FromEdges = vec3(a_Uv1.x, a_Uv2.x, a_Uv3.x);
+    gl_Position = ObjectToClip(a_Position);
+}
+
+#else
+
+uniform vec4 _Diffuse;
+
+void main()
+{
+#ifdef HIDE_EDGE
+    discard;
+#endif
+    float inward = min(v_FromEdges.x, min(v_FromEdges.y, v_FromEdges.z));
+    float line = 1.0 - smoothstep(0.05, 0.07, inward);
+    float glow = 0.4 * (1.0 - smoothstep(0.0, 0.45, inward));
+    o_Color = vec4(_Diffuse.rgb, _Diffuse.a * max(line, glow));
+}
+
+#endif

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/marks/DrawArea.h"
+#include "client/world/marks/DrawLineTool.h"
+#include "engine/graphics/Mesh.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+using WorldTool::Edge;
+
+class WorldMarks : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game.LogIn();
+        Run("Driver.Visit('world') home = LuaHelper.GetMyCastleIdx()");
+        m_home = Map().CurTileIdx();
+    }
+    void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
+
+    void Run(std::string_view script) { m_game.RunScript(script); }
+    static OuterCityMap& Map() { return *OuterCityMgr::Instance()->outerCityMap; }
+    void Pan(float east) {
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(east, 0, 0));
+        Run("Driver.Frames(2)");
+    }
+    static Handle<Transform> Marks() { return OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent()->Find("HTile"); }
+    static std::set<int> PlacementCells() {
+        std::set<int> cells;
+        for (const auto& mark : Marks()->Children()) {
+            if (mark->GetComponent<MarkTile>()->GetMode() != EDIT_TYPE::None) {
+                cells.insert(WorldTool::WorldPosToIdx(mark->Position()));
+            }
+        }
+        return cells;
+    }
+    static void AddSquare(int centre, int64_t alliance) {
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        Map().DrawMapArea(centre, 3, alliance, cells, false);
+    }
+    static int BorderedQuads() {
+        int count = 0;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            count += quad->GetComponent<MeshRenderer>()->SharedMaterials().size() == 2;
+        }
+        return count;
+    }
+
+    Driver::Game m_game{SampleGame(320, 180)};
+    int m_home = 0;
+};
+
+TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
+    Run(R"(assert(not pcall(LuaHelper.SetOuterCityEditMode, true, "3;2;x") and not LuaHelper.GetEditMode()))");
+    for (const int side : {2, 3}) {
+        Run("LuaHelper.GoToIdx(home)");
+        Map().SetEditMode(true, std::to_string(side) + ";2;1;2");
+        Run("assert(LuaHelper.GetEditMode() and LuaHelper.GetCurTileIdxInEditor() == -1)");
+        for (int step = 0; step < 4; ++step) {
+            Pan(-1);
+            std::set<int> square;
+            for (const auto& cell : WorldTool::CreateArea(Map().CurTileIdx(), side, false)) square.insert(cell.idx);
+            EXPECT_EQ(PlacementCells(), square) << side << " at step " << step;
+        }
+        EXPECT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx());
+        Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+        EXPECT_TRUE(PlacementCells().empty());
+    }
+}
+
+TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
+    const auto cursor = Marks()->Child(0)->GetComponent<MarkTile>();
+    Run("LuaHelper.SetOuterCityEditMode(true, '1;2;1;2|5;0;6;2')"
+        "LuaHelper.AddAllianceCastle(home, 5, LuaHelper.DataMgr().m_playerData.AllianceId)"
+        "LuaHelper.AddAllianceCastle(home, 5, 99)");
+    Pan(1);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::WhiteFrame);
+    Run("LuaHelper.CreateAllianceArea(home + 4, 5, 99)");
+    Pan(1);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::RedFrame);
+    Run("LuaHelper.SetOuterCityEditMode(false, '')");
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::HighLight);
+    EXPECT_EQ(cursor->GetScale(), 1);
+}
+
+TEST_F(WorldMarks, ALargeTerritorySwallowsAnyNumberOfSmallOnes) {
+    const auto add = [](int centre, int side) {
+        Map().DrawMapArea(centre, side, 7, WorldTool::CreateArea(centre, side, false), false);
+    };
+    add(m_home, 61);
+    for (int east = -13; east <= 13; east += 2) add(m_home + east, 7);
+    EXPECT_EQ(BorderedQuads(), 0);
+    EXPECT_EQ(DrawArea::Instance()->SideOf(m_home + 60), Edge::rightTop);
+    Map().RemoveMpaArea(m_home);
+    EXPECT_GT(BorderedQuads(), 0);
+    EXPECT_EQ(DrawArea::Instance()->SideOf(m_home + 60), Edge::center);
+}
+
+TEST_F(WorldMarks, RoutesAreSplitClippedAndDeleted) {
+    const auto routes = DrawLineTool::Instance();
+    const Vector2 at = routes->V3ToV2(WorldTool::IdxToWorldPos(m_home));
+    const uint32_t part = routes->AddLine({0, at - Vector2(15, 0), at + Vector2(15, 0), Color(1, 1, 1, 1), 1, true});
+    routes->AddLine({0, at - Vector2(100, 0), at, Color(1, 1, 1, 1)});
+    routes->AddLine({0, at, at, Color(1, 1, 1, 1)});
+    Run("Driver.Frames(1)");
+    const MeshData& mesh = routes->LinesMesh().Data();
+    ASSERT_EQ(mesh.positions.size(), 16u);
+    EXPECT_FLOAT_EQ(mesh.positions[0].x, at.x + 5);
+    EXPECT_FLOAT_EQ(mesh.positions[6].x, at.x - 5);
+    EXPECT_EQ(mesh.colors[0].a + mesh.colors[6].a, 0);
+    EXPECT_NEAR(mesh.uvs[0][8].y, 80 / 0.2f, 0.01f);
+    EXPECT_EQ(mesh.positions[15].x, at.x);
+
+    routes->DelLine(part);
+    Run("Driver.Frames(1)");
+    EXPECT_EQ(mesh.positions.size(), 8u);
+}
+
+TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {
+    const int neighbour = WorldTool::WorldPosToIdx(WorldTool::IdxToWorldPos(m_home) + Vector3(3, 0, 3));
+    const int northCorner = WorldTool::WorldPosToIdx(WorldTool::IdxToWorldPos(m_home) + Vector3(0, 0, 2));
+    AddSquare(m_home, 7);
+    AddSquare(neighbour, 8);
+    EXPECT_EQ(BorderedQuads(), 16);
+    Map().RemoveMpaArea(neighbour);
+    AddSquare(neighbour, 7);
+    EXPECT_EQ(BorderedQuads(), 14);
+    EXPECT_EQ(DrawArea::Instance()->SideOf(northCorner), Edge::left);
+
+    Run("LuaHelper.GoToIdx(home + 100) LuaHelper.GoToIdx(home)");
+    EXPECT_EQ(BorderedQuads(), 0);
+    Run("LuaHelper.checkGridListInDraw(nil)"
+        "LuaHelper.checkGridListInDraw(GameFramework.WorldTool.CreateArea(home, 3, true))");
+    EXPECT_EQ(BorderedQuads(), 7);
+}
+
+}  // namespace
+}  // namespace GameFramework
