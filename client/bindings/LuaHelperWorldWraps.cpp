@@ -106,12 +106,19 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
 
 const LuaHelperTheme kMarks([](ScopeBinder helper) {
     const auto show = OnMap(&OuterCityMap::ShowGrid);
-    helper.Function("ShowGrid", [=](const Vector2& pos, int frame) { show(WorldTool::GridPosToIdx(pos), static_cast<MARK_TILE_TYPE>(frame)); })
+    helper
+        .Function("ShowGrid",
+                  [=](const Vector2& pos, int frame) {
+                      show(WorldTool::GridPosToIdx(pos), static_cast<MARK_TILE_TYPE>(frame));
+                  })
         .Function("ShowHighLightByIdx", [=](int idx) { show(idx, MARK_TILE_TYPE::HighLight); })
         .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid))
         .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid))
         .Function("HideAllHighLight", OnMap(&OuterCityMgr::HideHightLightGrids))
-        .Function("SetOuterCityEditMode", [set = OnMap(&OuterCityMgr::SetEditMode)](bool isEdit, const std::optional<std::string>& passData) { set(isEdit, passData.value_or("")); })
+        .Function("SetOuterCityEditMode",
+                  [set = OnMap(&OuterCityMgr::SetEditMode)](bool isEdit, const std::optional<std::string>& passData) {
+                      set(isEdit, passData.value_or(""));
+                  })
         .Function("GetEditMode", OnMap(&OuterCityMap::IsEditMode))
         .Function("AddAllianceCastle", OnMap(&OuterCityMap::AddAllianceCastle))
         .Function("GetCurTileIdxInEditor", [] {
@@ -122,15 +129,21 @@ const LuaHelperTheme kMarks([](ScopeBinder helper) {
 
 const LuaHelperTheme kTerritories([](ScopeBinder helper) {
     using Cells = std::vector<WorldTool::OffSetData>;
-    helper.Function("CreateAllianceArea", [](int idx, int length, int AllianceID) {
-            if (const auto scene = Current<OuterCityMgr>()) scene->CreateAllianceArea(idx, length, AllianceID);
-        })
-        .Function("DrawMapArea", [](int aimIdx, int length, int64_t allianceID, const Cells& list) {
-            if (const auto map = Current<OuterCityMap>()) map->DrawMapArea(aimIdx, length, allianceID, list, false);
-        })
-        .Function("checkGridListInDraw", [check = OnMap(&OuterCityMap::CheckGridInDraw)](const std::optional<Cells>& list) {
-            if (list) std::ranges::for_each(*list, check);
-        })
+    helper
+        .Function("CreateAllianceArea",
+                  [](int idx, int length, int AllianceID) {
+                      if (const auto scene = Current<OuterCityMgr>())
+                          scene->CreateAllianceArea(idx, length, AllianceID);
+                  })
+        .Function("DrawMapArea",
+                  [](int aimIdx, int length, int64_t allianceID, const Cells& list) {
+                      if (const auto map = Current<OuterCityMap>())
+                          map->DrawMapArea(aimIdx, length, allianceID, list, false);
+                  })
+        .Function("checkGridListInDraw",
+                  [check = OnMap(&OuterCityMap::CheckGridInDraw)](const std::optional<Cells>& list) {
+                      if (list) std::ranges::for_each(*list, check);
+                  })
         .Function("RemoveMpaArea", OnMap(&OuterCityMap::RemoveMpaArea))
         .Function("ShowAllianceArea", OnMap(&OuterCityMgr::ShowMapArea))
         .Function("CleanAllSpreadEffect", [] {
@@ -138,25 +151,30 @@ const LuaHelperTheme kTerritories([](ScopeBinder helper) {
         });
 });
 
-uint32_t DrawLine(const Vector3& start, const Vector3& end, const Color& color, float speed, bool isPart, bool isHeadPart) {
+uint32_t DrawLine(const Vector3& start, const Vector3& end, const Color& color, float speed, bool isPart,
+                  bool isHeadPart) {
     const auto routes = DrawLineTool::Instance();
     if (!routes) return 0;
     return routes->AddLine({0, routes->V3ToV2(start), routes->V3ToV2(end), color, speed, isPart, isHeadPart});
 }
 
-uint32_t DrawLineBetweenPoints(float startX, float startY, float startZ, float endX, float endY, float endZ, float r, float g, float b, float a, float speed, bool isPart) {
+uint32_t DrawLineBetweenPoints(float startX, float startY, float startZ, float endX, float endY, float endZ, float r,
+                               float g, float b, float a, float speed, bool isPart) {
     return DrawLine({startX, startY, startZ}, {endX, endY, endZ}, {r, g, b, a}, speed, isPart, true);
 }
 
-uint32_t DrawLineBetweenCells(int startIdx, int endIdx, int startSizeX, int startSizeY, int endSizeX, int endSizeY, float r, float g, float b, float a, float speed, bool isPart, bool isHeadPart) {
-    return DrawLine(WorldTool::IdxToCenterPos(startIdx, startSizeX, startSizeY), WorldTool::IdxToCenterPos(endIdx, endSizeX, endSizeY), {r, g, b, a}, speed, isPart, isHeadPart);
+uint32_t DrawLineBetweenCells(int startIdx, int endIdx, int startSizeX, int startSizeY, int endSizeX, int endSizeY,
+                              float r, float g, float b, float a, float speed, bool isPart, bool isHeadPart) {
+    return DrawLine(WorldTool::IdxToCenterPos(startIdx, startSizeX, startSizeY),
+                    WorldTool::IdxToCenterPos(endIdx, endSizeX, endSizeY), {r, g, b, a}, speed, isPart, isHeadPart);
 }
 
 const LuaHelperTheme kRoutes([](ScopeBinder helper) {
     helper.Function("DrawLine", &DrawLineBetweenPoints, &DrawLineBetweenCells)
-        .Function("DelLine", [](uint32_t targetLineID) {
-            if (const auto routes = DrawLineTool::Instance()) routes->DelLine(targetLineID);
-        })
+        .Function("DelLine",
+                  [](uint32_t targetLineID) {
+                      if (const auto routes = DrawLineTool::Instance()) routes->DelLine(targetLineID);
+                  })
         .Function("ClearLine", [] {
             if (const auto routes = DrawLineTool::Instance()) routes->Clear();
         });

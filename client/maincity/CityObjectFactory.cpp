@@ -15,6 +15,7 @@
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/StaticBatching.h"
 #include "engine/motion/TrailRenderer.h"
@@ -279,7 +280,7 @@ void CityObjectFactory::LeaveScene() {
     DestroyEntities(m_settings->sceneInstanceObjects);
     UnInitializeSpriteSystem();
     UnLoadPathManager();
-    // TODO(world): MemoryPoolMgr's Clear
+    MemoryPoolMgr::Instance().Clear();
     hudStructList.clear();
     Destroy(std::exchange(instanceReplaceItem, {}));
 }

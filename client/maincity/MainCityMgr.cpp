@@ -19,6 +19,7 @@
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
+#include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Layers.h"
@@ -112,7 +113,7 @@ void MainCityMgr::CreateCityLifeRefObject(bool exists) {
 
 void MainCityMgr::OnEnterScene() {
     UIManager::SetHUDLayerScale(false);
-    // TODO(world): MemoryPoolMgr's Fill
+    MemoryPoolMgr::Instance().Fill();
     CreateCityLifeRefObject(true);
     if (sceneSetings) {
         ApplyLighting();

@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "client/world/WorldTool.h"
 #include "client/world/OuterCityMgrBase.h"
+#include "client/world/WorldTool.h"
 #include "engine/base/Math.h"
 
 namespace GameFramework {

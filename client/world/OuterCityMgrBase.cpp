@@ -8,14 +8,14 @@
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/map/WorldVisionMgr.h"
+#include "client/world/marks/DrawArea.h"
+#include "client/world/marks/DrawLineTool.h"
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldEffect.h"
 #include "client/world/objects/WorldNatureObject.h"
-#include "client/world/marks/DrawArea.h"
-#include "client/world/marks/DrawLineTool.h"
-#include "engine/graphics/Camera.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Log.h"
+#include "engine/graphics/Camera.h"
 
 namespace GameFramework {
 
@@ -48,7 +48,8 @@ void OuterCityMgrBase::OnEnterScene() {
     PrepareObjectsRoot();
     if (ResourceMgr::IS_AB_MODE) {
         for (const char* land : {"map", "snowland", "grassland", "desertland", "common"}) {
-            ResourceLoader::PreReadBundle(objsRootNodeGObj, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
+            ResourceLoader::PreReadBundle(
+                objsRootNodeGObj, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
         }
     }
     // TODO(render): EffectSwitch::SetMainCityPostEffects(false)

@@ -145,5 +145,5 @@ def generate(out):
     write_layers(out)
     for name, tiles, first in ("lowlands", FIRST_ATLAS, 810), ("highlands", SECOND_ATLAS, 923):
         out.write(f"{FOLDER}{name}.png", atlas(tiles, first).encode())
-        material = {"shader": "Engine/Lit", "keywords": ["CUTOUT"], "textures": {"_MainTex": f"./{name}.png"}}
+        material = {"shader": "./land.shader", "keywords": ["CUTOUT"], "textures": {"_MainTex": f"./{name}.png"}}
         out.write(f"{FOLDER}{name}.mat", material)

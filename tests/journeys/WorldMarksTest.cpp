@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"

@@ -6,8 +6,8 @@
 #include "client/world/map/GroundQuads.h"
 #include "client/world/map/NatureSlots.h"
 #include "client/world/map/OuterCityAreaEdgeEffect.h"
-#include "client/world/marks/EditMap.h"
 #include "client/world/map/TileEnumerator.h"
+#include "client/world/marks/EditMap.h"
 
 namespace Pannix {
 class TouchCameraRig;

@@ -91,7 +91,8 @@ void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {
 std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
     const auto entry = m_drawList.extract(idx);
     if (!entry) return std::nullopt;
-    if (const Handle<MeshRenderer> render = entry.mapped().render) render->SetSharedMaterials({render->SharedMaterial()});
+    if (const Handle<MeshRenderer> render = entry.mapped().render)
+        render->SetSharedMaterials({render->SharedMaterial()});
     return entry.mapped();
 }
 

@@ -20,14 +20,21 @@ struct Halves {
 Halves HalvesOf(Edge side) {
     switch (side) {
         case left:
-        case right: return {side, center};
+        case right:
+            return {side, center};
         case top:
-        case bottom: return {center, side};
-        case leftBottom: return {left, bottom};
-        case rightBottom: return {right, bottom};
-        case leftTop: return {left, top};
-        case rightTop: return {right, top};
-        default: return {};
+        case bottom:
+            return {center, side};
+        case leftBottom:
+            return {left, bottom};
+        case rightBottom:
+            return {right, bottom};
+        case leftTop:
+            return {left, top};
+        case rightTop:
+            return {right, top};
+        default:
+            return {};
     }
 }
 

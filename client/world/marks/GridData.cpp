@@ -1,9 +1,9 @@
 #include "client/world/marks/GridData.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/base/Text.h"
 

@@ -29,8 +29,11 @@ TEST(TileEnumerator, WrapsRoundTheSideAndKnowsOnlyWhatDidNot) {
 TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
     const GroundAtlas atlas{.inset = 0};
     // In sixteenths, the top and the right corner of the n-th diamond.
-    const std::tuple<int, Vector2, Vector2> cases[] = {
-        {1, {1, 16}, {2, 15}}, {8, {15, 16}, {16, 15}}, {9, {2, 15}, {3, 14}}, {15, {14, 15}, {15, 14}}, {16, {1, 14}, {2, 13}}};
+    const std::tuple<int, Vector2, Vector2> cases[] = {{1, {1, 16}, {2, 15}},
+                                                       {8, {15, 16}, {16, 15}},
+                                                       {9, {2, 15}, {3, 14}},
+                                                       {15, {14, 15}, {15, 14}},
+                                                       {16, {1, 14}, {2, 13}}};
     for (const auto& [n, top, right] : cases) {
         EXPECT_EQ(atlas.CoordinatesOf(n)[0] * 16.0f, top) << n;
         EXPECT_EQ(atlas.CoordinatesOf(n)[1] * 16.0f, right) << n;

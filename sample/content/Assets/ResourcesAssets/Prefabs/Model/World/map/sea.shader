@@ -33,7 +33,7 @@ void main()
     float gust = sin(at.x * 3.1 - at.y * 1.7 - u_Time.x * 0.5);
     vec3 water = mix(_Color.rgb, _Crest.rgb, 0.5 * smoothstep(0.8, 0.95, swell * gust));
     float frozen = smoothstep(_IceBlendPosMax, _IceBlendPosMin, at.y);
-    o_Color = vec4(SurfaceFog(mix(water, _Ice.rgb, frozen) * SurfaceLight(SurfaceNormal(), 1.0)), 1.0);
+    o_Color = vec4(SurfaceFog(mix(water, _Ice.rgb, frozen)), 1.0);
 }
 
 #endif
