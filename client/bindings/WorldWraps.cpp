@@ -73,7 +73,7 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .New(Construct<OuterCityMgr>)
         .Variable("Instance", &OuterCityMgr::Instance)
         .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
-    // TODO(maincity): the timeline operations
+    // TODO(world): the timeline operations
     // TODO(render): ChangeWeather
 }
 

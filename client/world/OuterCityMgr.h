@@ -18,7 +18,7 @@ public:
     void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) override;
     void OnEnterSceneComplete() { EnterOver(); }
     // TODO(render): OnEnterGame makes the weather system, ChangeWeather switches it, and leaving tells it
-    // TODO(maincity): the timeline player and its ten operations
+    // TODO(world): the timeline player and its ten operations
 
     void ShowHighLightGrid(int x, int y);
     void HideHightLightGrids();
