@@ -22,7 +22,7 @@ constexpr std::string_view kListen = R"(
     end
     Forget()
     for _, id in ipairs(ids) do
-        GameEvent.On(id, function(...) table.insert(heard[id], { ... }) end)
+        GameEvent.On(id, function(...) table.insert(heard[id], { zoom = LuaHelper.GetCameraControllerCur(), ... }) end)
     end
     home = LuaHelper.GetMyCastleIdx())";
 
@@ -35,9 +35,9 @@ protected:
     void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
 
     void Run(std::string_view script) { m_game.RunScript(script); }
-    void Pan(float east) {
+    void Pan(float east, float south = 0) {
         Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-        camera.SetPosition(camera.Position() + Vector3(east, 0, 0));
+        camera.SetPosition(camera.Position() + Vector3(east, 0, -south));
         Run("Driver.Frames(1)");
     }
     /// Of the objects that a buffer of the pool has lent, the positions.
@@ -59,14 +59,14 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
            assert(#heard[49] == 0 and not LuaHelper.CheckCameraMoveOver())
            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
            assert(heard[49][1][1] == home + 4 and heard[49][1][2] == true)
-           assert(math.abs(LuaHelper.GetCameraControllerCur() - 12) < 0.01)
+           assert(math.abs(heard[16][1].zoom - 28) < 0.01 and math.abs(heard[49][1].zoom - 12) < 0.01)
            Driver.Frames(20)
            assert(LuaHelper.GetCurTileId() == home + 4)
            Forget())");
     const auto scenery = Shown("WorldNatureObject");
     Pan(1.5f);
     Run("assert(#heard[50] == 0)");
-    Pan(1.5f);
+    Pan(1.5f, 1);  // Odd columns lie half a cell further south.
     Run("assert(#heard[50] == 1 and #heard[50][1][1] == 36 and #heard[50][1][2] == 36) Driver.Frames(20) Forget()");
 
     for (int step = 0; step < 10; ++step) Pan(6);
