@@ -17,8 +17,8 @@ struct RaycastHit {
 namespace Physics {
 
 /// Objects on this layer are passed over unless a mask asks for them.
-inline constexpr int kIgnoreRaycastLayer = 2;
-inline constexpr uint32_t kDefaultRaycastLayers = ~Layers::Bit(kIgnoreRaycastLayer);
+inline constexpr int kUntouchableLayer = 2;
+inline constexpr uint32_t kDefaultRaycastLayers = ~Layers::Bit(kUntouchableLayer);
 
 /// The nearest collider, trigger or not, that the ray enters.
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),

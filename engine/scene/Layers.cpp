@@ -7,7 +7,7 @@ namespace Engine::Layers {
 namespace {
 
 std::array<std::string, kCount>& Names() {
-    static std::array<std::string, kCount> names{"Default", "", "Ignore Raycast", "", "", "UI"};
+    static std::array<std::string, kCount> names{"Default", "", "Untouchable", "", "", "UI"};
     return names;
 }
 

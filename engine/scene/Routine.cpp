@@ -1,5 +1,7 @@
 #include "engine/scene/Routine.h"
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/scene/RoutineRun.h"
@@ -74,7 +76,14 @@ void RoutineRun::ResumeAll(Moment moment) {
     // Routines started during the walk lie beyond `count`, and have just had their turn.
     for (size_t i = 0, count = routines.size(); i < count && i < routines.size(); ++i) {
         const std::shared_ptr<RoutineRun> run = routines[i];
-        if (!run->m_done && run->m_moment == moment && run->m_isOver()) run->Resume();
+        if (run->m_done || run->m_moment != moment) continue;
+        std::optional<bool> isOver;
+        Log::Guard([&] { isOver = run->m_isOver(); });
+        if (!isOver) {
+            run->Stop();  // A wait that throws ends its routine, as a throw in the body does.
+        } else if (*isOver) {
+            run->Resume();
+        }
     }
 }
 

@@ -15,10 +15,9 @@ public:
         m_root = CopyTree(original, nullptr);
         m_root->Detach();
         m_root->AttachTo(parent);
-        for (const auto& [from, to] : m_components) {
-            Fields::Of(*to).CopyFrom(Fields::Of(*from), m_copies);
-            Log::Guard([to = to] { to->OnFieldsChanged(); });
-        }
+        for (const auto& [from, to] : m_components) Fields::Of(*to).CopyFrom(Fields::Of(*from), m_copies);
+        // Only now, so that a hook may read the other components.
+        for (const auto& [from, to] : m_components) Log::Guard([to = to] { to->OnFieldsChanged(); });
     }
 
     Transform& Root() const { return m_root->GetTransform(); }

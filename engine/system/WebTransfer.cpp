@@ -1,5 +1,6 @@
 #include "engine/system/WebTransfer.h"
 
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -169,7 +170,8 @@ bool WebTransfer::Open() {
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_BUFFERSIZE, kReceiveBufferSize);
-    set(CURLOPT_TIMEOUT_MS, m_order.timeout > 0 ? std::max(1L, std::lrint(m_order.timeout * 1000.0)) : 0L);
+    const double milliseconds = std::clamp(m_order.timeout * 1000.0, 1.0, double{std::numeric_limits<int>::max()});
+    set(CURLOPT_TIMEOUT_MS, m_order.timeout > 0 ? std::lrint(milliseconds) : 0L);
     set(CURLOPT_NOBODY, long{m_order.method == "HEAD"});
     if (m_order.method == "POST") {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_order.body.size()));

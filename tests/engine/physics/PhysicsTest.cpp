@@ -30,7 +30,7 @@ TEST_F(PhysicsTest, ARayPicksTheNearestColliderThatItMaySee) {
     EXPECT_EQ(Physics::Raycast(ray)->collider.As<BoxCollider>(), near);
     EXPECT_TRUE(Testing::Near(Physics::Raycast(ray)->point, {0, 0, 5 - std::sqrt(2.0f)}));
     EXPECT_FALSE(Physics::Raycast(ray, 3));
-    near->Owner().SetLayer(Physics::kIgnoreRaycastLayer);
+    near->Owner().SetLayer(Physics::kUntouchableLayer);
     EXPECT_EQ(Physics::Raycast(ray)->collider.As<BoxCollider>(), far);
     far->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(ray));

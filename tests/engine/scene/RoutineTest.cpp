@@ -13,6 +13,16 @@ void Mark(const char* what) {
     SceneTest::trace += fmt::format("{}@{} ", what, Time::FrameCount());
 }
 
+struct BrittleRequest {
+    bool IsDone() const { return broken ? throw std::runtime_error("broken") : false; }
+    bool broken = false;
+};
+
+Routine Awaits(std::shared_ptr<BrittleRequest> request) {
+    co_await request;
+    Mark("unreached");
+}
+
 Routine Inner() {
     co_await NextFrame();
     Mark("inner");
@@ -78,6 +88,16 @@ TEST_F(RoutineTest, EndsFromWithinAndFreesItsFrame) {
         routine.Stop();
         EXPECT_EQ(count.use_count(), 1);
     }
+}
+
+TEST_F(RoutineTest, AWaitThatThrowsEndsOnlyItsRoutine) {
+    const auto request = std::make_shared<BrittleRequest>();
+    const RoutineHandle routine = NewHost()->StartRoutine(Awaits(request));
+    request->broken = true;
+    Frames(2);
+    EXPECT_TRUE(routine.IsDone());
+    EXPECT_EQ(log.Count("broken"), 1);
+    EXPECT_EQ(Trace(), "");
 }
 
 TEST_F(RoutineTest, DoesNotStartOnAnInactiveObject) {
