@@ -29,3 +29,10 @@ std::optional<std::string> AESDecrypt(std::string_view data, std::string_view ke
 std::optional<Engine::Bytes> AESDecrypt(Engine::ByteSpan data, std::string_view key);
 
 }  // namespace GameFramework::EncryptAES
+
+namespace GameFramework {
+
+/// Has no members: the cipher above is all the protection that messages get.
+class MsgSecurityUtils {};
+
+}  // namespace GameFramework

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/network/connection/FrameReader.h"
+#include "engine/base/ByteReader.h"
 #include "engine/base/Bytes.h"
 
 namespace GameFramework {
@@ -50,6 +51,13 @@ public:
     void WriteMessage(Engine::ByteSpan body, std::uint16_t msgId, bool isGameProto);
     void Close();
     void Dispose() { Close(); }
+    /// A client is ready once it is made.
+    void Init() {}
+
+    /// What is left to read; 0 for no stream.
+    static std::int64_t RemainStreamLength(const Engine::ByteReader* stream) {
+        return stream ? static_cast<std::int64_t>(stream->Remaining()) : 0;
+    }
 
 private:
     class SocketState;
