@@ -125,6 +125,8 @@ void NetworkManager::OnUpdate() {
     for (int budget = MAX_DISPATCH_PROTO_PER_FRAME; budget > 0; --budget) {
         const std::optional<MessageQueue::Entry> entry = mSCMassage.Take();
         if (!entry) return;
+        // Before a ping's reply resets the server's clock, by which the arrival is dated.
+        CollectPingArrival();
         DispatchHostOrLuaMsg(entry->id, entry->body);
     }
 }

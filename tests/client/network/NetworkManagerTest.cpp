@@ -170,6 +170,21 @@ TEST_F(NetworkManagerTest, PingsMoveTheServerClock) {
     EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
 }
 
+TEST_F(NetworkManagerTest, ALongFrameWithAReplyWaitingIsNoSilence) {
+    LogIn();
+    const auto pings = [&] { return std::ranges::count(server.Received(), 2, &StandIns::GameMessage::id); };
+    for (int frame = 0; frame < 150 && pings() < 2; ++frame) {
+        Pass(client.kFrame);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    // The reply is eight seconds old when it sets the server's clock, which therefore goes back.
+    ticks += 8 * Engine::WallClock::kTicksPerSecond;
+    Pass(2.5);
+    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
 TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
     LogIn();
     for (int round = 0; round < 4; ++round) {
