@@ -72,13 +72,13 @@ void BindFramework(Binder& lua) {
 
     GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
 
-    // TODO(world): GameFramework_RebelsControlWrap::Register(lua);
+    GameFramework_RebelsControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MonsterControlWrap::Register(lua);
+    GameFramework_MonsterControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MarchControlWrap::Register(lua);
+    GameFramework_MarchControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MarchFightControlWrap::Register(lua);
+    GameFramework_MarchFightControlWrap::Register(lua);
 
     GameFramework_OuterCityMgrWrap::Register(lua);
 
