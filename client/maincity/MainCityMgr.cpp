@@ -170,7 +170,7 @@ Routine MainCityMgr::DelayShowScene() {
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
     co_await NextFrame();
 
-    // TODO(sprites): objectFactory->SetCitySoliderShow(true)
+    objectFactory->SetCitySoliderShow(true);
     // TODO(render): SetMainCityPostEffects(the current quality); objectFactory->SetBakeMirrorCamera(the main camera)
     SceneBase::OnShowScene();
 }
@@ -229,7 +229,7 @@ void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
     // TODO(render): EffectSwitch::SetMainCityPostEffects(false); objectFactory->SetBakeMirrorCamera(nullptr)
-    // TODO(sprites): objectFactory->SetCitySoliderShow(false)
+    objectFactory->SetCitySoliderShow(false);
     LeaveOver();
 }
 
