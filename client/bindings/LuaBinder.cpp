@@ -28,7 +28,7 @@ void BindTools(Binder& lua) {
     lua.BeginModule("Tool");
     GameFramework_Tool_LuaHelperWrap::Register(lua);
 
-    // TODO(scenes): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
+    GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
 
     GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
@@ -84,7 +84,7 @@ void BindFramework(Binder& lua) {
 
     GameFramework_WorldToolWrap::Register(lua);
 
-    // TODO(world): GameFramework_GuildBadgeWrap::Register(lua);
+    GameFramework_GuildBadgeWrap::Register(lua);
 
     GameFramework_ScreenOrientationToolWrap::Register(lua);
 

@@ -4,7 +4,8 @@ from generators.crowds import atlas
 from kit import figures as f
 from kit import gltf
 from kit import palette as p
-from kit.mesh import box, cone, sphere
+from kit import png
+from kit.mesh import box, cone, plane, sphere
 
 # The marches' cloth is painted in this key colour; their shader dyes it in the colour of the march's camp.
 KEY = p.rgb(0x33CC33)
@@ -63,7 +64,113 @@ def beast():
     return (body + head + ears + legs + tail).scaled(0.35).turned(y=-90)
 
 
+BADGE_SHADER = """// An alliance's badge: the frame's red is its rim, its alpha the badge's outline; the pattern's alpha is the emblem.
+#pragma shader "Sample/Badge"
+#pragma queue Transparent
+#pragma property _MainTex texture white
+#pragma property _BackTex texture white
+#pragma property _BackBlackColor color 1 1 1 1
+#pragma property _BackWhiteColor color 1 1 1 1
+#pragma property _Dissolve float 0
+
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma cull off
+#include "engine/Common.glsl"
+
+VARYING vec2 v_Uv;
+
+#ifdef VERTEX
+
+void main()
+{
+    v_Uv = a_Uv0.xy;
+    gl_Position = ObjectToClip(a_Position);
+}
+
+#else
+
+uniform sampler2D _MainTex;
+uniform sampler2D _BackTex;
+uniform vec4 _BackBlackColor;
+uniform vec4 _BackWhiteColor;
+uniform float _Dissolve;
+
+void main()
+{
+    vec4 frame = texture(_BackTex, v_Uv);
+    vec4 pattern = texture(_MainTex, v_Uv);
+    vec3 field = vec3(0.13, 0.16, 0.24) + 0.12 * v_Uv.y;
+    vec3 colour = mix(field, _BackBlackColor.rgb, pattern.a);
+    colour = mix(colour, _BackWhiteColor.rgb * (0.75 + 0.25 * v_Uv.y), frame.r);
+    float alpha = frame.a * (1.0 - smoothstep(v_Uv.y - 0.05, v_Uv.y + 0.05, _Dissolve * 1.1));
+    if (alpha < 0.01) discard;
+    o_Color = vec4(colour, alpha);
+}
+
+#endif
+"""
+
+
+def shield(u, v):
+    """How far inside a heater shield a point is, in picture units: negative outside."""
+    x, y = abs(u - 0.5), v
+    width = 0.44 if y > 0.45 else 0.44 * max(0.0, (y - 0.04) / 0.41) ** 0.7
+    return min(width - x, 0.95 - y, y - 0.04)
+
+
+def round_frame(u, v):
+    return 0.46 - ((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5
+
+
+def frame_picture(inside):
+    def colour(u, v):
+        depth = inside(u, v)
+        alpha = min(1.0, max(0.0, depth * 80 + 0.5))
+        rim = 1.0 if depth < 0.07 else 0.0
+        return (rim, rim, rim, alpha)
+
+    return png.paint(128, 128, colour)
+
+
+def star(u, v):
+    import math
+
+    x, y = u - 0.5, v - 0.55
+    radius, angle = math.hypot(x, y), math.atan2(y, x)
+    arm = math.cos(5 * (angle - math.pi / 2)) * 0.5 + 0.5
+    return 1.0 if radius < 0.12 + 0.14 * arm ** 3 else 0.0
+
+
+def tower(u, v):
+    x, y = abs(u - 0.5), v
+    body = x < 0.12 and 0.25 < y < 0.62
+    merlons = 0.62 <= y < 0.7 and (x < 0.035 or 0.07 < x < 0.14)
+    gate = x < 0.04 and y < 0.36
+    return 1.0 if (body or merlons) and not gate else 0.0
+
+
+def pattern_picture(shape):
+    return png.paint(128, 128, lambda u, v: (1, 1, 1, shape(u, v)))
+
+
+def badge_files(out):
+    folder = "Art/Badge/"
+    out.write(folder + "frame_shield.png", frame_picture(shield).encode())
+    out.write(folder + "frame_round.png", frame_picture(round_frame).encode())
+    out.write(folder + "pattern_star.png", pattern_picture(star).encode())
+    out.write(folder + "pattern_tower.png", pattern_picture(tower).encode())
+    common = "Prefabs/Model/World/Common/"
+    out.write(common + "badge.shader", BADGE_SHADER)
+    material = out.write(common + "badge.mat", {"shader": "./badge.shader"})
+    # Standing up, facing the camera's side of the map.
+    face = plane(1.3, 1.3, p.WHITE).turned(x=-90).moved(y=0.65)
+    model = out.write(common + "badge_model.glb", gltf.encode(face, material))
+    out.write(common + "badge.prefab", {"children": [{"name": "model", "template": model}], "components": {"LuaEngineCompomentHelp": {}}})
+
+
 def generate(out):
+    badge_files(out)
     atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY))
     atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear())
     atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods())

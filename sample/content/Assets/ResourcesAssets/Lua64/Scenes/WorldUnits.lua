@@ -18,7 +18,7 @@ end
 local REBEL_ATTACK_EVERY = 12
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
-WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, clock = 0 }
+WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {}, clock = 0 }
 
 HostLuaHelper.variables.march_width = 18
 HostLuaHelper.variables.march_dragon_width = 24
@@ -43,8 +43,34 @@ local function Place(path, cell, ready)
     end)
 end
 
+-- Each alliance's badge: its pattern, its frame, and their colours.
+local BADGES = {
+    { "Art/Badge/pattern_star", "Art/Badge/frame_shield", Vector3.New(250, 215, 90), Vector3.New(60, 120, 220) },
+    { "Art/Badge/pattern_tower", "Art/Badge/frame_round", Vector3.New(240, 240, 240), Vector3.New(200, 60, 55) },
+    { "Art/Badge/pattern_star", "Art/Badge/frame_round", Vector3.New(90, 60, 30), Vector3.New(235, 190, 60) },
+}
+
+-- A badge turns above every castle of an alliance.
+local function AddBadge(unit)
+    Place("badge", unit.cell, function(object)
+        object.transform.position = object.transform.position + Vector3.New(0, 1.3, 0)
+        local look = BADGES[(unit.alliance - 1) % #BADGES + 1]
+        local badge = GameFramework.GuildBadge.New(object)
+        badge:SetBadgeParam(look[1], look[2])
+        badge:SetPatternColor(look[3])
+        badge:SetframeColor(look[4])
+        object:GetComponent("LuaEngineCompomentHelp"):StartUnlockBadgeAnimator()
+        WorldUnits.badges[#WorldUnits.badges + 1] = badge
+    end)
+end
+
 local function AddCastle(unit)
+    -- The castle takes the place of the scenery round it.
+    for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do
+        LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
+    end
     Place("castle", unit.cell, function() end)
+    AddBadge(unit)
     local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
     for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
     LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
@@ -183,5 +209,7 @@ end)
 
 -- Leaving the map takes every unit with it.
 GameEvent.On(Event.SCENE_LEAVE, function()
+    for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
+    WorldUnits.badges = {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
 end)
