@@ -5,6 +5,7 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
@@ -24,6 +25,7 @@ using namespace GameFramework;
 
 constexpr int kMostDraws = 100;
 constexpr int kTerritories = 20;
+constexpr int kScenery = 300;
 constexpr int kSoldiersPerMarch = 9;
 constexpr float kPanPerFrame = 0.05f;
 constexpr int kPanFrames = 40;
@@ -89,11 +91,31 @@ int SceneryShown() {
     return shown;
 }
 
+/// Tops the map's own scenery in the window up to `kScenery`, with more of the same trees and rocks.
+int AddScenery() {
+    const char* kinds[] = {"Grassland/oaks", "Grassland/pines", "Grassland/rocks", "Grassland/autumn_oaks"};
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans();
+    const Vector2 home = WorldTool::IdxToGirdPos(Home());
+    int added = 0;
+    for (int n = SceneryShown(); n < kScenery; ++n, ++added) {
+        const std::string path = std::string("Prefabs/Model/World/") + kinds[n % 4];
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<SceneObject>(
+            root, path, [root, home, n](Handle<SceneObject> tree, int) {
+                if (!tree) return;
+                tree->GetTransform().SetParent(root);
+                const Vector2 cell = home + Vector2(n * 7 % 36 - 18, n * 5 % 12 - 6);
+                tree->GetTransform().SetPosition(WorldTool::GridPosToWorldPos(cell));
+            });
+    }
+    return added;
+}
+
 /// Panning at Middle quality over the land, with territories and fifty marches.
 void WorldFrame(benchmark::State& state) {
     const auto game = EnterWorld(1280, 720);
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     AddTerritories();
+    const int added = AddScenery();
     const auto marches = AddMarches(50);
     Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
     int frame = 0;
@@ -104,7 +126,7 @@ void WorldFrame(benchmark::State& state) {
         game->GetPilot().Frames(1);
     });
     state.counters["draws"] = Graphics::LastFrame().draws;
-    state.counters["scenery"] = SceneryShown();
+    state.counters["scenery"] = SceneryShown() + added;
     if (Graphics::LastFrame().draws > kMostDraws) state.SkipWithError("too many draws");
 }
 
