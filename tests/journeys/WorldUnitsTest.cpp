@@ -238,5 +238,41 @@ TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     EXPECT_EQ(object->GetTransform().Position(), parked);
 }
 
+/// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
+/// left with fights running and entered again.
+TEST(WorldUnitsServed, MarchesOfTheServerMeetInFightsThatOutliveALeave) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.RunScript("Driver.Visit('world')");
+    game.RunScript(R"(Driver.Until(function() return #WorldUnits.marches > 0 end, "the server's marches")
+                      local march = WorldUnits.marches[1]
+                      local soldier = march.control:GetEffectPosition(8)
+                      Driver.Frames(1)
+                      assert((march.control.transform.position - soldier).magnitude < 0.5, "slot 8 stands on its march")
+                      Driver.Until(function()
+                          for _, march in ipairs(WorldUnits.marches) do
+                              if GameFramework.MarchFightControl.Instance:FightMarchCount(march.to) == 1
+                                 and march.elapsed < march.seconds then
+                                  joining = march
+                                  return true
+                              end
+                          end
+                      end, "a march on its way to a fight", 60)
+                      Driver.Until(function()
+                          return GameFramework.MarchFightControl.Instance:FightMarchCount(joining.to) == 2
+                      end, "the second march joining", 30)
+                      LuaHelper.GoToIdx(GameFramework.WorldTool.WorldPosToIdx(joining.to))
+                      Driver.Frames(20))");
+    Testing::SavePicture(game, "world-fight");
+    ASSERT_GT(MarchFightControl::Instance()->FightCount(), 0u);
+    game.RunScript("LuaHelper.ReturnLogin()");
+    game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
+    EXPECT_EQ(MarchFightControl::Instance()->FightCount(), 0u) << "the fights went with the map";
+    game.LogIn();
+    game.Visit("world");
+    game.RunScript("Driver.Frames(30)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework
