@@ -1,5 +1,7 @@
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "bench/Comparison.h"
 #include "bench/Fill.h"
 #include "client/camera/CameraController.h"
@@ -31,13 +33,19 @@ constexpr float kPanPerFrame = 0.05f;
 constexpr int kPanFrames = 40;
 
 /// Logged in and on a quiet world map, with nothing of the server's: what stands there is the benchmark's.
-std::unique_ptr<Driver::Game> EnterWorld(int width, int height) {
+std::unique_ptr<Driver::Game> EnterWorld(int width, int height, const std::string& suffix = {}) {
     Log::SetEcho(Log::Echo::Problems);
     auto game =
         std::make_unique<Driver::Game>(Driver::GameOptions{.release = Testing::BuildFolder() / "sample/release",
                                                            .tour = Testing::SourceFolder() / "sample/tour",
                                                            .application = Driver::Pilot::Headless(width, height)});
     game->LogIn();
+    if (!suffix.empty()) {
+        game->RunScript(
+            "GameEvent.On(Event.SCENE_PRE_ENTER, function(type) if type == 2 then "
+            "LuaHelper.LuaSceneInitData({'mapDataKeySuffix', '" +
+            suffix + "'}) end end)");
+    }
     game->RunScript(
         "WorldUnits.quiet = true Driver.Visit('world') Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')");
     return game;
@@ -142,7 +150,29 @@ void MarchFrames(benchmark::State& state) {
     }
 }
 
+/// Panning three columns east and back, each step a refresh of the window, on a map of either size.
+template <bool kSmall>
+void WindowRefresh(benchmark::State& state) {
+    const auto game = EnterWorld(320, 180, kSmall ? "_small" : "");
+    const int side = WorldTool::numberTilesX;
+    if (kSmall && side != 100) state.SkipWithError("the small map did not load");
+    game->RunScript(fmt::format("LuaHelper.GoToIdx({}) Driver.Until(LuaHelper.CheckCameraMoveOver, 'the jump')",
+                                WorldTool::GridPosToIdx(side / 2, side / 2)));
+    // The map's own steps, without the rest of the frame, which is the same on either map.
+    const auto scene = OuterCityMgr::Instance();
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    float way = 3;
+    for (auto _ : state) {
+        camera.SetPosition(camera.Position() + Vector3(way, 0, 0));
+        scene->Update();
+        scene->LateUpdate();
+        way = -way;
+    }
+    state.counters["cells"] = side;
+}
+
 const Bench::Comparison kWorldFrame("world.frame", 6, WorldFrame, Bench::Fill);
+const Bench::Comparison kSize("world.size", 1.2, WindowRefresh<false>, WindowRefresh<true>);
 const Bench::Comparison kMarches("world.marches", 12, MarchFrames<500>, MarchFrames<50>);
 
 }  // namespace

@@ -12,6 +12,7 @@ from kit import palette as p
 
 FOLDER = "Prefabs/Model/World/map/"
 SIDE = 720
+SMALL = 100
 HOME = (360, -720)  # Where the stand-in server puts the player's castle.
 GRASS, SAND, SEA, SNOW = range(4)
 
@@ -101,6 +102,10 @@ def write_layers(out):
     nothing = [[0] * SIDE]
     for number, cells in enumerate((ground, fixed, coverable, nothing, nothing), 1):
         out.write(f"{FOLDER}marches{number}.record", record("TileMapLayer", cells))
+        # A map of 100 by 100 cells round home, the same land, for comparing the cost of a window on either.
+        left, top = HOME[0] - SMALL // 2, -HOME[1] // 2 - SMALL // 2
+        small = [row[left : left + SMALL] for row in cells[top : top + SMALL]] if len(cells) > 1 else [[0] * SMALL]
+        out.write(f"{FOLDER}small{number}.record", record("TileMapLayer", small))
     out.write(FOLDER + "blocked.record", record("WorldBlockConfig", blocked))
 
 

@@ -9,6 +9,7 @@ return {
     { id = 5006, type = MAP, name = "tile" },
     { id = 5007, type = MAP, name = "blocked" },
     { id = 5008, type = MAP, name = "marches" },
+    { id = 5009, type = MAP, name = "small" },
     { id = 5100, type = MAP, name = "border" },
     { id = 2100001, type = MAP, name = "castle_glow" },
 
