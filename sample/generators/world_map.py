@@ -21,7 +21,7 @@ FIRST_ATLAS = dict(zip(itertools.product((GRASS, SAND, SEA), repeat=4), itertool
 SECOND_ATLAS = dict(zip(itertools.product((GRASS, SNOW), repeat=4), itertools.count(923)))
 
 # Rows of the table "world2object".
-OAKS, PINES, AUTUMN_OAKS, SNOWY_PINES, ROCKS, DUNE_ROCKS, MOUNTAIN, SNOWY_MOUNTAIN = range(101, 109)
+OAKS, PINES, AUTUMN_OAKS, SNOWY_PINES, ROCKS, DUNE_ROCKS, MOUNTAIN, SNOWY_MOUNTAIN, DEER = range(101, 110)
 
 
 class Field:
@@ -73,6 +73,8 @@ def scenery(corners, woods, chance):
         return 0, SNOWY_MOUNTAIN if snowy else MOUNTAIN
     if chance < 0.16 + 0.6 * noise.smoothstep(0.45, 0.6, woods):
         return SNOWY_PINES if snowy else (OAKS, PINES, OAKS, PINES, AUTUMN_OAKS)[int(chance * 1000) % 5], 0
+    if 0.9 < chance < 0.912:
+        return DEER, 0
     return ROCKS * (chance > 0.94), 0
 
 

@@ -3,6 +3,7 @@
 #include "client/framework/tools/TimeTool.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/AnimalControl.h"
 #include "client/world/units/MarchControl.h"
 #include "client/world/units/MarchFightControl.h"
@@ -236,6 +237,23 @@ TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     const Vector3 parked = object->GetTransform().Position();
     Seconds(3);
     EXPECT_EQ(object->GetTransform().Position(), parked);
+}
+
+TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
+    std::vector<std::pair<Handle<AnimalControl>, Vector3>> deer;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        const auto animal = object->Owner().GetComponent<AnimalControl>();
+        if (animal && object->Position().z < 1000) deer.emplace_back(animal, object->Position());
+    }
+    ASSERT_FALSE(deer.empty()) << "the sample's meadows near home have deer";
+    Seconds(4);
+    int moved = 0;
+    for (const auto& [animal, from] : deer) {
+        EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling);
+        EXPECT_LE(glm::distance(animal->GetTransform().Position(), from), 2 * 0.4f * std::sqrt(2.0f) + 0.01f);
+        moved += animal->GetTransform().Position() != from;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 /// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be

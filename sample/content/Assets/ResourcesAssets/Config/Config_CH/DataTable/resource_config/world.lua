@@ -21,6 +21,7 @@ return {
     { id = 5106, type = DESERT, name = "dune_rocks" },
     { id = 5107, type = GRASS, name = "mountain" },
     { id = 5108, type = SNOW, name = "snowy_mountain" },
+    { id = 5109, type = GRASS, name = "deer" },
     { id = 5120, type = COMMON, name = "castle" },
     { id = 5121, type = COMMON, name = "march" },
     { id = 5122, type = COMMON, name = "wolf" },
