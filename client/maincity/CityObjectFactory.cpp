@@ -13,6 +13,7 @@
 #include "client/maincity/CityLightingFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/pools/MemoryPoolMgr.h"
@@ -231,7 +232,7 @@ void CityObjectFactory::AddSunLight() {
         const Handle<Camera> camera = CameraController::Instance().mainCamera();
         if (camera) object->GetTransform().SetParent(camera->GetTransform());
         if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
-        // TODO(render): give its SunShaftBuffer the camera
+        if (const auto shafts = object->GetComponentInChildren<SunShaftBuffer>(true)) shafts->SetCamera(camera);
     });
 }
 
