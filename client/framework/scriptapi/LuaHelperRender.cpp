@@ -173,12 +173,12 @@ void SetAfterEffect(std::string_view ctrlJson) {
         // Off and on again, so that the enable pushes every value.
         if (after->Enabled()) after->SetEnabled(false);
         after->enableWhiteBalance = true;
-        after->Set_Temperature(data.temperature);
-        after->Set_Tint(data.tint);
+        after->SetTemperature(data.temperature);
+        after->SetTint(data.tint);
     }
     after->SetEnabled(data.enabled);
     if (!data.enabled) return;
-    after->Set_GradualColor({data.colorR, data.colorG, data.colorB, data.colorA});
+    after->SetGradualColor({data.colorR, data.colorG, data.colorB, data.colorA});
     after->Set_fGradualStart(data.gradualStart);
     after->Set_fGradualEnd(data.gradualEnd);
     after->Set_fGradualExp(data.gradualExp);

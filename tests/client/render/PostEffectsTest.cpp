@@ -111,7 +111,7 @@ TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     after->Set_fGradualStart(0.5f);
     EXPECT_EQ(globals.GetFloat("_fGradualStart"), 0.5f);
 
-    after->Set_Temperature(0.3f);
+    after->SetTemperature(0.3f);
     EXPECT_FLOAT_EQ(globals.GetFloat("_Temperature"), 0.3f) << "pushed without the white balance too";
     after->SetEnabled(false);
     after->SetEnabled(true);
