@@ -172,7 +172,7 @@ Routine MainCityMgr::DelayShowScene() {
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
     co_await NextFrame();
 
-    // TODO(sprites): objectFactory->SetCitySoliderShow(true)
+    objectFactory->SetCitySoliderShow(true);
     SetMainCityPostEffects(DeviceQuality::Instance().GetCurrentQuality());
     // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
     SceneBase::OnShowScene();
@@ -233,7 +233,7 @@ void MainCityMgr::OnHideScene() {
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     // TODO(render): objectFactory->SetBakeMirrorCamera(nullptr)
-    // TODO(sprites): objectFactory->SetCitySoliderShow(false)
+    objectFactory->SetCitySoliderShow(false);
     LeaveOver();
 }
 
