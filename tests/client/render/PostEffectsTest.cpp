@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/AvatarBloom.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
@@ -95,6 +97,26 @@ TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
     blur->SetBlur(40, 2, 1);  // a script's count beyond any size
     Frame();
     EXPECT_GT(Brightness(At(0.9f, 0.9f)), 0.01f) << "one texel of the average fills the screen";
+}
+
+TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    bloom->Threshold = 0.5f;
+    Frame();
+    EXPECT_FALSE(bloom->Enabled()) << "off at Low";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_TRUE(bloom->Enabled());
+    EXPECT_TRUE(bloom->needScale);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "Middle only scales";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    EXPECT_FALSE(bloom->needScale);
+    EXPECT_EQ(bloom->Scale(), 1);
+    Frame();
+    SavePicture("avatar-bloom");
+    EXPECT_GT(Brightness(At(0.4f, 0)), 0.1f) << "High blooms";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
