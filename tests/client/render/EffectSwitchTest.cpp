@@ -9,8 +9,14 @@
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
 #include "tests/support/client/TestClient.h"
 
 namespace GameFramework {
@@ -93,6 +99,26 @@ class DialogBlurTest : public EffectSwitchTest {
 protected:
     DialogBlurTest() : EffectSwitchTest(true) {}
 };
+
+TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
+    // A white square in front of the main camera; with a long frame the capture is the only picture taken.
+    const Transform& eye = Main().GetTransform();
+    const auto square = SceneObject::Create("square")->AddComponent<MeshRenderer>();
+    square->GetTransform().SetPosition(eye.Position() + eye.Forward() * 5.0f);
+    square->GetTransform().SetRotation(eye.Rotation());
+    square->SetSharedMesh(Mesh::Quad());
+    square->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    const Image capture = Main().TargetTexture()->ReadPixels();
+    int softened = 0;
+    for (int x = 0; x < capture.width; ++x) {
+        const int red = capture.At(x, capture.height / 2)[0];
+        softened += red > 25 && red < 230;
+    }
+    EXPECT_GT(softened, 10) << "the square's edges are spread over many pixels";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
 
 TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     client.Frames(2);
