@@ -3,6 +3,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
@@ -117,6 +118,20 @@ TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {
     SavePicture("avatar-bloom");
     EXPECT_GT(Brightness(At(0.4f, 0)), 0.1f) << "High blooms";
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialArrives) {
+    const auto material = Material::Create("Misc/Gaussian");
+    const auto source = RenderTexture::GetTemporary({64, 64});
+    const auto full = GaussianFilter::DownSample(source, 0, *material);
+    EXPECT_EQ(full->Width(), 64) << "no halving blurs at full size";
+    const auto quarter = GaussianFilter::DownSample(source, 2, *material);
+    EXPECT_EQ(quarter->Width(), 16);
+    for (const auto& texture : {source, full, quarter}) RenderTexture::ReleaseTemporary(texture);
+
+    camera->Owner().AddComponent<GaussianFilter>();
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "without its material it copies";
 }
 
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
