@@ -122,6 +122,7 @@ TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
 
 TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     client.Frames(2);
+    const int live = Graphics::LastFrame().cameras;
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
     const auto blur = RapidBlurEffect::Instance();
     ASSERT_TRUE(blur);
@@ -130,6 +131,7 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_TRUE(Main().TargetTexture());
     client.Frames(3);
     EXPECT_FALSE(Main().Enabled()) << "stopped after the capture";
+    EXPECT_EQ(Graphics::LastFrame().cameras, live - 1) << "the frozen scene is not drawn at all";
     EXPECT_EQ(CameraController::Instance().sceneCameraRTMode->renderTexture(), Main().TargetTexture());
 
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");

@@ -134,6 +134,24 @@ TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialA
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "without its material it copies";
 }
 
+class FullHdTest : public Testing::DrawingTest {
+protected:
+    FullHdTest() : DrawingTest(1920, 1080) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
+};
+
+TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
+    // The square spans a quarter of the height, and at 16:9 a seventh of the width, on either side of the middle.
+    EXPECT_TRUE(Looks(At(0.12f, 0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(-0.12f, -0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(0.2f, 0.3f), Testing::kBlack));
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     const auto object = SceneObject::Create("Camera");
     const auto after = object->AddComponent<AfterEffectControl>();
