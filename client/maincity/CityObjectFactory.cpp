@@ -13,6 +13,7 @@
 #include "client/maincity/CityLightingFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/pools/MemoryPoolMgr.h"
@@ -271,9 +272,16 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     });
 }
 
+void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
+    if (!baseNode) return;
+    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(true)) {
+        mirror->SetSceneCamera(camera);
+    }
+}
+
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
-    // TODO(render): SetBakeMirrorCamera(nullptr)
+    SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);
     DestroyEntities(m_settings->shadowObjs);
     if (m_settings->sunlightObj) Destroy(std::exchange(m_settings->sunlightObj->entity, {}));

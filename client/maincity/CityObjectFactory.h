@@ -45,7 +45,9 @@ public:
     /// Puts a cheap snowfall in front of the camera, or takes it away.
     void SetLowQualitySnow(bool add);
     // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
-    // FreeWeatherEffectMove, with RainForCity, and SetBakeMirrorCamera
+    // FreeWeatherEffectMove, with RainForCity
+    /// Gives every water mirror under the base node the camera whose view it reflects; none clears it.
+    void SetBakeMirrorCamera(Engine::Handle<Engine::Camera> camera);
     // TODO(sprites): UpdateSquare, SetBuildingSoldierVisible and SetCitySoliderShow
 
     /// An element is laid out at once, and then whenever the camera has moved.

@@ -152,7 +152,7 @@ Routine MainCityMgr::DelayEnterScene() {
     objectFactory->AddSunLight();
     co_await NextFrame();
 
-    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
+    objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
     SetObjectsLightmap();
     EnterOver();
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_ENTERED);
@@ -171,7 +171,8 @@ Routine MainCityMgr::DelayShowScene() {
     co_await NextFrame();
 
     // TODO(sprites): objectFactory->SetCitySoliderShow(true)
-    // TODO(render): SetMainCityPostEffects(the current quality); objectFactory->SetBakeMirrorCamera(the main camera)
+    // TODO(render): SetMainCityPostEffects(the current quality)
+    objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
     SceneBase::OnShowScene();
 }
 
@@ -228,7 +229,8 @@ void MainCityMgr::ZoomEnded() {
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
-    // TODO(render): EffectSwitch::SetMainCityPostEffects(false); objectFactory->SetBakeMirrorCamera(nullptr)
+    // TODO(render): EffectSwitch::SetMainCityPostEffects(false)
+    objectFactory->SetBakeMirrorCamera(nullptr);
     // TODO(sprites): objectFactory->SetCitySoliderShow(false)
     LeaveOver();
 }
