@@ -30,7 +30,7 @@ void BindTools(Binder& lua) {
 
     // TODO(scenes): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
 
-    // TODO(scenes): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
+    GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
     lua.BeginModule("PhonePictureHelper");
     GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
