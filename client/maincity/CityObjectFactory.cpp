@@ -16,6 +16,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -327,9 +328,16 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     });
 }
 
+void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
+    if (!baseNode) return;
+    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(true)) {
+        mirror->SetSceneCamera(camera);
+    }
+}
+
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
-    // TODO(render): SetBakeMirrorCamera(nullptr)
+    SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);
     DestroyEntities(m_settings->shadowObjs);
     if (m_settings->sunlightObj) Destroy(std::exchange(m_settings->sunlightObj->entity, {}));
