@@ -1,7 +1,11 @@
 #include "client/bindings/LuaHelperTheme.h"
 #include "client/bindings/Wraps.h"
+#include "client/framework/scriptapi/LuaHelperBattleScene.h"
 #include "client/framework/scriptapi/LuaHelperShows.h"
+#include "client/scenes/battle/LuaBattleTimelineHelp.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 using namespace GameFramework::Tool;
 
@@ -23,6 +27,24 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("OnCloseCharacterUI", &LuaHelper::OnCloseCharacterUI)
         .Function("InitCharacterAction", &LuaHelper::InitCharacterAction)
         .Function("GetAnimtorCilpLenth", &LuaHelper::GetAnimtorCilpLenth);
+});
+
+}  // namespace
+
+namespace {
+
+const LuaHelperTheme kBattleTheme([](ScopeBinder helper) {
+    helper.Variable("BattleCamera", &LuaHelper::BattleCamera)
+        .Variable("ShotCamera", &LuaHelper::ShotCamera)
+        .Function("WorldToScreenPointX", &LuaHelper::WorldToScreenPointX)
+        .Function("WorldToScreenPointY", &LuaHelper::WorldToScreenPointY)
+        .Function("BattleShakeCamera", &LuaHelper::BattleShakeCamera)
+        .Function("MoveToCloseUpCamera", &LuaHelper::MoveToCloseUpCamera)
+        .Function("ResetToBattleMainCamera", &LuaHelper::ResetToBattleMainCamera)
+        .Function("LookAtPosition", &LuaHelper::LookAtPosition)
+        .Function("ImportBattleScene", &LuaHelper::ImportBattleScene)
+        .Function("BattleRegisterEvent", &LuaHelper::BattleRegisterEvent)
+        .Function("AddLuaBattleTimelineHelp", &LuaHelper::AddLuaBattleTimelineHelp);
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/scene/SceneObject.h"
@@ -18,7 +19,7 @@ void SceneManager::OnInit() {
     RegistScene<MainCityMgr>(SceneType::MainCity);
     RegistScene<OuterCityMgr>(SceneType::OuterCity);
     RegistScene<CharacterShow>(SceneType::Character);
-    // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
+    RegistScene<BattleGround>(SceneType::Battle);
     // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
     // TODO(scenes): RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
     CameraController::Instance().InitController();
