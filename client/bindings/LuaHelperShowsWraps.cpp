@@ -25,6 +25,11 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("GetCharacterCenterPosition", &LuaHelper::GetCharacterCenterPosition)
         .Function("PlayUpAction", &LuaHelper::PlayUpAction)
         .Function("OnCloseCharacterUI", &LuaHelper::OnCloseCharacterUI)
+        .Function("TheTenLuckCameraActive", &LuaHelper::TheTenLuckCameraActive)
+        .Function("TheTenLuckPlayTimeLine", &LuaHelper::TheTenLuckPlayTimeLine)
+        .Function("TheTenLuckSkipTimeLine", &LuaHelper::TheTenLuckSkipTimeLine)
+        .Function("TheTenLuckBackToOriCamera", &LuaHelper::TheTenLuckBackToOriCamera)
+        .Function("TheTenLuckSetCameraBrainActive", &LuaHelper::TheTenLuckSetCameraBrainActive)
         .Function("InitCharacterAction", &LuaHelper::InitCharacterAction)
         .Function("GetAnimtorCilpLenth", &LuaHelper::GetAnimtorCilpLenth);
 });

@@ -5,6 +5,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,6 +23,10 @@ T& SceneOf(SceneType type, std::string_view what) {
 
 CharacterShow& Show() {
     return SceneOf<CharacterShow>(SceneType::Character, "the character show");
+}
+
+TheTenLuckScene& TenLuck() {
+    return SceneOf<TheTenLuckScene>(SceneType::TheTenLuck, "the ten-draw");
 }
 
 Engine::Handle<Engine::Animator> FirstAnimator(const Engine::Handle<Engine::SceneObject>& target) {
@@ -73,6 +78,22 @@ void PlayUpAction() {
 }
 void OnCloseCharacterUI() {
     Show().OnCloseShowUI();
+}
+
+void TheTenLuckCameraActive(bool isActive) {
+    TenLuck().EnableCamera(isActive);
+}
+void TheTenLuckPlayTimeLine(Engine::Delegate<void(bool)> callBack, float surplusTime) {
+    TenLuck().PlayTimeLine(std::move(callBack), surplusTime);
+}
+void TheTenLuckSkipTimeLine(bool isSkip) {
+    TenLuck().SkipTimeline(isSkip);
+}
+void TheTenLuckBackToOriCamera() {
+    TenLuck().BackToOriCamera();
+}
+void TheTenLuckSetCameraBrainActive(bool active) {
+    TenLuck().SetCameraBrainActive(active);
 }
 
 void InitCharacterAction(Engine::Handle<Engine::SceneObject> target) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
@@ -27,6 +28,13 @@ void EnableCharacterCamera(bool enable);
 Engine::Vector2 GetCharacterCenterPosition();
 void PlayUpAction();
 void OnCloseCharacterUI();
+
+void TheTenLuckCameraActive(bool isActive);
+/// The callback is due `surplusTime` real seconds before the end, with false; a skip calls it with its flag instead.
+void TheTenLuckPlayTimeLine(Engine::Delegate<void(bool)> callBack, float surplusTime);
+void TheTenLuckSkipTimeLine(bool isSkip);
+void TheTenLuckBackToOriCamera();
+void TheTenLuckSetCameraBrainActive(bool active);
 
 /// Does nothing for an object without an animator below it.
 void InitCharacterAction(Engine::Handle<Engine::SceneObject> target);
