@@ -25,6 +25,7 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("GetCharacterCenterPosition", &LuaHelper::GetCharacterCenterPosition)
         .Function("PlayUpAction", &LuaHelper::PlayUpAction)
         .Function("OnCloseCharacterUI", &LuaHelper::OnCloseCharacterUI)
+        .Function("SetUnLockCharacterShow", &LuaHelper::SetUnLockCharacterShow)
         .Function("TheTenLuckCameraActive", &LuaHelper::TheTenLuckCameraActive)
         .Function("TheTenLuckPlayTimeLine", &LuaHelper::TheTenLuckPlayTimeLine)
         .Function("TheTenLuckSkipTimeLine", &LuaHelper::TheTenLuckSkipTimeLine)

@@ -7,6 +7,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/scene/SceneObject.h"
@@ -21,7 +22,7 @@ void SceneManager::OnInit() {
     RegistScene<OuterCityMgr>(SceneType::OuterCity);
     RegistScene<CharacterShow>(SceneType::Character);
     RegistScene<BattleGround>(SceneType::Battle);
-    // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
+    RegistScene<CharacterUnlock>(SceneType::UnLockLord);
     RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
     CameraController::Instance().InitController();
 }

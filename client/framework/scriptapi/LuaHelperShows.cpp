@@ -5,6 +5,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
@@ -78,6 +79,10 @@ void PlayUpAction() {
 }
 void OnCloseCharacterUI() {
     Show().OnCloseShowUI();
+}
+
+void SetUnLockCharacterShow(int characterID, int timeLineId) {
+    SceneOf<CharacterUnlock>(SceneType::UnLockLord, "the unlock").SetLoadIds(characterID, timeLineId);
 }
 
 void TheTenLuckCameraActive(bool isActive) {

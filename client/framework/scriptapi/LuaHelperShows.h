@@ -29,6 +29,9 @@ Engine::Vector2 GetCharacterCenterPosition();
 void PlayUpAction();
 void OnCloseCharacterUI();
 
+/// The hero and timeline that the unlock scene loads when it is entered.
+void SetUnLockCharacterShow(int characterID, int timeLineId);
+
 void TheTenLuckCameraActive(bool isActive);
 /// The callback is due `surplusTime` real seconds before the end, with false; a skip calls it with its flag instead.
 void TheTenLuckPlayTimeLine(Engine::Delegate<void(bool)> callBack, float surplusTime);

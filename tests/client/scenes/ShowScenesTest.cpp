@@ -4,6 +4,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -30,6 +31,11 @@ struct OpenShow : CharacterShow {
     using CharacterShow::onShowCharacterLoaded;
     using CharacterShow::ShowSceneLoaded;
     Handle<Transform> Anchor() const { return m_targetCharacter; }
+};
+
+struct OpenUnlock : CharacterUnlock {
+    using CharacterUnlock::onTimeLineLoaded;
+    using CharacterUnlock::UnlockSceneLoaded;
 };
 
 struct OpenTenLuck : TheTenLuckScene {
@@ -209,6 +215,30 @@ TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
         show->ChangeEffectActivity(false);
         EXPECT_EQ(effect->Owner().ActiveSelf(), id != CharacterShow::kEffectCharacter) << id;
     }
+}
+
+TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
+    EXPECT_EQ(CharacterUnlock::ModelPathOf("Prefabs/Timeline/hero_shell"), "Prefabs/Timeline/hero_high_in");
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    const auto set = SceneObject::Create("Unlock_01");
+    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+    Node("Target", set);
+    unlock->UnlockSceneLoaded(set, 1);
+
+    const auto timeline = SceneObject::Create("unlock_timeline");
+    const auto commander = Node("commander", timeline);
+    const auto director = commander->AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    const auto body = Node("body", commander);
+    body->GetTransform().SetLocalPosition({2, 3, 4});
+    client.TakeEvents();
+    unlock->onTimeLineLoaded(timeline, 1);
+    EXPECT_EQ(unlock->ShowCharacter(), body);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), Engine::Vector3(0, 0, 4));
+    EXPECT_TRUE(body->GetComponent<CharacterAction>());
+    EXPECT_TRUE(unlock->SceneInit());
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
+    EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
 }
 
 TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack) {
