@@ -198,8 +198,8 @@ void LuaBinder::Bind(Engine::Script::LuaState& state) {
     // TODO(sprites): CBDelegationAnimWrap::Register(lua);
     // TODO(sprites): CBDelegationCommanderWrap::Register(lua);
 
-    // TODO(render): BreathingColorWrap::Register(lua);
-    // TODO(render): BreathingColorManagerWrap::Register(lua);
+    BreathingColorWrap::Register(lua);
+    BreathingColorManagerWrap::Register(lua);
 
     GLoaderExtensionsWrap::Register(lua);
 
