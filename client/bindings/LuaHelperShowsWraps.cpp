@@ -3,6 +3,7 @@
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
 #include "client/framework/scriptapi/LuaHelperShows.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
+#include "client/scenes/show/LordShow.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -31,6 +32,13 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("TheTenLuckSkipTimeLine", &LuaHelper::TheTenLuckSkipTimeLine)
         .Function("TheTenLuckBackToOriCamera", &LuaHelper::TheTenLuckBackToOriCamera)
         .Function("TheTenLuckSetCameraBrainActive", &LuaHelper::TheTenLuckSetCameraBrainActive)
+        .Function("InitLordShowBg", &LuaHelper::InitLordShowBg)
+        .Function("SetShowCharacter", &LuaHelper::SetShowCharacter)
+        .Function("EnableLordCamera", &LuaHelper::EnableLordCamera)
+        .Function("ClearCharacter", &LuaHelper::ClearCharacter)
+        .Function("DisposeLordShow", &LuaHelper::DisposeLordShow)
+        .Function("ShowCamp", &LuaHelper::ShowCamp)
+        .Function("SetCampShowLoadStop", &LuaHelper::SetCampShowLoadStop)
         .Function("InitCharacterAction", &LuaHelper::InitCharacterAction)
         .Function("GetAnimtorCilpLenth", &LuaHelper::GetAnimtorCilpLenth);
 });

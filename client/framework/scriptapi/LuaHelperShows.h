@@ -10,6 +10,10 @@ namespace Engine {
 class SceneObject;
 }
 
+namespace GameFramework {
+class LordShow;
+}
+
 /// The scripts' orders to the show scenes: hero display, unlock, lord and camp shows, ten-draw (docs/shows.md).
 /// Those for a scene throw when its controller is missing, as the scripts expect an error then.
 namespace GameFramework::Tool::LuaHelper {
@@ -38,6 +42,20 @@ void TheTenLuckPlayTimeLine(Engine::Delegate<void(bool)> callBack, float surplus
 void TheTenLuckSkipTimeLine(bool isSkip);
 void TheTenLuckBackToOriCamera();
 void TheTenLuckSetCameraBrainActive(bool active);
+
+/// A new lord display on `rootObject`, which the scripts keep and pass back.
+Engine::Handle<LordShow> InitLordShowBg(Engine::Handle<Engine::SceneObject> rootObject,
+                                        Engine::Handle<Engine::SceneObject> bgObject,
+                                        Engine::Handle<Engine::SceneObject> lightObject);
+void SetShowCharacter(Engine::Handle<LordShow> pLordShow, Engine::Handle<Engine::SceneObject> characterObject,
+                      bool isLordShow, bool isPlayWalk);
+void EnableLordCamera(Engine::Handle<LordShow> pLordShow, bool enable);
+void ClearCharacter(Engine::Handle<LordShow> pLordShow);
+void DisposeLordShow(Engine::Handle<LordShow> pLordShow);
+
+/// A soldier path that is empty shows the camp without one.
+void ShowCamp(const std::string& root, const std::string& path, const std::string& soliderPath);
+void SetCampShowLoadStop(bool stop);
 
 /// Does nothing for an object without an animator below it.
 void InitCharacterAction(Engine::Handle<Engine::SceneObject> target);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "client/scenes/show/CharacterUnlock.h"
+#include "client/scenes/show/LordShow.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -239,6 +241,39 @@ TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_TRUE(unlock->SceneInit());
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
     EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
+}
+
+TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesThatAreOff) {
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(true);
+    cameras.SetTouchEnabled(false);
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    EXPECT_FALSE(cameras.TouchCameraEnabled());
+    EXPECT_TRUE(cameras.TouchEnabled());
+
+    const auto hero = Hero();
+    lord->SetShowCharacter(hero, true, false);
+    lord->OnDragOnDragStart({100, 0, 0}, false);
+    lord->OnDragUpdated({}, {100.005f, 0, 0}, {});
+    EXPECT_NEAR(lord->LastAroundStep(), 0.0025f, 1e-5f);
+    EXPECT_EQ(lord->RotateTarget()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0));
+    lord->OnDragUpdated({}, {120, 0, 0}, {});
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 350, 1e-3f);
+
+    // Placed walking, it refuses drags for the walk-in period.
+    lord->SetShowCharacter(hero, true, true);
+    lord->OnDragOnDragStart({0, 0, 0}, false);
+    lord->OnDragUpdated({}, {50, 0, 0}, {});
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 350, 1e-3f);
+
+    // Touch-camera control, off now, goes back to what it was; touch input is on now, so it stays on.
+    lord->EnableCamera(false);
+    EXPECT_TRUE(cameras.TouchCameraEnabled());
+    EXPECT_TRUE(cameras.TouchEnabled());
+    EXPECT_FALSE(display->ActiveSelf());
 }
 
 TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack) {
