@@ -68,6 +68,7 @@ void BindFramework(Binder& lua) {
     GameFramework_CamInfoWrap::Register(lua);
 
     GameFramework_MainCityMarkGridWrap::Register(lua);
+    GameFramework_LordShowWrap::Register(lua);
     GameFramework_MainCityMarkGridColorWrap::Register(lua);
 
     GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
