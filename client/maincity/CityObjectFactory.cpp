@@ -17,6 +17,7 @@
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/sprites/appoint/CBDelegationAnimManager.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "client/sprites/groups/SquareConfig.h"
@@ -226,7 +227,7 @@ void CityObjectFactory::InitializeSpriteSystem() {
         return;
     }
     const auto walkers = spriteManager->CreateSpriteCreator("CityRole", "MoveSoliders");
-    // TODO(sprites): CBDelegationAnimManager::Init(spriteManager, walkers)
+    CBDelegationAnimManager::Instance().Init(spriteManager, walkers);
     for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
         if (const std::optional<int> positionId = PositionIdOf(child->Name())) {
             // A building's walkers wait for the scripts to show them.
@@ -348,7 +349,7 @@ void CityObjectFactory::UnInitializeSpriteSystem() {
         Destroy(std::exchange(spriteManager, {}));
     }
     buildSpriteDic.clear();
-    // TODO(sprites): CBDelegationAnimManager::Clear()
+    CBDelegationAnimManager::Instance().Clear();
 }
 
 void CityObjectFactory::UnLoadPathManager() {
