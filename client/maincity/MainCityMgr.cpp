@@ -14,8 +14,10 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
@@ -142,7 +144,7 @@ void MainCityMgr::ApplyLighting() {
 }
 
 Routine MainCityMgr::DelayEnterScene() {
-    // TODO(render): EnableAfterEffectControl(true)
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -171,7 +173,8 @@ Routine MainCityMgr::DelayShowScene() {
     co_await NextFrame();
 
     objectFactory->SetCitySoliderShow(true);
-    // TODO(render): SetMainCityPostEffects(the current quality); objectFactory->SetBakeMirrorCamera(the main camera)
+    SetMainCityPostEffects(DeviceQuality::Instance().GetCurrentQuality());
+    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
     SceneBase::OnShowScene();
 }
 
@@ -228,7 +231,8 @@ void MainCityMgr::ZoomEnded() {
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
-    // TODO(render): EffectSwitch::SetMainCityPostEffects(false); objectFactory->SetBakeMirrorCamera(nullptr)
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
+    // TODO(render): objectFactory->SetBakeMirrorCamera(nullptr)
     objectFactory->SetCitySoliderShow(false);
     LeaveOver();
 }
@@ -236,7 +240,7 @@ void MainCityMgr::OnHideScene() {
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
     for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
-    // TODO(render): EnableAfterEffectControl(false)
+    EnableAfterEffectControl(false);
     ReleaseMainCamera();
     MainCityTimelineMgr::Instance().Reset();
     CreateCityLifeRefObject(false);
