@@ -1,7 +1,7 @@
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
 
 #include "client/camera/CameraController.h"
-#include "client/render/MatirxTool.h"
+#include "client/render/scenery/MatirxTool.h"
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
