@@ -19,6 +19,7 @@
 #include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/sprites/appoint/CBDelegationAnimManager.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "client/sprites/groups/SquareConfig.h"
@@ -228,7 +229,7 @@ void CityObjectFactory::InitializeSpriteSystem() {
         return;
     }
     const auto walkers = spriteManager->CreateSpriteCreator("CityRole", "MoveSoliders");
-    // TODO(sprites): CBDelegationAnimManager::Init(spriteManager, walkers)
+    CBDelegationAnimManager::Instance().Init(spriteManager, walkers);
     for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
         if (const std::optional<int> positionId = PositionIdOf(child->Name())) {
             // A building's walkers wait for the scripts to show them.
@@ -357,7 +358,7 @@ void CityObjectFactory::UnInitializeSpriteSystem() {
         Destroy(std::exchange(spriteManager, {}));
     }
     buildSpriteDic.clear();
-    // TODO(sprites): CBDelegationAnimManager::Clear()
+    CBDelegationAnimManager::Instance().Clear();
 }
 
 void CityObjectFactory::UnLoadPathManager() {
