@@ -498,11 +498,21 @@ TEST_F(UpdateTest, AFullDiskLeavesNoWrongFileAndTheNextStartFinishes) {
     EXPECT_EQ(CountSoundFiles(), kChapters);
 }
 
-/// The process that the next test starts and kills.
-TEST(UpdateVictim, DISABLED_Updates) {
-    const char* package = std::getenv("VICTIM_PACKAGE");
-    if (package) Client(package, std::getenv("VICTIM_DATA"), DeviceProfile::Android).RunAndAgree();
-}
+/// The update that the next test starts in a process of its own and kills. It is registered only in that process,
+/// which finds its package in the environment, so an ordinary run neither lists nor skips it.
+class UpdateVictim : public testing::Test {
+public:
+    void TestBody() override {
+        Client(std::getenv("VICTIM_PACKAGE"), std::getenv("VICTIM_DATA"), DeviceProfile::Android).RunAndAgree();
+    }
+};
+
+[[maybe_unused]] const bool victimRegistered = [] {
+    if (!std::getenv("VICTIM_PACKAGE") || !std::getenv("VICTIM_DATA")) return false;
+    testing::RegisterTest("UpdateVictim", "Updates", nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> testing::Test* { return new UpdateVictim; });
+    return true;
+}();
 
 TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinishes) {
     Prepare();
@@ -512,8 +522,7 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
 
     for (const std::size_t requests : {1, 2, 5, 4, 3}) {
         patches.ClearRequests();
-        const char* arguments[] = {"victim", "--gtest_also_run_disabled_tests", "--gtest_filter=UpdateVictim.*",
-                                   nullptr};
+        const char* arguments[] = {"victim", "--gtest_filter=UpdateVictim.Updates", nullptr};
         pid_t victim = 0;
         ASSERT_EQ(posix_spawn(&victim, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -525,6 +534,8 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
         waitpid(victim, nullptr, 0);
         EXPECT_LT(CountSoundFiles(), kChapters);
     }
+    unsetenv("VICTIM_PACKAGE");
+    unsetenv("VICTIM_DATA");
     EXPECT_GT(CountSoundFiles(), 0);
 
     patches.ClearFaults();
