@@ -30,7 +30,7 @@ void BindTools(Binder& lua) {
 
     // TODO(scenes): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
 
-    // TODO(scenes): GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
+    GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
     lua.BeginModule("PhonePictureHelper");
     GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
@@ -198,8 +198,8 @@ void LuaBinder::Bind(Engine::Script::LuaState& state) {
     // TODO(sprites): CBDelegationAnimWrap::Register(lua);
     // TODO(sprites): CBDelegationCommanderWrap::Register(lua);
 
-    // TODO(render): BreathingColorWrap::Register(lua);
-    // TODO(render): BreathingColorManagerWrap::Register(lua);
+    BreathingColorWrap::Register(lua);
+    BreathingColorManagerWrap::Register(lua);
 
     GLoaderExtensionsWrap::Register(lua);
 

@@ -9,6 +9,9 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/CameraFilterBase.h"
+#include "client/render/posteffects/MotionBlur.h"
 #include "client/world/WorldTool.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
@@ -49,7 +52,8 @@ void CameraController::InitController() {
     if (m_mainCamera) {
         TouchCamera = m_mainCamera->Owner().AddComponent<TouchCameraRig>();
         InputController = m_mainCamera->GetComponent<Pannix::TouchInputController>();
-        // TODO(render): add the motion blur to the main camera, disabled
+        m_MotionBlur = m_mainCamera->Owner().AddComponent<MotionBlur>();
+        m_MotionBlur->SetEnabled(false);
         TouchCamera->SetCameraAxes(Pannix::CameraPlaneAxes::XZ_TOP_DOWN);
         TouchCamera->SetPerspectiveZoomMode(Pannix::PerspectiveZoomMode::TRANSLATION);
 
@@ -62,7 +66,7 @@ void CameraController::InitController() {
         TouchCamera->OnCamMoved.Add(this, &CameraController::OnCamMoved);
         TouchCamera->OnRefreshDragStateHandler.Add(this, &CameraController::OnIsDragHandler);
     }
-    // TODO(render): create sceneCameraRTMode
+    sceneCameraRTMode = std::make_unique<SceneCameraRTMode>();
     resolutionSetMode = std::make_unique<ResolutionSetMode>();
     resolutionSetMode->InitResolutionMode();
 }
@@ -233,11 +237,11 @@ void CameraController::SetTouchCameraEnabled(bool enabled) {
 }
 
 bool CameraController::MotionBlurEnabled() const {
-    return false;  // TODO(render): whether m_MotionBlur exists and is enabled
+    return m_MotionBlur && m_MotionBlur->Enabled();
 }
 
-void CameraController::SetMotionBlurEnabled([[maybe_unused]] bool enabled) {
-    // TODO(render): enable or disable m_MotionBlur, when it exists
+void CameraController::SetMotionBlurEnabled(bool enabled) {
+    if (m_MotionBlur) m_MotionBlur->SetEnabled(enabled);
 }
 
 void CameraController::SetOpenOverLayLerp(bool open) {
@@ -245,9 +249,17 @@ void CameraController::SetOpenOverLayLerp(bool open) {
     Shader::GlobalKeywords().Set("_DisableEffect", !open);
 }
 
-void CameraController::OpenBlureEffect(bool /*openFilter*/, float /*offsetPosX*/, float /*offsetPosY*/,
-                                       float /*area*/) {
-    // TODO(render): at Perfect only; add the TiltShift on the first opening (layer "NotBlur", Init), then set it
+void CameraController::OpenBlureEffect(bool openFilter, float offsetPosX, float offsetPosY, float area) {
+    if (DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Perfect) return;
+    if (!m_filter) {
+        if (!openFilter || !m_mainCamera) return;
+        m_filter = m_mainCamera->Owner().AddComponent<TiltShift>();
+        m_filter->SetlayerWithoutBlur(Layers::FromName("NotBlur"));
+        m_filter->Init();
+    }
+    m_filter->SetEnabled(openFilter);
+    m_filter->OffsetPos = {offsetPosX, offsetPosY};
+    m_filter->Area = area;
 }
 
 void CameraController::SetMainCamera(bool useDefault) {
@@ -260,13 +272,17 @@ void CameraController::SetResolution(QualityEnum quality) {
     if (resolutionSetMode) resolutionSetMode->SetResolution(quality);
 }
 
-void CameraController::SetRenderCamera(Handle<Camera> /*camera*/) {
-    // TODO(render): forward this and the next two to sceneCameraRTMode, when it exists
+void CameraController::SetRenderCamera(Handle<Camera> camera) {
+    if (sceneCameraRTMode) sceneCameraRTMode->SetRenderCamera(camera);
 }
 
-void CameraController::SwitchToBGMode() {}
+void CameraController::SwitchToBGMode() {
+    if (sceneCameraRTMode) sceneCameraRTMode->SwitchToBGMode();
+}
 
-void CameraController::SwitchToNormalMode() {}
+void CameraController::SwitchToNormalMode() {
+    if (sceneCameraRTMode) sceneCameraRTMode->SwitchToNormalMode();
+}
 
 void CameraController::OnInputClick(Vector3 screenPos, bool, bool) {
     if (!m_mainCamera || !m_mainCamera->Enabled()) return;

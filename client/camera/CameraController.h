@@ -4,6 +4,7 @@
 
 #include "client/framework/boot/Singleton.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/render/posteffects/SceneCameraRTMode.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
@@ -20,6 +21,8 @@ class TouchInputController;
 namespace GameFramework {
 
 struct CamInfo;
+class MotionBlur;
+class TiltShift;
 
 /// Owns the rig of the main camera for the whole run: loads each scene's preset into it, passes gestures to the scripts
 /// and taps to the scene, and plays scripted moves. The touch switches have many writers, and the last one wins.
@@ -77,7 +80,7 @@ public:
     Engine::Handle<Pannix::TouchInputController> InputController;
     /// Where the player listens from: a child of the main camera, which the scenes put on the ground that it looks at.
     Engine::Handle<Engine::Transform> CenterAudio;
-    // TODO(render): sceneCameraRTMode
+    std::unique_ptr<SceneCameraRTMode> sceneCameraRTMode;
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
@@ -96,7 +99,8 @@ private:
 
     Engine::Handle<Engine::Camera> m_mainCamera;
     Engine::Handle<Engine::Camera> m_maskCamera;
-    // TODO(render): m_filter (TiltShift) and m_MotionBlur
+    Engine::Handle<TiltShift> m_filter;
+    Engine::Handle<MotionBlur> m_MotionBlur;
     /// The tween of the scripted move under way, or 0.
     int m_moveTween = 0;
 };

@@ -1,5 +1,6 @@
 #include "client/maincity/CityObjectFactory.h"
 
+#include <charconv>
 #include <filesystem>
 
 #include "client/camera/CameraController.h"
@@ -11,10 +12,16 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/maincity/CityLightingFactory.h"
+#include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/groups/SpriteQueueConfig.h"
+#include "client/sprites/groups/SquareConfig.h"
+#include "client/sprites/paths/KitLitePathManager.h"
+#include "client/sprites/paths/PathAnimSequence.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/StaticBatching.h"
@@ -34,6 +41,14 @@ using CityReads::Timing;
 constexpr const char* kStandByModel = "MainCity4/ModelPrefab/noinstancemodel";
 constexpr const char* kSquareData = "Prefabs/Character/2DAnimation/SquareData";
 constexpr int kDefaultSnowEffect = 9298;
+
+/// The building position id that a moving node's child is named after.
+std::optional<int> PositionIdOf(std::string_view name) {
+    int id = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return id;
+}
 
 bool IsEffectBase(const Data::scene_item& item) {
     return std::filesystem::path(item.objName_Path).stem() == "base";
@@ -181,7 +196,8 @@ void CityObjectFactory::AddMoveSPriteNode(Action onReady) {
 
 void CityObjectFactory::LoadPathManager() {
     CityDataManager = SceneObject::Create("CityDataManager", rootNode);
-    // TODO(sprites): a KitLitePathManager of resource id 0 under it, given to PathAnimSequence::InitPathManager
+    kitLitePathManager = std::make_shared<KitLitePathManager>(CityDataManager->GetTransform(), 0);
+    PathAnimSequence::InitPathManager(kitLitePathManager);
     Read(nullptr, kSquareData, Timing::Async, [this](Object object) {
         if (!object) return;
         ResourceLoader::AddLifeRef(object, kSquareData);
@@ -195,17 +211,56 @@ void CityObjectFactory::LoadPathManager() {
 }
 
 void CityObjectFactory::InitializeSpriteSystem() {
-    // TODO(sprites): the manager on spriteSystemManager, the square creator, SquareConfig, and ShowSoliders
-    // TODO(sprites): with instancing, the role creator and CBDelegationAnimManager::Init
+    spriteManager = spriteSystemManager->AddComponent<SpriteParticleSystemManager>();
+    spriteManager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    const auto squares = spriteManager->CreateSpriteCreator("CitySquare", "QuareSoliders");
+    if (const auto config = SquareData->GetComponent<SquareConfig>())
+        config->Init(spriteManager, squares, m_settings->squareConfig);
+    m_city.sceneFactory->ShowSoliders(spriteManager, squares);
     if (!moveNode) return;
-    for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
-        if (SupportsInstancing()) {
-            // TODO(sprites): the child's SpriteQueueConfigs, into buildSpriteDic or shown at once
-            InitTrailRenderer(*child);
-        } else if (child->Name().starts_with("boat_move_")) {
-            child->Owner().SetActive(false);
+
+    if (!SupportsInstancing()) {
+        for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
+            if (child->Name().starts_with("boat_move_")) child->Owner().SetActive(false);
         }
+        return;
     }
+    const auto walkers = spriteManager->CreateSpriteCreator("CityRole", "MoveSoliders");
+    // TODO(sprites): CBDelegationAnimManager::Init(spriteManager, walkers)
+    for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
+        if (const std::optional<int> positionId = PositionIdOf(child->Name())) {
+            // A building's walkers wait for the scripts to show them.
+            auto queues = child->GetComponentsInChildren<SpriteQueueConfig>();
+            if (!queues.empty() && !buildSpriteDic.contains(*positionId)) {
+                for (const auto& queue : queues) queue->InitSpriteAnimation(spriteManager, walkers);
+                buildSpriteDic.emplace(*positionId, std::move(queues));
+            }
+        } else if (const auto queue = child->GetComponent<SpriteQueueConfig>()) {
+            queue->InitSpriteAnimation(spriteManager, walkers);
+            queue->ShowSprite();
+        }
+        InitTrailRenderer(*child);
+    }
+}
+
+void CityObjectFactory::UpdateSquare(std::vector<int> capacities, std::vector<int> levels) {
+    if (!SquareData) return;
+    if (const auto config = SquareData->GetComponent<SquareConfig>())
+        config->UpdateSquare(std::move(capacities), std::move(levels));
+}
+
+void CityObjectFactory::SetBuildingSoldierVisible(bool visible, int positionId) {
+    const auto found = buildSpriteDic.find(positionId);
+    if (found == buildSpriteDic.end()) return;
+    // Copied: showing runs the queues' handlers, which may change the list.
+    for (const Handle<SpriteQueueConfig>& queue : std::vector(found->second)) {
+        if (!queue) continue;
+        visible ? queue->ShowSprite() : queue->HideSprite();
+    }
+}
+
+void CityObjectFactory::SetCitySoliderShow(bool visible) {
+    if (spriteManager) spriteManager->SetParticleRootVisible(visible);
 }
 
 void CityObjectFactory::InitTrailRenderer(Transform& mover) {
@@ -288,11 +343,16 @@ void CityObjectFactory::LeaveScene() {
 void CityObjectFactory::UnInitializeSpriteSystem() {
     moveNode = nullptr;
     DestroyEntities(m_settings->moveObjs);
-    // TODO(sprites): dispose of and remove the manager; clear buildSpriteDic and the appointment animations
+    if (spriteManager) {
+        spriteManager->Dispose();
+        Destroy(std::exchange(spriteManager, {}));
+    }
+    buildSpriteDic.clear();
+    // TODO(sprites): CBDelegationAnimManager::Clear()
 }
 
 void CityObjectFactory::UnLoadPathManager() {
-    // TODO(sprites): dispose of the path store
+    if (const auto paths = std::exchange(kitLitePathManager, {})) paths->Dispose();
     Destroy(std::exchange(CityDataManager, {}));
     SquareData = nullptr;
 }

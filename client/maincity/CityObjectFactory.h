@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace GameFramework {
 
 class MainCityMgr;
+class KitLitePathManager;
+class SpriteParticleSystemManager;
+class SpriteQueueConfig;
 namespace Data {
 struct Maincity_Settings;
 struct scene_item;
@@ -46,7 +50,15 @@ public:
     void SetLowQualitySnow(bool add);
     // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
     // FreeWeatherEffectMove, with RainForCity, and SetBakeMirrorCamera
-    // TODO(sprites): UpdateSquare, SetBuildingSoldierVisible and SetCitySoliderShow
+
+    /// The parade ground's squares, as the scripts report them: a capacity and a level for each square.
+    void UpdateSquare(std::vector<int> capacities, std::vector<int> levels);
+    /// The walkers of one building; a position without any does nothing.
+    void SetBuildingSoldierVisible(bool visible, int positionId);
+    /// Every soldier sprite of the city.
+    void SetCitySoliderShow(bool visible);
+    /// Null until the square data arrives, and after leaving.
+    Engine::Handle<SpriteParticleSystemManager> SpriteManager() const { return spriteManager; }
 
     /// An element is laid out at once, and then whenever the camera has moved.
     void AddMainCityHud(Engine::Transform& anchor, const Widget& element, int type);
@@ -91,6 +103,10 @@ private:
     Object CityDataManager;
     Object SquareData;
     Action m_initHandler;
+    Engine::Handle<SpriteParticleSystemManager> spriteManager;
+    std::shared_ptr<KitLitePathManager> kitLitePathManager;
+    /// By building position id: the walkers that the scripts show and hide.
+    std::map<int, std::vector<Engine::Handle<SpriteQueueConfig>>> buildSpriteDic;
 
     std::vector<HudStruct> hudStructList;
     CameraInfo cameraInfo;

@@ -6,10 +6,14 @@
 
 #include "client/data/records/CityRecords.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/framework/tools/TimeTool.h"
+#include "client/maincity/CityLightingFactory.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingRenderManager.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/sprites/groups/SimpleSquareConfig.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/StaticBatching.h"
@@ -23,6 +27,20 @@ namespace GameFramework {
 namespace {
 
 enum UnlockState { kLocked, kAttackable, kCleared };
+
+constexpr float kAttackWait = 0.5f;
+constexpr float kDeathWait = 1.3f;
+constexpr float kDeathEffectWait = 1;
+constexpr float kDeathEffectLife = 3;
+const Vector3 kDeathEffectOffset(-2.59f, 1.5f, 4.45f);
+
+void After(float seconds, Action callback) {
+    if (callback) Timer::TimeTool::Instance()->Delay(seconds, std::move(callback));
+}
+
+void CallNow(const Action& callback) {
+    if (callback) callback();
+}
 
 }  // namespace
 
@@ -46,8 +64,19 @@ bool CitySceneFactory::IsUnlockZone(int area) {
     return !answer.empty() && answer[0].ToBool();
 }
 
+Data::scene_item* CitySceneFactory::MonsterItem(int area, int monster) const {
+    if (area < 1 || area > ZONE_COUNT || monster < 1 || monster > MONSTER_COUNT) return nullptr;
+    // The record may hold fewer squads than areas, or none at all.
+    auto& items = m_settings->unlockObjs;
+    const size_t slot = (area - 1) * MONSTER_COUNT + (monster - 1);
+    return slot < items.size() && items[slot] ? &*items[slot] : nullptr;
+}
+
 Handle<Transform> CitySceneFactory::HudAnchor(int area) const {
-    const Data::scene_item* item = EnvironmentItem(SlotOf(area));
+    return AnchorOf(EnvironmentItem(SlotOf(area)));
+}
+
+Handle<Transform> CitySceneFactory::AnchorOf(const Data::scene_item* item) {
     if (!item || !item->entity) return nullptr;
     const Handle<Transform> icon = item->entity->GetTransform().Find("icon");
     return icon ? icon : Handle<Transform>(item->entity->GetTransform());
@@ -116,7 +145,9 @@ void CitySceneFactory::DestroySquads() {
 
 void CitySceneFactory::DestorySceneItem(Data::scene_item* item) {
     if (!item) return;
-    // TODO(sprites): HideSprite on every SimpleSquareConfig under the entity
+    if (item->entity) {
+        for (const auto& square : item->entity->GetComponentsInChildren<SimpleSquareConfig>(true)) square->HideSprite();
+    }
     MainCityBuildingRenderManager::Instance().Recycle(std::exchange(item->entityRender, {}), true);
     item->entity = nullptr;
     Destroy(std::exchange(item->objSonEntity, {}));
@@ -136,19 +167,98 @@ void CitySceneFactory::CombineArea(int area) {
     for (const auto& [material, objects] : combineDic) StaticBatching::Combine(objects, unlockAreaNode);
 }
 
-void CitySceneFactory::PlayAnimatorAttack(int /*areaIndex*/, int /*monsterIndex*/, const Action& callback) {
-    // TODO(sprites): a loaded squad attacks, and the callback waits 0.5 s. Check both numbers: they are a script's.
-    callback();
+void CitySceneFactory::PlayAnimatorAttack(int areaIndex, int monsterIndex, const Action& callback) {
+    const Data::scene_item* squad = MonsterItem(areaIndex, monsterIndex);
+    const auto square = squad && squad->entity ? squad->entity->GetComponentInChildren<SimpleSquareConfig>() : nullptr;
+    if (!square) return CallNow(callback);
+    square->ChangeAction(SPRITE_ACTION_ENUM::ATTACK, -1);
+    After(kAttackWait, callback);
 }
 
-void CitySceneFactory::PlayAnimatorDead(int /*areaIndex*/, int /*monsterIndex*/, const Action& callback,
-                                        int /*deadEffectId*/) {
-    // TODO(sprites): a loaded squad dies, and the callback waits for that and for the effect
-    callback();
+void CitySceneFactory::PlayAnimatorDead(int areaIndex, int monsterIndex, const Action& callback, int deadEffectId) {
+    const Data::scene_item* squad = MonsterItem(areaIndex, monsterIndex);
+    if (!squad || !squad->entity) return CallNow(callback);
+    Transform& node = squad->entity->GetTransform();
+    const auto square = squad->entity->GetComponentInChildren<SimpleSquareConfig>();
+    if (!square) return CallNow(callback);
+    square->ChangeAction(SPRITE_ACTION_ENUM::DEAD, 1);
+
+    const Vector3 place = node.Position() + kDeathEffectOffset;
+    const Handle<Transform> parent = node.Parent();
+    const auto died = [this, callback, deadEffectId, place, parent] {
+        if (deadEffectId == 0) return CallNow(callback);
+        const std::string path = PathConverterManager::Instance()->GetResourceFullPath(deadEffectId);
+        const auto arrive = [callback, place, parent, path](Handle<SceneObject> effect) {
+            if (!effect) return;
+            if (!MainCityMgr::IsCurrentScene()) return Destroy(effect);
+            effect->GetTransform().SetPosition(place);
+            if (parent) effect->GetTransform().SetParent(parent);
+            ResourceLoader::AddLifeRef(effect, path);
+            After(kDeathEffectWait, callback);
+            After(kDeathEffectLife, [effect] { Destroy(effect); });
+        };
+        CityReads::Read(nullptr, path, CityReads::Timing::Async, {&m_visit, arrive});
+    };
+    After(kDeathWait, {&m_visit, died});
+}
+
+void CitySceneFactory::ShowMonsterNode(int areaIndex, int hasDefeatedIndex, int canAttackIndex, ZoneCallback callback) {
+    if (areaIndex < 1 || areaIndex > ZONE_COUNT) return;
+    const int defeated = std::clamp(hasDefeatedIndex, 0, MONSTER_COUNT);
+    for (int monster = 1; monster <= defeated; ++monster) DestorySceneItem(MonsterItem(areaIndex, monster));
+
+    // Calls back once, when as many squads as the attackable one's number have arrived, or all have.
+    const int awaited = canAttackIndex < 1 ? MONSTER_COUNT - defeated : std::min(canAttackIndex, MONSTER_COUNT);
+    const auto arrived = std::make_shared<int>(0);
+    const auto count = [this, areaIndex, canAttackIndex, awaited, arrived, callback](bool atOnce) {
+        if (++*arrived != awaited && !atOnce) return;
+        if (std::exchange(*arrived, MONSTER_COUNT + 1) > MONSTER_COUNT) return;
+        callback(AnchorOf(MonsterItem(areaIndex, canAttackIndex)));
+        CombineArea(areaIndex);
+    };
+    for (int monster = defeated + 1; monster <= MONSTER_COUNT; ++monster) {
+        Data::scene_item* item = MonsterItem(areaIndex, monster);
+        if (!item || item->entity || item->entityRender) return count(true);
+        const int slot = (areaIndex - 1) * MONSTER_COUNT + (monster - 1);
+        item->entityRender = MainCityBuildingRenderManager::Instance().GetAutoRender(item->objName_Path);
+        const auto arrive = [this, areaIndex, item, count](Handle<SceneObject> node) {
+            if (!node || IsUnlockZone(areaIndex) || !MainCityMgr::IsCurrentScene() || !item->entityRender) {
+                MainCityBuildingRenderManager::Instance().Recycle(std::exchange(item->entityRender, {}), true);
+            } else {
+                item->entity = node;
+                node->GetTransform().SetParent(unlockAreaNode->GetTransform());
+                if (item->itemTransInfo) item->itemTransInfo->SetTransInfo(node->GetTransform());
+                if (const auto city = MainCityMgr::Instance()) {
+                    if (item->bUseSceneLightmap) city->lightingFactory->SetObjectLightmap(node->GetTransform());
+                    city->GetNormalMat(*node);
+                }
+                ResourceLoader::AddLifeRef(node, item->objName_Path);
+            }
+            count(false);
+        };
+        item->entityRender->DoLoadSync(fmt::format("zone_{}_monster_{}", areaIndex, slot), item->objName_Path,
+                                       {&m_visit, arrive});
+    }
+}
+
+void CitySceneFactory::DestroyZoneSquads(int areaIndex) {
+    for (int monster = 1; monster <= MONSTER_COUNT; ++monster) DestorySceneItem(MonsterItem(areaIndex, monster));
+}
+
+void CitySceneFactory::ShowSoliders(Handle<SpriteParticleSystemManager> manager,
+                                    std::shared_ptr<AnimSpriteCreator> creator) {
+    for (const auto& play : unlockAreaNode->GetComponentsInChildren<SquareAIPlay>()) {
+        const auto square = play->GetComponent<SimpleSquareConfig>();
+        if (!square) continue;
+        square->InitSpriteAnimation(manager, creator);
+        square->ShowSprite();
+        play->Play();
+    }
 }
 
 void CitySceneFactory::LeaveScene(const Action& callback) {
     m_visit.End();
+    for (const auto& square : unlockAreaNode->GetComponentsInChildren<SimpleSquareConfig>(true)) square->HideSprite();
     DestroySquads();
     m_waiting = {};
     for (auto& item : m_settings->outSceneObjs) DestorySceneItem(item ? &*item : nullptr);

@@ -13,6 +13,8 @@ class Transform;
 
 namespace GameFramework {
 
+class AnimSpriteCreator;
+class SpriteParticleSystemManager;
 namespace Data {
 struct Maincity_Settings;
 struct scene_item;
@@ -26,6 +28,7 @@ public:
     static constexpr int ZONE_COUNT = 7;
     /// Each state, with and then without instanced drawing.
     static constexpr int ZONE_STATE_COUNT = 6;
+    static constexpr int MONSTER_COUNT = 3;
     /// Gets the place for the zone's HUD, if there is one.
     using ZoneCallback = Engine::Delegate<void(Engine::Handle<Engine::Transform>)>;
 
@@ -34,15 +37,25 @@ public:
     void SetSetingDatas(std::shared_ptr<Data::Maincity_Settings> settings) { m_settings = std::move(settings); }
     /// States 0 and 1 place the zone's scenery, and 2 clears it. Area and state -1 destroy every monster squad.
     void RefreshZoneMonster(int areaIndex, int unlockState, ZoneCallback callback);
-    /// Nothing loads the monster squads, so these find none to animate and call back at once.
+    /// The scripts never load the monster squads, so these normally find none to animate and call back at once.
+    /// Monsters count from 1, three to an area.
     void PlayAnimatorAttack(int areaIndex, int monsterIndex, const Action& callback);
     void PlayAnimatorDead(int areaIndex, int monsterIndex, const Action& callback, int deadEffectId);
-    // TODO(sprites): ShowSoliders
+    /// Loads the squads of an area that are not beaten yet, and calls back with the place for the HUD of monster
+    /// `canAttackIndex` (none for -1) once that many have arrived. Nothing calls it.
+    void ShowMonsterNode(int areaIndex, int hasDefeatedIndex, int canAttackIndex, ZoneCallback callback);
+    /// The area's three squads. Nothing calls it.
+    void DestroyZoneSquads(int areaIndex);
+    /// Hands the soldier groups of the loaded zone scenery their sprites, and sets them idling and cheering.
+    void ShowSoliders(Engine::Handle<SpriteParticleSystemManager> manager, std::shared_ptr<AnimSpriteCreator> creator);
     void LeaveScene(const Action& callback);
 
 private:
     /// Null for a slot that is empty or outside the record.
     Data::scene_item* EnvironmentItem(int slot) const;
+    /// Null for a number outside the area, or a slot that the record lacks.
+    Data::scene_item* MonsterItem(int area, int monster) const;
+    static Engine::Handle<Engine::Transform> AnchorOf(const Data::scene_item* item);
     static int SlotOf(int area);
     static bool IsUnlockZone(int area);
     Engine::Handle<Engine::Transform> HudAnchor(int area) const;

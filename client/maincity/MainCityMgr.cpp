@@ -14,8 +14,10 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
@@ -142,7 +144,7 @@ void MainCityMgr::ApplyLighting() {
 }
 
 Routine MainCityMgr::DelayEnterScene() {
-    // TODO(render): EnableAfterEffectControl(true)
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -170,8 +172,9 @@ Routine MainCityMgr::DelayShowScene() {
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
     co_await NextFrame();
 
-    // TODO(sprites): objectFactory->SetCitySoliderShow(true)
-    // TODO(render): SetMainCityPostEffects(the current quality); objectFactory->SetBakeMirrorCamera(the main camera)
+    objectFactory->SetCitySoliderShow(true);
+    SetMainCityPostEffects(DeviceQuality::Instance().GetCurrentQuality());
+    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
     SceneBase::OnShowScene();
 }
 
@@ -228,15 +231,16 @@ void MainCityMgr::ZoomEnded() {
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
-    // TODO(render): EffectSwitch::SetMainCityPostEffects(false); objectFactory->SetBakeMirrorCamera(nullptr)
-    // TODO(sprites): objectFactory->SetCitySoliderShow(false)
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
+    // TODO(render): objectFactory->SetBakeMirrorCamera(nullptr)
+    objectFactory->SetCitySoliderShow(false);
     LeaveOver();
 }
 
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
     for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
-    // TODO(render): EnableAfterEffectControl(false)
+    EnableAfterEffectControl(false);
     ReleaseMainCamera();
     MainCityTimelineMgr::Instance().Reset();
     CreateCityLifeRefObject(false);

@@ -30,6 +30,8 @@ public:
     /// Null until the scene manager has made it.
     static std::shared_ptr<MainCityMgr> Instance();
     static bool IsCurrentScene();
+    /// The record that the city was built from; null until it has been read.
+    const std::shared_ptr<Data::Maincity_Settings>& SceneSettings() const { return sceneSetings; }
 
     void InitController() override;
     void PreLoadingEnd() override;
@@ -46,6 +48,10 @@ public:
 
     // Quality: MainCityMgrQuality.cpp.
     void ChangeQuality(QualityEnum quality);
+    /// The city's uber effect, asked for at High and Perfect; the switch shows it only at Perfect.
+    static void SetMainCityPostEffects(QualityEnum quality);
+    /// The main camera's colour grading is on when asked and the quality is High or Perfect.
+    static void EnableAfterEffectControl(bool enable);
     /// Applies the current quality half a second from now.
     void ResetQuality();
     /// Fits an object's materials to the device, and notes those that have textures for the higher qualities.

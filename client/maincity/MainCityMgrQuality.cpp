@@ -1,11 +1,16 @@
 #include <algorithm>
 
+#include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/SceneObject.h"
@@ -36,10 +41,20 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
 void MainCityMgr::ChangeQuality(QualityEnum quality) {
     if (!IsCurrentScene()) return;
     objectFactory->ChangeQuality(quality);
-    // TODO(render): SetMainCityPostEffects(quality)
+    SetMainCityPostEffects(quality);
     SetNormalMatQuality(quality);
     SetHMLBuildQuality(quality);
-    // TODO(render): EnableAfterEffectControl(true)
+    EnableAfterEffectControl(true);
+}
+
+void MainCityMgr::SetMainCityPostEffects(QualityEnum quality) {
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(IsHigh(quality));
+}
+
+void MainCityMgr::EnableAfterEffectControl(bool enable) {
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    const Handle<AfterEffectControl> after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr;
+    if (after) after->SetEnabled(enable && IsHigh(DeviceQuality::Instance().GetCurrentQuality()));
 }
 
 void MainCityMgr::ResetQuality() {

@@ -1,17 +1,30 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/graphics/PropertyBlock.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Renderer;
+}
 
 namespace GameFramework {
 
-/// What one object keeps of its own when it is drawn as an instance among many.
+/// What one object keeps of its own when it is drawn as an instance among many: its texture tiling and offset and
+/// its colour, handed to `renderer` as "uvTilingOffset" and "_Color" without a material of its own.
 class InstancingData : public Engine::Component {
 public:
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
 
+    /// Hands the fields to the renderer again; call it after changing them.
+    void SetPerInstancingData();
+
+    Engine::Handle<Engine::Renderer> renderer;
     Engine::Color color = Engine::Color::White();
     Engine::Vector4 tilingOffset{1, 1, 0, 0};
+    Engine::PropertyBlock props;
 };
 
 }  // namespace GameFramework

@@ -4,6 +4,7 @@
 #include "client/camera/CameraListenerPosition.h"
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/data/DataManager.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
@@ -52,7 +53,7 @@ void OuterCityMgrBase::OnEnterScene() {
                 objsRootNodeGObj, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
         }
     }
-    // TODO(render): EffectSwitch::SetMainCityPostEffects(false)
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
 
 void OuterCityMgrBase::OnShowScene() {

@@ -66,6 +66,35 @@ public:
         m_hasTarget = true;
     }
 
+    void Bind(const std::vector<TargetId>& colors, const TargetId& depth) {
+        std::vector<GLenum> buffers;
+        std::optional<Gpu::Target> first;
+        for (const TargetId& color : colors) {
+            std::optional<Gpu::Target> target = TargetOf(color);
+            if (!target || !target->texture) return Bind(std::optional<Gpu::Target>());
+            if (!first) {
+                first = target;
+                Gpu::BindFramebuffer(m_multiple.Ensure(), first->viewport, true);
+            }
+            const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(buffers.size());
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, target->texture->Prepare(), 0);
+            buffers.push_back(attachment);
+        }
+        if (!first) return Bind(first);
+        // Attachments left from a wider earlier bind would be drawn into too.
+        for (GLint extra = static_cast<GLint>(buffers.size()); extra < m_multipleWidth; ++extra) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + extra, GL_TEXTURE_2D, 0, 0);
+        }
+        m_multipleWidth = static_cast<GLint>(buffers.size());
+        const std::optional<Gpu::Target> depthTarget =
+            depth.texture || depth.temporary.IsValid() ? TargetOf(depth) : std::optional<Gpu::Target>();
+        const bool hasDepth = depthTarget && depthTarget->texture && depthTarget->texture->HasDepth();
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                               hasDepth ? depthTarget->texture->DepthTexture() : 0, 0);
+        glDrawBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+        m_hasTarget = true;
+    }
+
     void Blit(const TargetId& source, const TargetId& destination, const Material* material, int pass) {
         const auto target = TargetOf(destination);
         if (target) Gpu::Blit(TextureOf(source), *target, material, pass);
@@ -108,6 +137,8 @@ private:
     bool m_hasTarget = false;
     std::map<PropertyId, std::shared_ptr<RenderTexture>> m_temporaries;
     Gpu::Name m_mixed{Gpu::Name::Kind::Framebuffer};
+    Gpu::Name m_multiple{Gpu::Name::Kind::Framebuffer};
+    GLint m_multipleWidth = 0;
 };
 
 void CommandList::Clear() {
@@ -146,6 +177,10 @@ void CommandList::Blit(TargetId source, TargetId destination, std::shared_ptr<Ma
 
 void CommandList::SetTarget(TargetId target) {
     m_commands.push_back([=](Replay& replay) { replay.Bind(replay.TargetOf(target)); });
+}
+
+void CommandList::SetTargets(std::vector<TargetId> colors, TargetId depth) {
+    m_commands.push_back([colors = std::move(colors), depth](Replay& replay) { replay.Bind(colors, depth); });
 }
 
 void CommandList::SetTarget(TargetId color, TargetId depth) {

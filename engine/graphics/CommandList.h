@@ -58,6 +58,9 @@ public:
     void SetTarget(TargetId target);
     /// Draws into one texture's colour, tested against another's depth and stencil. Their sizes must agree.
     void SetTarget(TargetId color, TargetId depth);
+    /// Draws into several textures' colours at once, output i into colour i, tested against the depth and stencil of
+    /// `depth` if that is a texture with a depth buffer. All sizes must agree.
+    void SetTargets(std::vector<TargetId> colors, TargetId depth);
     void ClearTarget(bool depth, bool color, const Color& background);
 
     /// These draw with the camera's view and light. Pass -1 is all of them.

@@ -143,7 +143,11 @@ concept List = !std::same_as<T, std::string> && requires(T & list) {
 
 template <class T>
 T Narrow(int64_t value) {
-    if (static_cast<int64_t>(static_cast<T>(value)) != value) throw FormatError("the number is out of range");
+    // A negative number survives the round trip through a 64-bit unsigned type, so it is refused apart.
+    const bool negativeForUnsigned = std::is_unsigned_v<T> && value < 0;
+    if (negativeForUnsigned || static_cast<int64_t>(static_cast<T>(value)) != value) {
+        throw FormatError("the number is out of range");
+    }
     return static_cast<T>(value);
 }
 

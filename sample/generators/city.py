@@ -188,6 +188,79 @@ def placements(spots, spread):
     return [placement(*spot, [1 - spread * scatter(n, channel, 13) for channel in range(3)]) for n, spot in enumerate(spots)]
 
 
+# The walkers' ways, in world coordinates: along the gate road and back, and from the barracks to the parade ground.
+LANES = {
+    "gate_road": [(-26, 63.2), (-14, 63.8), (-2, 63.4), (12, 63.6)],
+    "main_street": [(56, 64.5), (68, 64), (80, 64.6), (92, 64.2)],
+    "barracks_drill": [(92, 36), (86, 40), (80, 44), (76, 50), (70, 53)],
+}
+# Each square, in metres from its corner: across the ground, and away from the gate. One line on the far half of the
+# parade ground, which is what shows over the wall from where the player first looks.
+SQUARE_SPOTS = [(0.5 + 3.7 * n, 0) for n in range(6)]
+SQUARE_CORNER = (PARADE[0] + 2, PARADE[1] - 11)
+
+
+def lanes():
+    """One component a path; the second of a kind on an object is named "KitLitePath#2"."""
+    paths = {}
+    for n, (name, spots) in enumerate(LANES.items(), 1):
+        nodes = [[x, height(x, z) + 0.15, z] for x, z in spots]
+        paths["KitLitePath" + (f"#{n}" if n > 1 else "")] = {"m_pathName": name, "m_nodes": nodes, "m_pathVisible": False}
+    return paths
+
+
+def walkers():
+    """Townsfolk who stroll the gate road for ever, and a drill that the barracks sends out when the scripts ask."""
+
+    def queue(count, spacing, speed):
+        return {"List": [{"name": "CityRole", "size": 3.6, "position_y": spacing * n, "animSpeed": speed} for n in range(count)]}
+
+    def stroll(road):
+        return [
+            {"m_speed": 2.2, "startNode": 1, "endNode": road, "animationType": "WALK"},
+            {"m_delayTime": 1.5, "startNode": road, "endNode": road, "animationType": "IDLE"},
+            {"m_speed": 2.2, "startNode": 1, "endNode": road, "m_moveType": "Reversed", "animationType": "WALK"},
+            {"m_delayTime": 1, "startNode": 1, "endNode": 1, "animationType": "CHEER"},
+        ]
+
+    drill = [
+        {"m_speed": 3, "startNode": 1, "endNode": len(LANES["barracks_drill"]), "animationType": "WALK",
+         "m_loopType": "PingPong_StopAtBegin", "m_loopTime": 1},
+    ]
+
+    def sequence(path, actions):
+        return {"pathName": path, "actionList": actions, "m_count": len(actions), "LoopTime": -1}
+
+    return [
+        {"name": "road_walkers", "components": {"PathAnimSequence": sequence("gate_road", stroll(len(LANES["gate_road"]))), "SpriteQueueConfig": queue(6, 1.4, 0.5)}},
+        {"name": "street_walkers", "components": {"PathAnimSequence": sequence("main_street", stroll(len(LANES["main_street"]))), "SpriteQueueConfig": queue(4, 2, 0.5)}},
+        {"name": "3", "children": [{"name": "drill", "components": {"PathAnimSequence": sequence("barracks_drill", drill), "SpriteQueueConfig": queue(5, 0.8, 0.6)}}]},
+    ]
+
+
+def parade_ground():
+    """Metres for layout units, and the ground unturned, so that the record's offsets are metres too."""
+    corner = SQUARE_CORNER
+    return {
+        "zero_point": [corner[0], height(*PARADE) + 0.15, corner[1]],
+        "width": 1, "length": 1, "rotation_angle": 0, "size": 4.2,
+        "singleFormatWidth": 1, "singleFormatLength": 1, "dirction": "LEFT_DOWN",
+    }
+
+
+def squares():
+    """Four ranks a square, of swordsmen, riders, lancers and archers; a half square fills only the left of each."""
+
+    def ranks(files):
+        return [[[0.75 * column, 1.2 * rank] for column in range(files)] for rank in range(4)]
+
+    return {
+        "squareLocations": [list(spot) for spot in SQUARE_SPOTS],
+        "squareFullSoliderConfigs": ranks(5),
+        "squareHalfSoliderConfigs": ranks(3),
+    }
+
+
 class City:
     """Writes the templates, each from named parts."""
 
@@ -229,7 +302,7 @@ class City:
 
         turning = self.moving("sails", {"property": "euler", "keys": [[3 * n, [90 * n + 20, 0, 0]] for n in range(5)]})
         sails = self.part("sails", town.sails(), position=[MILL[0] - 3.2, 9.6, MILL[1]], components=turning)
-        return self.template("movers", boat(1, p.CRIMSON, 42, 8), boat(2, p.AZURE, 88, 120), sails)
+        return self.template("movers", boat(1, p.CRIMSON, 42, 8), boat(2, p.AZURE, 88, 120), sails, *walkers())
 
     def building(self, name, mesh, *children):
         """With what a tap hits, and the place of its name plate."""
@@ -311,7 +384,8 @@ def generate(out):
     out.write("MainCity4/Lightmap/ground.png", bake([caster for caster in casters if caster not in clearings]).encode())
     out.write("MainCity4/Lightmap/ground.png.pack", {"wrap": "Clamp"})
     city.buildings()
-    out.write("Prefabs/Character/2DAnimation/SquareData.prefab", {})
+    out.write("Prefabs/Character/2DAnimation/SquareData.prefab", {"components": {"SquareConfig": parade_ground()}})
+    out.write("Prefabs/Character/2DAnimation/path.prefab", {"components": lanes()})
 
     whole = {"lightmapScaleOffsetX": 1, "lightmapScaleOffsetY": 1}
     fog = {"color": p.css(FOG), "mode": "linear", "start": 170, "end": 1000}
@@ -327,5 +401,6 @@ def generate(out):
         "moveObjs": [{"objName_Path": city.movers()}],
         "shadowObjs": [{"objName_Path": city.shadows()}],
         "outSceneObjs": city.zones(),
+        "squareConfig": squares(),
     }
     out.write("Config/Config_Pack/mainSceneSettings.record", record)

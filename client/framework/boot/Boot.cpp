@@ -6,6 +6,10 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/platform/device/CheckScreenOrientation.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/RapidBlurEffect.h"
+#include "client/render/posteffects/RzPostEffects.h"
+#include "client/resources/manager/ShaderMgr.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "client/ui/keyboard/KeyboardAdapter.h"
 #include "engine/assets/BuiltInResources.h"
@@ -38,6 +42,13 @@ void AddMainCamera() {
     camera->SetDepth(-1);
     camera->SetBackgroundColor(Color::Black());
     camera->SetCullingMask(~Layers::Mask({"UI", "VUI", "Video"}));
+
+    // The screen effects that the scenes and scripts switch, in the order in which they draw.
+    const auto post = object->AddComponent<ImageEffects::RzPostEffects>();
+    post->m_UberShader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/RzPostEffects");
+    post->SetEnabled(false);
+    object->AddComponent<AfterEffectControl>()->SetEnabled(false);
+    object->AddComponent<RapidBlurEffect>()->SetEnabled(false);
 }
 
 void AddDeviceObject() {

@@ -13,6 +13,7 @@
 #include "client/platform/sdk/PerfMonitorAgent.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/UIManager.h"
@@ -100,7 +101,7 @@ void GameStart::AddSupport() {
     agent->AddComponent<DeviceAgent>();
     agent->AddComponent<Agent::PerfMonitorAgent>();
     TaskSchedule = SceneObject::Create("TaskSchedule", SupportNode->GetTransform());
-    // TODO(render): an object "PostEffects" under this one, with EffectSwitch
+    SceneObject::Create("PostEffects", TaskSchedule->GetTransform())->AddComponent<EffectSwitch>();
     SceneObject::Create("DeviceGradingNode", GetTransform())->AddComponent<RzDevicesGrading>();
     Agent::CrashReporterAgent::Instance().InitReporter();
 }

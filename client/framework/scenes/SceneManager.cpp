@@ -5,6 +5,7 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/scenes/show/CharacterShow.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/scene/SceneObject.h"
 
@@ -16,7 +17,7 @@ void SceneManager::OnInit() {
     RegistScene<LoginScene>(SceneType::Login);
     RegistScene<MainCityMgr>(SceneType::MainCity);
     RegistScene<OuterCityMgr>(SceneType::OuterCity);
-    // TODO(scenes): RegistScene<CharacterShow>(SceneType::Character);
+    RegistScene<CharacterShow>(SceneType::Character);
     // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
     // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
     // TODO(scenes): RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);

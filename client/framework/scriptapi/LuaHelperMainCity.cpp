@@ -102,6 +102,19 @@ void SetLowQualitySnow(bool isAdd) {
     if (city && (!isAdd || CurrentQuality() < QualityEnum::High)) city->objectFactory->SetLowQualitySnow(isAdd);
 }
 
+void SetCitySoliderShow(bool visible) {
+    RequireCity().objectFactory->SetCitySoliderShow(visible);
+}
+
+void SetBuildingSoldierVisible(bool visible, int positionId) {
+    RequireCity().objectFactory->SetBuildingSoldierVisible(visible, positionId);
+}
+
+void UpdateSquare(std::vector<int> fromatCapacity, std::vector<int> soldiersLevel) {
+    if (MainCityMgr::IsCurrentScene())
+        RequireCity().objectFactory->UpdateSquare(std::move(fromatCapacity), std::move(soldiersLevel));
+}
+
 void SetEnableInstance(Handle<SceneObject> go) {
     if (MainCityMgr::IsCurrentScene()) RequireCity().GetNormalMat(*go);
 }

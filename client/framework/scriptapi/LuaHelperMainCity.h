@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/framework/events/Action.h"
 #include "engine/scene/Handle.h"
@@ -52,6 +53,11 @@ void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCa
 void SkipMainCityTimeLine();
 
 // TODO(render): ChangeCityWeather, FreezeWeatherEffect and FreeWeatherEffect
-// TODO(sprites): SetCitySoliderShow, SetBuildingSoldierVisible and UpdateSquare
+/// Throws without the controller.
+void SetCitySoliderShow(bool visible);
+/// Throws without the controller.
+void SetBuildingSoldierVisible(bool visible, int positionId);
+/// Does nothing outside the city. A square's capacity is 0 for full, 1 for half, and anything else for empty.
+void UpdateSquare(std::vector<int> fromatCapacity, std::vector<int> soldiersLevel);
 
 }  // namespace GameFramework::Tool::LuaHelper

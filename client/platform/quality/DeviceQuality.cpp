@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "client/render/shadows/DynamicShadow.h"
+#include "client/render/shadows/EnvironmentLight.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 
@@ -46,7 +48,8 @@ std::string ToString(QualityEnum quality) {
 }
 
 DeviceQuality::DeviceQuality() {
-    // TODO(render): EnvironmentLight::InitDefaultGlobalVariables(); DynamicShadow::InitDefaultGlobalVariables();
+    EnvironmentLight::InitDefaultGlobalVariables();
+    DynamicShadow::InitDefaultGlobalVariables();
 }
 
 void DeviceQuality::ChangeQuality(QualityEnum quality) {
@@ -57,7 +60,7 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     Lighting& lighting = Lighting::Current();
     lighting.shadows = level.shadows;
     lighting.shadowResolution = level.shadowResolution;
-    // TODO(render): DynamicShadow::SetShadowQuality(level.shadows)
+    DynamicShadow::SetShadowQuality(static_cast<int>(level.shadows));
     // High starts without the engine's shadows; the scenes that want them call ChangeShadowShow.
     if (quality == QualityEnum::High) lighting.shadows = ShadowQuality::Off;
     SetKeywords(quality);

@@ -1,8 +1,11 @@
 #include "client/platform/quality/ResolutionSetMode.h"
 
+#include "client/camera/CameraController.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/AfterEffectControl.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 
 namespace GameFramework {
@@ -13,8 +16,9 @@ namespace {
 
 constexpr float kDesignHeightPerWidth = 750.0f / 1334.0f;
 
-void SetPostEffectScale([[maybe_unused]] float scale) {
-    // TODO(render): set the Scale of the main camera's AfterEffectControl, when it has one
+void SetPostEffectScale(float scale) {
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (const auto after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr) after->SetScale(scale);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/sprites/crowd/SpriteVisitor.h"
+#include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/SceneObject.h"
@@ -57,8 +58,7 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
     const Particle particle{
         .position = kParked, .rotation = -rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
     for (int made = 0; made < count; ++made) {
-        // TODO(sprites): take it from MemoryPoolMgr, and return it with its last holder
-        auto sprite = std::make_shared<SpriteVisitor>();
+        std::shared_ptr<SpriteVisitor> sprite = MemoryPoolMgr::Instance().GetSpriteVisitor();
         sprite->SetSpriteName(spriteName);
         sprite->active = true;
         sprite->SetSystemNode_v(this, visitKey);

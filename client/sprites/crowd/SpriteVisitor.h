@@ -1,11 +1,13 @@
 #pragma once
 
 #include "client/sprites/crowd/AnimSprite.h"
+#include "client/world/pools/MemoryPool.h"
 
 namespace GameFramework {
 
-/// What every sprite really is: one that is commanded only with the manager's key.
-class SpriteVisitor final : public AnimSprite {
+/// What every sprite really is: one that is commanded only with the manager's key. Sprites come from the pools and go
+/// back there with their last holder, blank.
+class SpriteVisitor final : public AnimSprite, public IMemoryPoolInterface {
 public:
     SpriteVisitor() = default;
     SpriteVisitor(AnimSpriteCreator* creator, int key) { SetSystemNode_v(creator, key); }
@@ -16,6 +18,10 @@ public:
         m_visitKey = key;
     }
     void Dispose_v() { Dispose(); }
+    void Reset() override {
+        Dispose();
+        m_visitKey = 0;
+    }
     void PlayAnimation_v(int key) const {
         if (CheckVisitAuthority(key)) PlayAnimation();
     }

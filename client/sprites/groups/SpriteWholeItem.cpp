@@ -2,6 +2,7 @@
 
 #include "client/sprites/paths/KitLitePathManager.h"
 #include "client/sprites/paths/PathAnimSequence.h"
+#include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/scene/Fields.h"
 
 namespace GameFramework {
@@ -17,7 +18,7 @@ void SpriteWholeItem::Reflect(Fields& fields) {
 }
 
 void SpriteWholeItem::OnCreate() {
-    // TODO(sprites): MemoryPoolMgr::Instance().Fill()
+    MemoryPoolMgr::Instance().Fill();
     kitLitePathManager = std::make_shared<KitLitePathManager>(GetComponentsInChildren<KitLitePath>());
     for (const auto& sequence : GetComponentsInChildren<PathAnimSequence>())
         sequence->SetCurPathManager(kitLitePathManager);

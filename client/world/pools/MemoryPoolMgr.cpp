@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/sprites/crowd/SpriteVisitor.h"
 #include "client/world/OuterCityMgrBase.h"
 #include "client/world/objects/WorldNatureObject.h"
 
@@ -15,7 +16,7 @@ void MemoryPoolMgr::Fill() {
     m_pools.emplace_back(128).Fill<WorldNature>();
     m_pools.emplace_back(1).Fill<PoolBuffer>();
     m_pools.emplace_back(256).Fill<BufferItem>();
-    m_pools.emplace_back(1024);  // TODO(sprites): .Fill<SpriteVisitor>()
+    m_pools.emplace_back(1024).Fill<SpriteVisitor>();
     m_pools.emplace_back(8).Fill<DrawArea::CrossData>();
 }
 
@@ -65,6 +66,17 @@ void MemoryPoolMgr::RecoverItem(std::unique_ptr<PoolBuffer> item) {
 
 void MemoryPoolMgr::RecoverItem(std::unique_ptr<BufferItem> item) {
     Recover(Type::WorldGObjPoolBufferItem, std::move(item));
+}
+
+std::shared_ptr<SpriteVisitor> MemoryPoolMgr::GetSpriteVisitor() {
+    return {Pool(Type::SpriteVisitor).GetItem<SpriteVisitor>().release(), [](SpriteVisitor* sprite) {
+                std::unique_ptr<SpriteVisitor> item(sprite);
+                if (HasInstance()) Instance().RecoverItem(std::move(item));
+            }};
+}
+
+void MemoryPoolMgr::RecoverItem(std::unique_ptr<SpriteVisitor> item) {
+    Recover(Type::SpriteVisitor, std::move(item));
 }
 
 std::unique_ptr<DrawArea::CrossData> MemoryPoolMgr::GetCrossData() {

@@ -7,6 +7,7 @@
 namespace GameFramework {
 
 struct WorldNature;
+class SpriteVisitor;
 
 enum class MEMORY_POOL_TYPE {
     WorldNature,
@@ -31,7 +32,10 @@ public:
     void RecoverItem(std::unique_ptr<WorldNature> item);
     void RecoverItem(std::unique_ptr<WorldGObjPool::PoolBuffer> item);
     void RecoverItem(std::unique_ptr<BufferItem> item);
-    // TODO(sprites): GetSpriteVisitor and its RecoverItem
+    /// Shared, since a scene may clear the pools while others still hold the sprite: it comes back with its last
+    /// holder, so a stale holder never sees it lent out again.
+    std::shared_ptr<SpriteVisitor> GetSpriteVisitor();
+    void RecoverItem(std::unique_ptr<SpriteVisitor> item);
     std::unique_ptr<DrawArea::CrossData> GetCrossData();
     void RecoverCrossData(std::unique_ptr<DrawArea::CrossData> item);
 

@@ -28,6 +28,7 @@ struct Lantern : Behaviour {
         fields("wicks", wicks);
         fields("spare", spare);
         fields("glass", glass);
+        fields("serial", serial);
     }
     void OnCreate() override { wicksAtCreation = wicks.size(); }
 
@@ -37,6 +38,7 @@ struct Lantern : Behaviour {
     std::vector<Wick> wicks;
     Wick spare;
     std::shared_ptr<Object> glass;
+    uint64_t serial = 0;
     size_t wicksAtCreation = 0;
 };
 
@@ -79,6 +81,24 @@ TEST_F(SceneTest, ClonesCopyFieldsAndRemapReferencesIntoTheirOwnTree) {
     EXPECT_EQ(clone->Instantiate(clone->GetTransform())->GetTransform().ChildCount(), 1);
 }
 
+struct Flame : Behaviour {
+    void Reflect(Fields& fields) override { fields("height", height); }
+    int height = 0;
+};
+
+// Reads a sibling added after it, which a clone must have filled in before any hook runs.
+struct Chimney : Behaviour {
+    void OnFieldsChanged() override { heightSeen = Owner().GetComponent<Flame>()->height; }
+    int heightSeen = -1;
+};
+
+TEST_F(SceneTest, ACloneRunsItsFieldHooksOnlyWhenEveryComponentIsCopied) {
+    const auto prototype = SceneObject::CreatePrototype("stove");
+    prototype->AddComponent<Chimney>();
+    Fields::Of(*prototype->AddComponent<Flame>()).Assign(Record{{"height", 4}});
+    EXPECT_EQ(prototype->Instantiate()->GetComponent<Chimney>()->heightSeen, 4);
+}
+
 TEST_F(SceneTest, WrongDataNamesItsField) {
     const auto lantern = SceneObject::Create()->AddComponent<Lantern>();
     const std::pair<Record, const char*> cases[] = {
@@ -86,6 +106,7 @@ TEST_F(SceneTest, WrongDataNamesItsField) {
         {{{"mode", 2}}, "mode: expected one of: Off=-1 Steady Flicker"},
         {{{"color", List{1, 2}}}, "color: expected 3 elements, found 2"},
         {{{"spare", Record{{"length", 256}}}}, "spare: length: the number is out of range"},
+        {{{"serial", -1}}, "serial: the number is out of range"},
         {{{"wicks", "many"}}, "wicks: expected a list, found a text"}};
     for (const auto& [record, message] : cases) {
         try {

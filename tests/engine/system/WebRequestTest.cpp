@@ -1,4 +1,5 @@
 #include <future>
+#include <limits>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ protected:
                 sink.write("part", 4);
                 return false;
             });
+        });
+        m_server.Get("/late", [](const auto&, auto& response) {
+            std::this_thread::sleep_for(50ms);
+            response.set_content("late", "text/plain");
         });
         m_server.Get("/hang", [released = m_release.get_future().share()](const auto&, auto&) { released.wait(); });
         m_server.set_keep_alive_max_count(1);
@@ -125,6 +130,13 @@ TEST_F(WebRequestTest, TellsNetworkErrorsFromHttpErrors) {
     const auto slow = Get("/hang");
     slow->SetTimeout(0.05f);
     EXPECT_EQ(Finish(slow)->Error(), "Request timeout");
+
+    // No limit, or one beyond what the transfer layer counts, must wait rather than give up at once.
+    for (const float patience : {std::numeric_limits<float>::infinity(), 1e12f}) {
+        const auto late = Get("/late");
+        late->SetTimeout(patience);
+        EXPECT_EQ(Finish(late)->Text(), "late") << patience;
+    }
 }
 
 TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {

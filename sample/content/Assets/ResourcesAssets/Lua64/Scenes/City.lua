@@ -10,6 +10,10 @@ local FIELD_OF_VIEW = 36
 local GLOW_SECONDS = 0.3
 local FARM = 1 -- Outer buildings of one resource are drawn together.
 local ZONES, LOCKED, CLEARED = 2, 0, 2
+local BARRACKS = 3 -- The position id of the barracks' drill in the moving scenery.
+-- The parade ground, square by square: 0 full, 1 half, 2 empty; and each square's level.
+local SQUARES = { 0, 0, 1, 0, 1, 2 }
+local SQUARE_LEVELS = { 1, 2, 3, 4, 2, 1 }
 
 -- Their shadows are baked where generators/city.py expects them.
 local PLAN = {
@@ -99,6 +103,12 @@ local function Leave()
     end
     City.buildings = {}
 end
+
+-- Raised again each time the city is shown; the same report rebuilds nothing.
+GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
+    LuaHelper.UpdateSquare(SQUARES, SQUARE_LEVELS)
+    LuaHelper.SetBuildingSoldierVisible(true, BARRACKS)
+end)
 
 GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
     City.Select(City.buildings[parentName])

@@ -1,4 +1,5 @@
 // The city's lit surface, which can glow. The keyword PLACED shades each instance by its own texel of _BakedLight.
+// It takes the dynamic shadow of a shown figure and the ambient light that a scene publishes.
 #pragma shader "City/Surface"
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
@@ -11,6 +12,8 @@
 // The kit's models have one set of texture coordinates, which serves for the lightmap.
 #define a_Uv1 a_Uv0
 #include "engine/Lighting.glsl"
+#include "effects/EnvironmentLight.glsl"
+#include "effects/DynamicShadow.glsl"
 
 VARYING float v_Glow;
 
@@ -33,7 +36,12 @@ void main()
 #else
 void main()
 {
-    vec3 light = SurfaceLight(SurfaceNormal()) + v_Glow * vec3(0.17, 0.14, 0.07);
+    vec3 normal = SurfaceNormal();
+    float visibility = MainLightVisibility() * DynamicShadowVisibility(v_WorldPosition);
+    vec3 light = SurfaceLight(normal, visibility) + v_Glow * vec3(0.17, 0.14, 0.07);
+#ifndef LIGHTMAP
+    light += EnvironmentAmbient(normal) - u_Ambient.rgb;
+#endif
     o_Color = vec4(SurfaceFog(Albedo().rgb * light), 1.0);
 }
 #endif

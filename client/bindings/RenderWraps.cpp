@@ -1,0 +1,37 @@
+#include "client/bindings/Wraps.h"
+#include "client/render/scenery/BreathingColor.h"
+#include "client/render/scenery/BreathingColorManager.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace GameFramework;
+
+void BreathingColorWrap::Register(Binder& lua) {
+    using Self = BreathingColor;
+    lua.Class<Self>("BreathingColor")
+        .New(Construct<Self, int>)
+        .Function("Bind", [](Self& self, Engine::Handle<Engine::SceneObject> go) { self.Bind(go); })
+        .Function("Unbind", &Self::Unbind)
+        .Function("Reset", &Self::Reset)
+        .Function("Play", &Self::Play)
+        .Function("Stop", &Self::Stop)
+        .Function("Update", &Self::Update)
+        .Variable("ID", &Self::ID)
+        .Variable("Target", &Self::Target)
+        .Variable("Speed", &Self::Speed, &Self::SetSpeed)
+        .Variable("SourceColor", &Self::SourceColor, &Self::SetSourceColor)
+        .Variable("SourceColorIntensity", &Self::SourceColorIntensity, &Self::SetSourceColorIntensity)
+        .Variable("TargetColor", &Self::TargetColor, &Self::SetTargetColor)
+        .Variable("TargetColorIntensity", &Self::TargetColorIntensity, &Self::SetTargetColorIntensity)
+        .Variable("IsPlaying", &Self::IsPlaying);
+}
+
+void BreathingColorManagerWrap::Register(Binder& lua) {
+    using Self = BreathingColorManager;
+    lua.Class<Self, Engine::ScriptComponent>("BreathingColorManager")
+        .Function("Clear", &Self::Clear)
+        .Function("AddTarget", &Self::AddTarget)
+        .Function("RemoveTarget", &Self::RemoveTargetByID)
+        .Function("RemoveTargetByID", &Self::RemoveTargetByID)
+        .Function("RemoveTargetByGO", &Self::RemoveTargetByGO)
+        .Variable("Instance", &Self::Instance);
+}

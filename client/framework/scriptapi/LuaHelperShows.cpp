@@ -1,0 +1,91 @@
+#include "client/framework/scriptapi/LuaHelperShows.h"
+
+#include <stdexcept>
+
+#include "client/framework/scenes/SceneManager.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "client/scenes/show/CharacterShow.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework::Tool::LuaHelper {
+
+namespace {
+
+template <class T>
+T& SceneOf(SceneType type, std::string_view what) {
+    const Engine::Handle<SceneManager> manager = SceneManager::Instance();
+    const std::shared_ptr<T> scene = manager ? manager->GetSceneByType<T>(type) : nullptr;
+    if (!scene) throw std::runtime_error(std::string(what) + " scene is missing");
+    return *scene;
+}
+
+CharacterShow& Show() {
+    return SceneOf<CharacterShow>(SceneType::Character, "the character show");
+}
+
+Engine::Handle<Engine::Animator> FirstAnimator(const Engine::Handle<Engine::SceneObject>& target) {
+    return target ? target->GetComponentInChildren<Engine::Animator>() : nullptr;
+}
+
+}  // namespace
+
+void SetCharacterShow(int characterID, bool charactorChange) {
+    Show().SetCharacterShow(characterID, charactorChange);
+}
+
+void SetCharacterBGShow(const std::string& bgIndex, const std::string& ambientColor, const Engine::Vector3& rotation) {
+    Show().SetCharacterBGShow(bgIndex, ambientColor, rotation);
+}
+
+void SetCharacterRotatePosition(const Engine::Vector2& pos) {
+    Show().SetCharacterRotateLastPos(pos);
+}
+void PlayTimeLine() {
+    Show().PlayTimeLine();
+}
+void MoveToScreen(int state) {
+    Show().MoveToScreen(state);
+}
+void MoveToScreenInSubView(int state) {
+    Show().MoveToScreenInSubView(state);
+}
+void OnInitCameraPos(bool centerOrLeft) {
+    Show().OnInitCameraPos(centerOrLeft);
+}
+
+void SetScalceConfig(float pcy, float ly, float pd, const Engine::Vector3& scp, const Engine::Vector3& slp,
+                     const Engine::Vector3& icp, const Engine::Vector3& ilp, float fieldView) {
+    Show().SetScalceConfig(pcy, ly, pd, scp, slp, icp, ilp, fieldView);
+}
+
+void DoScale(float move) {
+    Show().DoScale(move);
+}
+void EnableCharacterCamera(bool enable) {
+    Show().EnableCamera(enable);
+}
+Engine::Vector2 GetCharacterCenterPosition() {
+    return Show().GetCharacterCenterPosition();
+}
+void PlayUpAction() {
+    Show().PlayUpAction();
+}
+void OnCloseCharacterUI() {
+    Show().OnCloseShowUI();
+}
+
+void InitCharacterAction(Engine::Handle<Engine::SceneObject> target) {
+    const Engine::Handle<Engine::Animator> animator = FirstAnimator(target);
+    if (!animator) return;
+    target->GetOrAddComponent<CharacterAction>()->Init(animator, nullptr);
+}
+
+float GetAnimtorCilpLenth(Engine::Handle<Engine::SceneObject> target, const std::string& name) {
+    const Engine::Handle<Engine::Animator> animator = FirstAnimator(target);
+    if (!animator || !animator->Controller()) return 0;
+    const std::shared_ptr<Engine::AnimationClip> clip = animator->Controller()->FindClip(name);
+    return clip ? clip->Length() : 0;
+}
+
+}  // namespace GameFramework::Tool::LuaHelper

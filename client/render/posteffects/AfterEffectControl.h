@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+
+#include "client/render/posteffects/RenderScale.h"
+#include "engine/base/Color.h"
+#include "engine/graphics/RenderHooks.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace Engine {
+class Camera;
+class Material;
+class Shader;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// The main camera's colour grading: a gradient band, a colour adjustment, a vignette, a grey blend and a white
+/// balance, read by one full-screen shader from global values. Each setter pushes its global only when the value
+/// changes, so a value that another writer pushed in between stays. The globals outlive the component.
+class AfterEffectControl : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    void OnEnable() override;
+    void OnUpdate() override;
+    void OnPreRender() override;
+    void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                       const std::shared_ptr<Engine::RenderTexture>& destination) override;
+
+    const Engine::Color& _GradualColor() const { return gradualColor; }
+    void Set_GradualColor(const Engine::Color& value);
+    float _fGradualStart() const { return fGradualStart; }
+    void Set_fGradualStart(float value);
+    float _fGradualEnd() const { return fGradualEnd; }
+    void Set_fGradualEnd(float value);
+    float _fGradualExp() const { return fGradualExp; }
+    void Set_fGradualExp(float value);
+    const Engine::Vector4& _vColorAdjustParam() const { return vColorAdjustParam; }
+    void Set_vColorAdjustParam(const Engine::Vector4& value);
+    const Engine::Vector2& _VignetteIntensity() const { return vignetteIntensity; }
+    void Set_VignetteIntensity(const Engine::Vector2& value);
+    const Engine::Vector2& _VignetteOffest() const { return vignetteOffest; }
+    void Set_VignetteOffest(const Engine::Vector2& value);
+    const Engine::Color& _VignetteColor() const { return vignetteColor; }
+    void Set_VignetteColor(const Engine::Color& value);
+    float _Temperature() const { return Temperature; }
+    void Set_Temperature(float value);
+    float _Tint() const { return Tint; }
+    void Set_Tint(float value);
+
+    /// Within 0.1 to 1.
+    float Scale() const { return m_scale.Scale(); }
+    void SetScale(float scale) { m_scale.SetScale(scale); }
+    Engine::Handle<Engine::Camera> camera();
+
+    float grayLerp = 0;
+    bool enableWhiteBalance = false;
+    std::shared_ptr<Engine::Shader> afterEffectShader;
+
+private:
+    Engine::Color gradualColor{0.1647f, 0.3529f, 0.4117f, 1};
+    float fGradualStart = 0.1f;
+    float fGradualEnd = 1.27f;
+    float fGradualExp = 6.55f;
+    Engine::Vector4 vColorAdjustParam{1, 1.1f, 0.08f, 0};
+    Engine::Vector2 vignetteIntensity{1, 1};
+    Engine::Vector2 vignetteOffest{1, 1};
+    Engine::Color vignetteColor{0, 0, 0, 1};
+    float Temperature = 0;
+    float Tint = 0;
+    std::shared_ptr<Engine::Material> afterEffectMaterial;
+    Engine::Handle<Engine::Camera> m_camera;
+    RenderScale m_scale;
+};
+
+}  // namespace GameFramework

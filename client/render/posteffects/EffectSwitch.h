@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/ScriptComponent.h"
+
+namespace GameFramework {
+
+/// Turns the main camera's uber effect and colour grading on and off, by scene and quality and for the scripts.
+/// One lives for the whole run on the boot's "PostEffects" object; a later one replaces it as the instance.
+class EffectSwitch : public Engine::ScriptComponent {
+public:
+    static Engine::Handle<EffectSwitch> Instance();
+
+    void OnCreate() override;
+
+    /// The uber effect is on only when asked and the quality is Perfect; in the main city it takes the city's bloom.
+    /// Nothing when that would change nothing, or when the main camera has no such effect.
+    void SetMainCityPostEffects(bool active);
+    /// False remembers and disables both effects; true puts back what the last false found, and only after one.
+    void SetMainCameraPostEffectsAndAfterEffect(bool active);
+
+    bool m_postEffectActive = false;
+    bool m_initActive = false;
+    bool m_imageeffectsActive = false;
+    bool m_afterEffectActive = false;
+};
+
+}  // namespace GameFramework

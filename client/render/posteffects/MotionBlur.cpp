@@ -1,0 +1,56 @@
+#include "client/render/posteffects/MotionBlur.h"
+
+#include <algorithm>
+
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<MotionBlur> kRegistered;
+const PropertyId kAccumulation("_AccumTex"), kBlurAmount("_BlurAmount");
+constexpr float kMostBlur = 0.92f;
+
+}  // namespace
+
+void MotionBlur::Reflect(Fields& fields) {
+    fields("blurAmount", blurAmount);
+}
+
+void MotionBlur::OnDisable() {
+    // The next time it is on, it starts from a fresh picture.
+    m_accumulation.reset();
+}
+
+void MotionBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                               const std::shared_ptr<RenderTexture>& destination) {
+    if (!m_material) {
+        if (const auto shader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/MotionBlur"))
+            m_material = Material::Create(shader);
+    }
+    if (!m_material) return Graphics::Blit(source, destination);
+
+    const RenderTextureDescription size{source->Width(), source->Height(), 0, source->Description().format};
+    const bool fresh = !m_accumulation || m_accumulation->Description() != size;
+    if (fresh) m_accumulation = RenderTexture::Create(size);
+    m_material->SetTexture(kAccumulation, m_accumulation);
+    m_material->SetFloat(kBlurAmount, fresh ? 0.0f : std::clamp(blurAmount, 0.0f, kMostBlur));
+
+    const auto blended = RenderTexture::GetTemporary(size);
+    Graphics::Blit(source, blended, *m_material, 0);
+    Graphics::Blit(blended, m_accumulation);
+    Graphics::Blit(blended, destination);
+    RenderTexture::ReleaseTemporary(blended);
+}
+
+}  // namespace GameFramework

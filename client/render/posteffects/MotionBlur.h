@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/graphics/RenderHooks.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace Engine {
+class Material;
+}
+
+namespace GameFramework {
+
+/// Smears fast camera moves by blending each picture with what the camera showed before. The camera controller adds
+/// it to the main camera, disabled, and the city switches it on while the player drags.
+class MotionBlur : public Engine::ScriptComponent, public Engine::ImageEffect {
+public:
+    void Reflect(Engine::Fields& fields) override;
+    void OnDisable() override;
+    void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                       const std::shared_ptr<Engine::RenderTexture>& destination) override;
+
+    /// How much of the earlier pictures stays, from 0 to just below 1.
+    float blurAmount = 0.6f;
+
+private:
+    std::shared_ptr<Engine::Material> m_material;
+    std::shared_ptr<Engine::RenderTexture> m_accumulation;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,120 @@
+#include "client/render/posteffects/RapidBlurEffect.h"
+
+#include <algorithm>
+
+#include "client/camera/CameraController.h"
+#include "client/render/posteffects/RenderScale.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<RapidBlurEffect> kRegistered;
+const PropertyId kDownSampleValue("_DownSampleValue");
+
+constexpr int kOpenDownSample = 1;
+constexpr float kOpenSpread = 2;
+constexpr int kOpenIterations = 4;
+
+Handle<RapidBlurEffect>& Current() {
+    static Handle<RapidBlurEffect> instance;
+    return instance;
+}
+
+}  // namespace
+
+Handle<RapidBlurEffect> RapidBlurEffect::Instance() {
+    return Current();
+}
+
+void RapidBlurEffect::Reflect(Fields& fields) {
+    fields("ShaderName", ShaderName);
+    fields("DownSampleNum", DownSampleNum);
+    fields("BlurSpreadSize", BlurSpreadSize);
+    fields("BlurIterations", BlurIterations);
+}
+
+void RapidBlurEffect::OnCreate() {
+    if (!Current()) Current() = Handle<RapidBlurEffect>(this);
+}
+
+void RapidBlurEffect::OnStart() {
+    CurShader = Hzn::Framework::Managers::ShaderMgr::Find(ShaderName);
+    if (!SupportsImageEffects()) SetEnabled(false);
+}
+
+void RapidBlurEffect::OnDisable() {
+    if (m_material) std::exchange(m_material, nullptr)->Destroy();
+}
+
+Material& RapidBlurEffect::CurMaterial() {
+    if (!m_material) m_material = Material::Create(CurShader);
+    return *m_material;
+}
+
+void RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
+    DownSampleNum = samNum;
+    BlurSpreadSize = spreadSize;
+    BlurIterations = iterations;
+    CameraController& controller = CameraController::Instance();
+    if (controller.sceneCameraRTMode && controller.mainCamera()) controller.SetRenderCamera(controller.mainCamera());
+}
+
+void RapidBlurEffect::OpenBlur() {
+    DownSampleNum = kOpenDownSample;
+    BlurSpreadSize = kOpenSpread;
+    BlurIterations = kOpenIterations;
+    CameraController& controller = CameraController::Instance();
+    controller.SetRenderCamera(controller.mainCamera());
+    controller.SwitchToBGMode();
+}
+
+void RapidBlurEffect::CloseBlur() {
+    DownSampleNum = 0;
+    BlurSpreadSize = 0;
+    BlurIterations = 0;
+    CameraController::Instance().SwitchToNormalMode();
+}
+
+void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                                    const std::shared_ptr<RenderTexture>& destination) {
+    if (!CurShader) return Graphics::Blit(source, destination);
+    Material& material = CurMaterial();
+    // More than five bits would shift the size away entirely.
+    const int halvings = DownSampleNum & 31;
+    const float fraction = 1.0f / static_cast<float>(1u << halvings);
+    material.SetFloat(kDownSampleValue, BlurSpreadSize * fraction);
+    source->SetFilter(TextureFilter::Bilinear);
+
+    // A large shift count from a script must still leave a texel.
+    const RenderTextureDescription small = {std::max(source->Width() >> halvings, 1),
+                                            std::max(source->Height() >> halvings, 1), 0, source->Description().format};
+    auto current = RenderTexture::GetTemporary(small);
+    current->SetFilter(TextureFilter::Bilinear);
+    Graphics::Blit(source, current, material, 0);
+    for (int iteration = 0; iteration < BlurIterations; ++iteration) {
+        material.SetFloat(kDownSampleValue, BlurSpreadSize * fraction + static_cast<float>(iteration));
+        for (const int pass : {1, 2}) {
+            auto next = RenderTexture::GetTemporary(small);
+            next->SetFilter(TextureFilter::Bilinear);
+            Graphics::Blit(current, next, material, pass);
+            RenderTexture::ReleaseTemporary(current);
+            current = std::move(next);
+        }
+    }
+    Graphics::Blit(current, destination);
+    RenderTexture::ReleaseTemporary(current);
+}
+
+}  // namespace GameFramework

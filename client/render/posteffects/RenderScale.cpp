@@ -1,0 +1,57 @@
+#include "client/render/posteffects/RenderScale.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+
+namespace {
+constexpr float kMinimumScale = 0.1f;
+constexpr float kMiddleWidth = 1280;
+}  // namespace
+
+void RenderScale::SetScale(float scale) {
+    m_renderScale = std::clamp(scale, kMinimumScale, 1.0f);
+}
+
+bool RenderScale::Applies() const {
+    return !InMainCity() && m_renderScale < 1;
+}
+
+void RenderScale::Shrink(Engine::Camera& camera) {
+    if (!Applies()) return;
+    m_originalRect = camera.Viewport();
+    m_scaledRect = {m_originalRect.x, m_originalRect.y, m_originalRect.width * m_renderScale,
+                    m_originalRect.height * m_renderScale};
+    camera.SetViewport(m_scaledRect);
+    m_shrunk = true;
+}
+
+void RenderScale::Restore(Engine::Camera& camera, const std::shared_ptr<Engine::RenderTexture>& source) {
+    if (!std::exchange(m_shrunk, false)) return;
+    camera.SetViewport(m_originalRect);
+    if (source) source->SetFilter(filterMode);
+}
+
+float MiddleQualityScale() {
+    const int width = Engine::Screen::Width();
+    return width > 0 ? std::clamp(kMiddleWidth / static_cast<float>(width), 0.0f, 1.0f) : 1.0f;
+}
+
+bool InMainCity() {
+    const auto scenes = SceneManager::Instance();
+    return scenes && scenes->curScene && scenes->curScene->sceneType == SceneType::MainCity;
+}
+
+bool SupportsImageEffects() {
+    return true;
+}
+
+}  // namespace GameFramework

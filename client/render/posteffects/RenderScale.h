@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/graphics/Texture.h"
+
+namespace Engine {
+class Camera;
+class RenderTexture;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// Lets a camera draw the scene into a fraction of its viewport, for weak devices: the viewport shrinks just before
+/// the camera renders and is given back at the start of its image effect, which then fills the whole of it. Never in
+/// the main city, whose picture is captured for the UI at full size. Held by each effect that offers a `Scale`.
+class RenderScale {
+public:
+    /// Always within 0.1 to 1.
+    float Scale() const { return m_renderScale; }
+    void SetScale(float scale);
+
+    /// Whether the mechanism acts now: outside the main city, with a scale below 1.
+    bool Applies() const;
+    /// From the camera's pre-render hook.
+    void Shrink(Engine::Camera& camera);
+    /// At the start of the image effect: the viewport comes back and the small picture gets `filterMode`.
+    void Restore(Engine::Camera& camera, const std::shared_ptr<Engine::RenderTexture>& source);
+
+    Engine::TextureFilter filterMode = Engine::TextureFilter::Bilinear;
+
+private:
+    float m_renderScale = 1;
+    Engine::Rect m_originalRect{0, 0, 0, 0};
+    Engine::Rect m_scaledRect{0, 0, 0, 0};
+    bool m_shrunk = false;
+};
+
+/// The shared measure of the effects that shrink their picture on a Middle device: at most 1280 pixels wide.
+float MiddleQualityScale();
+
+/// Whether the scene shown now is the main city.
+bool InMainCity();
+
+/// Whether the device can run full-screen effects at all: it can, whenever it draws.
+bool SupportsImageEffects();
+
+}  // namespace GameFramework

@@ -1,0 +1,100 @@
+#include "client/render/posteffects/SceneCameraRTMode.h"
+
+#include "client/camera/CameraController.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/RzPostEffects.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using ImageEffects::RzPostEffects;
+
+namespace {
+
+constexpr int kDepthBits = 24;
+
+void ShowInUI(const std::shared_ptr<RenderTexture>& texture) {
+    if (const auto ui = UIManager::Instance()) ui->SetSceneRT(texture);
+}
+
+/// Calls `visit` with each of the three effects that the camera carries, in a fixed order.
+template <class Visit>
+void EachScaledEffect(Camera& camera, Visit visit) {
+    if (const auto effect = camera.GetComponent<AfterEffectControl>()) visit(*effect);
+    if (const auto effect = camera.GetComponent<AvatarBloom>()) visit(*effect);
+    if (const auto effect = camera.GetComponent<RzPostEffects>()) visit(*effect);
+}
+
+}  // namespace
+
+void SceneCameraRTMode::SetRenderCamera(Handle<Camera> targetCmr) {
+    if (!targetCmr) return;
+    if (m_renderCamera && m_renderCamera != targetCmr) m_renderCamera->SetTargetTexture(nullptr);
+    m_renderCamera = targetCmr;
+    m_renderCamera->SetTargetTexture(m_renderTexture);
+}
+
+void SceneCameraRTMode::SwitchToBGMode() {
+    if (!m_renderCamera) return;
+    ReBuildRT();
+    NormalizedScale();
+    m_renderCamera->Render();
+    const auto game = GameManager::Instance();
+    if (!game) return;
+    game->CallAfter("SceneCameraRTMode", kStopDelay, [] {
+        SceneCameraRTMode* mode = CameraController::Instance().sceneCameraRTMode.get();
+        if (mode && mode->m_renderCamera) mode->m_renderCamera->SetEnabled(false);
+    });
+}
+
+void SceneCameraRTMode::SwitchToNormalMode() {
+    if (!m_renderCamera) return;
+    m_renderCamera->SetEnabled(true);
+    RecoverScale();
+    DisableRTMode();
+}
+
+void SceneCameraRTMode::ReBuildRT(int /*curQuality*/) {
+    if (m_renderCamera) m_renderCamera->SetTargetTexture(nullptr);
+    if (m_renderTexture) m_renderTexture->Destroy();
+    RenderTextureDescription description{Screen::Width(), Screen::Height(), kDepthBits, RenderFormat::Rgba8};
+    if (Lighting::Current().antiAliasing > 0) description.samples = Lighting::Current().antiAliasing;
+    m_renderTexture = RenderTexture::Create(description);
+    m_renderTexture->SetName("MainRT");
+    if (m_renderCamera) m_renderCamera->SetTargetTexture(m_renderTexture);
+    ShowInUI(m_renderTexture);
+}
+
+void SceneCameraRTMode::NormalizedScale() {
+    if (!m_renderCamera) return;
+    EachScaledEffect(*m_renderCamera, [this](auto& effect) {
+        if (effect.Scale() >= 1) return;
+        m_lastScale = effect.Scale();
+        effect.SetScale(1);
+    });
+}
+
+void SceneCameraRTMode::RecoverScale() {
+    if (!m_renderCamera) return;
+    EachScaledEffect(*m_renderCamera, [this](auto& effect) {
+        if (m_lastScale > 0) effect.SetScale(m_lastScale);
+    });
+    m_lastScale = 0;
+}
+
+void SceneCameraRTMode::DisableRTMode() {
+    if (m_renderCamera) m_renderCamera->SetTargetTexture(nullptr);
+    m_renderCamera = nullptr;
+    if (m_renderTexture) std::exchange(m_renderTexture, nullptr)->Destroy();
+    ShowInUI(nullptr);
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Camera;
+class RenderTexture;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// Lets a scene camera draw into a screen-sized texture that the UI shows as its scene background. In background
+/// mode the camera draws one picture and then stops, so that the scene costs nothing behind a dialog. Owned by the
+/// camera controller; it owns the texture, not the camera.
+class SceneCameraRTMode {
+public:
+    /// How long the camera goes on drawing after a capture, in seconds.
+    static constexpr float kStopDelay = 0.05f;
+
+    /// None is ignored.
+    void SetRenderCamera(Engine::Handle<Engine::Camera> targetCmr);
+    void SwitchToBGMode();
+    void SwitchToNormalMode();
+    /// A new screen-sized texture, for the camera and the UI. The quality has no part in it.
+    void ReBuildRT(int curQuality = 0);
+    /// The camera's effects draw at full size while it captures; the old scale is kept.
+    void NormalizedScale();
+    void RecoverScale();
+    /// Forgets the camera too.
+    void DisableRTMode();
+
+    const Engine::Handle<Engine::Camera>& renderCamera() const { return m_renderCamera; }
+    const std::shared_ptr<Engine::RenderTexture>& renderTexture() const { return m_renderTexture; }
+    float lastScale() const { return m_lastScale; }
+
+private:
+    Engine::Handle<Engine::Camera> m_renderCamera;
+    std::shared_ptr<Engine::RenderTexture> m_renderTexture;
+    /// One saved value for the three effects: the last found below 1 wins.
+    float m_lastScale = 0;
+};
+
+}  // namespace GameFramework

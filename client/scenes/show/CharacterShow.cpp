@@ -1,0 +1,465 @@
+#include "client/scenes/show/CharacterShow.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/RootTouchHelper.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchInputController.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/platform/quality/ResolutionSetMode.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "engine/base/Color.h"
+#include "engine/base/Text.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Screen.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Engine::Transform;
+
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace {
+
+constexpr float kLoadLockTime = 3;
+
+float RealNow() {
+    return static_cast<float>(Engine::Time::Real());
+}
+
+Handle<Transform> Child(const Handle<SceneObject>& object, std::string_view path) {
+    return object ? object->GetTransform().Find(path) : nullptr;
+}
+
+void Destroy(const Handle<SceneObject>& object) {
+    if (object) object->Destroy();
+}
+
+/// What the engine calls real-time shadows; the dynamic shadow brings them back for the device's quality.
+void RealtimeShadowsOff() {
+    Engine::Lighting::Current().shadows = Engine::ShadowQuality::Off;
+}
+
+}  // namespace
+
+CharacterShow::CharacterShow() = default;
+
+std::weak_ptr<CharacterShow> CharacterShow::Weak() {
+    return std::static_pointer_cast<CharacterShow>(shared_from_this());
+}
+
+void CharacterShow::InitController() {
+    m_sceneInit = false;
+    m_curCharacterID = 0;
+}
+
+void CharacterShow::OnEnterScene() {
+    CameraController& cameras = CameraController::Instance();
+    if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
+    if (!m_showRoot)
+        ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, kShowSetPath, {this, &CharacterShow::ShowSceneLoaded});
+    InitCharacterRotate();
+    isCharacterRotate = true;
+}
+
+void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    if (!instance) return;
+    ResourceLoader::AddLifeRef(instance, kShowSetPath);
+    m_showRoot = instance;
+    instance->GetTransform().SetParent(rootTrn, false);
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
+        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        // TODO(render): _avatarBloom = GetOrAddComponent<AvatarBloom> on the show camera
+        m_CamerTransform = camera;
+    }
+    FitShowCamera();
+    m_RotateAround = Child(instance, "roundPoint");
+    m_transBGRoot = Child(instance, "BG_Root");
+    if (m_transBGRoot && m_transBGRoot->ChildCount() > 0) m_goCurrBG = &m_transBGRoot->Child(0)->Owner();
+    m_targetCharacter = Child(instance, "Target");
+    // TODO(render): m_LightingAmbient = the LightingAmbient of "light/Directional light"
+    CameraController& cameras = CameraController::Instance();
+    if (cameras.InputController) cameras.InputController->SetEnabled(true);
+    SetObjectsLightmap();
+    if (m_sceneInit) return;
+    m_sceneInit = true;
+    if (haveLoadingBg) {
+        haveLoadingBg = false;
+        SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
+    }
+    EnterOver();
+}
+
+void CharacterShow::FitShowCamera() {
+    if (m_ShowCamer) ResolutionSetMode::SetCameraViewPortRect(m_ShowCamer);
+}
+
+void CharacterShow::SetObjectsLightmap() {
+    const Handle<Transform> builds = Child(m_showRoot, "Show_model/show_build01");
+    if (!builds) return;
+    for (const Handle<Transform>& child : builds->Children()) {
+        if (child) SetObjectLightmap(*child);
+    }
+}
+
+void CharacterShow::SetObjectLightmap(Transform& child) {
+    const auto found = lightmapData.find(child.Owner().Name());
+    if (found == lightmapData.end() || found->second.empty()) return;
+    const auto renderers = child.Owner().GetComponentsInChildren<Engine::Renderer>();
+    if (renderers.empty()) return;
+    Data::ApplyLightmapEntries(found->second, renderers);
+}
+
+void CharacterShow::OnShowScene() {
+    CameraController& cameras = CameraController::Instance();
+    if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
+    if (m_ShowCamer) {
+        FitShowCamera();
+        if (m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
+    }
+    isCharacterRotate = true;
+    SceneBase::OnShowScene();
+}
+
+void CharacterShow::SetCharacterShow(int characterID, bool charactorChange) {
+    m_onCharactorChange = charactorChange;
+    if (m_sceneInit) {
+        AddCharacter(characterID, false);
+    } else {
+        m_loadingCharacterID = characterID;
+    }
+}
+
+void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
+    if (m_showRoot) {
+        m_showRoot->SetActive(true);
+        if (sfx_3d_commander_level_up) {
+            sfx_3d_commander_level_up->GetTransform().SetParent(&m_showRoot->GetTransform(), true);
+            sfx_3d_commander_level_up->SetActive(false);
+        }
+    }
+    if (characterID != m_curCharacterID || isEnterScene) {
+        if (Engine::Gui::Root::Exists()) SCREEN_WIDTH = Engine::Gui::Root::Instance().Width();
+        const std::string path = PathConverterManager::Instance()->GetResourceFullPath(characterID);
+        if (path != m_LastModlePath) {
+            ReleaseSkinSSSTaPostEffect();
+            RealtimeShadowsOff();
+            m_curCharacterID = characterID;
+            m_LastModlePath = path;
+            m_InitConfig = false;
+            if (m_CharacterAction) {
+                m_CharacterAction->Dispose();
+                m_CharacterAction->Destroy();
+                m_CharacterAction = nullptr;
+            }
+            if (m_targetCharacter) {
+                for (const Handle<Transform>& child : m_targetCharacter->Children()) {
+                    if (child) child->Owner().Destroy();
+                }
+            }
+            m_showCharacter = nullptr;
+            clearShowInfo(false);
+            RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
+            m_characterRequest = -1;
+            const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+                nullptr, path, {this, &CharacterShow::onShowCharacterLoaded});
+            // A refused read never calls back; it counts as an arrival of nothing.
+            if (request == 0) return onShowCharacterLoaded(nullptr, 0);
+            if (m_characterRequest == -1) m_characterRequest = request;
+            return;
+        }
+        if (m_CharacterAction) m_CharacterAction->RestActionCfg();
+    } else {
+        if (!m_showCharacter) return;
+        if (m_CharacterAction) m_CharacterAction->RestActionCfg();
+        if (!m_InitConfig) return onShowCharacterLoaded(m_showCharacter, 0);
+    }
+    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
+}
+
+void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
+    // A model read for an earlier request, which a newer one has replaced, is not the one wanted.
+    if (reqID != 0 && reqID != m_characterRequest && m_characterRequest != -1) return Destroy(gb);
+    m_characterRequest = 0;
+    RootTouchHelper::SetRootTouchable(std::string(kLoadLock), true, 0);
+    m_Animator = nullptr;
+    if (m_curCharacterID == 0) return Destroy(gb);
+    m_showCharacter = gb;
+    if (gb) {
+        ResourceLoader::AddLifeRef(gb, m_LastModlePath);
+        gb->GetTransform().SetParent(m_targetCharacter, false);
+        if (const Handle<Transform> look = Child(gb, "lookpoint")) m_LookPoint = look;
+        if (const Handle<Transform> body = Child(gb, "body")) {
+            m_Footsteps = body->Find("Bip001/Bip001 Footsteps");
+            if (m_Footsteps && sfx_3d_commander_level_up) {
+                Transform& effect = sfx_3d_commander_level_up->GetTransform();
+                effect.SetParent(m_Footsteps, true);
+                sfx_3d_commander_level_up->SetActive(false);
+                effect.SetLocalPosition(Engine::Vector3(0));
+                effect.SetLocalEulerAngles({90, 0, 0});
+            }
+            InitPostEffectsDofForZeb(body);
+            m_Animator = body->Owner().GetComponent<Engine::Animator>();
+            m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
+            if (m_Animator) {
+                m_Animator->Play("Walk");
+                m_Animator->Update(0);
+            }
+            SetBodyPos(body);
+            m_CharacterAction->InitCharacterSecne(Weak());
+            m_CharacterAction->Init(m_Animator, pLookAtShow);
+        }
+    }
+    onTimeLineLoaded(nullptr, 0);
+}
+
+void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {
+    if (m_curCharacterID == 0) return Destroy(timeLine);
+    m_timeLine = timeLine;
+    m_playableDirector = timeLine ? timeLine->GetComponentInChildren<Engine::Director>(true) : nullptr;
+    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    if (m_LookPoint && m_InitConfig) {
+        if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_FieldView);
+        MoveToScreen(m_CenterState == CENTER ? CENTER : LEFT);
+        return;
+    }
+    Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
+}
+
+Handle<Transform> CharacterShow::GetBodyTransform() {
+    return Child(m_showCharacter, "body");
+}
+
+Handle<Transform> CharacterShow::LightNode(std::string_view name) const {
+    const Handle<Transform> light = Child(m_showRoot, "light");
+    return light ? light->Find(name) : nullptr;
+}
+
+void CharacterShow::InitPostEffectsDofForZeb(Handle<Transform> body) {
+    // TODO(render): ConmmanderLightController.UpdateLightBuffer(LightNode("Directional light"), LightNode("Point
+    // light"))
+    ReleaseSkinSSSTaPostEffect();
+    RealtimeShadowsOff();
+    InitSkinSSSTaPostEffect(body);
+    // TODO(render): RzShadowCaster.ChangeShadowQuality() sets the shadows for the device quality again
+}
+
+void CharacterShow::InitSkinSSSTaPostEffect(Handle<Transform> body) {
+    if (!body || !m_ShowCamer) return;
+    // TODO(render): SkinSSSTaPostEffect.CreateCommandBuffers(m_ShowCamer) on each such component below the body
+}
+
+void CharacterShow::ReleaseSkinSSSTaPostEffect() {
+    const Handle<Transform> body = GetBodyTransform();
+    if (!body) return;
+    // TODO(render): SkinSSSTaPostEffect.ClearSubsurfaceBuffer() on each such component below the body
+}
+
+void CharacterShow::ReleaseEffectsSSS() {
+    ReleaseSkinSSSTaPostEffect();
+    RealtimeShadowsOff();
+}
+
+void CharacterShow::SetCharacterBGShow(const std::string& bgIndex, const std::string& ambientColor,
+                                       Engine::Vector3 rotation) {
+    if (!m_sceneInit) {
+        m_loading_bgIndex = bgIndex;
+        m_loading_ambientColor = ambientColor;
+        m_loading_rotation = rotation;
+        haveLoadingBg = true;
+        return;
+    }
+    ChangeBg(bgIndex);
+    ChangeAmbientColor(ambientColor);
+    ChangeLightRotation(rotation);
+}
+
+void CharacterShow::ChangeBg(const std::string& bgIndex) {
+    if (!m_showRoot) return;
+    const size_t slash = bgIndex.rfind('/');
+    const std::string name = slash == std::string::npos ? bgIndex : bgIndex.substr(slash + 1);
+    if (m_goCurrBG && m_goCurrBG->Name() == name) return;
+    if (m_transBGRoot) {
+        if (const Handle<Transform> existing = m_transBGRoot->Find(name)) {
+            if (&existing->Owner() != m_goCurrBG.Get()) Destroy(m_goCurrBG);
+            m_goCurrBG = &existing->Owner();
+            return;
+        }
+    }
+    const auto arrive = [this, bgIndex](Handle<SceneObject> instance, int) {
+        if (!instance) return;
+        if (!m_transBGRoot) return instance->Destroy();
+        Destroy(m_goCurrBG);
+        ResourceLoader::AddLifeRef(instance, bgIndex);
+        m_goCurrBG = instance;
+        instance->GetTransform().SetParent(m_transBGRoot, true);
+    };
+    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, bgIndex, {this, arrive});
+}
+
+void CharacterShow::ChangeAmbientColor(const std::string& ambientColor) {
+    // TODO(render): m_LightingAmbient->SetAmbientColor(ambientColor), an HTML colour text
+    (void)ambientColor;
+}
+
+void CharacterShow::ChangeLightRotation(Engine::Vector3 rotation) {
+    if (const Handle<Transform> light = LightNode("Directional light"))
+        light->SetRotation(Engine::Math::FromEuler(rotation));
+}
+
+void CharacterShow::ChangeEffectActivity(bool activity) {
+    if (m_curCharacterID != kEffectCharacter || !m_showCharacter) return;
+    const Handle<Transform> effect = Child(m_showCharacter, "body/eff_commander28_01");
+    if (effect && effect->Owner().ActiveSelf() != activity) effect->Owner().SetActive(activity);
+}
+
+void CharacterShow::PlayUpAction() {
+    if (m_CharacterAction) m_CharacterAction->PlayUpAction();
+    if (sfx_3d_commander_level_up) {
+        sfx_3d_commander_level_up->SetActive(false);
+        sfx_3d_commander_level_up->SetActive(true);
+        return;
+    }
+    if (m_levelUpRequest != 0) return;
+    m_levelUpRequest =
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kLevelUpPath, {this, &CharacterShow::onLevelUpLoaded});
+}
+
+void CharacterShow::onLevelUpLoaded(Handle<SceneObject> effect, int /*reqID*/) {
+    m_levelUpRequest = 0;
+    if (!effect) return;
+    ResourceLoader::AddLifeRef(effect, kLevelUpPath);
+    // Only one effect is kept; one that arrives after another is already shown, or after leaving, goes.
+    if (!m_showRoot || sfx_3d_commander_level_up) return effect->Destroy();
+    sfx_3d_commander_level_up = effect;
+    Transform& transform = effect->GetTransform();
+    if (m_Footsteps) {
+        transform.SetParent(m_Footsteps, false);
+        transform.SetLocalPosition(Engine::Vector3(0));
+        transform.SetLocalEulerAngles({90, 0, 0});
+    } else {
+        transform.SetParent(&m_showRoot->GetTransform(), false);
+        transform.SetLocalPosition(Engine::Vector3(0));
+        transform.SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+void CharacterShow::EnableCamera(bool show) {
+    if (!m_showRoot || !m_ShowCamer) return;
+    m_ShowCamer->SetEnabled(show);
+    if (sfx_3d_commander_level_up) sfx_3d_commander_level_up->SetActive(false);
+    if (!show) return;
+    if (const Handle<Transform> body = GetBodyTransform()) {
+        if (const auto animator = body->Owner().GetComponent<Engine::Animator>()) {
+            animator->Play("Idle");
+            animator->Update(0);
+        }
+    }
+    FitShowCamera();
+}
+
+void CharacterShow::OnCloseShowUI() {
+    if (m_showRoot) m_showRoot->SetActive(false);
+}
+
+Engine::Vector2 CharacterShow::GetCharacterCenterPosition() const {
+    if (!m_RotateAround || !m_ShowCamer || !Engine::Gui::Root::Exists()) return Engine::Vector2(0);
+    const Engine::Vector3 screen = m_ShowCamer->WorldToScreenPoint(m_RotateAround->Position());
+    const float down = static_cast<float>(Engine::Screen::Height()) - screen.y;
+    return Engine::Gui::Root::Instance().GlobalToLocal({screen.x, down});
+}
+
+void CharacterShow::clearShowInfo(bool isLeave) {
+    m_InitConfig = false;
+    m_Footsteps = nullptr;
+    m_Animator = nullptr;
+    m_LookPoint = nullptr;
+    if (m_playableDirector) m_playableDirector->Destroy();
+    Destroy(m_timeLine);
+    m_playableDirector = nullptr;
+    m_timeLine = nullptr;
+    m_playIng = false;
+    m_EndTime = 0;
+    m_sc_pos = m_sc_look_pos = m_ic_pos = m_ic_look_pos = Engine::Vector3(0);
+    m_MoveTime = 0.3f;
+    m_MoveIng = false;
+    if (isLeave) m_CenterState = CENTER;
+    m_IsDragStopIng = false;
+    m_moveUseTime = 0;
+    m_LastAroundStep = 0;
+}
+
+void CharacterShow::OnLeaveScene() {
+    Destroy(sfx_3d_commander_level_up);
+    sfx_3d_commander_level_up = nullptr;
+    ReleaseEffectsSSS();
+    m_loadingCharacterID = m_curCharacterID;
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetMainCamera(true);
+    if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
+    pLookAtShow = nullptr;
+    if (m_CharacterAction) m_CharacterAction->Dispose();
+    m_CharacterAction = nullptr;
+    m_LastModlePath.clear();
+    clearShowInfo(true);
+    if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
+    Destroy(m_showRoot);
+    cameras.SetTouchCameraEnabled(true);
+    m_ShowCamer = nullptr;
+    m_targetCharacter = nullptr;
+    m_RotateAround = nullptr;
+    m_CamerTransform = nullptr;
+    lightmapData.clear();
+    m_showRoot = nullptr;
+    m_showCharacter = nullptr;
+    m_transBGRoot = nullptr;
+    m_goCurrBG = nullptr;
+    m_curCharacterID = 0;
+    m_sceneInit = false;
+    LeaveOver();
+    SubscribeStageTouches(false);
+}
+
+void CharacterShow::PlayTimeLine() {
+    if (!m_timeLine || m_playIng || !m_playableDirector) return;
+    m_EndTime = RealNow() + static_cast<float>(m_playableDirector->Duration());
+    m_playIng = true;
+    m_timeLine->SetActive(true);
+    m_MoveIng = false;
+    m_moveUseTime = 0;
+    m_CenterState = CENTER;
+    m_playableDirector->SetTime(0);
+    m_playableDirector->Play();
+}
+
+void CharacterShow::Update() {
+    const float deltaTime = Engine::Time::Delta();
+    onUpdateCheckPlay();
+    onUpdateMoveIng(deltaTime);
+    onUpdateAround(deltaTime);
+    OnUpdateCharacterRotate();
+    onUpdateRebound(deltaTime);
+}
+
+void CharacterShow::onUpdateCheckPlay() {
+    if (!m_playIng || RealNow() < m_EndTime) return;
+    if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_FieldView);
+    m_playIng = false;
+    if (m_timeLine) m_timeLine->SetActive(false);
+    MoveToScreen(LEFT);
+}
+
+}  // namespace GameFramework

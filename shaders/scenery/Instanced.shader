@@ -1,0 +1,49 @@
+// Scenery drawn as instances under the scene's light. An instance whose sphere lies wholly outside the view frustum
+// is dropped in the vertex stage, since nothing culls the instances on the CPU.
+#pragma shader "Scenery/Instanced"
+#pragma tag RenderType Opaque
+#pragma tag Batching Off
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture white
+
+#pragma pass
+#include "engine/Albedo.glsl"
+#include "engine/Lighting.glsl"
+
+#ifdef VERTEX
+PER_INSTANCE vec4 _PositionArray;
+PER_INSTANCE float _Radius;
+uniform vec4 _PlaneNormal0;
+uniform vec4 _PlaneNormal1;
+uniform vec4 _PlaneNormal2;
+uniform vec4 _PlaneNormal3;
+uniform vec4 _PlaneNormal4;
+uniform vec4 _PlaneNormal5;
+
+bool OutsidePlane(vec4 plane, vec3 centre, float radius)
+{
+    // Planes that were never published are zero and keep everything.
+    return dot(plane.xyz, centre) + plane.w < -radius;
+}
+
+bool OutsideView(vec3 centre, float radius)
+{
+    return OutsidePlane(_PlaneNormal0, centre, radius) || OutsidePlane(_PlaneNormal1, centre, radius) ||
+           OutsidePlane(_PlaneNormal2, centre, radius) || OutsidePlane(_PlaneNormal3, centre, radius) ||
+           OutsidePlane(_PlaneNormal4, centre, radius) || OutsidePlane(_PlaneNormal5, centre, radius);
+}
+
+void main()
+{
+    PassAlbedo();
+    gl_Position = PassSurface(ObjectToWorld(a_Position), ObjectToWorldNormal(a_Normal));
+    // Behind the far plane in clip space, so every triangle of a culled instance is clipped away.
+    if (OutsideView(_PositionArray.xyz, _Radius)) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+}
+#else
+void main()
+{
+    vec4 albedo = Albedo();
+    o_Color = vec4(SurfaceFog(albedo.rgb * SurfaceLight(SurfaceNormal(), MainLightVisibility())), albedo.a);
+}
+#endif

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "client/render/shadows/DynamicShadow.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using Testing::Looks;
+
+constexpr int kCasterLayer = 3;
+
+/// Shows how much of the light reaches the floor: white where lit, dark in the shadow.
+constexpr std::string_view kReceiver = R"(
+#pragma shader "Test/ShadowReceiver"
+#pragma tag RenderType Opaque
+#pragma pass
+#include "engine/Common.glsl"
+#include "effects/DynamicShadow.glsl"
+VARYING vec3 v_World;
+#ifdef VERTEX
+void main() { v_World = ObjectToWorld(a_Position); gl_Position = WorldToClip(v_World); }
+#else
+void main() { o_Color = vec4(vec3(DynamicShadowVisibility(v_World)), 1.0); }
+#endif
+)";
+
+/// A perspective main camera 10 units in front of a floor, a cube 2 units above it, and a light that shines past the
+/// cube at 30 degrees, so that its shadow falls beside it.
+class DynamicShadowTest : public Testing::DrawingTest {
+protected:
+    DynamicShadowTest() : DrawingTest(96, 96) {
+        DynamicShadow::InitDefaultGlobalVariables();
+        DynamicShadow::SetShadowQuality(2);
+        camera->Owner().SetTag(std::string(Camera::kMainTag));
+        camera->SetOrthographic(false);
+        floor = AddQuad(Material::Create(Shader::Create(kReceiver)), {}, 8);
+        caster = AddQuad(Paint(Testing::kGreen), {-1, 0, -2}, 1);
+        caster->Owner().SetLayer(kCasterLayer);
+
+        const auto lightObject = SceneObject::Create("Light");
+        lightObject->GetTransform().SetPosition({-3, 0, -6});
+        lightObject->GetTransform().SetEulerAngles({0, 30, 0});
+        light = lightObject->AddComponent<Light>();
+        light->SetShadowStrength(1);
+        shadow = lightObject->AddComponent<DynamicShadow>();
+        shadow->castScene = &caster->GetTransform();
+        shadow->receiveScene = &floor->GetTransform();
+        shadow->receiveBounds = {Vector3(0), Vector3(4, 4, 0.05f)};
+        shadow->ShadowCastersMask = 1u << kCasterLayer;
+        shadow->mainLight = light;
+        shadow->endDist = 20;
+    }
+    ~DynamicShadowTest() override { DynamicShadow::SetShadowQuality(0); }
+
+    Handle<MeshRenderer> floor, caster;
+    Handle<Light> light;
+    Handle<DynamicShadow> shadow;
+};
+
+TEST_F(DynamicShadowTest, TheCasterDarkensTheFloorAndTheShadowFollowsIt) {
+    Frame();
+    Frame();
+    SavePicture("dynamic-shadow");
+    ASSERT_TRUE(shadow->IsEnable());
+    EXPECT_TRUE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow));
+    EXPECT_EQ(shadow->DepthRT()->Width(), 1024);
+    // The shadow lies about 1.15 units to the right of the cube, which stands at x = -1.
+    EXPECT_LT(At(0.03f, 0).r, 0.4f) << "in the shadow";
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), Testing::kWhite)) << "open floor";
+
+    caster->GetTransform().SetPosition({-1, 1.5f, -2});
+    Frame();
+    Frame();
+    EXPECT_GT(At(0.03f, 0).r, 0.9f) << "the old place is lit again";
+    EXPECT_LT(At(0.03f, 0.33f).r, 0.4f) << "the shadow went up with the cube";
+}
+
+TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {
+    Frame();
+    caster->GetTransform().SetPosition({-40, 0, -2});  // outside the part of the floor in view
+    Frame();
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow));
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow));
+    EXPECT_EQ(Shader::Globals().GetTexture("_SMTex2D"), Texture::White());
+    EXPECT_TRUE(Looks(At(0.03f, 0), Testing::kWhite));
+
+    caster->GetTransform().SetPosition({-1, 0, -2});
+    Frame();
+    EXPECT_TRUE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow)) << "the next frame fits again";
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow)) << "until a map is made again";
+}
+
+TEST_F(DynamicShadowTest, TheLevelDecidesTheMapAndRecordsItselfFirst) {
+    Frame();
+    DynamicShadow::SetShadowQuality(0);
+    EXPECT_FALSE(shadow->DepthRT());
+    EXPECT_FALSE(Shader::Globals().GetTexture("_SMTex2D"));
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow));
+    ASSERT_EQ(DynamicShadow::Registered().size(), 1u) << "closed maps stay registered";
+
+    DynamicShadow::SetShadowQuality(2);
+    EXPECT_EQ(shadow->DepthRT()->Width(), 1024) << "made at the new level's size";
+    DynamicShadow::SetShadowQuality(1);
+    EXPECT_EQ(shadow->DepthRT()->Width(), 1024) << "a live map keeps its size";
+    EXPECT_EQ(DynamicShadow::ShadowSize(), 512);
+    DynamicShadow::SetShadowQuality(0);
+    DynamicShadow::SetShadowQuality(1);
+    EXPECT_EQ(shadow->DepthRT()->Width(), 512);
+}
+
+TEST_F(DynamicShadowTest, DestroyingTheLastInstanceResetsTheGlobals) {
+    Frame();
+    shadow->Owner().Destroy();
+    Frame();
+    EXPECT_TRUE(DynamicShadow::Registered().empty());
+    EXPECT_FALSE(Shader::Globals().GetTexture("_SMTex2D"));
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow));
+}
+
+TEST(DynamicShadowClipTest, KeepsTheDepthOfWhatLiesStrictlyInsideTheRectangle) {
+    DynamicShadow::Box box;
+    box.SetAABB(Vector3(0), Vector3(1));
+    struct Case {
+        Vector3 min, max;
+        bool hit;
+        float nearest, farthest;
+    };
+    const Case cases[] = {
+        {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, true, -1, 1},
+        {{0, 0, 0}, {5, 5, 0}, true, -1, 1},
+        {{2, 2, 0}, {3, 3, 0}, false, 0, 0},
+        {{1, -1, 0}, {2, 1, 0}, false, 0, 0},  // touches the box's edge only, which counts as outside
+    };
+    for (const Case& test : cases) {
+        float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+        const bool hit = DynamicShadow::ComputeMinAndMax(nearest, farthest, test.min, test.max, box.corners,
+                                                         DynamicShadow::s_TriIndexes, 2);
+        EXPECT_EQ(hit, test.hit) << test.min.x;
+        if (!test.hit) continue;
+        EXPECT_FLOAT_EQ(nearest, test.nearest);
+        EXPECT_FLOAT_EQ(farthest, test.farthest);
+    }
+
+    // A tilted box: only the part over the rectangle counts.
+    box.Transform(glm::rotate(Matrix4(1), Math::kPi / 4, Vector3(0, 1, 0)));
+    float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    ASSERT_TRUE(DynamicShadow::ComputeMinAndMax(nearest, farthest, {-0.1f, -1, 0}, {0.1f, 1, 0}, box.corners,
+                                                DynamicShadow::s_TriIndexes, 2));
+    EXPECT_NEAR(nearest, -std::sqrt(2.0f), 0.11f);
+    EXPECT_NEAR(farthest, std::sqrt(2.0f), 0.11f);
+}
+
+TEST(DynamicShadowBoxTest, CornersFollowTheirNames) {
+    DynamicShadow::Box box;
+    box.SetAABB({1, 2, 3}, {1, 1, 1});
+    EXPECT_EQ(box.corners[DynamicShadow::v3FrontTopLeft], Vector3(0, 3, 2));
+    EXPECT_EQ(box.corners[DynamicShadow::v3BackBottomRight], Vector3(2, 1, 4));
+}
+
+}  // namespace
+}  // namespace GameFramework

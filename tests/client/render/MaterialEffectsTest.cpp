@@ -1,0 +1,261 @@
+#include <climits>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "client/bindings/LuaBinder.h"
+#include "client/render/scenery/BreathingColor.h"
+#include "client/render/scenery/BreathingColorManager.h"
+#include "client/render/scenery/FloatTweenMatProperty.h"
+#include "client/render/scenery/GraphicsUtility.h"
+#include "client/render/scenery/MeshEffectSystem.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/Scene.h"
+#include "engine/script/LuaState.h"
+#include "tests/support/common/LuaChecks.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+const Color kGrey(0.5f, 0.5f, 0.5f);
+
+class MaterialEffects : public DrawingTest {
+protected:
+    static Color Center(const std::shared_ptr<RenderTexture>& texture) {
+        const Image::Pixel pixel = texture->ReadPixels().At(4, 4);
+        return Color32{pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+
+    ~MaterialEffects() override { Scene::Reset(); }
+
+    static void Steps(int count, double seconds = 0.1) {
+        for (int n = 0; n < count; ++n) Scene::Step(seconds);
+    }
+};
+
+TEST_F(MaterialEffects, BreathingReachesTheTargetHalfwayAndLeavesNeighboursAlone) {
+    const auto shared = Paint(kGrey);
+    const auto breathing = AddQuad(shared, {-0.5f, 0, 0}, 0.9f);
+    AddQuad(shared, {0.5f, 0, 0}, 0.9f);
+    const Handle<BreathingColorManager> manager = BreathingColorManager::Instance();
+    const auto entry = manager->AddTarget(breathing->Owner());
+    entry->SetSpeed(kPi);
+    entry->SetTargetColor(kRed);
+    Steps(10);
+    EXPECT_TRUE(Looks(entry->Material()->MainColor(), kGrey, 0.01f)) << "a whole swing takes a second at speed pi";
+    Steps(5);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kRed, 0.05f)) << "the target comes half a swing in";
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGrey)) << "the neighbour keeps the shared material";
+    EXPECT_FALSE(entry->Material()->HasProperty(BreathingColor::COLOR_INTENSITY_PROP_NAME));
+    EXPECT_EQ(BreathingColorManager::Instance(), manager);
+}
+
+TEST_F(MaterialEffects, RemovingRestoresColoursAndClearingLeavesThem) {
+    const auto first = AddQuad(Paint(kGrey)), second = AddQuad(Paint(kGrey), {0, 0, 1});
+    const Handle<BreathingColorManager> manager = BreathingColorManager::Instance();
+    const auto a = manager->AddTarget(first->Owner()), b = manager->AddTarget(first->Owner());
+    const auto c = manager->AddTarget(second->Owner());
+    for (const auto& entry : {a, b, c}) {
+        entry->SetSpeed(kPi);
+        entry->SetTargetColor(kRed);
+    }
+    Steps(5);
+    const std::shared_ptr<Material> cleared = c->Material();
+    manager->RemoveTargetByGO(first->Owner());
+    EXPECT_EQ(manager->Count(), 2) << "only the first entry of the object goes";
+    EXPECT_FALSE(manager->Find(a->ID()));
+    EXPECT_TRUE(Looks(a->Material() ? a->Material()->MainColor() : first->SharedMaterial()->MainColor(), kGrey));
+    manager->RemoveTargetByID(b->ID());
+    EXPECT_TRUE(Looks(first->OwnMaterial()->MainColor(), kGrey)) << "the initial colour is written back";
+    manager->Clear();
+    EXPECT_EQ(manager->Count(), 0);
+    EXPECT_TRUE(Looks(cleared->MainColor(), kRed, 0.05f)) << "clearing leaves the last pulsed value";
+    c->Update();  // cleared entries write to no material
+    EXPECT_FALSE(c->Target());
+}
+
+TEST_F(MaterialEffects, ManagerDropsEntriesOfDestroyedObjectsAndWrapsIds) {
+    const Handle<BreathingColorManager> manager = BreathingColorManager::Instance();
+    const auto quad = AddQuad(Paint(kGrey));
+    BreathingColorManager::SetNextID(INT_MAX - 1);
+    const auto last = manager->AddTarget(quad->Owner());
+    EXPECT_EQ(last->ID(), INT_MAX - 1);
+    EXPECT_EQ(BreathingColorManager::NextID(), 1);
+    const auto first = manager->AddTarget(quad->Owner());
+    EXPECT_EQ(manager->AddTarget(quad->Owner())->ID(), 2);
+    BreathingColorManager::SetNextID(1);
+    const auto replacing = manager->AddTarget(quad->Owner());
+    EXPECT_EQ(manager->Find(1), replacing);
+    EXPECT_EQ(manager->Count(), 3);
+    Destroy(Handle<SceneObject>(quad->Owner()));
+    Steps(2);
+    EXPECT_EQ(manager->Count(), 0);
+    Destroy(Handle<SceneObject>(manager->Owner()));
+    Steps(1);
+    EXPECT_NE(BreathingColorManager::Instance(), manager) << "a new manager once the old one's object is gone";
+}
+
+class MeshEffects : public MaterialEffects {
+protected:
+    /// Three copies of a quad, each with its own renderer.
+    Handle<MeshEffectSystem> Make(const std::function<void(MeshEffectSystem&)>& configure) {
+        const Handle<SceneObject> owner = SceneObject::Create("effect");
+        owner->SetActive(false);
+        const auto effect = owner->AddComponent<MeshEffectSystem>();
+        effect->sharedMesh = Mesh::Quad();
+        effect->sharedMaterial = Paint(kWhite, "Scenery/MeshEffect");
+        effect->uvBuffer = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
+        effect->isGradientColor = false;
+        for (int n = 0; n < 3; ++n) {
+            const auto copy = Add(Mesh::Quad(), effect->sharedMaterial);
+            copy->GetTransform().SetParent(owner->GetTransform());
+            effect->meshFilters.push_back(copy);
+            effect->meshRenders.push_back(copy);
+            effect->meshTransforms.push_back(copy->GetTransform());
+        }
+        configure(*effect);
+        owner->SetActive(true);
+        return effect;
+    }
+};
+
+TEST_F(MeshEffects, NormalisesTheFrameRange) {
+    const struct {
+        bool grid;
+        int endFrame;
+        int wantedEnd;
+        Vector2 tiling;
+        float interval;
+    } cases[] = {
+        {true, 20, 15, {0.25f, 0.25f}, 1.0f / 15},
+        {false, 3, 3, {1, 1}, 1.0f / 3},
+        {false, 0, 1, {1, 1}, 1},
+        {true, 0, 1, {0.25f, 0.25f}, 1},  // an empty range would divide by zero
+    };
+    for (const auto& each : cases) {
+        const auto effect = Make([&](MeshEffectSystem& e) {
+            e.isFrameAnimation = each.grid;
+            e.endFrame = each.endFrame;
+        });
+        EXPECT_EQ(effect->endFrame, each.wantedEnd);
+        EXPECT_EQ(effect->mainTiling, each.tiling);
+        EXPECT_FLOAT_EQ(effect->interval, each.interval);
+        for (const int frame : effect->sheetData) EXPECT_LT(frame, effect->endFrame);
+    }
+}
+
+TEST_F(MeshEffects, LoopingCopiesWrapAndOthersEndHidden) {
+    const auto looping = Make([](MeshEffectSystem&) {});
+    looping->sheetData = {0, 0, 0};
+    std::vector<int> frames;
+    for (int n = 0; n < 6; ++n) {
+        looping->StepFrames();
+        frames.push_back(looping->sheetData[0]);
+    }
+    EXPECT_EQ(frames, (std::vector{1, 2, 0, 1, 2, 0}));
+
+    const auto once = Make([](MeshEffectSystem& e) { e.looping = false; });
+    once->sheetData = {0, 1, 2};
+    once->StepFrames();
+    EXPECT_TRUE(once->meshRenders[0]->Enabled());
+    EXPECT_FALSE(once->meshRenders[2]->Enabled()) << "past its last frame";
+    once->StepFrames();
+    EXPECT_FALSE(once->meshRenders[1]->Enabled());
+    EXPECT_EQ(once->sheetData[0], 2);
+}
+
+TEST_F(MeshEffects, AStepWritesTheCellAndTintAndALongFrameIsOneStep) {
+    const auto effect = Make([](MeshEffectSystem& e) {
+        e.isFrameAnimation = true;
+        e.endFrame = 15;
+        e.lifeTime = 1.5f;
+        e.color = kGreen;
+        e.isGradientColor = true;
+        e.gradientColor = Gradient({{0, kWhite}, {1, kGrey}});
+    });
+    effect->sheetData = {4, 0, 0};
+    Scene::Step(1);  // ten intervals long
+    EXPECT_EQ(effect->sheetData[0], 5);
+    const MeshData& data = effect->meshFilters[0]->SharedMesh()->Data();
+    EXPECT_EQ(data.uvs[1][0], Vector4(0.25f, 0.5f, 0.25f, 0.25f)) << "column 1, row 4 - 1 - 1";
+    EXPECT_NEAR(data.uvs[2][0].y, 0.5f * 1 + 0.5f * 0.5f, 0.01f) << "green dimmed by the gradient at frame 5";
+    EXPECT_NE(effect->meshFilters[0]->SharedMesh(), effect->meshFilters[1]->SharedMesh());
+    EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetAdd"), -1);
+}
+
+TEST_F(MaterialEffects, FloatTweensRunFromTheStartValue) {
+    const auto material = Paint(kWhite);
+    const struct {
+        float start, end;
+        bool relative;
+        float last;
+    } cases[] = {{1, 4, true, 5}, {3, 0, false, 0}};
+    for (const auto& each : cases) {
+        FloatTweenMatProperty tween(material, "_Glow", each.end, each.start, each.relative);
+        tween.Prepare();
+        EXPECT_EQ(material->GetFloat("_Glow"), each.start);
+        tween.Step(1);
+        EXPECT_EQ(material->GetFloat("_Glow"), each.last);
+    }
+}
+
+TEST_F(MaterialEffects, BlitsFillOneOrSeveralTargets) {
+    const auto shader = Shader::Create(R"(
+#pragma shader "Test/TwoOutputs"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+layout(location = 1) out vec4 o_Second;
+void main()
+{
+    o_Color = vec4(texture(_MainTex, v_Uv).rgb, 1.0);
+    o_Second = vec4(0.0, 0.0, 1.0, 1.0);
+}
+#endif
+)");
+    const auto material = Material::Create(shader);
+    const auto source = RenderTexture::Create({.width = 8, .height = 8});
+    Graphics::Clear(source, kRed);
+    const auto first = RenderTexture::Create({.width = 8, .height = 8});
+    const auto second = RenderTexture::Create({.width = 8, .height = 8});
+    const auto depth = RenderTexture::Create({.width = 8, .height = 8, .depthBits = 24});
+    CommandList list;
+    GraphicsUtility::BlitMRT(list, source, {first, second}, depth, material, 0);
+    Graphics::Execute(list);
+    EXPECT_TRUE(Looks(Center(first), kRed));
+    EXPECT_TRUE(Looks(Center(second), kBlue));
+    list.Clear();
+    Graphics::Clear(second, kBlack);
+    GraphicsUtility::BlitSRT(list, second, material, 0);
+    Graphics::Execute(list);
+    EXPECT_TRUE(Looks(Center(second), kRed)) << "a single target after several";
+}
+
+TEST_F(MaterialEffects, ScriptsDriveBreathingColours) {
+    Script::LuaState lua;
+    LuaBinder::Bind(lua);
+    lua.Globals().Set("quad", Handle<SceneObject>(AddQuad(Paint(kGrey))->Owner()));
+    lua.DoString(R"(
+        manager = BreathingColorManager.Instance
+        entry = manager:AddTarget(quad)
+        entry.Speed = 3.14159265
+        entry.TargetColor = Color.New(1, 0, 0, 1)
+        alone = BreathingColor.New(7))");
+    Steps(5);
+    EXPECT_EQ(Evaluate(lua, "entry.IsPlaying, entry.ID > 0, alone.ID, alone.IsPlaying"), "true,true,7,false");
+    const auto entry = BreathingColorManager::Instance()->Find(std::stoi(Evaluate(lua, "entry.ID")));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(Looks(entry->Material()->MainColor(), kRed, 0.01f));
+    lua.DoString("manager:RemoveTarget(entry.ID)");
+    EXPECT_EQ(BreathingColorManager::Instance()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace GameFramework

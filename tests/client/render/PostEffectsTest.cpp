@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/RapidBlurEffect.h"
+#include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/posteffects/SceneCameraRTMode.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using ImageEffects::RzPostEffects;
+using Testing::Looks;
+
+/// A bright square in the middle of a black picture, 64 pixels across.
+class PostEffectsTest : public Testing::DrawingTest {
+protected:
+    PostEffectsTest() { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
+
+    Handle<RzPostEffects> AddUber() {
+        const auto effects = camera->Owner().AddComponent<RzPostEffects>();
+        effects->m_UberShader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/RzPostEffects");
+        return effects;
+    }
+
+    static float Brightness(const Color& color) { return color.r + color.g + color.b; }
+};
+
+TEST_F(PostEffectsTest, BloomHaloesWhatIsBrighterThanTheThreshold) {
+    Frame();
+    const float plainEdge = Brightness(At(0.4f, 0));
+    ASSERT_TRUE(Looks(At(0.4f, 0), Testing::kBlack));
+
+    const auto effects = AddUber();
+    effects->m_BloomThreshold = 0.25f;
+    effects->m_BloomIntensity = 1.5f;
+    Frame();
+    SavePicture("bloom");
+    EXPECT_GT(Brightness(At(0.4f, 0)), plainEdge + 0.1f) << "just outside the square";
+    EXPECT_TRUE(Looks(At(0.95f, 0.95f), Testing::kBlack)) << "far from it";
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite));
+
+    effects->m_BloomThreshold = 1.5f;
+    Frame();
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "nothing is bright enough";
+
+    effects->m_EnableBloom = false;
+    effects->m_BloomThreshold = 0.25f;
+    Frame();
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "no bloom leaves the last one's texture behind";
+}
+
+TEST_F(PostEffectsTest, TheTemporaryPoolStopsGrowingAfterTheFirstFrame) {
+    const auto effects = AddUber();
+    effects->m_EnableDOF = true;
+    camera->Owner().AddComponent<RapidBlurEffect>()->SetBlur(2, 1, 3);
+    Frame();
+    const size_t first = RenderTexture::TemporaryCount();
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(RenderTexture::TemporaryCount(), first);
+}
+
+TEST_F(PostEffectsTest, AScaledPictureStillFillsTheViewport) {
+    const auto effects = AddUber();
+    effects->m_EnableBloom = false;
+    effects->SetScale(0.5f);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.2f, 0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(-0.2f, -0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(0.8f, 0.8f), Testing::kBlack));
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+}
+
+TEST_F(PostEffectsTest, ScalesAreClampedToATenthAndOne) {
+    const auto effects = AddUber();
+    for (const auto& [given, stored] : {std::pair{0.05f, 0.1f}, {2.0f, 1.0f}, {0.0f, 0.1f}, {0.67f, 0.67f}}) {
+        effects->SetScale(given);
+        EXPECT_FLOAT_EQ(effects->Scale(), stored) << given;
+    }
+}
+
+TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->SetBlur(1, 2, 4);
+    Frame();
+    SavePicture("rapid-blur");
+    const float edge = Brightness(At(0.3f, 0));
+    EXPECT_GT(edge, 0.1f);
+    EXPECT_LT(Brightness(At(0, 0)), 3);
+
+    blur->SetBlur(40, 2, 1);  // a script's count beyond any size
+    Frame();
+    EXPECT_GT(Brightness(At(0.9f, 0.9f)), 0.01f) << "one texel of the average fills the screen";
+}
+
+TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
+    const auto object = SceneObject::Create("Camera");
+    const auto after = object->AddComponent<AfterEffectControl>();
+    PropertyBlock& globals = Shader::Globals();
+    EXPECT_EQ(globals.GetVector("_vColorAdjustParam"), Vector4(1, 1.1f, 0.08f, 0)) << "the enable pushes all";
+    EXPECT_EQ(globals.GetVector("_VignetteIntensity"), Vector4(1, 1, 0, 0));
+    EXPECT_EQ(globals.GetFloat("_Temperature"), 0);
+
+    globals.SetFloat("_fGradualStart", 7);
+    after->Set_fGradualStart(after->_fGradualStart());
+    EXPECT_EQ(globals.GetFloat("_fGradualStart"), 7) << "another writer's value stays";
+    after->Set_fGradualStart(0.5f);
+    EXPECT_EQ(globals.GetFloat("_fGradualStart"), 0.5f);
+
+    after->Set_Temperature(0.3f);
+    EXPECT_FLOAT_EQ(globals.GetFloat("_Temperature"), 0.3f) << "pushed without the white balance too";
+    after->SetEnabled(false);
+    after->SetEnabled(true);
+    EXPECT_EQ(globals.GetFloat("_Temperature"), 0) << "an enable without white balance clears it";
+    object->Destroy();
+}
+
+TEST(SceneCameraRTModeTest, CapturesAtFullScaleAndGivesTheScaleBack) {
+    SceneCameraRTMode mode;
+    mode.SwitchToBGMode();
+    EXPECT_FALSE(mode.renderTexture()) << "no camera, nothing";
+
+    const auto object = SceneObject::Create("Camera");
+    const auto camera = object->AddComponent<Camera>();
+    const auto after = object->AddComponent<AfterEffectControl>();
+    const auto uber = object->AddComponent<RzPostEffects>();
+    after->SetScale(0.67f);
+    mode.SetRenderCamera(camera);
+    mode.SwitchToBGMode();
+    EXPECT_TRUE(mode.renderTexture());
+    EXPECT_EQ(camera->TargetTexture(), mode.renderTexture());
+    EXPECT_EQ(mode.renderTexture()->Name(), "MainRT");
+    EXPECT_EQ(after->Scale(), 1);
+    EXPECT_EQ(uber->Scale(), 1);
+
+    camera->SetEnabled(false);
+    mode.SwitchToNormalMode();
+    EXPECT_TRUE(camera->Enabled());
+    EXPECT_FLOAT_EQ(after->Scale(), 0.67f);
+    EXPECT_FLOAT_EQ(uber->Scale(), 0.67f) << "one saved scale for all three";
+    EXPECT_FALSE(mode.renderCamera());
+    EXPECT_FALSE(camera->TargetTexture());
+    object->Destroy();
+}
+
+}  // namespace
+}  // namespace GameFramework

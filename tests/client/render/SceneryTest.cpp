@@ -1,0 +1,160 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "client/render/InstancingData.h"
+#include "client/render/scenery/MatirxTool.h"
+#include "client/render/scenery/RzInstancePainter.h"
+#include "client/render/scenery/RzInstancePrefabs.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+class Scenery : public DrawingTest {
+protected:
+    Scenery() { camera->Owner().SetTag(std::string(Camera::kMainTag)); }
+    ~Scenery() override { Scene::Reset(); }
+
+    static Handle<MeshRenderer> Part(const std::string& name, Handle<Transform> parent, const Color& color) {
+        const Handle<SceneObject> object =
+            parent ? SceneObject::Create(name, parent) : SceneObject::CreatePrototype(name);
+        const auto renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetSharedMesh(Mesh::Cube());
+        renderer->SetSharedMaterial(Paint(color, "Scenery/Instanced"));
+        return renderer;
+    }
+
+    /// A plain template, or one with three detail children coloured red, green and blue.
+    std::shared_ptr<ObjectTemplate> Template(const std::string& name) {
+        const auto prototype = Part(name, nullptr, kWhite);
+        if (name.find("_lod") != std::string::npos) {
+            int level = 0;
+            for (const Color& color : {kRed, kGreen, kBlue}) {
+                std::string child = name;
+                child.replace(child.find("_lod"), 4, "_lod" + std::to_string(level++));
+                Part(child, prototype->GetTransform(), color);
+            }
+        }
+        auto made = std::make_shared<ObjectTemplate>(prototype->Owner());
+        m_prefabs->m_prefabs.push_back(made);
+        return made;
+    }
+
+    void Place(const std::string& name, const Vector3& position, const Vector3& scale = Vector3(1)) {
+        SceneObject::Create(name, m_root)->GetTransform().SetLocalPose(position, {}, scale);
+    }
+
+    Handle<RzInstancePainter> Start() {
+        const auto painter = SceneObject::Create("painter")->AddComponent<RzInstancePainter>();
+        painter->rootNode = m_root;
+        painter->prefabs = m_prefabs;
+        Frame();
+        return painter;
+    }
+
+    /// The lit scenery is dim without a light, so only the hue tells the levels apart.
+    static testing::AssertionResult Hue(const Color& actual, int channel) {
+        const Vector4 rgba = actual.ToVector();
+        for (int other = 0; other < 3; ++other) {
+            if (other != channel && rgba[other] >= rgba[channel] * 0.5f) return testing::AssertionFailure() << rgba.x;
+        }
+        return rgba[channel] > 0.1f ? testing::AssertionSuccess() : testing::AssertionFailure() << "dark";
+    }
+
+    std::shared_ptr<RzInstancePrefabs> m_prefabs = std::make_shared<RzInstancePrefabs>();
+    Handle<Transform> m_root = SceneObject::Create("root")->GetTransform();
+};
+
+TEST_F(Scenery, MatchesTheFirstListedTemplateAndMeasuresTheWholeDiagonal) {
+    const auto rock = Template("rock"), bigRock = Template("big_rock");
+    Place("big_rock (1)", {0, 0, 0}, {2, 1, 1});
+    Place("rock (2)", {3, 0, 0});
+    Place("stray", {0, 0, 0});
+    const auto painter = Start();
+    ASSERT_EQ(painter->Templates().size(), 1u) << "the unmatched copy is skipped";
+    const auto& painted = painter->Templates()[0];
+    EXPECT_EQ(painted.prefab, rock) << "listed first wins over the longer name";
+    ASSERT_EQ(painted.all.radii.size(), 2u);
+    EXPECT_NEAR(painted.all.radii[0], std::sqrt(4.0f + 1 + 1), 1e-5f);
+    EXPECT_EQ(painted.all.positions[1], Vector4(3, 0, 0, 0));
+    EXPECT_FALSE(painter->LodEnabled());
+    EXPECT_FALSE(m_root->Owner().ActiveSelf());
+    EXPECT_EQ(painted.all.block.GetFloatArray("_Radius"), painted.all.radii);
+}
+
+TEST_F(Scenery, SortsInstancesByStrictSquaredDistances) {
+    Template("tree_lod");
+    Template("bush");
+    for (const Vector3 at : {Vector3(0), Vector3(9.99f, 0, 0), Vector3(10, 0, 0), Vector3(31, 0, 0), Vector3(30, 10, 0),
+                             Vector3(50, 0, 0)}) {
+        Place("tree_lod", at);
+    }
+    Place("bush", {40, 0, 0});
+    const auto painter = Start();
+    ASSERT_TRUE(painter->LodEnabled());
+    painter->ChooseLevels({0, 0, 0});
+    const auto& tree = painter->Templates()[0];
+    EXPECT_EQ(tree.levels[RzInstancePainter::Full].positions.size(), 2u);
+    EXPECT_EQ(tree.levels[RzInstancePainter::Middle].positions.size(), 2u) << "d² = 100 is middle";
+    EXPECT_EQ(tree.levels[RzInstancePainter::Low].positions.size(), 2u) << "d² = 1000 is low";
+    const auto& bush = painter->Templates()[1];
+    EXPECT_EQ(bush.levels[RzInstancePainter::Full].positions.size(), 1u) << "a plain template stays at full detail";
+    EXPECT_FALSE(bush.levels[RzInstancePainter::Low].block.Has("_Radius")) << "an empty level sets no arrays";
+}
+
+TEST_F(Scenery, DrawsEachLevelOnceAndPublishesTheFrustum) {
+    Template("tree_lod");
+    camera->GetTransform().SetPosition({0, 0, -5});
+    for (int n = 0; n < 200; ++n)
+        Place("tree_lod", {n % 2 ? 0.5f : -0.5f, -0.5f, n < 100 ? 0.0f : 40.0f}, Vector3(0.4f));
+    Place("tree_lod", {0.5f, 0.5f, 0}, Vector3(0.4f));
+    Start();
+    Frame();
+    EXPECT_LE(Draws(), 3);
+    EXPECT_TRUE(Hue(At(-0.5f, -0.5f), 0)) << "near copies take the full mesh";
+    EXPECT_TRUE(Hue(At(0.5f, 0.5f), 0));
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kBlack));
+    camera->GetTransform().SetPosition({0, 0, -20});
+    Frame();
+    EXPECT_TRUE(Hue(At(-0.5f, -0.5f), 1)) << "from further away the middle mesh";
+    const Vector4 left = Shader::Globals().GetVector("_PlaneNormal0");
+    EXPECT_GT(left.x, 0.9f) << "the left plane faces inwards";
+}
+
+TEST_F(Scenery, PointsOnTheFrustumEdgeAreInViewAndBehindTheCameraAreNot) {
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(90);
+    camera->SetAspect(1);
+    const struct {
+        Vector3 point;
+        bool inView;
+    } cases[] = {
+        {{0, 0, 0}, true}, {{10, 0, 0}, true}, {{10.01f, 0, 0}, false}, {{0, 0, -20}, false}, {{NAN, 0, 0}, false}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(MatirxTool::IsPositionInView(*camera, each.point), each.inView) << each.point.x;
+    }
+}
+
+TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
+    const auto material = Paint(kWhite);
+    const auto left = Add(Mesh::Quad(), material, {-0.5f, 0, 0});
+    Add(Mesh::Quad(), material, {0.5f, 0, 0});
+    const auto data = left->Owner().AddComponent<InstancingData>();
+    data->renderer = left;
+    data->color = kGreen;
+    data->SetPerInstancingData();
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kWhite));
+    EXPECT_EQ(left->Properties().GetVector("uvTilingOffset"), Vector4(1, 1, 0, 0));
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "client/scenes/battle/BattleEffectStateTrigger.h"
+#include "client/scenes/battle/LuaBattleTimelineHelp.h"
+#include "client/scenes/battle/ShakeCamera.h"
+#include "client/scenes/battle/TimeScaleUtility.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Director.h"
+#include "engine/motion/TimelineTracks.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Handle;
+using Engine::SceneObject;
+
+class BattleComponentsTest : public testing::Test {
+protected:
+    ~BattleComponentsTest() override {
+        Engine::Time::SetScale(1);
+        Engine::Scene::Reset();
+    }
+    static void Frames(int count, double seconds = 0.25) {
+        for (; count > 0; --count) Engine::Scene::Step(seconds);
+    }
+};
+
+class TimelineHelpTest : public BattleComponentsTest {
+protected:
+    TimelineHelpTest() {
+        timeline->duration = 2;
+        director->playOnActivation = false;
+        director->SetTimeline(timeline);
+    }
+
+    std::shared_ptr<Engine::ActivationTrack> Track(const std::string& stream) {
+        auto track = std::make_shared<Engine::ActivationTrack>();
+        track->streamName = stream;
+        timeline->tracks.push_back(track);
+        return track;
+    }
+
+    std::shared_ptr<Engine::Timeline> timeline = std::make_shared<Engine::Timeline>();
+    Handle<SceneObject> object = SceneObject::Create("Battle");
+    Handle<Engine::Director> director = object->AddComponent<Engine::Director>();
+    Handle<Tool::LuaBattleTimelineHelp> help = object->AddComponent<Tool::LuaBattleTimelineHelp>();
+    std::string heard;
+};
+
+TEST_F(TimelineHelpTest, CallsBackEarlyThenAtTheEndAndIgnoresASecondPlay) {
+    help->PlayTimeLine([this] { heard += "end "; }, [this] { heard += "early "; }, 0.5f);
+    help->PlayTimeLine([this] { heard += "second "; }, [this] { heard += "second-early "; }, 2);
+    Frames(5);
+    EXPECT_EQ(heard, "");
+    Frames(2);
+    EXPECT_EQ(heard, "early ");
+    Frames(2);
+    EXPECT_EQ(heard, "early end ");
+    EXPECT_FALSE(help->IsPlaying());
+
+    // With no slack both come on the same frame, the early one first.
+    heard.clear();
+    help->PlayTimeLine([this] { heard += "end "; }, [this] { heard += "early "; }, 0);
+    Frames(7);
+    EXPECT_EQ(heard, "");
+    Frames(2);
+    EXPECT_EQ(heard, "early end ");
+}
+
+TEST_F(TimelineHelpTest, RebindsStreamsByTheNameAfterTheFirstUnderscore) {
+    const auto hero = Track("rebind_Hero_01");
+    const auto odd = Track("a_rebind_X");
+    const auto missing = Track("rebind_Nobody");
+    const auto plain = Track("Hero_01");
+    const auto heroObject = SceneObject::Create("Hero_01");
+    const auto rebindX = SceneObject::Create("rebind_X");
+    const auto kept = SceneObject::Create("Kept");
+    director->SetBinding(missing, kept);
+    help->ReBindingTrackObject();
+    EXPECT_EQ(director->Binding(hero), heroObject);
+    EXPECT_EQ(director->Binding(odd), rebindX);
+    EXPECT_EQ(director->Binding(missing), kept);
+    EXPECT_NE(director->Binding(plain), heroObject);
+
+    const auto camera = SceneObject::Create("Shot")->AddComponent<Engine::Camera>();
+    help->ReBindingTrackObject("Hero_01", camera);
+    EXPECT_EQ(director->Binding(plain), &camera->Owner());
+}
+
+TEST_F(BattleComponentsTest, AShakeLastsNineFramesAndEndsWhereItBegan) {
+    const auto object = SceneObject::Create("Camera");
+    object->GetTransform().SetPosition({1, 2, 3});
+    const auto shake = object->AddComponent<Battle::ShakeCamera>();
+    int moved = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        const Engine::Vector3 position = object->GetTransform().Position();
+        EXPECT_LE(std::abs(position.x - 1), 0.1f + 1e-5f);
+        EXPECT_LE(std::abs(position.y - 2), 0.1f + 1e-5f);
+        EXPECT_EQ(position.z, 3);
+        if (shake->Enabled()) ++moved;
+    }
+    EXPECT_EQ(moved, 9);
+    EXPECT_EQ(object->GetTransform().Position(), Engine::Vector3(1, 2, 3));
+
+    shake->SetEnabled(true);
+    Frames(2);
+    shake->SetEnabled(false);
+    EXPECT_EQ(object->GetTransform().Position(), Engine::Vector3(1, 2, 3));
+}
+
+TEST_F(BattleComponentsTest, TimeScaleFallsBackToTheEngineAndNeverStops) {
+    const auto object = SceneObject::Create("Sequence");
+    const auto scale = object->AddComponent<TimeScaleUtility>();
+    for (const float given : {0.0f, -2.0f}) {
+        scale->scale = given;
+        Frames(1);
+        EXPECT_EQ(scale->scale, TimeScaleUtility::kSlowest);
+        EXPECT_EQ(Engine::Time::Scale(), TimeScaleUtility::kSlowest);
+    }
+    scale->SetEnabled(false);
+    EXPECT_EQ(Engine::Time::Scale(), 1);
+}
+
+struct CountingTrigger : BattleEffectStateTrigger {
+    void Trigger(Engine::Animator&) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(BattleComponentsTest, AnEffectStateTriggersOncePerVisit) {
+    const auto object = SceneObject::Create("Soldier");
+    const auto animator = object->AddComponent<Engine::Animator>();
+    CountingTrigger trigger;
+    trigger.normalizedTime = 0.5f;
+    const auto at = [](float time) { return Engine::AnimatorStateInfo{.name = "Attack", .normalizedTime = time}; };
+
+    trigger.OnStateUpdate(*animator, at(0.2f));
+    trigger.OnStateExit(*animator, at(0.3f));
+    EXPECT_EQ(trigger.count, 1);  // left early: once, at the exit
+
+    trigger.OnStateUpdate(*animator, at(0.6f));
+    trigger.OnStateUpdate(*animator, at(0.9f));
+    EXPECT_EQ(trigger.count, 2);
+    trigger.OnStateExit(*animator, at(1.0f));
+    EXPECT_EQ(trigger.count, 2);  // the exit only resets
+
+    trigger.OnStateUpdate(*animator, at(0.7f));
+    EXPECT_EQ(trigger.count, 3);
+}
+
+}  // namespace
+}  // namespace GameFramework

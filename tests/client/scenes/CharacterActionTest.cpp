@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "engine/base/Time.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Handle;
+using Engine::SceneObject;
+
+std::shared_ptr<Engine::AnimationClip> Clip(const std::string& name, float length = 2) {
+    auto clip = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{length, true, {}, {}});
+    clip->SetName(name);
+    return clip;
+}
+
+/// A body with the authored clips, a fake real clock, and three attachments below a bone "Hand".
+class CharacterActionTest : public testing::Test {
+protected:
+    CharacterActionTest() {
+        Engine::Time::SetRealClock([this] { return now; });
+        for (const char* name : {"Walk", "Idle", "Idle1", "Specialidle", "Idle2", "Dance"}) {
+            controller->states.push_back({.name = name, .clip = Clip(name)});
+        }
+        animator->SetController(controller);
+        for (int i = 0; i < 3; ++i) {
+            const auto item = SceneObject::Create("Item" + std::to_string(i), body->GetTransform());
+            action->m_AttachObjects.push_back(&item->GetTransform());
+        }
+    }
+    ~CharacterActionTest() override {
+        Engine::Time::SetRealClock({});
+        Engine::Scene::Reset();
+    }
+
+    std::vector<std::string> EventsOf(const std::string& clip) const {
+        std::vector<std::string> names;
+        for (const auto& event : controller->FindClip(clip)->Events()) {
+            names.push_back(event.function + "@" + std::to_string(event.time));
+        }
+        return names;
+    }
+
+    double now = 100;
+    std::shared_ptr<Engine::AnimatorController> controller = std::make_shared<Engine::AnimatorController>();
+    Handle<SceneObject> body = SceneObject::Create("body");
+    Handle<SceneObject> hand =
+        SceneObject::Create("Hand", SceneObject::Create("Arm", body->GetTransform())->GetTransform());
+    Handle<Engine::Animator> animator = body->AddComponent<Engine::Animator>();
+    Handle<CharacterAction> action = body->AddComponent<CharacterAction>();
+};
+
+TEST_F(CharacterActionTest, InstallsClipEventsOnceForAClipSetSharedByCharacters) {
+    action->Init(animator, nullptr);
+    EXPECT_EQ(EventsOf("Walk"), (std::vector<std::string>{"onEndWalk@2.000000", "onEnterWalk@0.050000"}));
+    EXPECT_EQ(EventsOf("Idle"), (std::vector<std::string>{"onEnterIdle@0.500000"}));
+    EXPECT_EQ(EventsOf("Idle1"), (std::vector<std::string>{"onEndIdle1@2.000000", "onEnterIdle1@0.500000"}));
+    EXPECT_TRUE(controller->FindClip("Dance")->Events().empty());
+
+    // The same animator again re-arms the walk-in and installs nothing.
+    now += 10;
+    action->Init(animator, nullptr);
+    EXPECT_TRUE(action->IsPlayWalk());
+    EXPECT_EQ(EventsOf("Walk").size(), 2u);
+
+    // Another character on the same controller stops at the first clip with a walk event: here the first clip.
+    const auto other = SceneObject::Create("other");
+    const auto otherAnimator = other->AddComponent<Engine::Animator>();
+    otherAnimator->SetController(controller);
+    other->AddComponent<CharacterAction>()->Init(otherAnimator, nullptr);
+    EXPECT_EQ(EventsOf("Idle").size(), 1u);
+}
+
+TEST_F(CharacterActionTest, CyclesIdleVariationsAfterARestAndRefusesTheLevelUpDuringTheWalkIn) {
+    const auto lookat = SceneObject::Create("camera")->AddComponent<CharacterLookatShowCamera>();
+    action->Init(animator, lookat);
+    EXPECT_TRUE(action->IsPlayWalk());
+    action->PlayUpAction();
+    EXPECT_NE(animator->CurrentState().name, "Specialidle");
+
+    action->onEnterWalk();
+    EXPECT_FALSE(lookat->isLookCamera);
+    EXPECT_EQ(AnimatorHeadLookAtCtrl::blendTimeCount, 1);
+    action->onEndWalk();
+    action->onEnterIdle();
+    EXPECT_TRUE(lookat->isLookCamera);
+    EXPECT_EQ(AnimatorHeadLookAtCtrl::blendTimeCount, 0);
+    const float due = action->AutoEnterStateTime();
+    EXPECT_GE(due, 105);
+    EXPECT_LE(due, 108);
+
+    // The variations go Idle1, Specialidle, Idle2, Idle1, each chosen when the body stands in Idle again.
+    std::vector<std::string> chosen;
+    for (const char* variation : {"Idle1", "Specialidle", "Idle2", "Idle1"}) {
+        now = action->AutoEnterStateTime();
+        action->PlayNext();
+        EXPECT_EQ(action->AutoEnterStateTime(), 0);
+        action->OnMessage(std::string("onEnter") + variation, {});
+        action->PlayNext();  // does nothing outside Idle
+        action->OnMessage(std::string("onEnd") + variation, {});
+        chosen.push_back(action->LastState());
+        action->onEnterIdle();
+    }
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Idle1", "Specialidle", "Idle2", "Idle1"}));
+
+    now += 5;
+    action->PlayUpAction();
+    animator->Update(0);
+    EXPECT_EQ(animator->CurrentState().name, "Specialidle");
+    EXPECT_EQ(action->AutoEnterStateTime(), 0);
+}
+
+TEST_F(CharacterActionTest, AttachmentCommandsCheckTheirIndexAndMoveOntoBones) {
+    const auto& items = action->m_AttachObjects;
+    struct Case {
+        std::string command;
+        std::vector<bool> active;
+    };
+    const Case cases[] = {
+        {"ON", {true, true, true}},           {"OFF$1", {true, false, true}},  {"OFF", {false, false, false}},
+        {"ON$3$Hand", {false, false, false}}, {"ON$x", {false, false, false}}, {"ON$2", {false, false, true}},
+        {"ON$0$Hand", {true, false, true}},   {"", {true, false, true}},
+    };
+    for (const Case& test : cases) {
+        action->AttachObject(test.command);
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->Owner().ActiveSelf(), test.active[i]) << test.command << " item " << i;
+        }
+    }
+    EXPECT_EQ(items[0]->Parent(), &hand->GetTransform());
+    EXPECT_EQ(items[2]->Parent(), &body->GetTransform());
+
+    action->AttachObject("ON$1$NoSuchBone");
+    EXPECT_EQ(items[1]->Parent(), &body->GetTransform());
+    EXPECT_TRUE(items[1]->Owner().ActiveSelf());
+}
+
+TEST_F(CharacterActionTest, BoundsWithoutRenderersAreAnEmptyBoxAtTheNode) {
+    body->GetTransform().SetPosition({1, 2, 3});
+    const Engine::Bounds bounds = action->GetBounds();
+    EXPECT_EQ(bounds.center, Engine::Vector3(1, 2, 3));
+    EXPECT_EQ(bounds.Size(), Engine::Vector3(0));
+}
+
+}  // namespace
+}  // namespace GameFramework

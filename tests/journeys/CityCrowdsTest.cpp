@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/lua/LuaManager.h"
+#include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/groups/SquareConfig.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/journey/Journey.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+
+// The sample's parade ground: squares of four ranks, five files when full and three when half.
+constexpr int kFull = 20, kHalf = 12;
+// Its walkers: six on the gate road, four in the main street, five in the barracks' drill.
+constexpr int kStrollers = 10, kDrill = 5;
+
+class CityCrowdsTest : public testing::Test {
+protected:
+    CityCrowdsTest() {
+        game.LogIn();
+        game.Visit("city");
+        game.GetPilot().Frames(2);
+    }
+    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
+
+    static Handle<SpriteParticleSystemManager> Manager() {
+        return MainCityMgr::Instance()->objectFactory->SpriteManager();
+    }
+    static int Count(const std::string& creator) { return Manager()->GetSpriteCreatorByName(creator)->ParticleCount(); }
+    static SquareConfig& Squares() {
+        const Handle<Transform> root = Manager()->GetTransform().Parent();
+        return *root->Find("CityDataManager/SquareData")->Owner().GetComponent<SquareConfig>();
+    }
+    static void Lua(const std::string& code) { LuaManager::Instance()->DoString(code); }
+
+    Driver::Game game{Testing::SampleGame(960, 540)};
+};
+
+TEST_F(CityCrowdsTest, TheScriptsReportFillsTheSquaresAndOnlyAChangeRebuildsThem) {
+    ASSERT_TRUE(Manager());
+    // Full, full, half, full, half, empty.
+    EXPECT_EQ(Squares().sprite_list.size(), 3 * kFull + 2 * kHalf);
+    EXPECT_EQ(Count("QuareSoliders"), 3 * kFull + 2 * kHalf);
+    const std::shared_ptr<AnimSprite> first = Squares().sprite_list.front();
+    EXPECT_EQ(first->SpriteName(), "saber1");
+    EXPECT_EQ(first->action, SPRITE_ACTION_ENUM::IDLE);
+
+    // The same again, and the same with a seventh square that the ground has no place for.
+    Lua("LuaHelper.UpdateSquare({0, 0, 1, 0, 1, 2}, {1, 2, 3, 4, 2, 1})");
+    Lua("LuaHelper.UpdateSquare({0, 0, 1, 0, 1, 2, 0}, {1, 2, 3, 4, 2, 1, 3})");
+    EXPECT_EQ(Squares().sprite_list.front(), first);
+
+    // Levels beyond those drawn show the nearest; a short level list ends the report.
+    Lua("LuaHelper.UpdateSquare({1, 0, 0}, {9, -3})");
+    EXPECT_EQ(Count("QuareSoliders"), kHalf + kFull);
+    EXPECT_EQ(Squares().sprite_list.front()->SpriteName(), "saber4");
+    EXPECT_EQ(Squares().sprite_list.back()->SpriteName(), "archer1");
+    EXPECT_TRUE(first->SpriteName().empty()) << "a removed sprite is blank in its holder's hands";
+}
+
+TEST_F(CityCrowdsTest, WalkersStrollAndTheBarracksDrillComesAndGoesWithTheScripts) {
+    EXPECT_EQ(Count("MoveSoliders"), kStrollers + kDrill);
+    const auto walkers = Manager()->GetSpriteCreatorByName("MoveSoliders");
+    const Vector3 before = walkers->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles()[0].position;
+    game.GetPilot().Frames(30);
+    const Vector3 after = walkers->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles()[0].position;
+    EXPECT_GT(glm::length(after - before), 0.5f);
+    EXPECT_NEAR(after.z, 63.5f, 1.5f) << "on the gate road";
+
+    Lua("LuaHelper.SetBuildingSoldierVisible(false, 3)");
+    EXPECT_EQ(Count("MoveSoliders"), kStrollers);
+    Lua("LuaHelper.SetBuildingSoldierVisible(false, 77)");
+    Lua("LuaHelper.SetBuildingSoldierVisible(true, 3)");
+    EXPECT_EQ(Count("MoveSoliders"), kStrollers + kDrill);
+
+    Lua("LuaHelper.SetCitySoliderShow(false)");
+    const Handle<Transform> root = Manager()->GetTransform().Find("particleSystem_list");
+    EXPECT_FALSE(root->Owner().ActiveSelf());
+    Lua("LuaHelper.SetCitySoliderShow(true)");
+    EXPECT_TRUE(root->Owner().ActiveSelf());
+}
+
+TEST_F(CityCrowdsTest, ASquadThatIsNotThereCallsBackAtOnce) {
+    // The sample's record has no monster squads, so every number indexes an empty list.
+    Lua("crowdCalls = 0");
+    for (const char* call : {"UnlockZoneAttackAnimator(1, 2, count)", "UnlockZoneAttackAnimator(2, 0, count)",
+                             "UnlockZoneAttackAnimator(9, 1, count)", "UnlockZoneDeadAnimator(1, 4, count, 0)",
+                             "UnlockZoneDeadAnimator(1, 1, count, 7)"}) {
+        Lua(std::string("local function count() crowdCalls = crowdCalls + 1 end LuaHelper.") + call);
+    }
+    Lua("assert(crowdCalls == 5, crowdCalls)");
+}
+
+TEST_F(CityCrowdsTest, ARemovedSpriteIsNeverLentAgainWhileItIsHeld) {
+    const auto creator = Manager()->GetSpriteCreatorByName("MoveSoliders");
+    std::shared_ptr<AnimSprite> held = Manager()->CreateAnimSprite(creator);
+    const AnimSprite* address = held.get();
+    Manager()->RemoveSprite(held);
+    const MemoryPool& pool = MemoryPoolMgr::Instance().Pool(MEMORY_POOL_TYPE::SpriteVisitor);
+    const int spare = pool.BufferSize();
+    for (int made = 0; made < spare + 4; ++made) {
+        const auto other = Manager()->CreateAnimSprite(creator);
+        EXPECT_NE(other.get(), address);
+        Manager()->RemoveSprite(other);
+    }
+    EXPECT_TRUE(held->SpriteName().empty());
+    EXPECT_EQ(held->ptSystemNode, nullptr);
+
+    // Its last holder gives it back.
+    const int before = pool.BufferSize();
+    held.reset();
+    EXPECT_EQ(pool.BufferSize(), before + 1);
+}
+
+}  // namespace
