@@ -284,11 +284,13 @@ class City:
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        # The mirror's plane runs through its object's origin, so lift it onto the water.
+        mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
-            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER),
+            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
             self.part("sky", sky(), SKY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
         )

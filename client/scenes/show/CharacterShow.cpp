@@ -160,7 +160,8 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
     if (characterID != m_curCharacterID || isEnterScene) {
         if (Engine::Gui::Root::Exists()) SCREEN_WIDTH = Engine::Gui::Root::Instance().Width();
         const std::string path = PathConverterManager::Instance()->GetResourceFullPath(characterID);
-        if (path != m_LastModlePath) {
+        // An id without a path is a model that can't be read, never a reuse of the one shown.
+        if (path != m_LastModlePath || path.empty()) {
             ReleaseSkinSSSTaPostEffect();
             RealtimeShadowsOff();
             m_curCharacterID = characterID;
