@@ -4,6 +4,7 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
 #include "client/render/posteffects/CameraFilterBase.h"
+#include "client/render/posteffects/MotionBlur.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
@@ -132,6 +133,20 @@ TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialA
     camera->Owner().AddComponent<GaussianFilter>();
     Frame();
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "without its material it copies";
+}
+
+TEST_F(PostEffectsTest, MotionBlurSmearsOnlyWhileTheCameraMoves) {
+    const auto square = AddQuad(Paint(Testing::kRed), {0.6f, 0.6f, -1}, 0.3f);
+    camera->Owner().AddComponent<MotionBlur>();
+    Frame();
+    square->GetTransform().SetPosition({-0.6f, -0.6f, -1});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), Testing::kBlack)) << "at rest, a moved thing leaves no trail";
+
+    camera->GetTransform().SetPosition({0.5f, 0, -10});
+    Frame();
+    EXPECT_GT(At(-0.6f, -0.6f).r, 0.2f) << "a fading square where the camera last saw it";
+    EXPECT_LT(At(-0.6f, -0.6f).r, 0.9f);
 }
 
 class FullHdTest : public Testing::DrawingTest {
