@@ -3,6 +3,7 @@
 
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
+#include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/SDKShareHelper.h"
@@ -138,6 +139,17 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     game.WaitFor("the logout", [] { return GameManager::Instance()->LoginState() == LOGIN_STATE::UNLOGIN; });
     game.LogIn();
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(PlatformLoginTest, AnSdkThatFailsToStartLeavesOnlyTheWayOut) {
+    Driver::Game game(InMode(LoginMode::Sdk));
+    game.ReachLogin();
+    // The bridge passes on only the first answer to "init", which the stand-in sent during the boot.
+    OrbitkitV4::Orbitkit::getInstance().callbackImp->OnCallBack("platform", "init", R"({"code": -1, "msg": "down"})");
+    EXPECT_EQ(AwaitBox(game), "The account service did not start. Please restart the game.");
+    TapInBox(game, "button_ok");
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(game.GetPilot().App().HasQuit());
 }
 
 TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenanceWins) {
