@@ -68,6 +68,7 @@ void BindFramework(Binder& lua) {
     GameFramework_CamInfoWrap::Register(lua);
 
     GameFramework_MainCityMarkGridWrap::Register(lua);
+    GameFramework_LordShowWrap::Register(lua);
     GameFramework_MainCityMarkGridColorWrap::Register(lua);
 
     GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
@@ -195,8 +196,9 @@ void BindDelegates(Binder& lua) {
 void LuaBinder::Bind(Engine::Script::LuaState& state) {
     const double start = Engine::Time::Real();
     Binder lua(state);
-    // TODO(sprites): CBDelegationAnimWrap::Register(lua);
-    // TODO(sprites): CBDelegationCommanderWrap::Register(lua);
+    CBDelegationAnimWrap::Register(lua);
+    CBDelegationCommanderWrap::Register(lua);
+    Engine_TweenWrap::Register(lua);
 
     BreathingColorWrap::Register(lua);
     BreathingColorManagerWrap::Register(lua);

@@ -8,7 +8,9 @@ extern "C" const char* __asan_default_options() {
 
 /// SDL leaves its connection to the desktop's message bus open.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus\n";
+    return "leak:libdbus\n"
+           // libvorbis keeps the setup of a stream that it refuses as damaged.
+           "leak:vorbis_info_init\n";
 }
 
 #endif

@@ -17,6 +17,7 @@ SURFACE, PLACED, WATER, SKY, SHADE, GRID = (
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
 LIGHTMAP_SPAN, LIGHTMAP_SIZE = 320, 512
 SUN_ANGLES = (42, 38, 0)
+SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
@@ -283,13 +284,27 @@ class City:
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        # The mirror's plane runs through its object's origin, so lift it onto the water.
+        mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
-            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER),
+            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
             self.part("sky", sky(), SKY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
+        )
+
+    def sun_shafts(self):
+        """The top quality's light shafts, on a screen in front of the camera, from a sun just above the view."""
+        screen = plane(6, 4, p.WHITE)
+        shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": 3, "radialBlurIterations": 2,
+                                     "sunThreshold": [0.62, 0.62, 0.62, 1], "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
+                                     "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5, "colorStr": 0.4}}
+        return self.template(
+            "sun_shafts",
+            {"name": "sunshaft_light", "rotation": [25, 180, 0]},
+            self.part("shafts", screen, SUN_SHAFTS, position=[0, 0, 2], rotation=[-90, 0, 0], components=shafts),
         )
 
     def movers(self):
@@ -392,6 +407,10 @@ def generate(out):
     record = {
         "record": "Maincity_Settings",
         "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
+        # The glow of the top quality: only the brightest walls, sails and paving take it.
+        "imageeffectsData": {"bloomThreshold": 0.72, "bloomIntensity": 1.3, "bloomOffset": 2, "bloomColorR": 1,
+                             "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
+                             "enableOverLayer": False},
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
@@ -402,5 +421,7 @@ def generate(out):
         "shadowObjs": [{"objName_Path": city.shadows()}],
         "outSceneObjs": city.zones(),
         "squareConfig": squares(),
+        "sunlightObj": {"objName_Path": city.sun_shafts(),
+                        "itemTransInfo": {"scale": [1, 1, 1], "local": True}},
     }
     out.write("Config/Config_Pack/mainSceneSettings.record", record)

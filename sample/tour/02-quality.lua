@@ -1,0 +1,21 @@
+-- The city at the lowest and the highest quality: no glow and flat shadows; then the glow, grading and shafts.
+local function AtQuality(quality)
+    return function()
+        local before = LuaHelper.GetDeviceQuality()
+        Driver.Visit("city")
+        LuaHelper.ChangeQuality(quality)
+        Driver.Frames(20)
+        return function() LuaHelper.ChangeQuality(before) end
+    end
+end
+
+Driver.Stop("city-low", AtQuality(0))
+Driver.Stop("city-perfect", AtQuality(3))
+
+-- What a dialog has behind it: one blurred picture of the city, which then stops drawing until the dialog closes.
+Driver.Stop("dialog-blur", function()
+    Driver.Visit("city")
+    LuaHelper.OpenBlurWhenOpenDialogue()
+    Driver.Frames(5)
+    return LuaHelper.CloseBlurWhenCloseDialogue
+end)

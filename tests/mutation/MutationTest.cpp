@@ -1,0 +1,314 @@
+// Every reader of bytes from outside the process gets damaged copies of real inputs. Each must return or throw, never
+// crash or hang; the sanitizers watch memory. The sample's packed bundles and release serve as the real inputs.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/data/language/LanguageContent.h"
+#include "client/data/records/CityRecords.h"
+#include "client/data/records/Formatter.h"
+#include "client/framework/scriptapi/LuaHelperBattleReport.h"
+#include "client/network/NetworkManager.h"
+#include "client/network/connection/FrameReader.h"
+#include "client/platform/launcher/LauncherReader.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
+#include "client/resources/package/ZipArchive.h"
+#include "client/resources/update/VersionReply.h"
+#include "client/resources/update/VersionText.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/ByteWriter.h"
+#include "engine/base/Stream.h"
+#include "engine/gui/packages/PackageItem.h"
+#include "engine/sound/SoundBank.h"
+#include "engine/sound/SoundPackage.h"
+#include "tests/mutation/Mutator.h"
+#include "tests/support/common/Folders.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tools/standins/game/GameWire.h"
+
+namespace Testing {
+namespace {
+
+using Engine::Bytes;
+using Engine::ByteSpan;
+using Clock = std::chrono::steady_clock;
+
+// Far beyond what any of these inputs takes to read whole, even under the sanitizers.
+constexpr auto kSlowestRead = std::chrono::seconds(5);
+// The end of an archive, where its directory lies.
+constexpr std::size_t kArchiveTail = 64 * 1024;
+
+std::filesystem::path Packed() {
+    return BuildFolder() / "sample/packed";
+}
+
+Bytes FileBytes(const std::filesystem::path& path) {
+    const auto stream = Engine::FileStream::Open(path);
+    if (!stream) throw std::runtime_error("the sample lacks " + path.string());
+    return stream->ReadAll();
+}
+
+Bytes BundleBytes(const std::string& name) {
+    return FileBytes(Packed() / "bundles" / (name + ".bundle"));
+}
+
+/// The first text asset of a packed bundle.
+Bytes TextOf(const std::string& bundleName) {
+    const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(BundleBytes(bundleName)));
+    if (!bundle) throw std::runtime_error("the sample's bundle " + bundleName + " is unreadable");
+    const auto texts = bundle->FetchAll<Engine::TextAsset>();
+    if (texts.empty()) throw std::runtime_error("the sample's bundle " + bundleName + " holds no text");
+    return texts.front()->Data();
+}
+
+Bytes AsBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+/// Whether the reader took the bytes in; throwing is another way of refusing them.
+using Read = std::function<bool(ByteSpan)>;
+
+/// Feeds damaged copies of `original` to `read`. Refusing them is fine; crashing or hanging is not.
+void Survives(const std::string& reader, const Bytes& original, const Read& read, std::size_t focus = 0) {
+    // The undamaged input must be taken in, or the damage would prove nothing.
+    bool accepted = false;
+    ASSERT_NO_THROW(accepted = read(original)) << reader << " refuses its own sample input";
+    ASSERT_TRUE(accepted) << reader << " refuses its own sample input";
+    Mutator mutator(std::hash<std::string>()(reader) & 0xffffffffu);
+    const int rounds = MutationRounds();
+    for (int round = 0; round < rounds; ++round) {
+        const Bytes damaged = mutator.Mutate(original, focus);
+        const auto start = Clock::now();
+        try {
+            read(damaged);
+        } catch (const std::exception&) {
+        }
+        ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
+    }
+}
+
+class Mutation : public ::testing::Test {
+protected:
+    Mutation() { Engine::Log::SetEcho(Engine::Log::Echo::Nothing); }
+    ~Mutation() override { Engine::Log::SetEcho(Engine::Log::Echo::Problems); }
+
+    LogCapture log;
+};
+
+TEST_F(Mutation, Package) {
+    Survives(
+        "package", FileBytes(BuildFolder() / "sample/release/marchland.apk"),
+        [](ByteSpan bytes) {
+            Engine::MemoryStream package(Bytes(bytes.begin(), bytes.end()));
+            Core::ZipEntrySet entries;
+            Core::ZipArchive::AppendZipArchive(package, entries);
+            return entries.Size() > 0;
+        },
+        kArchiveTail);
+}
+
+TEST_F(Mutation, Bundles) {
+    // A template with its meshes and materials, a picture, a text and a GUI description.
+    for (const std::string name :
+         {"maincity4/modelprefab/buildings/keep", "art/loading/backdrop", "config/msp/loading", "gui/loading_fui"}) {
+        Survives("bundle " + name, BundleBytes(name), [](ByteSpan bytes) {
+            const auto bundle =
+                Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(Bytes(bytes.begin(), bytes.end())));
+            if (!bundle) return false;
+            const bool whole = !bundle->FetchAll<Engine::Asset>().empty();
+            bundle->Unload(true);
+            return whole;
+        });
+    }
+}
+
+// Bundles carry checksums, which stop damage at the door; these damage an asset's stored form and seal it again, so
+// that the readers of meshes, pictures, materials, templates, clips and atlases meet it.
+TEST_F(Mutation, StoredForms) {
+    for (const std::string name :
+         {"maincity4/modelprefab/buildings/keep", "maincity4/models/river", "maincity4/look/water",
+          "maincity4/models/sails_motion", "frameanimation/city_sprite", "art/loading/backdrop"}) {
+        const Engine::BundleFile file(std::make_shared<Engine::MemoryStream>(BundleBytes(name)));
+        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+            const Engine::BundleEntry& entry = file.Entries()[index];
+            Survives(name + " " + entry.path, file.Unpack(index), [&](ByteSpan stored) {
+                Engine::BundleWriter writer(file.Name());
+                for (std::size_t other = 0; other < file.Entries().size(); ++other) {
+                    const Engine::BundleEntry& each = file.Entries()[other];
+                    Engine::AssetWriter form;
+                    for (const auto& reference : each.references) form.Need(reference.path, reference.kind);
+                    form.WriteBytes(other == index ? stored : ByteSpan(file.Unpack(other)));
+                    writer.Add(each.path, each.kind, form);
+                }
+                const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(writer.Finish()));
+                if (!bundle) return false;
+                const bool whole = bundle->FetchAll<Engine::Asset>().size() == file.Entries().size();
+                bundle->Unload(true);
+                return whole;
+            });
+        }
+    }
+}
+
+TEST_F(Mutation, VersionLists) {
+    using namespace Hzn::Framework::Managers;
+    Survives("version list", FileBytes(BuildFolder() / "sample/release/patch/version1.0.0.2"), [](ByteSpan bytes) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        PackageList packages;
+        ServerList servers;
+        VersionText::ReadPackageList(text, 3, packages);
+        VersionText::ReadServerList(text, 3, servers);
+        return !VersionText::VersionId(text).empty() && packages.size() > 0 && servers.size() > 0;
+    });
+    const std::string reply =
+        R"({"status": "0", "msg": {"downURL": "http://127.0.0.1/app", "data": [{"name": "1.0.0", "appRange": )"
+        R"("1.0.0-1.0.9", "resVer": "1.0.0.2", "resAddress": "http://127.0.0.1/patch"}]}})";
+    Survives("version reply", AsBytes(reply), [](ByteSpan bytes) {
+        bool named = true;
+        for (const auto& entry : VersionReply::Parse(std::string(bytes.begin(), bytes.end()), "Android").entries) {
+            named = named && !ServerJson::Parse(entry.dump()).name.empty();
+        }
+        return named;
+    });
+}
+
+TEST_F(Mutation, DependencyIndex) {
+    using namespace Hzn::Framework::Managers;
+    AssetDependenciesTreeBinary tree;
+    tree.dependentTree = {{.bandleName = "gui/hud", .dependenciesHashArray = {1, 2}},
+                          {.bandleName = "gui/common", .dependenciesHashArray = {2}},
+                          {.bandleName = "art/icons", .dependenciesHashArray = {0}}};
+    for (const auto& [key, node] : {std::pair{"hud", 0}, {"common", 1}, {"icons", 2}}) {
+        StringInt resource;
+        resource.key = key;
+        resource.value = node;
+        tree.resourceIndex.push_back(resource);
+        tree.localResourceMap.push_back(resource);
+        StringInt bundle;
+        bundle.key = tree.dependentTree[static_cast<std::size_t>(node)].bandleName;
+        bundle.value = node;
+        tree.treeNodeIndex.push_back(bundle);
+    }
+    Survives("dependency index", GameFramework::Data::Serialize(tree), [](ByteSpan bytes) {
+        AssetDependentRunTimeTool index;
+        index.setAssetDependent(bytes, DepotType::All);
+        std::size_t needed = 0;
+        for (const std::string& bundle : index.GetAllAssetBundles()) {
+            if (const auto all = index.GetAllDependencies(bundle)) needed += all->size();
+        }
+        return needed > 0;
+    });
+}
+
+TEST_F(Mutation, Records) {
+    using namespace GameFramework::Data;
+    Survives("city settings", TextOf("config/config_pack/mainscenesettings"), [](ByteSpan bytes) {
+        Deserialize<Maincity_Settings>(bytes);
+        return true;
+    });
+    Survives("texts", TextOf("config/language/lang_en"), [](ByteSpan bytes) {
+        Deserialize<LanguageContent>(bytes);
+        return true;
+    });
+}
+
+TEST_F(Mutation, SoundBanksAndPackages) {
+    const auto banks = Packed() / "raw/sonorpckbanks";
+    for (const std::string name : {"music.bnk", "weather.bnk", "battle_common.bnk"}) {
+        Survives("bank " + name, FileBytes(banks / name), [](ByteSpan bytes) {
+            Engine::SoundBank::Read(bytes);
+            return true;
+        });
+    }
+    Survives(
+        "sound package", FileBytes(banks / "voice_english.pck"),
+        [](ByteSpan bytes) {
+            const Engine::SoundPackage package(
+                std::make_shared<Engine::MemoryStream>(Bytes(bytes.begin(), bytes.end())));
+            if (!package.Contains("English/Voice.bnk")) return false;
+            Engine::SoundBank::Read(package.Read("English/Voice.bnk"));
+            return true;
+        },
+        kArchiveTail);
+}
+
+TEST_F(Mutation, InboundFrames) {
+    using GameFramework::FrameReader;
+    Engine::ByteWriter stream;
+    stream.WriteBytes(StandIns::GameWire::Frame(0, 9001, AsBytes("a message for the scripts")));
+    stream.WriteBytes(StandIns::GameWire::Frame(1, 7, Bytes(3000, 'x')));
+    stream.WriteBytes(StandIns::GameWire::Frame(2, 65535, {}));
+    Survives("inbound frames", stream.Take(), [](ByteSpan bytes) {
+        int delivered = 0;
+        FrameReader reader([&](std::uint16_t, Bytes) { ++delivered; });
+        // Split as a socket would, so that the reader has to keep a frame's start.
+        const std::size_t half = bytes.size() / 2;
+        reader.OnReadParseBuffer(bytes.first(half));
+        reader.OnReadParseBuffer(bytes.subspan(half));
+        return delivered == 3;
+    });
+}
+
+TEST_F(Mutation, LauncherFrames) {
+    const std::string stream =
+        "0" + std::string("5&16&") + std::string(16, 'c') + "0" + "12&32&" + std::string(32, 'k');
+    Survives("launcher frames", AsBytes(stream), [](ByteSpan bytes) {
+        int delivered = 0;
+        GameFramework::LauncherReader reader([&](std::string) { ++delivered; });
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        reader.OnReceive(text.substr(0, text.size() / 3));
+        reader.OnReceive(text.substr(text.size() / 3));
+        return delivered == 4;
+    });
+}
+
+TEST_F(Mutation, BattleReports) {
+    Engine::ByteWriter report;
+    const Bytes message = AsBytes("the fight, blow by blow");
+    report.WriteBigEndian(std::uint16_t{0});  // No error.
+    report.WriteBigEndian(static_cast<std::int32_t>(message.size()));
+    report.WriteBigEndian(std::uint16_t{0});
+    report.WriteBigEndian(std::uint16_t{9101});
+    report.WriteBigEndian(std::int32_t{0});  // Not compressed.
+    report.WriteBytes(message);
+    Survives("battle report", report.Take(), [](ByteSpan bytes) {
+        const std::size_t before = GameFramework::NetworkManager::QueuedMessages();
+        GameFramework::Tool::LuaHelper::OnParseBattleReportBytes(0, bytes);
+        return GameFramework::NetworkManager::QueuedMessages() == before + 1;
+    });
+}
+
+// A GUI package is read when it is added, and its components when they are built, which needs a stage.
+class GuiMutation : public GuiTest {
+protected:
+    GuiMutation() { Engine::Log::SetEcho(Engine::Log::Echo::Nothing); }
+    ~GuiMutation() override {
+        log.Clear();  // Damaged packages are meant to be complained about.
+        Engine::Log::SetEcho(Engine::Log::Echo::Problems);
+    }
+};
+
+TEST_F(GuiMutation, Packages) {
+    using Engine::Gui::Package;
+    for (const std::string name : {"gui/loading_fui", "gui/hud_fui"}) {
+        Survives("GUI package " + name, TextOf(name), [](ByteSpan bytes) {
+            const auto package = Package::AddPackage(bytes, {});
+            if (!package) return false;
+            int built = 0;
+            for (const auto& item : package->Items())
+                built += Package::CreateObject(package->Name(), item->name) ? 1 : 0;
+            Package::RemoveAllPackages();
+            return built > 0;
+        });
+    }
+}
+
+}  // namespace
+}  // namespace Testing
