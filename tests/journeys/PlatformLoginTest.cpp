@@ -150,7 +150,7 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerInItsAdverts) {
+TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerToTheSdk) {
     Driver::Game game(InMode(LoginMode::Sdk));
     StandIns::PlatformSdk& sdk = game.GetServices().sdk;
     game.LogIn();
@@ -199,6 +199,21 @@ TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerInItsAdverts) {
     EXPECT_EQ(keys(params).size(), identity.size() + 2);
     EXPECT_EQ(params["roleType"], -1);
 
+    // Roles go to the SDK in place of the publisher's server list, with numbers as numbers.
+    agent.RoleReporting();
+    for (const char* query : {"xsdk/queryServers", "xsdk/queryLastRole", "xsdk/queryRoles"})
+        EXPECT_EQ(sdk.CallsOf(query).size(), 1u) << query;
+    agent.XSDKEnterGame();
+    const Texts entered = sdk.CallsOf("xsdk/enterGame");
+    ASSERT_EQ(entered.size(), 1u);
+    params = nlohmann::ordered_json::parse(entered[0]);
+    EXPECT_EQ(keys(params), Texts({"opid", "vt_game_id", "osdk_user_id", "level", "role_id", "role_name", "server_id",
+                                   "vip_grade", "roleCreateTime"}));
+    EXPECT_EQ(params["role_id"], player->PlayerID());
+    EXPECT_EQ(params["level"], player->MainCastleLevel);
+    agent.XSDKSetUpdateInterval();
+    EXPECT_EQ(sdk.CallsOf("xsdk/setUpdateInterval"), Texts{R"({"seconds":60})"});
+
     // The overseas edition sends no register or exit event, and a custom one carries no identity.
     agent.SetGameDistributionArea(Agent::GameDistributionArea::GDA_Overseas);
     const auto before = sdk.CallsOf("advert/track").size();
@@ -207,6 +222,8 @@ TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerInItsAdverts) {
     EXPECT_EQ(sdk.CallsOf("advert/track").size(), before);
     agent.TriggerAdvertEvent("ad_custom", "a|1|b");
     EXPECT_EQ(tracked().dump(), R"({"event_id":"ad_custom"})");
+    agent.XSDKSetUpdateInterval();
+    EXPECT_EQ(sdk.CallsOf("xsdk/setUpdateInterval").size(), 1u);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
