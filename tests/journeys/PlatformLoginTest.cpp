@@ -261,6 +261,19 @@ TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheS
     EXPECT_EQ(open({folder + "/none.png"}), std::pair(1, false));
     Desktop::SetFileDialog(nullptr);
 
+    // A one-view share takes the callbacks that the scripts pass for success and failure, and calls neither.
+    game.RunScript(R"lua(
+        local sdk, view, called = GameFramework.Agent.SDKLuaHelper, Gui.Component.New(), {}
+        sdk.ZebMailScreenShotShare(GameFramework.Agent.SharePlatformType.All, view, 64, 36,
+            function() called.done = true end, function() called.success = true end,
+            function() called.failure = true end)
+        Driver.Frames(4)
+        assert(called.done and not called.success and not called.failure))lua");
+    const Texts shares = game.GetServices().sdk.CallsOf("mobsharesdk/mobShare");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_FALSE(Text::Contains(shares[0], "platform"));
+    EXPECT_EQ(Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value())->width, 64);
+
     // The scene's camera, even switched off, renders from another place for the picture and is then put back.
     const Handle<SceneObject> named = Scene::Find("MainCamera");
     const Handle<Camera> camera = (named ? named : Scene::FindWithTag(Camera::kMainTag))->GetComponent<Camera>();
