@@ -227,7 +227,7 @@ TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerToTheSdk) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheScene) {
+TEST(PlatformLoginTest, PicturesComeFromADialogOrACaptureAndOneShareIsPendingAtATime) {
     Driver::Game game(InMode(LoginMode::Sdk));
     game.LogIn();
 
@@ -273,6 +273,26 @@ TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheS
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_FALSE(Text::Contains(shares[0], "platform"));
     EXPECT_EQ(Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value())->width, 64);
+
+    // One share is pending at a time: an answer goes to the latest request, with the message as JSON text.
+    StandIns::PlatformSdk& sdk = game.GetServices().sdk;
+    auto& agent = Agent::SDKAgent::Instance();
+    Texts heard;
+    const auto share = [&](std::string name) {
+        agent.ZEBLocalPhotoShare(Agent::SharePlatformType::Line, folder + "/square.png",
+                                 [&heard, name](int code, std::string message) {
+                                     heard.push_back(fmt::format("{} {} {}", name, code, message));
+                                 });
+    };
+    const auto toastsBefore = sdk.CallsOf("tools/alert").size();
+    share("first");
+    share("second");
+    game.GetPilot().Frames(3);
+    sdk.FailNext("mobsharesdk/mobShare", 5);
+    share("third");
+    game.GetPilot().Frames(3);
+    EXPECT_EQ(heard, Texts({R"(second 1 "success")", R"(third 5 "failure")"}));
+    EXPECT_EQ(sdk.CallsOf("tools/alert").size() - toastsBefore, 3u);
 
     // The scene's camera, even switched off, renders from another place for the picture and is then put back.
     const Handle<SceneObject> named = Scene::Find("MainCamera");
