@@ -10,8 +10,8 @@ from kit.mesh import Mesh, Vertex, box, cylinder, join, plane, polygon, sphere, 
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, WATER, SKY, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Shade", "Grid")
+SURFACE, PLACED, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -279,6 +279,51 @@ class City:
         clip = self.out.write(f"MainCity4/Models/{name}_motion.anim", {"loop": True, "tracks": list(tracks)})
         return {"AnimationPlayer": {"clips": [clip], "playOnActivation": True}}
 
+    def weather(self):
+        """The weather controller with its three records, and the rain and snow that follow the camera."""
+        look = "MainCity4/Look/"
+        rain_card = self.out.write(look + "RainCurtain.mat", {"shader": "Weather/RainCurtain"})
+        snow_card = self.out.write(look + "SnowCurtain.mat", {"shader": "Weather/SnowCurtain"})
+        drops = self.out.write(look + "Drops.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.45, 0.5, 0.6, 1]}})
+        flakes = self.out.write(look + "Flakes.mat", {"shader": "Engine/Sprite", "values": {"_Color": [1, 1, 1, 0.9]}})
+
+        def falling(name, material, mode, speed, size, lifetime):
+            emission = {"rate": 400, "box": [24, 2, 24], "direction": [0.12, -1, 0], "spread": 4, "speed": [speed, speed * 1.3],
+                        "lifetime": [lifetime, lifetime * 1.2], "size": size, "loop": True}
+            renderer = {"materials": [material], "mode": mode, "lengthScale": 0.06}
+            components = {"ParticleRenderer": renderer, "ParticleSystem": {"emission": emission, "worldSpace": False}}
+            return {"name": name, "position": [0, 9, 0], "components": components}
+
+        def card(material):
+            quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [material]}}
+            return {"name": "card", "position": [0, 0, 3], "scale": [9, 6, 1], "components": quad}
+
+        rain = self.template("Weather/city_rain", {"name": "rain", "children": [falling("drops", drops, "Stretched", 26, [0.05, 0.07], 0.9)]},
+                             card(rain_card))
+        snow = self.template("Weather/city_snow", {"name": "snow_01", "children": [falling("flakes", flakes, "Billboard", 2.2, [0.08, 0.16], 7)]},
+                             card(snow_card))
+        sunny = {"class": "TAWeatherData", "dayColor": [1, 1, 1, 1], "nightColor": [0.25, 0.3, 0.55, 1],
+                 "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
+                 "dayLightRotation": list(SUN_ANGLES), "nightLightRotation": [12, 200, 0],
+                 "moonSize": [6, 6], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "starfieldColor": [0.7, 0.75, 0.9, 1]}
+        grey = {**sunny, "dayColor": [0.62, 0.66, 0.72, 1], "dayLightSeaColor": [0.42, 0.44, 0.5, 1], "_TreeMoveFactor": 2.5}
+        bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1]}
+        records = {name: self.out.write(f"MainCity4/Weather/{name}.asset", record)
+                   for name, record in (("sunny", sunny), ("rain", grey), ("snow", bright))}
+        # Seconds per unit of the day/night curve, whose values run from dawn (0) through noon (0.5) and dusk (1)
+        # to midnight (1.5); the local hour picks the start.
+        curve = {"keys": [[0, 0.35], [0.05, 0.5], [0.3, 0.9], [0.36, 1.3], [0.9, 1.7], [1, 1.99]], "after": "Loop"}
+        control = {
+            "sunnyData": records["sunny"], "rainData": records["rain"], "snowData": records["snow"],
+            "seaskyLight": "sun", "ambientColor": [*AMBIENT, 1], "skyMat": SKY,
+            "dayNightCurve": curve, "dayNightAnimationLength": 600,
+            "rainIntensity": [[0, 0.9], [1, 0.9]], "wetLevel": [[0, 0.2], [0.02, 1], [1, 1]],
+            "floodLevelHM": [[0, 1], [1, 1]], "floodLevelVC": [[0, 1], [1, 1]], "_RippleTexture": "builtin/white",
+            "snowStrCurve": [[0, 0.3], [0.05, 0.6], [1, 0.6]], "rainEffect": rain + ".prefab", "snowEffect": snow + ".prefab",
+            "city_rain_rate": 30, "city_rain_duration": 4, "city_snow_rate": 20, "city_snow_duration": 4,
+        }
+        return {"name": "weather", "components": {"FogParameterControl": control}}
+
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
@@ -292,6 +337,7 @@ class City:
             self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
             self.part("sky", sky(), SKY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
+            self.weather(),
         )
 
     def movers(self):
@@ -397,7 +443,7 @@ def generate(out):
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
-            {"objName_Path": city.template("base", city.part("clouds", clouds(), SKY))},
+            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS))},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),
         "moveObjs": [{"objName_Path": city.movers()}],
