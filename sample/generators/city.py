@@ -440,6 +440,10 @@ def generate(out):
     record = {
         "record": "Maincity_Settings",
         "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
+        # The glow of the top quality: only the brightest walls, sails and paving take it.
+        "imageeffectsData": {"bloomThreshold": 0.72, "bloomIntensity": 1.3, "bloomOffset": 2, "bloomColorR": 1,
+                             "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
+                             "enableOverLayer": False},
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
