@@ -10,6 +10,7 @@
 #include "client/maincity/decorations/CityCloud.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -84,6 +85,7 @@ void FogParameterControl::Reflect(Fields& fields) {
     fields("controlBloom", controlBloom);
     fields("uePost", uePost);
     fields("controlSunBuffer", controlSunBuffer);
+    fields("sunBuffer", sunBuffer);
     fields("controlCloudShadow", controlCloudShadow);
     fields("cloudControl", cloudControl);
     fields("ambientColor", ambientColor);
@@ -249,6 +251,11 @@ Handle<RainForCity> FogParameterControl::EffectOnCameraController() {
 }
 
 void FogParameterControl::OnUpdate() {
+    if (!sunBuffer) {
+        if (const Handle<Camera> camera = CameraController::Instance().mainCamera()) {
+            sunBuffer = camera->GetComponentInChildren<SunShaftBuffer>(true);
+        }
+    }
     SetWeather();
 }
 

@@ -29,6 +29,7 @@ namespace GameFramework {
 
 class CityCloud;
 class RainForCity;
+class SunShaftBuffer;
 class TAWeatherData;
 
 /// The main city's weather and time of day. It chooses rain, snow or clear skies when the city is shown and keeps
@@ -78,6 +79,7 @@ public:
     bool controlBloom = true;
     Engine::Handle<ImageEffects::RzPostEffects> uePost;
     bool controlSunBuffer = true;
+    Engine::Handle<SunShaftBuffer> sunBuffer;
     bool controlCloudShadow = true;
     Engine::Handle<CityCloud> cloudControl;
     Engine::Color ambientColor = Engine::Color::White();

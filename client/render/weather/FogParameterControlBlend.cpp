@@ -4,6 +4,7 @@
 #include "client/maincity/decorations/CityCloud.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/TAWeatherData.h"
 #include "engine/base/Time.h"
@@ -169,8 +170,11 @@ void FogParameterControl::BlendOutputs(WeatherType type, float weatherValue) {
         uePost->m_BloomThreshold = blend(&W::m_nightBloomThreshold, &W::m_BloomThreshold);
         uePost->m_BloomIntensity = blend(&W::m_nightBloomIntensity, &W::m_BloomIntensity);
     }
-    // TODO(render): the sun-shaft effect's sunColor, sunThreshold and sunShaftBlurRadius (moonShaft* -> sunShaft*),
-    // when controlSunBuffer, once SunShaftBuffer is on main
+    if (sunBuffer && controlSunBuffer) {
+        sunBuffer->sunColor = blend(&W::moonShaftColor, &W::sunShaftColor);
+        sunBuffer->sunThreshold = blend(&W::moonShaftThreshold, &W::sunShaftThreshold);
+        sunBuffer->sunShaftBlurRadius = blend(&W::moonShaftBlurRadius, &W::sunShaftBlurRadius);
+    }
     if (cloudControl && controlCloudShadow) {
         cloudControl->UnderCloudColor = blend(&W::moonCloudColor, &W::sunCloudColor);
         cloudControl->CloudPow = blend(&W::moonCloudPow, &W::sunCloudPow);
