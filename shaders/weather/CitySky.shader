@@ -28,6 +28,7 @@ uniform vec4 _SMPos;
 uniform vec4 _SMSize;
 uniform vec4 _SMDiskColor;
 uniform float _SMDiskIntensity;
+uniform vec4 _SunMoonOffest; // degrees: turned about the vertical, then lowered
 uniform vec4 _StarColor;
 uniform float _StarIntensity;
 uniform mat4 _NoiseMatrix;
@@ -55,7 +56,11 @@ void main()
     color += (_StarColor.rgb + 0.8) * star * point * twinkle * max(_StarIntensity, 0.5) * (1.0 - day) *
              smoothstep(0.0, 0.15, direction.y);
     // The disc of the sun by day or the moon by night, where the light comes from.
-    vec3 towards = normalize(_SMPos.xyz + vec3(0.0, 0.0001, 0.0));
+    float yaw = radians(_SunMoonOffest.x), lower = radians(_SunMoonOffest.y);
+    vec3 light = normalize(_SMPos.xyz + vec3(0.0, 0.0001, 0.0));
+    vec3 turned = vec3(light.x * cos(yaw) + light.z * sin(yaw), light.y, light.z * cos(yaw) - light.x * sin(yaw));
+    float height = clamp(asin(clamp(turned.y, -1.0, 1.0)) + lower, -1.5, 1.5);
+    vec3 towards = normalize(vec3(normalize(turned.xz + vec2(0.0001)) * cos(height), sin(height)).xzy);
     float size = 0.015 * max(_SMSize.x, 1.0) / 4.0 + 0.02;
     float disc = smoothstep(size, size * 0.8, acos(clamp(dot(direction, towards), -1.0, 1.0)));
     float halo = pow(max(dot(direction, towards), 0.0), 64.0) * 0.35;

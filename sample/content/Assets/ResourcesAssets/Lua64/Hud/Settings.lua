@@ -38,7 +38,16 @@ local function Rows()
             LuaHelper.ChangeQuality(choice - 1)
         end,
     }
-    return { language, quality, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
+    local weather = {
+        label = "天气",
+        choices = { L("自动"), L("晴"), L("夜"), L("雨"), L("雪") },
+        chosen = Engine.Preferences.GetInt(City.WEATHER_KEY, 2),
+        Choose = function(choice)
+            Engine.Preferences.SetInt(City.WEATHER_KEY, choice)
+            City.ApplyWeather()
+        end,
+    }
+    return { language, quality, weather, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
 end
 
 local function Fill(view, row)
