@@ -6,7 +6,7 @@ from functools import cache
 from kit import gltf, noise, png, scenery, town
 from kit import palette as p
 from kit import vectors as v
-from kit.mesh import Mesh, Vertex, box, cylinder, join, plane, polygon, sphere, terrain
+from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sphere, terrain
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
@@ -326,6 +326,27 @@ class City:
         }
         return {"name": "weather", "components": {"FogParameterControl": control}}
 
+    def forest(self):
+        """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
+        two plain cones further off, one cone far away."""
+        material = self.out.write("MainCity4/Look/Forest.mat", {"shader": "Scenery/Instanced"})
+        green = p.shade(p.PINE, -0.04)
+        fine = scenery.pine(3, green)
+        middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
+        low = cone(1.0, 3.0, green, 4).moved(y=0.3)
+        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh, material))
+                  for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
+        levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
+        tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})
+        copies = []
+        for n in range(2000):
+            x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
+            size = 2.2 + 1.4 * scatter(n, 23)
+            place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, 360 * scatter(n, 24), 0], "scale": [size] * 3}
+            copies.append({"name": f"pine_lod ({n})", **place})
+        painter = {"rootNode": "copies", "prefabs": {"class": "RzInstancePrefabs", "m_prefabs": [tree]}}
+        return self.template("forest", {"name": "copies", "children": copies}, components={"RzInstancePainter": painter})
+
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
@@ -450,6 +471,7 @@ def generate(out):
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
             {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS))},
+            {"objName_Path": city.forest()},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),
         "moveObjs": [{"objName_Path": city.movers()}],
