@@ -47,6 +47,16 @@ local function Rows()
             City.ApplyWeather()
         end,
     }
+    if Scenes.current and Scenes.current.name == "world" then
+        weather.choices, weather.chosen = {}, Engine.Preferences.GetInt(World.WEATHER_KEY, 1)
+        for index, name in ipairs(World.WEATHER_NAMES) do
+            weather.choices[index] = L(name)
+        end
+        function weather.Choose(choice)
+            Engine.Preferences.SetInt(World.WEATHER_KEY, choice)
+            World.ApplyWeather()
+        end
+    end
     return { language, quality, weather, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
 end
 
