@@ -47,17 +47,27 @@ local function Rows()
             City.ApplyWeather()
         end,
     }
+    local rows = { language, quality, weather }
     if Scenes.current and Scenes.current.name == "world" then
-        weather.choices, weather.chosen = {}, Engine.Preferences.GetInt(World.WEATHER_KEY, 1)
-        for index, name in ipairs(World.WEATHER_NAMES) do
-            weather.choices[index] = L(name)
-        end
-        function weather.Choose(choice)
-            Engine.Preferences.SetInt(World.WEATHER_KEY, choice)
-            World.ApplyWeather()
+        -- Eight weathers, four to a row.
+        local chosen = Engine.Preferences.GetInt(World.WEATHER_KEY, 1)
+        for half = 0, 1 do
+            local row = { label = half == 0 and "天气" or "", choices = {} }
+            for index = 1, 4 do
+                row.choices[index] = L(World.WEATHER_NAMES[half * 4 + index])
+            end
+            local inRow = chosen - half * 4
+            row.chosen = (inRow >= 1 and inRow <= 4) and inRow or 0
+            function row.Choose(choice)
+                Engine.Preferences.SetInt(World.WEATHER_KEY, half * 4 + choice)
+                World.ApplyWeather()
+            end
+            rows[2 + half + 1] = row
         end
     end
-    return { language, quality, weather, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
+    rows[#rows + 1] = Switch("音乐", "Hud.music", LuaHelper.SwitchMusic)
+    rows[#rows + 1] = Switch("音效", "Hud.sound", LuaHelper.SwitchAudio)
+    return rows
 end
 
 local function Fill(view, row)
