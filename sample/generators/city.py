@@ -190,7 +190,7 @@ def placements(spots, spread):
 
 # The walkers' ways, in world coordinates: along the gate road and back, and from the barracks to the parade ground.
 LANES = {
-    "gate_road": [(-26, 63.2), (-14, 63.8), (-2, 63.4), (12, 63.6)],
+    "gate_road": [(-19, 63.2), (-9, 63.8), (1, 63.4), (13, 63.6)],
     "main_street": [(56, 64.5), (68, 64), (80, 64.6), (92, 64.2)],
     "barracks_drill": [(92, 36), (86, 40), (80, 44), (76, 50), (70, 53)],
 }
