@@ -37,6 +37,7 @@ namespace GameFramework_SceneBaseWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaHelperWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaEngineCompomentHelpWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaBattleTimelineHelpWrap { void Register(Binder& lua); }
+namespace GameFramework_LordShowWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap { void Register(Binder& lua); }
 namespace GameFramework_Data_PlayerDataWrap { void Register(Binder& lua); }
 namespace GameFramework_Data_LanguageManagerWrap { void Register(Binder& lua); }

@@ -15,6 +15,8 @@
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/appoint/CBDelegationAnimManager.h"
@@ -287,7 +289,7 @@ void CityObjectFactory::AddSunLight() {
         const Handle<Camera> camera = CameraController::Instance().mainCamera();
         if (camera) object->GetTransform().SetParent(camera->GetTransform());
         if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
-        // TODO(render): give its SunShaftBuffer the camera
+        if (const auto shafts = object->GetComponentInChildren<SunShaftBuffer>(true)) shafts->SetCamera(camera);
     });
 }
 
@@ -327,9 +329,16 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     });
 }
 
+void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
+    if (!baseNode) return;
+    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(true)) {
+        mirror->SetSceneCamera(camera);
+    }
+}
+
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
-    // TODO(render): SetBakeMirrorCamera(nullptr)
+    SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);
     DestroyEntities(m_settings->shadowObjs);
     if (m_settings->sunlightObj) Destroy(std::exchange(m_settings->sunlightObj->entity, {}));
