@@ -64,3 +64,26 @@ TEST(Crowd, CreatorsOfOneAtlasShareItsTextureUntilTheLastEmpties) {
     manager->CreateAnimSprite(first);
     EXPECT_TRUE(material->MainTexture());
 }
+
+TEST(Crowd, AMoveWhoseHandlerTearsTheCrowdDownEndsCleanly) {
+    Driver::Game game(Testing::SampleGame());
+    game.LogIn();
+    const auto manager = SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    const auto creator = manager->CreateSpriteCreator("CityRole", "Test");
+    const AnimSprites sprites = manager->CreateAnimSprites(creator, 3);
+    int ended = 0;
+    for (const auto& sprite : sprites) {
+        // Each handler empties the list that the creator is walking, and the first disposes of everything.
+        manager->PlayPositionAnimation(sprite, SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 0.1f, [&, manager] {
+                                           ++ended;
+                                           manager->RemoveSprites(sprites);
+                                           manager->Dispose();
+                                       }));
+    }
+    game.GetPilot().Frames(6);
+    EXPECT_EQ(ended, 1) << "the others went with the creator";
+    EXPECT_TRUE(creator->IsDestroyed());
+    EXPECT_TRUE(sprites.back()->SpriteName().empty());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
