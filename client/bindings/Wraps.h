@@ -16,6 +16,7 @@ namespace BreathingColorWrap { void Register(Binder& lua); }
 namespace BreathingColorManagerWrap { void Register(Binder& lua); }
 namespace GLoaderExtensionsWrap { void Register(Binder& lua); }
 namespace BezierAnimatorWrap { void Register(Binder& lua); }
+namespace Engine_TweenWrap { void Register(Binder& lua); }
 namespace Hzn_Framework_Managers_ResourceLoaderWrap { void Register(Binder& lua); }
 namespace GameFramework_DataManagerWrap { void Register(Binder& lua); }
 namespace GameFramework_CamInfoWrap { void Register(Binder& lua); }

@@ -43,22 +43,7 @@ void UpdatePlayer(const Messages::ReconnectResponse& response) {
     player->timeZone = response.timeZone;
     player->CrossWorldID = response.crossWorldId;
 
-    const Messages::PlayerInfo& info = *response.playerInfo;
-    player->WorldID = info.csid.value_or("");
-    player->SetPlayerID(info.playerId);
-    player->BirthPlace = info.birthPlace;
-    player->Name = info.nickname.value_or("");
-    player->Icon = info.icon.value_or("");
-    player->Sex = info.sex;
-    player->isVipActive = info.isVipActive;
-    player->VipLevel = info.vipLevel;
-    player->VipExp = info.vipExp;
-    player->SetAllianceId(info.allianceId);
-    player->FightPoint = info.power;
-    player->CreateTime = info.createTime / 1000;
-    player->Title = info.titleId;
-    player->playerCastleGrid = info.castleGrid;
-    DataManager::Instance()->SetPlayerCastleGrid(info.castleGrid);
+    DataManager::Instance()->SetPlayerInfo(*response.playerInfo);
 
     const double seconds = static_cast<double>(Engine::WallClock::UnixMilliseconds()) / 1000;
     player->LastDisconnectTime = std::to_string(std::llrint(seconds));

@@ -38,24 +38,30 @@ void DataManager::SetPlayerData(const Messages::LoginResponse& response) {
     player->isNewPlayer = response.isNewRole;
     player->isInGuide = GetIsStoryEnd(response);
     player->needPlayCG = !AppConfigManager::Instance().TestCloseGuide() && !response.isInGuide;
+    player->CrossWorldID = response.crossWorldId;
+    player->isDevEnv = response.isDevEnv;
+    player->serverEnv = response.serverEnv;
+    SetPlayerInfo(info);
+    player->isCalstleLevelUp = info.isCalstleLevelUp;
+    player->CityRender = response.cityRender;
+}
+
+void DataManager::SetPlayerInfo(const Messages::PlayerInfo& info) {
+    const std::shared_ptr<Data::PlayerData> player = m_playerData;
     player->SetPlayerID(info.playerId);
     player->WorldID = info.csid.value_or("");
-    player->CrossWorldID = response.crossWorldId;
     player->Name = info.nickname.value_or("");
     player->Icon = info.icon.value_or("");
     player->Sex = info.sex;
     player->BirthPlace = info.birthPlace;
-    player->isDevEnv = response.isDevEnv;
-    player->serverEnv = response.serverEnv;
     player->isVipActive = info.isVipActive;
     player->VipLevel = info.vipLevel;
     player->VipExp = info.vipExp;
+    // The alliance's event handlers read the fields above, and find power, title and castle still the old ones.
     player->SetAllianceId(info.allianceId);
     player->FightPoint = info.power;
     player->CreateTime = info.createTime / 1000;
     player->Title = info.titleId;
-    player->isCalstleLevelUp = info.isCalstleLevelUp;
-    player->CityRender = response.cityRender;
     player->playerCastleGrid = info.castleGrid;
     SetPlayerCastleGrid(info.castleGrid);
 }

@@ -17,7 +17,8 @@ class WorldDataMgr;
 
 namespace Messages {
 struct LoginResponse;
-}
+struct PlayerInfo;
+}  // namespace Messages
 
 /// Owns the data of the current login, all of it in memory only.
 class DataManager : public Manager {
@@ -26,6 +27,8 @@ public:
 
     /// Fills the player's record from a successful login. Throws, before any change, when it carries no player.
     void SetPlayerData(const Messages::LoginResponse& response);
+    /// Copies the player info that a login and a reconnect both carry into the current record.
+    void SetPlayerInfo(const Messages::PlayerInfo& info);
     /// Tells the world map where the castle is; a grid of 0 or less is ignored.
     void SetPlayerCastleGrid(std::int32_t grid);
 

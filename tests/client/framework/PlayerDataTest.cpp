@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/data/world/WorldDataMgr.h"
@@ -37,8 +38,19 @@ protected:
 };
 
 TEST_F(PlayerDataTest, IsFilledByALoginAndReplacedByALogout) {
+    // What the alliance's handlers see: the identity and VIP state are new, power and castle still the old ones.
     int allianceChanges = 0;
-    EventDispatch::Instance().AddEvent(EventConst::ALLIANCEID_CHANGE, [&] { ++allianceChanges; });
+    std::string seen;
+    EventDispatch::Instance().AddEvent(EventConst::ALLIANCEID_CHANGE, [&] {
+        ++allianceChanges;
+        const Data::PlayerData& player = *data->m_playerData;
+        seen = fmt::format("{} {} {} {} {} {}", player.Name, player.VipLevel, player.isDevEnv, player.FightPoint,
+                           player.playerCastleGrid, player.isCalstleLevelUp);
+    });
+    response.isDevEnv = false;
+    response.playerInfo->vipLevel = 4;
+    response.playerInfo->power = 880;
+    response.playerInfo->isCalstleLevelUp = true;
     data->Account = "account";
     data->SetPlayerData(response);
     data->SetPlayerCastleGrid(0);
@@ -48,6 +60,8 @@ TEST_F(PlayerDataTest, IsFilledByALoginAndReplacedByALogout) {
          {"player.isInGuide, player.needPlayCG, player.PriceCurrencyCode", "true,true,nil"}});
     EXPECT_EQ(data->worldDataMgr->selfCastleTileID, 721);
     EXPECT_EQ(allianceChanges, 1);
+    EXPECT_EQ(seen, "Aldith 4 false 0 0 false");
+    EXPECT_EQ(data->m_playerData->FightPoint, 880);
 
     AppConfigManager::Instance().SetTestCloseGuide(true);
     data->SetPlayerData(response);
