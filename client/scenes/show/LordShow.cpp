@@ -6,6 +6,9 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchInputController.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
+#include "client/render/shadows/ConmmanderLightController.h"
+#include "client/render/shadows/RzShadowCaster.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
@@ -68,12 +71,23 @@ void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, boo
 void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
     ReleaseEffectsSSS();
     if (!node) return;
-    // TODO(render): ConmmanderLightController.UpdateLightBuffer with "Directional light" and "Point light" of
-    // m_lightObject; SkinSSSTaPostEffect.CreateCommandBuffers(m_ShowCamer) below the node; RzShadowCaster quality
+    const auto light = [this](std::string_view name) -> const Transform* {
+        const Handle<Transform> found = m_lightObject ? m_lightObject->GetTransform().Find(name) : nullptr;
+        return found ? found.Get() : nullptr;
+    };
+    ImageEffects::ConmmanderLightController::UpdateLightBuffer(light("Directional light"), light("Point light"));
+    if (m_ShowCamer) {
+        for (const Handle<SkinSSSTaPostEffect>& skin : node->Owner().GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+            skin->CreateCommandBuffers(m_ShowCamer);
+    }
+    RzShadowCaster::ChangeShadowQuality();
 }
 
 void LordShow::ReleaseEffectsSSS() {
-    // TODO(render): SkinSSSTaPostEffect.ClearSubsurfaceBuffer() on each such component below m_RotateTaget
+    if (!m_RotateTaget) return;
+    for (const Handle<SkinSSSTaPostEffect>& skin :
+         m_RotateTaget->Owner().GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+        skin->ClearSubsurfaceBuffer();
 }
 
 void LordShow::SubscribeDrags(bool subscribe) {

@@ -9,6 +9,7 @@ require "Scenes.City"
 require "Scenes.World"
 require "Scenes.WorldUnits"
 require "Scenes.Hero"
+require "Scenes.Battle"
 require "Hud.Hud"
 
 Game = {}
