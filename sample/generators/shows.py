@@ -82,8 +82,37 @@ def stage(out):
              "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]}]})
 
 
+def ten_draw(out):
+    """The ten-fold draw: a chest that bursts open under a sweep of three shots."""
+    folder = "Prefabs/Scene/Lucky/"
+    chest = box(1.2, 0.7, 0.8, p.TIMBER) + box(1.26, 0.08, 0.86, p.GOLD).moved(y=0.35) + box(0.2, 0.25, 0.05, p.GOLD).moved(0, 0.35, 0.42)
+    lid = box(1.2, 0.3, 0.8, p.WOOD, top=(0.9, 0.6)).moved(y=0.7)
+    glow = cylinder(0.9, 0.04, p.SUNLIGHT, 12).moved(y=-0.02) + cylinder(1.6, 0.02, p.GOLD, 16).moved(y=-0.05)
+    out.write(f"{folder}lucky_chest.glb", gltf.encode(chest + lid + glow))
+    out.write(f"{folder}lucky_timeline.timeline", {"duration": 4, "tracks": [
+        {"class": "ShotTrack", "target": "zebgl_lucky_scene/Camera", "clips": [
+            {"start": 0, "duration": 1.5, "camera": "zebgl_lucky_scene/Far"},
+            {"start": 1.5, "duration": 1.5, "blend": 1.2, "camera": "zebgl_lucky_scene/Near"},
+            {"start": 3, "duration": 1, "blend": 0.8, "camera": "zebgl_lucky_scene/Above"}]}]})
+    shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
+                                   "components": {"VirtualCamera": {"fieldOfView": 40, "farClip": 100}}}
+    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 100, "clearMode": "Color",
+                         "backgroundColor": p.css(p.INK), "depth": 6}, "CameraBrain": {}}
+    out.write(f"{folder}lucky_timeline.prefab", {
+        "components": {"Director": {"timeline": "./lucky_timeline.timeline", "playOnActivation": False,
+                                    "wrapMode": "Hold"}},
+        "children": [{"name": "zebgl_lucky_scene", "children": [
+            {"name": "Camera", "position": [0, 1.6, -5], "rotation": [10, 0, 0], "components": camera},
+            {"name": "Chest", "template": "./lucky_chest.glb", "rotation": [0, 180, 0]},
+            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
+            shot("Above", [0, 3.2, -1.6], [60, 0, 0]),
+            {"name": "Light", "rotation": [50, 30, 0],
+             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}}]}]})
+
+
 def generate(out):
     stage(out)
+    ten_draw(out)
     knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
     queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN) + f.crown() + f.spear() + f.cape(p.AZURE)
     hero(out, "Hero_Knight", knight, p.CRIMSON)

@@ -10,6 +10,7 @@ require "Scenes.World"
 require "Scenes.WorldUnits"
 require "Scenes.Hero"
 require "Scenes.Battle"
+require "Scenes.Draw"
 require "Hud.Hud"
 
 Game = {}
