@@ -9,6 +9,8 @@ from kit.rig import Clip
 SHOW = "Prefabs/Scene/Show/"
 HEROES = "Prefabs/Character/Commander/"
 NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
+# The show cameras leave the interface, layer 5, to its own camera.
+EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
 
 LOOK_AROUND = Clip("Idle1", 2.6, f.look_around)
 # The cheer raises a banner, which a clip event puts into the free hand and takes away again.
@@ -67,7 +69,7 @@ def stage(out):
     out.write(f"{SHOW}bg_hall.glb", gltf.encode(hall))
     out.write(f"{SHOW}bg_field.glb", gltf.encode(field))
     out.write(f"{SHOW}bg_field.prefab", {"template": "./bg_field.glb"})
-    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color",
+    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.NAVY), "depth": 5}}
     out.write(f"{SHOW}Show_2D.prefab", {"children": [
         {"name": "ShowCamera", "position": [0, 1.15, 3.6], "rotation": [4, 180, 0], "components": camera},
@@ -96,7 +98,7 @@ def ten_draw(out):
             {"start": 3, "duration": 1, "blend": 0.8, "camera": "zebgl_lucky_scene/Above"}]}]})
     shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
                                    "components": {"VirtualCamera": {"fieldOfView": 40, "farClip": 100}}}
-    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 100, "clearMode": "Color",
+    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 100, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.INK), "depth": 6}, "CameraBrain": {}}
     out.write(f"{folder}lucky_timeline.prefab", {
         "components": {"Director": {"timeline": "./lucky_timeline.timeline", "playOnActivation": False,
@@ -110,9 +112,61 @@ def ten_draw(out):
              "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}}]}]})
 
 
+def unlock(out):
+    """The unlock stage, and a timeline for the knight that swings the camera round while he walks in."""
+    out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"children": [
+        {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
+         "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                                   "backgroundColor": p.css(p.INK), "depth": 5}}},
+        {"name": "Floor", "template": f"{SHOW}Show_floor.glb"},
+        {"name": "Target"},
+        {"name": "light", "children": [{"name": "Directional light", "rotation": [40, 200, 0],
+                                        "components": {"Light": {"type": "Directional", "intensity": 1.2}}}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_shell.timeline", {"duration": 3, "tracks": [
+        {"class": "MotionTrack", "target": "commander/target/Unlock_Knight_high_in/body",
+         "clips": [{"start": 0, "duration": 3, "animation": f"{HEROES}Hero_Knight.glb#Walk"}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_shell.prefab", {"children": [
+        {"name": "commander", "components": {"Director": {"timeline": "./Unlock_Knight_shell.timeline",
+                                                          "wrapMode": "Hold"}},
+         "children": [{"name": "target"}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_high_in.prefab", {"template": f"{HEROES}Hero_Knight.prefab"})
+    out.write("Config/Config_Pack/UnlockCharacterSettings.record", {
+        "record": "CharacterShowSceneInfo",
+        "lighting": {"ambient": "#6a6e80", "lightmaps": []}})
+
+
+def displays(out):
+    """The lord's display, which the scripts lay over any scene, and the camp display's three parts."""
+    camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Depth", "depth": 8, "cullingMask": EVERYTHING_BUT_UI}}
+    out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
+        {"name": "ShowCamera", "position": [0, 1.1, 4.5], "rotation": [2, 180, 0], "components": camera},
+        {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "scale": [0.6, 1, 0.6]},
+        {"name": "Stand"},
+        {"name": "light", "children": [
+            {"name": "Directional light", "rotation": [40, 160, 0], "components": {"Light": {"type": "Directional"}}},
+            {"name": "Point light", "position": [1, 2, 2], "components": {"Light": {"type": "Point", "range": 5}}}]}]})
+    camp = "Prefabs/Scene/Camp/"
+    tent = lathe([(1.2, 0), (0.2, 1.6), (0, 1.7)], p.PARCHMENT, 6) + cylinder(0.05, 2.1, p.WOOD, 4)
+    ground = box(14, 0.2, 10, p.EARTH).moved(y=-0.2)
+    out.write(f"{camp}camp_bg.glb", gltf.encode(ground + tent.moved(-3, 0, -2) + tent.scaled(0.8).moved(2.5, 0, -3)))
+    out.write(f"{camp}camp_bg.prefab", {"template": "./camp_bg.glb",
+                                        "components": {"AnimationPlayer": {"clips": [f"./camp_sway.anim"], "playOnActivation": True}}})
+    out.write(f"{camp}camp_sway.anim", {"loop": True, "tracks": [
+        {"property": "euler", "interpolation": "Smooth", "keys": [[0, [0, -2, 0]], [2, [0, 2, 0]], [4, [0, -2, 0]]]}]})
+    # The root stands at the origin, so its parts keep well below whatever scene it is shown over.
+    out.write(f"{camp}CampShow_root.prefab", {"children": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, -197.6, 7], "rotation": [12, 180, 0],
+         "components": {"Camera": {"fieldOfView": 40, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                                   "backgroundColor": p.css(p.SKY), "depth": 9}}},
+        {"name": "bg", "position": [0, -200, 0]}, {"name": "Target", "position": [0, -200, 1]},
+        {"name": "Sun", "rotation": [45, 150, 0], "components": {"Light": {"type": "Directional"}}}]})
+
+
 def generate(out):
     stage(out)
     ten_draw(out)
+    unlock(out)
+    displays(out)
     knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
     queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN) + f.crown() + f.spear() + f.cape(p.AZURE)
     hero(out, "Hero_Knight", knight, p.CRIMSON)

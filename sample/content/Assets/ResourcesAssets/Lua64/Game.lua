@@ -11,6 +11,8 @@ require "Scenes.WorldUnits"
 require "Scenes.Hero"
 require "Scenes.Battle"
 require "Scenes.Draw"
+require "Scenes.Unlock"
+require "Scenes.Displays"
 require "Hud.Hud"
 
 Game = {}
