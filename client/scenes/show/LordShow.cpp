@@ -71,13 +71,13 @@ void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, boo
 void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
     ReleaseEffectsSSS();
     if (!node) return;
-    const auto light = [this](std::string_view name) -> const Transform* {
-        const Handle<Transform> found = m_lightObject ? m_lightObject->GetTransform().Find(name) : nullptr;
-        return found ? found.Get() : nullptr;
-    };
-    ImageEffects::ConmmanderLightController::UpdateLightBuffer(light("Directional light"), light("Point light"));
+    if (m_lightObject) {
+        Transform& lights = m_lightObject->GetTransform();
+        const Handle<Transform> key = lights.Find("Directional light"), second = lights.Find("Point light");
+        ImageEffects::ConmmanderLightController::UpdateLightBuffer(key.Get(), second.Get());
+    }
     if (m_ShowCamer) {
-        for (const Handle<SkinSSSTaPostEffect>& skin : node->Owner().GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+        for (const Handle<SkinSSSTaPostEffect>& skin : node->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
             skin->CreateCommandBuffers(m_ShowCamer);
     }
     RzShadowCaster::ChangeShadowQuality();
@@ -85,8 +85,7 @@ void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
 
 void LordShow::ReleaseEffectsSSS() {
     if (!m_RotateTaget) return;
-    for (const Handle<SkinSSSTaPostEffect>& skin :
-         m_RotateTaget->Owner().GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+    for (const Handle<SkinSSSTaPostEffect>& skin : m_RotateTaget->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
         skin->ClearSubsurfaceBuffer();
 }
 
