@@ -39,6 +39,9 @@ def camera(path, tag, position, rotation, field_of_view):
 
 
 def generate(out):
+    # The path of a thrown object over its flight: up and back down, steepest at the ends.
+    out.write("Prefabs/Effect/Battle/throw_arc.asset",
+              {"class": "BattleEffectCurve", "curve": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]})
     banks = box(30, 0.6, 9, p.GRASS).moved(0, -0.6, -7) + box(30, 0.6, 9, p.MEADOW).moved(0, -0.6, 7)
     out.write(f"{MODELS}ford_banks.glb", gltf.encode(banks))
     out.write(f"{MODELS}ford_water.glb", gltf.encode(plane(30, 6, p.WATER).moved(y=-0.45)))
