@@ -18,6 +18,7 @@ return {
     { id = 5006, type = MAP, name = "tile" },
     { id = 5007, type = MAP, name = "blocked" },
     { id = 5008, type = MAP, name = "marches" },
+    { id = 5009, type = MAP, name = "small" },
     { id = 5100, type = MAP, name = "border" },
     { id = 2100001, type = MAP, name = "castle_glow" },
 
@@ -29,6 +30,7 @@ return {
     { id = 5106, type = DESERT, name = "dune_rocks" },
     { id = 5107, type = GRASS, name = "mountain" },
     { id = 5108, type = SNOW, name = "snowy_mountain" },
+    { id = 5109, type = GRASS, name = "deer" },
     { id = 5120, type = COMMON, name = "castle" },
     { id = 5121, type = COMMON, name = "march" },
     { id = 5122, type = COMMON, name = "wolf" },
