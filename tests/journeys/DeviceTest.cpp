@@ -127,6 +127,19 @@ TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+TEST_F(DeviceTest, AFirstLoginSkipsTheOpeningIntoTheGame) {
+    game.GetServices().game.SetConduct({.inGuide = false});
+    game.ReachLogin();
+    int overlays = 0;
+    Player().Started.Add([&] { overlays += CgView::Instance().IsShowing(); });
+    game.LogIn();
+    EXPECT_EQ(overlays, 1);
+    EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
+    EXPECT_NE(Camera::Main()->CullingMask(), 0u);
+    SavePicture(game, "after-opening");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(DeviceTest, AVideoHoldsInTheBackgroundAndAClosedOneStaysClosed) {
     game.LogIn();
     int completions = 0;
