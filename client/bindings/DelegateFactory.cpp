@@ -6,6 +6,8 @@
 
 #include "client/bindings/GuiWraps.h"
 #include "client/framework/scenes/SceneBase.h"
+#include "client/sprites/appoint/CBDelegationAnim.h"
+#include "client/sprites/appoint/CBDelegationCommander.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/graphics/Material.h"
@@ -76,7 +78,9 @@ void RegisterClientTypes(Registry& dict) {
     Add<void(std::shared_ptr<Texture>)>(dict, pictures + "DelegateLoadPictureComplete");
     Add<void(std::string)>(dict, pictures + "DelegateLoadPictureURLComplete");
     Add<void(std::string)>(dict, "GLoaderExtensions.OnUrlTextureLoadFinish");
-    // TODO(sprites): CBDelegationAnim.DelegateAnimationComplete, CBDelegationCommander.DelegateAnimationComplete
+    Add<void(std::shared_ptr<GameFramework::CBDelegationAnim>)>(dict, "CBDelegationAnim.DelegateAnimationComplete");
+    Add<void(std::shared_ptr<GameFramework::CBDelegationCommander>)>(dict,
+                                                                     "CBDelegationCommander.DelegateAnimationComplete");
 }
 
 Registry Register() {

@@ -13,6 +13,8 @@
 
 using namespace Engine::Gui;
 using Engine::Vector2;
+using Engine::Script::OrNil;
+using Engine::Script::TakesNil;
 
 namespace GuiWraps {
 namespace {
@@ -113,9 +115,11 @@ void RegisterRoot(Binder& lua) {
                       self.SetContentScaleFactor({width, height}, mode.value_or(ScreenMatchMode::MatchWidthOrHeight));
                   })
         .Function("CloseAllWindows", &Root::CloseAllWindows)
-        .Function("ShowPopup", [](Root& self, Widget& popup,
-                                  std::shared_ptr<Widget> target) { self.ShowPopup(SharedFrom(&popup), target); })
-        .Function("HidePopup", &Root::HidePopup);
+        .Function("ShowPopup",
+                  [](Root& self, Widget& popup, OrNil<std::shared_ptr<Widget>> target) {
+                      self.ShowPopup(SharedFrom(&popup), target);
+                  })
+        .Function("HidePopup", TakesNil<&Root::HidePopup>);
 }
 
 void RegisterButtons(Binder& lua) {
@@ -168,7 +172,7 @@ void RegisterComponents(Binder& lua) {
         .Variable("list", &PopupMenu::GetList)
         .Function("AddItem", &PopupMenu::AddItem)
         .Function("ClearItems", &PopupMenu::ClearItems)
-        .Function("Show", &PopupMenu::Show)
+        .Function("Show", TakesNil<&PopupMenu::Show>)
         .Function("Hide", &PopupMenu::Hide);
     Disposable<PopupMenu>(menu);
 }

@@ -88,7 +88,7 @@ void RegisterStage(Binder& lua) {
         .Variable("touchPosition", Overload<>(&Stage::TouchPosition))
         .Variable("touchTarget", &Stage::TouchTarget)
         .Variable("touchScreen", &Stage::TouchScreen, &Stage::SetTouchScreen)
-        .Variable("focus", &Stage::Focus, &Stage::SetFocus)
+        .Variable("focus", &Stage::Focus, TakesNil<&Stage::SetFocus>)
         .Variable("MultiTouchEnabled", &Stage::MultiTouchEnabled, &Stage::SetMultiTouchEnabled)
         .Variable("monitorInputAreaHeight", &Stage::monitorInputAreaHeight)
         .Variable("_tolvarBoardHeight", &Stage::tolvarBoardHeight)

@@ -13,6 +13,7 @@
 using namespace Engine::Gui;
 using Engine::Delegate;
 using Engine::Vector2;
+using Engine::Script::TakesNil;
 
 namespace GuiWraps {
 namespace {
@@ -69,7 +70,8 @@ void RegisterPackage(Binder& lua) {
     lua.Class<Package, RefCounter>("Package")
         .Function(
             "AddPackage", [](const std::string& path) { return Package::AddPackage(path); }, &AddThrough,
-            Overload<Engine::Bundle&, const std::shared_ptr<Engine::Bundle>&, const std::string&>(&Package::AddPackage))
+            TakesNil<Overload<Engine::Bundle&, const std::shared_ptr<Engine::Bundle>&, const std::string&>(
+                &Package::AddPackage)>)
         .Function("RemovePackage", &Package::RemovePackage)
         .Function("RemoveAllPackages", &Package::RemoveAllPackages)
         .Function("GetPackages", &Package::GetPackages)
@@ -124,7 +126,7 @@ void RegisterServices(Binder& lua) {
 
     lua.Class<Window, Component>("Window")
         .New(Construct<Window>)
-        .Variable("contentPane", &Window::ContentPane, &Window::SetContentPane)
+        .Variable("contentPane", &Window::ContentPane, TakesNil<&Window::SetContentPane>)
         .Variable("modal", &Window::Modal, &Window::SetModal)
         .Variable("isShowing", &Window::IsShowing)
         .Function("Show", &Window::Show)

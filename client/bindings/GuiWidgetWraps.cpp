@@ -59,8 +59,8 @@ template <class T>
 void TextureMember(ScopeBinder& scope) {
     scope.Variable(
         "texture", [](T& self) { return self.GetPicture() ? self.GetPicture()->NativeTexture() : nullptr; },
-        [](T& self, std::shared_ptr<Engine::Texture> texture) {
-            self.SetPicture(texture ? std::make_shared<Picture>(std::move(texture)) : nullptr);
+        [](T& self, OrNil<std::shared_ptr<Engine::Texture>> texture) {
+            self.SetPicture(texture ? std::make_shared<Picture>(texture.value) : nullptr);
         });
 }
 
@@ -219,7 +219,7 @@ void RegisterWidget(Binder& lua) {
         .Variable("display", &Widget::Display)
         .Variable("sceneObject", &Widget::GetSceneObject)
         .Variable("parent", [](Widget& self) { return self.Parent() ? SharedFrom(self.Parent()) : nullptr; })
-        .Variable("group", &Widget::GetGroup, &Widget::SetGroup)
+        .Variable("group", &Widget::GetGroup, TakesNil<&Widget::SetGroup>)
         .Variable("onStage", &Widget::OnStage)
         .Variable("alpha", &Widget::Alpha, &Widget::SetAlpha)
         .Variable("visible", &Widget::Visible, &Widget::SetVisible)
@@ -251,7 +251,7 @@ void RegisterLeaves(Binder& lua) {
     lua.Class<Graph, Widget>("Graph")
         .New(Construct<Graph>)
         .Variable("color", &Graph::GetColor, &Graph::SetColor)
-        .Variable("nativeObject", &Graph::NativeObject, &Graph::SetNativeObject)
+        .Variable("nativeObject", &Graph::NativeObject, TakesNil<&Graph::SetNativeObject>)
         .Function("DrawRect", &Graph::DrawRect)
         .Function("DrawEllipse", &Graph::DrawEllipse)
         .Function("DrawPolygon", &Graph::DrawPolygon)

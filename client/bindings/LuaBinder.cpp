@@ -28,7 +28,7 @@ void BindTools(Binder& lua) {
     lua.BeginModule("Tool");
     GameFramework_Tool_LuaHelperWrap::Register(lua);
 
-    // TODO(scenes): GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
+    GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
 
     GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
 
@@ -68,23 +68,24 @@ void BindFramework(Binder& lua) {
     GameFramework_CamInfoWrap::Register(lua);
 
     GameFramework_MainCityMarkGridWrap::Register(lua);
+    GameFramework_LordShowWrap::Register(lua);
     GameFramework_MainCityMarkGridColorWrap::Register(lua);
 
     GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
 
-    // TODO(world): GameFramework_RebelsControlWrap::Register(lua);
+    GameFramework_RebelsControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MonsterControlWrap::Register(lua);
+    GameFramework_MonsterControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MarchControlWrap::Register(lua);
+    GameFramework_MarchControlWrap::Register(lua);
 
-    // TODO(world): GameFramework_MarchFightControlWrap::Register(lua);
+    GameFramework_MarchFightControlWrap::Register(lua);
 
     GameFramework_OuterCityMgrWrap::Register(lua);
 
     GameFramework_WorldToolWrap::Register(lua);
 
-    // TODO(world): GameFramework_GuildBadgeWrap::Register(lua);
+    GameFramework_GuildBadgeWrap::Register(lua);
 
     GameFramework_ScreenOrientationToolWrap::Register(lua);
 
@@ -195,8 +196,9 @@ void BindDelegates(Binder& lua) {
 void LuaBinder::Bind(Engine::Script::LuaState& state) {
     const double start = Engine::Time::Real();
     Binder lua(state);
-    // TODO(sprites): CBDelegationAnimWrap::Register(lua);
-    // TODO(sprites): CBDelegationCommanderWrap::Register(lua);
+    CBDelegationAnimWrap::Register(lua);
+    CBDelegationCommanderWrap::Register(lua);
+    Engine_TweenWrap::Register(lua);
 
     BreathingColorWrap::Register(lua);
     BreathingColorManagerWrap::Register(lua);

@@ -1,11 +1,16 @@
 #include "client/bindings/LuaHelperTheme.h"
+#include "client/data/language/LanguageManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperWorld.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
+#include "client/world/badge/BadgeShow.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
 #include "client/world/objects/WorldEffect.h"
+#include "client/world/units/MarchFightControl.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace Engine;
 using namespace GameFramework;
@@ -201,7 +206,79 @@ const LuaHelperTheme kDrawing([](ScopeBinder helper) {
         .Function("WorldMarchPressTest", &LuaHelper::WorldMarchPressTest)
         .Function("CancleMarchPress", &WorldTool::ClearMarch)
         .Function("SetMapShadow", OnMap(&OuterCityMgr::SetMapShadow));
-    // TODO(world): the badges
+});
+
+/// The registered world-map scene, which the timeline functions act on; a script error without one.
+OuterCityMgr& WorldScene() {
+    const auto scene = SceneManager::Instance()->GetSceneByType<OuterCityMgr>(SceneType::OuterCity);
+    if (!scene) throw std::runtime_error("there is no world-map scene");
+    return *scene;
+}
+
+const LuaHelperTheme kTimelines([](ScopeBinder helper) {
+    helper
+        .Function("LoadOuterCityTimeLine",
+                  [](const std::string& path, Action complete) { WorldScene().LoadTimeLine(path, complete); })
+        .Function("PlayOuterCityTimeLine",
+                  [](Action complete, bool isCtrlCamera, bool isCanSkip) {
+                      WorldScene().PlayTimeLine(complete, isCtrlCamera, isCanSkip);
+                  })
+        .Function("DoOuterCityTimeLineByTime",
+                  [](std::vector<int> timeArr, Delegate<void(int)> action) {
+                      WorldScene().DoActionByTime(std::move(timeArr), action);
+                  })
+        .Function("PauseOuterCityTimeLine", [](bool isPause) { WorldScene().PauseTimeLine(isPause); })
+        .Function("ResetOuterCityTimeLine", [](bool needEnd) { WorldScene().ResetTimeLine(needEnd); })
+        .Function("OuterCityTimeLinePosition", [](const Vector3& vec) { WorldScene().SetTimelinePosition(vec); })
+        .Function("ResetMainCamera", &OuterCityMgr::ResetMainCamera)
+        .Function("PutObjIntoNode",
+                  [](const std::string& nodeUrl, Handle<SceneObject> obj, const std::optional<std::string>& track) {
+                      WorldScene().PutObjIntoNode(nodeUrl, obj, track.value_or(""));
+                  })
+        .Function("SetTimeLineTxt",
+                  [](const std::string& txtName, const std::string& txtStr) {
+                      const auto language = Data::LanguageManager::ResourcesInstance()->currentLanguage();
+                      WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(language));
+                  })
+        .Function("SetTimeLineTxtByLanguage",
+                  [](const std::string& txtName, const std::string& txtStr, Data::LanguageId fontLangId) {
+                      WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(fontLangId));
+                  });
+});
+
+const LuaHelperTheme kFights([](ScopeBinder helper) {
+    helper
+        .Function("FightMarchCount",
+                  [](float x, float y, float z) {
+                      return MarchFightControl::Instance()->FightMarchCount({x, y, z});
+                  })
+        .Function("DelMarchFight",
+                  [](float x, float y, float z) {
+                      MarchFightControl::Instance()->DelMarchFight({x, y, z});
+                  })
+        .Function("DelMarchInFightList", [](float x, float y, float z, int64_t marchID) {
+            MarchFightControl::Instance()->DelMarchInFightList({x, y, z}, marchID);
+        });
+});
+
+// Without their target these raise a script error, as the scripts expect.
+const LuaHelperTheme kBadges([](ScopeBinder helper) {
+    helper
+        .Function("GetOrAddBadgeShow",
+                  [](Handle<SceneObject> target) {
+                      Handle<BadgeShow> show = target->GetComponent<BadgeShow>();
+                      if (!show) show = target->AddComponent<BadgeShow>();
+                      show->InitBadgeShow();
+                      return show;
+                  })
+        .Function("OnBadgeCameraMove",
+                  [](Handle<BadgeShow> show, const Vector3& startPos, const Vector3& endPos, float moveTotalTime,
+                     Action moveComplete) { show->MoveCamera(startPos, endPos, moveTotalTime, moveComplete); })
+        .Function("AddBadgeDissolveEvent",
+                  [](Handle<BadgeShow> show, float dissolve, Action dissolveEvent) {
+                      show->AddBadgeDissolveEvent(dissolve, dissolveEvent);
+                  })
+        .Function("StartBadgeDissolve", [](Handle<BadgeShow> show) { show->StartBadgeDissolve(); });
 });
 
 }  // namespace

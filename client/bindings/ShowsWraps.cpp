@@ -1,5 +1,6 @@
 #include "client/bindings/Wraps.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
+#include "client/scenes/show/LordShow.h"
 #include "engine/motion/Director.h"
 
 using namespace GameFramework::Tool;
@@ -20,4 +21,8 @@ void GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(Binder& lua) {
         .Function("PlayTimeLine", &LuaBattleTimelineHelp::PlayTimeLine)
         .Function("GetPlayableDirector", &LuaBattleTimelineHelp::GetPlayableDirector)
         .Function("ReBindingTrackObject", &ReBindByName, &ReBindToComponent);
+}
+
+void GameFramework_LordShowWrap::Register(Binder& lua) {
+    lua.Class<GameFramework::LordShow, Engine::ScriptComponent>("LordShow");
 }

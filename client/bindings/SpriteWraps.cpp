@@ -1,5 +1,14 @@
+#include "client/bindings/LuaHelperTheme.h"
 #include "client/bindings/Wraps.h"
+#include "client/framework/scriptapi/LuaHelperTweens.h"
+#include "client/sprites/appoint/CBDelegationAnim.h"
+#include "client/sprites/appoint/CBDelegationCommander.h"
 #include "client/sprites/bezier/BezierAnimator.h"
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "engine/gui/widgets/Widget.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 using namespace GameFramework;
@@ -28,3 +37,70 @@ void BezierAnimatorWrap::Register(Binder& lua) {
         .Variable(
             "DelayTime", [](const Self& self) { return self.m_delayTime; }, &Self::SetDelayTime);
 }
+
+void CBDelegationAnimWrap::Register(Binder& lua) {
+    using Self = CBDelegationAnim;
+    using Type = Self::AnimationType;
+    ScopeBinder anim = lua.Class<Self>("CBDelegationAnim");
+    anim.New([](std::string name, Type type) { return std::make_shared<Self>(std::move(name), type); })
+        .Function("Init", &Self::Init)
+        .Function("Clear", &Self::Clear)
+        .Function("GetCommanderByAnimName", &Self::GetCommanderByAnimName)
+        .Function("Play", &Self::Play)
+        .Function("Interrupt", &Self::Interrupt)
+        .Function("Stop", &Self::Stop)
+        // Setting replaces the handlers that have accumulated; reading gives the first.
+        .Variable(
+            "onComplete",
+            [](const Self& self) {
+                return self.onComplete.empty() ? Self::DelegateAnimationComplete() : self.onComplete[0];
+            },
+            [](Self& self, Self::DelegateAnimationComplete handler) {
+                self.onComplete.clear();
+                if (handler) self.AddOnComplete(std::move(handler));
+            });
+    lua.BeginModule("CBDelegationAnim");
+    lua.Enumeration<Type>("AnimationType", {{"Male", Type::Male},
+                                            {"Female", Type::Female},
+                                            {"MaleFemale", Type::MaleFemale},
+                                            {"MaleMale", Type::MaleMale},
+                                            {"FemaleFemale", Type::FemaleFemale}});
+    lua.EndModule();
+}
+
+void CBDelegationCommanderWrap::Register(Binder& lua) {
+    using Self = CBDelegationCommander;
+    lua.Class<Self>("CBDelegationCommander")
+        .New(Construct<Self>)
+        .Function("Init", &Self::Init)
+        .Function("Clear", &Self::Clear)
+        .Function("PlayAnimation", &Self::PlayAnimation)
+        .Function("StopAnimation", &Self::StopAnimation)
+        .Variable("onComplete", &Self::onComplete)
+        .Variable("animName", &Self::animName)
+        .Variable("go", &Self::go);
+}
+
+void Engine_TweenWrap::Register(Binder& lua) {
+    // What the scripts' timed calls hand back, to stop them with.
+    lua.Class<Engine::Tween>("SceneTween")
+        .Variable("id", &Engine::Tween::Id)
+        .Variable("isActive", &Engine::Tween::IsActive)
+        .Variable("isCompleted", &Engine::Tween::IsCompleted);
+}
+
+namespace {
+
+namespace LuaHelper = GameFramework::Tool::LuaHelper;
+
+const LuaHelperTheme kTheme([](ScopeBinder helper) {
+    helper.Function("TweenDelayCall", &LuaHelper::TweenDelayCall)
+        .Function("TweenVector3", &LuaHelper::TweenVector3)
+        .Function("KillTween", &LuaHelper::KillTween)
+        // Anything but a widget is ignored, numbers included.
+        .Function("Kill", &LuaHelper::Kill, [](const Engine::Script::LuaValue&, bool) {})
+        .Function("PlayCBDelegationAnimation", &LuaHelper::PlayCBDelegationAnimation)
+        .Function("InterruptCBDelegationAnimation", &LuaHelper::InterruptCBDelegationAnimation);
+});
+
+}  // namespace

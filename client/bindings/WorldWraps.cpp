@@ -1,5 +1,6 @@
 #include "client/bindings/Wraps.h"
 #include "client/data/world/WorldDataMgr.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
@@ -25,8 +26,8 @@ void GameFramework_OuterCityMgrBaseWrap::Register(Binder& lua) {
         .Variable("visionMgr", &OuterCityMgrBase::visionMgr)
         .Variable("isDebug", &OuterCityMgrBase::isDebug)
         .Variable("ObjsRootNodeTrans", &OuterCityMgrBase::ObjsRootNodeTrans)
-        .Variable("CurCenterTileIdx", &OuterCityMgrBase::CurCenterTileIdx);
-    // TODO(sprites): GetSystemManager
+        .Variable("CurCenterTileIdx", &OuterCityMgrBase::CurCenterTileIdx)
+        .Variable("GetSystemManager", &OuterCityMgrBase::GetSystemManager);
 }
 
 void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
@@ -70,10 +71,18 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .Function("CheckCameraMoveOver", &OuterCityMgr::CheckCameraMoveOver)
         .Function("GetDistanceAndAngleToMyCastle", &OuterCityMgr::GetDistanceAndAngleToMyCastle)
         .Function("IsInVision", &OuterCityMgr::IsInVision)
+        .Function("PlayTimeLine", &OuterCityMgr::PlayTimeLine)
+        .Function("LoadTimeLine", &OuterCityMgr::LoadTimeLine)
+        .Function("DoActionByTime", &OuterCityMgr::DoActionByTime)
+        .Function("PauseTimeLine", &OuterCityMgr::PauseTimeLine)
+        .Function("ResetTimeLine", &OuterCityMgr::ResetTimeLine)
+        .Function("SetTimelinePosition", &OuterCityMgr::SetTimelinePosition)
+        .Function("ResetMainCamera", &OuterCityMgr::ResetMainCamera)
+        .Function("PutObjIntoNode", &OuterCityMgr::PutObjIntoNode)
+        .Function("SetCanvasTxt", &OuterCityMgr::SetCanvasTxt)
         .New(Construct<OuterCityMgr>)
         .Variable("Instance", &OuterCityMgr::Instance)
         .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
-    // TODO(world): the timeline operations
     // TODO(render): ChangeWeather
 }
 

@@ -16,6 +16,7 @@ namespace BreathingColorWrap { void Register(Binder& lua); }
 namespace BreathingColorManagerWrap { void Register(Binder& lua); }
 namespace GLoaderExtensionsWrap { void Register(Binder& lua); }
 namespace BezierAnimatorWrap { void Register(Binder& lua); }
+namespace Engine_TweenWrap { void Register(Binder& lua); }
 namespace Hzn_Framework_Managers_ResourceLoaderWrap { void Register(Binder& lua); }
 namespace GameFramework_DataManagerWrap { void Register(Binder& lua); }
 namespace GameFramework_CamInfoWrap { void Register(Binder& lua); }
@@ -36,6 +37,7 @@ namespace GameFramework_SceneBaseWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaHelperWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaEngineCompomentHelpWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_LuaBattleTimelineHelpWrap { void Register(Binder& lua); }
+namespace GameFramework_LordShowWrap { void Register(Binder& lua); }
 namespace GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap { void Register(Binder& lua); }
 namespace GameFramework_Data_PlayerDataWrap { void Register(Binder& lua); }
 namespace GameFramework_Data_LanguageManagerWrap { void Register(Binder& lua); }

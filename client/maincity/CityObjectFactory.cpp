@@ -15,8 +15,11 @@
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/sprites/appoint/CBDelegationAnimManager.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "client/sprites/groups/SquareConfig.h"
@@ -226,7 +229,7 @@ void CityObjectFactory::InitializeSpriteSystem() {
         return;
     }
     const auto walkers = spriteManager->CreateSpriteCreator("CityRole", "MoveSoliders");
-    // TODO(sprites): CBDelegationAnimManager::Init(spriteManager, walkers)
+    CBDelegationAnimManager::Instance().Init(spriteManager, walkers);
     for (const Handle<Transform>& child : moveNode->GetTransform().Children()) {
         if (const std::optional<int> positionId = PositionIdOf(child->Name())) {
             // A building's walkers wait for the scripts to show them.
@@ -286,7 +289,7 @@ void CityObjectFactory::AddSunLight() {
         const Handle<Camera> camera = CameraController::Instance().mainCamera();
         if (camera) object->GetTransform().SetParent(camera->GetTransform());
         if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
-        // TODO(render): give its SunShaftBuffer the camera
+        if (const auto shafts = object->GetComponentInChildren<SunShaftBuffer>(true)) shafts->SetCamera(camera);
     });
 }
 
@@ -326,9 +329,16 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     });
 }
 
+void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
+    if (!baseNode) return;
+    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(true)) {
+        mirror->SetSceneCamera(camera);
+    }
+}
+
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
-    // TODO(render): SetBakeMirrorCamera(nullptr)
+    SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);
     DestroyEntities(m_settings->shadowObjs);
     if (m_settings->sunlightObj) Destroy(std::exchange(m_settings->sunlightObj->entity, {}));
@@ -348,7 +358,7 @@ void CityObjectFactory::UnInitializeSpriteSystem() {
         Destroy(std::exchange(spriteManager, {}));
     }
     buildSpriteDic.clear();
-    // TODO(sprites): CBDelegationAnimManager::Clear()
+    CBDelegationAnimManager::Instance().Clear();
 }
 
 void CityObjectFactory::UnLoadPathManager() {

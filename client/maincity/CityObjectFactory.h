@@ -49,7 +49,9 @@ public:
     /// Puts a cheap snowfall in front of the camera, or takes it away.
     void SetLowQualitySnow(bool add);
     // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
-    // FreeWeatherEffectMove, with RainForCity, and SetBakeMirrorCamera
+    // FreeWeatherEffectMove, with RainForCity
+    /// Gives every water mirror under the base node the camera whose view it reflects; none clears it.
+    void SetBakeMirrorCamera(Engine::Handle<Engine::Camera> camera);
 
     /// The parade ground's squares, as the scripts report them: a capacity and a level for each square.
     void UpdateSquare(std::vector<int> capacities, std::vector<int> levels);

@@ -154,7 +154,7 @@ Routine MainCityMgr::DelayEnterScene() {
     objectFactory->AddSunLight();
     co_await NextFrame();
 
-    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
+    objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
     SetObjectsLightmap();
     EnterOver();
     Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_ENTERED);
@@ -174,7 +174,7 @@ Routine MainCityMgr::DelayShowScene() {
 
     objectFactory->SetCitySoliderShow(true);
     SetMainCityPostEffects(DeviceQuality::Instance().GetCurrentQuality());
-    // TODO(render): objectFactory->SetBakeMirrorCamera(the main camera)
+    objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
     SceneBase::OnShowScene();
 }
 
@@ -232,7 +232,7 @@ void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
-    // TODO(render): objectFactory->SetBakeMirrorCamera(nullptr)
+    objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);
     LeaveOver();
 }

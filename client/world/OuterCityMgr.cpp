@@ -1,7 +1,10 @@
 #include "client/world/OuterCityMgr.h"
 
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
@@ -88,11 +91,69 @@ std::shared_ptr<const Data::TileMapDataBinary> OuterCityMgr::LoadLayers() const 
     return data;
 }
 
+void OuterCityMgr::Update() {
+    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    if (timeline.IsPlayIng()) {
+        const CameraController& cameras = CameraController::Instance();
+        if (cameras.TouchCamera && cameras.CenterAudio) {
+            cameras.CenterAudio->SetPosition(
+                cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
+        }
+        timeline.Update();
+    }
+    OuterCityMgrBase::Update();
+}
+
+void OuterCityMgr::PlayTimeLine(Action complete, bool, bool isCanSkip) {
+    MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), true, isCanSkip);
+}
+
+void OuterCityMgr::LoadTimeLine(const std::string& path, Action complete) {
+    MainCityTimelineMgr::Instance().LoadTimeLine(path, std::move(complete));
+}
+
+void OuterCityMgr::DoActionByTime(std::vector<int> timeArr, Delegate<void(int)> action) {
+    MainCityTimelineMgr::Instance().DoActionByTime(std::move(timeArr), std::move(action));
+}
+
+void OuterCityMgr::PauseTimeLine(bool isPause) {
+    MainCityTimelineMgr::Instance().PauseTimeLine(isPause);
+}
+
+void OuterCityMgr::ResetTimeLine(bool needEnd) {
+    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    timeline.Reset();
+    timeline.EndTimeLine(needEnd);
+}
+
+void OuterCityMgr::SetTimelinePosition(const Vector3& position) {
+    MainCityTimelineMgr::Instance().SetTimelinePosition(position);
+}
+
+void OuterCityMgr::ResetMainCamera(const Vector3& rotation, const Vector3& position) {
+    MainCityTimelineMgr::ResetMainCamera(rotation, position);
+}
+
+void OuterCityMgr::PutObjIntoNode(const std::string& nodeUrl, Handle<SceneObject> obj, const std::string& trackName) {
+    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    const Handle<Transform> node = timeline.GetTimeLineObject(nodeUrl);
+    if (!node || !obj) return;
+    Transform& placed = obj->GetTransform();
+    placed.SetParent(node, false);
+    placed.SetLocalPose({}, Quaternion(1, 0, 0, 0), {1, 1, 1});
+    if (!trackName.empty()) timeline.SetTrackBinding(trackName, obj);
+}
+
+void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::string& txtStr, int fontLangId) {
+    MainCityTimelineMgr::Instance().SetCanvasTxt(txtName, txtStr, fontLangId);
+}
+
 void OuterCityMgr::OnLeaveScene() {
     Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START);
     requestMarchGrid = 0;
     Tweens::StopAll(rootObj, true);
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
+    if (MainCityTimelineMgr::Instance().IsPlayIng()) MainCityTimelineMgr::Instance().EndTimeLine(true);
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());
 }

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "client/framework/events/Action.h"
 #include "client/world/OuterCityMgrBase.h"
 #include "client/world/WorldTool.h"
 #include "engine/base/Math.h"
@@ -18,7 +19,21 @@ public:
     void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) override;
     void OnEnterSceneComplete() { EnterOver(); }
     // TODO(render): OnEnterGame makes the weather system, ChangeWeather switches it, and leaving tells it
-    // TODO(world): the timeline player and its ten operations
+    void Update() override;
+
+    // The story timelines of the world map, played by the one timeline player.
+    /// The camera is always taken: `isCtrlCamera` plays no part.
+    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip);
+    void LoadTimeLine(const std::string& path, Action complete);
+    void DoActionByTime(std::vector<int> timeArr, Engine::Delegate<void(int)> action);
+    void PauseTimeLine(bool isPause);
+    void ResetTimeLine(bool needEnd);
+    void SetTimelinePosition(const Engine::Vector3& position);
+    static void ResetMainCamera(const Engine::Vector3& rotation, const Engine::Vector3& position);
+    /// Parents the object to a node of the loaded timeline and, with a track name, binds that track to it.
+    void PutObjIntoNode(const std::string& nodeUrl, Engine::Handle<Engine::SceneObject> obj,
+                        const std::string& trackName);
+    void SetCanvasTxt(const std::string& txtName, const std::string& txtStr, int fontLangId);
 
     void ShowHighLightGrid(int x, int y);
     void HideHightLightGrids();

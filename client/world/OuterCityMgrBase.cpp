@@ -6,6 +6,7 @@
 #include "client/framework/data/DataManager.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/map/WorldVisionMgr.h"
@@ -15,6 +16,7 @@
 #include "client/world/objects/WorldEffect.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "client/world/units/MarchFightControl.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 
@@ -79,7 +81,10 @@ void OuterCityMgrBase::PrepareObjectsRoot() {
     const Handle<DrawLineTool> routes = objsRootNodeGObj->AddComponent<DrawLineTool>();
     routes->SetFollowTarget(Camera::Main()->GetTransform(), 40, 30, 0, 5);
     objsRootNodeGObj->AddComponent<DrawArea>();
-    // TODO(sprites): the sprite system manager, with an OuterCitySpriteHelper; dispose of it on leaving
+    if (!systemManager) {
+        systemManager = objsRootNodeGObj->AddComponent<SpriteParticleSystemManager>();
+        systemManager->InitManager(std::make_shared<OuterCitySpriteHelper>());
+    }
 }
 
 void OuterCityMgrBase::OnLeaveScene() {
@@ -93,7 +98,8 @@ void OuterCityMgrBase::OnLeaveScene() {
     if (const auto centre = CameraController::Instance().CenterAudio) {
         if (const auto listener = centre->GetComponent<CameraListenerPosition>()) listener->SetIsOpen(false);
     }
-    // TODO(world): clear the march fights
+    MarchFightControl::Instance()->Clear();
+    if (const auto sprites = std::exchange(systemManager, nullptr)) sprites->Dispose();
     WorldNatureObject::pool().ClearPool();
     MemoryPoolMgr::Instance().Clear();
 }

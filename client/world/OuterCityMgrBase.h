@@ -12,6 +12,7 @@ struct TileMapDataBinary;
 class WorldDataMgr;
 }  // namespace Data
 class OuterCityMap;
+class SpriteParticleSystemManager;
 class WorldVisionMgr;
 
 /// What a scene with a world map owns while it is entered. Hiding it keeps everything.
@@ -35,7 +36,8 @@ public:
     /// The parent of everything that stands on the map.
     Engine::Handle<Engine::Transform> ObjsRootNodeTrans() const;
     int CurCenterTileIdx() const;
-    // TODO(sprites): systemManager and GetSystemManager
+    /// Draws the soldiers of the units; it lives on the objects root, so it is empty outside the world map.
+    Engine::Handle<SpriteParticleSystemManager> GetSystemManager() const { return systemManager; }
 
     /// Null outside the world map.
     std::shared_ptr<OuterCityMap> outerCityMap;
@@ -52,6 +54,7 @@ protected:
     virtual void CreateTerrain() {}
 
     Engine::Handle<Engine::SceneObject> objsRootNodeGObj;
+    Engine::Handle<SpriteParticleSystemManager> systemManager;
     std::shared_ptr<const Data::TileMapDataBinary> tileMapBinary;
 
 private:

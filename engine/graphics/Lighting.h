@@ -24,6 +24,9 @@ struct Lighting {
     std::shared_ptr<Material> sky;
     /// Indexed by Renderer::LightmapIndex; may have holes. A texel holds half the light, so that it can brighten.
     std::vector<std::shared_ptr<Texture>> lightmaps;
+    /// What a baking tool keeps beside each lightmap, by the same index; either may be shorter or have holes. No
+    /// shader of the engine reads them.
+    std::vector<std::shared_ptr<Texture>> lightmapDirections, lightmapShadowmasks;
 
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;

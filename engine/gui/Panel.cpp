@@ -1,5 +1,7 @@
 #include "engine/gui/Panel.h"
 
+#include <utility>
+
 #include "engine/gui/display/Container.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Widget.h"

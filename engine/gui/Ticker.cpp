@@ -1,5 +1,6 @@
 #include "engine/gui/Ticker.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/Timers.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/gui/display/Stage.h"
 

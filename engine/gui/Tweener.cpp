@@ -1,5 +1,7 @@
 #include "engine/gui/Tweener.h"
 
+#include <utility>
+
 #include "engine/gui/widgets/Widget.h"
 #include "engine/motion/Tween.h"
 

@@ -283,11 +283,13 @@ class City:
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        # The mirror's plane runs through its object's origin, so lift it onto the water.
+        mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
-            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER),
+            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
             self.part("sky", sky(), SKY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
         )
@@ -392,6 +394,10 @@ def generate(out):
     record = {
         "record": "Maincity_Settings",
         "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
+        # The glow of the top quality: only the brightest walls, sails and paving take it.
+        "imageeffectsData": {"bloomThreshold": 0.72, "bloomIntensity": 1.3, "bloomOffset": 2, "bloomColorR": 1,
+                             "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
+                             "enableOverLayer": False},
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},

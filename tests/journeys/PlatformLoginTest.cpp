@@ -4,6 +4,7 @@
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/platform/sdk/SDKAgent.h"
+#include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/SDKShareHelper.h"
 #include "client/ui/notice/LoginNoticeWin.h"
 #include "client/ui/notice/SuspensionNoticeWin.h"
@@ -118,6 +119,20 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     const std::string reports =
         File::ReadText(Device::PersistentFolder() + "/" + StandIns::CrashReporter::kFileName).value();
     EXPECT_EQ(nlohmann::json::parse(reports)["extras"]["OpId"], "2225");
+
+    // A host's network errors are reported once in five seconds; another host's are its own.
+    const auto gameReports = [&] { return CountContaining(sdk.CallsOf("stats/reportNetworkInfo"), "ZEBGL Game"); };
+    const auto reportedBefore = gameReports();
+    auto& platform = Agent::SDKPlatform::Instance();
+    for (const char* host : {"castle.test", "castle.test", "keep.test", "castle.test"})
+        platform.OrbitkitReportNetworkError(host, "down", "refused");
+    EXPECT_EQ(gameReports() - reportedBefore, 2);
+
+    // The monitor reported the first quality, and the way from the login into the city with its time.
+    const Texts monitored = sdk.CallsOf("stats/reportCustomData");
+    EXPECT_EQ(CountContaining(monitored, R"("extra_event_id":"603","loading_step":"Initial Qualitysetting")"), 1);
+    EXPECT_EQ(CountContaining(monitored, R"("extra_event_id":"612","loading_step":"Inner Login to City")"), 1);
+    EXPECT_EQ(CountContaining(monitored, R"(\"milliSecond\":\")"), 1);
 
     Agent::SDKAgent::Instance().OrbitkitLogout();
     game.WaitFor("the logout", [] { return GameManager::Instance()->LoginState() == LOGIN_STATE::UNLOGIN; });

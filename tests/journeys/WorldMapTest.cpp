@@ -30,6 +30,8 @@ class WorldMap : public testing::Test {
 protected:
     void SetUp() override {
         m_game.LogIn();
+        // The land alone: the server's castles would take the place of scenery.
+        Run("WorldUnits.quiet = true");
         Run(kListen);
     }
     void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }

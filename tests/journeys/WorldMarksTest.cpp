@@ -22,7 +22,7 @@ class WorldMarks : public testing::Test {
 protected:
     void SetUp() override {
         m_game.LogIn();
-        Run("Driver.Visit('world') home = LuaHelper.GetMyCastleIdx()");
+        Run("WorldUnits.quiet = true Driver.Visit('world') home = LuaHelper.GetMyCastleIdx()");
         m_home = Map().CurTileIdx();
     }
     void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }

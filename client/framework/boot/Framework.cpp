@@ -9,6 +9,7 @@
 #include "client/network/NetworkManager.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/sprites/flipbook/SpriteAnimationManager.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/scene/Scene.h"
 
@@ -33,7 +34,7 @@ void Framework::StartUp() {
     AddManager<PathConverterManager>(ManagerType::Resource);
     AddManager<DataManager>(ManagerType::Data);
     AddManager<SceneManager>(ManagerType::Scene);
-    // TODO(sprites): AddManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
+    AddManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
 }
 
 void Framework::AddManager(ManagerType type, Engine::Handle<Engine::Component> manager) {

@@ -29,6 +29,8 @@ void SceneBase::StructureLightingInfo() {
 
     Engine::Lighting& current = Engine::Lighting::Current();
     current.lightmaps = lightMap ? *lightMap : Lightmaps();
+    current.lightmapDirections.clear();
+    current.lightmapShadowmasks.clear();
     current.ambient = Unpack(lighting->ambientColorR, lighting->ambientColorG, lighting->fambientColorB);
     current.fog = lighting->fog;
     if (!lighting->fog) return;

@@ -5,7 +5,10 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/LoginScene.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
+#include "client/scenes/show/TheTenLuckScene.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/scene/SceneObject.h"
 
@@ -18,9 +21,9 @@ void SceneManager::OnInit() {
     RegistScene<MainCityMgr>(SceneType::MainCity);
     RegistScene<OuterCityMgr>(SceneType::OuterCity);
     RegistScene<CharacterShow>(SceneType::Character);
-    // TODO(scenes): RegistScene<BattleGround>(SceneType::Battle);
-    // TODO(scenes): RegistScene<CharacterUnlock>(SceneType::UnLockLord);
-    // TODO(scenes): RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
+    RegistScene<BattleGround>(SceneType::Battle);
+    RegistScene<CharacterUnlock>(SceneType::UnLockLord);
+    RegistScene<TheTenLuckScene>(SceneType::TheTenLuck);
     CameraController::Instance().InitController();
 }
 

@@ -3,8 +3,12 @@
 #include <stdexcept>
 
 #include "client/framework/scenes/SceneManager.h"
+#include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
+#include "client/scenes/show/LordShow.h"
+#include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,6 +26,10 @@ T& SceneOf(SceneType type, std::string_view what) {
 
 CharacterShow& Show() {
     return SceneOf<CharacterShow>(SceneType::Character, "the character show");
+}
+
+TheTenLuckScene& TenLuck() {
+    return SceneOf<TheTenLuckScene>(SceneType::TheTenLuck, "the ten-draw");
 }
 
 Engine::Handle<Engine::Animator> FirstAnimator(const Engine::Handle<Engine::SceneObject>& target) {
@@ -73,6 +81,67 @@ void PlayUpAction() {
 }
 void OnCloseCharacterUI() {
     Show().OnCloseShowUI();
+}
+
+void SetUnLockCharacterShow(int characterID, int timeLineId) {
+    SceneOf<CharacterUnlock>(SceneType::UnLockLord, "the unlock").SetLoadIds(characterID, timeLineId);
+}
+
+void TheTenLuckCameraActive(bool isActive) {
+    TenLuck().EnableCamera(isActive);
+}
+void TheTenLuckPlayTimeLine(Engine::Delegate<void(bool)> callBack, float surplusTime) {
+    TenLuck().PlayTimeLine(std::move(callBack), surplusTime);
+}
+void TheTenLuckSkipTimeLine(bool isSkip) {
+    TenLuck().SkipTimeline(isSkip);
+}
+void TheTenLuckBackToOriCamera() {
+    TenLuck().BackToOriCamera();
+}
+void TheTenLuckSetCameraBrainActive(bool active) {
+    TenLuck().SetCameraBrainActive(active);
+}
+
+namespace {
+
+LordShow& Lord(const Engine::Handle<LordShow>& show) {
+    if (!show) throw std::runtime_error("the lord show is missing or has been destroyed");
+    return *show;
+}
+
+}  // namespace
+
+Engine::Handle<LordShow> InitLordShowBg(Engine::Handle<Engine::SceneObject> rootObject,
+                                        Engine::Handle<Engine::SceneObject> bgObject,
+                                        Engine::Handle<Engine::SceneObject> lightObject) {
+    if (!rootObject) throw std::runtime_error("InitLordShowBg: no root object");
+    const Engine::Handle<LordShow> show = rootObject->AddComponent<LordShow>();
+    show->InitLordShowBg(bgObject, lightObject);
+    return show;
+}
+
+void SetShowCharacter(Engine::Handle<LordShow> pLordShow, Engine::Handle<Engine::SceneObject> characterObject,
+                      bool isLordShow, bool isPlayWalk) {
+    Lord(pLordShow).SetShowCharacter(characterObject, isLordShow, isPlayWalk);
+}
+
+void EnableLordCamera(Engine::Handle<LordShow> pLordShow, bool enable) {
+    Lord(pLordShow).EnableCamera(enable);
+}
+void ClearCharacter(Engine::Handle<LordShow> pLordShow) {
+    Lord(pLordShow).ClearCharacter();
+}
+void DisposeLordShow(Engine::Handle<LordShow> pLordShow) {
+    Lord(pLordShow).Dispose();
+}
+
+void ShowCamp(const std::string& root, const std::string& path, const std::string& soliderPath) {
+    CampShow::Instance()->InitCampShow(root, path, soliderPath.empty() ? std::nullopt : std::optional(soliderPath));
+}
+
+void SetCampShowLoadStop(bool stop) {
+    CampShow::Instance()->SetCampShowLoadStop(stop);
 }
 
 void InitCharacterAction(Engine::Handle<Engine::SceneObject> target) {

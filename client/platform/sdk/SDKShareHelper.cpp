@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "client/platform/device/DeviceInfo.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/WallClock.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
@@ -12,6 +13,7 @@
 #include "engine/gui/widgets/Loader.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
@@ -138,7 +140,10 @@ Routine ZebMailScreenShotHandle(SharePlatformType platform, float width, float h
 void Set3DCarmeaRTLoader(const Vector3& position, const Vector3& eulerAngles, Gui::Loader& loader, const Action& done) {
     const Handle<SceneObject> named = Scene::Find("MainCamera");
     Camera& camera = *(named ? named : Scene::FindWithTag(Camera::kMainTag))->GetComponent<Camera>();
-    // TODO(render): switch the camera's tilt-shift filter off for this render, and back afterwards
+    // The shared picture is sharp all over.
+    const Handle<TiltShift> filter = camera.GetComponent<TiltShift>();
+    const bool filtered = filter && filter->Enabled();
+    if (filtered) filter->SetEnabled(false);
     Transform& transform = camera.GetTransform();
     const Vector3 oldPosition = transform.Position();
     const Quaternion oldRotation = transform.Rotation();
@@ -147,6 +152,7 @@ void Set3DCarmeaRTLoader(const Vector3& position, const Vector3& eulerAngles, Gu
     Show(loader, RenderOnce(camera, Screen::Width(), Screen::Height()));
     transform.SetPosition(oldPosition);
     transform.SetRotation(oldRotation);
+    if (filtered && filter) filter->SetEnabled(true);
     done();
 }
 

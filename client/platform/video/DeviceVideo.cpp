@@ -4,6 +4,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/platform/video/CgView.h"
 #include "client/resources/manager/ResourceLoader.h"
@@ -54,8 +55,8 @@ void SetStageClearMode(ClearMode mode) {
     if (const auto camera = StageCamera::Main()) camera->SetClearMode(mode);
 }
 
-void SetPostEffects([[maybe_unused]] bool active) {
-    // TODO(render): LuaHelper::SetMainCameraPostEffectsAndAfterEffect(active)
+void SetPostEffects(bool active) {
+    Tool::LuaHelper::SetMainCameraPostEffectsAndAfterEffect(active);
 }
 
 }  // namespace

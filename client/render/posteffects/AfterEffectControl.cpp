@@ -62,12 +62,12 @@ void AfterEffectControl::Reflect(Fields& fields) {
     fields("vignetteColor", vignetteColor);
     fields("grayLerp", grayLerp);
     fields("enableWhiteBalance", enableWhiteBalance);
-    fields("Temperature", Temperature);
-    fields("Tint", Tint);
+    fields("Temperature", temperature);
+    fields("Tint", tint);
     fields("afterEffectShader", afterEffectShader);
 }
 
-void AfterEffectControl::Set_GradualColor(const Color& value) {
+void AfterEffectControl::SetGradualColor(const Color& value) {
     Change(gradualColor, value, [](const Color& v) { Shader::Globals().SetColor(kGradualColor, v); });
 }
 
@@ -87,25 +87,25 @@ void AfterEffectControl::Set_vColorAdjustParam(const Vector4& value) {
     Change(vColorAdjustParam, value, [](const Vector4& v) { Shader::Globals().SetVector(kColorAdjust, v); });
 }
 
-void AfterEffectControl::Set_VignetteIntensity(const Vector2& value) {
+void AfterEffectControl::SetVignetteIntensity(const Vector2& value) {
     Change(vignetteIntensity, value,
            [](const Vector2& v) { Shader::Globals().SetVector(kVignetteIntensity, Pair(v)); });
 }
 
-void AfterEffectControl::Set_VignetteOffest(const Vector2& value) {
+void AfterEffectControl::SetVignetteOffest(const Vector2& value) {
     Change(vignetteOffest, value, [](const Vector2& v) { Shader::Globals().SetVector(kVignetteOffest, Pair(v)); });
 }
 
-void AfterEffectControl::Set_VignetteColor(const Color& value) {
+void AfterEffectControl::SetVignetteColor(const Color& value) {
     Change(vignetteColor, value, [](const Color& v) { Shader::Globals().SetColor(kVignetteColor, v); });
 }
 
-void AfterEffectControl::Set_Temperature(float value) {
-    Change(Temperature, value, [](float v) { Shader::Globals().SetFloat(kTemperature, v); });
+void AfterEffectControl::SetTemperature(float value) {
+    Change(temperature, value, [](float v) { Shader::Globals().SetFloat(kTemperature, v); });
 }
 
-void AfterEffectControl::Set_Tint(float value) {
-    Change(Tint, value, [](float v) { Shader::Globals().SetFloat(kTint, v); });
+void AfterEffectControl::SetTint(float value) {
+    Change(tint, value, [](float v) { Shader::Globals().SetFloat(kTint, v); });
 }
 
 Handle<Camera> AfterEffectControl::camera() {
@@ -128,8 +128,8 @@ void AfterEffectControl::OnEnable() {
     globals.SetVector(kVignetteIntensity, Pair(vignetteIntensity));
     globals.SetVector(kVignetteOffest, Pair(vignetteOffest));
     globals.SetColor(kVignetteColor, vignetteColor);
-    globals.SetFloat(kTemperature, enableWhiteBalance ? Temperature : 0);
-    globals.SetFloat(kTint, enableWhiteBalance ? Tint : 0);
+    globals.SetFloat(kTemperature, enableWhiteBalance ? temperature : 0);
+    globals.SetFloat(kTint, enableWhiteBalance ? tint : 0);
 }
 
 void AfterEffectControl::OnUpdate() {

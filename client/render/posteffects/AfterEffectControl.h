@@ -27,8 +27,8 @@ public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
-    const Engine::Color& _GradualColor() const { return gradualColor; }
-    void Set_GradualColor(const Engine::Color& value);
+    const Engine::Color& GradualColor() const { return gradualColor; }
+    void SetGradualColor(const Engine::Color& value);
     float _fGradualStart() const { return fGradualStart; }
     void Set_fGradualStart(float value);
     float _fGradualEnd() const { return fGradualEnd; }
@@ -37,16 +37,16 @@ public:
     void Set_fGradualExp(float value);
     const Engine::Vector4& _vColorAdjustParam() const { return vColorAdjustParam; }
     void Set_vColorAdjustParam(const Engine::Vector4& value);
-    const Engine::Vector2& _VignetteIntensity() const { return vignetteIntensity; }
-    void Set_VignetteIntensity(const Engine::Vector2& value);
-    const Engine::Vector2& _VignetteOffest() const { return vignetteOffest; }
-    void Set_VignetteOffest(const Engine::Vector2& value);
-    const Engine::Color& _VignetteColor() const { return vignetteColor; }
-    void Set_VignetteColor(const Engine::Color& value);
-    float _Temperature() const { return Temperature; }
-    void Set_Temperature(float value);
-    float _Tint() const { return Tint; }
-    void Set_Tint(float value);
+    const Engine::Vector2& VignetteIntensity() const { return vignetteIntensity; }
+    void SetVignetteIntensity(const Engine::Vector2& value);
+    const Engine::Vector2& VignetteOffest() const { return vignetteOffest; }
+    void SetVignetteOffest(const Engine::Vector2& value);
+    const Engine::Color& VignetteColor() const { return vignetteColor; }
+    void SetVignetteColor(const Engine::Color& value);
+    float Temperature() const { return temperature; }
+    void SetTemperature(float value);
+    float Tint() const { return tint; }
+    void SetTint(float value);
 
     /// Within 0.1 to 1.
     float Scale() const { return m_scale.Scale(); }
@@ -66,8 +66,8 @@ private:
     Engine::Vector2 vignetteIntensity{1, 1};
     Engine::Vector2 vignetteOffest{1, 1};
     Engine::Color vignetteColor{0, 0, 0, 1};
-    float Temperature = 0;
-    float Tint = 0;
+    float temperature = 0;
+    float tint = 0;
     std::shared_ptr<Engine::Material> afterEffectMaterial;
     Engine::Handle<Engine::Camera> m_camera;
     RenderScale m_scale;

@@ -6,6 +6,7 @@
 
 #include "client/render/shadows/EnvironmentLight.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "client/scenes/show/CharacterAction.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
@@ -349,8 +350,12 @@ void DynamicShadow::PublishFit() {
 
 bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& viewPos, Vector2& nearAndFar) {
     if (!castScene) return false;
-    // TODO(scenes): a caster with a CharacterAction takes its GetBounds(), grown by 0.1 on each axis
-    castBox.SetAABB(castScene->Position() + castBounds.center, castBounds.extents);
+    if (const Handle<CharacterAction> character = castScene->GetComponent<CharacterAction>()) {
+        const Bounds bounds = character->GetBounds();
+        castBox.SetAABB(bounds.center, bounds.extents + Vector3(kCasterMargin));
+    } else {
+        castBox.SetAABB(castScene->Position() + castBounds.center, castBounds.extents);
+    }
     if (!receiveScene) receiveScene = &GetTransform();
     receiveBox.SetAABB(receiveScene->Position() + receiveBounds.center, receiveBounds.extents);
     const Matrix4 toLight = GetTransform().WorldToLocal();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 #include "client/framework/boot/Debug.h"
 #include "client/platform/sdk/SDKPlatform.h"
@@ -125,8 +126,9 @@ std::string UpdateManager::localResVer() {
 }
 
 void UpdateManager::InGameRequestResVersion(const TextCallback& callback) {
-    for (const auto& step : GetInstance()->m_flowsList) {
-        if (auto* request = dynamic_cast<GetAppVersion*>(step.get())) request->InGameRequestResVersion(callback);
+    // Every run keeps its steps, so asking each of them would send one request and raise one answer per run so far.
+    for (const auto& step : GetInstance()->m_flowsList | std::views::reverse) {
+        if (auto* request = dynamic_cast<GetAppVersion*>(step.get())) return request->InGameRequestResVersion(callback);
     }
 }
 

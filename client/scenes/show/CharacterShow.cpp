@@ -6,6 +6,11 @@
 #include "client/camera/TouchInputController.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
+#include "client/render/shadows/ConmmanderLightController.h"
+#include "client/render/shadows/LightingAmbient.h"
+#include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -81,7 +86,8 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
     instance->GetTransform().SetParent(rootTrn, false);
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
-        // TODO(render): _avatarBloom = GetOrAddComponent<AvatarBloom> on the show camera
+        _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
+        if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
         m_CamerTransform = camera;
     }
     FitShowCamera();
@@ -89,7 +95,8 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
     m_transBGRoot = Child(instance, "BG_Root");
     if (m_transBGRoot && m_transBGRoot->ChildCount() > 0) m_goCurrBG = &m_transBGRoot->Child(0)->Owner();
     m_targetCharacter = Child(instance, "Target");
-    // TODO(render): m_LightingAmbient = the LightingAmbient of "light/Directional light"
+    if (const Handle<Transform> light = Child(instance, "light/Directional light"))
+        m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();
     if (cameras.InputController) cameras.InputController->SetEnabled(true);
     SetObjectsLightmap();
@@ -153,7 +160,8 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
     if (characterID != m_curCharacterID || isEnterScene) {
         if (Engine::Gui::Root::Exists()) SCREEN_WIDTH = Engine::Gui::Root::Instance().Width();
         const std::string path = PathConverterManager::Instance()->GetResourceFullPath(characterID);
-        if (path != m_LastModlePath) {
+        // An id without a path is a model that can't be read, never a reuse of the one shown.
+        if (path != m_LastModlePath || path.empty()) {
             ReleaseSkinSSSTaPostEffect();
             RealtimeShadowsOff();
             m_curCharacterID = characterID;
@@ -249,23 +257,25 @@ Handle<Transform> CharacterShow::LightNode(std::string_view name) const {
 }
 
 void CharacterShow::InitPostEffectsDofForZeb(Handle<Transform> body) {
-    // TODO(render): ConmmanderLightController.UpdateLightBuffer(LightNode("Directional light"), LightNode("Point
-    // light"))
+    const Handle<Transform> key = LightNode("Directional light"), second = LightNode("Point light");
+    ImageEffects::ConmmanderLightController::UpdateLightBuffer(key.Get(), second.Get());
     ReleaseSkinSSSTaPostEffect();
     RealtimeShadowsOff();
     InitSkinSSSTaPostEffect(body);
-    // TODO(render): RzShadowCaster.ChangeShadowQuality() sets the shadows for the device quality again
+    RzShadowCaster::ChangeShadowQuality();
 }
 
 void CharacterShow::InitSkinSSSTaPostEffect(Handle<Transform> body) {
     if (!body || !m_ShowCamer) return;
-    // TODO(render): SkinSSSTaPostEffect.CreateCommandBuffers(m_ShowCamer) on each such component below the body
+    for (const Handle<SkinSSSTaPostEffect>& skin : body->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+        skin->CreateCommandBuffers(m_ShowCamer);
 }
 
 void CharacterShow::ReleaseSkinSSSTaPostEffect() {
     const Handle<Transform> body = GetBodyTransform();
     if (!body) return;
-    // TODO(render): SkinSSSTaPostEffect.ClearSubsurfaceBuffer() on each such component below the body
+    for (const Handle<SkinSSSTaPostEffect>& skin : body->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+        skin->ClearSubsurfaceBuffer();
 }
 
 void CharacterShow::ReleaseEffectsSSS() {
@@ -311,8 +321,7 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
 }
 
 void CharacterShow::ChangeAmbientColor(const std::string& ambientColor) {
-    // TODO(render): m_LightingAmbient->SetAmbientColor(ambientColor), an HTML colour text
-    (void)ambientColor;
+    if (m_LightingAmbient) m_LightingAmbient->SetAmbientColor(ambientColor);
 }
 
 void CharacterShow::ChangeLightRotation(Engine::Vector3 rotation) {

@@ -20,8 +20,10 @@ class EventContext;
 
 namespace GameFramework {
 
+class AvatarBloom;
 class CharacterAction;
 class CharacterLookatShowCamera;
+class LightingAmbient;
 
 /// The hero display scene: one show set (its own camera, lights, backgrounds and an anchor) with one character model at
 /// a time under the anchor, framed in a centre or side position and turned by touch. Everything is asked for by the
@@ -178,7 +180,8 @@ protected:
     Data::LightmapsByObject lightmapData;
     Engine::Handle<Engine::SceneObject> sfx_3d_commander_level_up;
     Engine::Handle<Engine::Transform> m_Footsteps;
-    // TODO(render): _avatarBloom (AvatarBloom on the show camera) and m_LightingAmbient (LightingAmbient)
+    Engine::Handle<AvatarBloom> _avatarBloom;
+    Engine::Handle<LightingAmbient> m_LightingAmbient;
 
     bool isCharacterRotate = false;
     float lastPos_X = -1;

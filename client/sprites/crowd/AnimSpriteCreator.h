@@ -83,6 +83,8 @@ public:
     float SizeOffset() const { return offest; }
     const std::unordered_map<int, FamilyRuns>& AnimationInfoDictionary() const { return SpriteDic; }
     int ParticleCount() const { return static_cast<int>(ZEBSpritePool.size()); }
+    /// The atlases it has read. A tool that makes its frames itself hands them over here before the first sprite.
+    SpriteResourceManager& Atlases() { return resourceManager; }
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);

@@ -5,6 +5,7 @@
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "client/world/units/AnimalControl.h"
 #include "engine/base/Random.h"
 
 namespace GameFramework {
@@ -63,6 +64,20 @@ void WorldNatureObject::AfterIntoObjectPool() {
     MemoryPoolMgr::Instance().RecoverItem(std::move(m_svrData));
     RecoverObject();
     m_config = {};
+}
+
+void WorldNatureObject::AfterInstanceGObj() {
+    if (m_config.animal == 0 || !objBufferItem || !objBufferItem->refTrans) return;
+    Data::WorldConfigKVMgr& settings = WorldContent::Settings();
+    const auto walkers = settings.GetIntArrValue("ANIMAL_CAN_PATROL_IDS");
+    if (std::ranges::find(walkers, static_cast<int32_t>(m_config.id)) == walkers.end()) return;
+    animalCtl = objBufferItem->RefAnimalCtl();
+    if (!animalCtl) animalCtl = objBufferItem->refTrans->Owner().AddComponent<AnimalControl>();
+    animalCtl->RestartPatrol(static_cast<int>(m_config.id) == settings.GetIntValue("DRAGON_PRB_ID", 661));
+}
+
+void WorldNatureObject::BeforeRecover() {
+    if (const auto animal = std::exchange(animalCtl, nullptr)) animal->StopPatrol();
 }
 
 bool WorldNatureObject::IsMapTile() const {

@@ -39,11 +39,14 @@ public:
     int GetCurIdx() const;
 
 private:
-    // TODO(world): AfterInstanceGObj and BeforeRecover start and stop the AnimalControl of "ANIMAL_CAN_PATROL_IDS"
+    /// Animals among "ANIMAL_CAN_PATROL_IDS" wander while they are shown.
+    void AfterInstanceGObj() override;
+    void BeforeRecover() override;
     float ChooseHeight() const;
 
     std::unique_ptr<WorldNature> m_svrData;
     Data::CWorld2object m_config;
+    Engine::Handle<AnimalControl> animalCtl;
 };
 
 }  // namespace GameFramework

@@ -8,12 +8,31 @@
 #include "client/world/OuterCityMgrBase.h"
 #include "client/world/objects/WorldObjectBase.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "client/world/units/AnimalControl.h"
+#include "client/world/units/MarchControl.h"
+#include "client/world/units/RebelsControl.h"
 #include "engine/base/Time.h"
 
 namespace GameFramework {
 
 using namespace Engine;
 using PoolBuffer = WorldGObjPool::PoolBuffer;
+
+Handle<MarchControl> BufferItem::RefMarchCtl() {
+    return Cached(m_refMarchCtl);
+}
+
+Handle<MonsterControl> BufferItem::RefMonsterCtl() {
+    return Cached(m_refMonsterCtl);
+}
+
+Handle<AnimalControl> BufferItem::RefAnimalCtl() {
+    return Cached(m_refAnimalCtl);
+}
+
+Handle<RebelsControl> BufferItem::RefRebelsCtl() {
+    return Cached(m_refRebelsCtl);
+}
 
 namespace {
 

@@ -12,6 +12,11 @@
 
 namespace GameFramework {
 
+class AnimalControl;
+class MarchControl;
+class MonsterControl;
+class RebelsControl;
+
 /// Keeps the world map's spare scene objects, parked out of sight in named buffers, and disposes of those that stay
 /// idle. There is one, on the map's objects root.
 class WorldGObjPool : public Engine::ScriptComponent {
@@ -36,7 +41,10 @@ public:
             /// Each is empty when the object has none.
             Engine::Handle<Engine::MeshRenderer> RefMeshRender() { return Cached(m_refMeshRender); }
             Engine::Handle<Engine::BoxCollider> RefCollider() { return Cached(m_refCollider); }
-            // TODO(world): RefMarchCtl, RefMonsterCtl, RefAnimalCtl and RefRebelsCtl
+            Engine::Handle<MarchControl> RefMarchCtl();
+            Engine::Handle<MonsterControl> RefMonsterCtl();
+            Engine::Handle<AnimalControl> RefAnimalCtl();
+            Engine::Handle<RebelsControl> RefRebelsCtl();
             std::vector<std::shared_ptr<Engine::Material>>& Materials() { return m_materials; }
 
             /// Destroys the scene object.
@@ -56,6 +64,10 @@ public:
 
             Engine::Handle<Engine::MeshRenderer> m_refMeshRender;
             Engine::Handle<Engine::BoxCollider> m_refCollider;
+            Engine::Handle<MarchControl> m_refMarchCtl;
+            Engine::Handle<MonsterControl> m_refMonsterCtl;
+            Engine::Handle<AnimalControl> m_refAnimalCtl;
+            Engine::Handle<RebelsControl> m_refRebelsCtl;
             std::vector<std::shared_ptr<Engine::Material>> m_materials;
         };
 

@@ -1,5 +1,7 @@
 #include "engine/gui/display/Canvas.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageTexture.h"

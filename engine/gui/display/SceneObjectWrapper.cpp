@@ -1,5 +1,7 @@
 #include "engine/gui/display/SceneObjectWrapper.h"
 
+#include <utility>
+
 #include "engine/graphics/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/display/Stage.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/gui/Timers.h"

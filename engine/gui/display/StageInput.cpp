@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/gui/display/Stage.h"

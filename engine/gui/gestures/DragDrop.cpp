@@ -1,5 +1,7 @@
 #include "engine/gui/gestures/DragDrop.h"
 
+#include <utility>
+
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/packages/ObjectFactory.h"
 #include "engine/gui/packages/Package.h"

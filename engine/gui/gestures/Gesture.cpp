@@ -1,5 +1,7 @@
 #include "engine/gui/gestures/Gesture.h"
 
+#include <utility>
+
 namespace Engine::Gui {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/gui/gestures/LongPressGesture.h"
 
+#include <utility>
+
 #include "engine/gui/display/Stage.h"
 
 namespace Engine::Gui {

@@ -1,6 +1,7 @@
 #include "engine/gui/packages/Package.h"
 
 #include <deque>
+#include <utility>
 
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/TextAsset.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/packages/PackageItem.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/packages/Package.h"

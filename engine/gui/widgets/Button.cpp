@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Button.h"
 
+#include <utility>
+
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Controller.h"
 #include "engine/gui/widgets/Properties.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Controller.h"
 
+#include <utility>
+
 #include "engine/gui/widgets/Properties.h"
 
 namespace Engine::Gui {

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Graph.h"
 
+#include <utility>
+
 #include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/Properties.h"
 

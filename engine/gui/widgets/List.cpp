@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/List.h"
 
+#include <utility>
+
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/gui/widgets/Properties.h"

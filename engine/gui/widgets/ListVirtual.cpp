@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/gui/widgets/List.h"
 #include "engine/gui/widgets/ScrollPane.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Loader.h"
 
+#include <utility>
+
 #include "engine/assets/BuiltInResources.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/UIConfig.h"

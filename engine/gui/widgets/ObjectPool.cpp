@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/ObjectPool.h"
 
+#include <utility>
+
 #include "engine/gui/packages/Package.h"
 
 namespace Engine::Gui {

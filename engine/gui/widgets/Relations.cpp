@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Relations.h"
 
+#include <utility>
+
 #include "engine/gui/widgets/Component.h"
 
 namespace Engine::Gui {

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/RichTextField.h"
 
+#include <utility>
+
 #include "engine/base/Text.h"
 #include "engine/gui/display/Container.h"
 #include "engine/gui/packages/ObjectFactory.h"

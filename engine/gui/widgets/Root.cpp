@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Root.h"
 
+#include <utility>
+
 #include "engine/gui/UIConfig.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Graph.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/ScrollPane.h"
 
+#include <utility>
+
 #include "engine/gui/display/ShapeDisplay.h"
 #include "engine/gui/display/Stage.h"
 

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/TextField.h"
 
+#include <utility>
+
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Properties.h"
 

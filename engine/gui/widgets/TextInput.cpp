@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/TextInput.h"
 
+#include <utility>
+
 #include "engine/base/Text.h"
 #include "engine/gui/display/ShapeDisplay.h"
 #include "engine/gui/display/Stage.h"

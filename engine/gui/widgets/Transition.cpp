@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Transition.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/gui/UIConfig.h"
 #include "engine/gui/widgets/Component.h"

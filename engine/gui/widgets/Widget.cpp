@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Widget.h"
 
+#include <utility>
+
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/packages/PackageItem.h"

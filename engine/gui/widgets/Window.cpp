@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/Window.h"
 
+#include <utility>
+
 #include "engine/gui/widgets/Root.h"
 
 namespace Engine::Gui {

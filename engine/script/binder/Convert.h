@@ -186,6 +186,35 @@ template <class T>
 inline constexpr TypeDescriptor kObjectType{TypeKind::Object, &typeid(T),
                                             ObjectReference::CastOf<std::remove_const_t<T>>()};
 
+template <class T>
+inline constexpr bool IsSharedPointer = false;
+template <class T>
+inline constexpr bool IsSharedPointer<std::shared_ptr<T>> = true;
+
+template <class T>
+struct PointerTarget;
+template <class T>
+struct PointerTarget<T*> {
+    using type = T;
+};
+template <class T>
+struct PointerTarget<std::shared_ptr<T>> {
+    using type = T;
+};
+
+/// A pointer parameter that takes nil, or a destroyed object, as null: `void Show(OrNil<Widget*> over)`. As a parameter
+/// a bare pointer refuses both (see `Parameter`); elsewhere, as a result or a delegate's argument, nil is null.
+template <class P>
+struct OrNil {
+    OrNil() = default;
+    OrNil(P pointer) : value(std::move(pointer)) {}
+    operator const P&() const { return value; }
+    explicit operator bool() const { return static_cast<bool>(value); }
+    auto operator->() const { return &*value; }
+
+    P value{};
+};
+
 /// Nil and a destroyed object read as null.
 template <class T>
 struct Convert<T*> {

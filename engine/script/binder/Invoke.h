@@ -48,6 +48,66 @@ requires(!OutputParameter<P>) struct Parameter<P> {
     }
 };
 
+/// A bare pointer or shared pointer refuses nil and a destroyed object, so that no function is handed a null that it
+/// does not test. A parameter that means "none" by nil says so with `OrNil`.
+template <class P>
+requires(!MutableReference<P> && (std::is_pointer_v<Plain<P>> || IsSharedPointer<Plain<P>>)) struct Parameter<P> {
+    using Object = typename PointerTarget<Plain<P>>::type;
+    using Stored = Plain<P>;
+    static constexpr TypeDescriptor kType = kObjectType<Object>;
+    static Stored Read(lua_State* lua, int index, Strictness) {
+        auto* object = static_cast<Object*>(Stack::ReadAddress(lua, index, kType));
+        if constexpr (std::is_pointer_v<Stored>) {
+            return object;
+        } else {
+            return Stored(Stack::ReadOwner(lua, index), object);
+        }
+    }
+};
+
+template <class P>
+requires(!MutableReference<P>) struct Parameter<OrNil<P>> : Convert<P> {
+    using Stored = P;
+};
+
+template <class P>
+requires(!MutableReference<P>) struct Parameter<const OrNil<P>&> : Parameter<OrNil<P>> {
+};
+
+/// The parameter type `P` becomes when it takes nil.
+template <class P>
+struct NilTaking {
+    using type = P;
+};
+
+template <class P>
+requires(!MutableReference<P> && (std::is_pointer_v<Plain<P>> || IsSharedPointer<Plain<P>>)) struct NilTaking<P> {
+    using type = OrNil<Plain<P>>;
+};
+
+template <auto F>
+struct TakingNil;
+
+template <class R, class C, class... P, R (C::*F)(P...)>
+struct TakingNil<F> {
+    static R Call(C& self, typename NilTaking<P>::type... arguments) { return (self.*F)(arguments...); }
+};
+
+template <class R, class C, class... P, R (C::*F)(P...) const>
+struct TakingNil<F> {
+    static R Call(const C& self, typename NilTaking<P>::type... arguments) { return (self.*F)(arguments...); }
+};
+
+template <class R, class... P, R (*F)(P...)>
+struct TakingNil<F> {
+    static R Call(typename NilTaking<P>::type... arguments) { return F(arguments...); }
+};
+
+/// A function whose pointer parameters all take nil as null, for binding one that tests them:
+/// `.Function("HidePopup", TakesNil<&Root::HidePopup>)`.
+template <auto F>
+inline constexpr auto TakesNil = &TakingNil<F>::Call;
+
 template <class... P>
 inline constexpr std::array<const TypeDescriptor*, sizeof...(P)> kTypes{&Parameter<P>::kType...};
 
@@ -149,12 +209,21 @@ struct Arguments<std::index_sequence<I...>, P...> : Argument<I, P>... {
     }
 };
 
+/// Saves a function without overloads one indirect call, which is a good part of what a binding adds.
+template <class A, class F, class R>
+int CallDirect(lua_State* lua) {
+    return Guarded(lua, [lua] {
+        return A::template Invoke<F, R>(lua, *static_cast<const Callable*>(lua_touserdata(lua, lua_upvalueindex(1))));
+    });
+}
+
 /// Erases a function that is called as `R(P...)`.
 template <class R, class... P, class F>
 Callable Erase(F function) {
     static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(Callable::target),
                   "a bound lambda may capture only a few pointers or numbers");
-    Callable callable{&Arguments<std::index_sequence_for<P...>, P...>::template Invoke<F, R>, &kSignature<R(P...)>};
+    using A = Arguments<std::index_sequence_for<P...>, P...>;
+    Callable callable{&A::template Invoke<F, R>, &CallDirect<A, F, R>, &kSignature<R(P...)>};
     new (callable.target) F(function);
     return callable;
 }

@@ -29,14 +29,17 @@ public:
         return AddConstructor({MakeCallable(overloads)...});
     }
 
-    /// A field or a static variable, which scripts may also write unless it is const.
+    /// A field or a static variable, which scripts may also write unless it is const. A pointer field may be set to
+    /// nil, as whatever reads it must already allow for null.
     template <class V, class C>
     requires(!std::is_function_v<V>) ScopeBinder& Variable(std::string_view name, V C::*field) {
         if constexpr (std::is_const_v<V>) {
             return ReadOnly(name, field);
         } else {
-            return AddVariable(name, Getter(field),
-                               Erase<void, C&, V>([field](C& object, V value) { object.*field = std::move(value); }));
+            using Value = typename NilTaking<V>::type;
+            return AddVariable(name, Getter(field), Erase<void, C&, Value>([field](C& object, Value value) {
+                                   object.*field = static_cast<V>(std::move(value));
+                               }));
         }
     }
 
@@ -45,8 +48,10 @@ public:
         if constexpr (std::is_const_v<V>) {
             return ReadOnly(name, variable);
         } else {
-            return AddVariable(name, Getter(variable),
-                               Erase<void, V>([variable](V value) { *variable = std::move(value); }));
+            using Value = typename NilTaking<V>::type;
+            return AddVariable(name, Getter(variable), Erase<void, Value>([variable](Value value) {
+                                   *variable = static_cast<V>(std::move(value));
+                               }));
         }
     }
 

@@ -12,6 +12,8 @@ struct Callable {
     using Invoker = int (*)(lua_State*, const Callable&);
 
     Invoker invoke = nullptr;
+    /// The same as a Lua function whose first upvalue is this callable, for a name without overloads.
+    lua_CFunction direct = nullptr;
     const Signature* signature = nullptr;
     Strictness strictness = Strictness::Lenient;
     alignas(void*) std::byte target[3 * sizeof(void*)] = {};

@@ -266,7 +266,8 @@ void MakeMetatable(lua_State* lua, Scope& scope) {
 
 void PushFunction(lua_State* lua, const Member& member) {
     if (member.overloads.size() == 1) {
-        PushClosure(lua, Guard<CallOnly>, &member.overloads.front());
+        const Callable& only = member.overloads.front();
+        PushClosure(lua, only.direct ? only.direct : Guard<CallOnly>, &only);
     } else {
         PushClosure(lua, Guard<CallOverloaded>, &member);
     }

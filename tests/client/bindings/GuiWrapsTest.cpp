@@ -112,7 +112,7 @@ TEST_F(GuiWrapsTest, ScriptsExtendComponentsAndWindows) {
 
 TEST_F(GuiWrapsTest, BadArgumentsAreScriptErrors) {
     lua.DoString("card = New('Card') cycle = {} cycle[1] = cycle");
-    ExpectErrors(lua, {{"card:AddChild(nil)", "child"},
+    ExpectErrors(lua, {{"card:AddChild(nil)", "Gui.Widget expected, got nil"},
                        {"card:AddChild(root)", "child"},
                        {"card:GetChildAt(7)", "LuaState:1:"},
                        {"card:AddRelation(nil, Gui.RelationType.Size)", "Gui.Widget expected"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/AvatarBloom.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
@@ -97,6 +99,26 @@ TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
     EXPECT_GT(Brightness(At(0.9f, 0.9f)), 0.01f) << "one texel of the average fills the screen";
 }
 
+TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    bloom->Threshold = 0.5f;
+    Frame();
+    EXPECT_FALSE(bloom->Enabled()) << "off at Low";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_TRUE(bloom->Enabled());
+    EXPECT_TRUE(bloom->needScale);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "Middle only scales";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    EXPECT_FALSE(bloom->needScale);
+    EXPECT_EQ(bloom->Scale(), 1);
+    Frame();
+    SavePicture("avatar-bloom");
+    EXPECT_GT(Brightness(At(0.4f, 0)), 0.1f) << "High blooms";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     const auto object = SceneObject::Create("Camera");
     const auto after = object->AddComponent<AfterEffectControl>();
@@ -111,7 +133,7 @@ TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     after->Set_fGradualStart(0.5f);
     EXPECT_EQ(globals.GetFloat("_fGradualStart"), 0.5f);
 
-    after->Set_Temperature(0.3f);
+    after->SetTemperature(0.3f);
     EXPECT_FLOAT_EQ(globals.GetFloat("_Temperature"), 0.3f) << "pushed without the white balance too";
     after->SetEnabled(false);
     after->SetEnabled(true);

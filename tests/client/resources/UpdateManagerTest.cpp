@@ -234,8 +234,12 @@ TEST_F(UpdateTest, AFreshInstallAsksAndDownloadsAndLaterStartsFetchOnlyWhatChang
     EXPECT_EQ(CountSoundFiles(), kChapters) << "the old chapter is gone";
 
     int replies = 0;
+    versions.ClearRequests();
     UpdateManager::InGameRequestResVersion([&](const std::string&) { ++replies; });
-    EXPECT_TRUE(client->pilot.Until([&] { return replies == 2; })) << "one for each run";
+    EXPECT_TRUE(client->pilot.Until([&] { return replies == 1; }));
+    client->pilot.Frames(30);
+    EXPECT_EQ(replies, 1) << "one answer, however many runs there were";
+    EXPECT_EQ(versions.Requests().size(), 1u);
 }
 
 TEST_F(UpdateTest, EveryProfileReadsItsOwnKindOfPackage) {

@@ -181,6 +181,20 @@ TEST_F(GuiDrawing, LinesBreakBetweenWordsAndNotBeforePunctuation) {
     }
 }
 
+TEST_F(GuiDrawing, ATextInputShowsOnlyWhatFitsItsBox) {
+    Show(R"({"children": [{"name": "in", "input": "WWWWWWWWWWWWWWWWWWWW", "at": [20, 20], "size": [60, 30]}]})");
+    Frames(1);
+    EXPECT_GT(Count({20, 20, 62, 30}, kWhite), 20);
+    EXPECT_EQ(Count({82, 0, 238, 240}, kWhite), 0);
+
+    // Typing at the end scrolls the text, still inside the box.
+    Tap({50, 35});
+    Press(Engine::Key::End);
+    Type("M");
+    EXPECT_GT(Count({20, 20, 62, 30}, kWhite), 20);
+    EXPECT_EQ(Count({0, 0, 20, 240}, kWhite) + Count({82, 0, 238, 240}, kWhite), 0);
+}
+
 TEST_F(GuiDrawing, TextIsAlignedShrunkAndGivenPicturesAndLinks) {
     Show(R"({"children": [
         {"text": "H", "size": [100, 100], "align": "right", "verticalAlign": "bottom"},

@@ -29,6 +29,7 @@ struct Lamp : Object {
     int64_t serial = 0;
     Fuel fuel = Fuel::Oil;
     Wick wick;
+    std::shared_ptr<Lamp> spare;
     std::vector<int> marks;
     Delegate<void(int, const std::string&)> onLit;
     static inline int count = 0;
@@ -49,6 +50,10 @@ struct Candle {
     std::vector<int> drips{4};
 };
 
+std::string KindOf(const Lamp* lamp) {
+    return lamp ? lamp->Kind() : "none";
+}
+
 void Split(int value, int& high, int& low) {
     high = value / 10;
     low = value % 10;
@@ -68,6 +73,7 @@ protected:
             .Variable("serial", &Lamp::serial)
             .Variable("fuel", &Lamp::fuel)
             .Variable("wick", &Lamp::wick)
+            .Variable("spare", &Lamp::spare)
             .Variable(
                 "marks", [](Lamp & lamp) -> auto& { return lamp.marks; })
             .Variable("onLit", &Lamp::onLit)
@@ -100,7 +106,10 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
         .Function("bytes", [](const Bytes& value) { return value; })
         .Function("sum", [](const std::vector<int>& values) { return values.at(0) + values.at(1); })
         .Function("count", [](int, const Rest& rest) { return static_cast<int>(rest.values.size()); })
-        .Function("kind", [](const std::shared_ptr<Lamp>& any) { return any ? any->Kind() : "none"; })
+        .Function("kind", [](OrNil<std::shared_ptr<Lamp>> any) { return any ? any->Kind() : "none"; })
+        .Function("light", [](const std::shared_ptr<Lamp>& lamp) { return lamp->Kind(); })
+        .Function("snuff", [](Lamp* lamp) { return lamp->Kind(); })
+        .Function("kindOf", TakesNil<&KindOf>)
         .Function("split", Split);
     ExpectValues(
         lua, {
@@ -110,6 +119,7 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
                  {"vector(Vector2.New(1, 2)), vector{z = 3}", "(1, 2, 0),(0, 0, 3)"},
                  {"big(5.9), Runtime.isint64(big(1)), #bytes('a\\0b')", "5,true,3"},
                  {"sum{3, 4}, count(1, nil, 'x', nil), kind(lamp), kind(nil), split(42)", "7,3,lantern,none,4,2"},
+                 {"kindOf(lamp), kindOf(), snuff(lamp)", "lantern,none,lantern"},
              });
     ExpectErrors(lua, {
                           {"int(0/0)", "no integer representation"},
@@ -123,6 +133,9 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
                           {"lamp.Kind(io.stdout)", "Shop.Lamp expected, got userdata"},
                           {"lamp.Kind(newproxy())", "got userdata"},
                           {"lamp.Kind()", "got no value"},
+                          // A bare pointer never reaches its function as null.
+                          {"light(nil)", "bad argument #1 (Shop.Lamp expected, got nil)"},
+                          {"snuff()", "bad argument #1 (Shop.Lamp expected, got no value)"},
                       });
 }
 
@@ -132,6 +145,11 @@ TEST_F(BinderTest, VariablesAreLiveInheritedAndStrict) {
     EXPECT_EQ(lamp->fuel, Fuel::Gas);
     ++Lamp::count;
     ExpectValues(lua, {{"Shop.Lamp.count, lamp.count, lamp.serial, Shop.Lantern.KB, lamp.nothing", "4,4,9,1024,nil"}});
+    // A pointer field may be emptied.
+    lua.DoString("lamp.spare = Shop.Lantern.New(2)");
+    EXPECT_EQ(lamp->spare->brightness, 2.0f);
+    lua.DoString("lamp.spare = nil");
+    EXPECT_FALSE(lamp->spare);
     ExpectErrors(lua, {
                           {"lamp.brightness = '1'", "number expected, got string"},
                           {"lamp.lit = 1", "boolean expected"},

@@ -7,6 +7,7 @@ require "Common.GuideManager"
 require "Scenes.Scenes"
 require "Scenes.City"
 require "Scenes.World"
+require "Scenes.WorldUnits"
 require "Hud.Hud"
 
 Game = {}

@@ -21,4 +21,12 @@ return {
     { id = 5107, type = GRASS, name = "mountain" },
     { id = 5108, type = SNOW, name = "snowy_mountain" },
     { id = 5120, type = COMMON, name = "castle" },
+    { id = 5121, type = COMMON, name = "march" },
+    { id = 5122, type = COMMON, name = "wolf" },
+    { id = 5123, type = COMMON, name = "rebels" },
+
+    -- The soldiers of marches, by the atlas that draws them.
+    { id = 5201, type = COMMON, name = "world_saber" },
+    { id = 5202, type = COMMON, name = "world_spear" },
+    { id = 5203, type = COMMON, name = "world_march_carriage" },
 }

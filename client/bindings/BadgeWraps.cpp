@@ -1,0 +1,68 @@
+#include "client/bindings/LuaHelperTheme.h"
+#include "client/bindings/Wraps.h"
+#include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
+#include "client/world/badge/BadgeAnimatorManager.h"
+#include "client/world/badge/GuildBadge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+using namespace GameFramework;
+
+void GameFramework_GuildBadgeWrap::Register(Binder& lua) {
+    using Self = GuildBadge;
+    lua.Class<Self>("GuildBadge")
+        .Function("HasShareBadge", &Self::HasShareBadge)
+        .Function("SetShareBadge", &Self::SetShareBadge)
+        .Function("DestroyShareBadge", &Self::DestroyShareBadge)
+        .Function("SetBadgeParam", &Self::SetBadgeParam)
+        .Function("SetPatternColor",
+                  [](Self& self, const Vector3& color) { self.SetPatternColor(color.x, color.y, color.z); })
+        .Function("SetframeColor",
+                  [](Self& self, const Vector3& color) { self.SetframeColor(color.x, color.y, color.z); })
+        .Function("Dispose", &Self::Dispose)
+        .New(Construct<Self>, Construct<Self, Handle<SceneObject>>);
+    // What `LuaEngineCompomentHelp.m_BadgeAniMgr` gives the scripts.
+    lua.Class<BadgeAnimatorManager>("BadgeAnimatorManager")
+        .ReadOnly("BadgeState", [](const BadgeAnimatorManager& self) { return static_cast<int>(self.BadgeState()); });
+}
+
+void GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(Binder& lua) {
+    using Self = LuaEngineCompomentHelp;
+    lua.Class<Self, ScriptComponent>("LuaEngineCompomentHelp")
+        .Function("SetAnimatorEnable", &Self::SetAnimatorEnable)
+        .Function("PlayEff", &Self::PlayEff)
+        .Function("SetAnimatorTrigger", &Self::SetAnimatorTrigger)
+        .Function("ResetAnimatorTrigger", &Self::ResetAnimatorTrigger)
+        .Function("SetAnimatorBool", &Self::SetAnimatorBool)
+        .Function("GetIsPlayAnimatorName", &Self::GetIsPlayAnimatorName)
+        .Function("GetAnimationClipLengthByName", &Self::GetAnimationClipLengthByName)
+        .Function("AnimatorPlay", Overload<const std::string&>(&Self::AnimatorPlay),
+                  Overload<const std::string&, int, float>(&Self::AnimatorPlay))
+        .Function("AnimatorPlaySpeed", &Self::AnimatorPlaySpeed)
+        .Function("AddAnimationEventByClipName", &Self::AddAnimationEventByClipName)
+        .Function("AddAnimationEvent", &Self::AddAnimationEvent)
+        .Function("SetMaterialProperty", &Self::SetMaterialProperty)
+        .Function("SetMaterialColor", &Self::SetMaterialColor)
+        .Function("SetAnimatorProperty", &Self::SetAnimatorProperty)
+        .Function("ShowThrowParabola", &Self::ShowThrowParabola)
+        .Function("StartUnlockBadgeAnimator", &Self::StartUnlockBadgeAnimator)
+        .Function("StartLockBadgeAnimator", &Self::StartLockBadgeAnimator)
+        .Function("LockBadgeJumpintToRestore2", &Self::LockBadgeJumpintToRestore2)
+        .Function("EndRotate", &Self::EndRotate)
+        .Function("SetBadgeDissolveProgress", &Self::SetBadgeDissolveProgress)
+        .Function("StartBadgeDissolve", &Self::StartBadgeDissolve)
+        .Function("AddBadgeDissolveEvent", &Self::AddBadgeDissolveEvent)
+        .ReadOnly("m_BadgeAniMgr", &Self::m_BadgeAniMgr);
+}
+
+namespace {
+
+const LuaHelperTheme kEngineHelp([](ScopeBinder helper) {
+    helper.Function("AddLuaEngineCompomentHelp", [](Handle<SceneObject> target) {
+        Handle<LuaEngineCompomentHelp> help = target->GetComponent<LuaEngineCompomentHelp>();
+        return help ? help : target->AddComponent<LuaEngineCompomentHelp>();
+    });
+});
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "client/bindings/Wraps.h"
+#include "client/world/units/MarchControl.h"
+#include "client/world/units/MarchFightControl.h"
+#include "client/world/units/MonsterControl.h"
+#include "client/world/units/RebelsControl.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+using namespace GameFramework;
+
+namespace {
+
+using Positions = std::optional<std::vector<Vector2>>;
+
+std::vector<Vector2> Or(const Positions& positions) {
+    return positions ? *positions : std::vector<Vector2>{};
+}
+
+}  // namespace
+
+void GameFramework_RebelsControlWrap::Register(Binder& lua) {
+    using Self = RebelsControl;
+    lua.Class<RebelAnimData>("RebelAnimData")
+        .Variable("soldierTrans", &RebelAnimData::soldierTrans)
+        .Variable("patrolSpeed", &RebelAnimData::patrolSpeed)
+        .Variable("patrolRadius", &RebelAnimData::patrolRadius)
+        .Variable("patrolIdleTimeRange", &RebelAnimData::patrolIdleTimeRange)
+        .Variable("spriteSize", &RebelAnimData::spriteSize)
+        .Variable("speed", &RebelAnimData::speed)
+        .Variable("spriteNameStr", &RebelAnimData::spriteNameStr)
+        .Variable("soldierAnim", &RebelAnimData::soldierAnim)
+        .ReadOnly("HasObj", &RebelAnimData::HasObj);
+    lua.Class<Self, ScriptComponent>("RebelsControl")
+        .Function("ShowSoldiers", &Self::ShowSoldiers)
+        .Function("CreateSoliders", &Self::CreateSoliders)
+        .Function("ClearSoliders", &Self::ClearSoliders)
+        .Function("EndFight", &Self::EndFight)
+        .Function("StopAll", &Self::StopAll)
+        .Function(
+            "ChangeState", [](Self& self, int next) { self.ChangeState(next); },
+            [](Self& self, RebelsBehaviorState next, int loop) { self.ChangeState(next, loop); },
+            [](Self& self, int next, int loop) { self.ChangeState(next, loop); })
+        .Variable("state", &Self::state)
+        .Variable("spriteName", &Self::spriteName)
+        .Variable("animDatas", &Self::animDatas)
+        .ReadOnly("AtkDuration", [](const Self&) { return Self::AtkDuration; });
+    lua.Enumeration<RebelsBehaviorState>("RebelsBehaviorState", {{"Idle", RebelsBehaviorState::Idle},
+                                                                 {"Attack", RebelsBehaviorState::Attack},
+                                                                 {"Patroling", RebelsBehaviorState::Patroling},
+                                                                 {"Dead", RebelsBehaviorState::Dead},
+                                                                 {"Dispose", RebelsBehaviorState::Dispose}});
+}
+
+void GameFramework_MonsterControlWrap::Register(Binder& lua) {
+    using Self = MonsterControl;
+    lua.Class<Self, ScriptComponent>("MonsterControl")
+        .Function("SetMoveHudAction", &Self::SetMoveHudAction)
+        .Function("StopAll", &Self::StopAll)
+        .Function("Reset", &Self::Reset)
+        .Function("RotationForce", &Self::RotationForce)
+        .Function("StartPatrol", &Self::StartPatrol)
+        .Function("StartFight", &Self::StartFight)
+        .Function("EndFight", &Self::EndFight)
+        .Function("PlayDead", &Self::PlayDead)
+        .ReadOnly("patrolSpeed", &Self::patrolSpeed)
+        .ReadOnly("patrolRadius", &Self::patrolRadius)
+        .Variable("state", &Self::state)
+        .Variable("animator", &Self::animator)
+        .Variable("patrolCenterPos", &Self::patrolCenterPos)
+        .Variable("actionHandle", &Self::actionHandle)
+        .Variable("hudHandler", &Self::hudHandler)
+        .ReadOnly("MonsterPosIdx", &Self::MonsterPosIdx)
+        .ReadOnly("MarchID", &Self::MarchID);
+    lua.Enumeration<MonsterBehaviorState>("MonsterBehaviorState", {{"Idle", MonsterBehaviorState::Idle},
+                                                                   {"Attack", MonsterBehaviorState::Attack},
+                                                                   {"Patroling", MonsterBehaviorState::Patroling},
+                                                                   {"March", MonsterBehaviorState::March},
+                                                                   {"Dispose", MonsterBehaviorState::Dispose}});
+}
+
+void GameFramework_MarchControlWrap::Register(Binder& lua) {
+    using Self = MarchControl;
+    using Texts = const std::vector<std::string>&;
+    lua.Class<Self, ScriptComponent>("MarchControl")
+        .Function("InitSoliders", Overload<Texts, Texts>(&Self::InitSoliders),
+                  Overload<const std::string&, const std::string&>(&Self::InitSoliders))
+        .Function("ReInit", &Self::ReInit)
+        .Function("ShowResource", &Self::ShowResource)
+        .Function("ShowSolider", &Self::ShowSolider)
+        .Function("CreateSoliders", &Self::CreateSoliders)
+        .Function("PreChangeMarch", &Self::PreChangeMarch)
+        .Function("Recover", &Self::Recover)
+        .Function("SetNeedMove", &Self::SetNeedMove)
+        .Function("StartMarch", &Self::StartMarch)
+        .Function(
+            "StartLineup",
+            [](Self& self, const Vector3& centre, const Positions& positions, int atkTime, int64_t marchID) {
+                self.StartLineup(centre, Or(positions), atkTime, marchID);
+            },
+            [](Self& self, float x, float y, float z, const Positions& positions, int atkTime, int64_t marchID) {
+                self.StartLineup(x, y, z, Or(positions), atkTime, marchID);
+            })
+        .Function("GetEffectPosition", &Self::GetEffectPosition)
+        .Variable("lastWorldPosition", &Self::lastWorldPosition)
+        .ReadOnly("ObjTrans", &Self::ObjTrans)
+        .Variable("MarchID", &Self::MarchID, &Self::SetMarchID);
+}
+
+void GameFramework_MarchFightControlWrap::Register(Binder& lua) {
+    using Self = MarchFightControl;
+    lua.Class<Self>("MarchFightControl")
+        .Function("StartLineup",
+                  // A script hands the sprites over as a list, slot 1 first.
+                  [](Self& self, const Vector3& centre, const Positions& positions,
+                     const std::vector<std::shared_ptr<AnimSprite>>& sprites, int atkTime, int64_t marchID) {
+                      Self::Soldiers soldiers;
+                      for (size_t slot = 0; slot < sprites.size(); ++slot) soldiers.emplace(slot + 1, sprites[slot]);
+                      self.StartLineup(centre, Or(positions), soldiers, atkTime, marchID);
+                  })
+        .Function("IsFighting", &Self::IsFighting)
+        .Function("IsFightingByMarchID", &Self::IsFightingByMarchID)
+        .Function("DelMarchInFightList", &Self::DelMarchInFightList)
+        .Function("FightMarchCount", &Self::FightMarchCount)
+        .Function("DelMarchFight", &Self::DelMarchFight)
+        .Function("Clear", &Self::Clear)
+        .New(Construct<Self>)
+        .ReadOnly("Instance", &Self::Instance);
+}

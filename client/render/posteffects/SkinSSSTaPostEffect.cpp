@@ -1,0 +1,136 @@
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SeparableSSS.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshData.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<SkinSSSTaPostEffect> kRegistered;
+const PropertyId SceneColorID("_SceneColor"), SceneColorID_SP("_SceneColor_SP"), KernelId("_Kernel"),
+    SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex");
+
+/// The colour's channels as they are: from 0 to 1.
+Vector3 Channels(const Color& color) {
+    return {color.r, color.g, color.b};
+}
+
+}  // namespace
+
+const std::shared_ptr<Mesh>& SkinSSSTaPostEffect::ScreenQuad() {
+    static const std::shared_ptr<Mesh> quad = [] {
+        MeshData data;
+        data.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        data.uvs[0] = {{0, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}};
+        data.indices = {0, 1, 2, 0, 2, 3};
+        return Mesh::Create(std::move(data));
+    }();
+    return quad;
+}
+
+void SkinSSSTaPostEffect::Reflect(Fields& fields) {
+    fields("SubsurfaceScaler", SubsurfaceScaler);
+    fields("_SceneDepth", sceneDepth);
+    fields("SubsurfaceColor", SubsurfaceColor);
+    fields("SubsurfaceFalloff", SubsurfaceFalloff);
+    fields("SSSSshader", SSSSshader);
+}
+
+void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
+    if (!SSSSshader) SSSSshader = Hzn::Framework::Managers::ShaderMgr::Find("Hidden/ZebSkinPostEffect");
+    if (SSSSshader) SubsurfaceEffects = Material::Create(SSSSshader);
+    RenderCamera = mCamera;
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    if (!RenderCamera || !SubsurfaceEffects || !SubsurfaceEffects->GetShader() || !high) {
+        allTrue = false;
+        return;
+    }
+    allTrue = true;
+    sourceRenderer = GetComponent<Renderer>();
+    if (sourceRenderer && sourceRenderer->SharedMaterial()) {
+        _sourceSkinMat = sourceRenderer->SharedMaterial();
+        skinShader = _sourceSkinMat->GetShader();
+        if (skinShader) skinSP2_Mat = Material::Create(skinShader);
+    }
+    camtransform = &RenderCamera->GetTransform();
+    SubsurfaceBuffer = std::make_shared<CommandList>("Separable Subsurface Scatter");
+    // The engine has no stencil to clear after a lighting pass; the buffer runs after the opaque queue.
+    RenderCamera->AddCommandList(CameraStage::AfterOpaque, SubsurfaceBuffer);
+    RenderCamera->SetForcesIntermediate(true);
+}
+
+void SkinSSSTaPostEffect::OnWillRender(Camera& /*camera*/) {
+    if (allTrue) UpdateSubsurface();
+}
+
+void SkinSSSTaPostEffect::UpdateSubsurface() {
+    if (!RenderCamera || !SubsurfaceBuffer) return;
+    SeparableSSS::CalculateKernel(KernelArray, kKernelSamples, Channels(SubsurfaceColor), Channels(SubsurfaceFalloff));
+    SubsurfaceEffects->SetVectorArray(KernelId, KernelArray);
+    SubsurfaceEffects->SetFloat(SSSScaler, SubsurfaceScaler);
+    objDistanceCam = glm::distance(GetTransform().Position(), RenderCamera->GetTransform().Position()) /
+                     RenderCamera->FarClip() * sceneDepth;
+    SubsurfaceEffects->SetFloat(SceneDepthId, objDistanceCam);
+
+    CommandList& list = *SubsurfaceBuffer;
+    list.Clear();
+    const auto& target = RenderCamera->TargetTexture();
+    RenderTextureDescription description{RenderCamera->PixelWidth(), RenderCamera->PixelHeight()};
+    if (target) description = {target->Width(), target->Height(), 0, target->Description().format};
+    list.GetTemporary(SceneColorID, description);
+    list.GetTemporary(SceneColorID_SP, description);
+    list.SetGlobalTexture(ShaderIDs::MainTex, TargetId::CameraTarget());
+    list.SetTarget(SceneColorID, TargetId::CameraTarget());
+    list.DrawMesh(ScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 0);
+    list.SetGlobalTexture(ShaderIDs::MainTex, SceneColorID);
+    list.SetTarget(SceneColorID_SP, TargetId::CameraTarget());
+    list.DrawMesh(ScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 1);
+    if (skinSP2_Mat && sourceRenderer) {
+        list.SetGlobalTexture(kGrapMainTex, SceneColorID_SP);
+        list.SetTarget(TargetId::CameraTarget());
+        list.DrawRenderer(sourceRenderer, skinSP2_Mat, 0, 0);
+    }
+    list.ReleaseTemporary(SceneColorID);
+    list.ReleaseTemporary(SceneColorID_SP);
+}
+
+void SkinSSSTaPostEffect::OnUpdate() {
+    if (!allTrue || !_sourceSkinMat || !skinSP2_Mat) return;
+    skinSP2_Mat->CopyPropertiesFrom(*_sourceSkinMat);
+    skinSP2_Mat->EnableKeyword("_RunSPFull");
+}
+
+void SkinSSSTaPostEffect::ClearSubsurfaceBuffer() {
+    if (!allTrue) return;
+    allTrue = false;
+    if (RenderCamera && SubsurfaceBuffer) RenderCamera->RemoveCommandList(CameraStage::AfterOpaque, SubsurfaceBuffer);
+    SubsurfaceBuffer.reset();
+    sourceRenderer = nullptr;
+    skinShader.reset();
+    SSSSshader.reset();
+    RenderCamera = nullptr;
+    SubsurfaceEffects.reset();
+    _sourceSkinMat.reset();
+}
+
+void SkinSSSTaPostEffect::OnDestroy() {
+    ClearSubsurfaceBuffer();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,179 @@
+#include "client/render/posteffects/SunShaftBuffer.h"
+
+#include <algorithm>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SunBlur.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<SunShaftBuffer> kRegistered;
+const PropertyId kBlurRadius4("_BlurRadius4"), kSunPosition("_SunPosition"), kSunThreshold("_SunThreshold"),
+    kViewport("_Viewport"), kColorBuffer("_ColorBuffer"), kTemp("_Temp"), kAlphaCenter("_AlphaCenter"),
+    kLensCenter("_LensCenter"), kColor("_Color");
+constexpr int kMinIterations = 1, kMaxIterations = 4;
+constexpr float kOffsetStep = 6;
+
+RenderTextureDescription Sized(int width, int height) {
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+}  // namespace
+
+void SunShaftBuffer::Reflect(Fields& fields) {
+    fields("resolution", resolution, "Low Normal High");
+    fields("sunTransform", sunTransform);
+    fields("radialBlurIterations", radialBlurIterations);
+    fields("sunColor", sunColor);
+    fields("sunThreshold", sunThreshold);
+    fields("sunShaftBlurRadius", sunShaftBlurRadius);
+    fields("maxRadius", maxRadius);
+    fields("useDepthTexture", useDepthTexture);
+    fields("sunShaftMat", sunShaftMat);
+    fields("shader", shader);
+    fields("alphaCenter", alphaCenter);
+    fields("alphaRadius", alphaRadius);
+    fields("alphaStr", alphaStr);
+    fields("colorCenter", colorCenter);
+    fields("colorRadius", colorRadius);
+    fields("colorStr", colorStr);
+}
+
+Material* SunShaftBuffer::GetMaterial() {
+    if (m_Material) return m_Material.get();
+    if (!shader) shader = Hzn::Framework::Managers::ShaderMgr::Find("Mobile/Castle/SunShaftsComposite");
+    if (shader) m_Material = Material::Create(shader);
+    return m_Material.get();
+}
+
+void SunShaftBuffer::SetCamera(Handle<Camera> camera) {
+    mCamera = camera;
+    Init();
+}
+
+void SunShaftBuffer::OnEnable() {
+    if (!mCamera) mCamera = Camera::Main();
+    Init();
+}
+
+void SunShaftBuffer::Init() {
+    if (inited || !mCamera) return;
+    if (!GetMaterial() || !shader) return SetEnabled(false);
+    DeviceQuality& quality = DeviceQuality::Instance();
+    if (!m_listening) quality.RegisterAction({this, &SunShaftBuffer::ChangeQuality});
+    m_listening = true;
+    SetSize(quality.GetCurrentQuality());
+    mRT = mCamera->TargetTexture();
+    vBlurRadius4 = {1, 1, 0, 0};
+    UpdateParams();
+    CreateCommandBuffer();
+    inited = true;
+}
+
+void SunShaftBuffer::SetSize(QualityEnum quality) {
+    resolution = quality == QualityEnum::Perfect ? SunShaftsResolution::Normal : SunShaftsResolution::Low;
+    const int shift = resolution == SunShaftsResolution::Normal ? 1 : 2;
+    if (!mCamera) return;
+    rtW = mCamera->PixelWidth() >> shift;
+    rtH = mCamera->PixelHeight() >> shift;
+}
+
+void SunShaftBuffer::ChangeQuality(QualityEnum /*quality*/) {
+    SetSize(DeviceQuality::Instance().GetCurrentQuality());
+}
+
+void SunShaftBuffer::OnUpdate() {
+    if (inited) UpdateParams();
+}
+
+void SunShaftBuffer::UpdateParams() {
+    if (!sunTransform) {
+        if (const Handle<SceneObject> sun = Scene::Find("sunshaft_light")) sunTransform = &sun->GetTransform();
+    }
+    Material* material = GetMaterial();
+    if (material && mCamera) {
+        const Vector3 v = SunViewportPosition(*mCamera, sunTransform ? &*sunTransform : nullptr);
+        material->SetVector(kSunPosition, {v.x, v.y, v.z, maxRadius});
+        material->SetColor(kSunThreshold, sunThreshold);
+    }
+    radialBlurIterations = std::clamp(radialBlurIterations, kMinIterations, kMaxIterations);
+    ofs = sunShaftBlurRadius / 768;
+    if (!sunShaftMat) return;
+    sunShaftMat->SetVector(kAlphaCenter, {alphaCenter.x, alphaCenter.y, alphaRadius, alphaStr});
+    sunShaftMat->SetVector(kLensCenter, {colorCenter.x, colorCenter.y, colorRadius, colorStr});
+    sunShaftMat->SetColor(kColor, sunColor);
+}
+
+void SunShaftBuffer::CreateCommandBuffer() {
+    commandBuffer = std::make_shared<CommandList>("SunShafts");
+    CreateSunEffect();
+    m_listCamera = mCamera;
+    mCamera->AddCommandList(CameraStage::BeforeTransparent, commandBuffer);
+}
+
+void SunShaftBuffer::OnWillRender(Camera& /*camera*/) {
+    if (inited) CreateSunEffect();
+}
+
+void SunShaftBuffer::CreateSunEffect() {
+    if (!commandBuffer || !mCamera) return;
+    CommandList& list = *commandBuffer;
+    const std::shared_ptr<Material> material = m_Material;
+    list.Clear();
+    list.GetTemporary(kColorBuffer, Sized(rtW, rtH));
+    list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius);
+    const Rect viewport = mCamera->PixelRect();
+    list.SetGlobalVector(kViewport, {viewport.x, viewport.y, viewport.width, viewport.height});
+    const TargetId picture = mRT ? TargetId(mRT) : TargetId::CameraTarget();
+    list.Blit(picture, kColorBuffer, material, useDepthTexture ? kDepthPrefilterPass : kPrefilterPass);
+    list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * ofs);
+    for (int i = 0; i < radialBlurIterations; ++i) {
+        list.GetTemporary(kTemp, Sized(rtW >> 1, rtH >> 1));
+        list.Blit(kColorBuffer, kTemp, material, kRadialPass);
+        list.ReleaseTemporary(kColorBuffer);
+        list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius * ((2 * i + 1) * kOffsetStep) / 768.0f);
+        list.GetTemporary(kColorBuffer, Sized(rtW >> 1, rtH >> 1));
+        list.Blit(kTemp, kColorBuffer, material, kRadialPass);
+        list.ReleaseTemporary(kTemp);
+        list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius * ((2 * i + 2) * kOffsetStep) / 768.0f);
+    }
+    if (sunShaftMat) list.SetGlobalTexture(kColorBuffer, kColorBuffer);
+    list.ReleaseTemporary(kColorBuffer);
+}
+
+void SunShaftBuffer::OnDisable() {
+    if (commandBuffer) {
+        if (m_listCamera) m_listCamera->RemoveCommandList(CameraStage::BeforeTransparent, commandBuffer);
+        commandBuffer->Clear();
+        commandBuffer.reset();
+    }
+    if (m_listening && DeviceQuality::HasInstance())
+        DeviceQuality::Instance().UnRegisterAction({this, &SunShaftBuffer::ChangeQuality});
+    m_listening = false;
+    inited = false;
+    mRT.reset();
+}
+
+void SunShaftBuffer::OnDestroy() {
+    if (m_Material) m_Material->Destroy();
+    if (commandBuffer && m_listCamera) m_listCamera->RemoveCommandList(CameraStage::BeforeTransparent, commandBuffer);
+    commandBuffer.reset();
+    mRT.reset();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,157 @@
+#include "client/scenes/barrier/CombatBarrier.h"
+
+#include <charconv>
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchInputController.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/tools/Util.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Texture.h"
+#include "engine/gui/display/Stage.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace {
+
+/// Stage points are named by their number; another name gives no ID.
+int IdOf(const std::string& name) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+    return error == std::errc() && end == name.data() + name.size() ? value : 0;
+}
+
+void RunSteps(Engine::Routine routine) {
+    const Handle<GameManager> game = GameManager::Instance();
+    if (!game) throw std::logic_error("the stage-select scene needs the game manager to run its steps");
+    game->RunCoroutine(std::move(routine));
+}
+
+}  // namespace
+
+void CombatBarrier::InitController() {
+    m_mainCamera = nullptr;
+    m_sceneInit = false;
+}
+
+void CombatBarrier::SetLayoutName(std::string name) {
+    m_layoutName = name;
+    loadingPath = std::move(name);
+}
+
+void CombatBarrier::OnEnterScene() {
+    CameraController::Instance().SetTouchCameraEnabled(false);
+    // A second entry finds its layout by the name first given, not by the rewritten path.
+    if (!m_layoutName.empty()) loadingPath = m_layoutName;
+    RunSteps(LoadSteps(std::static_pointer_cast<CombatBarrier>(shared_from_this())));
+}
+
+Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene) {
+    if (const auto self = scene.lock()) self->LoadLightmap();
+    co_await Engine::NextFrame();
+    if (const auto self = scene.lock()) self->LoadLayout();
+    co_await Engine::NextFrame();
+    if (const auto self = scene.lock()) self->FinishLoading();
+}
+
+void CombatBarrier::LoadLightmap() {
+    if (!m_barrierLightmap || m_barrierLightmap->empty() || !m_barrierLightmap->front()) {
+        m_barrierLightmap = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(1);
+        const auto lightmaps = m_barrierLightmap;
+        const auto arrive = [lightmaps](std::shared_ptr<Engine::Texture> texture, int) {
+            if (!texture) return;
+            lightmaps->at(0) = std::move(texture);
+            Engine::Lighting::Current().lightmaps = *lightmaps;
+        };
+        ResourceLoader::ReadSimpleResSync<Engine::Texture>(m_barrierLightmap,
+                                                           std::string(kLightmapPrefix) + loadingPath, arrive);
+    }
+    Engine::Lighting::Current().lightmaps = *m_barrierLightmap;
+}
+
+void CombatBarrier::LoadLayout() {
+    if (m_barrierRoot) return;
+    loadingPath = std::string(kLayoutFolder) + loadingPath;
+    const std::string path = loadingPath;
+    const auto arrive = [this, path](Handle<SceneObject> layout, int) {
+        if (!layout) return;
+        m_barrierRoot = layout;
+        layout->GetTransform().SetParent(rootTrn, false);
+        ResourceLoader::AddLifeRef(layout, path);
+    };
+    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, {this, arrive});
+}
+
+void CombatBarrier::FinishLoading() {
+    m_mainCamera = m_barrierRoot ? m_barrierRoot->GetComponentInChildren<Engine::Camera>() : nullptr;
+    m_barrierPoint.clear();
+    if (m_barrierRoot) {
+        for (const Handle<Engine::Transform>& child : m_barrierRoot->GetTransform().Children()) {
+            m_barrierPoint.push_back({nullptr, &child->Owner(), 0, IdOf(child->Owner().Name())});
+        }
+    }
+    // Taps count from here: the layout and its points are all in place.
+    m_sceneInit = true;
+    SubscribeTaps(true);
+    EnterOver();
+}
+
+void CombatBarrier::SubscribeTaps(bool subscribe) {
+    const Handle<Pannix::TouchInputController> input = CameraController::Instance().InputController;
+    if (!input) return;
+    input->OnInputClick.Remove(this, &CombatBarrier::OnBarrierTap);
+    if (subscribe) input->OnInputClick.Add(this, &CombatBarrier::OnBarrierTap);
+}
+
+void CombatBarrier::OnBarrierTap(Engine::Vector3 screenPosition, bool /*isDoubleClick*/, bool /*isLongTap*/) {
+    if (!m_sceneInit || !m_mainCamera) return;
+    if (Engine::Gui::Stage::Exists() && Engine::Gui::Stage::Instance().IsTouchOnUI()) return;
+    const auto hit = Engine::Physics::Raycast(m_mainCamera->ScreenPointToRay({screenPosition.x, screenPosition.y}));
+    if (hit && hit->collider) BarrierPointClick(&hit->collider->Owner());
+}
+
+void CombatBarrier::BarrierPointClick(Handle<SceneObject> object) {
+    for (BarrierData& point : m_barrierPoint) {
+        if (point.m_barrierPoint != object) continue;
+        if (point.m_barrieState == 0) point.m_barrieID = 0;
+        return;
+    }
+}
+
+void CombatBarrier::OnLeaveScene() {
+    CameraController::Instance().SetTouchCameraEnabled(true);
+    RunSteps(UnloadSteps(std::static_pointer_cast<CombatBarrier>(shared_from_this())));
+}
+
+Engine::Routine CombatBarrier::UnloadSteps(std::weak_ptr<CombatBarrier> scene) {
+    if (const auto self = scene.lock()) self->ClearLayout();
+    co_await Engine::NextFrame();
+    if (const auto self = scene.lock()) self->FinishUnloading();
+}
+
+void CombatBarrier::ClearLayout() {
+    Engine::Lighting::Current().lightmaps.clear();
+    if (m_barrierLightmap && !m_barrierLightmap->empty()) m_barrierLightmap->front().reset();
+    m_barrierPoint.clear();
+    if (m_barrierRoot) m_barrierRoot->Destroy();
+    m_barrierRoot = nullptr;
+}
+
+void CombatBarrier::FinishUnloading() {
+    m_sceneInit = false;
+    SubscribeTaps(false);
+    Util::ClearMemory();
+    LeaveOver();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,76 @@
+#include "client/scenes/battle/BattleGround.h"
+
+#include "client/camera/CameraController.h"
+#include "client/framework/events/EventConst.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/scenes/battle/import/BattleSceneImport.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+namespace {
+
+Engine::Handle<Engine::Camera> CameraAt(Engine::Handle<Engine::Camera>& cache, std::string_view path) {
+    if (!cache) {
+        const Engine::Handle<Engine::SceneObject> object = Engine::Scene::Find(path);
+        cache = object ? object->GetComponent<Engine::Camera>() : nullptr;
+    }
+    return cache;
+}
+
+}  // namespace
+
+void BattleGround::OnEnterScene() {
+    CameraController::Instance().EnterBattle();
+    // TODO(render): EffectSwitch::SetMainCityPostEffects(false)
+}
+
+const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
+    if (!m_SceneImport) m_SceneImport = SceneImportBase::Create<BattleSceneImport>();
+    return m_SceneImport;
+}
+
+void BattleGround::ImportBattleScene(const std::string& sceneName) {
+    const std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
+    SceneImport()->Import(sceneName, [weak](const std::string& name) {
+        if (const auto self = std::static_pointer_cast<BattleGround>(weak.lock())) self->__DelayComplete(name);
+    });
+}
+
+void BattleGround::__DelayComplete(const std::string& /*sceneName*/) {
+    luaEnter = true;
+    OnLoadingUIComplete();
+    EnterOver();
+}
+
+void BattleGround::RegisterEvent() {
+    EventDispatch& bus = EventDispatch::Instance();
+    bus.RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
+    bus.AddEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
+}
+
+void BattleGround::OnLoadingUIComplete() {
+    Util::RaiseLuaEvent(LuaEventConst::BATTLE_LOADING_UI_CALLBACK);
+}
+
+Engine::Handle<Engine::Camera> BattleGround::BattleCamera() {
+    return CameraAt(m_BattleCamera, kBattleCameraPath);
+}
+Engine::Handle<Engine::Camera> BattleGround::ShotCamera() {
+    return CameraAt(m_ShotCamera, kShotCameraPath);
+}
+
+void BattleGround::OnLeaveScene() {
+    if (EventDispatch::HasInstance()) {
+        EventDispatch::Instance().RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this,
+                                              &BattleGround::OnLoadingUIComplete);
+    }
+    if (m_SceneImport) m_SceneImport->Clear();
+    m_SceneImport.reset();
+    SceneBase::OnLeaveScene();
+}
+
+}  // namespace GameFramework

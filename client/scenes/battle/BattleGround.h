@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/framework/scenes/SceneBase.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace GameFramework {
+
+class BattleSceneImport;
+
+/// The battle scene: assembled at run time from a battle ground's description, which the scripts name. Entering
+/// freezes the camera controls; the scene counts as entered once the layout is built and the scripts are told. The
+/// importer it owns keeps what it built until the scene is left.
+class BattleGround : public SceneBase {
+public:
+    static constexpr std::string_view kBattleCameraPath = "[Camera]/MainCamera_1";
+    static constexpr std::string_view kShotCameraPath = "[Camera]/Camera_CloseUpShot";
+
+    void InitController() override {}
+
+    void ImportBattleScene(const std::string& sceneName);
+    /// Listens, once, for the loading window's end to tell the scripts.
+    void RegisterEvent();
+    void OnLoadingUIComplete();
+    void OnEnterComplete() { EnterOver(); }
+    /// Created on first use.
+    const std::shared_ptr<BattleSceneImport>& SceneImport();
+
+    /// Cached, and looked up again once the cached one has gone.
+    Engine::Handle<Engine::Camera> BattleCamera();
+    Engine::Handle<Engine::Camera> ShotCamera();
+
+protected:
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+
+private:
+    void __DelayComplete(const std::string& sceneName);
+
+    std::shared_ptr<BattleSceneImport> m_SceneImport;
+    Engine::Handle<Engine::Camera> m_BattleCamera;
+    Engine::Handle<Engine::Camera> m_ShotCamera;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,86 @@
+#include "client/scenes/battle/import/CameraNodeImport.h"
+
+#include "client/data/records/SceneRecords.h"
+#include "client/framework/tools/Util.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Engine::Transform;
+
+namespace {
+
+Handle<Transform> ChildNamed(const Transform& parent, std::string_view name) {
+    for (const Handle<Transform>& child : parent.Children()) {
+        if (child && child->Owner().Name() == name) return child;
+    }
+    return nullptr;
+}
+
+void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
+    SceneObject& object = camera.Owner();
+    object.SetTag(data.tag);
+    object.GetTransform().SetPosition({data.position.x, data.position.y, data.position.z});
+    object.GetTransform().SetEulerAngles({data.rotation.x, data.rotation.y, data.rotation.z});
+    camera.SetCullingMask(static_cast<uint32_t>(data.cullingMask));
+    camera.SetOrthographic(data.projection);
+    camera.SetFieldOfView(data.fieldOfView);
+    camera.SetNearClip(data.clippingPlanes.x);
+    camera.SetFarClip(data.clippingPlanes.y);
+    camera.SetViewport({data.viewportXYZW.x, data.viewportXYZW.y, data.viewportXYZW.z, data.viewportXYZW.w});
+    camera.SetBackgroundColor(
+        {data.backgroundColor.x, data.backgroundColor.y, data.backgroundColor.z, data.backgroundColor.w});
+}
+
+}  // namespace
+
+Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data) {
+    Handle<Transform> node;
+    for (const std::string& segment : Util::GetSplitArray(data.nodePath, '/')) {
+        if (segment.empty()) continue;
+        Handle<Transform> next;
+        if (!node) {
+            if (const Handle<SceneObject> top = Engine::Scene::Find(segment)) next = &top->GetTransform();
+            if (!next) next = &SceneObject::Create(segment)->GetTransform();
+        } else {
+            next = ChildNamed(*node, segment);
+            if (!next) next = &SceneObject::Create(segment, node)->GetTransform();
+        }
+        node = next;
+    }
+    if (!node) return nullptr;
+    const Handle<Engine::Camera> camera = node->Owner().GetOrAddComponent<Engine::Camera>();
+    Configure(*camera, data);
+    return camera;
+}
+
+void CameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
+    if (settings && !m_TargetCamera) m_TargetCamera = ImportCameraNode(settings->mainCameraData);
+    done();
+}
+
+void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
+    Clear();
+    if (settings) {
+        for (const Data::SceneCameraData& data : settings->listSubCameraData) {
+            if (data.tag != m_CameraTag) continue;
+            if (const Handle<Engine::Camera> camera = ImportCameraNode(data))
+                m_ListGOCamera.push_back(&camera->Owner());
+        }
+    }
+    done();
+}
+
+void SubCameraNodeImport::Clear() {
+    for (const Handle<SceneObject>& object : m_ListGOCamera) {
+        if (object) object->DestroyNow();
+    }
+    m_ListGOCamera.clear();
+}
+
+}  // namespace GameFramework

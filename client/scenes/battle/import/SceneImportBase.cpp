@@ -1,0 +1,71 @@
+#include "client/scenes/battle/import/SceneImportBase.h"
+
+#include <algorithm>
+
+#include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/assets/TextAsset.h"
+
+namespace GameFramework {
+
+using Hzn::Framework::Managers::ResourceLoader;
+
+void SceneImportBase::AddNode(std::shared_ptr<ISceneNodeImport> node) {
+    if (std::ranges::find(m_ListNode, node) == m_ListNode.end()) m_ListNode.push_back(std::move(node));
+}
+
+void SceneImportBase::Import(const std::string& sceneName) {
+    Import(sceneName, nullptr);
+}
+
+void SceneImportBase::Import(const std::string& sceneName, DelegateSceneImportComplete complete) {
+    m_CompleteCallback = std::move(complete);
+    m_requestedName = sceneName;
+    ReadSettings(sceneName);
+    __ImportNextNode(0);
+}
+
+void SceneImportBase::ReadSettings(const std::string& sceneName) {
+    // An unreadable description builds nothing, rather than what an earlier one described.
+    m_SceneDataSettings.reset();
+    const std::string path = "Battle/" + sceneName + "/" + sceneName;
+    const auto arrive = [weak = weak_from_this(), path](std::shared_ptr<Engine::TextAsset> file, int) {
+        const std::shared_ptr<SceneImportBase> self = weak.lock();
+        if (!self) return;
+        if (!file) return Debug::LogError("battle scene description missing: " + path);
+        try {
+            self->m_SceneDataSettings = std::make_shared<const Data::SceneDataSettings>(
+                Data::Deserialize<Data::SceneDataSettings>(file->Data()));
+        } catch (const Data::RecordError& error) {
+            Debug::LogError("battle scene description unreadable: " + path + ": " + error.what());
+        }
+    };
+    const int request = ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, path, arrive);
+    if (request == 0) arrive(nullptr, 0);
+}
+
+void SceneImportBase::__ImportNextNode(size_t index) {
+    if (index >= m_ListNode.size()) {
+        const std::string name = m_SceneDataSettings ? m_SceneDataSettings->sceneName : m_requestedName;
+        if (m_CompleteCallback) m_CompleteCallback(name);
+        return;
+    }
+    const Engine::Handle<GameManager> host = GameManager::Instance();
+    if (!host) throw std::logic_error("a scene import needs the game manager to space its steps");
+    host->CallAfter("SceneImport", kNodeSpacing, [weak = weak_from_this(), index] {
+        const std::shared_ptr<SceneImportBase> self = weak.lock();
+        if (!self) return;
+        self->m_ListNode[index]->Import(self->m_SceneDataSettings, [weak, index] {
+            if (const std::shared_ptr<SceneImportBase> again = weak.lock()) again->__ImportNextNode(index + 1);
+        });
+    });
+}
+
+void SceneImportBase::Clear() {
+    for (const std::shared_ptr<ISceneNodeImport>& node : m_ListNode) node->Clear();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/scenes/battle/import/ISceneNodeImport.h"
+
+namespace GameFramework {
+
+/// Reads the description of a named scene ("Battle/<scene>/<scene>") and hands it to its node importers one after
+/// another, each at least 0.01 s after the one before, then calls back with the description's scene name. A
+/// subclass fills the list in `_InitNode`. Owned by its scene controller; its delayed steps end with it.
+class SceneImportBase : public std::enable_shared_from_this<SceneImportBase> {
+public:
+    using DelegateSceneImportComplete = std::function<void(const std::string& sceneName)>;
+    static constexpr float kNodeSpacing = 0.01f;
+
+    virtual ~SceneImportBase() = default;
+
+    /// Builds the list; call once, after construction, as `Create` does.
+    void Initialise() { _InitNode(); }
+    template <class T>
+    static std::shared_ptr<T> Create() {
+        auto importer = std::make_shared<T>();
+        importer->Initialise();
+        return importer;
+    }
+
+    void Import(const std::string& sceneName);
+    void Import(const std::string& sceneName, DelegateSceneImportComplete complete);
+    void Clear();
+
+    /// The description last read; null when the latest could not be read.
+    const std::shared_ptr<const Data::SceneDataSettings>& Settings() const { return m_SceneDataSettings; }
+    const std::vector<std::shared_ptr<ISceneNodeImport>>& Nodes() const { return m_ListNode; }
+
+    // Quality hooks that battles leave as they are.
+    void ResetQuality() {}
+    void ChangeQuality(int /*quality*/) {}
+
+protected:
+    virtual void _InitNode() {}
+    /// Adding one that is already present does nothing.
+    void AddNode(std::shared_ptr<ISceneNodeImport> node);
+
+private:
+    void ReadSettings(const std::string& sceneName);
+    void __ImportNextNode(size_t index);
+
+    std::vector<std::shared_ptr<ISceneNodeImport>> m_ListNode;
+    std::shared_ptr<const Data::SceneDataSettings> m_SceneDataSettings;
+    DelegateSceneImportComplete m_CompleteCallback;
+    /// The name asked for, which completes an import whose description was unreadable.
+    std::string m_requestedName;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,112 @@
+#include "client/scenes/show/CampShow.h"
+
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/platform/quality/ResolutionSetMode.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Hzn::Framework::Managers::ResourceLoader;
+
+const std::shared_ptr<CampShow>& CampShow::Instance() {
+    static const std::shared_ptr<CampShow> instance = std::make_shared<CampShow>();
+    return instance;
+}
+
+void CampShow::Ready() {
+    Util::RaiseLuaEvent(LuaEventConst::MODEL_LOADED_FINISHED);
+}
+
+void CampShow::InitCampShow(const std::string& newRootPath, const std::string& bgPath,
+                            const std::optional<std::string>& newTargetPath) {
+    rootPath = newRootPath;
+    m_bgPath = bgPath;
+    targetPath = newTargetPath;
+    isShow = true;
+    m_stop = false;
+    if (rootGo) return Ready();
+    if (m_rootPending) return;
+    m_rootPending = true;
+    const int request =
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, rootPath, {this, &CampShow::ShowSceneLoaded});
+    if (request == 0) ShowSceneLoaded(nullptr, 0);
+}
+
+void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
+    m_rootPending = false;
+    if (!root) return;
+    ResourceLoader::AddLifeRef(root, rootPath);
+    rootGo = root;
+    m_bgParent = root->GetTransform().Find("bg");
+    targetParent = root->GetTransform().Find("Target");
+    root->SetName(std::string(kRootName));
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    root->GetTransform().SetParent(scenes ? &scenes->m_sceneRoot->GetTransform() : nullptr, false);
+    root->GetTransform().SetPosition(Engine::Vector3(0));
+    if (m_stop) return onDispose();
+    if (!m_bgGo) {
+        const int request =
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, m_bgPath, {this, &CampShow::BackgroundLoaded});
+        if (request == 0) BackgroundLoaded(nullptr, 0);
+    }
+    if (!targetGo && targetPath && !targetPath->empty()) {
+        const int request =
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, *targetPath, {this, &CampShow::SoldierLoaded});
+        if (request == 0) SoldierLoaded(nullptr, 0);
+        return;
+    }
+    Ready();
+}
+
+void CampShow::BackgroundLoaded(Handle<SceneObject> background, int /*reqID*/) {
+    if (!background) return;
+    if (m_stop || !rootGo) {
+        // A background for a display that has gone is not kept either.
+        background->Destroy();
+        return onDispose();
+    }
+    ResourceLoader::AddLifeRef(background, m_bgPath);
+    background->GetTransform().SetParent(m_bgParent, false);
+    m_bgGo = background;
+    for (const Handle<Engine::Camera>& camera : rootGo->GetComponentsInChildren<Engine::Camera>()) {
+        if (camera->Owner().Tag() == kMainCameraTag) ResolutionSetMode::SetCameraViewPortRect(camera);
+    }
+}
+
+void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int /*reqID*/) {
+    if (soldier && (m_stop || !rootGo)) {
+        soldier->Destroy();
+        return onDispose();
+    }
+    if (soldier) {
+        ResourceLoader::AddLifeRef(soldier, *targetPath);
+        soldier->GetTransform().SetParent(targetParent, false);
+        targetGo = soldier;
+        if (const auto animator = soldier->GetComponentInChildren<Engine::Animator>()) {
+            animator->Owner().GetOrAddComponent<CharacterAction>()->Init(animator, nullptr);
+        }
+    }
+    Ready();
+}
+
+void CampShow::onDispose() {
+    isShow = false;
+    if (rootGo) rootGo->Destroy();
+    rootGo = nullptr;
+    m_bgGo = nullptr;
+    m_bgParent = nullptr;
+    targetParent = nullptr;
+    targetGo = nullptr;
+    m_bgPath.clear();
+    targetPath.reset();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// A camp display assembled from three assets the scripts name: a root with its camera, an animated background and a
+/// soldier model. It tells the scripts (MODEL_LOADED_FINISHED) when the display is ready. One instance lives for the
+/// whole run; a stop flag makes loads still under way take the whole display down instead of attaching.
+class CampShow : public Engine::Object {
+public:
+    static constexpr std::string_view kRootName = "CampShow";
+    static constexpr std::string_view kMainCameraTag = "MainCamera";
+
+    static const std::shared_ptr<CampShow>& Instance();
+
+    /// Loads the root when there is none; with one, tells the scripts at once and changes nothing.
+    void InitCampShow(const std::string& rootPath, const std::string& bgPath,
+                      const std::optional<std::string>& targetPath);
+    void SetCampShowLoadStop(bool stop) { m_stop = stop; }
+
+    bool IsShow() const { return isShow; }
+    Engine::Handle<Engine::SceneObject> Root() const { return rootGo; }
+    Engine::Handle<Engine::SceneObject> Background() const { return m_bgGo; }
+    Engine::Handle<Engine::SceneObject> Soldier() const { return targetGo; }
+
+private:
+    void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> root, int reqID);
+    void BackgroundLoaded(Engine::Handle<Engine::SceneObject> background, int reqID);
+    void SoldierLoaded(Engine::Handle<Engine::SceneObject> soldier, int reqID);
+    void onDispose();
+    static void Ready();
+
+    Engine::Handle<Engine::SceneObject> targetGo;
+    bool isShow = false;
+    Engine::Handle<Engine::SceneObject> rootGo;
+    Engine::Handle<Engine::SceneObject> m_bgGo;
+    Engine::Handle<Engine::Transform> m_bgParent;
+    Engine::Handle<Engine::Transform> targetParent;
+    std::string rootPath;
+    std::string m_bgPath;
+    std::optional<std::string> targetPath;
+    bool m_stop = false;
+    /// A root read is out; a second request meanwhile keeps to one root.
+    bool m_rootPending = false;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,208 @@
+#include "client/scenes/show/CharacterUnlock.h"
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
+#include "client/framework/boot/Debug.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/events/LuaCall.h"
+#include "client/framework/tools/Util.h"
+#include "client/platform/quality/ResolutionSetMode.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/Text.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Engine::Transform;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace {
+
+Handle<Transform> Child(const Handle<SceneObject>& object, std::string_view path) {
+    return object ? object->GetTransform().Find(path) : nullptr;
+}
+
+/// Shows the set's camera once the frame in which the hero was placed has been drawn.
+Engine::Routine DelayEnableShowCamera(Handle<Engine::Camera> camera) {
+    co_await Engine::EndOfFrame();
+    if (camera) camera->Owner().SetActive(true);
+}
+
+}  // namespace
+
+void CharacterUnlock::SetLoadIds(int characterID, int timeLineId) {
+    m_loadingCharacterID = characterID;
+    m_loadingTimeLineID = timeLineId;
+}
+
+void CharacterUnlock::SetLoadingDetailType(int /*detail*/) {
+    sceneDetailLoadingType = -1;
+}
+
+void CharacterUnlock::InitController() {
+    m_sceneInit = false;
+    m_curCharacterID = 0;
+}
+
+std::string CharacterUnlock::ModelPathOf(const std::string& timeLinePath) {
+    return Engine::Text::Replace(timeLinePath, "_shell", "_high_in");
+}
+
+void CharacterUnlock::ReadSettings() {
+    const auto arrive = [this](std::shared_ptr<Engine::TextAsset> file, int) {
+        if (!file) return Debug::LogError(std::string("没有找到加载资源->") + std::string(kSettingsPath));
+        try {
+            const auto info = Data::Deserialize<Data::CharacterShowSceneInfo>(file->Data());
+            if (info.lighting) SetLightingData(std::make_shared<const Data::scene_lighting>(*info.lighting));
+            lightmapData = info.lightmapData;
+        } catch (const Data::RecordError& error) {
+            Debug::LogError(std::string("unreadable ") + std::string(kSettingsPath) + ": " + error.what());
+        }
+    };
+    const int request = ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, kSettingsPath, {this, arrive});
+    if (request == 0) arrive(nullptr, 0);
+}
+
+void CharacterUnlock::OnEnterScene() {
+    ReadSettings();
+    CameraController& cameras = CameraController::Instance();
+    if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
+    if (!m_showRoot) {
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
+    }
+    isCharacterRotate = false;
+}
+
+void CharacterUnlock::OnShowScene() {
+    CharacterShow::OnShowScene();
+    isCharacterRotate = false;
+}
+
+void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    if (!instance) return;
+    ResourceLoader::AddLifeRef(instance, kSetPath);
+    m_showRoot = instance;
+    instance->GetTransform().SetParent(rootTrn, false);
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
+        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        m_CamerTransform = camera;
+    }
+    m_targetCharacter = Child(instance, "Target");
+    SetObjectsLightmap();
+    LoadTimeLine(m_loadingTimeLineID);
+}
+
+void CharacterUnlock::LoadTimeLine(int timeLineId) {
+    mTimeLinePath = PathConverterManager::Instance()->GetResourceFullPath(timeLineId);
+    const int request =
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, mTimeLinePath, {this, &CharacterUnlock::onTimeLineLoaded});
+    if (request == 0) onTimeLineLoaded(nullptr, 0);
+}
+
+void CharacterUnlock::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {
+    m_timeLine = timeLine;
+    if (!timeLine) return;
+    timeLine->GetTransform().SetParent(m_targetCharacter, false);
+    ResourceLoader::AddLifeRef(timeLine, mTimeLinePath);
+    const Handle<Transform> commander = Child(timeLine, "commander");
+    if (!commander) return;
+    m_playableDirector = commander->Owner().GetComponent<Engine::Director>();
+    if (m_playableDirector) m_playableDirector->Pause();
+    if (commander->Find("target")) return AddCharacter(m_loadingCharacterID, true);
+    // The timeline carries its own hero.
+    m_LastModlePath.clear();
+    if (const Handle<Transform> body = commander->Find("body")) onShowCharacterLoaded(&body->Owner(), 0);
+}
+
+void CharacterUnlock::AddCharacter(int characterID, bool /*isEnterScene*/) {
+    const std::string path = ModelPathOf(mTimeLinePath);
+    m_curCharacterID = characterID;
+    m_LastModlePath = path;
+    const int request =
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, path, {this, &CharacterUnlock::onShowCharacterLoaded});
+    if (request == 0) onShowCharacterLoaded(nullptr, 0);
+}
+
+Handle<Transform> CharacterUnlock::GetBodyTransform() {
+    if (!m_showCharacter) return nullptr;
+    const Handle<Transform> body = m_showCharacter->GetTransform().Find("body");
+    return body ? body : &m_showCharacter->GetTransform();
+}
+
+void CharacterUnlock::SetBodyPos(Handle<Transform> body) {
+    if (!body) return;
+    body->SetLocalPosition({0, 0, body->LocalPosition().z});
+    body->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+}
+
+void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*/) {
+    // A model that arrives after leaving, or for a timeline already gone, is not placed.
+    if (gb && !m_LastModlePath.empty() && (!m_timeLine || !m_showRoot)) return gb->Destroy();
+    m_showCharacter = gb;
+    if (!gb) return;
+    if (!m_LastModlePath.empty()) {
+        ResourceLoader::AddLifeRef(gb, m_LastModlePath);
+        gb->GetTransform().SetParent(Child(m_timeLine, "commander/target"), false);
+    }
+    if (const Handle<Transform> body = GetBodyTransform()) {
+        m_Animator = body->Owner().GetComponent<Engine::Animator>();
+        m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
+        InitPostEffectsDofForZeb(body);
+        SetBodyPos(body);
+        m_CharacterAction->Init(m_Animator, nullptr);
+    }
+    if (!m_sceneInit) {
+        if (const Handle<GameManager> game = GameManager::Instance())
+            game->RunCoroutine(DelayEnableShowCamera(m_ShowCamer));
+        CameraController::Instance().SetMainCamera(false);
+        m_sceneInit = true;
+        EnterOver();
+        FitShowCamera();
+    }
+    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    if (m_playableDirector) m_playableDirector->Resume();
+}
+
+void CharacterUnlock::OnLeaveScene() {
+    m_loadingTimeLineID = 0;
+    m_playableDirector = nullptr;
+    ReleaseEffectsSSS();
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetMainCamera(true);
+    if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
+    pLookAtShow = nullptr;
+    if (m_CharacterAction) m_CharacterAction->Dispose();
+    m_CharacterAction = nullptr;
+    m_LastModlePath.clear();
+    clearShowInfo(true);
+    if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
+    if (m_showRoot) m_showRoot->Destroy();
+    cameras.SetTouchCameraEnabled(true);
+    m_sceneInit = false;
+    m_ShowCamer = nullptr;
+    m_targetCharacter = nullptr;
+    m_RotateAround = nullptr;
+    m_CamerTransform = nullptr;
+    lightmapData.clear();
+    m_showRoot = nullptr;
+    m_showCharacter = nullptr;
+    m_timeLine = nullptr;
+    m_curCharacterID = 0;
+    Util::ClearMemory();
+    LeaveOver();
+}
+
+}  // namespace GameFramework

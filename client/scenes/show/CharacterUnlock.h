@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "client/scenes/show/CharacterShow.h"
+
+namespace GameFramework {
+
+/// The hero unlock scene: plays an authored unlock timeline with the hero placed inside it at "commander"/"target".
+/// The scripts choose the hero and the timeline before entering; the scene tells them each time a hero is placed,
+/// and lights its set from a baked settings file. It reuses the show scene's fields, lightmaps and skin set-up.
+class CharacterUnlock : public CharacterShow {
+public:
+    static constexpr std::string_view kSettingsPath = "Config/Config_Pack/UnlockCharacterSettings";
+    static constexpr std::string_view kSetPath = "Prefabs/Scene/Unlock/Unlock_01";
+
+    void SetLoadIds(int characterID, int timeLineId);
+    void SetLoadingDetailType(int detail) override;
+    void InitController() override;
+
+    const std::string& TimeLinePath() const { return mTimeLinePath; }
+    Engine::Handle<Engine::SceneObject> TimeLine() const { return m_timeLine; }
+
+    /// The hero model beside a timeline: "_shell" parts become "_high_in".
+    static std::string ModelPathOf(const std::string& timeLinePath);
+
+protected:
+    void OnEnterScene() override;
+    void OnShowScene() override;
+    void OnLeaveScene() override;
+    void OnUpdateCharacterRotate() override {}
+    void AddCharacter(int characterID, bool isEnterScene) override;
+    void onShowCharacterLoaded(Engine::Handle<Engine::SceneObject> gb, int reqID) override;
+    Engine::Handle<Engine::Transform> GetBodyTransform() override;
+    void SetBodyPos(Engine::Handle<Engine::Transform> body) override;
+    void onTimeLineLoaded(Engine::Handle<Engine::SceneObject> timeLine, int reqID) override;
+
+    void UnlockSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
+    void LoadTimeLine(int timeLineId);
+    void ReadSettings();
+
+private:
+    std::string mTimeLinePath;
+    int m_loadingTimeLineID = 0;
+};
+
+}  // namespace GameFramework

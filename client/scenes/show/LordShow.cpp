@@ -1,0 +1,164 @@
+#include "client/scenes/show/LordShow.h"
+
+#include <cmath>
+
+#include "client/audio/AudioManager.h"
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchInputController.h"
+#include "client/platform/quality/ResolutionSetMode.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::Transform;
+
+const Engine::ComponentClass<LordShow> kRegistered;
+
+void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engine::SceneObject> lightObject) {
+    m_ShowRoot = bgObject;
+    const Handle<Transform> camera = bgObject ? bgObject->GetTransform().Find("ShowCamera") : nullptr;
+    m_ShowCamer = camera ? camera->Owner().GetComponent<Engine::Camera>() : nullptr;
+    CameraController& cameras = CameraController::Instance();
+    touchCameraEnabled = cameras.TouchCameraEnabled();
+    touchEnabled = cameras.TouchEnabled();
+    cameras.SetTouchCameraEnabled(false);
+    cameras.SetTouchEnabled(true);
+    if (m_ShowCamer) ResolutionSetMode::SetCameraViewPortRect(m_ShowCamer);
+    ResetDrag();
+    m_lightObject = lightObject;
+    Melvane::AudioManager::LoadBank(std::string(kSoundBank));
+}
+
+void LordShow::ResetDrag() {
+    m_isPlayWalk = false;
+    m_LastPosX = 10000;
+    m_LastAroundStep = 0;
+    m_SubAroundStep = 0;
+    m_LastAround_Dir = 1;
+    m_IsDragStopIng = false;
+    m_MaxRound = 35;
+    m_SubAroundTime = 0.8f;
+}
+
+void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, bool /*isLordShow*/, bool isPlayWalk) {
+    if (!characterObject) return;
+    m_isPlayWalk = isPlayWalk;
+    characterObject->GetTransform().SetLocalPosition(Engine::Vector3(0));
+    const Handle<Transform> body = characterObject->GetTransform().Find("body");
+    m_RotateTaget = body ? body : &characterObject->GetTransform();
+    m_RotateTaget->SetLocalPosition(Engine::Vector3(0));
+    m_Animator = m_RotateTaget->Owner().GetComponent<Engine::Animator>();
+    m_CharacterAction = m_RotateTaget->Owner().GetOrAddComponent<CharacterAction>();
+    if (!isPlayWalk && m_Animator) {
+        m_Animator->Play("Idle");
+        m_Animator->Update(0);
+    }
+    m_CharacterAction->Init(m_Animator, nullptr);
+    InitPostEffectsDofForZeb(m_RotateTaget);
+    SubscribeDrags(true);
+}
+
+void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
+    ReleaseEffectsSSS();
+    if (!node) return;
+    // TODO(render): ConmmanderLightController.UpdateLightBuffer with "Directional light" and "Point light" of
+    // m_lightObject; SkinSSSTaPostEffect.CreateCommandBuffers(m_ShowCamer) below the node; RzShadowCaster quality
+}
+
+void LordShow::ReleaseEffectsSSS() {
+    // TODO(render): SkinSSSTaPostEffect.ClearSubsurfaceBuffer() on each such component below m_RotateTaget
+}
+
+void LordShow::SubscribeDrags(bool subscribe) {
+    const Handle<Pannix::TouchInputController> input = CameraController::Instance().InputController;
+    if (!input) return;
+    input->OnDragStart.Remove(this, &LordShow::OnDragOnDragStart);
+    input->OnDragUpdate.Remove(this, &LordShow::OnDragUpdated);
+    input->OnDragStop.Remove(this, &LordShow::OnDragOnDragStop);
+    if (!subscribe) return;
+    input->OnDragStart.Add(this, &LordShow::OnDragOnDragStart);
+    input->OnDragUpdate.Add(this, &LordShow::OnDragUpdated);
+    input->OnDragStop.Add(this, &LordShow::OnDragOnDragStop);
+}
+
+bool LordShow::IsWalkingIn() const {
+    return m_isPlayWalk && m_CharacterAction && m_CharacterAction->IsPlayWalk();
+}
+
+void LordShow::OnDragOnDragStart(Engine::Vector3 pos, bool /*isLongTap*/) {
+    m_LastPosX = pos.x;
+    m_IsDragStopIng = false;
+}
+
+void LordShow::OnDragUpdated(Engine::Vector3 /*dragPosStart*/, Engine::Vector3 dragPosCurrent,
+                             Engine::Vector3 /*correctionOffset*/) {
+    if (!m_RotateTaget || IsWalkingIn()) return;
+    const float dx = dragPosCurrent.x - m_LastPosX;
+    m_LastAroundStep = dx * kDragFactor;
+    if (std::abs(dx) <= kDeadZone) return;
+    m_LastPosX = dragPosCurrent.x;
+    m_RotateTaget->Rotate({0, -m_LastAroundStep, 0});
+}
+
+void LordShow::OnDragOnDragStop(Engine::Vector3 /*dragStopPos*/, Engine::Vector3 /*dragFinalMomentum*/) {
+    if (IsWalkingIn()) return;
+    // Recorded for an inertia that nothing applies: the lord stops turning when the finger stops.
+    m_IsDragStopIng = true;
+    m_LastAround_Dir = m_LastAroundStep < 0 ? -1 : 1;
+    m_LastAroundStep = std::abs(m_LastAroundStep);
+    m_SubAroundStep = m_LastAroundStep / m_SubAroundTime;
+}
+
+void LordShow::EnableCamera(bool show) {
+    if (m_ShowRoot) m_ShowRoot->SetActive(show);
+    if (m_ShowCamer) m_ShowCamer->SetEnabled(show);
+    CameraController& cameras = CameraController::Instance();
+    if (show) {
+        SubscribeDrags(true);
+        if (m_ShowCamer) {
+            ResolutionSetMode::SetCameraViewPortRect(m_ShowCamer);
+            if (m_Animator) {
+                m_Animator->Play("Idle");
+                m_Animator->Update(0);
+            }
+        }
+        cameras.SetTouchCameraEnabled(false);
+        cameras.SetTouchEnabled(true);
+        return;
+    }
+    SubscribeDrags(false);
+    // Only what is off now is given back: a switch that someone turned on meanwhile stays on.
+    if (!cameras.TouchCameraEnabled()) cameras.SetTouchCameraEnabled(touchCameraEnabled);
+    if (!cameras.TouchEnabled()) cameras.SetTouchEnabled(touchEnabled);
+}
+
+void LordShow::ClearCharacter() {
+    Engine::Lighting::Current().shadows = Engine::ShadowQuality::Off;
+    ReleaseEffectsSSS();
+    SubscribeDrags(false);
+    if (m_CharacterAction) {
+        m_CharacterAction->Dispose();
+        m_CharacterAction->Destroy();
+    }
+    m_CharacterAction = nullptr;
+}
+
+void LordShow::Dispose() {
+    ClearCharacter();
+    EnableCamera(false);
+    m_RotateTaget = nullptr;
+    m_ShowCamer = nullptr;
+    m_CharacterAction = nullptr;
+    m_lightObject = nullptr;
+    m_ShowRoot = nullptr;
+    Melvane::AudioManager::UnloadBank(std::string(kSoundBank), true);
+}
+
+}  // namespace GameFramework

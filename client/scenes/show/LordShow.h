@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace Engine {
+class Animator;
+class Camera;
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace GameFramework {
+
+class CharacterAction;
+
+/// Shows the player's lord model on a display object that the scripts own: it takes the display's camera and lights,
+/// holds the camera controller's touch switches while shown and gives them back on hiding, turns the model by drag
+/// and keeps its idle behaviour. The scripts hold the component; the model stays theirs and is never destroyed here.
+class LordShow : public Engine::ScriptComponent {
+public:
+    static constexpr std::string_view kSoundBank = "Commander_Idle";
+    /// Degrees of turn per pixel of drag.
+    static constexpr float kDragFactor = 0.5f;
+    static constexpr float kDeadZone = 0.01f;
+
+    void InitLordShowBg(Engine::Handle<Engine::SceneObject> bgObject, Engine::Handle<Engine::SceneObject> lightObject);
+    void SetShowCharacter(Engine::Handle<Engine::SceneObject> characterObject, bool isLordShow, bool isPlayWalk);
+    void EnableCamera(bool show);
+    void ClearCharacter();
+    void Dispose();
+
+    // Drag handlers of the camera controller's touch input.
+    void OnDragOnDragStart(Engine::Vector3 pos, bool isLongTap);
+    void OnDragUpdated(Engine::Vector3 dragPosStart, Engine::Vector3 dragPosCurrent, Engine::Vector3 correctionOffset);
+    void OnDragOnDragStop(Engine::Vector3 dragStopPos, Engine::Vector3 dragFinalMomentum);
+
+    Engine::Handle<Engine::Transform> RotateTarget() const { return m_RotateTaget; }
+    float LastAroundStep() const { return m_LastAroundStep; }
+    bool IsDragStopping() const { return m_IsDragStopIng; }
+
+private:
+    void ResetDrag();
+    void SubscribeDrags(bool subscribe);
+    void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> node);
+    void ReleaseEffectsSSS();
+    bool IsWalkingIn() const;
+
+    bool m_isPlayWalk = false;
+    float m_LastPosX = 10000;
+    float m_LastAroundStep = 0;
+    float m_SubAroundStep = 0;
+    int m_LastAround_Dir = 1;
+    bool m_IsDragStopIng = false;
+    float m_MaxRound = 35;
+    float m_SubAroundTime = 0.8f;
+    Engine::Handle<Engine::Transform> m_RotateTaget;
+    Engine::Handle<Engine::Camera> m_ShowCamer;
+    Engine::Handle<CharacterAction> m_CharacterAction;
+    Engine::Handle<Engine::SceneObject> m_lightObject;
+    Engine::Handle<Engine::SceneObject> m_ShowRoot;
+    Engine::Handle<Engine::Animator> m_Animator;
+    bool touchCameraEnabled = false;
+    bool touchEnabled = false;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,145 @@
+#include "client/scenes/show/TheTenLuckScene.h"
+
+#include "client/camera/CameraController.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/quality/ResolutionSetMode.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/CameraBrain.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Hzn::Framework::Managers::ResourceLoader;
+
+namespace {
+
+float RealNow() {
+    return static_cast<float>(Engine::Time::Real());
+}
+
+}  // namespace
+
+void TheTenLuckScene::SetLoadingDetailType(int /*detail*/) {
+    sceneDetailLoadingType = kLoadingDetail;
+}
+
+void TheTenLuckScene::OnEnterScene() {
+    m_entered = true;
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    CameraController::Instance().SetTouchCameraEnabled(false);
+    m_playIng = false;
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    if (last_scene_shadowDistance < 0) last_scene_shadowDistance = lighting.shadowDistance;
+    m_shadowQuality = lighting.shadows;
+    if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
+        lighting.shadows = Engine::ShadowQuality::Off;
+    lighting.shadowDistance = kShadowDistance;
+    if (!m_showRoot && m_setRequest == 0) {
+        m_setRequest = -1;
+        const int request =
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded});
+        if (m_setRequest == -1) m_setRequest = request;
+    }
+}
+
+void TheTenLuckScene::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    m_setRequest = 0;
+    if (!instance) return;
+    // One set only: a second that arrives, or one that arrives after leaving, goes.
+    if (m_showRoot || !m_entered) return instance->Destroy();
+    ResourceLoader::AddLifeRef(instance, kSetPath);
+    m_showRoot = instance;
+    instance->GetTransform().SetParent(rootTrn, false);
+    instance->GetTransform().SetPosition({0, 0, 30});
+    if (const Handle<Engine::Transform> camera = instance->GetTransform().Find(kCameraPath)) {
+        m_ShowCamera = camera->Owner().GetComponent<Engine::Camera>();
+        m_Brain = camera->Owner().GetComponent<Engine::CameraBrain>();
+        if (m_ShowCamera) m_oriFieldOfView = m_ShowCamera->FieldOfView();
+        m_oriLocalPosition = camera->LocalPosition();
+        m_oriLocalEulerAngles = camera->LocalEulerAngles();
+        if (m_ShowCamera) ResolutionSetMode::SetCameraViewPortRect(m_ShowCamera);
+    }
+    m_playableDirector = instance->GetComponent<Engine::Director>();
+    CameraController::Instance().SetTouchEnabled(true);
+    SetObjectsLightmap();
+    if (m_sceneInit) return;
+    m_sceneInit = true;
+    EnterOver();
+}
+
+void TheTenLuckScene::PlayTimeLine(Callback callBack, float surplusTime) {
+    if (!m_playableDirector || m_playIng) return;
+    m_playIng = true;
+    m_TimeLineSurplusTime = surplusTime;
+    m_EndTime = RealNow() + static_cast<float>(m_playableDirector->Duration()) - surplusTime;
+    m_timeLineCallBack = std::move(callBack);
+    EnableCameraBrain(true);
+    m_playableDirector->wrapMode = Engine::Director::WrapMode::Hold;
+    m_playableDirector->SetTime(0);
+    m_playableDirector->Play();
+}
+
+void TheTenLuckScene::Update() {
+    if (!m_playIng || RealNow() < m_EndTime) return;
+    m_playIng = false;
+    m_EndTime = 0;
+    const Callback callback = m_timeLineCallBack;
+    callback(false);
+}
+
+void TheTenLuckScene::SkipTimeline(bool isSkip) {
+    if (!m_playIng || !m_playableDirector) return;
+    m_playIng = false;
+    m_playableDirector->SetTime(m_playableDirector->Duration() - kSkipMargin);
+    m_EndTime = 0;
+    const Callback callback = m_timeLineCallBack;
+    callback(isSkip);
+}
+
+void TheTenLuckScene::BackToOriCamera() {
+    EnableCameraBrain(false);
+    if (m_playableDirector) m_playableDirector->Stop();
+    if (!m_ShowCamera) return;
+    m_ShowCamera->SetFieldOfView(m_oriFieldOfView);
+    m_ShowCamera->GetTransform().SetLocalPosition(m_oriLocalPosition);
+    m_ShowCamera->GetTransform().SetLocalEulerAngles(m_oriLocalEulerAngles);
+}
+
+void TheTenLuckScene::EnableCamera(bool bl) {
+    if (m_ShowCamera) m_ShowCamera->SetCullingMask(bl ? ~0u : 0u);
+}
+
+void TheTenLuckScene::EnableCameraBrain(bool enable) {
+    if (!m_ShowCamera) return;
+    if (const auto brain = m_ShowCamera->Owner().GetComponent<Engine::CameraBrain>()) brain->SetEnabled(enable);
+}
+
+void TheTenLuckScene::SetCameraBrainActive(bool active) {
+    if (m_Brain) m_Brain->SetEnabled(active);
+}
+
+void TheTenLuckScene::OnLeaveScene() {
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetMainCamera(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    if (last_scene_shadowDistance > 0) lighting.shadowDistance = last_scene_shadowDistance;
+    lighting.shadows = m_shadowQuality;
+    if (m_showRoot) m_showRoot->Destroy();
+    cameras.SetTouchCameraEnabled(true);
+    m_showRoot = nullptr;
+    m_ShowCamera = nullptr;
+    m_Brain = nullptr;
+    m_playableDirector = nullptr;
+    m_playIng = false;
+    m_sceneInit = false;
+    m_entered = false;
+    LeaveOver();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "client/framework/scenes/SceneBase.h"
+#include "engine/base/Delegate.h"
+#include "engine/base/Math.h"
+#include "engine/graphics/Lighting.h"
+
+namespace Engine {
+class Camera;
+class CameraBrain;
+class Director;
+class SceneObject;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// The ten-fold draw: one authored timeline set whose timeline the scripts play with a callback due a chosen time
+/// before its end, skip, or stop with the camera put back. While current it adjusts the engine's shadows, and puts
+/// them back on leaving. Its root stays active after leaving, as the set's own camera needs it.
+class TheTenLuckScene : public SceneBase {
+public:
+    using Callback = Engine::Delegate<void(bool)>;
+    static constexpr std::string_view kSetPath = "Prefabs/Scene/Lucky/lucky_timeline";
+    static constexpr std::string_view kCameraPath = "zebgl_lucky_scene/Camera";
+    static constexpr float kShadowDistance = 10;
+    static constexpr int kLoadingDetail = 2;
+    /// Seconds before the end at which a skip leaves the timeline, so that its last frame still shows.
+    static constexpr double kSkipMargin = 0.01;
+
+    TheTenLuckScene() { sceneDelayHided = true; }
+
+    void SetLoadingDetailType(int detail) override;
+    void Update() override;
+
+    void EnableCamera(bool bl);
+    void PlayTimeLine(Callback callBack, float surplusTime);
+    void BackToOriCamera();
+    void SkipTimeline(bool isSkip);
+    void SetCameraBrainActive(bool active);
+
+    bool IsPlaying() const { return m_playIng; }
+    Engine::Handle<Engine::SceneObject> ShowRoot() const { return m_showRoot; }
+    Engine::Handle<Engine::Camera> ShowCamera() const { return m_ShowCamera; }
+
+protected:
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+
+    void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
+    void EnableCameraBrain(bool enable);
+
+private:
+    bool m_sceneInit = false;
+    Engine::Handle<Engine::SceneObject> m_showRoot;
+    Engine::Handle<Engine::Camera> m_ShowCamera;
+    Engine::Handle<Engine::CameraBrain> m_Brain;
+    Engine::Handle<Engine::Director> m_playableDirector;
+    bool m_playIng = false;
+    float m_EndTime = 0;
+    Callback m_timeLineCallBack;
+    float m_oriFieldOfView = 0;
+    Engine::Vector3 m_oriLocalPosition{0};
+    Engine::Vector3 m_oriLocalEulerAngles{0};
+    float m_TimeLineSurplusTime = 1;
+    Engine::ShadowQuality m_shadowQuality = Engine::ShadowQuality::All;
+    float last_scene_shadowDistance = -1;
+    int m_setRequest = 0;
+    /// Between entering and leaving; a set read that answers outside it is not wanted.
+    bool m_entered = false;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,33 @@
+#include "client/sprites/appoint/CBDelegationCommanderVisibleAnim.h"
+
+#include <cmath>
+
+#include "client/sprites/crowd/AnimSprite.h"
+#include "engine/scene/Fields.h"
+
+namespace GameFramework {
+
+namespace {
+const Engine::ComponentClass<CBDelegationCommanderVisibleAnim> kRegistered;
+constexpr int kOpaque = 255;
+}  // namespace
+
+void CBDelegationCommanderVisibleAnim::_DoInit(const std::shared_ptr<AnimSprite>& sprite) {
+    if (sprite) sprite->color.a = 0;
+}
+
+bool CBDelegationCommanderVisibleAnim::_DoProcessUpdate(float delta) {
+    if (!m_AnimSprite) return true;
+    int alpha = static_cast<int>(std::lround(std::clamp(m_AnimSprite->color.a, 0.0f, 1.0f) * kOpaque));
+    // Truncated, so that a very short frame makes no progress.
+    const int step = static_cast<int>(std::abs(delta) * kOpaque);
+    if (m_IsPlayForwards) {
+        alpha = kOpaque - alpha < step ? kOpaque : alpha + step;
+    } else {
+        alpha = alpha < step ? 0 : alpha - step;
+    }
+    m_AnimSprite->color.a = static_cast<float>(alpha) / kOpaque;
+    return m_IsPlayForwards ? alpha == kOpaque : alpha == 0;
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,90 @@
+#include "client/sprites/flipbook/SpriteAnimationManager.h"
+
+#include "client/camera/CameraController.h"
+#include "client/render/scenery/MatirxTool.h"
+#include "client/sprites/flipbook/SpriteAnimationPool.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<SpriteAnimationManager> kRegistered;
+
+}  // namespace
+
+Transform& SpriteAnimationManager::RootNode() {
+    if (!m_rootNodeTrans) m_rootNodeTrans = SceneObject::Create("SpriteAnimation", GetTransform());
+    return m_rootNodeTrans->GetTransform();
+}
+
+SpriteAnimationManager::SpriteAnimationPointer SpriteAnimationManager::PlayAnimation(const std::string& atlas,
+                                                                                     const std::string& animation,
+                                                                                     int loop,
+                                                                                     const Vector3& position) {
+    if (!m_mainCamera) m_mainCamera = CameraController::Instance().mainCamera();
+    SpriteAnimationPool& pool = SpriteAnimationPool::GetSpriteAnimationPool(atlas, *this, 0);
+    int frames = 0;
+    const SpriteAnimationPointer playing = pool.Spawn(animation, position, loop, frames);
+    if (!playing || !playing->Renderer) return nullptr;
+    if (m_mainCamera) playing->Renderer->GetTransform().SetForward(m_mainCamera->GetTransform().Forward());
+    m_animations.push_back(playing);
+    pool.PlayAnimation(*playing->Renderer, animation, 1);
+    return playing;
+}
+
+void SpriteAnimationManager::StopAnimation(const SpriteAnimationPointer& animation) {
+    const auto found = std::ranges::find(m_animations, animation);
+    if (!animation || found == m_animations.end()) return;
+    m_animations.erase(found);
+    if (const auto pool = animation->Pool.lock()) {
+        pool->Recycle(animation);
+    } else if (animation->Renderer) {
+        animation->Renderer->Owner().Destroy();
+    }
+}
+
+void SpriteAnimationManager::StopAllAnimations() {
+    for (const SpriteAnimationPointer& animation : std::exchange(m_animations, {})) {
+        if (animation->Renderer) animation->Renderer->Owner().Destroy();
+    }
+    SpriteAnimationPool::DestroyAllPools();
+}
+
+void SpriteAnimationManager::OnUpdate() {
+    RootNode();
+    if (!m_mainCamera) return;
+    const float seconds = Time::Delta();
+    // From the last, so that an animation that ends can leave the list at once.
+    for (size_t index = m_animations.size(); index-- > 0;) {
+        const SpriteAnimationPointer animation = m_animations[index];
+        if (animation->Elapsed + seconds < animation->FrameTime) {
+            animation->Elapsed += seconds;
+            continue;
+        }
+        // At most one frame a frame: what is left over is dropped.
+        animation->Elapsed = 0;
+        int frame = animation->Index;
+        if (frame > animation->Frames) {
+            if (animation->Loop != -1 && animation->Count >= animation->Loop) {
+                StopAnimation(animation);
+                continue;
+            }
+            ++animation->Count;
+            frame = 1;
+        }
+        const auto pool = animation->Pool.lock();
+        if (pool && animation->Renderer &&
+            MatirxTool::IsPositionInView(*m_mainCamera, animation->Renderer->GetTransform().Position())) {
+            pool->PlayAnimation(*animation->Renderer, animation->Name, frame);
+        }
+        animation->Index = frame + 1;
+    }
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/sprites/flipbook/SpriteAnimation.h"
+#include "engine/base/Math.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace GameFramework {
+
+/// Plays flip-books on single sprite renderers, for the whole client (framework slot 8). A frame is drawn only while
+/// its renderer is in view of the main camera, but unseen ones keep their time.
+class SpriteAnimationManager : public Engine::ScriptComponent {
+public:
+    using SpriteAnimationPointer = std::shared_ptr<SpriteAnimation>;
+
+    /// None when the atlas lacks the animation. Shows frame 1 at once, facing the way the camera looks.
+    SpriteAnimationPointer PlayAnimation(const std::string& atlas, const std::string& animation, int loop,
+                                         const Engine::Vector3& position);
+    /// Does nothing for one that is not playing.
+    void StopAnimation(const SpriteAnimationPointer& animation);
+    /// Also destroys every pool.
+    void StopAllAnimations();
+
+    /// Where the pools keep their objects; made on the first frame, or when a pool needs it.
+    Engine::Transform& RootNode();
+    const std::vector<SpriteAnimationPointer>& Playing() const { return m_animations; }
+
+    void OnUpdate() override;
+    void OnDestroy() override { StopAllAnimations(); }
+
+private:
+    std::vector<SpriteAnimationPointer> m_animations;
+    Engine::Handle<Engine::Camera> m_mainCamera;
+    Engine::Handle<Engine::SceneObject> m_rootNodeTrans;
+};
+
+}  // namespace GameFramework

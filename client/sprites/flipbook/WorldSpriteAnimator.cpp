@@ -1,0 +1,135 @@
+#include "client/sprites/flipbook/WorldSpriteAnimator.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "client/camera/CameraController.h"
+#include "client/data/world/WorldConfigKVMgr.h"
+#include "client/framework/boot/Framework.h"
+#include "client/sprites/SpriteContent.h"
+#include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "engine/base/Text.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/Fields.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<WorldSpriteAnimator> kRegistered;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr int kDirections = 8;
+
+/// "0|8|7|..." as numbers; none unless every direction number has an entry that is one.
+std::optional<std::vector<int>> ParseIndices(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::vector<int> indices;
+    for (const std::string_view part : Text::Split(text, '|')) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        indices.push_back(value);
+    }
+    if (indices.size() <= kDirections) return std::nullopt;
+    return indices;
+}
+
+}  // namespace
+
+const Vector3 WorldSpriteAnimator::LEFT_DOWN = Math::Normalize(Vector3(-1, -1, 0));
+const Vector3 WorldSpriteAnimator::RIGHT_DOWN = Math::Normalize(Vector3(1, -1, 0));
+const Vector3 WorldSpriteAnimator::LEFT_UP = Math::Normalize(Vector3(-1, 1, 0));
+const Vector3 WorldSpriteAnimator::RIGHT_UP = Math::Normalize(Vector3(1, 1, 0));
+
+void WorldSpriteAnimator::Reflect(Fields& fields) {
+    fields("ExtraColor", ExtraColor);
+    fields("SharedMaterial", SharedMaterial);
+    fields("ExtraSharedMaterial", ExtraSharedMaterial);
+    fields("_altas", _altas);
+    fields("_extraAltas", _extraAltas);
+}
+
+void WorldSpriteAnimator::OnCreate() {
+    Data::WorldConfigKVMgr& settings = SpriteContent::Settings();
+    REAL_INDICES = ParseIndices(settings.GetStringValue("SORIDER_SPRITE_ANIMA_ORDER", ""));
+    DEGREE_THRESHOLD = settings.GetFloatValue("INTERNAL_ANGLE", 25);
+    COS_THRESHOLD = std::cos(DEGREE_THRESHOLD * kDegreesToRadians);
+    FrameTime = settings.GetFloatValue("SPRITE_ANI_FRAME_TIME", SpriteAnimation::kFrameTime);
+    _animationManager = Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
+    _cam = CameraController::Instance().mainCamera();
+}
+
+void WorldSpriteAnimator::Play(const std::string& animationName, const Vector3& facing) {
+    if (animationName == _animName) return;
+    direction = facing;
+    _animName = animationName;
+    _directionNum = GetDirectionIndex();
+    _sb = animationName + "-" + std::to_string(_directionNum);
+    DoPlayAnimation();
+}
+
+int WorldSpriteAnimator::GetDirectionIndex() const {
+    const float a = direction.x, b = direction.z;
+    const auto along = [this, a, b](const Vector3& diagonal) {
+        return std::abs(a * diagonal.x + b * diagonal.y) > COS_THRESHOLD;
+    };
+    const bool wide = std::abs(a) > std::abs(b);
+    int number = 0;
+    if (a < 0 && b <= 0) {
+        number = along(LEFT_DOWN) ? 3 : wide ? 4 : 2;
+    } else if (a >= 0 && b < 0) {
+        number = along(RIGHT_DOWN) ? 1 : wide ? 8 : 2;
+    } else if (a <= 0 && b > 0) {
+        number = along(LEFT_UP) ? 5 : wide ? 4 : 6;
+    } else if (a > 0 && b >= 0) {
+        number = along(RIGHT_UP) ? 7 : wide ? 8 : 6;
+    }
+    return REAL_INDICES ? (*REAL_INDICES)[number] : number;
+}
+
+void WorldSpriteAnimator::Stop() {
+    if (_animationManager) {
+        _animationManager->StopAnimation(std::exchange(_anim0, {}));
+        _animationManager->StopAnimation(std::exchange(_anim1, {}));
+    }
+    _anim0 = _anim1 = nullptr;
+}
+
+void WorldSpriteAnimator::DoPlayAnimation() {
+    Stop();
+    if (!_animationManager) return;
+    const Vector3 place = GetTransform().Position();
+    // A layer without an atlas is not drawn.
+    if (!_altas.empty()) _anim0 = _animationManager->PlayAnimation(_altas, _sb, -1, place);
+    if (!_extraAltas.empty()) _anim1 = _animationManager->PlayAnimation(_extraAltas, _sb, -1, place);
+    const auto dress = [](const std::shared_ptr<SpriteAnimation>& layer, int order, float frameTime,
+                          const std::shared_ptr<Material>& material) {
+        if (!layer || !layer->Renderer) return;
+        layer->Renderer->SetSortingOrder(order);
+        layer->FrameTime = frameTime;
+        if (material) layer->Renderer->SetSharedMaterial(material);
+    };
+    dress(_anim0, 0, FrameTime, SharedMaterial);
+    dress(_anim1, 1, FrameTime,
+          SharedMaterial ? (ExtraSharedMaterial ? ExtraSharedMaterial : SharedMaterial) : nullptr);
+    if (_anim1 && _anim1->Renderer) _anim1->Renderer->SetColor(ExtraColor);
+}
+
+void WorldSpriteAnimator::OnUpdate() {
+    if (!_anim0 || !_anim1) return;
+    for (const auto& layer : {_anim0, _anim1}) {
+        if (!layer->Renderer) continue;
+        layer->Renderer->GetTransform().SetPosition(GetTransform().Position());
+        layer->Renderer->GetTransform().SetLocalScale(GetTransform().LocalScale());
+    }
+}
+
+void WorldSpriteAnimator::OnDestroy() {
+    Stop();
+}
+
+}  // namespace GameFramework

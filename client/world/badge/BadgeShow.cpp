@@ -1,0 +1,44 @@
+#include "client/world/badge/BadgeShow.h"
+
+#include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+namespace {
+
+const ComponentClass<BadgeShow> kRegistered;
+
+}  // namespace
+
+void BadgeShow::InitBadgeShow() {
+    const Handle<Transform> child = GetTransform().Find("ShowCamera");
+    const Handle<Camera> camera = child ? child->Owner().GetComponent<Camera>() : nullptr;
+    m_CameraTransform = camera ? Handle<Transform>(camera->GetTransform()) : nullptr;
+}
+
+void BadgeShow::MoveCamera(const Vector3&, const Vector3& endPos, float moveTotalTime, Action moveComplete) {
+    if (!m_CameraTransform) return;
+    Tweens::Position(m_CameraTransform->Owner(), moveTotalTime, endPos)
+        .SetEase(Ease::QuadOut)
+        .OnComplete([moveComplete] {
+            if (moveComplete) moveComplete();
+        });
+}
+
+void BadgeShow::AddBadgeDissolveEvent(float dissolve, Action action) {
+    if (const auto helper = GetComponentInChildren<LuaEngineCompomentHelp>()) {
+        helper->AddBadgeDissolveEvent(dissolve, std::move(action));
+    }
+}
+
+void BadgeShow::StartBadgeDissolve() {
+    if (const auto helper = GetComponentInChildren<LuaEngineCompomentHelp>()) helper->StartBadgeDissolve();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "client/framework/events/Action.h"
+#include "engine/base/Math.h"
+#include "engine/scene/ScriptComponent.h"
+
+namespace GameFramework {
+
+/// The root of a badge showcase: moves its camera, the child "ShowCamera", and hands the badge's dissolve to the
+/// script helper in the showcase.
+class BadgeShow : public Engine::ScriptComponent {
+public:
+    /// May run any number of times.
+    void InitBadgeShow();
+    /// Eases out to `endPos`; `startPos` is not used. Nothing, and no callback, without a camera.
+    void MoveCamera(const Engine::Vector3& startPos, const Engine::Vector3& endPos, float moveTotalTime,
+                    Action moveComplete);
+    void AddBadgeDissolveEvent(float dissolve, Action action);
+    void StartBadgeDissolve();
+
+    Engine::Handle<Engine::Transform> CameraTransform() const { return m_CameraTransform; }
+
+private:
+    Engine::Handle<Engine::Transform> m_CameraTransform;
+};
+
+}  // namespace GameFramework

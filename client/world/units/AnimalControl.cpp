@@ -1,0 +1,136 @@
+#include "client/world/units/AnimalControl.h"
+
+#include "client/framework/tools/TimeTool.h"
+#include "client/framework/tools/Util.h"
+#include "client/world/WorldContent.h"
+#include "client/world/WorldTool.h"
+#include "engine/base/Time.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Timer::TimeTool;
+
+namespace {
+
+const ComponentClass<AnimalControl> kRegisteredAnimal;
+const ComponentClass<WayPoint> kRegisteredWayPoint;
+
+constexpr float kShortestStep = 0.01f;
+constexpr float kSmallestStep = 0.0001f;
+
+struct AnimalSettings {
+    std::vector<std::string> IDLE_ACTS;
+    std::vector<std::string> MOVE_ACTS;
+    float idleWaitMaxTime;
+    float idleWaitMinTime;
+    float rotationTime;
+};
+
+const AnimalSettings& Settings() {
+    static const AnimalSettings settings = [] {
+        auto& kv = WorldContent::Settings();
+        const auto idle = kv.GetStringArrValue("ANIMAL_IDLE_ACTS");
+        const auto move = kv.GetStringArrValue("ANIMAL_MOVE_ACTS");
+        return AnimalSettings{{idle.begin(), idle.end()},
+                              {move.begin(), move.end()},
+                              kv.GetFloatValue("IDLE_WAIT_MAX", 2.2f),
+                              kv.GetFloatValue("IDLE_WAIT_MIN", 1.5f),
+                              kv.GetFloatValue("ROTATION_TIME", 0.2f)};
+    }();
+    return settings;
+}
+
+}  // namespace
+
+void AnimalControl::RestartPatrol(bool isDragon) {
+    auto& kv = WorldContent::Settings();
+    patrolSpeed = kv.GetFloatValue(isDragon ? "DRAGON_PARTOL_SPEED" : "PARTOL_SPEED", 1);
+    // Ordinary animals read their reach from the speed's key: the settings have always been written so.
+    patrolRadius = kv.GetFloatValue(isDragon ? "DRAGON_PARTOL_RADIUS" : "PARTOL_SPEED", 3);
+    patrolCenterPos = GetTransform().Position();
+    animator = GetComponent<Animator>();
+    StartPatrol();
+}
+
+void AnimalControl::PlayAct(bool walking) {
+    if (!animator) return;
+    const std::vector<std::string>& acts = walking ? Settings().MOVE_ACTS : Settings().IDLE_ACTS;
+    if (acts.empty()) return;
+    WorldTool::IfValidThenPlay(animator, 0, acts[Util::Random(0, static_cast<int>(acts.size()))]);
+}
+
+void AnimalControl::StartPatrol() {
+    state = MonsterBehaviorState::Patroling;
+    KillTweenAction();
+    if (Owner().ActiveInHierarchy()) PlayAct(true);
+    const Vector3 position = GetTransform().Position();
+    const Vector3 target = patrolCenterPos + Vector3(Util::Random(-patrolRadius, patrolRadius), 0,
+                                                     Util::Random(-patrolRadius, patrolRadius));
+    const float distance = std::sqrt(Math::SqrMagnitude(target - position));
+    const float duration = distance > 0 && patrolSpeed > 0 ? distance / patrolSpeed : kShortestStep;
+    const float rotationTime = Settings().rotationTime;
+    if (distance > kSmallestStep) {
+        const float turn = duration > rotationTime
+                               ? rotationTime
+                               : duration * WorldContent::Settings().GetFloatValue("TIME_ROTATION_VALUE", 0.9f);
+        const Vector3 angles = Math::ToEuler(Math::LookRotation((target - position) / distance));
+        Tweens::EulerAngles(Owner(), turn, angles);
+    }
+    Tweens::Position(Owner(), duration, target)
+        .SetDelay(rotationTime)
+        .OnComplete(Action(this, &AnimalControl::OnArrived));
+}
+
+void AnimalControl::OnArrived() {
+    if (state != MonsterBehaviorState::Patroling || !Owner().ActiveInHierarchy()) return;
+    PlayAct(false);
+    // A step cut short by a restart arrives too; one pause at a time keeps a single loop.
+    if (delayTimeHandle != 0) TimeTool::Instance()->RemoveTimeEvent(delayTimeHandle);
+    delayTimeHandle = TimeTool::Instance()->Delay(Util::Random(Settings().idleWaitMinTime, Settings().idleWaitMaxTime),
+                                                  Action(this, &AnimalControl::NextStep));
+}
+
+void AnimalControl::NextStep() {
+    delayTimeHandle = 0;
+    PlayAct(false);
+    if (state == MonsterBehaviorState::Patroling) StartPatrol();
+}
+
+void AnimalControl::OnEnable() {
+    KillTweenAction();
+    state = MonsterBehaviorState::Idle;
+    if (Owner().ActiveInHierarchy()) PlayAct(false);
+}
+
+void AnimalControl::StopPatrol() {
+    if (delayTimeHandle != 0) TimeTool::Instance()->RemoveTimeEvent(std::exchange(delayTimeHandle, 0));
+    KillTweenAction();
+    state = MonsterBehaviorState::Dispose;
+}
+
+void AnimalControl::KillTweenAction() {
+    Tweens::StopAll(Owner(), true);
+}
+
+void WayPoint::Reflect(Fields& fields) {
+    fields("WayPoints", WayPoints);
+    fields("MoveSpeed", MoveSpeed);
+}
+
+void WayPoint::OnUpdate() {
+    if (nextIndex >= static_cast<int>(WayPoints.size()) || !WayPoints[nextIndex]) return;
+    Transform& self = GetTransform();
+    const Vector3 next = WayPoints[nextIndex]->Position();
+    if (const Vector3 way = next - self.Position(); Math::SqrMagnitude(way) > 0) direction = Math::Normalize(way);
+    self.Translate(direction * MoveSpeed * Time::Delta());
+    distance = std::sqrt(Math::SqrMagnitude(next - self.Position()));
+    if (distance < kReached) NexPoint();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,175 @@
+#include "client/world/units/RebelsControl.h"
+
+#include "client/framework/tools/TimeTool.h"
+#include "client/framework/tools/Util.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+using Timer::TimeTool;
+
+namespace {
+
+const ComponentClass<RebelsControl> kRegistered;
+
+constexpr float kShortestStep = 0.01f;
+
+}  // namespace
+
+void RebelAnimData::Reflect(Fields& fields) {
+    fields("soldierTrans", soldierTrans);
+    fields("patrolSpeed", patrolSpeed);
+    fields("patrolRadius", patrolRadius);
+    fields("patrolIdleTimeRange", patrolIdleTimeRange);
+    fields("spriteSize", spriteSize);
+    fields("speed", speed);
+    fields("spriteNameStr", spriteNameStr);
+}
+
+void RebelsControl::Reflect(Fields& fields) {
+    fields("IsTest", IsTest);
+    fields("state", state, kRebelsBehaviorStateNames);
+    fields("spriteName", spriteName);
+    fields("animDatas", animDatas);
+}
+
+Handle<SpriteParticleSystemManager> RebelsControl::SystemManager() {
+    if (systemManager) return systemManager;
+    if (IsTest) {
+        MemoryPoolMgr::Instance().Fill();
+        ownManagerObject = SceneObject::Create("SpriteParticleSystemManager");
+        systemManager = ownManagerObject->AddComponent<SpriteParticleSystemManager>();
+        systemManager->InitManager(std::make_shared<OuterCitySpriteHelper>());
+    } else if (const auto scene = OuterCityMgr::Instance()) {
+        systemManager = scene->GetSystemManager();
+    }
+    return systemManager;
+}
+
+void RebelsControl::CreateSoliders() {
+    if (spriteName.empty()) return;
+    const auto manager = SystemManager();
+    if (!manager) return;
+    auto creator = manager->GetSpriteCreatorByName(spriteName);
+    if (!creator) creator = manager->CreateSpriteCreator(spriteName, spriteName);
+    if (!creator) return;
+    for (RebelAnimData& data : animDatas) {
+        if (data.HasObj()) continue;
+        data.soldierAnim = manager->CreateAnimSprite(creator, data.spriteNameStr);
+        if (!data.soldierAnim) continue;
+        data.soldierAnim->action = SPRITE_ACTION_ENUM::IDLE;
+        data.soldierAnim->speed = data.speed;
+        data.soldierAnim->spriteSize = data.spriteSize;
+        if (data.soldierTrans) data.soldierAnim->position = data.soldierTrans->Position();
+    }
+}
+
+void RebelsControl::ClearSoliders() {
+    for (auto data = animDatas.rbegin(); data != animDatas.rend(); ++data) {
+        if (data->soldierAnim && systemManager) systemManager->RemoveSprite(data->soldierAnim);
+        data->soldierAnim = nullptr;
+    }
+}
+
+void RebelsControl::ChangeState(RebelsBehaviorState nextState, int loop) {
+    state = nextState;
+    const auto manager = SystemManager();
+    for (size_t index = animDatas.size(); index-- > 0;) {
+        RebelAnimData& data = animDatas[index];
+        if (!data.soldierAnim || !manager) continue;
+        const Vector3 home = data.soldierTrans ? data.soldierTrans->Position() : data.soldierAnim->position;
+        switch (state) {
+            case RebelsBehaviorState::Idle:
+            case RebelsBehaviorState::Attack:
+                data.soldierAnim->position = home;
+                manager->PlayActionAnimation(
+                    data.soldierAnim,
+                    state == RebelsBehaviorState::Idle ? SPRITE_ACTION_ENUM::IDLE : SPRITE_ACTION_ENUM::ATTACK, loop);
+                break;
+            case RebelsBehaviorState::Patroling:
+                StartPatrol(index);
+                break;
+            case RebelsBehaviorState::Dead:
+                manager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::DEAD, loop);
+                break;
+            case RebelsBehaviorState::Dispose:
+                break;
+        }
+        // A record with no wandering of its own has turned the whole camp idle.
+        if (state != nextState) break;
+    }
+    if (state != RebelsBehaviorState::Attack) return;
+    // Only a camp still attacking goes back to wandering: one that died or was stopped meanwhile stays so.
+    TimeTool::Instance()->Delay(AtkDuration, Action(this, [this] {
+                                    if (state == RebelsBehaviorState::Attack) EndFight();
+                                }));
+}
+
+void RebelsControl::EndFight() {
+    ChangeState(RebelsBehaviorState::Patroling, -1);
+}
+
+bool RebelsControl::Wanders(const RebelAnimData& data) const {
+    return state == RebelsBehaviorState::Patroling && data.soldierTrans &&
+           data.soldierTrans->Owner().ActiveInHierarchy() && data.soldierAnim;
+}
+
+void RebelsControl::StartPatrol(size_t record) {
+    RebelAnimData& data = animDatas[record];
+    if (data.patrolSpeed == 0) {
+        ChangeState(RebelsBehaviorState::Idle, -1);
+        return;
+    }
+    const auto manager = SystemManager();
+    if (!manager || !data.soldierAnim || !data.soldierTrans) return;
+    const Vector3 home = data.soldierTrans->Position();
+    Vector3 start = data.soldierAnim->position;
+    if (Math::SqrMagnitude(start - home) > 4 * data.patrolRadius * data.patrolRadius) start = home;
+    const float radius = data.patrolRadius;
+    const Vector3 target = home + Vector3(Util::Random(-radius, radius), 0, Util::Random(-radius, radius));
+    const float distance = std::sqrt(Math::SqrMagnitude(target - start));
+    const float duration = distance > 0 && data.patrolSpeed > 0 ? distance / data.patrolSpeed : kShortestStep;
+    manager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::WALK, -1);
+    if (distance > 0) manager->SetSpriteRotation(data.soldierAnim, (target - start) / distance);
+    manager->PlayPositionAnimation(
+        data.soldierAnim,
+        SpriteMoveAction(start, target, duration, Action(this, [this, record] { OnStepDone(record); }), 1));
+}
+
+void RebelsControl::OnStepDone(size_t record) {
+    if (record >= animDatas.size() || !Wanders(animDatas[record])) return;
+    const RebelAnimData& data = animDatas[record];
+    if (data.patrolIdleTimeRange == Vector2(0, 0)) {
+        StartPatrol(record);
+        return;
+    }
+    if (systemManager) systemManager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::IDLE, -1);
+    const Vector2 range = data.patrolIdleTimeRange;
+    TimeTool::Instance()->Delay(Util::Random(range.x, range.y), Action(this, [this, record] {
+                                    if (record < animDatas.size() && Wanders(animDatas[record])) StartPatrol(record);
+                                }));
+}
+
+void RebelsControl::OnEnable() {
+    if (!IsTest) return;
+    CreateSoliders();
+    ChangeState(state, state == RebelsBehaviorState::Dead ? 1 : -1);
+}
+
+void RebelsControl::OnDisable() {
+    if (IsTest) ClearSoliders();
+}
+
+void RebelsControl::OnDestroy() {
+    if (!IsTest) return;
+    ClearSoliders();
+    if (ownManagerObject) ownManagerObject->Destroy();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,215 @@
+-- What the server says stands round the camera: castles with their territories, monsters, rebel camps and marches.
+-- The scripts own the units' objects; marches walk their route line and line up for a fight at its end.
+
+local pb = require "protobuf_c"
+
+local VIEW_REQUEST, VIEW = 9003, 9004
+local PREFABS = "Prefabs/Model/World/Common/"
+local CASTLE, MONSTER, REBELS, MARCH = 1, 2, 3, 4
+local TERRITORY = 3
+-- A march's camp colour and its route's, by alliance.
+local CAMPS = { { 0.25, 0.55, 0.95 }, { 0.9, 0.3, 0.25 }, { 0.95, 0.8, 0.2 } }
+-- Where the soldiers of a fight stand round its centre, slot 1 first.
+local ATTACK = {}
+for n = 0, 8 do
+    local angle = n / 9 * 2 * math.pi
+    ATTACK[#ATTACK + 1] = Vector2.New(0.55 * math.cos(angle), 0.4 * math.sin(angle))
+end
+local REBEL_ATTACK_EVERY = 12
+
+-- With `quiet` set, the map asks the server for nothing and shows only the land.
+WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {}, clock = 0 }
+
+HostLuaHelper.variables.march_width = 18
+HostLuaHelper.variables.march_dragon_width = 24
+HostLuaHelper.variables.monster_attack_time = 6000
+HostLuaHelper.variables.attack_eff = 2100001
+
+local registered = false
+local function Schema()
+    if not registered then
+        pb.register(LuaHelper.GetProtocalBuffer())
+        registered = true
+    end
+end
+
+local function Place(path, cell, ready)
+    local root = LuaHelper.GetWorldNodeRoot()
+    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, PREFABS .. path, function(object)
+        if not object then return end
+        object.transform:SetParent(root)
+        object.transform.position = LuaHelper.IdxToWorldPos(cell)
+        ready(object)
+    end)
+end
+
+-- Each alliance's badge: its pattern, its frame, and their colours.
+local BADGES = {
+    { "Art/Badge/pattern_star", "Art/Badge/frame_shield", Vector3.New(250, 215, 90), Vector3.New(60, 120, 220) },
+    { "Art/Badge/pattern_tower", "Art/Badge/frame_round", Vector3.New(240, 240, 240), Vector3.New(200, 60, 55) },
+    { "Art/Badge/pattern_star", "Art/Badge/frame_round", Vector3.New(90, 60, 30), Vector3.New(235, 190, 60) },
+}
+
+-- A badge turns above every castle of an alliance.
+local function AddBadge(unit)
+    Place("badge", unit.cell, function(object)
+        object.transform.position = object.transform.position + Vector3.New(0, 1.3, 0)
+        local look = BADGES[(unit.alliance - 1) % #BADGES + 1]
+        local badge = GameFramework.GuildBadge.New(object)
+        badge:SetBadgeParam(look[1], look[2])
+        badge:SetPatternColor(look[3])
+        badge:SetframeColor(look[4])
+        object:GetComponent("LuaEngineCompomentHelp"):StartUnlockBadgeAnimator()
+        WorldUnits.badges[#WorldUnits.badges + 1] = badge
+    end)
+end
+
+local function AddCastle(unit)
+    -- The castle takes the place of the scenery round it.
+    for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do
+        LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
+    end
+    Place("castle", unit.cell, function() end)
+    AddBadge(unit)
+    local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
+    for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
+    LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
+    WorldUnits.territories[unit.cell] = cells
+end
+
+local function AddMonster(unit)
+    Place("wolf", unit.cell, function(object)
+        local monster = object:GetComponent("MonsterControl")
+        monster:Reset(unit.cell)
+        monster:StartPatrol()
+        WorldUnits.monsters[unit.cell] = monster
+    end)
+end
+
+local function AddRebels(unit)
+    Place("rebels", unit.cell, function(object)
+        local camp = object:GetComponent("RebelsControl")
+        camp:CreateSoliders()
+        camp:ChangeState(GameFramework.RebelsBehaviorState.Patroling, -1)
+        WorldUnits.camps[#WorldUnits.camps + 1] = { camp = camp, due = WorldUnits.clock + math.random() * REBEL_ATTACK_EVERY }
+    end)
+end
+
+local function EndMarch(march)
+    LuaHelper.DelLine(march.line)
+    if not Runtime.IsNull(march.control) then
+        march.control:StartLineup(march.to, ATTACK, march.fightMs, march.id)
+        -- The monster fights back for as long as the scripts' "monster_attack_time".
+        local monster = WorldUnits.monsters[march.target]
+        if monster and not Runtime.IsNull(monster) then monster:StartFight() end
+        march.control:Recover()
+        march.control.sceneObject:Destroy()
+    end
+end
+
+local function AddMarch(unit, nowMs)
+    local left = (unit.startMs + unit.travelMs - nowMs) / 1000
+    if nowMs < unit.startMs or left <= 0 then
+        WorldUnits.known[unit.id] = nil
+        return
+    end
+    local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
+    local colour = CAMPS[(unit.alliance - 1) % #CAMPS + 1]
+    Place("march", unit.cell, function(object)
+        local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000 }
+        march.elapsed = march.seconds - left
+        march.control = object:GetComponent("MarchControl")
+        local control = march.control
+        control:ReInit(unit.id, "_" .. unit.alliance, colour[1], colour[2], colour[3], 1, 0, 0, 0, 0.1, 0.1, 0.1, 0.1, 0.12)
+        control:InitSoliders(unit.soldiers .. "|5203", unit.soldiers .. "|5203")
+        local kinds = {}
+        for kind in unit.soldiers:gmatch("%d+") do kinds[#kinds + 1] = tonumber(kind) end
+        for slot = 1, 9 do control:ShowSolider(slot, kinds[(slot - 1) % #kinds + 1], 1) end
+        control:ShowSolider(11, 5203, 1)
+        control:ShowResource("world_march_resource")
+        control:CreateSoliders()
+        object.transform.position = Vector3.Lerp(from, to, march.elapsed / march.seconds)
+        control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
+        march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
+        WorldUnits.marches[#WorldUnits.marches + 1] = march
+    end)
+end
+
+-- The server's 64-bit fields, as numbers: its times and ids fit in a double exactly.
+local function Plain(value)
+    return Runtime.isint64(value) and value:ToNumber() or value
+end
+
+local function OnView(body)
+    local view = pb.decode("sample.WorldView", body)
+    view.nowMs = Plain(view.nowMs)
+    for _, unit in ipairs(view.units or {}) do
+        unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        if not WorldUnits.known[unit.id] then
+            WorldUnits.known[unit.id] = true
+            if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
+            elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
+            elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
+            elseif unit.kind == MARCH or unit.kind == "MARCH" then AddMarch(unit, view.nowMs)
+            end
+        end
+    end
+end
+
+Network.On(VIEW, function(body)
+    local scene = LuaHelper.GetOuterCityMgr()
+    if not WorldUnits.quiet and scene and scene.outerCityMap then OnView(body) end
+end)
+
+-- The camera has settled on a cell: ask what stands round it.
+GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell)
+    if WorldUnits.quiet then return end
+    Schema()
+    LuaHelper.SendByteMessage(VIEW_REQUEST, pb.encode("sample.WorldViewRequest", { cell = cell }))
+end)
+
+-- Cells streamed in: the borders of the territories that they hold are drawn again.
+GameEvent.On(Event.WORLD_TILE_ADD_DELETE, function()
+    for _, cells in pairs(WorldUnits.territories) do LuaHelper.checkGridListInDraw(cells) end
+end)
+
+GameEvent.On("tick", function()
+    if not LuaHelper.GetOuterCityMgr() or not LuaHelper.GetOuterCityMgr().outerCityMap then return end
+    local step = Runtime.Time.deltaTime
+    WorldUnits.clock = WorldUnits.clock + step
+    for n = #WorldUnits.marches, 1, -1 do
+        local march = WorldUnits.marches[n]
+        march.elapsed = march.elapsed + step
+        if march.elapsed >= march.seconds then
+            table.remove(WorldUnits.marches, n)
+            EndMarch(march)
+        elseif not Runtime.IsNull(march.control) then
+            march.control.transform.position = Vector3.Lerp(march.from, march.to, march.elapsed / march.seconds)
+        end
+    end
+    for _, entry in ipairs(WorldUnits.camps) do
+        if WorldUnits.clock >= entry.due and not Runtime.IsNull(entry.camp) then
+            entry.due = WorldUnits.clock + REBEL_ATTACK_EVERY
+            entry.camp:ChangeState(GameFramework.RebelsBehaviorState.Attack, -1)
+        end
+    end
+end)
+
+-- A tap on a monster sends the player's own march from the castle to fight it.
+local ownMarches = 0
+GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
+    if Runtime.IsNull(tapped) or not tapped:GetComponent("MonsterControl") then return end
+    ownMarches = ownMarches + 1
+    local target = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
+    local unit = { id = 9000000 + ownMarches, cell = LuaHelper.GetMyCastleIdx(), target = target,
+                   alliance = 1, startMs = 0, travelMs = 8000, fightMs = 6000, soldiers = "5201|5202" }
+    WorldUnits.known[unit.id] = true
+    AddMarch(unit, 1)
+end)
+
+-- Leaving the map takes every unit with it.
+GameEvent.On(Event.SCENE_LEAVE, function()
+    for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
+    WorldUnits.badges = {}
+    WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
+end)

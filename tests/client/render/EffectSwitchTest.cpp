@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/EffectSwitch.h"
+#include "client/render/posteffects/RapidBlurEffect.h"
+#include "client/render/posteffects/RzPostEffects.h"
+#include "client/ui/shell/UIManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using ImageEffects::RzPostEffects;
+
+class EffectSwitchTest : public testing::Test {
+protected:
+    explicit EffectSwitchTest(bool graphics = false) : client({.graphics = graphics}) {
+        client.EnterGame();
+        client.Lua().DoString("Helper = GameFramework.Tool.LuaHelper");
+    }
+
+    static Camera& Main() { return *CameraController::Instance().mainCamera(); }
+    static RzPostEffects& Uber() { return *Main().GetComponent<RzPostEffects>(); }
+    static AfterEffectControl& After() { return *Main().GetComponent<AfterEffectControl>(); }
+    static EffectSwitch& Switch() { return *EffectSwitch::Instance(); }
+    static void Quality(QualityEnum quality) { DeviceQuality::Instance().ChangeQuality(quality); }
+
+    Testing::TestClient client;
+};
+
+TEST_F(EffectSwitchTest, TheMainCameraStartsWithItsEffectsOff) {
+    ASSERT_TRUE(EffectSwitch::Instance());
+    EXPECT_EQ(EffectSwitch::Instance()->Owner().Name(), "PostEffects");
+    EXPECT_FALSE(Uber().Enabled());
+    EXPECT_FALSE(After().Enabled());
+    EXPECT_TRUE(Uber().m_UberShader);
+}
+
+TEST_F(EffectSwitchTest, TheCityEffectIsOnOnlyAtPerfect) {
+    Quality(QualityEnum::High);
+    Switch().SetMainCityPostEffects(true);
+    EXPECT_FALSE(Uber().Enabled());
+    EXPECT_FALSE(Switch().m_postEffectActive);
+
+    Quality(QualityEnum::Perfect);
+    Switch().SetMainCityPostEffects(true);
+    EXPECT_TRUE(Uber().Enabled());
+    Uber().SetEnabled(false);
+    Switch().SetMainCityPostEffects(true);
+    EXPECT_FALSE(Uber().Enabled()) << "the same wish again does nothing, whoever changed the flag";
+    Switch().SetMainCityPostEffects(false);
+    EXPECT_FALSE(Switch().m_postEffectActive);
+}
+
+TEST_F(EffectSwitchTest, TheScriptsSwitchRemembersWhatTheFirstOffFound) {
+    Uber().SetEnabled(true);
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_TRUE(Uber().Enabled()) << "on before any off does nothing";
+
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    EXPECT_FALSE(Uber().Enabled());
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_TRUE(Uber().Enabled());
+    EXPECT_FALSE(After().Enabled());
+
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_FALSE(Uber().Enabled()) << "the second off found it off";
+}
+
+TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
+    Quality(QualityEnum::High);
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "colorR": 1, "colorA": 1, "gradualStart": 0.3, )"
+                          R"("enableWhiteBalance": true, "temperature": 0.5}'))");
+    EXPECT_TRUE(After().Enabled());
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0.5f) << "pushed again by the enable";
+
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": false, "gradualStart": 0.9}'))");
+    EXPECT_FALSE(After().Enabled());
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
+}
+
+class DialogBlurTest : public EffectSwitchTest {
+protected:
+    DialogBlurTest() : EffectSwitchTest(true) {}
+};
+
+TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    const auto blur = RapidBlurEffect::Instance();
+    ASSERT_TRUE(blur);
+    EXPECT_TRUE(blur->Enabled());
+    EXPECT_EQ(blur->BlurIterations, 4);
+    EXPECT_TRUE(Main().TargetTexture());
+    client.Frames(3);
+    EXPECT_FALSE(Main().Enabled()) << "stopped after the capture";
+    EXPECT_EQ(CameraController::Instance().sceneCameraRTMode->renderTexture(), Main().TargetTexture());
+
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    EXPECT_TRUE(Main().Enabled());
+    EXPECT_FALSE(blur->Enabled());
+    EXPECT_FALSE(Main().TargetTexture());
+    EXPECT_EQ(blur->BlurIterations, 0);
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/shadows/EnvironmentLight.h"
+#include "client/render/shadows/FourPointLightsControl.h"
+#include "client/render/shadows/LightingSettings.h"
+#include "client/render/shadows/LightmapInfo.h"
+#include "client/render/shadows/MeshRenderBaked.h"
+#include "client/render/shadows/RzShadowCaster.h"
+#include "client/render/shadows/ShadowProjectorHelper.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Projector.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+class LightingRecordsTest : public testing::Test {
+protected:
+    ~LightingRecordsTest() override {
+        Scene::Reset();
+        Lighting::Current() = {};
+    }
+    static void Step() { Scene::Step(1.0 / 30); }
+};
+
+TEST_F(LightingRecordsTest, LightmapSlotsAreFoundOrAppendedOnce) {
+    Lighting& lighting = Lighting::Current();
+    const auto colour = ImageTexture::Solid(Color::White()), direction = ImageTexture::Solid(Color::Black());
+    lighting.lightmaps = {ImageTexture::Solid(Color::White())};
+    const auto place = [&](std::shared_ptr<Texture> ownColour, std::shared_ptr<Texture> ownDirection) {
+        const auto object = SceneObject::Create("lit");
+        object->SetActive(false);
+        const auto renderer = object->AddComponent<MeshRenderer>();
+        const auto info = object->AddComponent<LightmapInfo>();
+        info->m_LightmapColor = std::move(ownColour);
+        info->m_LightmapDir = std::move(ownDirection);
+        info->m_LightmapScaleOffset = {0.5f, 0.5f, 0.25f, 0};
+        object->SetActive(true);
+        return renderer;
+    };
+    const auto first = place(colour, direction);
+    const auto second = place(colour, direction);
+    EXPECT_EQ(first->LightmapIndex(), 1);
+    EXPECT_EQ(second->LightmapIndex(), 1) << "the second finds the first's slot";
+    EXPECT_EQ(lighting.lightmaps.size(), 2u);
+    EXPECT_EQ(second->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+    const auto colourOnly = place(colour, nullptr);
+    EXPECT_EQ(colourOnly->LightmapIndex(), 1) << "a texture left unset matches any";
+}
+
+TEST_F(LightingRecordsTest, BakedRecordsSkipWhatIsMissing) {
+    const auto object = SceneObject::Create("baked");
+    object->SetActive(false);
+    const auto renderer = SceneObject::Create("mesh")->AddComponent<MeshRenderer>();
+    const auto baked = object->AddComponent<MeshRenderBaked>();
+    baked->meshRenderLitMapInfos = {{nullptr, 3, Vector4(1)}, {renderer, 2, {1, 1, 0.5f, 0}}};
+    object->SetActive(true);
+    Step();
+    EXPECT_EQ(renderer->LightmapIndex(), 2);
+    EXPECT_EQ(renderer->LightmapScaleOffset(), Vector4(1, 1, 0.5f, 0));
+}
+
+TEST_F(LightingRecordsTest, FogOffLeavesTheOtherFogSettings) {
+    Lighting::Current().fogColor = Color(0.1f, 0.2f, 0.3f, 1);
+    Lighting::Current().fogEnd = 77;
+    const auto settings = SceneObject::Create("lighting")->AddComponent<LightingSettings>();
+    settings->m_LightingInfo = MyLightingInfo{.ambientColor = Color(0.3f, 0.3f, 0.3f, 1), .fogEndDistance = 5};
+    Step();
+    EXPECT_FALSE(Lighting::Current().fog);
+    EXPECT_EQ(Lighting::Current().ambient, Color(0.3f, 0.3f, 0.3f, 1));
+    EXPECT_EQ(Lighting::Current().fogEnd, 77);
+    EXPECT_EQ(Lighting::Current().fogColor, Color(0.1f, 0.2f, 0.3f, 1));
+}
+
+TEST_F(LightingRecordsTest, TheProjectorWeakensAsItRises) {
+    const auto object = SceneObject::Create("projector");
+    object->AddComponent<Projector>()->SetMaterial(Material::Create("Engine/Projector"));
+    const auto helper = object->AddComponent<ShadowProjectorHelper>();
+    for (const auto& [height, factor] :
+         {std::pair{2.0f, 8.0f}, {10.0f, 1.0f}, {4.0f, 4.0f}, {30.0f, 1.0f}, {-5.0f, 8.0f}, {3.0f, 8.0f}}) {
+        object->GetTransform().SetPosition({0, height, 0});
+        Step();
+        EXPECT_FLOAT_EQ(helper->m_curHeight, factor) << height;
+        EXPECT_FLOAT_EQ(object->GetComponent<Projector>()->GetMaterial()->GetFloat("_ShadowWeakFactor"), factor);
+    }
+}
+
+TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+    RzShadowCaster::ChangeShadowQuality();
+    EXPECT_EQ(Lighting::Current().shadows, ShadowQuality::HardOnly);
+    EXPECT_EQ(Lighting::Current().shadowResolution, RzShadowCaster::kLowResolution);
+    EXPECT_EQ(Lighting::Current().shadowDistance, 10);
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Perfect);
+    RzShadowCaster::ChangeShadowQuality();
+    EXPECT_EQ(Lighting::Current().shadows, ShadowQuality::All);
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {
+    const EnvironmentLight environment;
+    const auto light = SceneObject::Create("light")->AddComponent<Light>();
+    light->SetType(LightType::Spot);
+    light->SetSpotAngle(0);
+    light->SetRange(5);
+    environment.UpdateMainLight(&*light, {1, 2, 3, 4});
+    PropertyBlock& globals = Shader::Globals();
+    EXPECT_EQ(globals.GetVector("_WLightAtten"), Vector4(1, 1, 1, 25)) << "a cone of 0 gets 1, not a division by 0";
+    EXPECT_TRUE(Shader::IsKeywordEnabled(EnvironmentLight::M_SPOT_LIGHT));
+
+    light->SetType(LightType::Directional);
+    environment.UpdateMainLight(&*light, {1, 2, 3, 4});
+    EXPECT_EQ(globals.GetVector("_WLightAtten"), Vector4(-1, 1, 0, 0));
+    EXPECT_EQ(globals.GetVector("_WSpotDirection"), Vector4(0, 0, 1, 0));
+    EXPECT_FALSE(Shader::IsKeywordEnabled(EnvironmentLight::M_SPOT_LIGHT));
+
+    light->SetEnabled(false);
+    environment.UpdateMainLight(&*light, {5, 6, 7, 8});
+    EXPECT_EQ(globals.GetVector("_ExposureIBL"), Vector4(5, 6, 7, 8)) << "also without a light";
+    EXPECT_EQ(globals.GetVector("_WLightColor"), Vector4(0, 0, 0, 1));
+
+    environment.Initial();
+    EXPECT_EQ(globals.GetVector("_SH8"), Vector4(0.0047f, 0.00016f, -0.0057f, 0));
+}
+
+TEST_F(LightingRecordsTest, EachPointLightPublishesItsOwnPosition) {
+    const auto control = SceneObject::Create("lights")->AddComponent<FourPointLightsControl>();
+    for (int index = 0; index < 3; ++index) {
+        const auto light = SceneObject::Create("point")->AddComponent<Light>();
+        light->SetType(LightType::Point);
+        light->GetTransform().SetPosition({static_cast<float>(index * 10), 0, 0});
+        control->pointLights.push_back(light);
+    }
+    control->animationCurvesPos = {Curve::Linear(0, 1, 1, 1), Curve::Linear(0, 2, 1, 2)};
+    Step();
+    EXPECT_EQ(Shader::Globals().GetInt("_MPointLightPosCount"), 3);
+    const auto positions = Shader::Globals().GetVectorArray("_MPointLightPos");
+    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_LT(glm::distance(Vector3(positions[1]), Vector3(12, 0, 2)), 1e-4f);
+    EXPECT_LT(glm::distance(Vector3(positions[2]), Vector3(20, 0, 0)), 1e-4f) << "not the light before it";
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/scenery/BakeMirror.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+/// A camera above still water, looking down at its middle, with a red card standing on the water behind that
+/// middle and a green one sunk in front of it.
+class Mirror : public DrawingTest {
+protected:
+    Mirror() {
+        DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+        camera->SetOrthographic(false);
+        camera->GetTransform().SetPosition({0, 3, -6});
+        camera->GetTransform().LookAt({0, 0, 0});
+        m_shader = Shader::Create(R"(
+#pragma shader "Test/MirrorWater"
+#pragma property _MirrorTex texture black
+#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); }
+#else
+uniform sampler2D _MirrorTex;
+void main() { o_Color = vec4(texture(_MirrorTex, ViewportUv()).rgb, 1.0); }
+#endif
+)");
+        water = Add(Mesh::Cube(), Material::Create(m_shader), {0, -0.005f, 0}, {8, 0.01f, 8});
+        AddQuad(Paint(kRed), {0, 0.5f, 1});
+        AddQuad(Paint(kGreen), {0, -0.5f, -1});
+        sky->SetQueue(2499);
+        mirror = water->Owner().AddComponent<BakeMirror>();
+        mirror->skyMat = sky;
+        mirror->m_TextureSize = 64;
+        mirror->rtCameraColor = kBlue;
+        mirror->SetSceneCamera(camera);
+    }
+    ~Mirror() override {
+        Scene::Reset();
+        DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+    }
+
+    std::shared_ptr<Shader> m_shader;
+    std::shared_ptr<Material> sky = Paint(kWhite);
+    Handle<MeshRenderer> water;
+    Handle<BakeMirror> mirror;
+};
+
+TEST_F(Mirror, ShowsWhatIsAboveTheWaterTheRightWayRound) {
+    Frame();
+    SavePicture("mirror");
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face, and not the sunk card";
+    EXPECT_TRUE(Looks(At(0, -0.9f), kBlue)) << "the reflection's clear colour elsewhere";
+    EXPECT_EQ(water->SharedMaterial()->GetTexture("_MirrorTex"), mirror->ReflectionTexture());
+    EXPECT_EQ(mirror->ReflectionTexture()->Width(), 64);
+    EXPECT_EQ(sky->Queue(), 2499);
+    EXPECT_FALSE(BakeMirror::InsideRendering());
+}
+
+TEST_F(Mirror, BelowHighItUnbindsAndSwitchesItsCameraOff) {
+    Frame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_TRUE(water->SharedMaterial()->GetTexture("_MirrorTex")) << "until the next render";
+    sky->SetQueue(1900);
+    Frame();
+    EXPECT_FALSE(water->SharedMaterial()->GetTexture("_MirrorTex"));
+    EXPECT_EQ(sky->Queue(), 2499);
+    EXPECT_FALSE(mirror->ReflectionCamera()->Enabled()) << "it only ever renders from the hook";
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+}
+
+TEST_F(Mirror, ALevelCameraBindsTheTextureButRendersNothingNew) {
+    camera->GetTransform().SetEulerAngles({0, 0, 0});
+    Frame();
+    EXPECT_EQ(water->SharedMaterial()->GetTexture("_MirrorTex"), mirror->ReflectionTexture());
+    EXPECT_EQ(Graphics::LastFrame().cameras, 1);
+}
+
+TEST_F(Mirror, PlaneAndReflection) {
+    mirror->m_WaterHeight = 0.5f;
+    const Vector4 plane = mirror->MirrorPlane();
+    EXPECT_NEAR(plane.y, 1, 1e-5f);
+    EXPECT_NEAR(plane.w, -0.5f + 0.005f, 1e-5f) << "the plane lies 0.5 above the object";
+    const Matrix4 reflection = BakeMirror::ReflectionMatrix({0, 1, 0, -0.5f});
+    const Vector4 point = reflection * Vector4(2, 1.5f, 3, 1);
+    EXPECT_NEAR(point.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(point.x, 2, 1e-5f);
+}
+
+}  // namespace
+}  // namespace GameFramework

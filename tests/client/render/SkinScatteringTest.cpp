@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SeparableSSS.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Light.h"
+#include "engine/system/Image.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+TEST(SeparableSSSTest, TheKernelStartsAtItsCentreAndKeepsItsStrength) {
+    std::vector<Vector4> kernel;
+    SeparableSSS::CalculateKernel(kernel, 25, {1, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(kernel.size(), 25u);
+    EXPECT_EQ(kernel[0].w, 0) << "the middle sample comes first";
+    EXPECT_FLOAT_EQ(kernel[1].w, -3) << "R is 3 above 20 samples";
+    EXPECT_FLOAT_EQ(kernel[24].w, 3);
+    EXPECT_NEAR(kernel[2].w, -(2.75f * 2.75f) / 3, 1e-5f) << "offsets grow with their square";
+    EXPECT_FLOAT_EQ(kernel[0].y, 1) << "no strength in green: all on the centre";
+    EXPECT_FLOAT_EQ(kernel[5].z, 0);
+    float red = 0;
+    for (const Vector4& sample : kernel) red += sample.x;
+    EXPECT_NEAR(red, 1, 1e-5f) << "a full-strength channel is spread, not lost";
+    EXPECT_LT(kernel[0].x, 1);
+}
+
+/// A striped face and a striped neighbour side by side, lit from the front.
+class SkinScatteringTest : public Testing::DrawingTest {
+protected:
+    SkinScatteringTest() : DrawingTest(128, 128) {
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        Image stripes{16, 16, Bytes(16 * 16 * 4)};
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t value = (x / 2) % 2 ? 255 : 40;
+                for (int c = 0; c < 3; ++c) stripes.pixels[(y * 16 + x) * 4 + c] = value;
+                stripes.pixels[(y * 16 + x) * 4 + 3] = 255;
+            }
+        }
+        const auto texture = ImageTexture::FromImage(stripes);
+        texture->SetFilter(TextureFilter::Point);
+        const auto skin = Material::Create("Character/Skin");
+        skin->SetMainTexture(texture);
+        face = AddQuad(skin, {-0.5f, 0, 0}, 0.9f);
+        const auto plain = Material::Create("Character/Skin");
+        plain->SetMainTexture(texture);
+        neighbour = AddQuad(plain, {0.5f, 0, 0}, 0.9f);
+        const auto light = SceneObject::Create("Light")->AddComponent<Light>();
+        light->GetTransform().SetForward({0, 0, 1});
+        scattering = face->Owner().AddComponent<SkinSSSTaPostEffect>();
+    }
+    ~SkinScatteringTest() override { DeviceQuality::Instance().ChangeQuality(QualityEnum::Low); }
+
+    /// The largest step in red between neighbouring pixels across a row of the quad centred at `x`.
+    float Contrast(float x) const {
+        float most = 0;
+        for (float at = x - 0.35f; at < x + 0.35f; at += 1.0f / 64)
+            most = std::max(most, std::abs(At(at, 0).r - At(at + 1.0f / 64, 0).r));
+        return most;
+    }
+
+    Handle<MeshRenderer> face, neighbour;
+    Handle<SkinSSSTaPostEffect> scattering;
+};
+
+TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
+    Frame();
+    const float sharpFace = Contrast(-0.5f), sharpNeighbour = Contrast(0.5f);
+    ASSERT_GT(sharpFace, 0.3f);
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    Frame();
+    Frame();
+    SavePicture("skin-scattering");
+    EXPECT_LT(Contrast(-0.5f), sharpFace * 0.7f) << "the face is softer";
+    EXPECT_NEAR(Contrast(0.5f), sharpNeighbour, 0.02f) << "the neighbour is as sharp as before";
+
+    scattering->ClearSubsurfaceBuffer();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+    Frame();
+    EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
+}
+
+TEST_F(SkinScatteringTest, BelowHighNothingIsMade) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    scattering->CreateCommandBuffers(camera);
+    EXPECT_FALSE(scattering->Running());
+    EXPECT_TRUE(scattering->SubsurfaceEffects) << "the material is made all the same";
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SunBlur.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/CommandList.h"
+#include "engine/graphics/Light.h"
+#include "tests/support/graphics/DrawingTest.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+/// The sun straight ahead, in the middle of the picture: a bright patch of sky above it and a dark building below.
+class SunShaftsTest : public Testing::DrawingTest {
+protected:
+    SunShaftsTest() : DrawingTest(128, 128) {
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        camera->SetFarClip(2000);
+        AddQuad(Paint(Testing::kWhite), {0, 0.3f, 5}, 0.6f);
+        AddQuad(Paint(Testing::kBlack), {0, -0.5f, 0}, 1);
+        const auto light = SceneObject::Create("Directional light Real");
+        light->GetTransform().SetForward({0, 0, -1});  // so the sun stands straight ahead
+        sun = &light->GetTransform();
+    }
+    ~SunShaftsTest() override { DeviceQuality::Instance().ChangeQuality(QualityEnum::Low); }
+
+    static float Brightness(const Color& color) { return color.r + color.g + color.b; }
+
+    Handle<Transform> sun;
+};
+
+TEST_F(SunShaftsTest, ShaftsRadiateFromTheSunAndTheBuildingCutsThem) {
+    Frame();
+    const float plainBeside = Brightness(At(0.45f, 0.3f));
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->resolution = SunBlur::Resolution::Middle;
+    blur->radialBlurIterations = 2;
+    blur->threshhold = 0.5f;
+    blur->sunShaftBlurRadius = 6;
+    Frame();
+    Frame();
+    SavePicture("sun-shafts");
+    ASSERT_TRUE(blur->Enabled());
+    EXPECT_TRUE(blur->enbaleRenderImg);
+    EXPECT_GT(Brightness(At(0.45f, 0.3f)), plainBeside + 0.15f) << "a shaft beside the bright patch";
+    EXPECT_LT(Brightness(At(0, -0.8f)), 0.1f) << "the building cuts them";
+
+    sun->SetForward({0, 0, 1});  // the sun behind the camera
+    Frame();
+    Frame();
+    EXPECT_FALSE(blur->enbaleRenderImg);
+    EXPECT_NEAR(Brightness(At(0.45f, 0.3f)), plainBeside, 0.05f);
+
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_FALSE(blur->Enabled()) << "below High";
+}
+
+TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
+    const auto object = SceneObject::Create("sun");
+    const auto shafts = object->AddComponent<SunShaftBuffer>();
+    shafts->SetCamera(camera);
+    ASSERT_TRUE(shafts->Initialized());
+    EXPECT_EQ(shafts->BufferWidth(), 128 >> 2);
+    ASSERT_EQ(camera->CommandLists(CameraStage::BeforeTransparent).size(), 1u);
+    EXPECT_GT(shafts->Commands()->Size(), 0u);
+
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    EXPECT_EQ(shafts->BufferWidth(), 128 >> 1);
+    EXPECT_EQ(shafts->resolution, SunShaftBuffer::SunShaftsResolution::Normal);
+
+    shafts->radialBlurIterations = 9;
+    Frame();
+    EXPECT_EQ(shafts->radialBlurIterations, 4);
+    shafts->radialBlurIterations = 0;
+    Frame();
+    EXPECT_EQ(shafts->radialBlurIterations, 1);
+
+    shafts->SetEnabled(false);
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
+    EXPECT_FALSE(shafts->Initialized());
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
+#include "client/framework/events/EventConst.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperBattleScene.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/scenes/battle/BattleGround.h"
+#include "client/scenes/battle/BattleLightControl.h"
+#include "client/scenes/battle/ShakeCamera.h"
+#include "client/scenes/battle/import/BattleSceneImport.h"
+#include "client/scenes/battle/import/SceneNodeImport.h"
+#include "engine/base/Bytes.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Handle;
+using Engine::SceneObject;
+namespace LuaHelper = Tool::LuaHelper;
+
+Data::SceneItemData Item(std::string path, bool active = true) {
+    Data::SceneItemData item;
+    item.objNamePath = std::move(path);
+    item.isActiveSelf = active;
+    item.itemTransInfo = Data::item_trans_info{.posX = 1, .scaleX = 1, .scaleY = 1, .scaleZ = 1};
+    return item;
+}
+
+Data::SceneCameraData CameraAt(std::string path, std::string tag, float x) {
+    Data::SceneCameraData camera;
+    camera.nodePath = std::move(path);
+    camera.tag = std::move(tag);
+    camera.position = {x, 5, -7};
+    camera.fieldOfView = 30;
+    camera.clippingPlanes = {0.5f, 200};
+    camera.viewportXYZW = {0, 0, 1, 1};
+    camera.cullingMask = -1;
+    return camera;
+}
+
+/// A battle ground with a reused child, a placeholder cube, marked parents, lightmaps and both cameras.
+Data::SceneDataSettings Skirmish() {
+    Data::SceneDataSettings settings = Data::SceneDataSettings::ForExport("Skirmish_Authored");
+    settings.globalLighting->fog = true;
+    settings.globalLighting->fogMode = 1;
+    settings.globalLighting->fogEndDistance = Data::ToLightingCode(80);
+    settings.lightmapData.lightmap = {{0, "Lightmap-0"}, {2, "Lightmap-2"}};
+    Data::SceneNodeData& root = settings.nodeData["[Root]"];
+    root.objs = {Item("@@|Ground/Rocks|x|1"),
+                 Item("@@Cube@@|Ground/Marker|x|-1"),
+                 Item("@@|Ground/A_empty_node_Trees/Oak|x|-1"),
+                 Item("@@|Ground/A_empty_node_Trees/Elm|x|-1"),
+                 Item("@@|Loose|x|-1"),
+                 Item("@@|Ground/Short")};
+    root.lightmapData = {{.arrayIndex = 1, .lightmapIndex = 2, .lightmapScaleOffsetX = 0.5f},
+                         {.arrayIndex = 9, .lightmapIndex = 1}};
+    settings.mainCameraData = CameraAt("[Camera]/MainCamera_1", "MainCamera", 0);
+    settings.listSubCameraData = {CameraAt("[Camera]/Camera_CloseUpShot", "BattleShot", 0),
+                                  CameraAt("[Camera]/Other", "Untagged", 0)};
+    return settings;
+}
+
+class BattleGroundTest : public testing::Test {
+protected:
+    BattleGroundTest() {
+        const Engine::Bytes description = Data::Serialize(Skirmish());
+        content.Text("Battle/Skirmish/Skirmish.bytes", std::string(Engine::AsText(description)))
+            .Text("Battle/Broken/Broken.bytes", "not a description")
+            .Publish("1.0.0.1");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+        battle = SceneManager::Instance()->GetSceneByType<BattleGround>(SceneType::Battle);
+        // The layout's first node exists already, with two children, so item 0 reuses the second.
+        const auto ground = SceneObject::Create("Ground");
+        SceneObject::Create("First", ground->GetTransform());
+        SceneObject::Create("Second", ground->GetTransform());
+        client.TakeEvents();
+    }
+
+    bool Import(const std::string& name) {
+        std::string completed;
+        battle->SceneImport()->Import(name, [&](const std::string& scene) { completed = scene; });
+        const bool done = client.RunUntil([&] { return !completed.empty(); }, 60);
+        lastCompleted = completed;
+        return done;
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<BattleGround> battle;
+    std::string lastCompleted;
+};
+
+TEST_F(BattleGroundTest, BuildsTheDescribedLayoutAndClearsWhatItMade) {
+    const Testing::LogCapture log;
+    ASSERT_TRUE(Import("Skirmish"));
+    EXPECT_EQ(lastCompleted, "Skirmish_Authored");
+
+    const auto ground = Engine::Scene::Find("Ground");
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->GetTransform().Child(1)->LocalPosition().x, 1);  // reused, and placed
+    const auto cube = Engine::Scene::Find("Marker");
+    ASSERT_TRUE(cube);
+    EXPECT_FALSE(cube->GetTransform().Parent());
+    EXPECT_EQ(cube->GetComponent<Engine::Renderer>()->LightmapIndex(), 2);
+    // Each item under a marked parent makes a parent of its own, named without the marker.
+    int trees = 0;
+    for (const auto& child : ground->GetTransform().Children()) trees += child->Owner().Name() == "ATrees";
+    EXPECT_EQ(trees, 2);
+    // A path without '/' names only its parent, which is made, and builds nothing in it.
+    ASSERT_TRUE(Engine::Scene::Find("Loose"));
+    EXPECT_EQ(Engine::Scene::Find("Loose")->GetTransform().ChildCount(), 0);
+    EXPECT_FALSE(Engine::Scene::Find("Short"));
+
+    EXPECT_EQ(Engine::Lighting::Current().lightmaps.size(), 3u);
+    EXPECT_TRUE(Engine::Lighting::Current().fog);
+    EXPECT_NEAR(Engine::Lighting::Current().fogEnd, 80, 0.5f);
+
+    const Handle<Engine::Camera> main = LuaHelper::BattleCamera();
+    const Handle<Engine::Camera> shot = LuaHelper::ShotCamera();
+    ASSERT_TRUE(main && shot);
+    EXPECT_EQ(main->FieldOfView(), 30);
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]/Other"));
+
+    battle->SceneImport()->Clear();
+    client.Frames(1);
+    EXPECT_FALSE(Engine::Scene::Find("Marker"));
+    EXPECT_FALSE(Engine::Scene::Find("ATrees"));
+    EXPECT_FALSE(Engine::Scene::Find("Loose"));
+    EXPECT_FALSE(shot);
+    EXPECT_TRUE(ground);
+}
+
+TEST_F(BattleGroundTest, AnUnreadableDescriptionBuildsNothingAndStillCompletes) {
+    ASSERT_TRUE(Import("Skirmish"));
+    battle->SceneImport()->Clear();
+    client.Frames(1);
+    for (const char* name : {"Broken", "Missing"}) {
+        const Testing::LogCapture log;
+        ASSERT_TRUE(Import(name)) << name;
+        EXPECT_EQ(lastCompleted, name);
+        EXPECT_FALSE(Engine::Scene::Find("Marker")) << name;
+        EXPECT_EQ(log.Errors().size(), 1u) << name;
+    }
+}
+
+TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
+    ASSERT_TRUE(Import("Skirmish"));
+    const auto target = SceneObject::Create("Hero");
+    target->GetTransform().SetPosition({12, 0, 0});
+    LuaHelper::MoveToCloseUpCamera(&target->GetTransform(), true, {1, 5, -7}, {10, 20, 0});
+    const Handle<Engine::Camera> shot = LuaHelper::ShotCamera();
+    EXPECT_EQ(shot->GetTransform().Position(), Engine::Vector3(13, 5, -7));
+    EXPECT_TRUE(shot->Enabled());
+    EXPECT_FALSE(LuaHelper::BattleCamera()->Enabled());
+    EXPECT_EQ(shot->Owner().GetComponent<BattleLightControl>()->battleLightControl, LuaHelper::kCloseUpLight);
+    LuaHelper::ResetToBattleMainCamera();
+    EXPECT_FALSE(shot->Enabled());
+    EXPECT_EQ(shot->Owner().GetComponent<BattleLightControl>()->battleLightControl, 0);
+
+    LuaHelper::BattleShakeCamera(true);
+    LuaHelper::BattleShakeCamera(false);
+    EXPECT_EQ(shot->Owner().GetComponents<Battle::ShakeCamera>().size(), 1u);
+    EXPECT_EQ(shot->Owner().GetComponent<Battle::ShakeCamera>()->shakeLevel, LuaHelper::kShakeLevel);
+
+    LuaHelper::BattleRegisterEvent();
+    LuaHelper::BattleRegisterEvent();
+    client.TakeEvents();
+    EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LOADING_UI_COMPLETE);
+    EXPECT_EQ(client.TakeEvents(), "57()");
+}
+
+TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {
+    ASSERT_TRUE(Import("Skirmish"));
+    const Handle<Engine::Camera> first = LuaHelper::BattleCamera();
+    Engine::Scene::Find("[Camera]")->DestroyNow();
+    battle->SceneImport()->Clear();
+    ASSERT_TRUE(Import("Skirmish"));
+    const Handle<Engine::Camera> second = LuaHelper::BattleCamera();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
+#include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Engine::Vector3;
+
+/// A figure with a spine, neck and head stacked at the origin, and a target that the test places.
+class LookAtTest : public testing::Test {
+protected:
+    ~LookAtTest() override { Engine::Scene::Reset(); }
+
+    Handle<AnimatorHeadLookAtCtrl> LookAt(Handle<SceneObject> first, float responsiveness = 5) {
+        const auto look = figure->AddComponent<AnimatorHeadLookAtCtrl>();
+        look->HeadTargetObj = target->GetTransform();
+        BendingSegment segment;
+        segment.firstTransform = first->GetTransform();
+        segment.lastTransform = head->GetTransform();
+        segment.responsiveness = responsiveness;
+        look->segments = {segment};
+        look->SetUp();
+        look->enableLookAt = true;
+        return look;
+    }
+
+    void Aim(float degrees) {
+        const float radians = glm::radians(degrees);
+        target->GetTransform().SetPosition({10 * std::sin(radians), 0, 10 * std::cos(radians)});
+    }
+
+    Handle<SceneObject> figure = SceneObject::Create("Figure");
+    Handle<SceneObject> spine = SceneObject::Create("Spine", figure->GetTransform());
+    Handle<SceneObject> neck = SceneObject::Create("Neck", spine->GetTransform());
+    Handle<SceneObject> head = SceneObject::Create("Head", neck->GetTransform());
+    Handle<SceneObject> target = SceneObject::Create("Target");
+};
+
+TEST_F(LookAtTest, TheFirstChainFollowsInsideItsLimitsHoldsAtTheEdgeAndReturnsBeyond) {
+    struct Case {
+        float aim;
+        float angleAfter;  ///< From 10 degrees, after a step that goes half the way.
+    };
+    for (const Case& test : {Case{79.7f, 44.85f}, Case{79.9f, 10}, Case{81, 5}, Case{-81, 5}}) {
+        const auto look = LookAt(head);
+        Aim(test.aim);
+        look->segments[0].angleH = 10;
+        look->Step(0.1f);
+        EXPECT_NEAR(look->segments[0].angleH, test.angleAfter, 1e-3f) << test.aim;
+        EXPECT_EQ(look->segments[0].needBack, std::abs(test.aim) > 80) << test.aim;
+        look->DestroyNow();
+        head->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+TEST_F(LookAtTest, ATargetStraightAheadLeavesThePoseAndAChainSharesItsTurnEvenly) {
+    const auto still = LookAt(head);
+    Aim(0);
+    still->Step(0.1f);
+    EXPECT_EQ(still->segments[0].angleH, 0);
+    EXPECT_NEAR(Engine::Math::Angle(head->GetTransform().Rotation(), Engine::Quaternion(1, 0, 0, 0)), 0, 1e-3f);
+    still->DestroyNow();
+
+    const auto chain = LookAt(spine, 10);
+    EXPECT_EQ(chain->segments[0].chainLength, 3);
+    Aim(30);
+    chain->Step(0.1f);
+    EXPECT_NEAR(head->GetTransform().EulerAngles().y, 30, 1e-2f);
+    EXPECT_NEAR(spine->GetTransform().EulerAngles().y, 10, 1e-2f);
+    EXPECT_NEAR(neck->GetTransform().EulerAngles().y, 20, 1e-2f);
+}
+
+TEST_F(LookAtTest, AnglesAboutAnAxisAreSignedByItsSide) {
+    using Look = AnimatorHeadLookAtCtrl;
+    EXPECT_NEAR(Look::AngleAroundAxis({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90, 1e-4f);
+    EXPECT_NEAR(Look::AngleAroundAxis({0, 0, 1}, {-1, 5, 1}, {0, 1, 0}), -45, 1e-4f);
+    EXPECT_EQ(Look::AngleAroundAxis({0, 0, 1}, {0, 1, 0}, {0, 1, 0}), 0);
+}
+
+TEST_F(LookAtTest, ASwitchOffWaitsForTheFrameAndEasesBack) {
+    const auto look = LookAt(head);
+    look->enableLookAt = false;
+    Aim(40);
+    look->EnableLookAt(true);
+    EXPECT_TRUE(look->enableLookAt);
+    look->EnableLookAt(false);
+    EXPECT_FALSE(look->IsEasingBack());
+    Engine::Scene::Step(0.1);
+    EXPECT_TRUE(look->IsEasingBack());
+    look->EnableLookAt(true);  // ignored: the ease back completes
+    for (int i = 0; i < 200 && look->enableLookAt; ++i) Engine::Scene::Step(0.1);
+    EXPECT_FALSE(look->enableLookAt);
+    EXPECT_NEAR(Engine::Math::Angle(head->GetTransform().LocalRotation(), Engine::Quaternion(1, 0, 0, 0)), 0, 0.01f);
+}
+
+TEST_F(LookAtTest, ANeckParentNamedByANumberAddsItsRoll) {
+    const auto parent = SceneObject::Create("10");
+    const auto neckBone = SceneObject::Create("Neck", parent->GetTransform());
+    const auto camera = SceneObject::Create("ShowCamera");
+    camera->GetTransform().SetPosition({0, 0, 5});
+    const auto follow = camera->AddComponent<CharacterLookatShowCamera>();
+    follow->characterNeckTrans = neckBone->GetTransform();
+    follow->Step(1);
+    EXPECT_NEAR(neckBone->GetTransform().LocalEulerAngles().z, 25, 1e-3f);
+
+    follow->LookForward();
+    follow->Step(1);
+    EXPECT_NEAR(neckBone->GetTransform().LocalEulerAngles().z, 25, 1e-3f);  // eases to the animated pose it has
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/scenes/show/CharacterAction.h"
+#include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/CharacterUnlock.h"
+#include "client/scenes/show/LordShow.h"
+#include "client/scenes/show/TheTenLuckScene.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/client/TestClient.h"
+
+namespace GameFramework {
+namespace {
+
+using Engine::Handle;
+using Engine::SceneObject;
+using Engine::Transform;
+
+Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& parent) {
+    return SceneObject::Create(name, &parent->GetTransform());
+}
+
+/// The show scene with its arrivals in the test's hands.
+struct OpenShow : CharacterShow {
+    using CharacterShow::onShowCharacterLoaded;
+    using CharacterShow::ShowSceneLoaded;
+    Handle<Transform> Anchor() const { return m_targetCharacter; }
+};
+
+struct OpenUnlock : CharacterUnlock {
+    using CharacterUnlock::onTimeLineLoaded;
+    using CharacterUnlock::UnlockSceneLoaded;
+};
+
+struct OpenTenLuck : TheTenLuckScene {
+    using TheTenLuckScene::OnEnterScene;
+    using TheTenLuckScene::OnLeaveScene;
+    using TheTenLuckScene::ShowSceneLoaded;
+};
+
+class ShowScenesTest : public testing::Test {
+protected:
+    ShowScenesTest() {
+        Engine::Time::SetRealClock([this] { return now; });
+        client.EnterGame();
+        client.TakeEvents();
+    }
+    ~ShowScenesTest() override { Engine::Time::SetRealClock({}); }
+
+    /// A show set as authored: camera, pivot, backgrounds, anchor and lights.
+    static Handle<SceneObject> ShowSet() {
+        const auto set = SceneObject::Create("Show_2D");
+        Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+        Node("roundPoint", set);
+        const auto backgrounds = Node("BG_Root", set);
+        Node("bg_forest", backgrounds);
+        Node("bg_castle", backgrounds);
+        Node("Target", set);
+        const auto light = Node("light", set);
+        Node("Directional light", light);
+        Node("Point light", light);
+        return set;
+    }
+
+    /// A hero with a look point and an animated body.
+    static Handle<SceneObject> Hero() {
+        const auto hero = SceneObject::Create("hero");
+        Node("lookpoint", hero)->GetTransform().SetLocalPosition({0, 1, 0});
+        const auto body = Node("body", hero);
+        Node("eff_commander28_01", body);
+        const auto controller = std::make_shared<Engine::AnimatorController>();
+        for (const char* state : {"Walk", "Idle"}) {
+            auto clip = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{1, true, {}, {}});
+            clip->SetName(state);
+            controller->states.push_back({.name = state, .clip = clip});
+        }
+        body->AddComponent<Engine::Animator>()->SetController(controller);
+        return hero;
+    }
+
+    /// A show whose set has arrived, and which shows a hero placed and framed.
+    std::shared_ptr<OpenShow> ReadyShow() {
+        auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->ShowSceneLoaded(ShowSet(), 1);
+        ticking.push_back(show);
+        return show;
+    }
+
+    void Place(OpenShow& show, int id) {
+        show.SetCharacterShow(id, true);  // the path is unknown, so the read is refused and counts as an arrival
+        show.onShowCharacterLoaded(Hero(), 0);
+        show.SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    }
+
+    void Advance(double seconds) {
+        for (double left = seconds; left > 1e-9; left -= Testing::TestClient::kFrame) {
+            now += Testing::TestClient::kFrame;
+            client.Frames(1);
+            // Registered by the test, not entered, so the manager doesn't tick them.
+            for (const auto& scene : ticking) scene->Update();
+        }
+    }
+
+    double now = 50;
+    Testing::TestClient client;
+    std::vector<std::shared_ptr<SceneBase>> ticking;
+};
+
+TEST_F(ShowScenesTest, ARequestBeforeTheSetIsOnlyRememberedAndAFailedReadStillCompletes) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->SetCharacterShow(100001, false);
+    EXPECT_EQ(show->LoadingCharacterID(), 100001);
+    EXPECT_EQ(show->CurrentCharacterID(), 0);
+    EXPECT_EQ(client.TakeEvents(), "");
+
+    show->ShowSceneLoaded(ShowSet(), 1);
+    show->SetCharacterShow(100001, false);
+    EXPECT_EQ(show->CurrentCharacterID(), 100001);
+    EXPECT_FALSE(show->ShowCharacter());
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+}
+
+TEST_F(ShowScenesTest, TheSameHeroAgainCompletesWithoutReloadingOrReplacesItsPlacement) {
+    const auto show = ReadyShow();
+    Place(*show, 100002);
+    client.TakeEvents();
+    const Handle<SceneObject> hero = show->ShowCharacter();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->GetTransform().Parent(), show->Anchor());
+    EXPECT_TRUE(hero->GetTransform().Find("body")->Owner().GetComponent<CharacterAction>());
+
+    show->SetCharacterShow(100002, false);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->ShowCharacter(), hero);
+
+    // A model read for a request that a newer one replaced is destroyed on arrival.
+    show->onShowCharacterLoaded(Hero(), 999);
+    client.Frames(1);
+    EXPECT_EQ(show->ShowCharacter(), hero);
+}
+
+TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    client.TakeEvents();
+    show->MoveToScreen(CharacterShow::CENTER);
+    EXPECT_EQ(client.TakeEvents(), "");
+
+    show->MoveToScreen(CharacterShow::LEFT);
+    show->MoveToScreen(CharacterShow::CENTER);  // ignored during a move
+    EXPECT_EQ(client.TakeEvents(), "C_MOVE_START(-1)");
+    Advance(0.4);
+    EXPECT_EQ(client.TakeEvents(), "C_MOVE_COMPLETE(-1)");
+    EXPECT_EQ(show->ShowCharacter()->GetTransform().LocalEulerAngles().y, 335);
+    EXPECT_EQ(show->ZoomTarget(), 1);
+
+    show->MoveToScreenInSubView(CharacterShow::LEFT);
+    EXPECT_EQ(client.TakeEvents(), "C_MOVE_START(-1)");
+    Advance(0.4);
+    show->MoveToScreen(CharacterShow::CENTER);
+    Advance(0.4);
+    EXPECT_EQ(client.TakeEvents(), "C_MOVE_COMPLETE(-1) C_MOVE_START(1) C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->ShowCharacter()->GetTransform().LocalEulerAngles().y, 0);
+
+    show->DoScale(10000);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
+    show->DoScale(-100000);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), 1);
+}
+
+TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
+    const auto show = ReadyShow();
+    Place(*show, 100004);
+    show->SetIsCharacterRotate(true);
+    struct Case {
+        float yaw;
+        double seconds;
+    };
+    for (const Case& test : {Case{350, 0.025}, Case{30, 0.075}}) {
+        show->Anchor()->SetLocalEulerAngles({0, test.yaw, 0});
+        show->OnTouchEnd();
+        EXPECT_TRUE(show->IsSpringingBack());
+        Advance(test.seconds + Testing::TestClient::kFrame);
+        EXPECT_FALSE(show->IsSpringingBack()) << test.yaw;
+        EXPECT_EQ(show->Anchor()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)) << test.yaw;
+    }
+    client.TakeEvents();
+    show->OnTouchBegin(2, {10, 10});
+    EXPECT_EQ(client.TakeEvents(), "");
+    show->OnTouchBegin(1, {10, 20});
+    EXPECT_EQ(client.TakeEvents(), "C_COMMANDER_TOUCH_BEGIN_ROTATE((10, 20))");
+}
+
+TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
+    const auto show = ReadyShow();
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_castle", "#808080", {30, 40, 0});
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    show->SetCharacterBGShow("bg_castle", "#808080", {30, 40, 0});
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
+    EXPECT_NEAR(light->EulerAngles().x, 30, 1e-3f);
+}
+
+TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
+    const auto show = ReadyShow();
+    for (const int id : {100005, CharacterShow::kEffectCharacter}) {
+        Place(*show, id);
+        const Handle<Transform> effect = show->ShowCharacter()->GetTransform().Find("body/eff_commander28_01");
+        show->ChangeEffectActivity(false);
+        EXPECT_EQ(effect->Owner().ActiveSelf(), id != CharacterShow::kEffectCharacter) << id;
+    }
+}
+
+TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
+    EXPECT_EQ(CharacterUnlock::ModelPathOf("Prefabs/Timeline/hero_shell"), "Prefabs/Timeline/hero_high_in");
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    const auto set = SceneObject::Create("Unlock_01");
+    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+    Node("Target", set);
+    unlock->UnlockSceneLoaded(set, 1);
+
+    const auto timeline = SceneObject::Create("unlock_timeline");
+    const auto commander = Node("commander", timeline);
+    const auto director = commander->AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    const auto body = Node("body", commander);
+    body->GetTransform().SetLocalPosition({2, 3, 4});
+    client.TakeEvents();
+    unlock->onTimeLineLoaded(timeline, 1);
+    EXPECT_EQ(unlock->ShowCharacter(), body);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), Engine::Vector3(0, 0, 4));
+    EXPECT_TRUE(body->GetComponent<CharacterAction>());
+    EXPECT_TRUE(unlock->SceneInit());
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
+    EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
+}
+
+TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesThatAreOff) {
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(true);
+    cameras.SetTouchEnabled(false);
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    EXPECT_FALSE(cameras.TouchCameraEnabled());
+    EXPECT_TRUE(cameras.TouchEnabled());
+
+    const auto hero = Hero();
+    lord->SetShowCharacter(hero, true, false);
+    lord->OnDragOnDragStart({100, 0, 0}, false);
+    lord->OnDragUpdated({}, {100.005f, 0, 0}, {});
+    EXPECT_NEAR(lord->LastAroundStep(), 0.0025f, 1e-5f);
+    EXPECT_EQ(lord->RotateTarget()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0));
+    lord->OnDragUpdated({}, {120, 0, 0}, {});
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 350, 1e-3f);
+
+    // Placed walking, it refuses drags for the walk-in period.
+    lord->SetShowCharacter(hero, true, true);
+    lord->OnDragOnDragStart({0, 0, 0}, false);
+    lord->OnDragUpdated({}, {50, 0, 0}, {});
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 350, 1e-3f);
+
+    // Touch-camera control, off now, goes back to what it was; touch input is on now, so it stays on.
+    lord->EnableCamera(false);
+    EXPECT_TRUE(cameras.TouchCameraEnabled());
+    EXPECT_TRUE(cameras.TouchEnabled());
+    EXPECT_FALSE(display->ActiveSelf());
+}
+
+TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    Engine::Lighting::Current().shadowDistance = 70;
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Middle);
+    draw->OnEnterScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadows, Engine::ShadowQuality::Off);
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, TheTenLuckScene::kShadowDistance);
+
+    const auto set = SceneObject::Create("lucky_timeline");
+    const auto timeline = std::make_shared<Engine::Timeline>();
+    timeline->duration = 10;
+    const auto director = set->AddComponent<Engine::Director>();
+    director->SetTimeline(timeline);
+    Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    draw->ShowSceneLoaded(set, 1);
+
+    std::vector<bool> calls;
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    draw->PlayTimeLine([&](bool) { calls.push_back(true); }, 5);
+    Advance(8.9);
+    EXPECT_TRUE(calls.empty());
+    Advance(0.2);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    draw->SkipTimeline(true);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    draw->SkipTimeline(true);
+    Advance(10);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+
+    draw->EnableCamera(false);
+    EXPECT_EQ(draw->ShowCamera()->CullingMask(), 0u);
+
+    // Leaving puts back the mode that entering set for the quality, and the distance of the first entry.
+    draw->OnLeaveScene();
+    const Engine::ShadowQuality restored = Engine::Lighting::Current().shadows;
+    EXPECT_NE(restored, Engine::ShadowQuality::Off);
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 70);
+    Engine::Lighting::Current().shadowDistance = 20;
+    draw->OnEnterScene();
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 70);
+    EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/lua/LuaManager.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/sprites/appoint/CBDelegationAnimManager.h"
+#include "client/sprites/crowd/AnimSprite.h"
+#include "client/sprites/groups/SpriteQueueConfig.h"
+#include "client/sprites/paths/KitLitePath.h"
+#include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/journey/Journey.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+
+/// An arena scene "hall" for the cast "MF": two walkers named A and one named B, along a 12 m path.
+class AppointmentTest : public testing::Test {
+protected:
+    AppointmentTest() {
+        game.LogIn();
+        game.Visit("city");
+        Transform& root = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
+        const auto arena = SceneObject::Create("city_build15_arena", root);
+        const auto appoint = SceneObject::Create("appoint", arena->GetTransform());
+        scene = SceneObject::Create("arena_to_hall", appoint->GetTransform());
+        const auto path = SceneObject::Create("path", scene->GetTransform())->AddComponent<KitLitePath>();
+        path->m_pathName = "aisle";
+        path->m_nodes = {{100, 0, 60}, {106, 0, 60}, {112, 0, 60}};
+        const auto cast = SceneObject::Create("MF", scene->GetTransform());
+        const auto walk = cast->AddComponent<PathAnimSequence>();
+        walk->pathName = "aisle";
+        walk->actionList.resize(walk->m_count = 1);
+        walk->actionList[0].m_speed = 2;
+        walk->actionList[0].endNode = 3;
+        cast->AddComponent<SpriteQueueConfig>()->List = {
+            {.name = "A"}, {.name = "A", .position_y = 0.2f}, {.name = "B"}};
+        Lua("appointed = 0");
+    }
+    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
+
+    static void Lua(const std::string& code) { LuaManager::Instance()->DoString(code); }
+    static std::shared_ptr<CBDelegationAnim> Play() {
+        return CBDelegationAnimManager::Instance().PlayAnimation("hall", CBDelegationAnim::AnimationType::MaleFemale,
+                                                                 nullptr);
+    }
+    static void PlayFromScript() {
+        Lua("LuaHelper.PlayCBDelegationAnimation('hall', 3, function(anim) appointed = appointed + 1 end)");
+    }
+
+    Driver::Game game{Testing::SampleGame(640, 360)};
+    Handle<SceneObject> scene;
+};
+
+TEST_F(AppointmentTest, CommandersFadeInWalkAndTheSceneReportsToEveryCallbackAndHides) {
+    PlayFromScript();
+    PlayFromScript();
+    const auto anim = Play();
+    ASSERT_EQ(anim->Commanders().size(), 3u);
+    for (const char* name : {"A0", "A1", "B0"}) EXPECT_TRUE(anim->GetCommanderByAnimName(name)) << name;
+    EXPECT_TRUE(scene->ActiveSelf());
+    EXPECT_TRUE(anim->GetCommanderByAnimName("A0")->go()->GetTransform().Find("hud"));
+
+    const auto& sprites = scene->GetTransform().Find("MF")->Owner().GetComponent<SpriteQueueConfig>()->spriteList;
+    const std::shared_ptr<AnimSprite> first = sprites.at(0);
+    EXPECT_EQ(first->color.a, 0) << "a first fade-in starts unseen";
+    game.GetPilot().Frames(15);
+    EXPECT_GT(first->color.a, 0.1f);
+    EXPECT_LT(first->color.a, 0.5f);
+
+    game.WaitFor("the walk", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 2, appointed)");
+    EXPECT_TRUE(anim->Commanders().empty());
+    EXPECT_TRUE(first->SpriteName().empty()) << "its sprites are removed";
+}
+
+TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
+    PlayFromScript();
+    Play();
+    // Still fading in: stopping a fade counts as its end, so the scene hides at once.
+    Lua("LuaHelper.InterruptCBDelegationAnimation('hall', 3)");
+    EXPECT_FALSE(scene->ActiveSelf());
+
+    Play();
+    game.GetPilot().Frames(75);
+    ASSERT_TRUE(scene->ActiveSelf());
+    CBDelegationAnimManager::Instance().InterruptAnimation("hall", CBDelegationAnim::AnimationType::MaleFemale);
+    game.GetPilot().Frames(15);
+    EXPECT_TRUE(scene->ActiveSelf()) << "fading out";
+    game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 0, appointed)");
+    // A scene never played, or another cast, is left alone.
+    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Male);
+    CBDelegationAnimManager::Instance().InterruptAnimation("hall", CBDelegationAnim::AnimationType::Female);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptTweens, StepAVectorCallLaterAndStopWithTheGameClock) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    const auto lua = [](const std::string& code) { LuaManager::Instance()->DoString(code); };
+    lua(R"(
+        tweened, fired, failures = {}, 0, 0
+        LuaHelper.TweenVector3(Vector3.New(0, 0, 0), Vector3.New(10, 0, 0), 2, function(v)
+            tweened[#tweened + 1] = v.x
+            if #tweened == 3 then error("once") end
+        end)
+        LuaHelper.TweenDelayCall(0.5, function() fired = fired + 1 end)
+        stopped = LuaHelper.TweenDelayCall(0.2, function() fired = fired + 100 end)
+        LuaHelper.KillTween(stopped, false)
+        LuaHelper.Kill(5, true)
+    )");
+    game.GetPilot().Frames(30);
+    lua("assert(math.abs(tweened[#tweened] - 5) < 0.4, tweened[#tweened]) assert(fired == 1, fired)");
+    EXPECT_NE(game.TakeProblems().find("once"), std::string::npos) << "the error is logged, and the steps go on";
+    game.GetPilot().Frames(40);
+    lua("assert(tweened[#tweened] == 10, tweened[#tweened])");
+
+    lua("LuaHelper.SetTimeScale(0) LuaHelper.TweenDelayCall(0.1, function() fired = fired + 1 end)");
+    game.GetPilot().Frames(10);
+    lua("assert(fired == 1, fired) LuaHelper.SetTimeScale(1)");
+    game.GetPilot().Frames(10);
+    lua("assert(fired == 2, fired)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+}  // namespace

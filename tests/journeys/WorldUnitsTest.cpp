@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/tools/TimeTool.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/units/AnimalControl.h"
+#include "client/world/units/MarchControl.h"
+#include "client/world/units/MarchFightControl.h"
+#include "client/world/units/MonsterControl.h"
+#include "client/world/units/RebelsControl.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/common/Near.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+using Testing::Near;
+
+constexpr int kFps = 30;
+constexpr const char* kSaber = "5201";
+constexpr uint32_t kCarriage = 5203;
+
+/// The sample's units on a quiet map, which the server fills with nothing.
+class WorldUnits : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game.LogIn();
+        Run("WorldUnits.quiet = true Driver.Visit('world')");
+        m_home = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    }
+    void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
+
+    void Run(std::string_view script) { m_game.RunScript(script); }
+    void Seconds(float seconds) { Run("Driver.Frames(" + std::to_string(static_cast<int>(seconds * kFps)) + ")"); }
+
+    static Handle<SceneObject> Unit(const Vector3& at) {
+        const Handle<SceneObject> object = SceneObject::Create("unit", OuterCityMgr::Instance()->ObjsRootNodeTrans());
+        object->GetTransform().SetPosition(at);
+        return object;
+    }
+
+    /// Nine sabres in slots 1 to 9, the carriage in slot 11 and the goods that it carries.
+    Handle<MarchControl> March(const Vector3& at, int64_t id, int soldiers = 9) {
+        const auto march = Unit(at)->AddComponent<MarchControl>();
+        march->ReInit(id, "_test", 1, 0, 0, 1, 0, 0, 1, 0.1f, 0.2f, 0.3f, 0.4f, 1.5f);
+        march->InitSoliders(std::string(kSaber) + "|5203", std::string(kSaber) + "|5203");
+        for (int slot = 1; slot <= soldiers; ++slot) march->ShowSolider(slot, 5201, 1);
+        march->ShowSolider(11, kCarriage, 1);
+        march->ShowResource("world_march_resource");
+        march->CreateSoliders();
+        return march;
+    }
+
+    static Handle<SpriteParticleSystemManager> Sprites() { return OuterCityMgr::Instance()->GetSystemManager(); }
+    static bool Shown(const std::shared_ptr<AnimSprite>& sprite) { return sprite->ptSystemNode != nullptr; }
+
+    Driver::Game m_game{Testing::SampleGame(320, 180)};
+    Vector3 m_home{};
+};
+
+TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
+    const auto march = March(m_home, 1);
+    const float w = march->MarchWidth(), dragon = march->MarchDragonWidth();
+    ASSERT_GT(w, 0);
+    // Row 5 and row 6 both stand 1.5 behind the row before them; row 7 is back in row 0's line.
+    const struct {
+        int slot;
+        float x, z;
+    } slots[] = {{1, -0.75f * w, 0},           {3, 1.25f * w, 0},         {4, -0.75f * w, -0.1f}, {8, 0.25f * w, -0.3f},
+                 {16, -0.75f * dragon, -2.5f}, {19, -0.75f * dragon, -4}, {22, -0.75f * w, 0}};
+    for (const auto& slot : slots) {
+        EXPECT_TRUE(Near(march->GetEffectPosition(slot.slot), m_home + Vector3(slot.x, 0.2f, slot.z))) << slot.slot;
+    }
+
+    int ended = 0;
+    const Vector3 target = m_home + Vector3(0, 0, 3);
+    march->StartMarch(
+        target, 1, 0, [&ended] { ++ended; }, nullptr);
+    ASSERT_EQ(march->Soldiers().size(), 11u);
+    const Vector3 slot8 = march->GetEffectPosition(8);
+    march->GetTransform().SetPosition(m_home + Vector3(0, 0, 1));
+    Run("Driver.Frames(1)");
+    const auto& soldiers = march->Soldiers();
+    EXPECT_TRUE(Near(soldiers.at(8)->position + soldiers.at(8)->offset, m_home + Vector3(0, 0, 1)));
+    EXPECT_TRUE(Near(soldiers.at(1)->offset, march->GetEffectPosition(1) - march->GetEffectPosition(8)));
+    // The goods go where the carriage is.
+    EXPECT_TRUE(Near(soldiers.at(MarchControl::kResourceKey)->offset, Vector3(0, 0, -0.3f)));
+    EXPECT_TRUE(Near(slot8, m_home + Vector3(0.25f * w, 0.2f, -0.3f)));
+    EXPECT_EQ(march->ResourcePosition(), 11);
+    Seconds(1.2f);
+    EXPECT_EQ(ended, 11) << "once for each soldier";
+
+    EXPECT_THROW(march->InitSoliders(std::vector<std::string>{kSaber, kSaber}, {kSaber}), std::invalid_argument);
+    EXPECT_THROW(march->InitSoliders("5201|x", "5201|5201"), std::invalid_argument);
+    march->Recover();
+    EXPECT_TRUE(march->Soldiers().empty());
+}
+
+TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
+    MarchFightControl& fights = *MarchFightControl::Instance();
+    const Vector3 centre = m_home + Vector3(2, 0, 0);
+    const auto first = March(m_home, 1, 2), second = March(m_home, 2, 2);
+    const auto firstSoldiers = first->Soldiers(), secondSoldiers = second->Soldiers();
+    first->StartMarch(centre, 5, 0, nullptr, nullptr);
+
+    first->StartLineup(centre, {{1, 0}, {0, 1}}, 1000, 1);
+    EXPECT_TRUE(first->Soldiers().empty());
+    EXPECT_TRUE(Near(firstSoldiers.at(1)->position, centre + Vector3(1, 0, 0)));
+    EXPECT_TRUE(Near(firstSoldiers.at(1)->rotation, {-1, 0, 0}));
+    EXPECT_TRUE(Near(firstSoldiers.at(2)->position, centre + Vector3(0, 0, 1)));
+    EXPECT_EQ(firstSoldiers.at(2)->action, SPRITE_ACTION_ENUM::ATTACK);
+    // The goods have no place of their own, so they attack where they stand, still with the march.
+    EXPECT_TRUE(firstSoldiers.at(MarchControl::kResourceKey)->trans);
+    EXPECT_EQ(firstSoldiers.at(MarchControl::kResourceKey)->action, SPRITE_ACTION_ENUM::ATTACK);
+
+    Seconds(0.5f);
+    second->StartLineup(centre.x, centre.y, centre.z, {{1, 0}, {0, 1}}, 2000, 2);
+    EXPECT_FALSE(Shown(secondSoldiers.at(1))) << "the fight shows the first march's soldiers only";
+    EXPECT_EQ(fights.FightMarchCount(centre), 2);
+    EXPECT_TRUE(fights.IsFightingByMarchID(centre, 2));
+    fights.DelMarchInFightList(centre, 1);
+    fights.DelMarchInFightList(centre, 2);
+    Seconds(1.5f);
+    EXPECT_TRUE(fights.IsFighting(centre)) << "the second march's time counts, and an empty fight goes on";
+    Seconds(0.7f);
+    EXPECT_FALSE(fights.IsFighting(centre));
+    EXPECT_FALSE(Shown(firstSoldiers.at(1)));
+
+    // A fight ended early leaves no timer to end the next one at the same place.
+    March(m_home, 3, 1)->StartLineup(centre, {}, 500, 3);
+    fights.DelMarchFight(centre);
+    const auto late = March(m_home, 4, 1);
+    late->StartLineup(centre, {}, 2000, 4);
+    EXPECT_FALSE(fights.IsFighting(centre + Vector3(0, 0.001f, 0)));
+    Seconds(1);
+    EXPECT_TRUE(fights.IsFighting(centre));
+    EXPECT_EQ(fights.FightMarchCount(centre), 1);
+}
+
+TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
+    const Handle<SceneObject> object = Unit(m_home);
+    object->AddComponent<Animator>();
+    const auto monster = object->AddComponent<MonsterControl>();
+    monster->Reset((int64_t{3} << 32) + 4321);
+    EXPECT_EQ(monster->MonsterPosIdx(), 4321);
+    ASSERT_TRUE(monster->animator);
+    monster->StartPatrol();
+    Vector3 last = object->GetTransform().Position();
+    float farthest = 0;
+    for (int frame = 0; frame < 8 * kFps; ++frame) {
+        Run("Driver.Frames(1)");
+        const Vector3 at = object->GetTransform().Position();
+        ASSERT_LE(std::abs(at.x - m_home.x), 0.2501f);
+        ASSERT_LE(std::abs(at.z - m_home.z), 0.2501f);
+        farthest = std::max(farthest, glm::distance(at, last));
+        last = at;
+    }
+    EXPECT_GT(farthest * kFps, 0.35f) << "its speed";
+    EXPECT_LT(farthest * kFps, 0.42f);
+    EXPECT_EQ(monster->state, MonsterBehaviorState::Patroling);
+
+    auto& timers = *Timer::TimeTool::Instance();
+    monster->StartFight();
+    const size_t pending = timers.PendingCount();
+    Seconds(2);
+    monster->StartFight();
+    EXPECT_EQ(timers.PendingCount(), pending) << "one repeat and one end at a time";
+    Seconds(3.8f);
+    EXPECT_EQ(monster->state, MonsterBehaviorState::Attack);
+    Seconds(0.4f);
+    EXPECT_EQ(monster->state, MonsterBehaviorState::Patroling) << "\"monster_attack_time\" after the first";
+
+    monster->StopAll();
+    const Vector3 stopped = object->GetTransform().Position();
+    Seconds(3);
+    EXPECT_EQ(object->GetTransform().Position(), stopped);
+    EXPECT_EQ(monster->state, MonsterBehaviorState::Dispose);
+}
+
+TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
+    const Handle<SceneObject> object = Unit(m_home);
+    object->SetActive(false);
+    const auto camp = object->AddComponent<RebelsControl>();
+    camp->spriteName = "world_rebel";
+    for (const float east : {-0.3f, 0.3f}) {
+        RebelAnimData soldier;
+        soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
+        soldier.soldierTrans->SetPosition(m_home + Vector3(east, 0, 0));
+        soldier.patrolSpeed = 0.3f;
+        camp->animDatas.push_back(soldier);
+    }
+    object->SetActive(true);
+    camp->CreateSoliders();
+    ASSERT_TRUE(camp->animDatas[1].HasObj());
+    const auto& wanderer = camp->animDatas[1].soldierAnim;
+
+    // One that starts far from its marker sets out from the marker.
+    wanderer->position = m_home + Vector3(5, 0, 5);
+    camp->ChangeState(static_cast<int>(RebelsBehaviorState::Patroling));
+    Run("Driver.Frames(1)");
+    EXPECT_LE(glm::distance(wanderer->position, camp->animDatas[1].soldierTrans->Position()), 0.5f);
+    EXPECT_EQ(wanderer->action, SPRITE_ACTION_ENUM::WALK);
+
+    camp->ChangeState(RebelsBehaviorState::Attack, -1);
+    EXPECT_EQ(wanderer->action, SPRITE_ACTION_ENUM::ATTACK);
+    Seconds(5.2f);
+    EXPECT_EQ(camp->state, RebelsBehaviorState::Patroling) << "an attack lasts five seconds";
+
+    camp->ChangeState(RebelsBehaviorState::Attack, -1);
+    Seconds(1);
+    camp->ChangeState(RebelsBehaviorState::Dead, 1);
+    Seconds(4.5f);
+    EXPECT_EQ(camp->state, RebelsBehaviorState::Dead) << "the attack's end doesn't raise the dead";
+
+    camp->animDatas[0].patrolSpeed = 0;
+    camp->ChangeState(2, -1);
+    EXPECT_EQ(camp->state, RebelsBehaviorState::Idle) << "one soldier who never wanders keeps the camp at rest";
+    camp->ClearSoliders();
+    EXPECT_FALSE(camp->animDatas[0].HasObj());
+}
+
+TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
+    const Handle<SceneObject> object = Unit(m_home);
+    const auto animal = object->AddComponent<AnimalControl>();
+    animal->RestartPatrol(false);
+    EXPECT_EQ(animal->PatrolSpeed(), 1);
+    EXPECT_EQ(animal->PatrolRadius(), 3);
+    EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling);
+    Seconds(1);
+    EXPECT_GT(glm::distance(object->GetTransform().Position(), m_home), 0);
+    animal->StopPatrol();
+    EXPECT_EQ(animal->State(), MonsterBehaviorState::Dispose);
+    const Vector3 parked = object->GetTransform().Position();
+    Seconds(3);
+    EXPECT_EQ(object->GetTransform().Position(), parked);
+}
+
+}  // namespace
+}  // namespace GameFramework
