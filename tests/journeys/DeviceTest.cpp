@@ -8,6 +8,8 @@
 #include "client/platform/quality/DeviceQualityVOLoader.h"
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/RzPostEffects.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
@@ -181,6 +183,33 @@ TEST_F(DeviceTest, ReturningToLoginFromPortraitTurnsTheScreenBackFirst) {
     EXPECT_GT(Screen::Width(), Screen::Height());
     SavePicture(game, "login-after-portrait");
     game.LogIn();
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, AVideoStartedFromAnothersEndGivesBackTheCamerasEffects) {
+    game.LogIn();
+    const Handle<Camera> camera = Camera::Main();
+    const auto effects = [&] {
+        return fmt::format("{} {}", camera->GetComponent<ImageEffects::RzPostEffects>()->Enabled(),
+                           camera->GetComponent<AfterEffectControl>()->Enabled());
+    };
+    camera->GetComponent<ImageEffects::RzPostEffects>()->SetEnabled(true);
+    camera->GetComponent<AfterEffectControl>()->SetEnabled(true);
+    const std::string before = effects();
+
+    bool chained = false;
+    LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {[&] {
+                             LuaHelper::PlayVideo(DeviceVideo::FIRST_CHARGE, static_cast<int>(JumpMode::ShowJumpBtn),
+                                                  {[&] { chained = true; }});
+                         }});
+    PlayTo(0.2);
+    EXPECT_EQ(effects(), "false false");
+    game.Tap(*Overlay("btn_skip"));
+    PlayTo(0.2);
+    EXPECT_EQ(effects(), "false false");
+    game.Tap(*Overlay("btn_skip"));
+    EXPECT_TRUE(chained);
+    EXPECT_EQ(effects(), before);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
