@@ -17,6 +17,7 @@ SURFACE, PLACED, WATER, SKY, SHADE, GRID = (
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
 LIGHTMAP_SPAN, LIGHTMAP_SIZE = 320, 512
 SUN_ANGLES = (42, 38, 0)
+SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
@@ -294,6 +295,18 @@ class City:
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
         )
 
+    def sun_shafts(self):
+        """The top quality's light shafts, on a screen in front of the camera, from a sun just above the view."""
+        screen = plane(6, 4, p.WHITE)
+        shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": 3, "radialBlurIterations": 2,
+                                     "sunThreshold": [0.62, 0.62, 0.62, 1], "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
+                                     "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5, "colorStr": 0.4}}
+        return self.template(
+            "sun_shafts",
+            {"name": "sunshaft_light", "rotation": [25, 180, 0]},
+            self.part("shafts", screen, SUN_SHAFTS, position=[0, 0, 2], rotation=[-90, 0, 0], components=shafts),
+        )
+
     def movers(self):
         def boat(number, sail, start, end):
             course = [start + (end - start) * (1 - math.cos(math.pi * n / 10)) / 2 for n in range(21)]
@@ -408,5 +421,7 @@ def generate(out):
         "shadowObjs": [{"objName_Path": city.shadows()}],
         "outSceneObjs": city.zones(),
         "squareConfig": squares(),
+        "sunlightObj": {"objName_Path": city.sun_shafts(),
+                        "itemTransInfo": {"scale": [1, 1, 1], "local": True}},
     }
     out.write("Config/Config_Pack/mainSceneSettings.record", record)

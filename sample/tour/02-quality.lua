@@ -1,4 +1,4 @@
--- The city at the lowest and the highest quality: no bloom, flat shadows; then the glow and the colour grading.
+-- The city at the lowest and the highest quality: no glow and flat shadows; then the glow, grading and shafts.
 local function AtQuality(quality)
     return function()
         local before = LuaHelper.GetDeviceQuality()
@@ -11,3 +11,11 @@ end
 
 Driver.Stop("city-low", AtQuality(0))
 Driver.Stop("city-perfect", AtQuality(3))
+
+-- What a dialog has behind it: one blurred picture of the city, which then stops drawing until the dialog closes.
+Driver.Stop("dialog-blur", function()
+    Driver.Visit("city")
+    LuaHelper.OpenBlurWhenOpenDialogue()
+    Driver.Frames(5)
+    return LuaHelper.CloseBlurWhenCloseDialogue
+end)

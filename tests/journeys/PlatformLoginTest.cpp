@@ -3,6 +3,7 @@
 
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
+#include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/SDKShareHelper.h"
@@ -140,6 +141,17 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+TEST(PlatformLoginTest, AnSdkThatFailsToStartLeavesOnlyTheWayOut) {
+    Driver::Game game(InMode(LoginMode::Sdk));
+    game.ReachLogin();
+    // The bridge passes on only the first answer to "init", which the stand-in sent during the boot.
+    OrbitkitV4::Orbitkit::getInstance().callbackImp->OnCallBack("platform", "init", R"({"code": -1, "msg": "down"})");
+    EXPECT_EQ(AwaitBox(game), "The account service did not start. Please restart the game.");
+    TapInBox(game, "button_ok");
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(game.GetPilot().App().HasQuit());
+}
+
 TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenanceWins) {
     Driver::Game game(InMode(LoginMode::Sdk, 1280, 720));
     Driver::Services& services = game.GetServices();
@@ -211,6 +223,31 @@ TEST(PlatformLoginTest, TheLauncherLogsInAndHearsHeartbeatsAndReports) {
     const auto report = std::ranges::find_if(heard, [](const auto& text) { return Text::Contains(text, "Rolelogin"); });
     ASSERT_NE(report, heard.end());
     EXPECT_EQ(nlohmann::json::parse(*report).size(), 40u);
+
+    // Senders that the sample's scripts don't use yet. Each message opens with the launcher's two ids.
+    auto& agent = Agent::SDKAgent::Instance();
+    agent.ReStartGame(true);
+    agent.OpenNewWindow("https://example.test/news");
+    agent.ZebMsgNotify("n7", "Harvest", "Fields are ripe", "icon.png", "Go", 3, false);
+    agent.CustomWindowSize(1280, 720);
+    agent.PayGoodsQlr(nlohmann::ordered_json::parse(
+        R"({"price": "6", "productId": "p1", "productName": "Gems", "playerId": "42", "playerName": "Ada",
+            "serverId": "1", "serverName": "North", "currency": "EUR", "payExtraJson": "x"})"));
+    const std::vector<std::string> sent = {
+        R"("msg_id":"4","needupdate":"1"})", R"("msg_id":"11","url":"https://example.test/news"})",
+        R"("msg_id":"12","notify_id":"n7","wnd_title":"Harvest","wnd_text":"Fields are ripe","icon_url":"icon.png",)"
+        R"("button_text":"Go","leve":"3","activewnd_show":"0"})",
+        R"("msg_id":"14","width":"1280","height":"720"})",
+        R"("msg_id":"13","money":"6","goods_id":"p1","goods_name":"Gems","role_id":"42","role_name":"Ada",)"
+        R"("server_id":"1","server_name":"North","currency":"EUR","game_id":"397","extra":"x"})"};
+    game.WaitFor("the messages", [&] { return CountContaining(launcher.Received(), sent.back()) == 1; });
+    for (const std::string& message : sent) {
+        const Texts heardNow = launcher.Received();
+        const auto found =
+            std::ranges::find_if(heardNow, [&](const auto& text) { return Text::Contains(text, message); });
+        ASSERT_NE(found, heardNow.end()) << message;
+        EXPECT_TRUE(found->starts_with(R"({"qlr_id":")")) << *found;
+    }
 
     launcher.Send(R"({"msg_id": "15"})");
     EXPECT_NE(AwaitBox(game), "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/framework/scenes/SceneManager.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
 #include "client/ui/loading/TransitionWin.h"
@@ -12,6 +13,7 @@
 #include "engine/gui/widgets/Gauge.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
+#include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
@@ -64,6 +66,24 @@ TEST_F(ShellTest, ABoxPoppedAgainRunsOnlyItsLatestCallbackOnceItHasGone) {
     TapInBox(game, "button_ok");
     TapInBox(game, "PanelBg.btnClose");
     EXPECT_EQ(notes, "cancel;");
+}
+
+TEST_F(ShellTest, TheBackKeyAnswersABoxAsItsCrossOrItsOnlyButtonWould) {
+    const auto back = [&] { game.GetPilot().Press(Key::Escape); };
+    Ui().GetMessageBox()->PopMessageBox("", "two", "OK", "No", Note("ok"), Note("cancel"));
+    back();
+    Ui().GetMessageBox()->PopMessageBox("", "one", "OK", Note("ok"));
+    back();
+    EXPECT_EQ(notes, "cancel;ok;");
+    EXPECT_FALSE(OpenBox());
+
+    // Before there is a scene, the quit question must not take the place of an open one.
+    const auto scene = std::exchange(SceneManager::Instance()->curScene, nullptr);
+    Ui().GetMessageBox()->PopMessageBox("", "early", "OK", "No", Note("early ok"), Note("early cancel"));
+    back();
+    SceneManager::Instance()->curScene = scene;
+    EXPECT_EQ(notes, "cancel;ok;early cancel;");
+    EXPECT_FALSE(OpenBox());
 }
 
 TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {

@@ -111,6 +111,9 @@ void DeviceAgent::OnAndroidBackspace() {
         }
         if (SuspensionNoticeWin::Instance().IsShowing()) return;
         if (GoBack()) return;
+    } else if (MessageBoxWin* box = MessageBox(); box && box->Dismiss()) {
+        // The quit question would take the place of the open one, whose asker would then wait for ever.
+        return;
     }
     PopupExitMessage();
 }
@@ -122,10 +125,7 @@ void DeviceAgent::OnWindowsEscape() {
 }
 
 bool DeviceAgent::GoBack() {
-    if (MessageBoxWin* box = MessageBox(); box && box->IsShowing()) {
-        box->ClosePopMessageBox();
-        return true;
-    }
+    if (MessageBoxWin* box = MessageBox(); box && box->Dismiss()) return true;
     const auto scene = CurrentScene();
     if (scene == SceneType::Login) {
         return LoginView::HasInstance() && LoginView::Instance().GetLoginState() == LoginViewState::CG;

@@ -55,9 +55,18 @@ void ModalBox::Fit() {
     m_window->ContentPane()->SetPosition(whole / 2.0f);
 }
 
+bool ModalBox::Dismiss() {
+    if (!IsShowing()) return false;
+    // A copy, as the answer closes the box.
+    const Action answer = m_onBack;
+    answer ? answer() : Close();
+    return true;
+}
+
 void ModalBox::Pop(const Face& face) {
     Melvane::AudioManager::PlaySound("UI_Menu_S_Open");
     if (!m_window && !Build()) return;
+    m_onBack = face.onCancel ? face.onCancel : face.onOk;
 
     const Gui::Component& content = *m_window->ContentPane();
     const auto setButton = [&](const char* name, const std::string& text, const Action& onClick) {
@@ -80,6 +89,7 @@ void ModalBox::Pop(const Face& face) {
 void ModalBox::Close(bool withSound) {
     const std::shared_ptr<Gui::Window> window = std::exchange(m_window, nullptr);
     if (!window) return;
+    m_onBack = {};
     if (withSound) Melvane::AudioManager::PlaySound("UI_Menu_S_Close");
     window->Hide();
     window->Dispose();

@@ -19,6 +19,9 @@ public:
     ModalBox& operator=(const ModalBox&) = delete;
 
     bool IsShowing() const;
+    /// What the back key does to an open box. It answers as the cross of a box that has one, and as the only button of
+    /// one that hasn't, so that no question is dropped unanswered and its asker left waiting. False when it is closed.
+    bool Dismiss();
     /// Null while it is closed.
     const std::shared_ptr<Engine::Gui::Window>& GetWindow() const { return m_window; }
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
@@ -46,6 +49,7 @@ private:
     void Fit();
 
     std::shared_ptr<Engine::Gui::Window> m_window;
+    Action m_onBack;
     Engine::Lifetime m_lifetime;
 };
 
