@@ -3,6 +3,7 @@
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/platform/console/LogOverlay.h"
+#include "client/platform/device/DeviceAgent.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/DeviceQualityVOLoader.h"
@@ -20,6 +21,7 @@
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/journey/Journey.h"
@@ -211,6 +213,31 @@ TEST_F(DeviceTest, AVideoStartedFromAnothersEndGivesBackTheCamerasEffects) {
     EXPECT_TRUE(chained);
     EXPECT_EQ(effects(), before);
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, TheDesktopsEscapeClosesABoxButNeverAsksToQuit) {
+    game.ReachLogin();
+    const Handle<DeviceAgent> agent = DeviceAgent::Instance();
+    agent->SetEnabled(false);
+    const auto pressEscape = [&] {
+        Input::Inject::KeyDown(Key::Escape);
+        pilot.Frames(1);
+        Input::Inject::KeyUp(Key::Escape);
+    };
+
+    pressEscape();
+    agent->OnWindowsEscape();
+    pilot.Frames(2);
+    EXPECT_FALSE(OpenBox());
+
+    pressEscape();
+    agent->OnAndroidBackspace();
+    EXPECT_EQ(AwaitBox(game), Hzn::Framework::TipStrings::Instance().strQuit());
+    pressEscape();
+    agent->OnWindowsEscape();
+    pilot.Frames(2);
+    EXPECT_FALSE(OpenBox());
+    agent->SetEnabled(true);
 }
 
 TEST_F(DeviceTest, AnObjectAskedForAgainWhileItLoadsArrivesOnce) {
