@@ -34,6 +34,7 @@ FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 1
 PARADE = (72, 45)
 MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
+ARENA = (38, 74)
 
 
 def river(z):
@@ -191,7 +192,7 @@ def placements(spots, spread):
 
 # The walkers' ways, in world coordinates: along the gate road and back, and from the barracks to the parade ground.
 LANES = {
-    "gate_road": [(-26, 63.2), (-14, 63.8), (-2, 63.4), (12, 63.6)],
+    "gate_road": [(-19, 63.2), (-9, 63.8), (1, 63.4), (13, 63.6)],
     "main_street": [(56, 64.5), (68, 64), (80, 64.6), (92, 64.2)],
     "barracks_drill": [(92, 36), (86, 40), (80, 44), (76, 50), (70, 53)],
 }
@@ -337,6 +338,31 @@ class City:
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
         self.building("farm", town.farm(), {"name": "model", "children": [self.part("instance_farm", town.farm()), yard]})
         self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
+        self.arena()
+
+    def arena(self):
+        """A ring of posts on a sanded floor, where newly appointed commanders walk in: the scene "hall" for a man and a
+        woman, or a man alone. The scene's paths are in world coordinates."""
+        floor = cylinder(6.5, 0.18, p.mix(p.SAND, p.STONE, 0.3), 14)
+        posts = join(cylinder(0.3, 1.6, p.TIMBER, 5).moved(6 * math.sin(n * math.pi / 6), 0, 6 * math.cos(n * math.pi / 6)) for n in range(12))
+        x, z = ARENA
+        nodes = [[x - 5, height(x, z) + 0.3, z + 3], [x, height(x, z) + 0.3, z + 1], [x + 4, height(x, z) + 0.3, z - 1]]
+        walk = {"pathName": "aisle", "m_count": 2, "actionList": [
+            {"m_speed": 1.6, "startNode": 1, "endNode": 3, "animationType": "WALK"},
+            {"m_delayTime": 1.5, "startNode": 3, "endNode": 3, "animationType": "CHEER"},
+        ]}
+
+        def cast(name, *walkers):
+            entries = [{"name": walker, "size": 3.6, "position_y": 0.8 * n, "animSpeed": 0.5} for n, walker in enumerate(walkers)]
+            return {"name": name, "components": {"PathAnimSequence": walk, "SpriteQueueConfig": {"List": entries}}}
+
+        scene = {"name": "arena_to_hall", "active": False, "children": [
+            {"name": "path", "children": [{"name": "aisle", "components": {"KitLitePath": {"m_pathName": "aisle", "m_nodes": nodes, "m_pathVisible": False}}}]},
+            cast("M", "CityRole"),
+            cast("MF", "CityRole", "CityRole"),
+        ]}
+        appoint = {"name": "appoint", "children": [scene]}
+        self.template("Buildings/arena", self.part("arena", floor + posts, name="HML"), appoint)
 
     def scenery(self, houses, trees):
         kinds = {
@@ -393,7 +419,7 @@ def generate(out):
     casters = [spot[1:] for spot in INNER.values()] + [(*MILL, 3, 12)]
     base = city.base(casters)
     houses = plan_houses(casters)
-    clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68))]
+    clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68), ARENA)]
     casters += clearings
     trees = plan_trees(casters)
     out.write("MainCity4/Lightmap/ground.png", bake([caster for caster in casters if caster not in clearings]).encode())

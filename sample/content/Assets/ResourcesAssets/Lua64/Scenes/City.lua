@@ -21,6 +21,7 @@ local PLAN = {
     { name = "chapel", at = { 101, 0, 104 } },
     { name = "barracks", at = { 92, 0, 29 } },
     { name = "market", at = { 84, 0, 84 } },
+    { name = "city_build15_arena", model = "arena", at = { 38, 0, 74 } },
     { name = "farm1", model = "farm", plot = 1, at = { 3, 0, 30 } },
     { name = "farm2", model = "farm", plot = 2, at = { 2, 0, 101 } },
     { name = "farm3", model = "farm", plot = 3, at = { 46, 0, 6 } },
