@@ -293,6 +293,15 @@ TEST(PlatformLoginTest, PicturesComeFromADialogOrACaptureAndOneShareIsPendingAtA
     game.GetPilot().Frames(3);
     EXPECT_EQ(heard, Texts({R"(second 1 "success")", R"(third 5 "failure")"}));
     EXPECT_EQ(sdk.CallsOf("tools/alert").size() - toastsBefore, 3u);
+    // A picture that can't be fetched ends the share at once, with code 2 and no toast.
+    const auto sharesBefore = sdk.CallsOf("mobsharesdk/mobShare").size();
+    std::optional<int> failed;
+    agent.ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, game.GetServices().pictures.PictureUrl(404),
+                               [&](int code, std::string) { failed = code; });
+    game.WaitFor("the failed download", [&] { return failed.has_value(); });
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(sdk.CallsOf("mobsharesdk/mobShare").size(), sharesBefore);
+    EXPECT_EQ(sdk.CallsOf("tools/alert").size() - toastsBefore, 3u);
 
     // The scene's camera, even switched off, renders from another place for the picture and is then put back.
     const Handle<SceneObject> named = Scene::Find("MainCamera");
