@@ -105,8 +105,29 @@ local function Leave()
     City.buildings = {}
 end
 
+-- The weather row of the settings: the city's own choice, which lasts some hours, or one that the player picks.
+City.WEATHER_KEY = "Hud.weather"
+local WEATHERS = { [2] = { 0, 0.5 }, [3] = { 0, 1.5 }, [4] = { 1, 0.5 }, [5] = { 2, 0.5 } }
+
+local function ApplyWeather()
+    local chosen = WEATHERS[Engine.Preferences.GetInt(City.WEATHER_KEY, 2)]
+    if chosen then
+        LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
+    else
+        LuaHelper.ChangeCityWeather()
+    end
+end
+
+-- From the settings, which open in every scene.
+function City.ApplyWeather()
+    if Scenes.current and Scenes.current.name == "city" then
+        ApplyWeather()
+    end
+end
+
 -- Raised again each time the city is shown; the same report rebuilds nothing.
 GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
+    ApplyWeather()
     LuaHelper.UpdateSquare(SQUARES, SQUARE_LEVELS)
     LuaHelper.SetBuildingSoldierVisible(true, BARRACKS)
 end)
