@@ -165,8 +165,9 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 
     auto& timers = *Timer::TimeTool::Instance();
     monster->StartFight();
-    const size_t pending = timers.PendingCount();
     Seconds(2);
+    // Counted just before, as the map's other systems keep timers of their own.
+    const size_t pending = timers.PendingCount();
     monster->StartFight();
     EXPECT_EQ(timers.PendingCount(), pending) << "one repeat and one end at a time";
     Seconds(3.8f);
