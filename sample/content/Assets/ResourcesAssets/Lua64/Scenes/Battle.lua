@@ -13,6 +13,8 @@ local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Pref
 
 local function Bring(side)
     Loader.ReadPrefabSyncForLua(nil, HEROES[side], function(hero)
+        -- The hero keeps its bundle loaded for as long as it stands.
+        Loader.AddLifeRef(hero, HEROES[side])
         local at = Engine.SceneObject.Find("[Art]/point/" .. side)
         hero.transform.position = at.transform.position
         Battle.units[side] = hero
