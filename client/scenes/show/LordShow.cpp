@@ -76,8 +76,10 @@ void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
         const Handle<Transform> key = lights.Find("Directional light"), second = lights.Find("Point light");
         ImageEffects::ConmmanderLightController::UpdateLightBuffer(key.Get(), second.Get());
     }
-    for (const Handle<SkinSSSTaPostEffect>& skin : node->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
-        skin->CreateCommandBuffers(m_ShowCamer);
+    if (m_ShowCamer) {
+        for (const Handle<SkinSSSTaPostEffect>& skin : node->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+            skin->CreateCommandBuffers(m_ShowCamer);
+    }
     RzShadowCaster::ChangeShadowQuality();
 }
 

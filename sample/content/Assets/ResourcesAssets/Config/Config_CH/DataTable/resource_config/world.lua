@@ -1,6 +1,15 @@
-local COMMON, DESERT, GRASS, SNOW, MAP = 5, 20, 21, 22, 24
+local COMMON, DESERT, GRASS, SNOW, MAP, WEATHER = 5, 20, 21, 22, 24, 28
 
 return {
+    -- The world weather's effects and materials.
+    { id = 9290, type = WEATHER, name = "sand_fx" },
+    { id = 9296, type = WEATHER, name = "rain_fx" },
+    { id = 9297, type = WEATHER, name = "storm_fx" },
+    { id = 9298, type = WEATHER, name = "sfx_world_snow" },
+    { id = 9299, type = WEATHER, name = "snowstorm_fx" },
+    { id = 9301, type = WEATHER, name = "Sandstorm" },
+    { id = 9302, type = WEATHER, name = "Cloud" },
+
     -- The ids that the map asks for unless mapdata_config says otherwise.
     { id = 5002, type = MAP, name = "sea" },
     { id = 5003, type = MAP, name = "lowlands" },
