@@ -164,8 +164,6 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 
     monster->StartFight();
     Seconds(2);
-    // Counted just before, as the map's other systems keep timers of their own.
-    const size_t pending = timers.PendingCount();
     monster->StartFight();
     Seconds(3.8f);
     EXPECT_EQ(monster->state, MonsterBehaviorState::Attack);
