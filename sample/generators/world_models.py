@@ -55,7 +55,7 @@ def deer():
     neck = box(0.08, 0.22, 0.08, p.EARTH).moved(0, 0.42, 0.22)
     head = box(0.1, 0.1, 0.18, p.EARTH).moved(0, 0.6, 0.28)
     antlers = cone(0.02, 0.16, p.PARCHMENT, 3).moved(-0.04, 0.68, 0.24) + cone(0.02, 0.16, p.PARCHMENT, 3).moved(0.04, 0.68, 0.24)
-    return (body + legs + neck + head + antlers).scaled(0.8)
+    return (body + legs + neck + head + antlers).scaled(0.45)
 
 
 def generate(out):

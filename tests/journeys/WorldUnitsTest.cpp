@@ -165,8 +165,9 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 
     auto& timers = *Timer::TimeTool::Instance();
     monster->StartFight();
-    const size_t pending = timers.PendingCount();
     Seconds(2);
+    // Counted just before, as the map's other systems keep timers of their own.
+    const size_t pending = timers.PendingCount();
     monster->StartFight();
     EXPECT_EQ(timers.PendingCount(), pending) << "one repeat and one end at a time";
     Seconds(3.8f);
@@ -227,11 +228,15 @@ TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     const Handle<SceneObject> object = Unit(m_home);
     const auto animal = object->AddComponent<AnimalControl>();
     animal->RestartPatrol(false);
-    EXPECT_EQ(animal->PatrolSpeed(), 1);
-    EXPECT_EQ(animal->PatrolRadius(), 3);
+    // The sample sets "PARTOL_SPEED" 0.4, which ordinary animals also take as their reach; a dragon reads its own.
+    EXPECT_FLOAT_EQ(animal->PatrolSpeed(), 0.4f);
+    EXPECT_FLOAT_EQ(animal->PatrolRadius(), 0.4f);
     EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling);
     Seconds(1);
     EXPECT_GT(glm::distance(object->GetTransform().Position(), m_home), 0);
+    animal->RestartPatrol(true);
+    EXPECT_EQ(animal->PatrolSpeed(), 1) << "the dragon's keys are unset, so it has the defaults";
+    EXPECT_EQ(animal->PatrolRadius(), 3);
     animal->StopPatrol();
     EXPECT_EQ(animal->State(), MonsterBehaviorState::Dispose);
     const Vector3 parked = object->GetTransform().Position();
