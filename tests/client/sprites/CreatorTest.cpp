@@ -125,3 +125,25 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenDirection, PicksADiagonalOnlyWithinItsConeAndTheNearerAxisElse) {
+    // As on the world map, whose screen vector of a facing is (x, z), within 15 degrees of a diagonal.
+    const GroundSupport ground;
+    struct Case {
+        Vector3 facing;
+        DIRCTION_INDEX_ENUM direction;
+    };
+    using enum DIRCTION_INDEX_ENUM;
+    for (const Case& c :
+         {Case{{0.7071f, 0, -0.7071f}, RIGHT_DOWN}, Case{{0.5f, 0, -0.1f}, RIGHT}, Case{{0.1f, 0, -0.5f}, DOWN},
+          Case{{-1, 0, -1.2f}, LEFT_DOWN}, Case{{-1, 0, 1}, LEFT_UP}, Case{{-1, 0, 0}, LEFT}, Case{{0, 0, 1}, UP},
+          Case{{0.3f, 0, 0.3f}, UP}, Case{{}, RIGHT_DOWN}}) {
+        EXPECT_EQ(ground.GetDirectionIndex(c.facing), static_cast<int>(c.direction)) << c.facing.x << "," << c.facing.z;
+    }
+    for (int direction = 0; direction < 8; ++direction)
+        EXPECT_EQ(ground.GetDirectionIndex(ground.GetDirection(direction)), direction);
+}
+
+}  // namespace
