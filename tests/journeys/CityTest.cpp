@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -10,6 +11,8 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace {
@@ -42,6 +45,21 @@ protected:
         return count;
     }
 
+    /// The share of the screen that the sun's own shadows darken by a tenth or more.
+    double ShareInRealTimeShadow() {
+        game.GetPilot().Frames(2);
+        const Image shadowed = Screen::ReadPixels();
+        game.RunScript("LuaHelper.ChangeShadowShow(false) Driver.Frames(2)");
+        const Image lit = Screen::ReadPixels();
+        const auto brightness = [](const Image& image, size_t at) {
+            return image.pixels[at] + image.pixels[at + 1] + image.pixels[at + 2];
+        };
+        size_t darker = 0;
+        for (size_t at = 0; at < lit.pixels.size(); at += 4)
+            darker += brightness(shadowed, at) * 10 < brightness(lit, at) * 9;
+        return static_cast<double>(darker) / static_cast<double>(lit.pixels.size() / 4);
+    }
+
     Driver::Game game{SampleGame(960, 540)};
 };
 
@@ -63,6 +81,18 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     game.RunScript("City.ClearZone(1) Driver.Frames(2)");
     EXPECT_EQ(Placements(tents), 5u);
     SavePicture(game, "city-low");
+}
+
+// Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
+TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
+    for (const int level : {3, 2}) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+        EXPECT_FALSE(MainCityMgr::Instance()->cityRoot->GetTransform().Find("shadowNode")->Owner().ActiveSelf());
+        const double share = ShareInRealTimeShadow();
+        EXPECT_GT(share, 0.005) << "at level " << level;
+        EXPECT_LT(share, 0.3) << "at level " << level;
+    }
 }
 
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {

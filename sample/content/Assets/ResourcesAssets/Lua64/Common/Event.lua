@@ -17,4 +17,6 @@ return {
     WORLD_TILE_ADD_DELETE = 50,
     ON_WORLD_SCENE_TAP = 53,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",
+    -- The game's own, raised after each LuaHelper.ChangeQuality with the new level.
+    QUALITY_CHANGED = "QUALITY_CHANGED",
 }
