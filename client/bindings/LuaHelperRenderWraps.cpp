@@ -23,7 +23,6 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("InitTrailRenderer", &LuaHelper::InitTrailRenderer)
         .Function("SetBoxCollider", &LuaHelper::SetBoxCollider)
         .Function("UpdateLightBuffer", &LuaHelper::UpdateLightBuffer)
-        // TODO(scenes): AddLuaEngineCompomentHelp, which gets or adds the object's LuaEngineCompomentHelp
         .Function("DialogueSkeletonFadeIn", &LuaHelper::DialogueSkeletonFadeIn)
         .Function("AddSkeletonCompeleteCallBack", &LuaHelper::AddSkeletonCompeleteCallBack)
         .Function("SetMainCameraPostEffectsAndAfterEffect", &LuaHelper::SetMainCameraPostEffectsAndAfterEffect)

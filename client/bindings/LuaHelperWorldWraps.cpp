@@ -2,6 +2,7 @@
 #include "client/data/language/LanguageManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperWorld.h"
+#include "client/render/weather/WorldLand.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
 #include "client/world/badge/BadgeShow.h"
@@ -103,10 +104,18 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
         .Function("OnRemoveServerDataAddNatures", OnMap(&OuterCityMgr::OnRemoveServerDataAddNatures))
         .Function("SetGroundSideTileIds", WithIdSet(&OuterCityMgr::SetGroundSideTileIds))
         .Function("SetBlockNatures", WithIdSet(&OuterCityMgr::SetBlockNatures))
-        .Function("setWorldMapObjHide", [](bool isHide) {
-            if (const auto map = Current<OuterCityMap>()) map->isWorldMapObjHide = isHide;
+        .Function("setWorldMapObjHide",
+                  [](bool isHide) {
+                      if (const auto map = Current<OuterCityMap>()) map->isWorldMapObjHide = isHide;
+                  })
+        .Function("ChangeWeather",
+                  [](int weatherEnum) {
+                      if (const auto world = OuterCityMgr::Instance()) world->ChangeWeather(weatherEnum);
+                  })
+        .Function("SwitchFilter", [](int filterEnum) {
+            GameFramework::Werther::WorldLand::ChangeWorldLand(
+                static_cast<GameFramework::Werther::LandType>(filterEnum));
         });
-    // TODO(render): ChangeWeather and SwitchFilter
 });
 
 const LuaHelperTheme kMarks([](ScopeBinder helper) {

@@ -39,6 +39,10 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("SetLowQualitySnow", &LuaHelper::SetLowQualitySnow)
         .Function("SetEnableInstance", &LuaHelper::SetEnableInstance)
         .Function("SetSunLightEnable", &LuaHelper::SetSunLightEnable)
+        .Function("ChangeCityWeather", Overload<>(&LuaHelper::ChangeCityWeather),
+                  Overload<int, float>(&LuaHelper::ChangeCityWeather))
+        .Function("FreezeWeatherEffect", &LuaHelper::FreezeWeatherEffect)
+        .Function("FreeWeatherEffect", &LuaHelper::FreeWeatherEffect)
         .Function("SetCitySoliderShow", &LuaHelper::SetCitySoliderShow)
         .Function("SetBuildingSoldierVisible", &LuaHelper::SetBuildingSoldierVisible)
         .Function("UpdateSquare", &LuaHelper::UpdateSquare)

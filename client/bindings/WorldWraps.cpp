@@ -41,6 +41,7 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .Function("OnEnterGame", &OuterCityMgr::OnEnterGame)
         .Function("SetData", [](OuterCityMgr&) {})  // Scripts may call it; the scene has nothing to be told.
         .Function("OnEnterSceneComplete", &OuterCityMgr::OnEnterSceneComplete)
+        .Function("ChangeWeather", &OuterCityMgr::ChangeWeather)
         .Function("RefreshCoordShow", &OuterCityMgr::RefreshCoordShow)
         .Function("GetTileIDByIdx", &OuterCityMgr::GetTileIDByIdx)
         .Function("GetTileIDByGridPos", &OuterCityMgr::GetTileIDByGridPos)
@@ -83,7 +84,6 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .New(Construct<OuterCityMgr>)
         .Variable("Instance", &OuterCityMgr::Instance)
         .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
-    // TODO(render): ChangeWeather
 }
 
 void GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(Binder& lua) {

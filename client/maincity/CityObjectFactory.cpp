@@ -17,6 +17,8 @@
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "client/render/weather/FogParameterControl.h"
+#include "client/render/weather/RainForCity.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/appoint/CBDelegationAnimManager.h"
@@ -327,6 +329,49 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
         snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
         snow->GetTransform().SetLocalEulerAngles(Vector3(0));
     });
+}
+
+Handle<FogParameterControl> CityObjectFactory::WeatherControler() {
+    if (!m_weather && baseNode) m_weather = baseNode->GetComponentInChildren<FogParameterControl>(true);
+    return m_weather;
+}
+
+void CityObjectFactory::ChangeWeather() {
+    const Handle<FogParameterControl> weather = WeatherControler();
+    if (!weather) return;
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) weather->ChangeWeather();
+    SetLowQualitySnow(false);
+}
+
+void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
+    const Handle<FogParameterControl> weather = WeatherControler();
+    if (!weather) return;
+    weather->timeLineControl = true;
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) {
+        weather->changeWeatherByType(type, dayNight);
+        SetLowQualitySnow(false);
+        return;
+    }
+    weather->changeWeatherByType(WeatherType::Nothing, dayNight);
+    if (type == WeatherType::Snow) SetLowQualitySnow(true);
+}
+
+void CityObjectFactory::FreezeWeatherEffectMove(const Vector3& rainPos, const Vector3& rainRot, const Vector3& snowPos,
+                                                const Vector3& snowRot) {
+    const Handle<FogParameterControl> weather = WeatherControler();
+    if (!weather) return;
+    const Handle<RainForCity> effect = weather->EffectOnCameraController();
+    if (!effect) return;
+    if (weather->wType == WeatherType::Rain) effect->Freeze(rainPos, rainRot);
+    if (weather->wType == WeatherType::Snow) effect->Freeze(snowPos, snowRot);
+}
+
+void CityObjectFactory::FreeWeatherEffectMove() {
+    const Handle<FogParameterControl> weather = WeatherControler();
+    if (!weather) return;
+    if (const Handle<RainForCity> effect = weather->EffectOnCameraController()) effect->Free();
 }
 
 void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {

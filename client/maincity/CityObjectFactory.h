@@ -14,7 +14,9 @@
 
 namespace GameFramework {
 
+class FogParameterControl;
 class MainCityMgr;
+enum class WeatherType : std::int32_t;
 class KitLitePathManager;
 class SpriteParticleSystemManager;
 class SpriteQueueConfig;
@@ -48,8 +50,16 @@ public:
     void EnableSunLight(bool show);
     /// Puts a cheap snowfall in front of the camera, or takes it away.
     void SetLowQualitySnow(bool add);
-    // TODO(render): WeatherControler, ChangeWeather, ChangeWeatherByType, FreezeWeatherEffectMove,
-    // FreeWeatherEffectMove, with RainForCity
+    /// The city's weather controller, found once under the base node; none outside the city.
+    Engine::Handle<FogParameterControl> WeatherControler();
+    /// At High and Perfect the controller chooses the weather; the cheap snowfall goes in any case.
+    void ChangeWeather();
+    /// A script's weather and time of day. Below High the weather stays clear, and snow is the cheap snowfall.
+    void ChangeWeatherByType(WeatherType type, float dayNight);
+    /// Pins the camera's rain or snow, whichever falls, at a local pose until `FreeWeatherEffectMove`.
+    void FreezeWeatherEffectMove(const Engine::Vector3& rainPos, const Engine::Vector3& rainRot,
+                                 const Engine::Vector3& snowPos, const Engine::Vector3& snowRot);
+    void FreeWeatherEffectMove();
     /// Gives every water mirror under the base node the camera whose view it reflects; none clears it.
     void SetBakeMirrorCamera(Engine::Handle<Engine::Camera> camera);
 
@@ -92,6 +102,7 @@ private:
 
     Engine::Handle<Engine::Transform> rootNode;
     Object baseNode;
+    Engine::Handle<FogParameterControl> m_weather;
     /// Inactive: the templates of the instanced scenery are never drawn as objects.
     Object instanceNode;
     Object spriteSystemManager;

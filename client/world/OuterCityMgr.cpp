@@ -5,6 +5,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
+#include "client/render/weather/WeatherSystem.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
@@ -148,8 +149,15 @@ void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::string& t
     MainCityTimelineMgr::Instance().SetCanvasTxt(txtName, txtStr, fontLangId);
 }
 
+void OuterCityMgr::ChangeWeather(int weatherEnum) {
+    if (const auto weather = Werther::WeatherSystem::Instance()) {
+        weather->ChangeWeather(static_cast<Werther::WeatherType>(weatherEnum), false);
+    }
+}
+
 void OuterCityMgr::OnLeaveScene() {
     Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START);
+    if (const auto weather = Werther::WeatherSystem::Instance()) weather->LeaveOutCity();
     requestMarchGrid = 0;
     Tweens::StopAll(rootObj, true);
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();

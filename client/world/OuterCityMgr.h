@@ -18,7 +18,8 @@ public:
 
     void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) override;
     void OnEnterSceneComplete() { EnterOver(); }
-    // TODO(render): OnEnterGame makes the weather system, ChangeWeather switches it, and leaving tells it
+    /// A world weather type (1303 sunny to 1310 thunder, 0 none), unless it is the one shown.
+    void ChangeWeather(int weatherEnum);
     void Update() override;
 
     // The story timelines of the world map, played by the one timeline player.

@@ -5,6 +5,7 @@
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/data/DataManager.h"
 #include "client/render/posteffects/EffectSwitch.h"
+#include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/WorldContent.h"
@@ -29,6 +30,7 @@ void OuterCityMgrBase::OnEnterGame() {
     dataMgr = DataManager::Instance()->worldDataMgr;
     if (dataMgr) dataMgr->CfgData()->InitConfig();
     visionMgr = std::make_shared<WorldVisionMgr>();
+    Werther::WeatherSystem::CreateForGame();
 }
 
 void OuterCityMgrBase::OnPreEnterScene() {

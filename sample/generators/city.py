@@ -6,17 +6,18 @@ from functools import cache
 from kit import gltf, noise, png, scenery, town
 from kit import palette as p
 from kit import vectors as v
-from kit.mesh import Mesh, Vertex, box, cylinder, join, plane, polygon, sphere, terrain
+from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sphere, terrain
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, WATER, SKY, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Shade", "Grid")
+SURFACE, PLACED, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
 LIGHTMAP_SPAN, LIGHTMAP_SIZE = 320, 512
 SUN_ANGLES = (42, 38, 0)
+SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
@@ -35,6 +36,7 @@ FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 1
 PARADE = (72, 45)
 MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
+ARENA = (38, 74)
 
 
 def river(z):
@@ -192,7 +194,7 @@ def placements(spots, spread):
 
 # The walkers' ways, in world coordinates: along the gate road and back, and from the barracks to the parade ground.
 LANES = {
-    "gate_road": [(-26, 63.2), (-14, 63.8), (-2, 63.4), (12, 63.6)],
+    "gate_road": [(-19, 63.2), (-9, 63.8), (1, 63.4), (13, 63.6)],
     "main_street": [(56, 64.5), (68, 64), (80, 64.6), (92, 64.2)],
     "barracks_drill": [(92, 36), (86, 40), (80, 44), (76, 50), (70, 53)],
 }
@@ -281,6 +283,74 @@ class City:
         clip = self.out.write(f"MainCity4/Models/{name}_motion.anim", {"loop": True, "tracks": list(tracks)})
         return {"AnimationPlayer": {"clips": [clip], "playOnActivation": True}}
 
+    def weather(self):
+        """The weather controller with its three records, and the rain and snow that follow the camera."""
+        look = "MainCity4/Look/"
+        rain_card = self.out.write(look + "RainCurtain.mat", {"shader": "Weather/RainCurtain"})
+        snow_card = self.out.write(look + "SnowCurtain.mat", {"shader": "Weather/SnowCurtain"})
+        drops = self.out.write(look + "Drops.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.45, 0.5, 0.6, 1]}})
+        flakes = self.out.write(look + "Flakes.mat", {"shader": "Engine/Sprite", "values": {"_Color": [1, 1, 1, 0.9]}})
+
+        def falling(name, material, mode, speed, size, lifetime):
+            emission = {"rate": 400, "box": [24, 2, 24], "direction": [0.12, -1, 0], "spread": 4, "speed": [speed, speed * 1.3],
+                        "lifetime": [lifetime, lifetime * 1.2], "size": size, "loop": True}
+            renderer = {"materials": [material], "mode": mode, "lengthScale": 0.06}
+            components = {"ParticleRenderer": renderer, "ParticleSystem": {"emission": emission, "worldSpace": False}}
+            return {"name": name, "position": [0, 9, 0], "components": components}
+
+        def card(material):
+            quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [material]}}
+            return {"name": "card", "position": [0, 0, 3], "scale": [9, 6, 1], "components": quad}
+
+        rain = self.template("Weather/city_rain", {"name": "rain", "children": [falling("drops", drops, "Stretched", 26, [0.05, 0.07], 0.9)]},
+                             card(rain_card))
+        snow = self.template("Weather/city_snow", {"name": "snow_01", "children": [falling("flakes", flakes, "Billboard", 2.2, [0.08, 0.16], 7)]},
+                             card(snow_card))
+        sunny = {"class": "TAWeatherData", "dayColor": [1, 1, 1, 1], "nightColor": [0.25, 0.3, 0.55, 1],
+                 "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
+                 # Noon, halfway through each half, keeps the baked sun's direction.
+                 "dayLightRotation": v.add(SUN_ANGLES, (24, 50, 0)), "nightLightRotation": v.sub(SUN_ANGLES, (24, 50, 0)),
+                 "_SunOffest": [0, 0], "_MoonOffest": [180, -22],
+                 "moonSize": [6, 6], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1]}
+        grey = {**sunny, "dayColor": [0.62, 0.66, 0.72, 1], "dayLightSeaColor": [0.42, 0.44, 0.5, 1], "_TreeMoveFactor": 2.5}
+        bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1]}
+        records = {name: self.out.write(f"MainCity4/Weather/{name}.asset", record)
+                   for name, record in (("sunny", sunny), ("rain", grey), ("snow", bright))}
+        # Seconds per unit of the day/night curve, whose values run from dawn (0) through noon (0.5) and dusk (1)
+        # to midnight (1.5); the local hour picks the start.
+        curve = {"keys": [[0, 0.35], [0.05, 0.5], [0.3, 0.9], [0.36, 1.3], [0.9, 1.7], [1, 1.99]], "after": "Loop"}
+        control = {
+            "sunnyData": records["sunny"], "rainData": records["rain"], "snowData": records["snow"],
+            "seaskyLight": "sun", "ambientColor": [*AMBIENT, 1], "skyMat": SKY,
+            "dayNightCurve": curve, "dayNightAnimationLength": 600,
+            "rainIntensity": [[0, 0.9], [1, 0.9]], "wetLevel": [[0, 0.2], [0.02, 1], [1, 1]],
+            "floodLevelHM": [[0, 1], [1, 1]], "floodLevelVC": [[0, 1], [1, 1]], "_RippleTexture": "builtin/white",
+            "snowStrCurve": [[0, 0.3], [0.05, 0.6], [1, 0.6]], "rainEffect": rain + ".prefab", "snowEffect": snow + ".prefab",
+            "city_rain_rate": 30, "city_rain_duration": 4, "city_snow_rate": 20, "city_snow_duration": 4,
+        }
+        return {"name": "weather", "components": {"FogParameterControl": control}}
+
+    def forest(self):
+        """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
+        two plain cones further off, one cone far away."""
+        material = self.out.write("MainCity4/Look/Forest.mat", {"shader": "Scenery/Instanced"})
+        green = p.shade(p.PINE, -0.04)
+        fine = scenery.pine(3, green)
+        middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
+        low = cone(1.0, 3.0, green, 4).moved(y=0.3)
+        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh, material))
+                  for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
+        levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
+        tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})
+        copies = []
+        for n in range(2000):
+            x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
+            size = 2.2 + 1.4 * scatter(n, 23)
+            place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, 360 * scatter(n, 24), 0], "scale": [size] * 3}
+            copies.append({"name": f"pine_lod ({n})", **place})
+        painter = {"rootNode": "copies", "prefabs": {"class": "RzInstancePrefabs", "m_prefabs": [tree]}}
+        return self.template("forest", {"name": "copies", "children": copies}, components={"RzInstancePainter": painter})
+
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
@@ -294,6 +364,19 @@ class City:
             self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
+            self.weather(),
+        )
+
+    def sun_shafts(self):
+        """The top quality's light shafts, on a screen in front of the camera, from a sun just above the view."""
+        screen = plane(6, 4, p.WHITE)
+        shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": 3, "radialBlurIterations": 2,
+                                     "sunThreshold": [0.62, 0.62, 0.62, 1], "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
+                                     "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5, "colorStr": 0.4}}
+        return self.template(
+            "sun_shafts",
+            {"name": "sunshaft_light", "rotation": [25, 180, 0]},
+            self.part("shafts", screen, SUN_SHAFTS, position=[0, 0, 2], rotation=[-90, 0, 0], components=shafts),
         )
 
     def movers(self):
@@ -329,6 +412,31 @@ class City:
         model = {"name": "model", "children": [self.part("instance_farm", town.farm()), yard, shadow]}
         self.building("farm", town.farm(), model)
         self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
+        self.arena()
+
+    def arena(self):
+        """A ring of posts on a sanded floor, where newly appointed commanders walk in: the scene "hall" for a man and a
+        woman, or a man alone. The scene's paths are in world coordinates."""
+        floor = cylinder(6.5, 0.18, p.mix(p.SAND, p.STONE, 0.3), 14)
+        posts = join(cylinder(0.3, 1.6, p.TIMBER, 5).moved(6 * math.sin(n * math.pi / 6), 0, 6 * math.cos(n * math.pi / 6)) for n in range(12))
+        x, z = ARENA
+        nodes = [[x - 5, height(x, z) + 0.3, z + 3], [x, height(x, z) + 0.3, z + 1], [x + 4, height(x, z) + 0.3, z - 1]]
+        walk = {"pathName": "aisle", "m_count": 2, "actionList": [
+            {"m_speed": 1.6, "startNode": 1, "endNode": 3, "animationType": "WALK"},
+            {"m_delayTime": 1.5, "startNode": 3, "endNode": 3, "animationType": "CHEER"},
+        ]}
+
+        def cast(name, *walkers):
+            entries = [{"name": walker, "size": 3.6, "position_y": 0.8 * n, "animSpeed": 0.5} for n, walker in enumerate(walkers)]
+            return {"name": name, "components": {"PathAnimSequence": walk, "SpriteQueueConfig": {"List": entries}}}
+
+        scene = {"name": "arena_to_hall", "active": False, "children": [
+            {"name": "path", "children": [{"name": "aisle", "components": {"KitLitePath": {"m_pathName": "aisle", "m_nodes": nodes, "m_pathVisible": False}}}]},
+            cast("M", "CityRole"),
+            cast("MF", "CityRole", "CityRole"),
+        ]}
+        appoint = {"name": "appoint", "children": [scene]}
+        self.template("Buildings/arena", self.part("arena", floor + posts, name="HML"), appoint)
 
     def scenery(self, houses, trees):
         kinds = {
@@ -385,7 +493,7 @@ def generate(out):
     casters = [spot[1:] for spot in INNER.values()] + [(*MILL, 3, 12)]
     base = city.base(casters)
     houses = plan_houses(casters)
-    clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68))]
+    clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68), ARENA)]
     casters += clearings
     trees = plan_trees(casters)
     out.write("MainCity4/Lightmap/ground.png", bake([caster for caster in casters if caster not in clearings]).encode())
@@ -406,12 +514,15 @@ def generate(out):
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
-            {"objName_Path": city.template("base", city.part("clouds", clouds(), SKY, components=AIRY))},
+            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},
+            {"objName_Path": city.forest()},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),
         "moveObjs": [{"objName_Path": city.movers()}],
         "shadowObjs": [{"objName_Path": city.shadows()}],
         "outSceneObjs": city.zones(),
         "squareConfig": squares(),
+        "sunlightObj": {"objName_Path": city.sun_shafts(),
+                        "itemTransInfo": {"scale": [1, 1, 1], "local": True}},
     }
     out.write("Config/Config_Pack/mainSceneSettings.record", record)

@@ -36,6 +36,6 @@ def atlas(out, name, mesh):
 def generate(out):
     atlas(out, "CityRole", f.body() + f.helmet() + f.sword() + f.shield())
     for material in ("city_sprite", "world_march"):
-        out.write(f"FrameAnimation/{material}.mat", {"shader": "Engine/Sprite"})
+        out.write(f"FrameAnimation/{material}.mat", {"shader": "Scenery/CrowdSprite"})
     node = {"components": {"ParticleRenderer": {}, "ParticleSystem": {"playOnActivation": False}}}
     out.write("Prefabs/Character/2DAnimation/ParticleSystemNode.prefab", node)

@@ -12,6 +12,7 @@ from kit import palette as p
 
 FOLDER = "Prefabs/Model/World/map/"
 SIDE = 720
+SMALL = 100
 HOME = (360, -720)  # Where the stand-in server puts the player's castle.
 GRASS, SAND, SEA, SNOW = range(4)
 
@@ -20,7 +21,7 @@ FIRST_ATLAS = dict(zip(itertools.product((GRASS, SAND, SEA), repeat=4), itertool
 SECOND_ATLAS = dict(zip(itertools.product((GRASS, SNOW), repeat=4), itertools.count(923)))
 
 # Rows of the table "world2object".
-OAKS, PINES, AUTUMN_OAKS, SNOWY_PINES, ROCKS, DUNE_ROCKS, MOUNTAIN, SNOWY_MOUNTAIN = range(101, 109)
+OAKS, PINES, AUTUMN_OAKS, SNOWY_PINES, ROCKS, DUNE_ROCKS, MOUNTAIN, SNOWY_MOUNTAIN, DEER = range(101, 110)
 
 
 class Field:
@@ -72,6 +73,8 @@ def scenery(corners, woods, chance):
         return 0, SNOWY_MOUNTAIN if snowy else MOUNTAIN
     if chance < 0.16 + 0.6 * noise.smoothstep(0.45, 0.6, woods):
         return SNOWY_PINES if snowy else (OAKS, PINES, OAKS, PINES, AUTUMN_OAKS)[int(chance * 1000) % 5], 0
+    if 0.9 < chance < 0.912:
+        return DEER, 0
     return ROCKS * (chance > 0.94), 0
 
 
@@ -101,6 +104,10 @@ def write_layers(out):
     nothing = [[0] * SIDE]
     for number, cells in enumerate((ground, fixed, coverable, nothing, nothing), 1):
         out.write(f"{FOLDER}marches{number}.record", record("TileMapLayer", cells))
+        # A map of 100 by 100 cells round home, the same land, for comparing the cost of a window on either.
+        left, top = HOME[0] - SMALL // 2, -HOME[1] // 2 - SMALL // 2
+        small = [row[left : left + SMALL] for row in cells[top : top + SMALL]] if len(cells) > 1 else [[0] * SMALL]
+        out.write(f"{FOLDER}small{number}.record", record("TileMapLayer", small))
     out.write(FOLDER + "blocked.record", record("WorldBlockConfig", blocked))
 
 

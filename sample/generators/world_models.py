@@ -48,8 +48,19 @@ def castle():
     return (walls + gate + yard).scaled(0.2).turned(y=45)
 
 
+def deer():
+    """A small deer, facing +z, that wanders on the meadows."""
+    body = box(0.22, 0.16, 0.5, p.EARTH).moved(y=0.3)
+    legs = join(box(0.05, 0.3, 0.05, p.TIMBER).moved(x, 0, z) for x in (-0.07, 0.07) for z in (-0.18, 0.18))
+    neck = box(0.08, 0.22, 0.08, p.EARTH).moved(0, 0.42, 0.22)
+    head = box(0.1, 0.1, 0.18, p.EARTH).moved(0, 0.6, 0.28)
+    antlers = cone(0.02, 0.16, p.PARCHMENT, 3).moved(-0.04, 0.68, 0.24) + cone(0.02, 0.16, p.PARCHMENT, 3).moved(0.04, 0.68, 0.24)
+    return (body + legs + neck + head + antlers).scaled(0.45)
+
+
 def generate(out):
     models = {
+        "Grassland/deer": deer(),
         "Grassland/oaks": clump(scenery.oak, 0.24, 1),
         "Grassland/pines": clump(scenery.pine, 0.28, 4),
         "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN), 0.22, 7),

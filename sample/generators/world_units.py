@@ -171,6 +171,8 @@ def badge_files(out):
 
 def generate(out):
     badge_files(out)
+    # The arc of a thrown effect: up and down over the flight, a unit high for every ten units of way.
+    out.write("Prefabs/Effect/Battle/arc.asset", {"class": "BattleEffectCurve", "curve": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]})
     atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY))
     atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear())
     atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods())

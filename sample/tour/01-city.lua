@@ -5,3 +5,10 @@ Driver.Stop("city", function()
     end, "the city")
     Driver.Frames(20)
 end)
+
+-- Commanders appointed at the arena fade in and walk in.
+Driver.Stop("city-appointment", function()
+    Driver.Visit("city")
+    LuaHelper.PlayCBDelegationAnimation("hall", 3, function() end)
+    Driver.Frames(75)
+end)

@@ -8,3 +8,16 @@ end
 Driver.Stop("world", function() Visit() end)
 Driver.Stop("world-north", function() Visit(300, 170) end)
 Driver.Stop("world-south", function() Visit(400, 640) end)
+
+-- A fight of the server's marches round a monster, with the castles and badges of their alliances behind.
+Driver.Stop("world-fight", function()
+    Visit()
+    local fights = GameFramework.MarchFightControl.Instance
+    local centre = Driver.Until(function()
+        for _, march in ipairs(WorldUnits.marches) do
+            if fights:FightMarchCount(march.to) > 0 then return march.to end
+        end
+    end, "a fight")
+    LuaHelper.GoToIdx(GameFramework.WorldTool.WorldPosToIdx(centre))
+    Driver.Frames(20)
+end)

@@ -29,6 +29,6 @@ void main()
     float fade = clamp(1.0 - length(uv - _AlphaCenter.xy) / max(_AlphaCenter.z, 1e-3), 0.0, 1.0) * _AlphaCenter.w;
     float lens = clamp(1.0 - length(uv - _LensCenter.xy) / max(_LensCenter.z, 1e-3), 0.0, 1.0) * _LensCenter.w;
     vec3 shafts = texture(_ColorBuffer, uv).rgb * _Color.rgb;
-    o_Color = vec4(shafts * max(fade, lens) * 2.0, 1.0);
+    o_Color = vec4(shafts * max(fade, lens), 1.0);
 }
 #endif

@@ -16,16 +16,16 @@ namespace {
 using namespace Engine;
 using namespace GameFramework;
 
-/// An arena scene "hall" for the cast "MF": two walkers named A and one named B, along a 12 m path.
+/// An arena scene "court" beside the sample's, for the cast "MF": two walkers named A and one named B, along a 12 m
+/// path.
 class AppointmentTest : public testing::Test {
 protected:
     AppointmentTest() {
         game.LogIn();
         game.Visit("city");
         Transform& root = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
-        const auto arena = SceneObject::Create("city_build15_arena", root);
-        const auto appoint = SceneObject::Create("appoint", arena->GetTransform());
-        scene = SceneObject::Create("arena_to_hall", appoint->GetTransform());
+        const Handle<Transform> appoint = root.Find("city_build15_arena/appoint");
+        scene = SceneObject::Create("arena_to_court", appoint);
         const auto path = SceneObject::Create("path", scene->GetTransform())->AddComponent<KitLitePath>();
         path->m_pathName = "aisle";
         path->m_nodes = {{100, 0, 60}, {106, 0, 60}, {112, 0, 60}};
@@ -43,11 +43,11 @@ protected:
 
     static void Lua(const std::string& code) { LuaManager::Instance()->DoString(code); }
     static std::shared_ptr<CBDelegationAnim> Play() {
-        return CBDelegationAnimManager::Instance().PlayAnimation("hall", CBDelegationAnim::AnimationType::MaleFemale,
+        return CBDelegationAnimManager::Instance().PlayAnimation("court", CBDelegationAnim::AnimationType::MaleFemale,
                                                                  nullptr);
     }
     static void PlayFromScript() {
-        Lua("LuaHelper.PlayCBDelegationAnimation('hall', 3, function(anim) appointed = appointed + 1 end)");
+        Lua("LuaHelper.PlayCBDelegationAnimation('court', 3, function(anim) appointed = appointed + 1 end)");
     }
 
     Driver::Game game{Testing::SampleGame(640, 360)};
@@ -80,20 +80,20 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     PlayFromScript();
     Play();
     // Still fading in: stopping a fade counts as its end, so the scene hides at once.
-    Lua("LuaHelper.InterruptCBDelegationAnimation('hall', 3)");
+    Lua("LuaHelper.InterruptCBDelegationAnimation('court', 3)");
     EXPECT_FALSE(scene->ActiveSelf());
 
     Play();
     game.GetPilot().Frames(75);
     ASSERT_TRUE(scene->ActiveSelf());
-    CBDelegationAnimManager::Instance().InterruptAnimation("hall", CBDelegationAnim::AnimationType::MaleFemale);
+    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
     game.GetPilot().Frames(15);
     EXPECT_TRUE(scene->ActiveSelf()) << "fading out";
     game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
     Lua("assert(appointed == 0, appointed)");
     // A scene never played, or another cast, is left alone.
-    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Male);
-    CBDelegationAnimManager::Instance().InterruptAnimation("hall", CBDelegationAnim::AnimationType::Female);
+    CBDelegationAnimManager::Instance().InterruptAnimation("yard", CBDelegationAnim::AnimationType::Male);
+    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
 }
 
 }  // namespace

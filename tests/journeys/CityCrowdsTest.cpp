@@ -6,6 +6,7 @@
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SquareConfig.h"
+#include "client/sprites/groups/TestSquareConfig.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -117,6 +118,38 @@ TEST_F(CityCrowdsTest, ARemovedSpriteIsNeverLentAgainWhileItIsHeld) {
     const int before = pool.BufferSize();
     held.reset();
     EXPECT_EQ(pool.BufferSize(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestSquareConfig, LaysTheGroundOutFromMarkersAndFillsIt) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.Visit("world");  // Out of the city, whose own square data would be found first.
+    Transform& markers = SceneObject::Create("SquareConfig")->GetTransform();
+    Transform& sabers =
+        SceneObject::Create("saber_bu", SceneObject::Create("square_format_full", markers)->GetTransform())
+            ->GetTransform();
+    for (const float x : {10.0f, 20.0f}) SceneObject::Create("m", sabers)->GetTransform().SetLocalPosition({x, 0, 5});
+    Transform& places = SceneObject::Create("square_location", markers)->GetTransform();
+    SceneObject::Create("first", places)->GetTransform().SetLocalPosition({30, 0, 40});
+
+    const auto layout = TestSquareConfig::ExportSquareConfig();
+    ASSERT_EQ(layout.squareLocations.size(), 7u);
+    EXPECT_EQ(layout.squareLocations[0], (Data::Vector2_Float{4, 3}));
+    ASSERT_EQ(layout.squareFullSoliderConfigs.size(), 4u);
+    EXPECT_EQ(layout.squareFullSoliderConfigs[0], (std::vector<Data::Vector2_Float>{{0.5f, 1}, {0.5f, 2}}));
+    EXPECT_TRUE(layout.squareHalfSoliderConfigs[1].empty());
+
+    const auto squares = SceneObject::Create("SquareData")->AddComponent<SquareConfig>();
+    SceneObject::Create("test")->AddComponent<TestSquareConfig>();
+    game.GetPilot().Frames(1);
+    // Seven full squares of two swordsmen, at level 3.
+    ASSERT_EQ(squares->sprite_list.size(), 14u);
+    EXPECT_EQ(squares->sprite_list.front()->SpriteName(), "saber3");
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace

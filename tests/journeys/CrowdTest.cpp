@@ -4,7 +4,9 @@
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/motion/ParticleRenderer.h"
 #include "tests/support/journey/Journey.h"
 
 using namespace Engine;
@@ -39,4 +41,49 @@ TEST(Crowd, ShowsOnlyItsRunsAndKeepsThemWhenOthersLeave) {
         }
     }
     Testing::SavePicture(game, "crowd");
+}
+
+TEST(Crowd, CreatorsOfOneAtlasShareItsTextureUntilTheLastEmpties) {
+    Driver::Game game(Testing::SampleGame());
+    game.LogIn();
+    const auto manager = SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    const auto first = manager->CreateSpriteCreator("CityRole", "First");
+    const auto second = manager->CreateSpriteCreator("CityRole", "Second");
+    const AnimSprites ours = manager->CreateAnimSprites(first, 3), theirs = manager->CreateAnimSprites(second, 2);
+    const auto material = first->SystemObject()->GetComponent<ParticleRenderer>()->SharedMaterial();
+    ASSERT_EQ(material, second->SystemObject()->GetComponent<ParticleRenderer>()->SharedMaterial());
+    ASSERT_TRUE(material->MainTexture());
+
+    manager->RemoveSprites(ours);
+    EXPECT_TRUE(material->MainTexture()) << "the other creator still draws with it";
+    EXPECT_EQ(second->ParticleCount(), 2);
+    manager->RemoveSprites(theirs);
+    EXPECT_FALSE(material->MainTexture());
+    // Back again when a sprite returns.
+    manager->CreateAnimSprite(first);
+    EXPECT_TRUE(material->MainTexture());
+}
+
+TEST(Crowd, AMoveWhoseHandlerTearsTheCrowdDownEndsCleanly) {
+    Driver::Game game(Testing::SampleGame());
+    game.LogIn();
+    const auto manager = SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    const auto creator = manager->CreateSpriteCreator("CityRole", "Test");
+    const AnimSprites sprites = manager->CreateAnimSprites(creator, 3);
+    int ended = 0;
+    for (const auto& sprite : sprites) {
+        // Each handler empties the list that the creator is walking, and the first disposes of everything.
+        manager->PlayPositionAnimation(sprite, SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 0.1f, [&, manager] {
+                                           ++ended;
+                                           manager->RemoveSprites(sprites);
+                                           manager->Dispose();
+                                       }));
+    }
+    game.GetPilot().Frames(6);
+    EXPECT_EQ(ended, 1) << "the others went with the creator";
+    EXPECT_TRUE(creator->IsDestroyed());
+    EXPECT_TRUE(sprites.back()->SpriteName().empty());
+    EXPECT_EQ(game.TakeProblems(), "");
 }

@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
+#include "client/framework/boot/GameManager.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/platform/console/LogOverlay.h"
+#include "client/platform/device/DeviceAgent.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/DeviceQualityVOLoader.h"
 #include "client/platform/video/CgView.h"
 #include "client/platform/video/DeviceVideo.h"
+#include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/RzPostEffects.h"
 #include "client/resources/update/TipStrings.h"
+#include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/journey/Journey.h"
@@ -121,6 +129,115 @@ TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
     pilot.Seconds(1.2);
     EXPECT_TRUE(Overlay("btn_skip")->IsShown());
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, AFirstLoginSkipsTheOpeningIntoTheGame) {
+    game.GetServices().game.SetConduct({.inGuide = false});
+    game.ReachLogin();
+    int overlays = 0;
+    Player().Started.Add([&] { overlays += CgView::Instance().IsShowing(); });
+    game.LogIn();
+    EXPECT_EQ(overlays, 1);
+    EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
+    EXPECT_NE(Camera::Main()->CullingMask(), 0u);
+    SavePicture(game, "after-opening");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, AVideoHoldsInTheBackgroundAndAClosedOneStaysClosed) {
+    game.LogIn();
+    int completions = 0;
+    LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {[&] { ++completions; }});
+    PlayTo(0.5);
+
+    Scene::NotifyPause(true);
+    const double pausedAt = Player().CurrentTime();
+    pilot.Seconds(1);
+    EXPECT_EQ(Player().CurrentTime(), pausedAt);
+    EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
+    EXPECT_EQ(Camera::Main()->CullingMask(), 0u);
+    Scene::NotifyPause(false);
+    PlayTo(pausedAt + 0.5);
+
+    game.Tap(*Overlay("btn_skip"));
+    EXPECT_EQ(completions, 1);
+    Scene::NotifyPause(true);
+    Scene::NotifyPause(false);
+    pilot.Seconds(1);
+    EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
+    EXPECT_NE(Camera::Main()->CullingMask(), 0u);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, ReturningToLoginFromPortraitTurnsTheScreenBackFirst) {
+    using enum ScreenOrientation;
+    game.LogIn();
+    bool turned = false;
+    ScreenOrientationTool::ScreenOrientationChange(Portrait, [&] { turned = true; });
+    game.WaitFor("portrait", [&] { return turned; });
+    ASSERT_LT(Screen::Width(), Screen::Height());
+
+    LoginProcess::ReturnLogin(false);
+    EXPECT_EQ(GameManager::Instance()->LoginState(), LOGIN_STATE::LOGINED);
+    game.WaitFor("the login screen", [] { return LoginView::Instance().IsShowing(); });
+    EXPECT_EQ(ScreenOrientationTool::CurrentOrientation(), LandscapeLeft);
+    EXPECT_GT(Screen::Width(), Screen::Height());
+    SavePicture(game, "login-after-portrait");
+    game.LogIn();
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, AVideoStartedFromAnothersEndGivesBackTheCamerasEffects) {
+    game.LogIn();
+    const Handle<Camera> camera = Camera::Main();
+    const auto effects = [&] {
+        return fmt::format("{} {}", camera->GetComponent<ImageEffects::RzPostEffects>()->Enabled(),
+                           camera->GetComponent<AfterEffectControl>()->Enabled());
+    };
+    camera->GetComponent<ImageEffects::RzPostEffects>()->SetEnabled(true);
+    camera->GetComponent<AfterEffectControl>()->SetEnabled(true);
+    const std::string before = effects();
+
+    bool chained = false;
+    LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {[&] {
+                             LuaHelper::PlayVideo(DeviceVideo::FIRST_CHARGE, static_cast<int>(JumpMode::ShowJumpBtn),
+                                                  {[&] { chained = true; }});
+                         }});
+    PlayTo(0.2);
+    EXPECT_EQ(effects(), "false false");
+    game.Tap(*Overlay("btn_skip"));
+    PlayTo(0.2);
+    EXPECT_EQ(effects(), "false false");
+    game.Tap(*Overlay("btn_skip"));
+    EXPECT_TRUE(chained);
+    EXPECT_EQ(effects(), before);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(DeviceTest, TheDesktopsEscapeClosesABoxButNeverAsksToQuit) {
+    game.ReachLogin();
+    const Handle<DeviceAgent> agent = DeviceAgent::Instance();
+    agent->SetEnabled(false);
+    const auto pressEscape = [&] {
+        Input::Inject::KeyDown(Key::Escape);
+        pilot.Frames(1);
+        Input::Inject::KeyUp(Key::Escape);
+    };
+
+    pressEscape();
+    agent->OnWindowsEscape();
+    pilot.Frames(2);
+    EXPECT_FALSE(OpenBox());
+
+    pressEscape();
+    agent->OnAndroidBackspace();
+    EXPECT_EQ(AwaitBox(game), Hzn::Framework::TipStrings::Instance().strQuit());
+    pressEscape();
+    agent->OnWindowsEscape();
+    pilot.Frames(2);
+    EXPECT_FALSE(OpenBox());
+    agent->SetEnabled(true);
 }
 
 TEST_F(DeviceTest, AnObjectAskedForAgainWhileItLoadsArrivesOnce) {

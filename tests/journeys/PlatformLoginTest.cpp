@@ -3,16 +3,26 @@
 
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
+#include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/SDKShareHelper.h"
+#include "client/platform/sdk/Session.h"
 #include "client/ui/notice/LoginNoticeWin.h"
 #include "client/ui/notice/SuspensionNoticeWin.h"
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/widgets/List.h"
 #include "engine/gui/widgets/Loader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Desktop.h"
+#include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
@@ -140,6 +150,154 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerToTheSdk) {
+    Driver::Game game(InMode(LoginMode::Sdk));
+    StandIns::PlatformSdk& sdk = game.GetServices().sdk;
+    game.LogIn();
+    auto& agent = Agent::SDKAgent::Instance();
+    const auto tracked = [&] {
+        const Texts calls = sdk.CallsOf("advert/track");
+        return calls.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(calls.back());
+    };
+    const auto keys = [](const nlohmann::ordered_json& params) {
+        Texts names;
+        for (const auto& [name, value] : params.items()) names.push_back(name);
+        return names;
+    };
+    const Texts identity = {"event_id", "osdk_user_id", "serverId",   "level",
+                            "roleId",   "roleType",     "roleCareer", "roleName"};
+
+    agent.SetGameDistributionArea(Agent::GameDistributionArea::GDA_Domestic);
+    const auto player = Agent::Session::Player();
+    ASSERT_TRUE(player);
+    agent.TriggerLoginAdvertEvent();
+    auto params = tracked();
+    EXPECT_EQ(keys(params), identity);
+    EXPECT_EQ(params["event_id"], "ad_login");
+    EXPECT_EQ(params["osdk_user_id"], Agent::Session::Account());
+    EXPECT_EQ(params["serverId"], player->ServerID);
+    EXPECT_EQ(params["roleId"], player->PlayerID());
+    EXPECT_EQ(params["roleName"], player->Name);
+    EXPECT_EQ(params["roleType"], -1);
+
+    // Register, level-up and exit give the unknowns as text; level-up and exit share one id.
+    for (const auto& [trigger, id, level] :
+         {std::tuple<std::function<void()>, std::string, nlohmann::ordered_json>{
+              [&] { agent.TriggerRegisterAdvertEvent(); }, "ad_register", player->MainCastleLevel},
+          {[&] { agent.TriggerLevenUpAdvertEvent("12"); }, "ad_levelup", "12"},
+          {[&] { agent.TriggerGameExitAdvertEvent(); }, "ad_levelup", player->MainCastleLevel}}) {
+        trigger();
+        params = tracked();
+        EXPECT_EQ(keys(params), identity) << id;
+        EXPECT_EQ(params["event_id"], id);
+        EXPECT_EQ(params["level"], level) << id;
+        EXPECT_EQ(params["roleCareer"], "-1") << id;
+    }
+    agent.TriggerAdvertEvent("ad_custom", "a|1|b|2");
+    params = tracked();
+    EXPECT_EQ(params["a"], "1");
+    EXPECT_EQ(keys(params).size(), identity.size() + 2);
+    EXPECT_EQ(params["roleType"], -1);
+
+    // Roles go to the SDK in place of the publisher's server list, with numbers as numbers.
+    agent.RoleReporting();
+    for (const char* query : {"xsdk/queryServers", "xsdk/queryLastRole", "xsdk/queryRoles"})
+        EXPECT_EQ(sdk.CallsOf(query).size(), 1u) << query;
+    agent.XSDKEnterGame();
+    const Texts entered = sdk.CallsOf("xsdk/enterGame");
+    ASSERT_EQ(entered.size(), 1u);
+    params = nlohmann::ordered_json::parse(entered[0]);
+    EXPECT_EQ(keys(params), Texts({"opid", "vt_game_id", "osdk_user_id", "level", "role_id", "role_name", "server_id",
+                                   "vip_grade", "roleCreateTime"}));
+    EXPECT_EQ(params["role_id"], player->PlayerID());
+    EXPECT_EQ(params["level"], player->MainCastleLevel);
+    agent.XSDKSetUpdateInterval();
+    EXPECT_EQ(sdk.CallsOf("xsdk/setUpdateInterval"), Texts{R"({"seconds":60})"});
+
+    // The overseas edition sends no register or exit event, and a custom one carries no identity.
+    agent.SetGameDistributionArea(Agent::GameDistributionArea::GDA_Overseas);
+    const auto before = sdk.CallsOf("advert/track").size();
+    agent.TriggerRegisterAdvertEvent();
+    agent.TriggerGameExitAdvertEvent();
+    EXPECT_EQ(sdk.CallsOf("advert/track").size(), before);
+    agent.TriggerAdvertEvent("ad_custom", "a|1|b");
+    EXPECT_EQ(tracked().dump(), R"({"event_id":"ad_custom"})");
+    agent.XSDKSetUpdateInterval();
+    EXPECT_EQ(sdk.CallsOf("xsdk/setUpdateInterval").size(), 1u);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheScene) {
+    Driver::Game game(InMode(LoginMode::Sdk));
+    game.LogIn();
+
+    // The dialog's files are read in order into one picture, up to the first empty path.
+    const std::string folder = Device::PersistentFolder();
+    File::Write(folder + "/square.png", Image{3, 3, Bytes(3 * 3 * 4, 200)}.EncodePng());
+    File::Write(folder + "/wide.png", Image{5, 2, Bytes(5 * 2 * 4, 90)}.EncodePng());
+    std::optional<Desktop::FileQuestion> asked;
+    Desktop::Paths chosen;
+    Desktop::SetFileDialog([&](const Desktop::FileQuestion& question) {
+        asked = question;
+        return chosen;
+    });
+    const auto open = [&](Desktop::Paths paths) {
+        chosen = std::move(paths);
+        std::optional<std::pair<int, bool>> answer;
+        Agent::SDKAgent::Instance().SetOpenTexture([&](std::shared_ptr<ImageTexture> texture, bool loaded) {
+            answer = {texture->Width(), loaded};
+        });
+        game.WaitFor("the dialog's answer", [&] { return answer.has_value(); });
+        return *answer;
+    };
+    EXPECT_EQ(open({}), std::pair(1, false));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->title, "Open file");
+    EXPECT_EQ(asked->filterName, "Image Files");
+    EXPECT_EQ(asked->extensions, Texts({"jpg", "png"}));
+    EXPECT_FALSE(asked->multiple);
+    EXPECT_EQ(open({folder + "/square.png", folder + "/wide.png"}), std::pair(5, true));
+    EXPECT_EQ(open({folder + "/square.png", "", folder + "/wide.png"}), std::pair(3, true));
+    EXPECT_EQ(open({folder + "/none.png"}), std::pair(1, false));
+    Desktop::SetFileDialog(nullptr);
+
+    // The scene's camera, even switched off, renders from another place for the picture and is then put back.
+    const Handle<SceneObject> named = Scene::Find("MainCamera");
+    const Handle<Camera> camera = (named ? named : Scene::FindWithTag(Camera::kMainTag))->GetComponent<Camera>();
+    ASSERT_TRUE(camera);
+    const Vector3 position = camera->GetTransform().Position();
+    const Quaternion rotation = camera->GetTransform().Rotation();
+    const auto capture = [&] {
+        const auto loader = std::make_shared<Gui::Loader>();
+        bool done = false;
+        Agent::SDKShareHelper::Set3DCarmeaRTLoader(position + Vector3(0, 2, -4), {30, 10, 0}, *loader,
+                                                   [&] { done = true; });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(camera->GetTransform().Position(), position);
+        EXPECT_EQ(camera->GetTransform().Rotation(), rotation);
+        const auto texture = std::dynamic_pointer_cast<RenderTexture>(loader->GetPicture()->NativeTexture());
+        const Image picture = texture->ReadPixels();
+        return std::set(picture.pixels.begin(), picture.pixels.end()).size();
+    };
+    EXPECT_GT(capture(), 20u);
+    camera->SetEnabled(false);
+    EXPECT_GT(capture(), 20u);
+    EXPECT_FALSE(camera->Enabled());
+    camera->SetEnabled(true);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST(PlatformLoginTest, AnSdkThatFailsToStartLeavesOnlyTheWayOut) {
+    Driver::Game game(InMode(LoginMode::Sdk));
+    game.ReachLogin();
+    // The bridge passes on only the first answer to "init", which the stand-in sent during the boot.
+    OrbitkitV4::Orbitkit::getInstance().callbackImp->OnCallBack("platform", "init", R"({"code": -1, "msg": "down"})");
+    EXPECT_EQ(AwaitBox(game), "The account service did not start. Please restart the game.");
+    TapInBox(game, "button_ok");
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(game.GetPilot().App().HasQuit());
+}
+
 TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenanceWins) {
     Driver::Game game(InMode(LoginMode::Sdk, 1280, 720));
     Driver::Services& services = game.GetServices();
@@ -211,6 +369,31 @@ TEST(PlatformLoginTest, TheLauncherLogsInAndHearsHeartbeatsAndReports) {
     const auto report = std::ranges::find_if(heard, [](const auto& text) { return Text::Contains(text, "Rolelogin"); });
     ASSERT_NE(report, heard.end());
     EXPECT_EQ(nlohmann::json::parse(*report).size(), 40u);
+
+    // Senders that the sample's scripts don't use yet. Each message opens with the launcher's two ids.
+    auto& agent = Agent::SDKAgent::Instance();
+    agent.ReStartGame(true);
+    agent.OpenNewWindow("https://example.test/news");
+    agent.ZebMsgNotify("n7", "Harvest", "Fields are ripe", "icon.png", "Go", 3, false);
+    agent.CustomWindowSize(1280, 720);
+    agent.PayGoodsQlr(nlohmann::ordered_json::parse(
+        R"({"price": "6", "productId": "p1", "productName": "Gems", "playerId": "42", "playerName": "Ada",
+            "serverId": "1", "serverName": "North", "currency": "EUR", "payExtraJson": "x"})"));
+    const std::vector<std::string> sent = {
+        R"("msg_id":"4","needupdate":"1"})", R"("msg_id":"11","url":"https://example.test/news"})",
+        R"("msg_id":"12","notify_id":"n7","wnd_title":"Harvest","wnd_text":"Fields are ripe","icon_url":"icon.png",)"
+        R"("button_text":"Go","leve":"3","activewnd_show":"0"})",
+        R"("msg_id":"14","width":"1280","height":"720"})",
+        R"("msg_id":"13","money":"6","goods_id":"p1","goods_name":"Gems","role_id":"42","role_name":"Ada",)"
+        R"("server_id":"1","server_name":"North","currency":"EUR","game_id":"397","extra":"x"})"};
+    game.WaitFor("the messages", [&] { return CountContaining(launcher.Received(), sent.back()) == 1; });
+    for (const std::string& message : sent) {
+        const Texts heardNow = launcher.Received();
+        const auto found =
+            std::ranges::find_if(heardNow, [&](const auto& text) { return Text::Contains(text, message); });
+        ASSERT_NE(found, heardNow.end()) << message;
+        EXPECT_TRUE(found->starts_with(R"({"qlr_id":")")) << *found;
+    }
 
     launcher.Send(R"({"msg_id": "15"})");
     EXPECT_NE(AwaitBox(game), "");

@@ -5,6 +5,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
+#include "client/world/units/AnimalControl.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -42,10 +43,11 @@ protected:
         camera.SetPosition(camera.Position() + Vector3(east, 0, -south));
         Run("Driver.Frames(1)");
     }
-    /// Of the objects that a buffer of the pool has lent, the positions.
+    /// Of the objects that a buffer of the pool has lent, the positions. Animals wander, so they are left out.
     static std::set<std::pair<float, float>> Shown(std::string_view buffer) {
         std::set<std::pair<float, float>> places;
         for (const auto& object : WorldGObjPool::Instance()->GetBuffer(buffer).rootTrans->Children()) {
+            if (object->GetComponent<AnimalControl>()) continue;
             if (const Vector3 at = object->Position(); at.z < 1000) places.emplace(at.x, at.z);
         }
         return places;

@@ -3,6 +3,7 @@
 #include "client/framework/tools/TimeTool.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/AnimalControl.h"
 #include "client/world/units/MarchControl.h"
 #include "client/world/units/MarchFightControl.h"
@@ -226,16 +227,73 @@ TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     const Handle<SceneObject> object = Unit(m_home);
     const auto animal = object->AddComponent<AnimalControl>();
     animal->RestartPatrol(false);
-    EXPECT_EQ(animal->PatrolSpeed(), 1);
-    EXPECT_EQ(animal->PatrolRadius(), 3);
+    // The sample sets "PARTOL_SPEED" 0.4, which ordinary animals also take as their reach; a dragon reads its own.
+    EXPECT_FLOAT_EQ(animal->PatrolSpeed(), 0.4f);
+    EXPECT_FLOAT_EQ(animal->PatrolRadius(), 0.4f);
     EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling);
     Seconds(1);
     EXPECT_GT(glm::distance(object->GetTransform().Position(), m_home), 0);
+    animal->RestartPatrol(true);
+    EXPECT_EQ(animal->PatrolSpeed(), 1) << "the dragon's keys are unset, so it has the defaults";
+    EXPECT_EQ(animal->PatrolRadius(), 3);
     animal->StopPatrol();
     EXPECT_EQ(animal->State(), MonsterBehaviorState::Dispose);
     const Vector3 parked = object->GetTransform().Position();
     Seconds(3);
     EXPECT_EQ(object->GetTransform().Position(), parked);
+}
+
+TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
+    std::vector<std::pair<Handle<AnimalControl>, Vector3>> deer;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        const auto animal = object->Owner().GetComponent<AnimalControl>();
+        if (animal && object->Position().z < 1000) deer.emplace_back(animal, object->Position());
+    }
+    ASSERT_FALSE(deer.empty()) << "the sample's meadows near home have deer";
+    Seconds(4);
+    int moved = 0;
+    for (const auto& [animal, from] : deer) {
+        EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling);
+        EXPECT_LE(glm::distance(animal->GetTransform().Position(), from), 2 * 0.4f * std::sqrt(2.0f) + 0.01f);
+        moved += animal->GetTransform().Position() != from;
+    }
+    EXPECT_GT(moved, 0);
+}
+
+/// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
+/// left with fights running and entered again.
+TEST(WorldUnitsServed, MarchesOfTheServerMeetInFightsThatOutliveALeave) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.RunScript("Driver.Visit('world')");
+    game.RunScript(R"(Driver.Until(function() return #WorldUnits.marches > 0 end, "the server's marches")
+                      local march = WorldUnits.marches[1]
+                      local soldier = march.control:GetEffectPosition(8)
+                      Driver.Frames(1)
+                      assert((march.control.transform.position - soldier).magnitude < 0.5, "slot 8 stands on its march")
+                      Driver.Until(function()
+                          for _, march in ipairs(WorldUnits.marches) do
+                              if GameFramework.MarchFightControl.Instance:FightMarchCount(march.to) == 1
+                                 and march.elapsed < march.seconds then
+                                  joining = march
+                                  return true
+                              end
+                          end
+                      end, "a march on its way to a fight", 60)
+                      Driver.Until(function()
+                          return GameFramework.MarchFightControl.Instance:FightMarchCount(joining.to) == 2
+                      end, "the second march joining", 30)
+                      LuaHelper.GoToIdx(GameFramework.WorldTool.WorldPosToIdx(joining.to))
+                      Driver.Frames(20))");
+    Testing::SavePicture(game, "world-fight");
+    ASSERT_GT(MarchFightControl::Instance()->FightCount(), 0u);
+    game.RunScript("LuaHelper.ReturnLogin()");
+    game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
+    EXPECT_EQ(MarchFightControl::Instance()->FightCount(), 0u) << "the fights went with the map";
+    game.LogIn();
+    game.Visit("world");
+    game.RunScript("Driver.Frames(30)");
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace

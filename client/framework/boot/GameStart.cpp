@@ -101,7 +101,7 @@ void GameStart::AddSupport() {
     agent->AddComponent<DeviceAgent>();
     agent->AddComponent<Agent::PerfMonitorAgent>();
     TaskSchedule = SceneObject::Create("TaskSchedule", SupportNode->GetTransform());
-    SceneObject::Create("PostEffects", TaskSchedule->GetTransform())->AddComponent<EffectSwitch>();
+    SceneObject::Create("PostEffects", GetTransform())->AddComponent<EffectSwitch>();
     SceneObject::Create("DeviceGradingNode", GetTransform())->AddComponent<RzDevicesGrading>();
     Agent::CrashReporterAgent::Instance().InitReporter();
 }

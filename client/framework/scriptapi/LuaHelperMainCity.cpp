@@ -8,6 +8,7 @@
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/MainCityTimelineMgr.h"
+#include "client/render/weather/WeatherType.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -100,6 +101,24 @@ void RemoveOuterBuild(int resId, int positionId) {
 void SetLowQualitySnow(bool isAdd) {
     const auto city = MainCityMgr::Instance();
     if (city && (!isAdd || CurrentQuality() < QualityEnum::High)) city->objectFactory->SetLowQualitySnow(isAdd);
+}
+
+void ChangeCityWeather() {
+    RequireCity().objectFactory->ChangeWeather();
+}
+
+void ChangeCityWeather(int weatherEnum, float dayNight) {
+    RequireCity().objectFactory->ChangeWeatherByType(static_cast<WeatherType>(weatherEnum), dayNight);
+}
+
+void FreezeWeatherEffect(Vector3 rainPos, Vector3 rainRot, Vector3 snowPos, Vector3 snowRot) {
+    if (MainCityMgr::IsCurrentScene()) {
+        MainCityMgr::Instance()->objectFactory->FreezeWeatherEffectMove(rainPos, rainRot, snowPos, snowRot);
+    }
+}
+
+void FreeWeatherEffect() {
+    if (MainCityMgr::IsCurrentScene()) MainCityMgr::Instance()->objectFactory->FreeWeatherEffectMove();
 }
 
 void SetCitySoliderShow(bool visible) {

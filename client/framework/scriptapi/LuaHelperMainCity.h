@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/framework/events/Action.h"
+#include "engine/base/Geometry.h"
 #include "engine/scene/Handle.h"
 
 namespace Engine {
@@ -52,7 +53,14 @@ void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCa
                                           double aheadEndTime, Action aheadCompleteCallback);
 void SkipMainCityTimeLine();
 
-// TODO(render): ChangeCityWeather, FreezeWeatherEffect and FreeWeatherEffect
+/// Without arguments the city chooses its weather; with them a script sets weather (0 clear, 1 rain, 2 snow) and time
+/// of day. Both throw without the controller.
+void ChangeCityWeather();
+void ChangeCityWeather(int weatherEnum, float dayNight);
+/// These do nothing outside the city.
+void FreezeWeatherEffect(Engine::Vector3 rainPos, Engine::Vector3 rainRot, Engine::Vector3 snowPos,
+                         Engine::Vector3 snowRot);
+void FreeWeatherEffect();
 /// Throws without the controller.
 void SetCitySoliderShow(bool visible);
 /// Throws without the controller.

@@ -4,6 +4,7 @@
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/manager/UIResCollector.h"
+#include "engine/base/Text.h"
 
 namespace GameFramework::Tool::LuaHelper {
 
@@ -22,7 +23,11 @@ std::string GetResourceBundleName(int characterId) {
     if (!bundleName.empty() || !is_AbMode()) return bundleName;
 
     const auto* index = ResourceMgr::Instance()->DependentTool();
-    return index ? index->GetResBundleNameByAsset(GetResourceName(characterId)) : "";
+    if (!index) return "";
+    // The index knows resources by their lower-case names, as the loader asks for them.
+    const std::string name = GetResourceName(characterId);
+    const std::string bundle = index->GetResBundleNameByAsset(name);
+    return bundle.empty() ? index->GetResBundleNameByAsset(Engine::Text::ToLower(name)) : bundle;
 }
 
 bool is_AbMode() {

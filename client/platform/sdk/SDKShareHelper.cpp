@@ -144,6 +144,9 @@ void Set3DCarmeaRTLoader(const Vector3& position, const Vector3& eulerAngles, Gu
     const Handle<TiltShift> filter = camera.GetComponent<TiltShift>();
     const bool filtered = filter && filter->Enabled();
     if (filtered) filter->SetEnabled(false);
+    // A camera that the scene keeps switched off still gives its view for the picture.
+    const bool wasOn = camera.Enabled();
+    camera.SetEnabled(true);
     Transform& transform = camera.GetTransform();
     const Vector3 oldPosition = transform.Position();
     const Quaternion oldRotation = transform.Rotation();
@@ -153,6 +156,7 @@ void Set3DCarmeaRTLoader(const Vector3& position, const Vector3& eulerAngles, Gu
     transform.SetPosition(oldPosition);
     transform.SetRotation(oldRotation);
     if (filtered && filter) filter->SetEnabled(true);
+    camera.SetEnabled(wasOn);
     done();
 }
 

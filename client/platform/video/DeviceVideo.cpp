@@ -118,7 +118,8 @@ void DeviceVideo::PlayVideo(const std::string& filePath, Action playComplete) {
     }
     SetTouchShield(!IsLoginVideo());
     if (!IsLoginVideo()) HideGame();
-    SetPostEffects(false);
+    // Like the culling masks, once for videos that follow one another, or the effects would be remembered as off.
+    if (!std::exchange(m_postEffectsOff, true)) SetPostEffects(false);
 }
 
 bool DeviceVideo::isPlaying() const {
@@ -235,7 +236,7 @@ void DeviceVideo::CloseVideo() {
         if (play != m_playCount && !IsLoginVideo()) return;
     }
     RevertCullingMask();
-    SetPostEffects(true);
+    if (std::exchange(m_postEffectsOff, false)) SetPostEffects(true);
 }
 
 void DeviceVideo::ShowJumpView(JumpMode mode) {

@@ -103,6 +103,8 @@ private:
 
     std::optional<CullingMasks> m_cacheCulling;
     std::shared_ptr<Engine::Gui::Widget> m_touchShield;
+    /// The camera's post effects are switched off for the videos now playing.
+    bool m_postEffectsOff = false;
 };
 
 }  // namespace GameFramework

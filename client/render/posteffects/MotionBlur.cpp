@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace GameFramework {
 
@@ -20,6 +21,8 @@ namespace {
 const ComponentClass<MotionBlur> kRegistered;
 const PropertyId kAccumulation("_AccumTex"), kBlurAmount("_BlurAmount");
 constexpr float kMostBlur = 0.92f;
+/// Units, or radians times this length, that the camera moves in one picture for the whole blur.
+constexpr float kFullBlurMove = 0.6f;
 
 }  // namespace
 
@@ -44,7 +47,13 @@ void MotionBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     const bool fresh = !m_accumulation || m_accumulation->Description() != size;
     if (fresh) m_accumulation = RenderTexture::Create(size);
     m_material->SetTexture(kAccumulation, m_accumulation);
-    m_material->SetFloat(kBlurAmount, fresh ? 0.0f : std::clamp(blurAmount, 0.0f, kMostBlur));
+    const Transform& eye = GetTransform();
+    const float moved = glm::distance(eye.Position(), m_lastPosition) +
+                        glm::angle(eye.Rotation() * glm::inverse(m_lastRotation)) * kFullBlurMove;
+    m_lastPosition = eye.Position();
+    m_lastRotation = eye.Rotation();
+    const float amount = std::clamp(blurAmount, 0.0f, kMostBlur) * std::clamp(moved / kFullBlurMove, 0.0f, 1.0f);
+    m_material->SetFloat(kBlurAmount, fresh ? 0.0f : amount);
 
     const auto blended = RenderTexture::GetTemporary(size);
     Graphics::Blit(source, blended, *m_material, 0);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/Geometry.h"
 #include "engine/graphics/RenderHooks.h"
 #include "engine/scene/ScriptComponent.h"
 
@@ -11,8 +12,9 @@ class Material;
 
 namespace GameFramework {
 
-/// Smears fast camera moves by blending each picture with what the camera showed before. The camera controller adds
-/// it to the main camera, disabled, and the city switches it on while the player drags.
+/// Smears fast camera moves by blending each picture with what the camera showed before, the more the further the
+/// camera went since the last picture; a camera at rest shows its picture as it is. The camera controller adds it to
+/// the main camera, disabled, and the city switches it on.
 class MotionBlur : public Engine::ScriptComponent, public Engine::ImageEffect {
 public:
     void Reflect(Engine::Fields& fields) override;
@@ -26,6 +28,8 @@ public:
 private:
     std::shared_ptr<Engine::Material> m_material;
     std::shared_ptr<Engine::RenderTexture> m_accumulation;
+    Engine::Vector3 m_lastPosition{0};
+    Engine::Quaternion m_lastRotation{1, 0, 0, 0};
 };
 
 }  // namespace GameFramework

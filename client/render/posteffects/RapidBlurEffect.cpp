@@ -50,8 +50,12 @@ void RapidBlurEffect::OnCreate() {
 }
 
 void RapidBlurEffect::OnStart() {
-    CurShader = Hzn::Framework::Managers::ShaderMgr::Find(ShaderName);
+    FindShader();
     if (!SupportsImageEffects()) SetEnabled(false);
+}
+
+void RapidBlurEffect::FindShader() {
+    if (!CurShader) CurShader = Hzn::Framework::Managers::ShaderMgr::Find(ShaderName);
 }
 
 void RapidBlurEffect::OnDisable() {
@@ -72,6 +76,9 @@ void RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
 }
 
 void RapidBlurEffect::OpenBlur() {
+    // The capture renders at once, before the first update would have looked the shader up; with a frame longer than
+    // the stop delay it is the only picture that the dialog ever shows.
+    FindShader();
     DownSampleNum = kOpenDownSample;
     BlurSpreadSize = kOpenSpread;
     BlurIterations = kOpenIterations;

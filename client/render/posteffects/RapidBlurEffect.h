@@ -41,6 +41,7 @@ public:
 
 private:
     Engine::Material& CurMaterial();
+    void FindShader();
 
     std::shared_ptr<Engine::Material> m_material;
 };

@@ -257,6 +257,8 @@ void DynamicShadow::OnDisable() {
 
 void DynamicShadow::OnDestroy() {
     EnableDynamicShow(&Owner(), false);
+    // A component on its way out may no longer be among its object's; its map goes back to the pool all the same.
+    CloseShadow();
     Unregister(*this);
     if (Shared().list.empty()) InitDefaultGlobalVariables();
 }

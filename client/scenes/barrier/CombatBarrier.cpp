@@ -83,13 +83,15 @@ void CombatBarrier::LoadLayout() {
     if (m_barrierRoot) return;
     loadingPath = std::string(kLayoutFolder) + loadingPath;
     const std::string path = loadingPath;
-    const auto arrive = [this, path](Handle<SceneObject> layout, int) {
-        if (!layout) return;
-        m_barrierRoot = layout;
-        layout->GetTransform().SetParent(rootTrn, false);
-        ResourceLoader::AddLifeRef(layout, path);
-    };
+    const auto arrive = [this, path](Handle<SceneObject> layout, int) { LayoutLoaded(layout, path); };
     ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, {this, arrive});
+}
+
+void CombatBarrier::LayoutLoaded(Handle<SceneObject> layout, const std::string& path) {
+    if (!layout) return;
+    m_barrierRoot = layout;
+    layout->GetTransform().SetParent(rootTrn, false);
+    ResourceLoader::AddLifeRef(layout, path);
 }
 
 void CombatBarrier::FinishLoading() {

@@ -51,13 +51,16 @@ public:
 protected:
     void OnEnterScene() override;
     void OnLeaveScene() override;
+    /// The layout has been read: it goes under the scene's root, and keeps its bundle loaded.
+    void LayoutLoaded(Engine::Handle<Engine::SceneObject> layout, const std::string& path);
+    /// The last loading step: camera, points, taps and the enter handshake.
+    void FinishLoading();
 
 private:
     static Engine::Routine LoadSteps(std::weak_ptr<CombatBarrier> scene);
     static Engine::Routine UnloadSteps(std::weak_ptr<CombatBarrier> scene);
     void LoadLightmap();
     void LoadLayout();
-    void FinishLoading();
     void ClearLayout();
     void FinishUnloading();
     void SubscribeTaps(bool subscribe);

@@ -4,6 +4,7 @@
 #include "client/framework/events/EventConst.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/render/posteffects/EffectSwitch.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
@@ -25,7 +26,7 @@ Engine::Handle<Engine::Camera> CameraAt(Engine::Handle<Engine::Camera>& cache, s
 
 void BattleGround::OnEnterScene() {
     CameraController::Instance().EnterBattle();
-    // TODO(render): EffectSwitch::SetMainCityPostEffects(false)
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
 
 const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {

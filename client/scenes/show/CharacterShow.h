@@ -75,6 +75,17 @@ public:
     /// One rotation step with the finger at `touchX`, `touchCount` fingers down.
     void RotateStep(int touchCount, float touchX);
 
+    // Gesture handlers with the touch input controller's signatures. Nothing subscribes them: orbiting, pinch zoom and
+    // the tap action are offered for a caller that wants them, and the orbit inertia runs only after their drags.
+    void OnDragStart(Engine::Vector3 pos, bool isLongTap);
+    void OnDragUpdate(Engine::Vector3 start, Engine::Vector3 current, Engine::Vector3 correction);
+    void OnDragStop(Engine::Vector3 position, Engine::Vector3 momentum);
+    void OnPinchStart(Engine::Vector3 p1, Engine::Vector3 p2);
+    void OnPinchUpdate(Engine::Vector3 p1, Engine::Vector3 p2);
+    void OnInputClick(Engine::Vector3 position, bool isDoubleClick, bool isLongTap);
+    /// Jumps a playing timeline to its end.
+    void spikPlay();
+
     // Read by tests and by the scripts' helpers.
     Engine::Handle<Engine::SceneObject> ShowRoot() const { return m_showRoot; }
     Engine::Handle<Engine::SceneObject> ShowCharacter() const { return m_showCharacter; }
@@ -122,6 +133,9 @@ protected:
     void onDoMoveIng(float deltaTime);
     void onUpdateMoveIng(float deltaTime);
     void onUpdateAround(float deltaTime);
+    void OrbitBy(float degrees);
+    bool WalkingIn() const;
+    static bool TouchingUi();
     void onUpdateRebound(float deltaTime);
     void SetScaleTarget();
     void InitCharacterRotate();

@@ -10,6 +10,7 @@
 #include "engine/base/Time.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/motion/Director.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -25,6 +26,11 @@ constexpr float kYawTolerance = 0.03f;
 constexpr float kReboundEnd = 0.003f;
 constexpr float kWideAspect = 1.3333334f;
 constexpr float kWideSideLookX = -0.7f;
+constexpr float kDragDeadZone = 0.01f;
+constexpr float kOrbitFactor = 0.2f;
+/// Taps inside this band of the design width, round the hero, play the next idle.
+constexpr float kTapBandLeft = 547;
+constexpr float kTapBandRight = 787;
 
 void TurnAboutUp(Engine::Transform& transform, float degrees) {
     transform.Rotate({0, degrees, 0});
@@ -159,8 +165,96 @@ void CharacterShow::SetScaleTarget() {
     camera.LookAt(look.Position(), look.Up());
 }
 
-void CharacterShow::onUpdateAround(float /*deltaTime*/) {
-    // Orbit inertia is started only by drag gestures, which nothing subscribes.
+bool CharacterShow::WalkingIn() const {
+    return m_CharacterAction && m_CharacterAction->IsPlayWalk();
+}
+
+bool CharacterShow::TouchingUi() {
+    return Engine::Gui::Stage::Exists() && Engine::Gui::Stage::Instance().IsTouchOnUI();
+}
+
+void CharacterShow::OrbitBy(float degrees) {
+    if (!m_RotateAround || !m_CamerTransform || !m_LookPoint) return;
+    const Vector3 pivot = m_RotateAround->Position();
+    m_CamerTransform->RotateAround(pivot, Engine::Math::kUp, degrees);
+    m_LookPoint->RotateAround(pivot, Engine::Math::kUp, degrees);
+}
+
+void CharacterShow::onUpdateAround(float deltaTime) {
+    if (!m_IsDragStopIng) return;
+    const float next = m_LastAroundStep - m_SubAroundStep * deltaTime;
+    if (next <= 0) {
+        // The step before the last is used once more as the inertia ends.
+        m_IsDragStopIng = false;
+    } else {
+        m_LastAroundStep = next;
+    }
+    OrbitBy(static_cast<float>(m_LastAround_Dir) * m_LastAroundStep);
+    if (m_LastAroundStep <= kReboundEnd) m_IsDragStopIng = false;
+}
+
+void CharacterShow::OnDragStart(Vector3 pos, bool /*isLongTap*/) {
+    m_LastPosX = pos.x;
+    m_IsDragStopIng = false;
+}
+
+void CharacterShow::OnDragUpdate(Vector3 /*start*/, Vector3 current, Vector3 /*correction*/) {
+    if (TouchingUi() || m_playIng || m_MoveIng || !m_CamerTransform || !m_RotateAround || !m_LookPoint) return;
+    if (WalkingIn()) return;
+    const float dx = current.x - m_LastPosX;
+    if (std::abs(dx) <= kDragDeadZone) {
+        m_LastAroundStep = dx * kOrbitFactor;
+        return;
+    }
+    m_LastPosX = current.x;
+    const float step = std::abs(dx) >= m_MaxRound ? (dx < 0 ? -m_MaxRound : m_MaxRound) : dx;
+    m_LastAroundStep = step * kOrbitFactor;
+    OrbitBy(m_LastAroundStep);
+}
+
+void CharacterShow::OnDragStop(Vector3 /*position*/, Vector3 /*momentum*/) {
+    if (WalkingIn() || !m_CamerTransform || !m_RotateAround || !m_LookPoint) return;
+    m_IsDragStopIng = true;
+    m_LastAround_Dir = m_LastAroundStep < 0 ? -1 : 1;
+    m_LastAroundStep = std::abs(m_LastAroundStep);
+    m_SubAroundStep = m_LastAroundStep / m_SubAroundTime;
+}
+
+void CharacterShow::OnPinchStart(Vector3 p1, Vector3 p2) {
+    m_LastAroundStep = 0;
+    m_IsDragStopIng = false;
+    m_LastFPoint1 = p1;
+    m_LastFPoint2 = p2;
+}
+
+void CharacterShow::OnPinchUpdate(Vector3 p1, Vector3 p2) {
+    if (TouchingUi() || m_playIng || m_MoveIng || m_CenterState == LEFT) return;
+    if (!m_RotateAround || !m_LookPoint || !m_CamerTransform) return;
+    if (p1.x == m_LastFPoint1.x && p2.x == m_LastFPoint2.x) return;
+    const float scale = Engine::Gui::Root::Exists() ? Engine::Gui::Root::Instance().ContentScaleFactor() : 1;
+    const float spread = std::abs((p2 - p1).x) - std::abs((m_LastFPoint2 - m_LastFPoint1).x);
+    m_CurrentTarget += spread / (scale == 0 ? 1 : scale) * m_PinchToLY;
+    m_LastFPoint1 = p1;
+    m_LastFPoint2 = p2;
+    m_CurrentTarget = std::max(std::min(m_CurrentTarget, m_Max_LY), m_Min_LY);
+    SetScaleTarget();
+}
+
+void CharacterShow::OnInputClick(Vector3 position, bool /*isDoubleClick*/, bool /*isLongTap*/) {
+    if (m_playIng) return spikPlay();
+    if (TouchingUi() || m_MoveIng || !m_RotateAround || m_CenterState == LEFT) return;
+    if (m_CenterState == CENTER) Util::RaiseLuaEvent("C_HIDE_COMMANDER_UI");
+    const float scale = Engine::Gui::Root::Exists() ? Engine::Gui::Root::Instance().ContentScaleFactor() : 1;
+    const float x = position.x / (scale == 0 ? 1 : scale);
+    if (x < kTapBandLeft || x > kTapBandRight) return;
+    m_LastAroundStep = 0;
+    m_IsDragStopIng = false;
+    if (m_CharacterAction) m_CharacterAction->PlayNext();
+}
+
+void CharacterShow::spikPlay() {
+    if (m_playableDirector) m_playableDirector->SetTime(m_playableDirector->Duration());
+    m_EndTime = 0;
 }
 
 void CharacterShow::InitCharacterRotate() {

@@ -6,6 +6,9 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchInputController.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
+#include "client/render/shadows/ConmmanderLightController.h"
+#include "client/render/shadows/RzShadowCaster.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
@@ -68,12 +71,22 @@ void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, boo
 void LordShow::InitPostEffectsDofForZeb(Handle<Transform> node) {
     ReleaseEffectsSSS();
     if (!node) return;
-    // TODO(render): ConmmanderLightController.UpdateLightBuffer with "Directional light" and "Point light" of
-    // m_lightObject; SkinSSSTaPostEffect.CreateCommandBuffers(m_ShowCamer) below the node; RzShadowCaster quality
+    if (m_lightObject) {
+        Transform& lights = m_lightObject->GetTransform();
+        const Handle<Transform> key = lights.Find("Directional light"), second = lights.Find("Point light");
+        ImageEffects::ConmmanderLightController::UpdateLightBuffer(key.Get(), second.Get());
+    }
+    if (m_ShowCamer) {
+        for (const Handle<SkinSSSTaPostEffect>& skin : node->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+            skin->CreateCommandBuffers(m_ShowCamer);
+    }
+    RzShadowCaster::ChangeShadowQuality();
 }
 
 void LordShow::ReleaseEffectsSSS() {
-    // TODO(render): SkinSSSTaPostEffect.ClearSubsurfaceBuffer() on each such component below m_RotateTaget
+    if (!m_RotateTaget) return;
+    for (const Handle<SkinSSSTaPostEffect>& skin : m_RotateTaget->GetComponentsInChildren<SkinSSSTaPostEffect>(true))
+        skin->ClearSubsurfaceBuffer();
 }
 
 void LordShow::SubscribeDrags(bool subscribe) {

@@ -44,6 +44,7 @@ public:
     /// Forgets every fight; the sprite manager and the effects go with the map.
     void Clear();
 
+    size_t FightCount() const { return marchFightInfos.size(); }
     /// Null when there is none there.
     const MarchFightInfo* Fight(const Engine::Vector3& centerPos) const;
 

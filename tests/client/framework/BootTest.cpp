@@ -48,6 +48,10 @@ TEST(Boot, AddsTheManagersInTwoStepsAndThenAsksForTheUpdate) {
     EXPECT_TRUE(Has(ManagerType::Lua) && Has(ManagerType::Timer) && Has(ManagerType::Data) && Has(ManagerType::Scene));
     EXPECT_EQ(readies, 1);
     EXPECT_TRUE(delayed);
+    Engine::Transform& boot = GameStart::Instance()->GetTransform();
+    for (const char* path : {"Support/Agent", "Support/TaskSchedule", "PostEffects", "DeviceGradingNode"}) {
+        EXPECT_TRUE(boot.Find(path)) << path;
+    }
     EXPECT_THROW(Framework::Instance().GetManager<LuaManager>(ManagerType::Game), std::bad_cast);
 }
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "client/data/records/LightingRecords.h"
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/scenes/SceneBase.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Texture.h"
@@ -59,6 +61,19 @@ TEST_F(FromBundles, ScriptsAreFoundInAnyCaseAndByPartOfTheirName) {
 
     client.EnterGame();
     EXPECT_EQ(Testing::Evaluate(client.Lua(), "Order, require 'Common.Util'"), "Main Game 3,util");
+}
+
+TEST_F(FromBundles, AResourceIdWithoutABundleFindsTheOneThatHoldsItsName) {
+    const std::string path = "assets/resourcesassets/prefabs/effect/ui/loadingmarches.prefab";
+    content.Bundle("effects/marches", Engine::BundleWriter().AddText(path, "{}"), {path});
+    EnterGame();
+    using Map = Data::RResource_config::Map;
+    Data::MSPConfigManager::MspConfigs().resource_config.dic =
+        std::make_shared<Map>(Map{{101, {101, 10, "LoadingMarches", ""}}, {102, {102, 10, "Elsewhere", ""}}});
+    PathConverterManager::Instance()->InitData("resource_config");
+    EXPECT_EQ(Testing::Evaluate(client.Lua(), "GameFramework.Tool.LuaHelper.GetResourceBundleName(101)"),
+              "effects/marches");
+    EXPECT_EQ(Testing::Evaluate(client.Lua(), "GameFramework.Tool.LuaHelper.GetResourceBundleName(102)"), "");
 }
 
 TEST_F(FromBundles, LightmapsKeepTheirPlacesAndLastUntilTheLightingIsCleared) {

@@ -168,6 +168,22 @@ TEST(StopwatchTest, EndsPairWithStartsInOrder) {
     EXPECT_EQ(item.Summary(), "city:加载2次  平均耗时：02.50");
 }
 
+TEST_F(DeviceTest, TheStopwatchRewritesItsWholeFile) {
+    StopwatchHelper& watch = StopwatchHelper::Instance();
+    watch.StartWatch("city");
+    watch.EndWatch("city");
+    watch.EndWatch("city");
+    watch.EndWatch("never");
+    watch.StartWatch("world");
+    File::Write(StopwatchHelper::strWatchTimeLogPath(), std::string(4096, 'x'));
+    watch.WriteAll2Text();
+    EXPECT_EQ(File::ReadText(StopwatchHelper::strWatchTimeLogPath()),
+              "--------------StopwatchHelper begin-----------------\n"
+              "city:加载1次  平均耗时：00.00\n"
+              "world StartWatch和EndWatch不匹配\n"
+              "--------------StopwatchHelper end-----------------\n");
+}
+
 TEST(SubtitlesTest, BlocksAreReadByPosition) {
     const std::pair<std::string, std::string> cases[] = {
         {"1\r\n00:00:01,000 --> 00:00:03,500\r\nA\r\nB\r\n\r\n2\r01:01:01,001 --> 02:00:00,000\n\rC\n",

@@ -116,11 +116,15 @@ TEST_F(DynamicShadowTest, TheLevelDecidesTheMapAndRecordsItselfFirst) {
 
 TEST_F(DynamicShadowTest, DestroyingTheLastInstanceResetsTheGlobals) {
     Frame();
+    const std::weak_ptr<RenderTexture> map = shadow->DepthRT();
     shadow->Owner().Destroy();
     Frame();
     EXPECT_TRUE(DynamicShadow::Registered().empty());
     EXPECT_FALSE(Shader::Globals().GetTexture("_SMTex2D"));
     EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow));
+    const auto again = RenderTexture::GetTemporary(map.lock()->Description());
+    EXPECT_EQ(again, map.lock()) << "the map went back to the pool";
+    RenderTexture::ReleaseTemporary(again);
 }
 
 TEST(DynamicShadowClipTest, KeepsTheDepthOfWhatLiesStrictlyInsideTheRectangle) {

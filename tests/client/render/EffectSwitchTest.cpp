@@ -9,8 +9,14 @@
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
 #include "tests/support/client/TestClient.h"
 
 namespace GameFramework {
@@ -94,8 +100,29 @@ protected:
     DialogBlurTest() : EffectSwitchTest(true) {}
 };
 
+TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
+    // A white square in front of the main camera; with a long frame the capture is the only picture taken.
+    const Transform& eye = Main().GetTransform();
+    const auto square = SceneObject::Create("square")->AddComponent<MeshRenderer>();
+    square->GetTransform().SetPosition(eye.Position() + eye.Forward() * 5.0f);
+    square->GetTransform().SetRotation(eye.Rotation());
+    square->SetSharedMesh(Mesh::Quad());
+    square->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    const Image capture = Main().TargetTexture()->ReadPixels();
+    int softened = 0;
+    for (int x = 0; x < capture.width; ++x) {
+        const int red = capture.At(x, capture.height / 2)[0];
+        softened += red > 25 && red < 230;
+    }
+    EXPECT_GT(softened, 10) << "the square's edges are spread over many pixels";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
 TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     client.Frames(2);
+    const int live = Graphics::LastFrame().cameras;
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
     const auto blur = RapidBlurEffect::Instance();
     ASSERT_TRUE(blur);
@@ -104,6 +131,7 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_TRUE(Main().TargetTexture());
     client.Frames(3);
     EXPECT_FALSE(Main().Enabled()) << "stopped after the capture";
+    EXPECT_EQ(Graphics::LastFrame().cameras, live - 1) << "the frozen scene is not drawn at all";
     EXPECT_EQ(CameraController::Instance().sceneCameraRTMode->renderTexture(), Main().TargetTexture());
 
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");

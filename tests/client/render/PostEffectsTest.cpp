@@ -3,6 +3,8 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/CameraFilterBase.h"
+#include "client/render/posteffects/MotionBlur.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
@@ -116,6 +118,52 @@ TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {
     Frame();
     SavePicture("avatar-bloom");
     EXPECT_GT(Brightness(At(0.4f, 0)), 0.1f) << "High blooms";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialArrives) {
+    const auto material = Material::Create("Misc/Gaussian");
+    const auto source = RenderTexture::GetTemporary({64, 64});
+    const auto full = GaussianFilter::DownSample(source, 0, *material);
+    EXPECT_EQ(full->Width(), 64) << "no halving blurs at full size";
+    const auto quarter = GaussianFilter::DownSample(source, 2, *material);
+    EXPECT_EQ(quarter->Width(), 16);
+    for (const auto& texture : {source, full, quarter}) RenderTexture::ReleaseTemporary(texture);
+
+    camera->Owner().AddComponent<GaussianFilter>();
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "without its material it copies";
+}
+
+TEST_F(PostEffectsTest, MotionBlurSmearsOnlyWhileTheCameraMoves) {
+    const auto square = AddQuad(Paint(Testing::kRed), {0.6f, 0.6f, -1}, 0.3f);
+    camera->Owner().AddComponent<MotionBlur>();
+    Frame();
+    square->GetTransform().SetPosition({-0.6f, -0.6f, -1});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), Testing::kBlack)) << "at rest, a moved thing leaves no trail";
+
+    camera->GetTransform().SetPosition({0.5f, 0, -10});
+    Frame();
+    EXPECT_GT(At(-0.6f, -0.6f).r, 0.2f) << "a fading square where the camera last saw it";
+    EXPECT_LT(At(-0.6f, -0.6f).r, 0.9f);
+}
+
+class FullHdTest : public Testing::DrawingTest {
+protected:
+    FullHdTest() : DrawingTest(1920, 1080) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
+};
+
+TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
+    // The square spans a quarter of the height, and at 16:9 a seventh of the width, on either side of the middle.
+    EXPECT_TRUE(Looks(At(0.12f, 0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(-0.12f, -0.2f), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(0.2f, 0.3f), Testing::kBlack));
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 

@@ -10,6 +10,8 @@
 #include "client/framework/events/Action.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/platform/device/PermissionManager.h"
+#include "client/platform/sdk/ZEBMessageCenter.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/package/BuiltInPackage.h"
@@ -23,6 +25,7 @@
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/script/LuaState.h"
+#include "engine/system/Native.h"
 #include "engine/system/WebRequest.h"
 #include "tests/support/common/LuaChecks.h"
 #include "tests/support/resources/TestContent.h"
@@ -268,6 +271,38 @@ TEST_F(UpdateTest, TheExpansionEditionWaitsForItsFileAndFindsThePatchInIt) {
     StandIns::InstalledPackage::DefineExpansionDownloader(release.MainExpansionFile(), data / "store");
 
     ASSERT_EQ(client->Run(), "done");
+    EXPECT_EQ(Fetched(), Strings{"version2"});
+    EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Unchanged"), "2same");
+}
+
+TEST_F(UpdateTest, AnExpansionEditionThatCantReadItsFilesAsksOnceForStorage) {
+    Prepare(R"(, "isOBBVersion": true)");
+    const Pack::Release& release = content.Release();
+    const auto hide = [&](bool hidden) {
+        for (const fs::path& file : {release.MainExpansionFile(), release.PatchExpansionFile()}) {
+            const fs::path elsewhere = data / file.filename();
+            hidden ? fs::rename(file, elsewhere) : fs::rename(elsewhere, file);
+        }
+    };
+    hide(true);
+    client.emplace(release.ExpansionPackage(), data.Path(), DeviceProfile::Android);
+    Engine::Device::Overrides().streamingFolder = release.ExpansionStreamingFolder();
+    GameFramework::Agent::ZEBMessageCenter::Init();
+    // The phone keeps the files from the game until the player allows storage.
+    int asked = 0;
+    namespace Native = Engine::Native;
+    Native::Class::Define("com.ovra.dalvenitools.AndroidHelper")
+        .StaticMethod("CheckSelfPermission", [&](const Native::Values&) { return asked > 0; })
+        .StaticMethod("RequestPermissions", [&](const Native::Values& arguments) {
+            if (++asked == 1) hide(false);
+            Native::SendMessage("[ZEBMessageCenter]", "onRequestPermissionsResult",
+                                fmt::format(R"({{"requestCode":"{}","state":"True"}})", arguments.at(1).AsInt()));
+            return false;
+        });
+
+    ASSERT_EQ(client->Run(), "done");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GameFramework::PermissionManager::GetRequestsNumber(1), 1);
     EXPECT_EQ(Fetched(), Strings{"version2"});
     EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Unchanged"), "2same");
 }

@@ -10,9 +10,11 @@
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/ShakeCamera.h"
+#include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/base/Bytes.h"
+#include "engine/base/File.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Renderer.h"
@@ -194,6 +196,31 @@ TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {
     const Handle<Engine::Camera> second = LuaHelper::BattleCamera();
     EXPECT_FALSE(first);
     EXPECT_TRUE(second);
+}
+
+TEST_F(BattleGroundTest, TheExporterDescribesALaidOutGroundThatTheImporterBuildsAgain) {
+    ASSERT_TRUE(Import("Skirmish"));
+    const auto root = SceneObject::Create("[Root]");
+    const auto hill = SceneObject::Create("Hill", root->GetTransform());
+    hill->GetTransform().SetLocalPosition({3, 1, 2});
+    SceneObject::Create("Flag", hill->GetTransform())->SetActive(false);
+    const auto exporter = SceneExportBase::Create<BattleSceneExport>();
+    const Data::SceneDataSettings described = exporter->Describe("Again");
+    EXPECT_EQ(described.sceneName, "Again");
+    const auto& items = described.nodeData.at("[Root]").objs;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].objNamePath, "@@|[Root]/Hill||-1");
+    EXPECT_EQ(items[1].objNamePath, "@@|[Root]/Hill/Flag||-1");
+    EXPECT_FALSE(items[1].isActiveSelf);
+    EXPECT_EQ(described.mainCameraData.fieldOfView, 30);
+    ASSERT_EQ(described.listSubCameraData.size(), 1u);
+    EXPECT_EQ(described.listSubCameraData[0].nodePath, "[Camera]/Camera_CloseUpShot");
+
+    const std::filesystem::path written = exporter->Export("Again");
+    EXPECT_EQ(written.filename(), "Again.bytes");
+    const auto bytes = Engine::File::ReadBytes(written);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Data::Deserialize<Data::SceneDataSettings>(*bytes).nodeData.at("[Root]").objs.size(), 2u);
 }
 
 }  // namespace

@@ -199,6 +199,27 @@ TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
     EXPECT_EQ(client.TakeEvents(), "C_COMMANDER_TOUCH_BEGIN_ROTATE((10, 20))");
 }
 
+TEST_F(ShowScenesTest, AnOfferedDragOrbitsTheCameraAndCoastsToAStop) {
+    const auto show = ReadyShow();
+    Place(*show, 100006);
+    now += CharacterAction::kWalkInPeriod + 1;
+    const Handle<Transform> camera = show->ShowRoot()->GetTransform().Find("ShowCamera");
+    camera->SetPosition({0, 1, -3});
+    show->OnDragStart({100, 0, 0}, false);
+    show->OnDragUpdate({}, {150, 0, 0}, {});  // beyond the largest step, so it counts as 35 pixels
+    const float turned =
+        Engine::Math::SignedAngle({0, 0, -1}, camera->Position() * Engine::Vector3(1, 0, 1), {0, 1, 0});
+    EXPECT_NEAR(turned, 7, 1e-3f);
+    show->OnDragStop({}, {});
+    Advance(1);
+    const float coasted =
+        Engine::Math::SignedAngle({0, 0, -1}, camera->Position() * Engine::Vector3(1, 0, 1), {0, 1, 0});
+    EXPECT_GT(coasted, turned + 10);
+    const Engine::Vector3 rest = camera->Position();
+    Advance(0.5);
+    EXPECT_EQ(camera->Position(), rest);
+}
+
 TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
     const auto show = ReadyShow();
     show->SetCharacterBGShow("Prefabs/Scene/Show/bg_castle", "#808080", {30, 40, 0});

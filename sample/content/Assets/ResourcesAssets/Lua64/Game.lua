@@ -8,6 +8,11 @@ require "Scenes.Scenes"
 require "Scenes.City"
 require "Scenes.World"
 require "Scenes.WorldUnits"
+require "Scenes.Hero"
+require "Scenes.Battle"
+require "Scenes.Draw"
+require "Scenes.Unlock"
+require "Scenes.Displays"
 require "Hud.Hud"
 
 Game = {}

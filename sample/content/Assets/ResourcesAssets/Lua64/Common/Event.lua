@@ -16,6 +16,8 @@ return {
     WORLD_VISION_REQUEST = 49,
     WORLD_TILE_ADD_DELETE = 50,
     ON_WORLD_SCENE_TAP = 53,
+    WORLD_MARCH_SERVER_DATA_COMING = 56,
+    BATTLE_LOADING_UI_CALLBACK = 57,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",
     -- The game's own, raised after each LuaHelper.ChangeQuality with the new level.
     QUALITY_CHANGED = "QUALITY_CHANGED",

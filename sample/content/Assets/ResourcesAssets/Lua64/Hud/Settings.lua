@@ -39,7 +39,36 @@ local function Rows()
             GameEvent.OnEvent(Event.QUALITY_CHANGED, choice - 1)
         end,
     }
-    return { language, quality, Switch("音乐", "Hud.music", LuaHelper.SwitchMusic), Switch("音效", "Hud.sound", LuaHelper.SwitchAudio) }
+    local weather = {
+        label = "天气",
+        choices = { L("自动"), L("晴"), L("夜"), L("雨"), L("雪") },
+        chosen = Engine.Preferences.GetInt(City.WEATHER_KEY, 2),
+        Choose = function(choice)
+            Engine.Preferences.SetInt(City.WEATHER_KEY, choice)
+            City.ApplyWeather()
+        end,
+    }
+    local rows = { language, quality, weather }
+    if Scenes.current and Scenes.current.name == "world" then
+        -- Eight weathers, four to a row.
+        local chosen = Engine.Preferences.GetInt(World.WEATHER_KEY, 1)
+        for half = 0, 1 do
+            local row = { label = half == 0 and "天气" or "", choices = {} }
+            for index = 1, 4 do
+                row.choices[index] = L(World.WEATHER_NAMES[half * 4 + index])
+            end
+            local inRow = chosen - half * 4
+            row.chosen = (inRow >= 1 and inRow <= 4) and inRow or 0
+            function row.Choose(choice)
+                Engine.Preferences.SetInt(World.WEATHER_KEY, half * 4 + choice)
+                World.ApplyWeather()
+            end
+            rows[2 + half + 1] = row
+        end
+    end
+    rows[#rows + 1] = Switch("音乐", "Hud.music", LuaHelper.SwitchMusic)
+    rows[#rows + 1] = Switch("音效", "Hud.sound", LuaHelper.SwitchAudio)
+    return rows
 end
 
 local function Fill(view, row)

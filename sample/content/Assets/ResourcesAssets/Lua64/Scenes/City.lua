@@ -21,6 +21,7 @@ local PLAN = {
     { name = "chapel", at = { 101, 0, 104 } },
     { name = "barracks", at = { 92, 0, 29 } },
     { name = "market", at = { 84, 0, 84 } },
+    { name = "city_build15_arena", model = "arena", at = { 38, 0, 74 } },
     { name = "farm1", model = "farm", plot = 1, at = { 3, 0, 30 } },
     { name = "farm2", model = "farm", plot = 2, at = { 2, 0, 101 } },
     { name = "farm3", model = "farm", plot = 3, at = { 46, 0, 6 } },
@@ -121,8 +122,29 @@ local function Leave()
     City.buildings = {}
 end
 
+-- The weather row of the settings: the city's own choice, which lasts some hours, or one that the player picks.
+City.WEATHER_KEY = "Hud.weather"
+local WEATHERS = { [2] = { 0, 0.5 }, [3] = { 0, 1.5 }, [4] = { 1, 0.5 }, [5] = { 2, 0.5 } }
+
+local function ApplyWeather()
+    local chosen = WEATHERS[Engine.Preferences.GetInt(City.WEATHER_KEY, 2)]
+    if chosen then
+        LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
+    else
+        LuaHelper.ChangeCityWeather()
+    end
+end
+
+-- From the settings, which open in every scene.
+function City.ApplyWeather()
+    if Scenes.current and Scenes.current.name == "city" then
+        ApplyWeather()
+    end
+end
+
 -- Raised again each time the city is shown; the same report rebuilds nothing.
 GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
+    ApplyWeather()
     LuaHelper.UpdateSquare(SQUARES, SQUARE_LEVELS)
     LuaHelper.SetBuildingSoldierVisible(true, BARRACKS)
 end)

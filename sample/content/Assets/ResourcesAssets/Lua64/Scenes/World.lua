@@ -24,11 +24,20 @@ function HostLuaHelper.ClearCastleEdgeLine() end
 
 Scenes.Add { name = "world", title = "世界", type = 2 }
 
+-- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
+World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" } }
+local FIRST_WEATHER = 1303
+
+function World.ApplyWeather()
+    LuaHelper.ChangeWeather(FIRST_WEATHER - 1 + Engine.Preferences.GetInt(World.WEATHER_KEY, 1))
+end
+
 -- The map exists, and is about to stream its first cells.
 GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     LuaHelper.SetBlockNatures(MOUNTAINS)
     LuaHelper.OpenMainCameraTouch()
     PlaceCastle(LuaHelper.GetMyCastleIdx())
+    World.ApplyWeather()
 end)
 
 GameEvent.On(Event.SCENE_CHANGE_TO_OUTER_CITY, function()

@@ -195,6 +195,28 @@ GameEvent.On("tick", function()
     end
 end)
 
+-- The client's own stress test hands out made-up marches, and takes them back.
+local PRESS_MARCHING, PRESS_REMOVED = 1, 6
+GameEvent.On(Event.WORLD_MARCH_SERVER_DATA_COMING, function(record)
+    local id = 8000000 + Plain(record.ID)
+    if record.State == PRESS_MARCHING then
+        local unit = { id = id, cell = record.Source, target = record.Target, alliance = Plain(record.allianceId),
+                       startMs = 0, travelMs = math.max(Plain(record.EndTime) - Plain(record.StartTime), 1000),
+                       fightMs = 3000, soldiers = "5201|5202" }
+        WorldUnits.known[id] = true
+        AddMarch(unit, 1)
+    elseif record.State == PRESS_REMOVED then
+        for n = #WorldUnits.marches, 1, -1 do
+            local march = WorldUnits.marches[n]
+            if march.id == id then
+                table.remove(WorldUnits.marches, n)
+                LuaHelper.DelLine(march.line)
+                if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
+            end
+        end
+    end
+end)
+
 -- A tap on a monster sends the player's own march from the castle to fight it.
 local ownMarches = 0
 GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)

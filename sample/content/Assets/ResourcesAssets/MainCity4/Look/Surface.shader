@@ -1,5 +1,6 @@
 // The city's lit surface, which can glow. The keyword PLACED shades each instance by its own texel of _BakedLight.
-// It takes the dynamic shadow of a shown figure and the ambient light that a scene publishes.
+// It takes the dynamic shadow of a shown figure, the ambient light that a scene publishes, and the time of day and
+// weather of the city.
 #pragma shader "City/Surface"
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
@@ -14,6 +15,7 @@
 #include "engine/Lighting.glsl"
 #include "effects/EnvironmentLight.glsl"
 #include "effects/DynamicShadow.glsl"
+#include "weather/CityWeather.glsl"
 
 VARYING float v_Glow;
 
@@ -42,6 +44,6 @@ void main()
 #ifndef LIGHTMAP
     light += EnvironmentAmbient(normal) - u_Ambient.rgb;
 #endif
-    o_Color = vec4(SurfaceFog(Albedo().rgb * light), 1.0);
+    o_Color = vec4(CityWeather(SurfaceFog(Albedo().rgb * light), v_WorldPosition, normal), 1.0);
 }
 #endif

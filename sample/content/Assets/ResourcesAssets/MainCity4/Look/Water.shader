@@ -9,6 +9,7 @@
 
 #pragma pass
 #include "engine/Lighting.glsl"
+#include "weather/CityWeather.glsl"
 
 #ifdef VERTEX
 void main()
@@ -36,6 +37,7 @@ void main()
         float isSky = step(length(mirrored - sky), 0.02);
         color = mix(color, mirrored * vec3(0.8, 0.9, 1.0), strength * (1.0 - isSky));
     }
-    o_Color = vec4(SurfaceFog(color + smoothstep(0.85, 0.97, wave) * 0.14), 1.0);
+    color += smoothstep(0.85, 0.97, wave) * 0.14;
+    o_Color = vec4(CityWeather(SurfaceFog(color), v_WorldPosition, vec3(0.0, 1.0, 0.0)), 1.0);
 }
 #endif

@@ -1,6 +1,15 @@
-local COMMON, DESERT, GRASS, SNOW, MAP = 5, 20, 21, 22, 24
+local COMMON, DESERT, GRASS, SNOW, MAP, WEATHER = 5, 20, 21, 22, 24, 28
 
 return {
+    -- The world weather's effects and materials.
+    { id = 9290, type = WEATHER, name = "sand_fx" },
+    { id = 9296, type = WEATHER, name = "rain_fx" },
+    { id = 9297, type = WEATHER, name = "storm_fx" },
+    { id = 9298, type = WEATHER, name = "sfx_world_snow" },
+    { id = 9299, type = WEATHER, name = "snowstorm_fx" },
+    { id = 9301, type = WEATHER, name = "Sandstorm" },
+    { id = 9302, type = WEATHER, name = "Cloud" },
+
     -- The ids that the map asks for unless mapdata_config says otherwise.
     { id = 5002, type = MAP, name = "sea" },
     { id = 5003, type = MAP, name = "lowlands" },
@@ -9,6 +18,7 @@ return {
     { id = 5006, type = MAP, name = "tile" },
     { id = 5007, type = MAP, name = "blocked" },
     { id = 5008, type = MAP, name = "marches" },
+    { id = 5009, type = MAP, name = "small" },
     { id = 5100, type = MAP, name = "border" },
     { id = 2100001, type = MAP, name = "castle_glow" },
 
@@ -20,6 +30,7 @@ return {
     { id = 5106, type = DESERT, name = "dune_rocks" },
     { id = 5107, type = GRASS, name = "mountain" },
     { id = 5108, type = SNOW, name = "snowy_mountain" },
+    { id = 5109, type = GRASS, name = "deer" },
     { id = 5120, type = COMMON, name = "castle" },
     { id = 5121, type = COMMON, name = "march" },
     { id = 5122, type = COMMON, name = "wolf" },

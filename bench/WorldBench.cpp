@@ -1,0 +1,178 @@
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "bench/Comparison.h"
+#include "bench/Fill.h"
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/WorldTool.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/pools/WorldGObjPool.h"
+#include "client/world/units/MarchControl.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/common/Folders.h"
+#include "tools/driver/Game.h"
+
+// The world map of the sample, played by the whole client against its stand-in services.
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+
+constexpr int kMostDraws = 100;
+constexpr int kTerritories = 20;
+constexpr int kScenery = 300;
+constexpr int kSoldiersPerMarch = 9;
+constexpr float kPanPerFrame = 0.05f;
+constexpr int kPanFrames = 40;
+
+/// Logged in and on a quiet world map, with nothing of the server's: what stands there is the benchmark's.
+std::unique_ptr<Driver::Game> EnterWorld(int width, int height, const std::string& suffix = {}) {
+    Log::SetEcho(Log::Echo::Problems);
+    auto game =
+        std::make_unique<Driver::Game>(Driver::GameOptions{.release = Testing::BuildFolder() / "sample/release",
+                                                           .tour = Testing::SourceFolder() / "sample/tour",
+                                                           .application = Driver::Pilot::Headless(width, height)});
+    game->LogIn();
+    if (!suffix.empty()) {
+        game->RunScript(
+            "GameEvent.On(Event.SCENE_PRE_ENTER, function(type) if type == 2 then "
+            "LuaHelper.LuaSceneInitData({'mapDataKeySuffix', '" +
+            suffix + "'}) end end)");
+    }
+    game->RunScript(
+        "WorldUnits.quiet = true Driver.Visit('world') Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')");
+    return game;
+}
+
+int Home() {
+    return OuterCityMgr::Instance()->CurCenterTileIdx();
+}
+
+/// Marches of nine soldiers round the camera, each walking east.
+std::vector<Handle<MarchControl>> AddMarches(int count) {
+    std::vector<Handle<MarchControl>> marches;
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans();
+    const Vector3 home = WorldTool::IdxToWorldPos(Home());
+    for (int n = 0; n < count; ++n) {
+        const auto object = SceneObject::Create("march", root);
+        object->GetTransform().SetPosition(home + Vector3(n % 10 * 1.5f - 7, 0, n / 10 % 10 * -1.5f + 4));
+        const auto march = object->AddComponent<MarchControl>();
+        march->ReInit(n + 1, "_bench", 0.3f, 0.5f, 0.9f, 1, 0, 0, 1, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f);
+        march->InitSoliders("5201|5202", "5201|5202");
+        for (int slot = 1; slot <= kSoldiersPerMarch; ++slot) march->ShowSolider(slot, slot % 2 ? 5201 : 5202, 1);
+        march->CreateSoliders();
+        march->StartMarch(object->GetTransform().Position() + Vector3(100, 0, 0), 600, 0, nullptr, nullptr);
+        marches.push_back(march);
+    }
+    return marches;
+}
+
+void MoveMarches(const std::vector<Handle<MarchControl>>& marches) {
+    for (const auto& march : marches) {
+        Transform& object = march->GetTransform();
+        object.SetPosition(object.Position() + Vector3(0.01f, 0, 0));
+    }
+}
+
+void AddTerritories() {
+    const int home = Home();
+    for (int n = 0; n < kTerritories; ++n) {
+        const int centre = home + (n % 5 - 2) * 4 + (n / 5 - 2) * 4 * WorldTool::numberTilesX;
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = 1 + n % 3;
+        OuterCityMgr::Instance()->outerCityMap->DrawMapArea(centre, 3, 1 + n % 3, cells, false);
+    }
+}
+
+int SceneryShown() {
+    int shown = 0;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        shown += object->Position().z < 1000;
+    }
+    return shown;
+}
+
+/// Tops the map's own scenery in the window up to `kScenery`, with more of the same trees and rocks.
+int AddScenery() {
+    const char* kinds[] = {"Grassland/oaks", "Grassland/pines", "Grassland/rocks", "Grassland/autumn_oaks"};
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans();
+    const Vector2 home = WorldTool::IdxToGirdPos(Home());
+    int added = 0;
+    for (int n = SceneryShown(); n < kScenery; ++n, ++added) {
+        const std::string path = std::string("Prefabs/Model/World/") + kinds[n % 4];
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<SceneObject>(
+            root, path, [root, home, n](Handle<SceneObject> tree, int) {
+                if (!tree) return;
+                tree->GetTransform().SetParent(root);
+                const Vector2 cell = home + Vector2(n * 7 % 36 - 18, n * 5 % 12 - 6);
+                tree->GetTransform().SetPosition(WorldTool::GridPosToWorldPos(cell));
+            });
+    }
+    return added;
+}
+
+/// Panning at Middle quality over the land, with territories and fifty marches.
+void WorldFrame(benchmark::State& state) {
+    const auto game = EnterWorld(1280, 720);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    AddTerritories();
+    const int added = AddScenery();
+    const auto marches = AddMarches(50);
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    int frame = 0;
+    Bench::TimeFrames(state, [&] {
+        const float way = (frame++ / kPanFrames) % 2 ? -kPanPerFrame : kPanPerFrame;
+        camera.SetPosition(camera.Position() + Vector3(way, 0, 0));
+        MoveMarches(marches);
+        game->GetPilot().Frames(1);
+    });
+    state.counters["draws"] = Graphics::LastFrame().draws;
+    state.counters["scenery"] = SceneryShown() + added;
+    if (Graphics::LastFrame().draws > kMostDraws) state.SkipWithError("too many draws");
+}
+
+/// A frame's logic, with the cameras off so that drawing takes no part.
+template <int kMarches>
+void MarchFrames(benchmark::State& state) {
+    const auto game = EnterWorld(320, 180);
+    const auto marches = AddMarches(kMarches);
+    for (const auto& camera : Camera::All()) camera->SetEnabled(false);
+    for (auto _ : state) {
+        MoveMarches(marches);
+        game->GetPilot().Frames(1);
+    }
+}
+
+/// Panning three columns east and back, each step a refresh of the window, on a map of either size.
+template <bool kSmall>
+void WindowRefresh(benchmark::State& state) {
+    const auto game = EnterWorld(320, 180, kSmall ? "_small" : "");
+    const int side = WorldTool::numberTilesX;
+    if (kSmall && side != 100) state.SkipWithError("the small map did not load");
+    game->RunScript(fmt::format("LuaHelper.GoToIdx({}) Driver.Until(LuaHelper.CheckCameraMoveOver, 'the jump')",
+                                WorldTool::GridPosToIdx(side / 2, side / 2)));
+    // The map's own steps, without the rest of the frame, which is the same on either map.
+    const auto scene = OuterCityMgr::Instance();
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    float way = 3;
+    for (auto _ : state) {
+        camera.SetPosition(camera.Position() + Vector3(way, 0, 0));
+        scene->Update();
+        scene->LateUpdate();
+        way = -way;
+    }
+    state.counters["cells"] = side;
+}
+
+const Bench::Comparison kWorldFrame("world.frame", 6, WorldFrame, Bench::Fill);
+const Bench::Comparison kSize("world.size", 1.2, WindowRefresh<false>, WindowRefresh<true>);
+const Bench::Comparison kMarches("world.marches", 12, MarchFrames<500>, MarchFrames<50>);
+
+}  // namespace

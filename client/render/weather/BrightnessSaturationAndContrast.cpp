@@ -1,0 +1,25 @@
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/scene/ComponentType.h"
+
+namespace GameFramework::Werther {
+
+static const Engine::ComponentClass<BrightnessSaturationAndContrast> kRegistered;
+
+void PostEffectsBase::CheckResources() {
+    if (!CheckSupport()) SetEnabled(false);
+}
+
+void BrightnessSaturationAndContrast::OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                                                    const std::shared_ptr<Engine::RenderTexture>& destination) {
+    if (briSatConMaterial) {
+        Engine::Graphics::Blit(source, destination, *briSatConMaterial);
+    } else {
+        Engine::Graphics::Blit(source, destination);
+    }
+}
+
+}  // namespace GameFramework::Werther

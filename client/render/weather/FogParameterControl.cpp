@@ -1,0 +1,434 @@
+#include "client/render/weather/FogParameterControl.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "client/audio/AudioManager.h"
+#include "client/camera/CameraController.h"
+#include "client/framework/scenes/SceneManager.h"
+#include "client/framework/tools/Util.h"
+#include "client/maincity/decorations/CityCloud.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
+#include "client/render/weather/RainForCity.h"
+#include "client/render/weather/TAWeatherData.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CubeTexture.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/LensFlare.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/ReflectionProbe.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/motion/ParticleSystem.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Preferences.h"
+
+namespace GameFramework {
+
+using namespace Engine;
+
+static const ComponentClass<FogParameterControl> kRegistered;
+
+namespace {
+
+constexpr std::string_view kWeatherGroup = "City_Weather";
+constexpr std::string_view kCityWeatherKeyword = "WV_CITY_WEATHER";
+constexpr int kRippleSize = 512;
+
+/// Particles per unit of strength, by quality: Low, Middle, High, Perfect.
+int Budget(float strength, std::array<int, 4> byQuality) {
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    const int factor = quality >= QualityEnum::Low && quality <= QualityEnum::Perfect
+                           ? byQuality[static_cast<size_t>(quality)]
+                           : byQuality[0];
+    return static_cast<int>(strength * static_cast<float>(factor) * 2);
+}
+
+constexpr std::array kWeatherParticles{10, 100, 300, 500};
+constexpr std::array kThunderParticles{3, 5, 10, 20};
+
+std::string_view NameOf(WeatherType type) {
+    return type == WeatherType::Rain ? "Rain" : type == WeatherType::Snow ? "Snow" : "Nothing";
+}
+
+/// A stored hour that is no whole number counts as long past.
+std::optional<std::int64_t> HourOf(const std::string& text) {
+    std::int64_t hour = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hour);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return hour;
+}
+
+}  // namespace
+
+void FogParameterControl::Reflect(Fields& fields) {
+    fields("sunnyData", sunnyData);
+    fields("rainData", rainData);
+    fields("snowData", snowData);
+    fields("controlWind", controlWind);
+    fields("windFactor", windFactor);
+    fields("controlNormalLight", controlNormalLight);
+    fields("buildingNormalLight", buildingNormalLight);
+    fields("controlSeaSkyLight", controlSeaSkyLight);
+    fields("seaskyLight", seaskyLight);
+    fields("controlBloom", controlBloom);
+    fields("uePost", uePost);
+    fields("controlSunBuffer", controlSunBuffer);
+    fields("sunBuffer", sunBuffer);
+    fields("controlCloudShadow", controlCloudShadow);
+    fields("cloudControl", cloudControl);
+    fields("ambientColor", ambientColor);
+    fields("ambientStr", ambientStr);
+    fields("m_RefProbe", m_RefProbe);
+    fields("waterMap", waterMap);
+    fields("seafogObj", seafogObj);
+    fields("seafogMat", seafogMat);
+    fields("skyMat", skyMat);
+    fields("_NormalStrScale", _NormalStrScale);
+    fields("_LUTTex", _LUTTex);
+    fields("_TimeLinedayNight", _TimeLinedayNight);
+    fields("dayNightCurve", dayNightCurve);
+    fields("dayNightAnimationLength", dayNightAnimationLength);
+    fields("showDayTime", showDayTime);
+    fields("showNightTime", showNightTime);
+    fields("sunFlare", sunFlare);
+    fields("_TimeLineSnowStr", _TimeLineSnowStr);
+    fields("snowStrCurve", snowStrCurve);
+    fields("snowAnimationLength", snowAnimationLength);
+    fields("_SnowLine", _SnowLine);
+    fields("_SnowStr", _SnowStr);
+    fields("_SnowNoiseStr", _SnowNoiseStr);
+    fields("_SnowSlopeDamp", _SnowSlopeDamp);
+    fields("_SnowDissolve", _SnowDissolve);
+    fields("_SnowWetness", _SnowWetness);
+    fields("_SnowColor", _SnowColor);
+    fields("_SnowBackColor", _SnowBackColor);
+    fields("_SpecularSnow", _SpecularSnow);
+    fields("_GlossSnow", _GlossSnow);
+    fields("_SpcIntensitySnow", _SpcIntensitySnow);
+    fields("_SnowBumpMicro", _SnowBumpMicro);
+    fields("_SnowBumpMacro", _SnowBumpMacro);
+    fields("_RippleMap", _RippleMap);
+    fields("_SparkleMap", _SparkleMap);
+    fields("_SnowIceColTex", _SnowIceColTex);
+    fields("_SnowIceNormalTex", _SnowIceNormalTex);
+    fields("_GlitterColor", _GlitterColor);
+    fields("_GlitterMask", _GlitterMask);
+    fields("_GlitterMutiplyer", _GlitterMutiplyer);
+    fields("_GlitterColorization", _GlitterColorization);
+    fields("_SnowSizeRate", _SnowSizeRate);
+    fields("_SnowXSpeed", _SnowXSpeed);
+    fields("_SnowYSpeed", _SnowYSpeed);
+    fields("_SnowIceNormalStr", _SnowIceNormalStr);
+    fields("_SnowLayer", _SnowLayer);
+    fields("snowEffect", snowEffect);
+    fields("_TimeLineRainIntensity", _TimeLineRainIntensity);
+    fields("_TimeLineWetLevel", _TimeLineWetLevel);
+    fields("_TimeLineFloodLevelHM", _TimeLineFloodLevelHM);
+    fields("_TimeLineFloodLevelVC", _TimeLineFloodLevelVC);
+    fields("rainIntensity", rainIntensity);
+    fields("wetLevel", wetLevel);
+    fields("floodLevelHM", floodLevelHM);
+    fields("floodLevelVC", floodLevelVC);
+    fields("rainAnimationLength", rainAnimationLength);
+    fields("_RippleTexture", _RippleTexture);
+    fields("_RainSpeed", _RainSpeed);
+    fields("_RainDropSize", _RainDropSize);
+    fields("_RainDropStaticAmount", _RainDropStaticAmount);
+    fields("_RainDropAmount", _RainDropAmount);
+    fields("rainEffect", rainEffect);
+    fields("thunderEffect", thunderEffect);
+    fields("city_rain_rate", city_rain_rate);
+    fields("city_rain_duration", city_rain_duration);
+    fields("city_snow_rate", city_snow_rate);
+    fields("city_snow_duration", city_snow_duration);
+}
+
+void FogParameterControl::OnEnable() {
+    // The city's shaders read the weather's globals only while this is on.
+    Shader::EnableKeyword(kCityWeatherKeyword);
+    if (!m_RefProbe) {
+        if (const Handle<SceneObject> probe = Scene::Find("RiverProbe_c")) {
+            m_RefProbe = probe->GetComponent<ReflectionProbe>();
+        }
+    }
+    if (m_RefProbe && !m_RefProbe->BakedTexture() && waterMap) m_RefProbe->SetBakedTexture(waterMap);
+    if (!seafogObj) seafogObj = Scene::Find("SeaFog");
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (!uePost && camera) uePost = camera->GetComponent<ImageEffects::RzPostEffects>();
+    if (!cloudControl) cloudControl = GetComponent<CityCloud>();
+}
+
+void FogParameterControl::OnDisable() {
+    wType = WeatherType::Nothing;
+    // The city's sound bank may be gone by now (the city is being left or the game ends): the state goes back to
+    // "Normal", but no event is posted.
+    m_disabling = true;
+    SetWeather();
+    m_disabling = false;
+    SetFogParams(WeatherType::Nothing, 0);
+    currentWeatherData = targetWeatherData = nullptr;
+    m_RefProbe = nullptr;
+    seafogObj = nullptr;
+    Shader::DisableKeyword(kCityWeatherKeyword);
+}
+
+void FogParameterControl::OnDestroy() {
+    if (_RippleNormal) _RippleNormal->Destroy();
+    _RippleNormal = nullptr;
+}
+
+float FogParameterControl::DayNightStart(int localHour) {
+    if (localHour == 6) return 0;
+    if (localHour == 7) return 10;
+    if (localHour >= 8 && localHour <= 17) return 20;
+    if (localHour == 18) return 200;
+    if (localHour == 19) return 210;
+    return 220;
+}
+
+WeatherType FogParameterControl::WeatherOfRoll(int roll) const {
+    // Both tests include equality: a rain rate of 0 still rains on a roll of 0.
+    if (roll <= city_rain_rate) return WeatherType::Rain;
+    if (roll <= city_rain_rate + city_snow_rate) return WeatherType::Snow;
+    return WeatherType::Nothing;
+}
+
+void FogParameterControl::ChangeWeather() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    dayNightTimeCount = DayNightStart(local.tm_hour);
+    dayNightTimeEnable = true;
+
+    const std::string stored = Preferences::GetString(kWeatherKey);
+    const std::optional<std::int64_t> since = HourOf(Preferences::GetString(kWeatherStartKey));
+    const std::int64_t hours = Util::GetTotalHours();
+    if (stored.find("Rain") != std::string::npos) {
+        wType = WeatherType::Rain;
+        if (since && hours < *since + city_rain_duration) return;
+    } else if (stored.find("Snow") != std::string::npos) {
+        wType = WeatherType::Snow;
+        if (since && hours < *since + city_snow_duration) return;
+    }
+    wType = WeatherOfRoll(Random::Range(0, 100));
+    Preferences::SetString(kWeatherKey, NameOf(wType));
+    Preferences::SetString(kWeatherStartKey, std::to_string(hours));
+}
+
+void FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) {
+    wType = type;
+    timeLineControl = true;
+    _TimeLinedayNight = dayNight;
+}
+
+Handle<RainForCity> FogParameterControl::EffectOnCameraController() {
+    if (effectOnCameraController) return effectOnCameraController;
+    // The live copies carry the placement; the templates are only looked at when there is none.
+    if (wType == WeatherType::Rain) {
+        if (rainEffectCopy) effectOnCameraController = rainEffectCopy->GetComponent<RainForCity>();
+        if (!effectOnCameraController && rainEffect && rainEffect->Prototype()) {
+            effectOnCameraController = rainEffect->Prototype()->GetComponent<RainForCity>();
+        }
+    } else if (wType == WeatherType::Snow) {
+        if (snowEffectCopy) effectOnCameraController = snowEffectCopy->GetComponent<RainForCity>();
+        if (!effectOnCameraController && snowEffect && snowEffect->Prototype()) {
+            effectOnCameraController = snowEffect->Prototype()->GetComponent<RainForCity>();
+        }
+    }
+    return effectOnCameraController;
+}
+
+void FogParameterControl::OnUpdate() {
+    if (!sunBuffer) {
+        if (const Handle<Camera> camera = CameraController::Instance().mainCamera()) {
+            sunBuffer = camera->GetComponentInChildren<SunShaftBuffer>(true);
+        }
+    }
+    SetWeather();
+}
+
+void FogParameterControl::SetWeather() {
+    if (wType == WeatherType::Rain) return SetWeatherRain();
+    if (wType == WeatherType::Snow) return SetWeatherSnow();
+    SetWeatherSun();
+}
+
+void FogParameterControl::Sound(std::string_view state) const {
+    if (Melvane::AudioManager::GetState(kWeatherGroup) == state) return;
+    if (m_disabling) return Melvane::AudioManager::SetState(kWeatherGroup, state);
+    Melvane::AudioManager::PlaySound("Ambience_City_Weather_Stop");
+    Melvane::AudioManager::SetState(kWeatherGroup, state);
+    Melvane::AudioManager::PlaySound("Ambience_City_Weather_Play");
+}
+
+void FogParameterControl::DestroySnow() {
+    if (snowEffectCopy) Engine::Destroy(snowEffectCopy);
+    snowEffectCopy = nullptr;
+    snowParticle.clear();
+}
+
+void FogParameterControl::DestroyRain() {
+    if (rainEffectCopy) Engine::Destroy(rainEffectCopy);
+    rainEffectCopy = nullptr;
+    rainParticle = nullptr;
+    thunderParticle.clear();
+}
+
+Handle<SceneObject> FogParameterControl::MakeCopy(const std::shared_ptr<ObjectTemplate>& effect, WeatherType type) {
+    if (!effect) return nullptr;
+    const Handle<Camera> camera = SceneManager::Instance() ? CameraController::Instance().mainCamera() : Camera::Main();
+    if (!camera) return nullptr;
+    const Handle<SceneObject> copy = effect->Instantiate(camera->GetTransform());
+    if (!copy) return nullptr;
+    copy->SetActive(true);
+    Handle<RainForCity> placement = copy->GetComponent<RainForCity>();
+    if (!placement) placement = copy->AddComponent<RainForCity>();
+    // A placement that came with the template has no poses yet either.
+    placement->Init(type);
+    effectOnCameraController = placement;
+    return copy;
+}
+
+void FogParameterControl::SetWeatherSun() {
+    currentWeatherData = targetWeatherData = sunnyData;
+    if (!sunnyData) return;
+    snowTimeCount = rainTimeCount = 0;
+    DestroySnow();
+    DestroyRain();
+    if (thunderEffect) thunderEffect->SetActive(false);
+    Shader::DisableKeyword("_EnableRain");
+    Shader::DisableKeyword("_EnableSnow");
+    SetFogParams(WeatherType::Nothing, 0);
+    Sound("Normal");
+}
+
+void FogParameterControl::SetWeatherSnow() {
+    currentWeatherData = snowData;
+    targetWeatherData = sunnyData;
+    if (!snowData || !sunnyData) return;
+    rainTimeCount = 0;
+    if (timeLineControl) {
+        _SnowStr = _TimeLineSnowStr;
+    } else {
+        snowTimeCount += Time::Delta();
+        _SnowStr = snowStrCurve.Evaluate(snowTimeCount / snowAnimationLength);
+    }
+    DestroyRain();
+    if (thunderEffect) thunderEffect->SetActive(false);
+    if (snowEffectCopy) {
+        snowEffectCopy->SetActive(true);
+    } else {
+        snowEffectCopy = MakeCopy(snowEffect, WeatherType::Snow);
+    }
+    if (snowEffectCopy && snowParticle.empty())
+        snowParticle = snowEffectCopy->GetComponentsInChildren<ParticleSystem>(true);
+    for (const Handle<ParticleSystem>& particles : snowParticle) {
+        if (particles) particles->maxParticles = Budget(_SnowStr, kWeatherParticles);
+    }
+
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetInt("_SnowLayer", _SnowLayer);
+    globals.SetFloat("_SnowLine", _SnowLine);
+    globals.SetFloat("_SnowStr", _SnowStr);
+    globals.SetFloat("_SnowNoiseStr", _SnowNoiseStr);
+    globals.SetFloat("_SnowSlopeDamp", _SnowSlopeDamp);
+    globals.SetFloat("_SnowDissolve", _SnowDissolve);
+    globals.SetFloat("_SnowWetness", _SnowWetness);
+    globals.SetColor("_SnowColor", _SnowColor);
+    globals.SetColor("_SnowBackColor", _SnowBackColor);
+    globals.SetColor("_SpecularSnow", _SpecularSnow);
+    globals.SetFloat("_GlossSnow", _GlossSnow);
+    globals.SetFloat("_SpcIntensitySnow", _SpcIntensitySnow);
+    globals.SetFloat("_SnowBumpMicro", _SnowBumpMicro);
+    globals.SetFloat("_SnowBumpMacro", _SnowBumpMacro);
+    globals.SetTexture("_RippleMap", _RippleMap);
+    globals.SetTexture("_SparkleMap", _SparkleMap);
+    globals.SetColor("_GlitterColor", _GlitterColor);
+    globals.SetFloat("_GlitterMask", _GlitterMask);
+    globals.SetFloat("_GlitterMutiplyer", _GlitterMutiplyer);
+    globals.SetFloat("_GlitterColorization", _GlitterColorization);
+    globals.SetFloat("_SnowSizeRate", _SnowSizeRate);
+    globals.SetFloat("_SnowXSpeed", _SnowXSpeed);
+    globals.SetFloat("_SnowYSpeed", _SnowYSpeed);
+    globals.SetTexture("_SnowIceColTex", _SnowIceColTex);
+    globals.SetTexture("_SnowIceNormalTex", _SnowIceNormalTex);
+    globals.SetFloat("_SnowIceNormalStr", _SnowIceNormalStr);
+    Shader::DisableKeyword("_EnableRain");
+    Shader::EnableKeyword("_EnableSnow");
+    SetFogParams(WeatherType::Snow, _SnowStr * 2);
+    Sound("Snow");
+    Melvane::AudioManager::SetRTPCValue("Snow_Intensity", _SnowStr * 2);
+}
+
+void FogParameterControl::SetWeatherRain() {
+    currentWeatherData = rainData;
+    targetWeatherData = sunnyData;
+    if (!rainData || !sunnyData) return;
+    snowTimeCount = 0;
+    GenerateRainMap();
+    DestroySnow();
+    if (rainEffectCopy) {
+        rainEffectCopy->SetActive(true);
+    } else {
+        rainEffectCopy = MakeCopy(rainEffect, WeatherType::Rain);
+    }
+    if (rainEffectCopy && !rainParticle) rainParticle = rainEffectCopy->GetComponentInChildren<ParticleSystem>(true);
+    if (rainParticle) rainParticle->maxParticles = Budget(_RainAnimateValues.x, kWeatherParticles);
+    if (thunderEffect) {
+        thunderEffect->SetActive(true);
+        if (thunderParticle.empty()) thunderParticle = thunderEffect->GetComponentsInChildren<ParticleSystem>(true);
+        for (const Handle<ParticleSystem>& particles : thunderParticle) {
+            if (particles) particles->maxParticles = Budget(_RainAnimateValues.x, kThunderParticles);
+        }
+    }
+    const bool lightning = thunderParticle.size() >= 2 && thunderParticle[1] && thunderParticle[1]->ParticleCount() > 0;
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetFloat("_LightningBool", lightning ? 1.0f : 0.0f);
+    globals.SetFloat("_RainSpeed", _RainSpeed);
+    globals.SetFloat("_RainDropSize", _RainDropSize);
+    globals.SetFloat("_RainDropAmount", _RainDropAmount);
+    globals.SetFloat("_RainDropStaticAmount", _RainDropStaticAmount);
+    Shader::EnableKeyword("_EnableRain");
+    Shader::DisableKeyword("_EnableSnow");
+    SetFogParams(WeatherType::Rain, _RainAnimateValues.y);
+    Sound("Rain");
+    Melvane::AudioManager::SetRTPCValue("Rain_Intensity", _RainAnimateValues.x * 2);
+}
+
+void FogParameterControl::GenerateRainMap() {
+    if (!rippleMat) {
+        if (const auto shader = Shader::Find("Weather/GenerateRippleNormal")) rippleMat = Material::Create(shader);
+    }
+    if (!_RippleNormal) {
+        _RippleNormal = RenderTexture::Create({.width = kRippleSize, .height = kRippleSize});
+        _RippleNormal->SetWrap(TextureWrap::Repeat);
+    }
+    if (!rippleMat || !rippleMat->GetShader() || !_RippleTexture) return;
+    if (timeLineControl) {
+        _RainAnimateValues = {_TimeLineRainIntensity, _TimeLineWetLevel, _TimeLineFloodLevelHM, _TimeLineFloodLevelVC};
+    } else {
+        rainTimeCount += Time::Delta();
+        const float t = rainTimeCount / rainAnimationLength;
+        _RainAnimateValues = {rainIntensity.Evaluate(t), wetLevel.Evaluate(t), floodLevelHM.Evaluate(t),
+                              floodLevelVC.Evaluate(t)};
+    }
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetVector("_RainAnimateValues", _RainAnimateValues);
+    globals.SetTexture("_RippleTexture", _RippleTexture);
+    Graphics::Blit(std::shared_ptr<Texture>(Texture::White()), _RippleNormal, *rippleMat);
+    globals.SetTexture("_RippleNormal", _RippleNormal);
+}
+
+}  // namespace GameFramework

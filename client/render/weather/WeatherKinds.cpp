@@ -1,0 +1,241 @@
+#include "client/render/weather/WeatherKinds.h"
+
+#include "client/camera/CameraController.h"
+#include "client/data/world/WorldConfigData.h"
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/data/DataManager.h"
+#include "client/render/weather/BrightnessManager.h"
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
+#include "client/render/weather/ScreenSpaceCloudShadow.h"
+#include "client/render/weather/TextureLerpColor.h"
+#include "client/render/weather/WeatherSystem.h"
+#include "client/render/weather/WorldLand.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework::Werther {
+
+using namespace Engine;
+using namespace Hzn::Framework::Managers;
+
+namespace {
+
+constexpr int kCloudMaterialId = 9302;
+constexpr int kSandstormMaterialId = 9301;
+constexpr int kSandId = 9290;
+constexpr int kGrey = 128;
+
+Color Of255(int r, int g, int b, int a) {
+    return Color(
+        Color32{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)});
+}
+
+int ConfiguredId(std::string_view key, int defaultId) {
+    const auto world = DataManager::Instance() ? DataManager::Instance()->worldDataMgr : nullptr;
+    return world ? world->CfgData()->KVCfgMgr().GetIntValue(key, defaultId) : defaultId;
+}
+
+std::string PathOf(std::string_view key, int defaultId) {
+    const auto paths = PathConverterManager::Instance();
+    return paths ? paths->GetResourceFullPath(ConfiguredId(key, defaultId)) : std::string();
+}
+
+/// A read that answers inside the call; what it gives is tied to its bundle.
+Handle<SceneObject> ReadObject(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const auto read = std::make_shared<Handle<SceneObject>>();
+    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, [read, path](Handle<SceneObject> object, int) {
+        if (!object) return;
+        ResourceLoader::AddLifeRef(object, path);
+        *read = object;
+    });
+    return *read;
+}
+
+/// Reads a material for an owner, which keeps its bundle.
+void ReadMaterial(const std::string& path, Handle<SceneObject> owner,
+                  std::function<void(std::shared_ptr<Material>)> arrival) {
+    if (path.empty() || !owner) return;
+    ResourceLoader::ReadSimpleResSync<Material>(owner, path,
+                                                [owner, path, arrival](std::shared_ptr<Material> material, int) {
+                                                    if (!material || !owner) return;
+                                                    ResourceLoader::AddLifeRef(owner, path);
+                                                    arrival(material);
+                                                });
+}
+
+void UnderCamera(const Handle<SceneObject>& object, bool resetRotation) {
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    if (!object || !system) return;
+    object->GetTransform().SetParent(system->follow3DCameraTransform, false);
+    object->GetTransform().SetLocalPosition({0, 0, 0});
+    if (resetRotation) object->GetTransform().SetLocalEulerAngles({0, 0, 0});
+}
+
+}  // namespace
+
+const std::string& BaseWeather::CloudMatBundleName() {
+    static const std::string path = PathOf("MapWeather_cloud_material", kCloudMaterialId);
+    return path;
+}
+
+Handle<SceneObject> BaseWeather::LoadEffect(std::string_view key, int defaultId) {
+    const Handle<SceneObject> object = ReadObject(PathOf(key, defaultId));
+    UnderCamera(object, true);
+    return object;
+}
+
+void BaseWeather::FadeTop(int alpha) {
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    if (system && system->fogPlane1 && system->topBrightnessTexColor) {
+        system->topBrightnessTexColor->ChangeColor(Of255(kGrey, kGrey, kGrey, alpha));
+    }
+}
+
+void BaseWeather::OnWeatherStart() {
+    m_BrightnessManager.SetBrightness(_TinyCol);
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    if (!system || !system->fogPlane1) return;
+    system->fogPlane1->SetActive(true);
+    system->SetActiveSunShine(true);
+    FadeTop(kGrey);
+}
+
+void BaseWeather::OnWeatherStop() {
+    if (vfxObject) DestroyNow(vfxObject);
+    vfxObject = nullptr;
+}
+
+void Sunny::OnWeatherStart() {
+    BaseWeather::OnWeatherStart();
+    UpdateSunshine();
+}
+
+void Sunny::UpdateSunshine() {
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    if (!system || !system->fogPlane1) return;
+    system->fogPlane1->SetActive(true);
+    FadeTop(WorldLand::CurrentLandType() == LandType::Grass ? kGrey : 30);
+}
+
+void Cloudy::OnWeatherStart() {
+    BaseWeather::OnWeatherStart();
+    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) system->SetActiveSunShine(false);
+    FadeTop(50);
+    if (!quad) {
+        quad = SceneObject::Create("CloudShadow");
+        quad->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
+        quad->SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
+        shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+        if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
+            quad->GetTransform().SetParent(system->follow3DCameraTransform, false);
+        }
+        ReadMaterial(
+            CloudMatBundleName(), quad,
+            [renderer = quad->GetComponent<MeshRenderer>(), clouds = shadow](std::shared_ptr<Material> material) {
+                if (renderer) renderer->SetSharedMaterial(material);
+                if (clouds) clouds->SetShader();
+            });
+    }
+    if (!shadow) return;
+    shadow->cloudTiling = {1, 1};
+    shadow->cloudWindSpeed = {0.5f, 0.1f};
+    shadow->shadowColor = {0, 0, 0, 0};
+    shadow->shadowIntensity = 0.4f;
+    quad->SetActive(true);
+    shadow->SetEnabled(true);
+}
+
+void Cloudy::OnWeatherStop() {
+    BaseWeather::OnWeatherStop();
+    if (!quad || !shadow) return;
+    shadow->SetEnabled(true);
+    shadow->FadeDestroyCloud();
+}
+
+OverCast::OverCast(BrightnessManager& brightness) : BaseWeather(brightness) {
+    _TinyCol = Of255(200, 200, 200, 255);
+}
+
+void OverCast::OnWeatherStart() {
+    BaseWeather::OnWeatherStart();
+    FadeTop(50);
+}
+
+FxWeather::FxWeather(BrightnessManager& brightness, std::string_view key, int defaultId, Color tint, int topAlpha)
+    : BaseWeather(brightness), m_key(key), m_defaultId(defaultId), m_topAlpha(topAlpha) {
+    _TinyCol = tint;
+}
+
+void FxWeather::OnWeatherStart() {
+    BaseWeather::OnWeatherStart();
+    // The same tint again, which only restarts the fade.
+    m_BrightnessManager.SetBrightness(_TinyCol);
+    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) system->SetActiveSunShine(false);
+    FadeTop(m_topAlpha);
+    if (!vfxObject) vfxObject = LoadEffect(m_key, m_defaultId);
+}
+
+Rain::Rain(BrightnessManager& brightness) : FxWeather(brightness, "WEATHER_RAIN_EFFECT_ID", 9296, Color::White(), 0) {
+    brightness.SetBrightness(Color::White());
+}
+
+Snow::Snow(BrightnessManager& brightness)
+    : FxWeather(brightness, "WEATHER_SNOW_EFFECT_ID", 9298, Of255(231, 231, 231, 50), 0) {}
+
+Storm::Storm(BrightnessManager& brightness)
+    : FxWeather(brightness, "WEATHER_STORM_EFFECT_ID", 9297, Of255(189, 192, 199, 50), 0) {}
+
+Blizaard::Blizaard(BrightnessManager& brightness)
+    : FxWeather(brightness, "WEATHER_SNOWSTORM_EFFECT_ID", 9299, Of255(220, 220, 220, 40), 40) {}
+
+void Blizaard::OnWeatherStart() {
+    FxWeather::OnWeatherStart();
+    // The only weather that hides the top plane; its fade target is still set.
+    if (const Handle<WeatherSystem> system = WeatherSystem::Instance(); system && system->fogPlane1) {
+        system->fogPlane1->SetActive(false);
+    }
+}
+
+SandStorm::SandStorm(BrightnessManager& brightness)
+    : FxWeather(brightness, "", 0, Color::White(), kGrey),
+      briSatConShader(Hzn::Framework::Managers::ShaderMgr::Find("Hidden/ImageGlass")) {}
+
+void SandStorm::OnWeatherStart() {
+    BaseWeather::OnWeatherStart();
+    FadeTop(kGrey);
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (!Bri && camera) {
+        Bri = camera->Owner().AddComponent<BrightnessSaturationAndContrast>();
+        Bri->briSatConShader = briSatConShader;
+        ReadMaterial(PathOf("MapWeather_sandstorm_material", kSandstormMaterialId),
+                     Handle<SceneObject>(camera->Owner()), [effect = Bri](std::shared_ptr<Material> material) {
+                         if (effect) effect->briSatConMaterial = material;
+                     });
+    }
+    if (!sands) {
+        sands = ReadObject(PathOf("MapWeather_sand_prefab", kSandId));
+        UnderCamera(sands, false);
+    }
+}
+
+void SandStorm::OnWeatherStop() {
+    BaseWeather::OnWeatherStop();
+    if (Bri) {
+        Bri->SetEnabled(false);
+        DestroyNow(Bri);
+    }
+    Bri = nullptr;
+    if (sands) DestroyNow(sands);
+    sands = nullptr;
+}
+
+}  // namespace GameFramework::Werther

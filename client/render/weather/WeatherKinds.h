@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class SceneObject;
+class Shader;
+}  // namespace Engine
+
+namespace GameFramework::Werther {
+
+class BrightnessManager;
+class BrightnessSaturationAndContrast;
+class ScreenSpaceCloudShadow;
+
+/// One showing of one world weather: made, started, stopped and dropped by the weather system. It tints the screen
+/// through the shared brightness manager, sets the overlay planes and light shafts, and may carry an effect object
+/// along with the camera.
+class BaseWeather {
+public:
+    explicit BaseWeather(BrightnessManager& brightness) : m_BrightnessManager(brightness) {}
+    virtual ~BaseWeather() = default;
+
+    virtual void OnWeatherStart();
+    virtual void OnWeatherStop();
+    virtual void OnWeatherChange() {}
+    virtual void OnForceStop() { BaseWeather::OnWeatherStop(); }
+
+    const Engine::Color& TinyCol() const { return _TinyCol; }
+    Engine::Handle<Engine::SceneObject> VfxObject() const { return vfxObject; }
+
+    /// The cloud material's full path, from the world configuration; resolved on first use.
+    static const std::string& CloudMatBundleName();
+
+protected:
+    /// Reads the object of the resource id under a configuration key, under the node that follows the camera.
+    static Engine::Handle<Engine::SceneObject> LoadEffect(std::string_view key, int defaultId);
+    /// Fades the top overlay plane, when there is one, to a grey of that alpha (of 255).
+    static void FadeTop(int alpha);
+
+    BrightnessManager& m_BrightnessManager;
+    Engine::Color _TinyCol = Engine::Color::White();
+    Engine::Handle<Engine::SceneObject> vfxObject;
+};
+
+class Sunny : public BaseWeather {
+public:
+    using BaseWeather::BaseWeather;
+    void OnWeatherStart() override;
+    /// The top plane, lighter on sand and ice.
+    void UpdateSunshine();
+};
+
+class Cloudy : public BaseWeather {
+public:
+    using BaseWeather::BaseWeather;
+    void OnWeatherStart() override;
+    void OnWeatherStop() override;
+
+private:
+    Engine::Handle<Engine::SceneObject> quad;
+    Engine::Handle<ScreenSpaceCloudShadow> shadow;
+};
+
+class OverCast : public BaseWeather {
+public:
+    explicit OverCast(BrightnessManager& brightness);
+    void OnWeatherStart() override;
+};
+
+/// A weather with an effect object behind a configured resource id.
+class FxWeather : public BaseWeather {
+public:
+    FxWeather(BrightnessManager& brightness, std::string_view key, int defaultId, Engine::Color tint, int topAlpha);
+    void OnWeatherStart() override;
+
+private:
+    std::string m_key;
+    int m_defaultId;
+    int m_topAlpha;
+};
+
+class Rain : public FxWeather {
+public:
+    explicit Rain(BrightnessManager& brightness);
+};
+
+class Snow : public FxWeather {
+public:
+    explicit Snow(BrightnessManager& brightness);
+};
+
+class Storm : public FxWeather {
+public:
+    explicit Storm(BrightnessManager& brightness);
+};
+
+class Blizaard : public FxWeather {
+public:
+    explicit Blizaard(BrightnessManager& brightness);
+    void OnWeatherStart() override;
+};
+
+class SandStorm : public FxWeather {
+public:
+    explicit SandStorm(BrightnessManager& brightness);
+    void OnWeatherStart() override;
+    void OnWeatherStop() override;
+
+private:
+    Engine::Handle<Engine::SceneObject> sands;
+    Engine::Handle<BrightnessSaturationAndContrast> Bri;
+    std::shared_ptr<Engine::Shader> briSatConShader;
+};
+
+}  // namespace GameFramework::Werther

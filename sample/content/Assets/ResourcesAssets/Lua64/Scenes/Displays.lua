@@ -1,0 +1,55 @@
+-- Displays that lie over whatever scene is shown: the player's lord, and the camp.
+
+Displays = { lord = nil, campReady = false }
+
+local Loader = Hzn.Framework.Managers.ResourceLoader
+local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
+local LORD = "Prefabs/Character/Commander/Hero_Queen"
+local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg", "Prefabs/Character/Commander/Hero_Knight" }
+local MODEL_LOADED_FINISHED = 37
+
+function Displays.OpenLord()
+    Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
+        local light = display.transform:Find("light").gameObject
+        local lord = LuaHelper.InitLordShowBg(display, display, light)
+        Loader.ReadPrefabSyncForLua(nil, LORD, function(model)
+            model.transform:SetParent(display.transform:Find("Stand"), false)
+            LuaHelper.SetShowCharacter(lord, model, true, true)
+            LuaHelper.EnableLordCamera(lord, true)
+            Displays.lord = { show = lord, display = display, model = model }
+        end)
+    end)
+end
+
+function Displays.CloseLord()
+    local lord = Displays.lord
+    if not lord then
+        return
+    end
+    LuaHelper.ClearCharacter(lord.show)
+    LuaHelper.DisposeLordShow(lord.show)
+    Engine.SceneObject.Destroy(lord.display)
+    Displays.lord = nil
+end
+
+--- With `stop`, the camp is abandoned while it loads, and whatever arrives is taken down at once.
+function Displays.OpenCamp(stop)
+    Displays.campReady = false
+    LuaHelper.ShowCamp(CAMP[1], CAMP[2], CAMP[3])
+    if stop then
+        LuaHelper.SetCampShowLoadStop(true)
+    end
+end
+
+GameEvent.On(MODEL_LOADED_FINISHED, function()
+    Displays.campReady = true
+end)
+
+--- The camp belongs to the window that showed it; closing that takes the display down, and the next opens afresh.
+function Displays.CloseCamp()
+    local camp = Engine.SceneObject.Find("CampShow")
+    if camp then
+        Engine.SceneObject.Destroy(camp)
+    end
+    Displays.campReady = false
+end

@@ -1,0 +1,20 @@
+-- The ten-fold draw. The client plays the set's timeline; the rules hear early, before its end, that the prizes may show.
+
+Draw = { due = false, skipped = nil }
+
+local EARLY = 1
+
+function Draw.Play()
+    Draw.due, Draw.skipped = false, nil
+    LuaHelper.TheTenLuckCameraActive(true)
+    LuaHelper.TheTenLuckPlayTimeLine(function(skipped)
+        Draw.due, Draw.skipped = true, skipped
+    end, EARLY)
+end
+
+function Draw.Skip()
+    LuaHelper.TheTenLuckSkipTimeLine(true)
+end
+
+-- The player starts the draw once the set stands; the scene has nothing to play before that.
+Scenes.Add { name = "draw", title = "抽奖", type = 8 }

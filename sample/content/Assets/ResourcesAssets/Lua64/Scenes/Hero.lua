@@ -1,0 +1,44 @@
+-- The hero display. The client stages the hero; the rules choose who, frame them and say when a drag turns them.
+
+Hero = { shown = nil, loaded = false }
+
+local KNIGHT = 200001
+-- Thousandths of a degree per pixel of drag.
+HostLuaHelper.variables = HostLuaHelper.variables or {}
+HostLuaHelper.variables.commander_rotate = 400
+
+-- Camera and look point of the centre and the side framing, and the field of view.
+local FRAMING = {
+    pcy = 0.09, ly = 0.42, pd = 1.7,
+    centreCamera = Vector3.New(0, 1.15, 3.6), centreLook = Vector3.New(0, 1.1, 0),
+    sideCamera = Vector3.New(1.2, 1.15, 3.6), sideLook = Vector3.New(-0.7, 1.1, 0),
+    fieldOfView = 40,
+}
+
+function Hero.Show(id)
+    Hero.shown, Hero.loaded = id, false
+    LuaHelper.SetCharacterShow(id, true)
+end
+
+Scenes.Add {
+    name = "hero", title = "英雄", type = 5,
+    Enter = function()
+        LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_hall", "#c8c0b4", Vector3.New(45, 150, 0))
+        Hero.Show(Hero.shown or KNIGHT)
+    end,
+}
+
+GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()
+    if Hero.loaded then
+        return
+    end
+    Hero.loaded = true
+    local c = FRAMING
+    LuaHelper.SetScalceConfig(c.pcy, c.ly, c.pd, c.centreCamera, c.centreLook, c.sideCamera, c.sideLook, c.fieldOfView)
+    LuaHelper.OnInitCameraPos(true)
+end)
+
+-- A finger on the stage turns the hero from where it came down.
+GameEvent.On("C_COMMANDER_TOUCH_BEGIN_ROTATE", function(position)
+    LuaHelper.SetCharacterRotatePosition(position)
+end)

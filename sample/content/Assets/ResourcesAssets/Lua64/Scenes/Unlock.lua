@@ -1,0 +1,19 @@
+-- The hero unlock: the client plays the hero's unlock timeline once the hero stands in it.
+
+Unlock = { placed = false }
+
+local KNIGHT, KNIGHT_TIMELINE = 200001, 400401
+
+Scenes.Add {
+    name = "unlock", title = "解锁", type = 7,
+    InitData = function()
+        Unlock.placed = false
+        LuaHelper.SetUnLockCharacterShow(KNIGHT, KNIGHT_TIMELINE)
+    end,
+}
+
+GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()
+    if Scenes.next and Scenes.next.name == "unlock" or Scenes.current and Scenes.current.name == "unlock" then
+        Unlock.placed = true
+    end
+end)

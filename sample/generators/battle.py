@@ -1,0 +1,74 @@
+"""A battle ground: a ford between two banks, described for the client to assemble, with its lightmap and cameras."""
+
+from kit import gltf, png, scenery
+from kit import palette as p
+from kit.mesh import box, plane
+
+SCENE = "Ford"
+FOLDER = f"Battle/{SCENE}/"
+MODELS = "Prefabs/Model/Battle/"
+LIGHTMAP = f"{SCENE}_light0"
+# The battle cameras leave the interface, layer 5, to its own camera.
+EVERYTHING_BUT_UI = -1 & ~(1 << 5)
+
+
+def lightmap():
+    """Warm light on the banks, fading into shade towards the far edge. A texel of 0.5 leaves the light as it is."""
+    size = 32
+    picture = png.Picture(size, size)
+    for row in range(size):
+        for column in range(size):
+            light = 0.62 - 0.18 * row / size
+            picture.pixels[row * size + column] = (light, light * 0.96, light * 0.88, 1)
+    return picture.encode()
+
+
+def place(position, rotation=(0, 0, 0), scale=(1, 1, 1)):
+    return {"position": list(position), "rotation": list(rotation), "scale": list(scale), "local": True}
+
+
+def item(source, path, at, child=None, **settings):
+    fields = [source, path, ""] + ([str(child)] if child is not None else [])
+    return {"objNamePath": "|".join(fields), "isActiveSelf": True, "itemTransInfo": place(at, **settings)}
+
+
+def camera(path, tag, position, rotation, field_of_view):
+    return {"nodePath": path, "tag": tag, "position": list(position), "rotation": list(rotation), "cullingMask": EVERYTHING_BUT_UI,
+            "fieldOfView": field_of_view, "clippingPlanes": [0.3, 200], "viewportXYZW": [0, 0, 1, 1],
+            "backgroundColor": [0.56, 0.76, 0.92, 1]}
+
+
+def generate(out):
+    # The path of a thrown object over its flight: up and back down, steepest at the ends.
+    out.write("Prefabs/Effect/Battle/throw_arc.asset",
+              {"class": "BattleEffectCurve", "curve": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]})
+    banks = box(30, 0.6, 9, p.GRASS).moved(0, -0.6, -7) + box(30, 0.6, 9, p.MEADOW).moved(0, -0.6, 7)
+    out.write(f"{MODELS}ford_banks.glb", gltf.encode(banks))
+    out.write(f"{MODELS}ford_water.glb", gltf.encode(plane(30, 6, p.WATER).moved(y=-0.45)))
+    out.write(f"{MODELS}ford_oak.glb", gltf.encode(scenery.oak(3)))
+    out.write(f"{MODELS}ford_rock.glb", gltf.encode(scenery.rock(5)))
+    for name in ("ford_banks", "ford_water", "ford_oak", "ford_rock"):
+        out.write(f"{MODELS}{name}.prefab", {"template": f"./{name}.glb"})
+    out.write(f"{FOLDER}{LIGHTMAP}.png", lightmap())
+    trees = [item(f"{MODELS}ford_oak.prefab", f"[Root]/_empty_node_Trees/oak{n}", (x, 0, z), scale=(s, s, s))
+             for n, (x, z, s) in enumerate([(-9, 8, 1.3), (-4, 10, 1.1), (6, 9, 1.4), (11, 7, 1.2), (-12, -9, 1.2), (9, -10, 1.3)])]
+    rocks = [item(f"{MODELS}ford_rock.prefab", f"[Root]/_empty_node_Rocks/rock{n}", (x, -0.4, z))
+             for n, (x, z) in enumerate([(-2, 1.5), (3, -1.2), (7, 2.2)])]
+    root = [item(f"{MODELS}ford_banks.prefab", "[Root]/banks", (0, 0, 0)),
+            item(f"{MODELS}ford_water.prefab", "[Root]/water", (0, 0, 0)), *trees, *rocks,
+            item("@@Cube@@", "[Root]/standard", (0, 0.5, 6), child=-1, scale=(0.3, 1.5, 0.3))]
+    points = [item("", f"[Art]/point/{name}", at, child=-1) for name, at in (("left", (-4, 0, -4)), ("right", (4, 0, 4)))]
+    out.write(f"{FOLDER}{SCENE}.record", {
+        "record": "SceneDataSettings",
+        "sceneName": SCENE,
+        "globalLighting": {"ambient": "#8a96a8", "fog": {"color": "#c8d8e4", "mode": "linear", "start": 18, "end": 70},
+                           "lightmaps": []},
+        "lightmapData": {"mode": 0, "lightmap": {"0": LIGHTMAP}},
+        "nodeData": {
+            "[Root]": {"objs": root, "lightmapData": [{"arrayIndex": 0, "lightmapIndex": 0, "lightmapScaleOffsetX": 1,
+                                                       "lightmapScaleOffsetY": 1}]},
+            "[Art]/point": {"objs": points},
+        },
+        "mainCameraData": camera("[Camera]/MainCamera_1", "MainCamera", (0, 9, -15), (30, 0, 0), 40),
+        "listSubCameraData": [camera("[Camera]/Camera_CloseUpShot", "BattleShot", (0, 2, -4), (10, 0, 0), 35)],
+    })

@@ -1,0 +1,173 @@
+"""The hero display: a stage with its camera, lights and backdrops, and two heroes who walk in and idle on it."""
+
+from kit import figures as f
+from kit import gltf
+from kit import palette as p
+from kit.mesh import box, cylinder, lathe
+from kit.rig import Clip
+
+SHOW = "Prefabs/Scene/Show/"
+HEROES = "Prefabs/Character/Commander/"
+NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
+# The show cameras leave the interface, layer 5, to its own camera.
+EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
+
+LOOK_AROUND = Clip("Idle1", 2.6, f.look_around)
+# The cheer raises a banner, which a clip event puts into the free hand and takes away again.
+CHEER = Clip("Specialidle", 2.0, f.cheer, loop=False,
+             events=((0.25, "AttachObject", "ON$0$Bip001 L Hand"), (1.8, "AttachObject", "OFF$0")))
+FLOURISH = Clip("Idle2", 1.6, f.attack, loop=False)
+# Walk comes first, so that a hero starts by walking in.
+CLIPS = (f.WALK, f.IDLE, LOOK_AROUND, CHEER, FLOURISH)
+
+
+def controller(model):
+    clip = lambda name: f"./{model}.glb#{name}"
+    back = [{"to": "Idle", "when": ["Idle"], "fade": 0.25}]
+    return {"states": [
+        {"name": "Walk", "clip": clip("Walk"), "transitions": [{"to": "Idle", "exitTime": 2.0, "fade": 0.3}]},
+        {"name": "Idle", "clip": clip("Idle"), "transitions": [
+            {"to": "Idle1", "when": ["Idle1"], "fade": 0.25},
+            {"to": "Specialidle", "when": ["Specialidle"], "fade": 0.25},
+            {"to": "Idle2", "when": ["Idle2"], "fade": 0.25}]},
+        {"name": "Idle1", "clip": clip("Idle1"), "transitions": back},
+        {"name": "Specialidle", "clip": clip("Specialidle"), "transitions": back},
+        {"name": "Idle2", "clip": clip("Idle2"), "transitions": back}]}
+
+
+def banner(cloth):
+    pole = cylinder(0.02, 1.1, p.WOOD, 5).moved(y=-0.3)
+    flag = box(0.02, 0.34, 0.44, cloth).moved(0, 0.6, 0.22)
+    return pole + flag + lathe([(0.035, 0.8), (0, 0.86)], p.GOLD, 5)
+
+
+def hero(out, name, mesh, cloth):
+    out.write(f"{HEROES}{name}.glb", f.model(mesh, CLIPS).encode())
+    out.write(f"{HEROES}{name}.controller", controller(name))
+    out.write(f"{HEROES}{name}_banner.glb", gltf.encode(banner(cloth)))
+    neck = {"firstTransform": NECK_CHAIN, "lastTransform": NECK_CHAIN + "/Bip001 Head",
+            "maxBendingAngle": [-60, 60, -30, 30], "responsiveness": 3}
+    out.write(f"{HEROES}{name}.prefab", {
+        "components": {"AnimatorHeadLookAtCtrl": {"enableLookAt": True, "segments": [neck], "blendAnimationLength": 1.5}},
+        "children": [
+            {"name": "lookpoint", "position": [0, 1.1, 0]},
+            {"name": "body", "template": f"./{name}.glb",
+             "components": {"Animator": {"controller": f"./{name}.controller"},
+                            "CharacterAction": {"m_AttachObjects": ["body/Banner"]}},
+             "overrides": {"Bip001": {"children": [{"name": "Bip001 Footsteps", "position": [0, -0.8, 0]}]}},
+             "children": [{"name": "Banner", "template": f"./{name}_banner.glb", "active": False}]}]})
+
+
+def stage(out):
+    floor = cylinder(1.6, 0.12, p.STONE, 12) + cylinder(1.75, 0.06, p.GOLD, 12)
+    hall = box(9, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(9, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
+    for x in (-3, 3):
+        hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
+    hall += box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
+    field = box(9, 5, 0.3, p.SKY).moved(0, 0, -3) + box(9, 0.8, 6, p.MEADOW).moved(0, -0.75, 0)
+    out.write(f"{SHOW}Show_floor.glb", gltf.encode(floor))
+    out.write(f"{SHOW}bg_hall.glb", gltf.encode(hall))
+    out.write(f"{SHOW}bg_field.glb", gltf.encode(field))
+    out.write(f"{SHOW}bg_field.prefab", {"template": "./bg_field.glb"})
+    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                         "backgroundColor": p.css(p.NAVY), "depth": 5}}
+    out.write(f"{SHOW}Show_2D.prefab", {"children": [
+        {"name": "ShowCamera", "position": [0, 1.15, 3.6], "rotation": [4, 180, 0], "components": camera},
+        {"name": "roundPoint", "position": [0, 1, 0]},
+        {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
+        {"name": "Floor", "template": "./Show_floor.glb"},
+        {"name": "Target"},
+        {"name": "light", "children": [
+            {"name": "Directional light", "rotation": [45, 150, 0],
+             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1}}},
+            {"name": "Point light", "position": [1.5, 2.5, 2],
+             "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]}]})
+
+
+def ten_draw(out):
+    """The ten-fold draw: a chest that bursts open under a sweep of three shots."""
+    folder = "Prefabs/Scene/Lucky/"
+    chest = box(1.2, 0.7, 0.8, p.TIMBER) + box(1.26, 0.08, 0.86, p.GOLD).moved(y=0.35) + box(0.2, 0.25, 0.05, p.GOLD).moved(0, 0.35, 0.42)
+    lid = box(1.2, 0.3, 0.8, p.WOOD, top=(0.9, 0.6)).moved(y=0.7)
+    glow = cylinder(0.9, 0.04, p.SUNLIGHT, 12).moved(y=-0.02) + cylinder(1.6, 0.02, p.GOLD, 16).moved(y=-0.05)
+    out.write(f"{folder}lucky_chest.glb", gltf.encode(chest + lid + glow))
+    out.write(f"{folder}lucky_timeline.timeline", {"duration": 4, "tracks": [
+        {"class": "ShotTrack", "target": "zebgl_lucky_scene/Camera", "clips": [
+            {"start": 0, "duration": 1.5, "camera": "zebgl_lucky_scene/Far"},
+            {"start": 1.5, "duration": 1.5, "blend": 1.2, "camera": "zebgl_lucky_scene/Near"},
+            {"start": 3, "duration": 1, "blend": 0.8, "camera": "zebgl_lucky_scene/Above"}]}]})
+    shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
+                                   "components": {"VirtualCamera": {"fieldOfView": 40, "farClip": 100}}}
+    camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 100, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                         "backgroundColor": p.css(p.INK), "depth": 6}, "CameraBrain": {}}
+    out.write(f"{folder}lucky_timeline.prefab", {
+        "components": {"Director": {"timeline": "./lucky_timeline.timeline", "playOnActivation": False,
+                                    "wrapMode": "Hold"}},
+        "children": [{"name": "zebgl_lucky_scene", "children": [
+            {"name": "Camera", "position": [0, 1.6, -5], "rotation": [10, 0, 0], "components": camera},
+            {"name": "Chest", "template": "./lucky_chest.glb", "rotation": [0, 180, 0]},
+            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
+            shot("Above", [0, 3.2, -1.6], [60, 0, 0]),
+            {"name": "Light", "rotation": [50, 30, 0],
+             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}}]}]})
+
+
+def unlock(out):
+    """The unlock stage, and a timeline for the knight that swings the camera round while he walks in."""
+    out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"children": [
+        {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
+         "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                                   "backgroundColor": p.css(p.INK), "depth": 5}}},
+        {"name": "Floor", "template": f"{SHOW}Show_floor.glb"},
+        {"name": "Target"},
+        {"name": "light", "children": [{"name": "Directional light", "rotation": [40, 200, 0],
+                                        "components": {"Light": {"type": "Directional", "intensity": 1.2}}}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_shell.timeline", {"duration": 3, "tracks": [
+        {"class": "MotionTrack", "target": "commander/target/Unlock_Knight_high_in/body",
+         "clips": [{"start": 0, "duration": 3, "animation": f"{HEROES}Hero_Knight.glb#Walk"}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_shell.prefab", {"children": [
+        {"name": "commander", "components": {"Director": {"timeline": "./Unlock_Knight_shell.timeline",
+                                                          "wrapMode": "Hold"}},
+         "children": [{"name": "target"}]}]})
+    out.write("Prefabs/Timeline/Unlock_Knight_high_in.prefab", {"template": f"{HEROES}Hero_Knight.prefab"})
+    out.write("Config/Config_Pack/UnlockCharacterSettings.record", {
+        "record": "CharacterShowSceneInfo",
+        "lighting": {"ambient": "#6a6e80", "lightmaps": []}})
+
+
+def displays(out):
+    """The lord's display, which the scripts lay over any scene, and the camp display's three parts."""
+    camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Depth", "depth": 8, "cullingMask": EVERYTHING_BUT_UI}}
+    out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
+        {"name": "ShowCamera", "position": [0, 1.1, 4.5], "rotation": [2, 180, 0], "components": camera},
+        {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "scale": [0.6, 1, 0.6]},
+        {"name": "Stand"},
+        {"name": "light", "children": [
+            {"name": "Directional light", "rotation": [40, 160, 0], "components": {"Light": {"type": "Directional"}}},
+            {"name": "Point light", "position": [1, 2, 2], "components": {"Light": {"type": "Point", "range": 5}}}]}]})
+    camp = "Prefabs/Scene/Camp/"
+    tent = lathe([(1.2, 0), (0.2, 1.6), (0, 1.7)], p.PARCHMENT, 6) + cylinder(0.05, 2.1, p.WOOD, 4)
+    ground = box(14, 0.2, 10, p.EARTH).moved(y=-0.2)
+    out.write(f"{camp}camp_bg.glb", gltf.encode(ground + tent.moved(-3, 0, -2) + tent.scaled(0.8).moved(2.5, 0, -3)))
+    out.write(f"{camp}camp_bg.prefab", {"template": "./camp_bg.glb",
+                                        "components": {"AnimationPlayer": {"clips": [f"./camp_sway.anim"], "playOnActivation": True}}})
+    out.write(f"{camp}camp_sway.anim", {"loop": True, "tracks": [
+        {"property": "euler", "interpolation": "Smooth", "keys": [[0, [0, -2, 0]], [2, [0, 2, 0]], [4, [0, -2, 0]]]}]})
+    # The root stands at the origin, so its parts keep well below whatever scene it is shown over.
+    out.write(f"{camp}CampShow_root.prefab", {"children": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, -197.6, 7], "rotation": [12, 180, 0],
+         "components": {"Camera": {"fieldOfView": 40, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                                   "backgroundColor": p.css(p.SKY), "depth": 9}}},
+        {"name": "bg", "position": [0, -200, 0]}, {"name": "Target", "position": [0, -200, 1]},
+        {"name": "Sun", "rotation": [45, 150, 0], "components": {"Light": {"type": "Directional"}}}]})
+
+
+def generate(out):
+    stage(out)
+    ten_draw(out)
+    unlock(out)
+    displays(out)
+    knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
+    queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN) + f.crown() + f.spear() + f.cape(p.AZURE)
+    hero(out, "Hero_Knight", knight, p.CRIMSON)
+    hero(out, "Hero_Queen", queen, p.AZURE)

@@ -1,0 +1,38 @@
+// The pictures of a particle crowd. _EmissionColor lights them, so that mid grey leaves them as drawn, and _MaskColor
+// tints them towards a camp's colour by its alpha.
+#pragma shader "Scenery/CrowdSprite"
+#pragma queue Transparent
+#pragma tag RenderType Transparent
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture white
+#pragma property _EmissionColor color 0.5 0.5 0.5 1
+#pragma property _MaskColor color 1 1 1 0
+
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma depth-write off
+#pragma cull off
+#include "engine/Albedo.glsl"
+
+#ifdef VERTEX
+
+void main()
+{
+    PassAlbedo();
+    gl_Position = WorldToClip(ObjectToWorld(a_Position));
+}
+
+#else
+
+uniform vec4 _EmissionColor;
+uniform vec4 _MaskColor;
+
+void main()
+{
+    vec4 albedo = Albedo();
+    albedo.rgb *= 2.0 * _EmissionColor.rgb;
+    albedo.rgb = mix(albedo.rgb, albedo.rgb * _MaskColor.rgb, _MaskColor.a);
+    o_Color = albedo;
+}
+
+#endif

@@ -1,0 +1,72 @@
+// The city's sky dome in its own colours, tinted by the time of day and the weather; by night with a moon where the
+// sun/moon light shines from and a field of twinkling stars.
+#pragma shader "City/Sky"
+#pragma queue Background
+#pragma tag RenderType Background
+#pragma property _Color color 1 1 1 1
+
+#pragma pass
+#pragma depth-write off
+#include "engine/Common.glsl"
+
+VARYING vec3 v_Color;
+VARYING vec3 v_Direction;
+
+#ifdef VERTEX
+void main()
+{
+    v_Color = a_Color.rgb;
+    vec3 world = ObjectToWorld(a_Position);
+    v_Direction = world - u_CameraPosition.xyz;
+    gl_Position = WorldToClip(world);
+}
+#else
+uniform vec4 _Color;
+uniform vec4 _SkyTint;
+uniform float _DayNightValue;
+uniform vec4 _SMPos;
+uniform vec4 _SMSize;
+uniform vec4 _SMDiskColor;
+uniform float _SMDiskIntensity;
+uniform vec4 _SunMoonOffest; // degrees: turned about the vertical, then lowered
+uniform vec4 _StarColor;
+uniform float _StarIntensity;
+uniform mat4 _NoiseMatrix;
+
+float Hash(vec3 at)
+{
+    return fract(sin(dot(at, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
+
+void main()
+{
+    vec3 color = v_Color * _Color.rgb;
+#ifdef WV_CITY_WEATHER
+    vec3 direction = normalize(v_Direction);
+    float day = clamp(_DayNightValue, 0.0, 1.0);
+    vec3 nightSky = mix(vec3(0.02, 0.03, 0.09), vec3(0.07, 0.1, 0.22), clamp(direction.y * 0.5 + 0.5, 0.0, 1.0));
+    color = mix(nightSky, color * mix(vec3(1.0), _SkyTint.rgb, 0.6), day);
+#ifndef NO_STARS
+    // Stars: a grid on the sphere of directions, each cell with one star that twinkles by the noise rotation.
+    vec3 cell = floor(direction * 90.0);
+    float star = step(0.985, Hash(cell));
+    float twinkle = 0.5 + 0.5 * sin(dot(cell, (_NoiseMatrix * vec4(1.0, 2.0, 3.0, 0.0)).xyz) * 0.1);
+    vec3 inCell = fract(direction * 90.0) - 0.5;
+    float point = smoothstep(0.35, 0.0, length(inCell));
+    color += (_StarColor.rgb + 0.8) * star * point * twinkle * max(_StarIntensity, 0.5) * (1.0 - day) *
+             smoothstep(0.0, 0.15, direction.y);
+    // The disc of the sun by day or the moon by night, where the light comes from.
+    float yaw = radians(_SunMoonOffest.x), lower = radians(_SunMoonOffest.y);
+    vec3 light = normalize(_SMPos.xyz + vec3(0.0, 0.0001, 0.0));
+    vec3 turned = vec3(light.x * cos(yaw) + light.z * sin(yaw), light.y, light.z * cos(yaw) - light.x * sin(yaw));
+    float height = clamp(asin(clamp(turned.y, -1.0, 1.0)) + lower, -1.5, 1.5);
+    vec3 towards = normalize(vec3(normalize(turned.xz + vec2(0.0001)) * cos(height), sin(height)).xzy);
+    float size = 0.015 * max(_SMSize.x, 1.0) / 4.0 + 0.02;
+    float disc = smoothstep(size, size * 0.8, acos(clamp(dot(direction, towards), -1.0, 1.0)));
+    float halo = pow(max(dot(direction, towards), 0.0), 64.0) * 0.35;
+    color += _SMDiskColor.rgb * (disc + halo) * mix(1.4, 0.6, day) * max(_SMDiskIntensity, 0.3) * (1.0 - day * 0.7);
+#endif
+#endif
+    o_Color = vec4(color, 1.0);
+}
+#endif

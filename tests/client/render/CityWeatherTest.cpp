@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/tools/Util.h"
+#include "client/render/weather/FogParameterControl.h"
+#include "client/render/weather/RainForCity.h"
+#include "client/render/weather/TAWeatherData.h"
+#include "engine/base/Random.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Shader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Preferences.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+class CityWeather : public testing::Test {
+protected:
+    CityWeather() {
+        Preferences::DeleteAll();
+        weather->city_rain_rate = 30;
+        weather->city_snow_rate = 20;
+        weather->city_rain_duration = 5;
+        weather->city_snow_duration = 5;
+        sunny->dayColor = Color(1, 1, 1);
+        sunny->nightColor = Color(0, 0, 0.5f);
+        rain->dayColor = Color(0.5f, 0.5f, 0.5f);
+        rain->nightColor = Color(0, 0, 0);
+        weather->sunnyData = sunny;
+        weather->rainData = rain;
+        weather->snowData = rain;
+    }
+    ~CityWeather() override {
+        Random::SetSource(nullptr);
+        Preferences::DeleteAll();
+        Scene::Reset();
+    }
+
+    void Roll(int roll) {
+        Random::SetSource([roll] { return (roll + 0.5) / 100.0; });
+    }
+
+    std::shared_ptr<TAWeatherData> sunny = std::make_shared<TAWeatherData>();
+    std::shared_ptr<TAWeatherData> rain = std::make_shared<TAWeatherData>();
+    Handle<FogParameterControl> weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+};
+
+TEST_F(CityWeather, RollsIncludeTheirBoundsAndAreStored) {
+    const struct {
+        int rainRate, roll;
+        WeatherType wanted;
+    } cases[] = {{30, 30, WeatherType::Rain},    {30, 31, WeatherType::Snow}, {30, 50, WeatherType::Snow},
+                 {30, 51, WeatherType::Nothing}, {0, 0, WeatherType::Rain},   {0, 1, WeatherType::Snow}};
+    weather->city_rain_duration = weather->city_snow_duration = 0;  // nothing stored lasts
+    for (const auto& each : cases) {
+        weather->city_rain_rate = each.rainRate;
+        Roll(each.roll);
+        weather->ChangeWeather();
+        EXPECT_EQ(weather->wType, each.wanted) << each.rainRate << " " << each.roll;
+    }
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Snow");
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherStartKey), std::to_string(Util::GetTotalHours()));
+    EXPECT_TRUE(weather->dayNightTimeEnable);
+}
+
+TEST_F(CityWeather, StoredRainLastsItsHoursAndABrokenHourHasRunOut) {
+    const std::int64_t now = Util::GetTotalHours();
+    Roll(99);
+    Preferences::SetString(FogParameterControl::kWeatherKey, "Rain");
+    Preferences::SetString(FogParameterControl::kWeatherStartKey, std::to_string(now - 4));
+    weather->ChangeWeather();
+    EXPECT_EQ(weather->wType, WeatherType::Rain);
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherStartKey), std::to_string(now - 4)) << "unwritten";
+
+    Preferences::SetString(FogParameterControl::kWeatherStartKey, std::to_string(now - 5));
+    weather->ChangeWeather();
+    EXPECT_EQ(weather->wType, WeatherType::Nothing);
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Nothing");
+
+    for (const char* broken : {"", "12x", "soon"}) {
+        Preferences::SetString(FogParameterControl::kWeatherKey, "Snow");
+        Preferences::SetString(FogParameterControl::kWeatherStartKey, broken);
+        weather->ChangeWeather();
+        EXPECT_EQ(weather->wType, WeatherType::Nothing) << broken;
+    }
+}
+
+TEST_F(CityWeather, TheLocalHourPicksThePlaceInTheDay) {
+    const std::pair<int, float> cases[] = {{6, 0},    {7, 10},   {12, 20},  {17, 20},
+                                           {18, 200}, {19, 210}, {23, 220}, {3, 220}};
+    for (const auto& [hour, seconds] : cases) EXPECT_EQ(FogParameterControl::DayNightStart(hour), seconds) << hour;
+}
+
+TEST_F(CityWeather, DayAndNightHalvesGiveTheStrength) {
+    const struct {
+        float v, strength;
+        bool day;
+    } cases[] = {{0.25f, 0.5f, true}, {0.75f, 1, true}, {1.25f, 0.5f, false}, {1.9f, 0, false}};
+    for (const auto& each : cases) {
+        float strength = -1, euler = -1;
+        bool day = !each.day;
+        ASSERT_TRUE(weather->DayNightStrength(each.v, strength, day, euler));
+        EXPECT_FLOAT_EQ(strength, each.strength) << each.v;
+        EXPECT_EQ(day, each.day) << each.v;
+    }
+    float strength = 0.3f, euler = 0;
+    bool day = true;
+    EXPECT_FALSE(weather->DayNightStrength(2.2f, strength, day, euler));
+    EXPECT_EQ(strength, 0.3f);
+}
+
+TEST_F(CityWeather, TheBlendMixesDayNightAndTheWeatherRecordOverTheClearOne) {
+    weather->changeWeatherByType(WeatherType::Rain, 0.25f);  // half day
+    weather->currentWeatherData = rain;
+    weather->targetWeatherData = sunny;
+    const struct {
+        WeatherType type;
+        float value;
+        Color sky;
+    } cases[] = {
+        {WeatherType::Rain, 0, Color(0.5f, 0.5f, 0.75f)},       // the clear record alone
+        {WeatherType::Rain, 1.5f, Color(0.25f, 0.25f, 0.25f)},  // counts as 1: the rain record alone
+        {WeatherType::Rain, 0.5f, Color(0.375f, 0.375f, 0.5f)},
+    };
+    for (const auto& each : cases) {
+        weather->SetFogParams(each.type, each.value);
+        const Color sky = Shader::Globals().GetColor("_SkyTint");
+        EXPECT_NEAR(sky.r, each.sky.r, 1e-5f) << each.value;
+        EXPECT_NEAR(sky.b, each.sky.b, 1e-5f) << each.value;
+    }
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 0.5f);
+
+    weather->controlWind = false;
+    weather->windFactor = 3;
+    weather->SetFogParams(WeatherType::Snow, 1);
+    EXPECT_EQ(Shader::Globals().GetFloat("_TreeMoveFactor"), 3);
+
+    weather->currentWeatherData = nullptr;
+    Shader::Globals().SetFloat("_DayNightValue", 7);
+    weather->SetFogParams(WeatherType::Nothing, 0);
+    EXPECT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 7) << "nothing without both records";
+}
+
+TEST_F(CityWeather, TheSunLightTurnsWithTheDayAndTheKeywordsFollowTheWeather) {
+    const auto sun = SceneObject::Create("sun")->AddComponent<Light>();
+    weather->seaskyLight = sun;
+    sunny->nightLightRotation = {10, 0, 0};
+    sunny->dayLightRotation = {50, 0, 0};
+    weather->changeWeatherByType(WeatherType::Nothing, 0.5f);
+    Scene::Step(0.1);
+    EXPECT_NEAR(sun->GetTransform().EulerAngles().x, 30, 1e-3f) << "halfway through the day half";
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_EnableRain"));
+    weather->changeWeatherByType(WeatherType::Snow, 1.5f);
+    Scene::Step(0.1);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_EnableSnow"));
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_SnowStr"), weather->_TimeLineSnowStr);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 0) << "1.5 ends the night's fall: full night";
+    Destroy(Handle<SceneObject>(weather->Owner()));
+    Scene::Step(0.1);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_EnableSnow"));
+    EXPECT_FALSE(Shader::IsKeywordEnabled("WV_CITY_WEATHER"));
+}
+
+TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
+    const Handle<SceneObject> effect = SceneObject::Create("effect");
+    const Handle<Transform> moving = SceneObject::Create("rain", effect->GetTransform())->GetTransform();
+    const auto placement = effect->AddComponent<RainForCity>();
+    placement->Init(WeatherType::Rain);
+    EXPECT_TRUE(placement->Enabled());
+    EXPECT_EQ(placement->EffectInfo().effectT, moving);
+    placement->Freeze({1, 2, 3}, {0, 90, 0});
+    Scene::Step(0.1);
+    EXPECT_EQ(moving->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_FALSE(placement->IsFree());
+
+    const auto snowless = SceneObject::Create("other")->AddComponent<RainForCity>();
+    snowless->Init(WeatherType::Nothing);  // looks for "snow_01"
+    EXPECT_FALSE(snowless->Enabled());
+}
+
+}  // namespace
+}  // namespace GameFramework

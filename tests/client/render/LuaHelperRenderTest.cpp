@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/framework/scriptapi/LuaHelperRender.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedRenderer.h"
+#include "engine/motion/Skeleton2D.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/client/TestClient.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+namespace LuaHelper = Tool::LuaHelper;
+
+class LuaHelperRenderTest : public testing::Test {
+protected:
+    LuaHelperRenderTest() { client.EnterGame(); }
+
+    static Handle<SceneObject> WithRenderer(bool skinned) {
+        const auto object = SceneObject::Create("object");
+        const auto child = SceneObject::Create("child", object->GetTransform());
+        Handle<Renderer> renderer;
+        if (skinned) {
+            renderer = child->AddComponent<SkinnedRenderer>();
+        } else {
+            renderer = child->AddComponent<MeshRenderer>();
+        }
+        renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+        return object;
+    }
+
+    Testing::TestClient client;
+};
+
+TEST_F(LuaHelperRenderTest, ShaderValuesReachOnlyAFirstMeshRenderer) {
+    const auto mesh = WithRenderer(false);
+    LuaHelper::SetRenderShaderValue(mesh, "_Tint", 1, 2, 3, 4);
+    const auto renderer = mesh->GetComponentInChildren<MeshRenderer>();
+    EXPECT_EQ(renderer->SharedMaterial()->GetVector("_Tint"), Vector4(1, 2, 3, 4));
+    LuaHelper::SetRenderShaderValue(mesh, "_Count", 7);
+    EXPECT_EQ(renderer->SharedMaterial()->GetInt("_Count"), 7);
+
+    const auto skinned = WithRenderer(true);
+    const auto shared = skinned->GetComponentInChildren<SkinnedRenderer>()->SharedMaterial();
+    LuaHelper::SetRenderShaderValue(skinned, "_Tint", 1, 2, 3, 4);
+    EXPECT_FALSE(shared->HasProperty("_Tint")) << "a skinned renderer first changes nothing";
+    LuaHelper::SetRenderShaderValue(nullptr, "_Tint", 1, 2, 3, 4);
+}
+
+TEST_F(LuaHelperRenderTest, TilingOffsetOfAnOwnOrNamedSkinnedRenderer) {
+    const auto skinned = WithRenderer(true);
+    LuaHelper::SetSkinnedMeshRendererMaterialTilingOffset(skinned, "child", 2, 3, 0.5f, 0.25f);
+    const auto material = skinned->GetComponentInChildren<SkinnedRenderer>()->SharedMaterial();
+    EXPECT_EQ(material->TextureScale("_MainTex"), Vector2(2, 3));
+    EXPECT_EQ(material->TextureOffset("_MainTex"), Vector2(0.5f, 0.25f));
+    LuaHelper::SetSkinnedMeshRendererMaterialTilingOffset(skinned, "missing", 9, 9, 9, 9);
+    LuaHelper::SetSkinnedMeshRendererMaterialTilingOffset(skinned, 9, 9, 9, 9);  // none of its own
+    EXPECT_EQ(material->TextureScale("_MainTex"), Vector2(2, 3));
+}
+
+TEST_F(LuaHelperRenderTest, BoxCollidersAndSkeletonFades) {
+    const auto object = SceneObject::Create("box");
+    LuaHelper::SetBoxCollider({1, 2, 3}, object);
+    LuaHelper::SetBoxCollider({4, 5, 6}, object);
+    EXPECT_EQ(object->GetComponents<BoxCollider>().size(), 1u);
+    EXPECT_EQ(object->GetComponent<BoxCollider>()->Size(), Vector3(4, 5, 6));
+
+    const auto dialogue = SceneObject::Create("dialogue");
+    const auto skeleton = SceneObject::Create("figure", dialogue->GetTransform())->AddComponent<SkeletonAnimation>();
+    skeleton->SetColor({0.2f, 0.4f, 0.6f, 1});
+    LuaHelper::DialogueSkeletonFadeIn(dialogue, 0.25f);
+    EXPECT_EQ(skeleton->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.25f));
+}
+
+TEST_F(LuaHelperRenderTest, TheSnowPlaneIsForLowAndMiddleOnly) {
+    const Handle<Camera> main = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(main);
+    SceneObject::Create("SnowCameraPlane", main->GetTransform());
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    LuaHelper::SetSnowCameraPlane(true);
+    client.Frames(1);
+    EXPECT_FALSE(main->GetTransform().Find("SnowCameraPlane")) << "at High, asking for it removes it";
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -1,0 +1,141 @@
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/BrightnessManager.h"
+#include "client/render/weather/BrightnessQuad.h"
+#include "client/render/weather/ScreenSpaceCloudShadow.h"
+#include "client/render/weather/TextureLerpColor.h"
+#include "client/render/weather/WeatherKinds.h"
+#include "client/render/weather/WeatherSystem.h"
+#include "client/render/weather/WorldLand.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework::Werther {
+namespace {
+
+using namespace Engine;
+
+class WorldWeather : public testing::Test {
+protected:
+    WorldWeather() { DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High); }
+    ~WorldWeather() override {
+        Scene::Reset();
+        DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+        WorldLand::ChangeWorldLand(LandType::Grass);
+    }
+
+    static void Seconds(double seconds) {
+        for (double done = 0; done < seconds - 1e-6; done += 0.1) Scene::Step(0.1);
+    }
+};
+
+TEST_F(WorldWeather, KindsFollowTheTypeAndRepeatsWaitForLeave) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    ASSERT_EQ(WeatherSystem::Instance(), system);
+    EXPECT_EQ(typeid(*system->CurWeather()), typeid(Sunny)) << "made but not started";
+    const std::pair<WeatherType, const std::type_info&> cases[] = {
+        {WeatherType::WT_CLOUDY, typeid(Cloudy)},     {WeatherType::WT_OVERCAST, typeid(OverCast)},
+        {WeatherType::WT_RAIN, typeid(Rain)},         {WeatherType::WT_SNOW, typeid(Snow)},
+        {WeatherType::WT_BLIZAARD, typeid(Blizaard)}, {WeatherType::WT_SANDSTORM, typeid(SandStorm)},
+        {WeatherType::WT_THUNDER, typeid(Storm)},     {WeatherType::WT_MAX, typeid(Sunny)},
+        {static_cast<WeatherType>(7), typeid(Sunny)},
+    };
+    for (const auto& [type, kind] : cases) {
+        system->ChangeWeather(type, false);
+        EXPECT_EQ(typeid(*system->CurWeather()), kind) << static_cast<int>(type);
+    }
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    BaseWeather* const rain = system->CurWeather();
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    EXPECT_EQ(system->CurWeather(), rain) << "the same type again changes nothing";
+    system->ChangeWeather(WeatherType::WT_RAIN, true);
+    EXPECT_NE(system->CurWeather(), rain) << "unless repeats are allowed";
+    system->LeaveOutCity();
+    EXPECT_EQ(system->CurWeatherType(), WeatherType::WT_NULL);
+}
+
+TEST_F(WorldWeather, LowQualityDropsTheWeatherAndARiseRebuildsIt) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    system->ChangeWeather(WeatherType::WT_SNOW, false);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    EXPECT_EQ(system->CurWeather(), nullptr);
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    EXPECT_EQ(system->CurWeather(), nullptr) << "only the sound changes at Low";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    ASSERT_NE(system->CurWeather(), nullptr);
+    EXPECT_EQ(typeid(*system->CurWeather()), typeid(Rain));
+}
+
+TEST_F(WorldWeather, ASecondLoginKeepsOneWeatherSystem) {
+    const Handle<WeatherSystem> first = WeatherSystem::CreateForGame();
+    first->ChangeWeather(WeatherType::WT_CLOUDY, false);
+    const Handle<WeatherSystem> second = WeatherSystem::CreateForGame();
+    EXPECT_FALSE(first) << "the first is stopped and gone";
+    EXPECT_EQ(WeatherSystem::Instance(), second);
+    int nodes = 0;
+    for (const Handle<SceneObject>& root : Scene::Roots()) nodes += root->Name() == "Weather";
+    EXPECT_EQ(nodes, 1);
+}
+
+TEST_F(WorldWeather, TheTintFadesInFiveSecondsAndHidesOnWhite) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    BrightnessManager& brightness = *system->Brightness();
+    const Color grey(Color32{200, 200, 200, 255});
+    brightness.SetBrightness(grey);
+    EXPECT_TRUE(brightness.Quad()->ActiveSelf());
+    Seconds(2);
+    const Color reached = brightness.Component()->CurrentColor();
+    EXPECT_NEAR(reached.r, 1 - (1 - grey.r) * 0.4f, 0.03f);
+    brightness.SetBrightness(grey);  // restarts a whole fade from there
+    Seconds(4.5);
+    EXPECT_TRUE(brightness.Component()->IsChanging());
+    Seconds(1);
+    EXPECT_EQ(brightness.Component()->CurrentColor(), grey);
+    brightness.SetBrightness(Color::White());
+    Seconds(5.2);
+    EXPECT_FALSE(brightness.Quad()->ActiveSelf()) << "white hides the quad";
+    brightness.SetBrightness(Color(1, 1, 1, 0));
+    EXPECT_FALSE(brightness.Quad()->ActiveSelf()) << "no alpha, no showing";
+}
+
+TEST_F(WorldWeather, LandTypesTintSpritesEvenWhenUnchanged) {
+    const auto object = SceneObject::Create("ground");
+    const auto renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    const auto lerp = object->AddComponent<TextureLerpColor>();
+    object->AddComponent<BrightnessSprite>();
+    Scene::Step(0.1);
+    EXPECT_EQ(lerp->TargetColor(), Color(0, 0, 0, 1)) << "grass at start";
+    int heard = 0;
+    WorldLand::WorldLandTypeChange().Add(object.Get(), [&heard](LandType) { ++heard; });
+    WorldLand::ChangeWorldLand(LandType::Ice);
+    WorldLand::ChangeWorldLand(LandType::Ice);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(lerp->TargetColor(), Color(1, 0, 0, 1)) << "ice looks like sand";
+    Seconds(5.1);
+    EXPECT_EQ(renderer->OwnMaterial()->MainColor(), Color(1, 0, 0, 1));
+}
+
+TEST_F(WorldWeather, ACloudShadowWaitsForACameraBeforeFadingOut) {
+    const auto quad = SceneObject::Create("cloud");
+    quad->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
+    const auto shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+    shadow->shadowColor.a = 0.2f;
+    shadow->FadeDestroyCloud();
+    EXPECT_TRUE(shadow->IsDestroying());
+    shadow->RenderObject();  // without a main camera it waits
+    Seconds(1.2);
+    EXPECT_TRUE(quad) << "nothing runs before there is a camera";
+}
+
+}  // namespace
+}  // namespace GameFramework::Werther

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "client/world/badge/BadgeAnimatorManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+constexpr double kFrame = 1.0 / 30;
+
+class BadgeShowcase : public testing::Test {
+protected:
+    void TearDown() override { Scene::Reset(); }
+
+    float Angle() const { return m_badge->GetTransform().LocalEulerAngles().y; }
+    /// Steps until the state changes, or for at most that many seconds; gives the new state.
+    BadgeRotateState RunUntilChange(float seconds) {
+        const BadgeRotateState from = m_manager->BadgeState();
+        for (int frame = 0; frame < seconds / kFrame && m_manager->BadgeState() == from; ++frame) Step();
+        return m_manager->BadgeState();
+    }
+    void Step() {
+        Scene::Step(kFrame);
+        m_manager->OnUpdate();
+        m_lowest = std::min(m_lowest, Angle() > 180 ? Angle() - 360 : Angle());
+        m_highest = std::max(m_highest, Angle() > 180 ? Angle() - 360 : Angle());
+    }
+
+    const Handle<SceneObject> m_badge = SceneObject::Create("badge");
+    const std::shared_ptr<BadgeAnimatorManager> m_manager =
+        std::make_shared<BadgeAnimatorManager>(Handle<Transform>(m_badge->GetTransform()));
+    float m_lowest = 0, m_highest = 0;
+};
+
+TEST_F(BadgeShowcase, AnUnlockedBadgeWobblesReturnsSpinsTwiceAndWobblesAgain) {
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::Spin) << "before any start";
+    m_manager->StartUnlockBadgeAnimator();
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::Jumping);
+    EXPECT_EQ(RunUntilChange(30), BadgeRotateState::Restore1);
+    EXPECT_NEAR(m_lowest, -30, 1.5f);
+    EXPECT_NEAR(m_highest, 30, 1.5f);
+    EXPECT_GT(Angle(), 25) << "four reversals end near +30";
+    EXPECT_EQ(RunUntilChange(30), BadgeRotateState::Spin);
+    EXPECT_LT(std::min(Angle(), 360 - Angle()), 2) << "at rest";
+    const int frames = [&] {
+        int count = 0;
+        for (; m_manager->BadgeState() == BadgeRotateState::Spin && count < 1000; ++count) Step();
+        return count;
+    }();
+    EXPECT_NEAR(frames * kFrame, 720.0 / 30, 0.1) << "two whole turns at 30 degrees a second";
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::Jumping);
+
+    m_manager->EndBadgeAnimatorMgr();
+    const float stopped = Angle();
+    Step();
+    EXPECT_EQ(Angle(), stopped);
+}
+
+TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
+    m_manager->StartLockBadgeAnimator(2);
+    EXPECT_EQ(RunUntilChange(40), BadgeRotateState::Jumping) << "without end";
+    m_badge->GetTransform().SetLocalEulerAngles({0, 300, 0});
+    m_manager->LockBadgeJumpintToRestore2();
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::Restore2);
+    int frames = 0;
+    for (; m_manager->BadgeState() == BadgeRotateState::Restore2 && frames < 200; ++frames) Step();
+    EXPECT_NEAR(frames * kFrame, 2, 0.1);
+    EXPECT_LT(std::min(Angle(), 360 - Angle()), 1.5f);
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << "the rest of a locked badge does nothing";
+    const float resting = Angle();
+    Step();
+    EXPECT_EQ(Angle(), resting);
+
+    // A restore time of nothing returns in one step rather than at an endless speed.
+    m_manager->StartLockBadgeAnimator(0);
+    m_badge->GetTransform().SetLocalEulerAngles({0, 40, 0});
+    m_manager->LockBadgeJumpintToRestore2();
+    Step();
+    Step();
+    EXPECT_TRUE(std::isfinite(Angle()));
+    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None);
+}
+
+}  // namespace
+}  // namespace GameFramework

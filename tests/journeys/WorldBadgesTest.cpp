@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/badge/GuildBadge.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+constexpr const char* kStar = "Art/Badge/pattern_star";
+constexpr const char* kTower = "Art/Badge/pattern_tower";
+constexpr const char* kShield = "Art/Badge/frame_shield";
+
+class WorldBadges : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game.LogIn();
+        Run("WorldUnits.quiet = true Driver.Visit('world')");
+    }
+    void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
+
+    void Run(std::string_view script) { m_game.RunScript(script); }
+    void Frames(int count) { Run("Driver.Frames(" + std::to_string(count) + ")"); }
+
+    /// A badge model of the sample's, under the map's objects.
+    static Handle<SceneObject> Model() {
+        const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans();
+        const auto model = std::make_shared<Handle<SceneObject>>();
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<SceneObject>(
+            nullptr, "Prefabs/Model/World/Common/badge", [model](Handle<SceneObject> made, int) { *model = made; });
+        if (*model) (*model)->GetTransform().SetParent(root);
+        return *model;
+    }
+
+    Driver::Game m_game{Testing::SampleGame(320, 180)};
+};
+
+TEST_F(WorldBadges, BadgesShareOneReadAndOneTextureUntilTheLastLetsGo) {
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model());
+    ASSERT_FALSE(first->IsDisposed());
+    first->SetBadgeParam(kStar, kShield);
+    second->SetBadgeParam(kStar, kShield);
+    EXPECT_FALSE(GuildBadge::IsCached(kStar)) << "still being read";
+    Frames(5);
+    ASSERT_TRUE(first->PatternImage());
+    EXPECT_EQ(first->PatternImage(), second->PatternImage());
+    EXPECT_EQ(GuildBadge::UseCount(kStar), 2);
+    const auto renderer = first->Badge()->GetComponentInChildren<Renderer>();
+    EXPECT_EQ(renderer->Properties().GetTexture("_MainTex"), first->PatternImage());
+    EXPECT_EQ(renderer->Properties().GetTexture("_BackTex"), first->FrameImage());
+    first->SetPatternColor(255, 0, 51);
+    EXPECT_EQ(renderer->Properties().GetVector("_BackBlackColor"), Vector4(1, 0, 0.2f, 1));
+
+    second->SetBadgeParam(kStar, kShield);  // the same again changes nothing
+    EXPECT_EQ(GuildBadge::UseCount(kStar), 2);
+    first->Dispose();
+    EXPECT_EQ(GuildBadge::UseCount(kStar), 1);
+    second->Dispose();
+    EXPECT_FALSE(GuildBadge::IsCached(kStar));
+    EXPECT_FALSE(GuildBadge::IsCached(kShield));
+}
+
+TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
+    const auto badge = std::make_shared<GuildBadge>(Model());
+    badge->SetBadgeParam(kTower, kShield);
+    badge->SetBadgeParam(kStar, kShield);
+    Frames(5);
+    EXPECT_FALSE(GuildBadge::IsCached(kTower));
+    EXPECT_TRUE(GuildBadge::IsCached(kStar));
+
+    // One path for both: it shows as the frame only.
+    const auto same = std::make_shared<GuildBadge>(Model());
+    same->SetBadgeParam(kTower, kTower);
+    Frames(5);
+    EXPECT_TRUE(same->FrameImage());
+    EXPECT_FALSE(same->PatternImage());
+    EXPECT_EQ(GuildBadge::UseCount(kTower), 1);
+
+    // Without a shared template the badge is disposed at once, and ignores its textures.
+    GuildBadge::DestroyShareBadge();
+    m_game.Expect("未设置共用项，请使用独立接口");
+    const auto orphan = std::make_shared<GuildBadge>();
+    EXPECT_TRUE(orphan->IsDisposed());
+    orphan->SetBadgeParam(kTower, kShield);
+    EXPECT_EQ(GuildBadge::UseCount(kTower), 1);
+    GuildBadge::SetShareBadge(Model());
+    EXPECT_TRUE(GuildBadge::HasShareBadge());
+    EXPECT_FALSE(std::make_shared<GuildBadge>()->IsDisposed());
+    GuildBadge::DestroyShareBadge();
+}
+
+TEST_F(WorldBadges, ADissolveCallsItsEventsOnceEachAndEndsAtOne) {
+    const auto help = Model()->GetComponent<LuaEngineCompomentHelp>();
+    std::vector<std::string> fired;
+    help->AddBadgeDissolveEvent(0.5f, [&fired] { fired.push_back("half"); });
+    help->AddBadgeDissolveEvent(0.5f, [&fired] { fired.push_back("second half"); });
+    help->AddBadgeDissolveEvent(1, [&fired] { fired.push_back("end"); });
+    help->StartBadgeDissolve();
+    Frames(80);
+    EXPECT_EQ(fired, (std::vector<std::string>{"half", "end"}));
+    EXPECT_FALSE(help->IsDissolving());
+    EXPECT_NEAR(help->DissolveProgress(), 1, 0.01f);
+}
+
+TEST_F(WorldBadges, AThrowFliesItsArcAndLandsWithItsIndex) {
+    // A second throw begun as the first lands is not the one that the landing destroys.
+    Run(R"(local root = LuaHelper.GetWorldNodeRoot()
+           local function Make(name) return Engine.SceneObject.New(name, root) end
+           local help = LuaHelper.AddLuaEngineCompomentHelp(Make("carrier"))
+           stone, goal, second = Make("stone"), Make("goal"), Make("second")
+           start = root.position
+           goal.transform.position = start + Vector3.New(10, 0, 0)
+           landed = {}
+           GameEvent.On(71, function(target, index)
+               landed[#landed + 1] = index
+               if index == 7 then help:ShowThrowParabola(second.transform, goal.transform, "Prefabs/Effect/Battle/arc", 500, 8) end
+           end)
+           stone.transform.position = start
+           help:ShowThrowParabola(stone.transform, goal.transform, "Prefabs/Effect/Battle/arc", 500, 7)
+           Driver.Frames(30)
+           local midway = stone.transform.position - start
+           assert(math.abs(midway.x - 5) < 0.2, "10 units at 5 a second: " .. midway.x)
+           assert(math.abs(midway.y - 1) < 0.05, "the arc's top, a tenth of the way high: " .. midway.y)
+           Driver.Frames(35)
+           assert(#landed == 1 and landed[1] == 7, "landed " .. #landed)
+           assert(Runtime.IsNull(stone) and not Runtime.IsNull(second), "the first is gone, the second flies")
+           Driver.Frames(5)
+           assert((second.transform.position - goal.transform.position).magnitude > 0.5, "the second has not landed"))");
+}
+
+}  // namespace
+}  // namespace GameFramework

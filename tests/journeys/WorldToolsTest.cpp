@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "client/framework/data/DataManager.h"
+#include "client/framework/data/PlayerData.h"
+#include "client/world/OuterCityMgr.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/marks/DrawDragDebug.h"
+#include "client/world/units/MarchFightControl.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+// The map's less travelled roads: effects, the stress test, following, the debug mover, alliance changes.
+class WorldTools : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game.LogIn();
+        Run("WorldUnits.quiet = true Driver.Visit('world') home = LuaHelper.GetMyCastleIdx()");
+    }
+    void TearDown() override { EXPECT_EQ(m_game.TakeProblems(), ""); }
+
+    void Run(std::string_view script) { m_game.RunScript(script); }
+
+    Driver::Game m_game{Testing::SampleGame(320, 180)};
+};
+
+TEST_F(WorldTools, AnEffectCallsBackBeforeItsEndAndGoesAtIt) {
+    Run(R"(local loaded, ended
+           LuaHelper.PlayEffectAutoDestory(2100001, home + 2, 0.5, 0.2, function() ended = true end,
+                                           function(effect) loaded = effect end)
+           assert(loaded and not Runtime.IsNull(loaded), "loaded at once")
+           Driver.Frames(8)
+           assert(not ended, "not yet")
+           Driver.Frames(4)
+           assert(ended, "0.2 s before its end")
+           Driver.Frames(6)
+           assert(Runtime.IsNull(loaded), "gone after its life")
+           LuaHelper.PlayEffectAutoDestory(987654, home, 1, 0))");
+}
+
+TEST_F(WorldTools, TheStressTestHandsOutMarchesAndTakesThemBack) {
+    Run(R"(local x, y = LuaHelper.GetGridPosition(home)
+           LuaHelper.WorldMarchPressTest(x, y, 6, 4000, 8)
+           Driver.Frames(3)
+           assert(#WorldUnits.marches == 6, "marches: " .. #WorldUnits.marches)
+           LuaHelper.CancleMarchPress()
+           Driver.Frames(2)
+           assert(#WorldUnits.marches == 0))");
+}
+
+TEST_F(WorldTools, TheCameraFollowsAFocusUntilItIsLetGo) {
+    Run(R"(local root = LuaHelper.GetWorldNodeRoot()
+           local walker = Engine.SceneObject.New("walker", root)
+           walker.transform.position = LuaHelper.IdxToWorldPos(home)
+           LuaHelper.FocusOn(walker)
+           for step = 1, 30 do
+               walker.transform.position = walker.transform.position + Vector3.New(0.2, 0, 0)
+               Driver.Frames(1)
+           end
+           Driver.Frames(10)
+           local followed = LuaHelper.GetCurTileId()
+           assert(GameFramework.WorldTool.CalcIdxDistance(followed, GameFramework.WorldTool.WorldPosToIdx(walker.transform.position)) <= 2,
+                  "the camera looks at the walker")
+           LuaHelper.CancleFocus()
+           walker.transform.position = walker.transform.position + Vector3.New(6, 0, 0)
+           Driver.Frames(10)
+           assert(LuaHelper.GetCurTileId() == followed, "and stays once let go"))");
+}
+
+TEST_F(WorldTools, TheDebugMoverAndAnAllianceChangeRunClean) {
+    const auto mover = SceneObject::Create("mover")->AddComponent<DrawDragDebug>();
+    mover->isRunUpdate = true;
+    mover->Init();
+    const Vector3 start = mover->GetTransform().Position();
+    Run("Driver.Frames(30)");
+    // (end - start) / 30 s / 30 frames a second, for thirty frames.
+    EXPECT_NEAR(mover->GetTransform().Position().z - start.z, -400.0f / 30, 0.5f);
+
+    const auto area = [](int centre, int64_t alliance) {
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        OuterCityMgr::Instance()->outerCityMap->DrawMapArea(centre, 3, alliance, cells, false);
+    };
+    const int home = OuterCityMgr::Instance()->CurCenterTileIdx();
+    area(home, 4);
+    area(home + 6, 5);
+    DataManager::Instance()->m_playerData->SetAllianceId(5);
+    Run("Driver.Frames(2)");
+    DataManager::Instance()->m_playerData->SetAllianceId(4);
+    Run("Driver.Frames(2)");
+
+    // In edit mode a square of marks can be shown anywhere.
+    Run(R"(LuaHelper.SetOuterCityEditMode(true, "3;2;1;2")
+           local x, y = LuaHelper.GetGridPosition(home + 4)
+           LuaHelper.ShowMultiGrid(Vector2.New(x, y), 2)
+           Driver.Frames(2)
+           LuaHelper.SetOuterCityEditMode(false, ""))");
+}
+
+}  // namespace
+}  // namespace GameFramework
