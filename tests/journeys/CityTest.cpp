@@ -47,10 +47,12 @@ protected:
 
     /// The share of the screen that the sun's own shadows darken by a tenth or more.
     double ShareInRealTimeShadow() {
-        game.GetPilot().Frames(2);
+        // The glow and the grading of the top quality would take the shadows' contrast away.
+        game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(2)");
         const Image shadowed = Screen::ReadPixels();
         game.RunScript("LuaHelper.ChangeShadowShow(false) Driver.Frames(2)");
         const Image lit = Screen::ReadPixels();
+        game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
         const auto brightness = [](const Image& image, size_t at) {
             return image.pixels[at] + image.pixels[at + 1] + image.pixels[at + 2];
         };
