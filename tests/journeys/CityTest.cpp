@@ -11,6 +11,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
@@ -95,6 +96,29 @@ TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
         EXPECT_GT(share, 0.005) << "at level " << level;
         EXPECT_LT(share, 0.3) << "at level " << level;
     }
+}
+
+TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
+    Device::Overrides().supportsInstancing = false;
+    game.Visit("world");
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    EXPECT_TRUE(base.Find("noinstancemodel"));
+    EXPECT_FALSE(base.Find("base"));
+    EXPECT_TRUE(MainCityDynamicRender::Instance().Batches().empty());
+    for (const Handle<Transform>& mover : base.Find("movers")->Children()) {
+        if (mover->Name().starts_with("boat_move_")) {
+            EXPECT_FALSE(mover->Owner().ActiveSelf()) << mover->Name();
+        }
+    }
+    SavePicture(game, "city-stand-by");
+
+    Device::Overrides().supportsInstancing.reset();
+    game.Visit("world");
+    game.Visit("city");
+    EXPECT_FALSE(base.Find("noinstancemodel"));
+    EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
 }
 
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
