@@ -121,6 +121,26 @@ TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
 }
 
+TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings) {
+    game.RunScript(R"(
+        counts = {}
+        for _, id in ipairs { 10, 12, 13, 44, 45 } do
+            counts[id] = 0
+            -- The scene events name their scene first: only the city's count.
+            GameEvent.On(id, function(type) if id > 13 or type == 1 then counts[id] = counts[id] + 1 end end)
+        end
+        keep = City.buildings.keep.object
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return counts[12] == 1 and Driver.IsInGame() end, "the city hidden")
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return counts[13] == 1 end, "the city shown")
+        Driver.Frames(5)
+        assert(counts[10] == 0 and counts[44] == 1 and counts[45] == 0, counts[10] .. counts[44] .. counts[45])
+        assert(City.buildings.keep.object == keep))");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+}
+
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
     const Handle<Renderer> keep = Part("keep/HML").GetComponent<Renderer>();
     const auto own = keep->SharedMaterial();
