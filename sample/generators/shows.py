@@ -48,7 +48,9 @@ def hero(out, name, mesh, cloth):
     neck = {"firstTransform": NECK_CHAIN, "lastTransform": NECK_CHAIN + "/Bip001 Head",
             "maxBendingAngle": [-60, 60, -30, 30], "responsiveness": 3}
     out.write(f"{HEROES}{name}.prefab", {
-        "components": {"AnimatorHeadLookAtCtrl": {"enableLookAt": True, "segments": [neck], "blendAnimationLength": 1.5}},
+        # The neck has no keys in the clips, so the set-up pose is put back before each bend.
+        "components": {"AnimatorHeadLookAtCtrl": {"enableLookAt": True, "overrideAnimation": True, "segments": [neck],
+                                                  "blendAnimationLength": 1.5}},
         "children": [
             {"name": "lookpoint", "position": [0, 1.1, 0]},
             {"name": "body", "template": f"./{name}.glb",

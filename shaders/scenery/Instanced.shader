@@ -1,4 +1,4 @@
-// Scenery drawn as instances under the scene's light. An instance whose sphere lies wholly outside the view frustum
+// Scenery drawn as instances under the scene's light, and in the city under its weather and time of day. An instance whose sphere lies wholly outside the view frustum
 // is dropped in the vertex stage, since nothing culls the instances on the CPU.
 #pragma shader "Scenery/Instanced"
 #pragma tag RenderType Opaque
@@ -9,6 +9,7 @@
 #pragma pass
 #include "engine/Albedo.glsl"
 #include "engine/Lighting.glsl"
+#include "weather/CityWeather.glsl"
 
 #ifdef VERTEX
 PER_INSTANCE vec4 _PositionArray;
@@ -44,6 +45,8 @@ void main()
 void main()
 {
     vec4 albedo = Albedo();
-    o_Color = vec4(SurfaceFog(albedo.rgb * SurfaceLight(SurfaceNormal(), MainLightVisibility())), albedo.a);
+    vec3 normal = SurfaceNormal();
+    vec3 color = SurfaceFog(albedo.rgb * SurfaceLight(normal, MainLightVisibility()));
+    o_Color = vec4(CityWeather(color, v_WorldPosition, normal), albedo.a);
 }
 #endif

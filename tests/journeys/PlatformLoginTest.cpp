@@ -227,7 +227,7 @@ TEST(PlatformLoginTest, ADomesticEditionNamesThePlayerToTheSdk) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheScene) {
+TEST(PlatformLoginTest, PicturesComeFromADialogOrACaptureAndOneShareIsPendingAtATime) {
     Driver::Game game(InMode(LoginMode::Sdk));
     game.LogIn();
 
@@ -260,6 +260,48 @@ TEST(PlatformLoginTest, PicturesComeFromTheDesktopDialogAndFromAnotherViewOfTheS
     EXPECT_EQ(open({folder + "/square.png", "", folder + "/wide.png"}), std::pair(3, true));
     EXPECT_EQ(open({folder + "/none.png"}), std::pair(1, false));
     Desktop::SetFileDialog(nullptr);
+
+    // A one-view share takes the callbacks that the scripts pass for success and failure, and calls neither.
+    game.RunScript(R"lua(
+        local sdk, view, called = GameFramework.Agent.SDKLuaHelper, Gui.Component.New(), {}
+        sdk.ZebMailScreenShotShare(GameFramework.Agent.SharePlatformType.All, view, 64, 36,
+            function() called.done = true end, function() called.success = true end,
+            function() called.failure = true end)
+        Driver.Frames(4)
+        assert(called.done and not called.success and not called.failure))lua");
+    const Texts shares = game.GetServices().sdk.CallsOf("mobsharesdk/mobShare");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_FALSE(Text::Contains(shares[0], "platform"));
+    EXPECT_EQ(Image::Decode(File::ReadBytes(Agent::SDKShareHelper::GetCaptureScreenFileTempPath()).value())->width, 64);
+
+    // One share is pending at a time: an answer goes to the latest request, with the message as JSON text.
+    StandIns::PlatformSdk& sdk = game.GetServices().sdk;
+    auto& agent = Agent::SDKAgent::Instance();
+    Texts heard;
+    const auto share = [&](std::string name) {
+        agent.ZEBLocalPhotoShare(Agent::SharePlatformType::Line, folder + "/square.png",
+                                 [&heard, name](int code, std::string message) {
+                                     heard.push_back(fmt::format("{} {} {}", name, code, message));
+                                 });
+    };
+    const auto toastsBefore = sdk.CallsOf("tools/alert").size();
+    share("first");
+    share("second");
+    game.GetPilot().Frames(3);
+    sdk.FailNext("mobsharesdk/mobShare", 5);
+    share("third");
+    game.GetPilot().Frames(3);
+    EXPECT_EQ(heard, Texts({R"(second 1 "success")", R"(third 5 "failure")"}));
+    EXPECT_EQ(sdk.CallsOf("tools/alert").size() - toastsBefore, 3u);
+    // A picture that can't be fetched ends the share at once, with code 2 and no toast.
+    const auto sharesBefore = sdk.CallsOf("mobsharesdk/mobShare").size();
+    std::optional<int> failed;
+    agent.ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, game.GetServices().pictures.PictureUrl(404),
+                               [&](int code, std::string) { failed = code; });
+    game.WaitFor("the failed download", [&] { return failed.has_value(); });
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(sdk.CallsOf("mobsharesdk/mobShare").size(), sharesBefore);
+    EXPECT_EQ(sdk.CallsOf("tools/alert").size() - toastsBefore, 3u);
 
     // The scene's camera, even switched off, renders from another place for the picture and is then put back.
     const Handle<SceneObject> named = Scene::Find("MainCamera");

@@ -104,9 +104,10 @@ void ZEBNetworkImgShare(SharePlatformType platform, const std::string& imgUrl, S
 void ZEBFullScreenShotShare(SharePlatformType platform, Engine::Gui::Loader& loader, Action done);
 /// Shares the UI at a fifth of its size.
 void ZEBFullScreenShotShare(SharePlatformType platform, Action done);
-/// The view's content stays on the layer "VUI" afterwards.
+/// The view's content stays on the layer "VUI" afterwards. The scripts pass `success` and `failure`, which the share
+/// never calls: its outcome reaches them only as the SDK's answer.
 void ZebMailScreenShotShare(SharePlatformType platform, Engine::Gui::Component& view, float width, float height,
-                            Action done);
+                            Action done, Action success, Action failure);
 void ZEBSetFullScreenShotLoader(float width, float height, Engine::Gui::Loader& loader, Action done);
 void Set3DCarmeaRTLoader(float posX, float posY, float posZ, float rotX, float rotY, float rotZ,
                          Engine::Gui::Loader& loader, Action done);

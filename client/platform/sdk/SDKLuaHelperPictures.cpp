@@ -46,7 +46,7 @@ void ZEBFullScreenShotShare(SharePlatformType platform, Action done) {
 }
 
 void ZebMailScreenShotShare(SharePlatformType platform, Engine::Gui::Component& view, float width, float height,
-                            Action done) {
+                            Action done, Action, Action) {
     SDKShareHelper::SetLayer(*view.Display(), Layers::FromName("VUI"));
     Start(SDKShareHelper::ZebMailScreenShotHandle(platform, width, height, std::move(done)));
 }

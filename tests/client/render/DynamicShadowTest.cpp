@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "client/render/shadows/DynamicShadow.h"
+#include "client/scenes/show/CharacterAction.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SkinnedRenderer.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -79,6 +82,38 @@ TEST_F(DynamicShadowTest, TheCasterDarkensTheFloorAndTheShadowFollowsIt) {
     Frame();
     EXPECT_GT(At(0.03f, 0).r, 0.9f) << "the old place is lit again";
     EXPECT_LT(At(0.03f, 0.33f).r, 0.4f) << "the shadow went up with the cube";
+}
+
+TEST_F(DynamicShadowTest, ASkinnedFigureCastsWhereItsBonesHoldIt) {
+    // The figure's object stays where the cube stood; only its bone lifts the skin, so the fit must go by the
+    // character's renderer bounds and the depth camera must draw the skinned vertices.
+    caster->Owner().SetActive(false);
+    const auto mesh = Mesh::Quad()->Clone();
+    mesh->Edit().bindPoses = {Matrix4(1), Math::Compose({0, -0.5f, 0}, {}, Vector3(1))};
+    mesh->Edit().skin = {{{1}, {1}}, {{1}, {1}}, {{1}, {1}}, {{1}, {1}}};
+    const auto figure = SceneObject::Create("Figure");
+    figure->GetTransform().SetPosition({-1, 0, -2});
+    figure->SetLayer(kCasterLayer);
+    const auto bone = SceneObject::Create("Hips", figure->GetTransform());
+    bone->GetTransform().SetLocalPosition({0, 0.5f, 0});
+    const auto skin = figure->AddComponent<SkinnedRenderer>();
+    skin->SetSharedMesh(mesh);
+    skin->SetSharedMaterial(Paint(Testing::kGreen));
+    skin->SetBones({figure->GetTransform(), bone->GetTransform()});
+    figure->AddComponent<CharacterAction>();
+    shadow->castScene = &figure->GetTransform();
+
+    Frame();
+    Frame();
+    EXPECT_LT(At(0.03f, 0).r, 0.4f) << "in the shadow";
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), Testing::kWhite)) << "open floor";
+
+    bone->GetTransform().SetLocalPosition({0, 2, 0});
+    Frame();
+    Frame();
+    SavePicture("dynamic-shadow-skinned");
+    EXPECT_GT(At(0.03f, 0).r, 0.9f) << "the old place is lit again";
+    EXPECT_LT(At(0.03f, 0.33f).r, 0.4f) << "the shadow went up with the bone";
 }
 
 TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "client/scenes/battle/BattleEffectStateTrigger.h"
@@ -128,9 +130,15 @@ TEST_F(BattleComponentsTest, TimeScaleFallsBackToTheEngineAndNeverStops) {
 }
 
 struct CountingTrigger : BattleEffectStateTrigger {
-    void Trigger(Engine::Animator&) override { ++count; }
+    void Trigger(Engine::Animator& animator) override {
+        ++count;
+        ++byAnimator[&animator];
+    }
     int count = 0;
+    static inline std::map<const Engine::Animator*, int> byAnimator;
 };
+
+const Engine::DataClass<CountingTrigger> kCountingTrigger;
 
 TEST_F(BattleComponentsTest, AnEffectStateTriggersOncePerVisit) {
     const auto object = SceneObject::Create("Soldier");
@@ -151,6 +159,35 @@ TEST_F(BattleComponentsTest, AnEffectStateTriggersOncePerVisit) {
 
     trigger.OnStateUpdate(*animator, at(0.7f));
     EXPECT_EQ(trigger.count, 3);
+}
+
+// Each animator plays its own clone of the state's behaviours, so units sharing a controller each hear every attack.
+TEST_F(BattleComponentsTest, UnitsSharingAControllerEachTriggerOncePerAttack) {
+    CountingTrigger::byAnimator.clear();
+    auto trigger = std::make_shared<CountingTrigger>();
+    trigger->normalizedTime = 0.5f;
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    const auto clip = [](const char* name) {
+        auto made = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{1, false, {}, {}});
+        made->SetName(name);
+        return made;
+    };
+    controller->states = {{.name = "Idle", .clip = clip("Idle")},
+                          {.name = "Attack",
+                           .clip = clip("Attack"),
+                           .transitions = {{.to = "Idle", .fade = 0}},
+                           .behaviours = {trigger}}};
+    std::vector<Handle<Engine::Animator>> units;
+    for (const char* name : {"Soldier1", "Soldier2"}) {
+        units.push_back(SceneObject::Create(name)->AddComponent<Engine::Animator>());
+        units.back()->SetController(controller);
+    }
+    for (int attack = 0; attack < 2; ++attack) {
+        for (const auto& unit : units) unit->Play("Attack");
+        Frames(8);
+    }
+    for (const auto& unit : units) EXPECT_EQ(CountingTrigger::byAnimator[unit.Get()], 2) << unit->Name();
+    EXPECT_EQ(trigger->count, 0);  // the authored one is never played itself
 }
 
 }  // namespace

@@ -10,9 +10,12 @@ local MODEL_LOADED_FINISHED = 37
 
 function Displays.OpenLord()
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
+        -- Each keeps its bundle loaded for as long as it is shown.
+        Loader.AddLifeRef(display, LORD_DISPLAY)
         local light = display.transform:Find("light").gameObject
         local lord = LuaHelper.InitLordShowBg(display, display, light)
         Loader.ReadPrefabSyncForLua(nil, LORD, function(model)
+            Loader.AddLifeRef(model, LORD)
             model.transform:SetParent(display.transform:Find("Stand"), false)
             LuaHelper.SetShowCharacter(lord, model, true, true)
             LuaHelper.EnableLordCamera(lord, true)
