@@ -308,8 +308,8 @@ class City:
                  "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
                  # Noon, halfway through each half, keeps the baked sun's direction.
                  "dayLightRotation": v.add(SUN_ANGLES, (24, 50, 0)), "nightLightRotation": v.sub(SUN_ANGLES, (24, 50, 0)),
-                 "_SunOffest": [0, 0], "_MoonOffest": [180, -37],
-                 "moonSize": [6, 6], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1]}
+                 "_SunOffest": [0, 0], "_MoonOffest": [-117, -40],
+                 "moonSize": [1, 1], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1]}
         grey = {**sunny, "dayColor": [0.62, 0.66, 0.72, 1], "dayLightSeaColor": [0.42, 0.44, 0.5, 1], "_TreeMoveFactor": 2.5}
         bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1]}
         records = {name: self.out.write(f"MainCity4/Weather/{name}.asset", record)
