@@ -314,8 +314,8 @@ class City:
                  "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
                  # Noon, halfway through each half, keeps the baked sun's direction.
                  "dayLightRotation": v.add(SUN_ANGLES, (24, 50, 0)), "nightLightRotation": v.sub(SUN_ANGLES, (24, 50, 0)),
-                 "_SunOffest": [0, 0], "_MoonOffest": [180, -37],
-                 "moonSize": [6, 6], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1],
+                 "_SunOffest": [0, 0], "_MoonOffest": [-117, -40],
+                 "moonSize": [1, 1], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1],
                  # The weather drives the bloom and the shafts, so it keeps the city's own.
                  "m_BloomThreshold": BLOOM[0], "m_BloomIntensity": BLOOM[1],
                  "m_nightBloomThreshold": BLOOM[0], "m_nightBloomIntensity": BLOOM[1],
