@@ -37,6 +37,8 @@ struct OpenShow : CharacterShow {
 };
 
 struct OpenUnlock : CharacterUnlock {
+    using CharacterUnlock::OnEnterScene;
+    using CharacterUnlock::OnLeaveScene;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
 };
@@ -405,6 +407,43 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
     EXPECT_FALSE(lateBackground);
     EXPECT_FALSE(lateAgain);
     EXPECT_FALSE(lateSoldier);
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+TEST_F(ShowScenesTest, AnUnlockSetOrTimelineThatAnswersAfterLeavingIsDropped) {
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    const auto set = [] {
+        const auto made = SceneObject::Create("Unlock_01");
+        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
+        Node("Target", made);
+        return made;
+    };
+    unlock->OnEnterScene();
+    unlock->OnLeaveScene();
+    const auto lateSet = set();
+    unlock->UnlockSceneLoaded(lateSet, 1);
+    const auto lateTimeline = SceneObject::Create("unlock_timeline");
+    Node("commander", lateTimeline);
+    unlock->onTimeLineLoaded(lateTimeline, 2);
+    EXPECT_FALSE(unlock->ShowRoot());
+    client.Frames(1);
+    EXPECT_FALSE(lateSet);
+    EXPECT_FALSE(lateTimeline);
+
+    // The next entry reads its own set, and keeps only one.
+    unlock->OnEnterScene();
+    const auto fresh = set();
+    unlock->UnlockSceneLoaded(fresh, 3);
+    const auto twice = set();
+    unlock->UnlockSceneLoaded(twice, 4);
+    EXPECT_EQ(unlock->ShowRoot(), fresh);
+    client.Frames(1);
+    EXPECT_FALSE(twice);
 }
 
 }  // namespace
