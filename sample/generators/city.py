@@ -21,6 +21,8 @@ SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
+# The sky and its clouds stand around the whole town: as casters they would put all of it in their shadow.
+AIRY = {"MeshRenderer": {"castShadows": "Off", "receiveShadows": False}}
 
 # What the scripts place (Lua64/Scenes/City.lua): a model, where it stands, and the radius and height of its shadow.
 INNER = {
@@ -352,7 +354,7 @@ class City:
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
-        sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
@@ -360,7 +362,7 @@ class City:
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
             self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
-            self.part("sky", sky(), SKY),
+            self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),
         )
@@ -405,7 +407,10 @@ class City:
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
             self.building(name, mesh, self.part(name, mesh, name="HML"), flags)
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
-        self.building("farm", town.farm(), {"name": "model", "children": [self.part("instance_farm", town.farm()), yard]})
+        # The farm itself is drawn instanced, which casts no shadow: this copy casts it where the sun is real-time.
+        shadow = self.part("farm_shadow", town.farm(), components={"MeshRenderer": {"castShadows": "ShadowsOnly"}})
+        model = {"name": "model", "children": [self.part("instance_farm", town.farm()), yard, shadow]}
+        self.building("farm", town.farm(), model)
         self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
         self.arena()
 
@@ -509,7 +514,7 @@ def generate(out):
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
-            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS))},
+            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},
             {"objName_Path": city.forest()},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),
