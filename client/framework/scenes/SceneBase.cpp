@@ -120,8 +120,9 @@ void SceneBase::CheckLeft() {
     if (!m_leaving || !leavedScene()) return;
     m_leaving = false;
     bSceneShowed = false;
-    ClearLightingInfo();
+    // Objects that are switched off may still set the light (the city's weather does), so the light goes after them.
     if (!sceneDelayHided) rootObj->SetActive(false);
+    ClearLightingInfo();
     EventDispatch::Instance().RemoveEvent(kLeaveReport, this, &SceneBase::OnLuaLeaveComplete);
     // Last, because the completion may make this very scene enter again.
     std::exchange(m_leaveSceneCallBack, {})(SharedFrom(this));
