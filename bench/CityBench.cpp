@@ -5,7 +5,6 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
-#include "client/platform/quality/DeviceQuality.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "engine/graphics/Graphics.h"
@@ -37,7 +36,8 @@ void CityFrame(benchmark::State& state) {
                        .application = Driver::Pilot::Headless(1280, 720)});
     game.LogIn();
     game.Visit("city");
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    // As the settings window does it, so that the city's scripts take their shadows for the level.
+    LuaManager::Instance()->DoString("LuaHelper.ChangeQuality(1) GameEvent.OnEvent(Event.QUALITY_CHANGED, 1)");
 
     const auto manager = MainCityMgr::Instance()->objectFactory->SpriteManager();
     const auto squares = manager->GetSpriteCreatorByName("QuareSoliders");

@@ -21,6 +21,12 @@ SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
+# The glow of the top quality, as threshold and intensity: only the brightest walls, sails and paving take it.
+BLOOM = (0.72, 1.3)
+# What lights the sun's shafts, and how far they spread.
+SHAFT_THRESHOLD, SHAFT_BLUR = [0.62, 0.62, 0.62, 1], 3
+# The sky and its clouds stand around the whole town: as casters they would put all of it in their shadow.
+AIRY = {"MeshRenderer": {"castShadows": "Off", "receiveShadows": False}}
 
 # What the scripts place (Lua64/Scenes/City.lua): a model, where it stands, and the radius and height of its shadow.
 INNER = {
@@ -308,8 +314,13 @@ class City:
                  "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
                  # Noon, halfway through each half, keeps the baked sun's direction.
                  "dayLightRotation": v.add(SUN_ANGLES, (24, 50, 0)), "nightLightRotation": v.sub(SUN_ANGLES, (24, 50, 0)),
-                 "_SunOffest": [0, 0], "_MoonOffest": [180, -37],
-                 "moonSize": [6, 6], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1]}
+                 "_SunOffest": [0, 0], "_MoonOffest": [-117, -40],
+                 "moonSize": [1, 1], "moonColor": [0.85, 0.9, 1, 1], "moonIntensity": 0.8, "sunDiskIntensity": 0, "starfieldColor": [0.7, 0.75, 0.9, 1],
+                 # The weather drives the bloom and the shafts, so it keeps the city's own.
+                 "m_BloomThreshold": BLOOM[0], "m_BloomIntensity": BLOOM[1],
+                 "m_nightBloomThreshold": BLOOM[0], "m_nightBloomIntensity": BLOOM[1],
+                 "sunShaftThreshold": SHAFT_THRESHOLD, "sunShaftBlurRadius": SHAFT_BLUR,
+                 "moonShaftThreshold": SHAFT_THRESHOLD, "moonShaftBlurRadius": SHAFT_BLUR}
         grey = {**sunny, "dayColor": [0.62, 0.66, 0.72, 1], "dayLightSeaColor": [0.42, 0.44, 0.5, 1], "_TreeMoveFactor": 2.5}
         bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1]}
         records = {name: self.out.write(f"MainCity4/Weather/{name}.asset", record)
@@ -352,7 +363,7 @@ class City:
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
-        sun = {"Light": {"type": "Directional", "color": [*SUN, 1]}}
+        sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
@@ -360,7 +371,7 @@ class City:
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
             self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
-            self.part("sky", sky(), SKY),
+            self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),
         )
@@ -368,8 +379,8 @@ class City:
     def sun_shafts(self):
         """The top quality's light shafts, on a screen in front of the camera, from a sun just above the view."""
         screen = plane(6, 4, p.WHITE)
-        shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": 3, "radialBlurIterations": 2,
-                                     "sunThreshold": [0.62, 0.62, 0.62, 1], "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
+        shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": SHAFT_BLUR, "radialBlurIterations": 2,
+                                     "sunThreshold": SHAFT_THRESHOLD, "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
                                      "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5, "colorStr": 0.4}}
         return self.template(
             "sun_shafts",
@@ -405,7 +416,10 @@ class City:
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
             self.building(name, mesh, self.part(name, mesh, name="HML"), flags)
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
-        self.building("farm", town.farm(), {"name": "model", "children": [self.part("instance_farm", town.farm()), yard]})
+        # The farm itself is drawn instanced, which casts no shadow: this copy casts it where the sun is real-time.
+        shadow = self.part("farm_shadow", town.farm(), components={"MeshRenderer": {"castShadows": "ShadowsOnly"}})
+        model = {"name": "model", "children": [self.part("instance_farm", town.farm()), yard, shadow]}
+        self.building("farm", town.farm(), model)
         self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
         self.arena()
 
@@ -502,14 +516,13 @@ def generate(out):
     record = {
         "record": "Maincity_Settings",
         "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
-        # The glow of the top quality: only the brightest walls, sails and paving take it.
-        "imageeffectsData": {"bloomThreshold": 0.72, "bloomIntensity": 1.3, "bloomOffset": 2, "bloomColorR": 1,
+        "imageeffectsData": {"bloomThreshold": BLOOM[0], "bloomIntensity": BLOOM[1], "bloomOffset": 2, "bloomColorR": 1,
                              "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
                              "enableOverLayer": False},
         "buildLightmapData": {"city_build_base": [whole]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
-            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS))},
+            {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},
             {"objName_Path": city.forest()},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),

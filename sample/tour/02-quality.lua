@@ -1,11 +1,16 @@
--- The city at the lowest and the highest quality: no glow and flat shadows; then the glow, grading and shafts.
+-- The city at the lowest and the highest quality: no glow and baked shadows; then the glow, grading, shafts and the
+-- sun's own shadows.
 local function AtQuality(quality)
     return function()
         local before = LuaHelper.GetDeviceQuality()
         Driver.Visit("city")
         LuaHelper.ChangeQuality(quality)
+        GameEvent.OnEvent(Event.QUALITY_CHANGED, quality)
         Driver.Frames(20)
-        return function() LuaHelper.ChangeQuality(before) end
+        return function()
+            LuaHelper.ChangeQuality(before)
+            GameEvent.OnEvent(Event.QUALITY_CHANGED, before)
+        end
     end
 end
 

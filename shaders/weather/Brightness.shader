@@ -1,5 +1,5 @@
-// The world weather's tint over the whole screen, wherever its quad lies: multiplies the picture by "_TintColor", as
-// much as its alpha says.
+// The world weather's tint over the whole screen, wherever its quad lies: multiplies the picture by the colour of
+// "_TintColor". Its alpha only says whether the tint is shown at all, so that a storm's low alpha still darkens.
 #pragma shader "Weather/Brightness"
 #pragma queue Transparent+50
 #pragma tag RenderType Transparent
@@ -23,6 +23,6 @@ uniform vec4 _TintColor;
 
 void main()
 {
-    o_Color = vec4(mix(vec3(1.0), _TintColor.rgb, _TintColor.a), 1.0);
+    o_Color = vec4(_TintColor.rgb, 1.0);
 }
 #endif

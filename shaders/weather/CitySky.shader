@@ -49,12 +49,14 @@ void main()
 #ifndef NO_STARS
     // Stars: a grid on the sphere of directions, each cell with one star that twinkles by the noise rotation.
     vec3 cell = floor(direction * 90.0);
-    float star = step(0.985, Hash(cell));
+    float star = step(0.97, Hash(cell));
     float twinkle = 0.5 + 0.5 * sin(dot(cell, (_NoiseMatrix * vec4(1.0, 2.0, 3.0, 0.0)).xyz) * 0.1);
     vec3 inCell = fract(direction * 90.0) - 0.5;
     float point = smoothstep(0.35, 0.0, length(inCell));
-    color += (_StarColor.rgb + 0.8) * star * point * twinkle * max(_StarIntensity, 0.5) * (1.0 - day) *
-             smoothstep(0.0, 0.15, direction.y);
+    // The city's camera looks down on it, so the sky it sees is a thin band just above the horizon: stars reach
+    // down to the horizon, where the hills hide them.
+    color += (_StarColor.rgb + 0.8) * star * point * (0.4 + 0.6 * twinkle) * max(_StarIntensity, 0.8) * (1.0 - day) *
+             smoothstep(-0.02, 0.01, direction.y);
     // The disc of the sun by day or the moon by night, where the light comes from.
     float yaw = radians(_SunMoonOffest.x), lower = radians(_SunMoonOffest.y);
     vec3 light = normalize(_SMPos.xyz + vec3(0.0, 0.0001, 0.0));

@@ -96,6 +96,16 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
 }
 
+TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {
+    // Not even one on the scene's own node.
+    scene->AddComponent<SpriteQueueConfig>()->List = {{.name = "A"}};
+    for (const int cast : {0, 6}) {
+        const auto anim = CBDelegationAnimManager::Instance().PlayAnimation(
+            "court", static_cast<CBDelegationAnim::AnimationType>(cast), nullptr);
+        EXPECT_TRUE(anim->Commanders().empty()) << cast;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SquareConfig.h"
 #include "client/sprites/groups/TestSquareConfig.h"
+#include "client/sprites/paths/KitLitePathManager.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -97,6 +98,19 @@ TEST_F(CityCrowdsTest, ASquadThatIsNotThereCallsBackAtOnce) {
         Lua(std::string("local function count() crowdCalls = crowdCalls + 1 end LuaHelper.") + call);
     }
     Lua("assert(crowdCalls == 5, crowdCalls)");
+}
+
+TEST_F(CityCrowdsTest, APathStoreReadByResourceIdHoldsTheSamePathsAsTheCitys) {
+    // The sample lists the city's path template under this id.
+    KitLitePathManager paths(Manager()->GetTransform(), 400303);
+    ASSERT_TRUE(paths.KitLitePathRoot);
+    EXPECT_EQ(paths.KitLitePathRoot->Name(), "KitLitePathRoot");
+    KitLitePathManager city(Manager()->GetTransform(), 0);
+    EXPECT_EQ(paths.GetNode("main_street", 1), city.GetNode("main_street", 1));
+    EXPECT_EQ(paths.GetPath("Gate_Road").size(), 301u);
+    paths.Dispose();
+    city.Dispose();
+    EXPECT_FALSE(paths.KitLitePathRoot);
 }
 
 TEST_F(CityCrowdsTest, ARemovedSpriteIsNeverLentAgainWhileItIsHeld) {

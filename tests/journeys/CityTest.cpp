@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -10,6 +11,9 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
+#include "engine/system/Image.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace {
@@ -42,6 +46,23 @@ protected:
         return count;
     }
 
+    /// The share of the screen that the sun's own shadows darken by a tenth or more.
+    double ShareInRealTimeShadow() {
+        // The glow and the grading of the top quality would take the shadows' contrast away.
+        game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(2)");
+        const Image shadowed = Screen::ReadPixels();
+        game.RunScript("LuaHelper.ChangeShadowShow(false) Driver.Frames(2)");
+        const Image lit = Screen::ReadPixels();
+        game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
+        const auto brightness = [](const Image& image, size_t at) {
+            return image.pixels[at] + image.pixels[at + 1] + image.pixels[at + 2];
+        };
+        size_t darker = 0;
+        for (size_t at = 0; at < lit.pixels.size(); at += 4)
+            darker += brightness(shadowed, at) * 10 < brightness(lit, at) * 9;
+        return static_cast<double>(darker) / static_cast<double>(lit.pixels.size() / 4);
+    }
+
     Driver::Game game{SampleGame(960, 540)};
 };
 
@@ -63,6 +84,61 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     game.RunScript("City.ClearZone(1) Driver.Frames(2)");
     EXPECT_EQ(Placements(tents), 5u);
     SavePicture(game, "city-low");
+}
+
+// Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
+TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
+    for (const int level : {3, 2}) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+        EXPECT_FALSE(MainCityMgr::Instance()->cityRoot->GetTransform().Find("shadowNode")->Owner().ActiveSelf());
+        const double share = ShareInRealTimeShadow();
+        EXPECT_GT(share, 0.005) << "at level " << level;
+        EXPECT_LT(share, 0.3) << "at level " << level;
+    }
+}
+
+TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
+    Device::Overrides().supportsInstancing = false;
+    game.Visit("world");
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    EXPECT_TRUE(base.Find("noinstancemodel"));
+    EXPECT_FALSE(base.Find("base"));
+    EXPECT_TRUE(MainCityDynamicRender::Instance().Batches().empty());
+    for (const Handle<Transform>& mover : base.Find("movers")->Children()) {
+        if (mover->Name().starts_with("boat_move_")) {
+            EXPECT_FALSE(mover->Owner().ActiveSelf()) << mover->Name();
+        }
+    }
+    SavePicture(game, "city-stand-by");
+
+    Device::Overrides().supportsInstancing.reset();
+    game.Visit("world");
+    game.Visit("city");
+    EXPECT_FALSE(base.Find("noinstancemodel"));
+    EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+}
+
+TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings) {
+    game.RunScript(R"(
+        counts = {}
+        for _, id in ipairs { 10, 12, 13, 44, 45 } do
+            counts[id] = 0
+            -- The scene events name their scene first: only the city's count.
+            GameEvent.On(id, function(type) if id > 13 or type == 1 then counts[id] = counts[id] + 1 end end)
+        end
+        keep = City.buildings.keep.object
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return counts[12] == 1 and Driver.IsInGame() end, "the city hidden")
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return counts[13] == 1 end, "the city shown")
+        Driver.Frames(5)
+        assert(counts[10] == 0 and counts[44] == 1 and counts[45] == 0, counts[10] .. counts[44] .. counts[45])
+        assert(City.buildings.keep.object == keep))");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
 }
 
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {

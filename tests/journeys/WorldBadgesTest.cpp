@@ -135,5 +135,30 @@ TEST_F(WorldBadges, AThrowFliesItsArcAndLandsWithItsIndex) {
            assert((second.transform.position - goal.transform.position).magnitude > 0.5, "the second has not landed"))");
 }
 
+TEST_F(WorldBadges, TheShowcaseMovesItsCameraAndHandsOnTheDissolve) {
+    Run(R"(local root = LuaHelper.GetWorldNodeRoot()
+           local showcase = Engine.SceneObject.New("showcase", root)
+           local camera = Engine.SceneObject.New("ShowCamera", showcase.transform)
+           camera:AddComponent("Camera")
+           local badge = Engine.SceneObject.New("badge", showcase.transform)
+           LuaHelper.AddLuaEngineCompomentHelp(badge)
+           assert(not pcall(LuaHelper.GetOrAddBadgeShow, nil), "no showcase without its object")
+           local show = LuaHelper.GetOrAddBadgeShow(showcase)
+           assert(LuaHelper.GetOrAddBadgeShow(showcase) == show, "one for each object")
+           local target, arrived = Vector3.New(1, 2, 3), 0
+           LuaHelper.OnBadgeCameraMove(show, Vector3.New(9, 9, 9), target, 0.5, function() arrived = arrived + 1 end)
+           Driver.Frames(10)
+           assert(arrived == 0)
+           Driver.Frames(8)
+           assert(arrived == 1 and (camera.transform.position - target).magnitude < 0.001, "there after half a second")
+           local dissolved = false
+           LuaHelper.AddBadgeDissolveEvent(show, 1, function() dissolved = true end)
+           LuaHelper.StartBadgeDissolve(show)
+           Driver.Frames(80)
+           assert(dissolved, "the helper below the showcase dissolved the badge")
+           Driver.Frames(20)
+           assert(arrived == 1, "the completion came once"))");
+}
+
 }  // namespace
 }  // namespace GameFramework

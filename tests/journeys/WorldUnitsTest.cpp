@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "client/framework/tools/TimeTool.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/pools/WorldGObjPool.h"
@@ -163,19 +162,20 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
     EXPECT_LT(farthest * kFps, 0.42f);
     EXPECT_EQ(monster->state, MonsterBehaviorState::Patroling);
 
-    auto& timers = *Timer::TimeTool::Instance();
     monster->StartFight();
     Seconds(2);
-    // Counted just before, as the map's other systems keep timers of their own.
-    const size_t pending = timers.PendingCount();
     monster->StartFight();
-    EXPECT_EQ(timers.PendingCount(), pending) << "one repeat and one end at a time";
     Seconds(3.8f);
     EXPECT_EQ(monster->state, MonsterBehaviorState::Attack);
     Seconds(0.4f);
     EXPECT_EQ(monster->state, MonsterBehaviorState::Patroling) << "\"monster_attack_time\" after the first";
 
+    // A second StartFight replaces the pending repeat, so that none is left to start the fight again after a stop.
+    monster->StartFight();
+    monster->StartFight();
     monster->StopAll();
+    Seconds(1.5f);
+    EXPECT_EQ(monster->state, MonsterBehaviorState::Dispose);
     const Vector3 stopped = object->GetTransform().Position();
     Seconds(3);
     EXPECT_EQ(object->GetTransform().Position(), stopped);

@@ -3,6 +3,7 @@
 
 #include "client/framework/lua/LuaManager.h"
 #include "engine/base/File.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/script/Binder.h"
 #include "engine/script/LuaState.h"
 #include "tools/driver/Game.h"
@@ -41,6 +42,7 @@ for _, gesture in ipairs { "Tap", "Drag", "Wheel", "Type" } do
 end
 
 Driver.Screenshot, Driver.Expect, Driver.IsInGame = Native.Screenshot, Native.Expect, Native.IsInGame
+Driver.Draws = Native.Draws
 Driver.Stops = {}
 
 function Driver.Stop(name, walk)
@@ -115,6 +117,7 @@ void BindNative(Script::LuaState& state) {
         .Function("Screenshot", [](const std::string& file) { current->GetPilot().Screenshot(file); })
         .Function("Expect", [](const std::string& part) { current->Expect(part); })
         .Function("IsInGame", [] { return current->IsInGame(); })
+        .Function("Draws", [] { return Engine::Graphics::LastFrame().draws; })
         .Function("Finish",
                   [](std::optional<std::string> problem) {
                       outcome = {true, problem};

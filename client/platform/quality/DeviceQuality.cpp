@@ -17,14 +17,15 @@ struct Level {
     const char* name;
     ShadowQuality shadows;
     int shadowResolution;
+    float shadowDistance;  ///< From the camera; the upper levels reach as far as the city's view of its town.
     int maximumLod;
 };
 
 constexpr std::array<Level, 4> kLevels = {{
-    {"Low", ShadowQuality::Off, 512, 300},
-    {"Middle", ShadowQuality::HardOnly, 1024, 1000},
-    {"High", ShadowQuality::All, 1024, 1000},
-    {"Perfect", ShadowQuality::All, 2048, 1000},
+    {"Low", ShadowQuality::Off, 512, 50, 300},
+    {"Middle", ShadowQuality::HardOnly, 1024, 50, 1000},
+    {"High", ShadowQuality::All, 1024, 250, 1000},
+    {"Perfect", ShadowQuality::All, 2048, 250, 1000},
 }};
 
 const Level& LevelOf(QualityEnum quality) {
@@ -60,6 +61,7 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     Lighting& lighting = Lighting::Current();
     lighting.shadows = level.shadows;
     lighting.shadowResolution = level.shadowResolution;
+    lighting.shadowDistance = level.shadowDistance;
     DynamicShadow::SetShadowQuality(static_cast<int>(level.shadows));
     // High starts without the engine's shadows; the scenes that want them call ChangeShadowShow.
     if (quality == QualityEnum::High) lighting.shadows = ShadowQuality::Off;

@@ -215,12 +215,13 @@ void FogParameterControl::ChangeWeather() {
     const std::string stored = Preferences::GetString(kWeatherKey);
     const std::optional<std::int64_t> since = HourOf(Preferences::GetString(kWeatherStartKey));
     const std::int64_t hours = Util::GetTotalHours();
+    // Compared as now - duration < start, so that a start hour edited to the edge of the range cannot overflow.
     if (stored.find("Rain") != std::string::npos) {
         wType = WeatherType::Rain;
-        if (since && hours < *since + city_rain_duration) return;
+        if (since && hours - city_rain_duration < *since) return;
     } else if (stored.find("Snow") != std::string::npos) {
         wType = WeatherType::Snow;
-        if (since && hours < *since + city_snow_duration) return;
+        if (since && hours - city_snow_duration < *since) return;
     }
     wType = WeatherOfRoll(Random::Range(0, 100));
     Preferences::SetString(kWeatherKey, NameOf(wType));

@@ -211,16 +211,17 @@ void AnimatorHeadLookAtCtrl::StepSegment(size_t index, float deltaTime) {
 
     const Engine::Vector4& limits = segment.maxBendingAngle;
     const bool previousBack = index > 0 && segments[index - 1].needBack && segment.followPrevBack;
+    // A factor past one, as in the snap of a switch-on or on a long frame, reaches the goal and doesn't overshoot it.
     if (previousBack || h < limits.x || h > limits.y) {
         segment.needBack = true;
-        segment.angleH = Math::LerpUnclamped(segment.angleH, 0.0f, deltaTime * segment.responsivenessExceed);
-        segment.angleV = Math::LerpUnclamped(segment.angleV, 0.0f, deltaTime * segment.responsivenessExceed);
+        segment.angleH = Math::Lerp(segment.angleH, 0.0f, deltaTime * segment.responsivenessExceed);
+        segment.angleV = Math::Lerp(segment.angleV, 0.0f, deltaTime * segment.responsivenessExceed);
     } else if (index > 0 || (h >= limits.x + kEdgeBand && h <= limits.y - kEdgeBand)) {
         segment.needBack = false;
         h = std::clamp(h, limits.x, limits.y);
         v = std::clamp(v, limits.z, limits.w);
-        segment.angleH = Math::LerpUnclamped(segment.angleH, h, deltaTime * segment.responsiveness);
-        segment.angleV = Math::LerpUnclamped(segment.angleV, v, deltaTime * segment.responsiveness);
+        segment.angleH = Math::Lerp(segment.angleH, h, deltaTime * segment.responsiveness);
+        segment.angleV = Math::Lerp(segment.angleV, v, deltaTime * segment.responsiveness);
     }
 
     Vector3 look = Math::AngleAxis(segment.angleH, segment.referenceUpDir) *

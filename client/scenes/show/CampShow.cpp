@@ -53,23 +53,44 @@ void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
     root->GetTransform().SetPosition(Engine::Vector3(0));
     if (m_stop) return onDispose();
     if (!m_bgGo) {
+        m_bgRequest = -1;
         const int request =
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, m_bgPath, {this, &CampShow::BackgroundLoaded});
-        if (request == 0) BackgroundLoaded(nullptr, 0);
+        if (request == 0) {
+            BackgroundLoaded(nullptr, 0);
+        } else if (m_bgRequest == -1) {
+            m_bgRequest = request;
+        }
     }
     if (!targetGo && targetPath && !targetPath->empty()) {
+        m_soldierRequest = -1;
         const int request =
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, *targetPath, {this, &CampShow::SoldierLoaded});
-        if (request == 0) SoldierLoaded(nullptr, 0);
+        if (request == 0) {
+            SoldierLoaded(nullptr, 0);
+        } else if (m_soldierRequest == -1) {
+            m_soldierRequest = request;
+        }
         return;
     }
     Ready();
 }
 
-void CampShow::BackgroundLoaded(Handle<SceneObject> background, int /*reqID*/) {
+bool CampShow::Current(int& pending, int reqID) {
+    // A refused read answers at once with 0, and an answer while the read is being asked for is the one wanted.
+    if (pending == 0 || (pending != -1 && reqID != 0 && reqID != pending)) return false;
+    pending = 0;
+    return true;
+}
+
+void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
+    // A late background of a display already taken down must not take down, or join, the one built since.
+    if (!Current(m_bgRequest, reqID)) {
+        if (background) background->Destroy();
+        return;
+    }
     if (!background) return;
     if (m_stop || !rootGo) {
-        // A background for a display that has gone is not kept either.
         background->Destroy();
         return onDispose();
     }
@@ -81,10 +102,16 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int /*reqID*/) {
     }
 }
 
-void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int /*reqID*/) {
+void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
+    if (!Current(m_soldierRequest, reqID)) {
+        if (soldier) soldier->Destroy();
+        return;
+    }
     if (soldier && (m_stop || !rootGo)) {
         soldier->Destroy();
-        return onDispose();
+        onDispose();
+        // The scripts wait for the display's end either way.
+        return Ready();
     }
     if (soldier) {
         ResourceLoader::AddLifeRef(soldier, *targetPath);
@@ -107,6 +134,8 @@ void CampShow::onDispose() {
     targetGo = nullptr;
     m_bgPath.clear();
     targetPath.reset();
+    m_bgRequest = 0;
+    m_soldierRequest = 0;
 }
 
 }  // namespace GameFramework

@@ -34,13 +34,18 @@ public:
     Engine::Handle<Engine::SceneObject> Background() const { return m_bgGo; }
     Engine::Handle<Engine::SceneObject> Soldier() const { return targetGo; }
 
-private:
+protected:
     void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> root, int reqID);
     void BackgroundLoaded(Engine::Handle<Engine::SceneObject> background, int reqID);
     void SoldierLoaded(Engine::Handle<Engine::SceneObject> soldier, int reqID);
     void onDispose();
     static void Ready();
 
+private:
+    /// Whether an arrival answers the read now wanted; one for a display already taken down does not.
+    static bool Current(int& pending, int reqID);
+
+protected:
     Engine::Handle<Engine::SceneObject> targetGo;
     bool isShow = false;
     Engine::Handle<Engine::SceneObject> rootGo;
@@ -53,6 +58,9 @@ private:
     bool m_stop = false;
     /// A root read is out; a second request meanwhile keeps to one root.
     bool m_rootPending = false;
+    /// The background and soldier reads under way: -1 while the read is being asked for, 0 when none is wanted.
+    int m_bgRequest = 0;
+    int m_soldierRequest = 0;
 };
 
 }  // namespace GameFramework

@@ -77,6 +77,7 @@ void CharacterUnlock::ReadSettings() {
 }
 
 void CharacterUnlock::OnEnterScene() {
+    m_left = false;
     ReadSettings();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
@@ -93,6 +94,8 @@ void CharacterUnlock::OnShowScene() {
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
     if (!instance) return;
+    // One set at a time; kept, a set of a left scene would stop the next entry from loading its timeline.
+    if (m_left || m_showRoot) return instance->Destroy();
     ResourceLoader::AddLifeRef(instance, kSetPath);
     m_showRoot = instance;
     instance->GetTransform().SetParent(rootTrn, false);
@@ -113,6 +116,7 @@ void CharacterUnlock::LoadTimeLine(int timeLineId) {
 }
 
 void CharacterUnlock::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {
+    if (timeLine && (m_left || !m_showRoot)) return timeLine->Destroy();
     m_timeLine = timeLine;
     if (!timeLine) return;
     timeLine->GetTransform().SetParent(m_targetCharacter, false);
@@ -201,6 +205,7 @@ void CharacterUnlock::OnLeaveScene() {
     m_showCharacter = nullptr;
     m_timeLine = nullptr;
     m_curCharacterID = 0;
+    m_left = true;
     Util::ClearMemory();
     LeaveOver();
 }

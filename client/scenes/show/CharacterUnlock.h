@@ -42,6 +42,8 @@ protected:
 private:
     std::string mTimeLinePath;
     int m_loadingTimeLineID = 0;
+    /// Left since the last entry: a set or timeline that answers now belongs to no entry.
+    bool m_left = false;
 };
 
 }  // namespace GameFramework

@@ -42,7 +42,9 @@ void CBDelegationAnim::InnerCtor() {
         city->cityBuildRoot->GetTransform().Find("city_build15_arena/appoint/arena_to_" + m_InnerCtorAnimName);
     if (!node) return;
     m_Node = node->Owner();
-    const Handle<Transform> cast = node->Find(CastName(m_InnerCtorAnimType));
+    // An empty name would find the scene's own node.
+    const std::string castName = CastName(m_InnerCtorAnimType);
+    const Handle<Transform> cast = castName.empty() ? nullptr : node->Find(castName);
     if (!cast) return;
     m_AnimType = m_InnerCtorAnimType;
     m_SpriteQueueConfig = cast->Owner().GetComponent<SpriteQueueConfig>();

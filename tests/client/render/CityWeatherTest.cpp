@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/tools/Util.h"
@@ -79,6 +81,15 @@ TEST_F(CityWeather, StoredRainLastsItsHoursAndABrokenHourHasRunOut) {
     weather->ChangeWeather();
     EXPECT_EQ(weather->wType, WeatherType::Nothing);
     EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Nothing");
+
+    // Hours at the edges of the range: one in the far future keeps the rain, one in the far past has run out.
+    for (const auto& [start, wanted] : {std::pair{std::numeric_limits<std::int64_t>::max(), WeatherType::Rain},
+                                        std::pair{std::numeric_limits<std::int64_t>::min(), WeatherType::Nothing}}) {
+        Preferences::SetString(FogParameterControl::kWeatherKey, "Rain");
+        Preferences::SetString(FogParameterControl::kWeatherStartKey, std::to_string(start));
+        weather->ChangeWeather();
+        EXPECT_EQ(weather->wType, wanted) << start;
+    }
 
     for (const char* broken : {"", "12x", "soon"}) {
         Preferences::SetString(FogParameterControl::kWeatherKey, "Snow");

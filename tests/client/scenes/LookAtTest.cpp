@@ -84,6 +84,15 @@ TEST_F(LookAtTest, AnglesAboutAnAxisAreSignedByItsSide) {
     EXPECT_EQ(Look::AngleAroundAxis({0, 0, 1}, {0, 1, 0}, {0, 1, 0}), 0);
 }
 
+TEST_F(LookAtTest, SwitchingOnSnapsTheFirstChainOntoItsGoalWithoutOvershooting) {
+    const auto look = LookAt(head);
+    look->enableLookAt = false;
+    Aim(40);
+    look->EnableLookAt(true);
+    EXPECT_NEAR(look->segments[0].angleH, 40, 1e-3f);
+    EXPECT_NEAR(head->GetTransform().EulerAngles().y, 40, 1e-2f);
+}
+
 TEST_F(LookAtTest, ASwitchOffWaitsForTheFrameAndEasesBack) {
     const auto look = LookAt(head);
     look->enableLookAt = false;

@@ -3,6 +3,7 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "client/scenes/show/CharacterUnlock.h"
@@ -36,8 +37,21 @@ struct OpenShow : CharacterShow {
 };
 
 struct OpenUnlock : CharacterUnlock {
+    using CharacterUnlock::OnEnterScene;
+    using CharacterUnlock::OnLeaveScene;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
+};
+
+/// The camp display with its arrivals in the test's hands; `Out` says which background and soldier reads are under way.
+struct OpenCamp : CampShow {
+    using CampShow::BackgroundLoaded;
+    using CampShow::ShowSceneLoaded;
+    using CampShow::SoldierLoaded;
+    void Out(int background, int soldier) {
+        m_bgRequest = background;
+        m_soldierRequest = soldier;
+    }
 };
 
 struct OpenTenLuck : TheTenLuckScene {
@@ -342,6 +356,94 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     draw->OnLeaveScene();
     EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 70);
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareTheNextDisplay) {
+    const auto camp = std::make_shared<OpenCamp>();
+    const auto root = [] {
+        const auto made = SceneObject::Create("camp_root");
+        Node("bg", made);
+        Node("Target", made);
+        return made;
+    };
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(root(), 1);
+    client.TakeEvents();
+    camp->Out(2, 3);
+
+    // Stopped: the first read to arrive takes the display down, and the scripts still hear the end.
+    camp->SetCampShowLoadStop(true);
+    const auto soldier = SceneObject::Create("soldier");
+    camp->SoldierLoaded(soldier, 3);
+    EXPECT_FALSE(camp->Root());
+    EXPECT_FALSE(camp->IsShow());
+    EXPECT_EQ(client.TakeEvents(), "37()");
+
+    // A new display without a soldier is asked for before the old background has answered.
+    camp->InitCampShow("Camp/Root", "Camp/Bg2", std::nullopt);
+    const auto lateBackground = SceneObject::Create("bg_old");
+    camp->BackgroundLoaded(lateBackground, 2);
+    EXPECT_TRUE(camp->IsShow());
+    camp->ShowSceneLoaded(root(), 4);
+    ASSERT_TRUE(camp->Root());
+    EXPECT_EQ(client.TakeEvents(), "37()");
+
+    // Late answers of the first display neither join the new one nor read its missing soldier path.
+    const auto lateAgain = SceneObject::Create("bg_old2");
+    camp->BackgroundLoaded(lateAgain, 2);
+    const auto lateSoldier = SceneObject::Create("soldier_old");
+    camp->SoldierLoaded(lateSoldier, 3);
+    EXPECT_FALSE(camp->Background());
+    EXPECT_FALSE(camp->Soldier());
+    EXPECT_EQ(client.TakeEvents(), "");
+    client.Frames(1);
+    EXPECT_FALSE(soldier);
+    EXPECT_FALSE(lateBackground);
+    EXPECT_FALSE(lateAgain);
+    EXPECT_FALSE(lateSoldier);
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+TEST_F(ShowScenesTest, AnUnlockSetOrTimelineThatAnswersAfterLeavingIsDropped) {
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    const auto set = [] {
+        const auto made = SceneObject::Create("Unlock_01");
+        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
+        Node("Target", made);
+        return made;
+    };
+    unlock->OnEnterScene();
+    unlock->OnLeaveScene();
+    const auto lateSet = set();
+    unlock->UnlockSceneLoaded(lateSet, 1);
+    const auto lateTimeline = SceneObject::Create("unlock_timeline");
+    Node("commander", lateTimeline);
+    unlock->onTimeLineLoaded(lateTimeline, 2);
+    EXPECT_FALSE(unlock->ShowRoot());
+    client.Frames(1);
+    EXPECT_FALSE(lateSet);
+    EXPECT_FALSE(lateTimeline);
+
+    // The next entry reads its own set, and keeps only one.
+    unlock->OnEnterScene();
+    const auto fresh = set();
+    unlock->UnlockSceneLoaded(fresh, 3);
+    const auto twice = set();
+    unlock->UnlockSceneLoaded(twice, 4);
+    EXPECT_EQ(unlock->ShowRoot(), fresh);
+    client.Frames(1);
+    EXPECT_FALSE(twice);
 }
 
 }  // namespace

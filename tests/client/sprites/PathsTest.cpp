@@ -36,3 +36,90 @@ TEST(PathSequence, WalksThereAndBackAndCompletesOnceARun) {
         EXPECT_EQ(completions, run);
     }
 }
+
+namespace {
+
+/// A sequence on a straight 3 m lane of three nodes, whose walkers set out after the delays given.
+struct Lane {
+    explicit Lane(std::vector<float> delays) {
+        const auto path = SceneObject::Create()->AddComponent<KitLitePath>();
+        path->m_pathName = "lane";
+        path->m_nodes = {{0, 0, 0}, {1.5f, 0, 0}, {3, 0, 0}};
+        sequence = SceneObject::Create()->AddComponent<PathAnimSequence>();
+        sequence->SetCurPathManager(std::make_shared<KitLitePathManager>(std::vector{path}));
+        sequence->pathName = "lane";
+        for (const float delay : delays) {
+            walkers.push_back(SceneObject::Create()->GetTransform());
+            sequence->AddMoveTransform(walkers.back(), delay);
+        }
+        sequence->onComplete.Add([this] { ++completions; });
+    }
+    AnimationAction& Add(int from, int to, float speed = 3) {
+        AnimationAction& action = sequence->actionList.emplace_back();
+        action.startNode = from;
+        action.endNode = to;
+        action.m_speed = speed;
+        sequence->m_count = static_cast<int>(sequence->actionList.size());
+        return action;
+    }
+
+    Handle<PathAnimSequence> sequence;
+    std::vector<Handle<Transform>> walkers;
+    int completions = 0;
+};
+
+TEST(PathSequence, LoopTypesRepeatAMoveSoManyTimesAndEndWhereTheyShould) {
+    Testing::TestClient client;
+    struct Case {
+        AnimationLoopType type;
+        int repeats;
+        int legs;
+        float endX;
+    };
+    for (const Case& c :
+         {Case{AnimationLoopType::None, 5, 1, 3}, Case{AnimationLoopType::RestartFromBeginning, 2, 2, 3},
+          Case{AnimationLoopType::PingPong_StopAtBegin, 1, 2, 0},
+          Case{AnimationLoopType::PingPong_StopAtEnd, 1, 3, 3}}) {
+        Lane lane({0});
+        AnimationAction& walk = lane.Add(1, 3);
+        walk.m_loopType = c.type;
+        walk.m_loopTime = c.repeats;
+        lane.sequence->PlaySpriteAnimation();
+        // A leg takes a second.
+        client.Frames(30 * c.legs - 3);
+        EXPECT_EQ(lane.completions, 0) << static_cast<int>(c.type);
+        client.Frames(6);
+        EXPECT_EQ(lane.completions, 1) << static_cast<int>(c.type);
+        EXPECT_NEAR(lane.walkers[0]->Position().x, c.endX, 1e-4f) << static_cast<int>(c.type);
+    }
+}
+
+TEST(PathSequence, WalkersSetOutInTurnWaitShowingTheirActionAndTheFirstHomeStopsThemAll) {
+    Testing::TestClient client;
+    // Each walks 1.5 m in a second, waits a second and walks on: the first is home after 3 s.
+    Lane lane({0, 0.6f, 1.2f});
+    lane.Add(1, 2, 1.5f).animationType = SPRITE_ACTION_ENUM::WALK;
+    AnimationAction& wait = lane.Add(2, 2);
+    wait.m_delayTime = 1;
+    wait.animationType = SPRITE_ACTION_ENUM::IDLE;
+    lane.Add(2, 3, 1.5f).animationType = SPRITE_ACTION_ENUM::NO_USE;
+    lane.sequence->PlaySpriteAnimation();
+
+    client.Frames(33);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(lane.walkers[1]->Position().x, 0.75f, 0.06f);
+    // The walkers share what is shown, and each step sets it: now all three wait, or walk on without a word.
+    client.Frames(42);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
+    EXPECT_EQ(lane.sequence->now_anmiationType, SPRITE_ACTION_ENUM::IDLE) << "-1 keeps what is shown";
+    client.Frames(18);
+    EXPECT_EQ(lane.completions, 1) << "with several actions, once when it stops";
+    EXPECT_FALSE(lane.sequence->IsPlaying());
+    const float frozen = lane.walkers[1]->Position().x;
+    EXPECT_NEAR(frozen, 2.1f, 0.06f);
+    client.Frames(10);
+    EXPECT_EQ(lane.walkers[1]->Position().x, frozen);
+    EXPECT_EQ(lane.completions, 1);
+}
+
+}  // namespace

@@ -19,4 +19,6 @@ return {
     WORLD_MARCH_SERVER_DATA_COMING = 56,
     BATTLE_LOADING_UI_CALLBACK = 57,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",
+    -- The game's own, raised after each LuaHelper.ChangeQuality with the new level.
+    QUALITY_CHANGED = "QUALITY_CHANGED",
 }

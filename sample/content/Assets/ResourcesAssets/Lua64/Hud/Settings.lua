@@ -36,6 +36,7 @@ local function Rows()
         Choose = function(choice)
             LuaHelper.SetDeviceQuality(choice - 1)
             LuaHelper.ChangeQuality(choice - 1)
+            GameEvent.OnEvent(Event.QUALITY_CHANGED, choice - 1)
         end,
     }
     local weather = {

@@ -29,6 +29,18 @@ local PLAN = {
 }
 
 local unlocked, otherFieldOfView = {}, nil
+local HIGH = 2
+local quality, shown = nil, false -- The level, once it has changed: until then the device's grade.
+
+local function Level()
+    return quality or LuaHelper.GetDeviceQuality()
+end
+
+-- Below High the town's shadows are baked and the client shows them; from High on the sun casts them in real time,
+-- which the platform otherwise leaves off at High itself.
+local function CastShadows()
+    LuaHelper.ChangeShadowShow(Level() >= HIGH)
+end
 
 UnlockZoneManager = {}
 
@@ -77,10 +89,15 @@ end
 local function Show()
     otherFieldOfView = LuaHelper.GetCameraFov()
     LuaHelper.SetCameraFov(FIELD_OF_VIEW)
+    shown = true
+    CastShadows()
 end
 
 local function Hide()
     City.Select(nil)
+    -- What the platform's level gives every other place.
+    shown = false
+    LuaHelper.ChangeShadowShow(Level() ~= HIGH)
     if otherFieldOfView then
         LuaHelper.SetCameraFov(otherFieldOfView)
     end
@@ -130,6 +147,13 @@ GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
     ApplyWeather()
     LuaHelper.UpdateSquare(SQUARES, SQUARE_LEVELS)
     LuaHelper.SetBuildingSoldierVisible(true, BARRACKS)
+end)
+
+GameEvent.On(Event.QUALITY_CHANGED, function(level)
+    quality = level
+    if shown then
+        CastShadows()
+    end
 end)
 
 GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteHelpers.h"
+#include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+
+constexpr float kStep = 1.0f / 30;
+
+/// The world map's way of turning, with its default cone, and no materials.
+class GroundSupport : public Interface_AnimSpriteSupportTemplate {
+public:
+    Vector3 GetDirection(int direction) const override { return OuterCitySpriteHelper().GetDirection(direction); }
+    int GetDirectionIndex(const Vector3& facing) const override {
+        return static_cast<int>(ScreenDirection({facing.x, facing.z}, 0.9659258f).value_or(DIRCTION_INDEX_ENUM{}));
+    }
+    std::shared_ptr<Material> GetMaterial(const std::string&) const override { return nullptr; }
+    Vector3 GetBillBoardRotation() const override { return {320, 0, 0}; }
+};
+
+/// A creator of an atlas whose frames are named as given, one frame of each name.
+class CreatorTest : public testing::Test {
+protected:
+    void Make(const std::vector<std::string>& names) {
+        SpriteResourceManager::Sprites frames;
+        for (const std::string& name : names) {
+            frames.push_back(std::make_shared<Sprite>(nullptr, Rect{0, 0, 32, 32}, Vector2(0.5f), 32));
+            frames.back()->SetName(name);
+        }
+        const auto node = SceneObject::Create("crowd");
+        node->AddComponent<ParticleSystem>();
+        node->AddComponent<ParticleRenderer>();
+        creator = std::make_shared<AnimSpriteCreator>(std::make_shared<GroundSupport>(), node, "CitySquare", 1,
+                                                      std::make_shared<AtlasMaterial>(), 16);
+        creator->Atlases().OnSpritesLoadFinished(std::move(frames), "CitySquare");
+    }
+    static std::vector<std::string> Run(const std::string& prefix, int frames) {
+        std::vector<std::string> names;
+        for (int frame = 1; frame <= frames; ++frame) names.push_back(prefix + std::to_string(frame));
+        return names;
+    }
+    void Frame() const {
+        Time::BeginFrame(kStep);
+        creator->RefreshDirection();
+        creator->RefreshColor();
+        creator->RefreshPositions();
+        creator->RefreshLifeTime();
+    }
+    const Particle& ParticleOf(int index) const {
+        return creator->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles()[index];
+    }
+
+    Testing::TestClient client;
+    std::shared_ptr<AnimSpriteCreator> creator;
+};
+
+TEST_F(CreatorTest, RunsOfAFamilyTakeTheirShareOfTheLifetime) {
+    std::vector<std::string> names = Run("saber1-Walk-1-", 8);
+    std::ranges::copy(Run("saber1-Walk-2-", 6), std::back_inserter(names));
+    Make(names);
+    creator->AddParticleFromUnitPars("saber1");
+    const int family = creator->GetSpriteHashCode("saber1").value();
+    const AnimInfoData first = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::WALK, 0);
+    const AnimInfoData second = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::WALK, 1);
+    EXPECT_NEAR(first.duration, 53.333336f, 1e-4f);
+    EXPECT_NEAR(first.labelLifeTime, 56.0f, 1e-4f);
+    EXPECT_NEAR(second.duration, 40, 1e-4f);
+    EXPECT_NEAR(second.labelLifeTime, 96.0f, 1e-4f);
+    EXPECT_NEAR(ParticleOf(0).startLifetime, 93.333336f, 1e-4f);
+}
+
+TEST_F(CreatorTest, ALoopCountPlaysTheRunSoManyTimesAndHoldsItsLastFrame) {
+    // One run of 8 frames: 53.3 units, of which 50 are played; a frame of the game is 3 units at speed 0.9.
+    Make(Run("Idle-1-", 8));
+    struct Case {
+        int loopCount;
+        float speed;
+        int frames;
+        float phase;
+    };
+    for (const Case& c : {Case{-1, 0.9f, 16, 48}, Case{-1, 0.9f, 17, 0}, Case{-1, 0.9f, 18, 3}, Case{1, 0.9f, 16, 48},
+                          Case{1, 0.9f, 17, 50}, Case{1, 0.9f, 40, 50}, Case{3, 0.9f, 50, 48}, Case{3, 0.9f, 51, 50},
+                          Case{0, 0.9f, 1, 50}, Case{-1, 0.5f, 10, 16.6667f}}) {
+        const auto sprite = creator->AddParticleFromUnitPars("CitySquare");
+        sprite->action = SPRITE_ACTION_ENUM::IDLE;
+        sprite->rotation = {1, 0, -1};
+        sprite->loopCount = c.loopCount;
+        sprite->speed = c.speed;
+        for (int frame = 0; frame < c.frames; ++frame) Frame();
+        EXPECT_NEAR(sprite->animationPhase, c.phase, 1e-3f) << c.loopCount << " " << c.frames;
+        EXPECT_NEAR(ParticleOf(0).remainingLifetime, sprite->startLifetime - c.phase, 1e-3f);
+        creator->ForceRemoveParticle(sprite);
+    }
+}
+
+TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
+    Make(Run("Walk-1-", 4));
+    const auto sequence = SceneObject::Create("walk")->AddComponent<PathAnimSequence>();
+    const auto hidden = creator->AddParticleFromUnitPars("CitySquare");
+    const auto tinted = creator->AddParticleFromUnitPars("CitySquare");
+    for (const auto& sprite : {hidden, tinted}) {
+        sprite->isRefreshColor = true;
+        sprite->color = {1, 0, 0, 0.5f};
+    }
+    hidden->animSequence = sequence;
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::UN_VISIBLE;
+    Frame();
+    EXPECT_EQ(ParticleOf(0).color, Color::Clear());
+    EXPECT_NEAR(ParticleOf(1).color.r, 1, 0.01f);
+    EXPECT_NEAR(ParticleOf(1).color.a, 0.5f, 0.01f);
+
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::WALK;
+    Frame();
+    EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenDirection, PicksADiagonalOnlyWithinItsConeAndTheNearerAxisElse) {
+    // As on the world map, whose screen vector of a facing is (x, z), within 15 degrees of a diagonal.
+    const GroundSupport ground;
+    struct Case {
+        Vector3 facing;
+        DIRCTION_INDEX_ENUM direction;
+    };
+    using enum DIRCTION_INDEX_ENUM;
+    for (const Case& c :
+         {Case{{0.7071f, 0, -0.7071f}, RIGHT_DOWN}, Case{{0.5f, 0, -0.1f}, RIGHT}, Case{{0.1f, 0, -0.5f}, DOWN},
+          Case{{-1, 0, -1.2f}, LEFT_DOWN}, Case{{-1, 0, 1}, LEFT_UP}, Case{{-1, 0, 0}, LEFT}, Case{{0, 0, 1}, UP},
+          Case{{0.3f, 0, 0.3f}, UP}, Case{{}, RIGHT_DOWN}}) {
+        EXPECT_EQ(ground.GetDirectionIndex(c.facing), static_cast<int>(c.direction)) << c.facing.x << "," << c.facing.z;
+    }
+    for (int direction = 0; direction < 8; ++direction)
+        EXPECT_EQ(ground.GetDirectionIndex(ground.GetDirection(direction)), direction);
+}
+
+}  // namespace
