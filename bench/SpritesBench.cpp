@@ -58,8 +58,8 @@ struct Crowd {
             }
         }
         const auto node = SceneObject::Create("crowd");
+        // The system brings its own renderer; a second one would draw every sprite twice.
         node->AddComponent<ParticleSystem>();
-        node->AddComponent<ParticleRenderer>();
         auto material = std::make_shared<AtlasMaterial>();
         material->material = Material::Create("Engine/Sprite");
         creator =

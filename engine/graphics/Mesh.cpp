@@ -81,6 +81,12 @@ const std::shared_ptr<Mesh>& Mesh::Quad() {
 }
 
 MeshData& Mesh::Edit() {
+    m_indicesChanged = true;
+    m_indexEnd.reset();
+    return EditVertices();
+}
+
+MeshData& Mesh::EditVertices() {
     ++m_revision;
     m_changed = true;
     m_drawable.reset();
@@ -124,7 +130,8 @@ void Mesh::RecalculateBounds() {
 
 bool Mesh::IsDrawable() const {
     if (!m_drawable) {
-        const std::string fault = m_data.Fault();
+        if (!m_indexEnd) m_indexEnd = m_data.IndexEnd();
+        const std::string fault = m_data.Fault(*m_indexEnd);
         if (!fault.empty()) Log::Error("The mesh \"{}\" cannot be drawn: {}", Name(), fault);
         m_drawable = fault.empty() && !m_data.indices.empty() && !IsDestroyed();
     }
@@ -132,9 +139,13 @@ bool Mesh::IsDrawable() const {
 }
 
 void Mesh::Bind() const {
-    const bool isNew = !m_vertexArray;
+    if (!m_vertexArray) {
+        m_layout = kNoLayout;
+        m_indicesChanged = true;
+        m_changed = true;
+    }
     glBindVertexArray(m_vertexArray.Ensure());
-    if (std::exchange(m_changed, false) || isNew) Upload();
+    if (std::exchange(m_changed, false)) Upload();
 }
 
 void Mesh::RestoreIndices() const {
@@ -142,36 +153,59 @@ void Mesh::RestoreIndices() const {
 }
 
 void Mesh::Upload() const {
+    UploadVertices();
+    if (!std::exchange(m_indicesChanged, false)) return;
+    RestoreIndices();
+    const GLenum usage = m_revision > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(m_data.indices) * sizeof(uint32_t), m_data.indices.data(), usage);
+}
+
+void Mesh::UploadVertices() const {
     struct Channel {
         std::span<const std::byte> bytes;
         GLint components;
     };
-    const auto of = []<class T>(const std::vector<T>& values) {
-        return Channel{std::as_bytes(std::span(values)), sizeof(T) / sizeof(float)};
+    // A channel of the wrong length is left out: such a mesh is never drawn, but may still be bound.
+    const size_t vertices = m_data.positions.size();
+    const auto of = [&]<class T>(const std::vector<T>& values) {
+        return Channel{values.size() == vertices ? std::as_bytes(std::span(values)) : std::span<const std::byte>(),
+                       sizeof(T) / sizeof(float)};
     };
     // By attribute location; they follow one another in one buffer.
     const Channel channels[] = {of(m_data.positions), of(m_data.normals), of(m_data.tangents), of(m_data.colors),
                                 of(m_data.uvs[0]),    of(m_data.uvs[1]),  of(m_data.uvs[2]),   of(m_data.uvs[3])};
     GLsizeiptr total = 0;
-    for (const Channel& channel : channels) total += std::ssize(channel.bytes);
+    uint32_t layout = 0;
+    for (GLuint location = 0; location < std::size(channels); ++location) {
+        if (channels[location].bytes.empty()) continue;
+        total += std::ssize(channels[location].bytes);
+        layout |= 1u << location;
+    }
 
     const GLenum usage = m_revision > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindBuffer(GL_ARRAY_BUFFER, m_vertices.Ensure());
     glBufferData(GL_ARRAY_BUFFER, total, nullptr, usage);
     GLintptr offset = 0;
+    for (const Channel& channel : channels) {
+        if (channel.bytes.empty()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, offset, std::ssize(channel.bytes), channel.bytes.data());
+        offset += std::ssize(channel.bytes);
+    }
+    // The vertex array keeps its pointers into the buffer, whose storage was only replaced: they hold while the
+    // channels and the number of vertices stay.
+    const uint64_t key = uint64_t{vertices} << 8 | layout;
+    if (std::exchange(m_layout, key) == key) return;
+    offset = 0;
     for (GLuint location = 0; location < std::size(channels); ++location) {
         const auto& [bytes, components] = channels[location];
         if (bytes.empty()) {
             glDisableVertexAttribArray(location);
             continue;
         }
-        glBufferSubData(GL_ARRAY_BUFFER, offset, std::ssize(bytes), bytes.data());
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(offset));
         offset += std::ssize(bytes);
     }
-    RestoreIndices();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(m_data.indices) * sizeof(uint32_t), m_data.indices.data(), usage);
 }
 
 void Mesh::OnDestroy() {

@@ -33,6 +33,9 @@ public:
     const MeshData& Data() const { return m_data; }
     /// Marks the mesh as changed. Call it again for every change that follows a draw or a look at the bounds.
     MeshData& Edit();
+    /// Marks the vertices and sub-meshes as changed, for a change that leaves the indices as they are: they are
+    /// neither checked nor sent to the GPU again. For geometry rewritten every frame.
+    MeshData& EditVertices();
 
     int VertexCount() const { return static_cast<int>(m_data.positions.size()); }
     int SubMeshCount() const { return m_data.SubMeshCount(); }
@@ -63,6 +66,7 @@ protected:
 
 private:
     void Upload() const;
+    void UploadVertices() const;
 
     MeshData m_data;
     uint32_t m_serial;
@@ -71,6 +75,11 @@ private:
     mutable std::optional<Bounds> m_bounds;
     mutable std::optional<bool> m_drawable;
     mutable bool m_changed = true;
+    mutable bool m_indicesChanged = true;
+    mutable std::optional<uint64_t> m_indexEnd;
+    /// The channels and the number of vertices that the vertex array was last pointed at; kNoLayout before.
+    static constexpr uint64_t kNoLayout = ~uint64_t{0};
+    mutable uint64_t m_layout = kNoLayout;
     mutable Gpu::Name m_vertexArray{Gpu::Name::Kind::VertexArray};
     mutable Gpu::Name m_vertices{Gpu::Name::Kind::Buffer};
     mutable Gpu::Name m_indices{Gpu::Name::Kind::Buffer};

@@ -94,11 +94,19 @@ void MeshData::RecalculateNormals() {
     for (Vector3& normal : normals) normal = Direction(normal);
 }
 
+uint64_t MeshData::IndexEnd() const {
+    return indices.empty() ? 0 : uint64_t{std::ranges::max(indices)} + 1;
+}
+
 std::string MeshData::Fault() const {
+    return Fault(IndexEnd());
+}
+
+std::string MeshData::Fault(uint64_t indexEnd) const {
     const auto fits = [&](const auto& channel) { return channel.empty() || channel.size() == positions.size(); };
     if (!fits(normals) || !fits(tangents) || !fits(colors) || !fits(skin) || !std::ranges::all_of(uvs, fits))
         return "a channel is not as long as the positions";
-    if (!indices.empty() && std::ranges::max(indices) >= positions.size()) return "an index names no vertex";
+    if (indexEnd > positions.size()) return "an index names no vertex";
     for (int i = 0; i < SubMeshCount(); ++i) {
         const SubMesh part = SubMeshAt(i);
         if (uint64_t{part.firstIndex} + part.indexCount > indices.size()) return "a sub-mesh runs past the indices";

@@ -60,6 +60,10 @@ struct MeshData {
 
     /// What is inconsistent, or empty for a sound mesh.
     std::string Fault() const;
+    /// The same, for indices whose largest is known to be below `indexEnd`.
+    std::string Fault(uint64_t indexEnd) const;
+    /// One past the largest index, or 0 without indices.
+    uint64_t IndexEnd() const;
 
     void Write(AssetWriter& writer) const;
     /// Throws unless the mesh is sound.

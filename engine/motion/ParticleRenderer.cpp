@@ -51,8 +51,10 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     Collect(*system, view);
 
     if (!m_mesh) m_mesh = Mesh::Create();
-    MeshData& mesh = m_mesh->Edit();
-    mesh.positions.resize(4 * m_entries.size());
+    // The indices only change with the number of particles.
+    const size_t vertices = 4 * m_entries.size();
+    MeshData& mesh = m_mesh->Data().positions.size() == vertices ? m_mesh->EditVertices() : m_mesh->Edit();
+    mesh.positions.resize(vertices);
     mesh.colors.resize(mesh.positions.size());
     mesh.uvs[0].resize(mesh.positions.size());
     mesh.indices.resize(std::min(mesh.indices.size(), 6 * m_entries.size()));
@@ -117,9 +119,11 @@ void ParticleRenderer::Collect(const ParticleSystem& system, const Vector3& view
     };
     for (const Particle& particle : system.PlacedParticles()) add(particle, {});
     for (const auto& particle : system.EmittedParticles()) add(particle, particle.velocity);
-    std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
+    const auto back = [](const Entry& a, const Entry& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-    });
+    };
+    // A flat crowd or a still camera leaves them in order, which is cheaper to see than to sort again.
+    if (!std::ranges::is_sorted(m_entries, back)) std::ranges::sort(m_entries, back);
 }
 
 }  // namespace Engine

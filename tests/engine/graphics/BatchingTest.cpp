@@ -118,6 +118,34 @@ TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {
     EXPECT_TRUE(Looks(At(0.5f, 0.5f), {1, 0, 0.5f}));
 }
 
+TEST_F(RendererTest, AMeshRewrittenEveryFrameKeepsItsIndicesUntilThoseChange) {
+    const auto quad = AddQuad(Paint(kRed), {-0.5f, 0, 0});
+    const auto mesh = quad->OwnMesh();
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+
+    for (Vector3& position : mesh->EditVertices().positions) position.x += 1;
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
+
+    // Bottom-left, top-left, top-right: the upper left half.
+    mesh->Edit().indices.resize(3);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.25f, 0.25f), kRed));
+    EXPECT_TRUE(Looks(At(0.75f, -0.25f), kBlack));
+
+    // The kept indices are still checked against fewer vertices.
+    const LogCapture log;
+    MeshData& data = mesh->EditVertices();
+    for (auto* channel : {&data.positions, &data.normals}) channel->resize(2);
+    data.tangents.resize(2);
+    data.uvs[0].resize(2);
+    Frame();
+    EXPECT_TRUE(log.Contains("an index names no vertex"));
+    EXPECT_TRUE(Looks(At(0.25f, 0.25f), kBlack));
+}
+
 TEST_F(RendererTest, ASkinFollowsItsBonesAndSoDoItsBounds) {
     const auto mesh = Mesh::Quad()->Clone();
     mesh->Edit().bindPoses = {Matrix4(1), Math::Compose({0, -0.5f, 0}, {}, Vector3(1))};
