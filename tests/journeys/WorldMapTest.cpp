@@ -6,6 +6,7 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/units/AnimalControl.h"
+#include "engine/graphics/Lighting.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -95,6 +96,16 @@ TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {
     }
     EXPECT_LT(counts[0], counts[1]);
     EXPECT_LT(counts[1], counts[2]);
+}
+
+TEST_F(WorldMap, KeepsNoAmbientThatTheCitysWeatherLeft) {
+    m_game.Visit("city");
+    Run("Driver.Frames(5)");
+    ASSERT_GT(Lighting::Current().ambient.r, 0.1f);
+    m_game.Visit("world");
+    Run("Driver.Frames(5)");
+    // Its ground takes the light of the sky from its material, so anything more washes it out.
+    EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
 }
 
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
