@@ -100,6 +100,16 @@ TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {
     EXPECT_LT(counts[1], counts[2]);
 }
 
+TEST_F(WorldMap, KeepsNoAmbientThatTheCitysWeatherLeft) {
+    m_game.Visit("city");
+    Run("Driver.Frames(5)");
+    ASSERT_GT(Lighting::Current().ambient.r, 0.1f);
+    m_game.Visit("world");
+    Run("Driver.Frames(5)");
+    // Its ground takes the light of the sky from its material, so anything more washes it out.
+    EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
