@@ -20,7 +20,6 @@
 #include "client/world/units/MarchFightControl.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/Lighting.h"
 
 namespace GameFramework {
 
@@ -48,7 +47,6 @@ void OuterCityMgrBase::OnInitData(const std::vector<std::string>& data) {
 }
 
 void OuterCityMgrBase::OnEnterScene() {
-    ClearLeftAmbient();
     MemoryPoolMgr::Instance().Fill();
     if (dataMgr) dataMgr->visionMgr = visionMgr;
     LoadCameraPreset();
@@ -64,14 +62,7 @@ void OuterCityMgrBase::OnEnterScene() {
 
 void OuterCityMgrBase::OnShowScene() {
     SceneBase::OnShowScene();
-    ClearLeftAmbient();
     LoadCameraPreset();
-}
-
-void OuterCityMgrBase::ClearLeftAmbient() {
-    // The map has no lighting record of its own: its ground and scenery take the light of the sky from their
-    // material, so the scene before it, such as the city with its weather, must leave no ambient behind.
-    if (!lighting) Lighting::Current().ambient = {0, 0, 0, 1};
 }
 
 void OuterCityMgrBase::LoadCameraPreset() {

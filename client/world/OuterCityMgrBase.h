@@ -58,8 +58,6 @@ protected:
     std::shared_ptr<const Data::TileMapDataBinary> tileMapBinary;
 
 private:
-    /// Takes back an ambient light that an earlier scene left in the shared lighting.
-    void ClearLeftAmbient();
     void LoadCameraPreset();
     void PrepareObjectsRoot();
 

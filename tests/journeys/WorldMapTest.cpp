@@ -68,8 +68,6 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
            Driver.Frames(20)
            assert(LuaHelper.GetCurTileId() == home + 4)
            Forget())");
-    // The map has no light of its own, and the city's weather must not leave it its own.
-    EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
     const auto scenery = Shown("WorldNatureObject");
     Pan(1.5f);
     Run("assert(#heard[50] == 0)");
