@@ -2,6 +2,7 @@
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/SeparableSSS.h"
+#include "client/render/scenery/GraphicsUtility.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandList.h"
@@ -31,17 +32,6 @@ Vector3 Channels(const Color& color) {
 }
 
 }  // namespace
-
-const std::shared_ptr<Mesh>& SkinSSSTaPostEffect::ScreenQuad() {
-    static const std::shared_ptr<Mesh> quad = [] {
-        MeshData data;
-        data.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
-        data.uvs[0] = {{0, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}};
-        data.indices = {0, 1, 2, 0, 2, 3};
-        return Mesh::Create(std::move(data));
-    }();
-    return quad;
-}
 
 void SkinSSSTaPostEffect::Reflect(Fields& fields) {
     fields("SubsurfaceScaler", SubsurfaceScaler);
@@ -97,10 +87,10 @@ void SkinSSSTaPostEffect::UpdateSubsurface() {
     list.GetTemporary(SceneColorID_SP, description);
     list.SetGlobalTexture(ShaderIDs::MainTex, TargetId::CameraTarget());
     list.SetTarget(SceneColorID, TargetId::CameraTarget());
-    list.DrawMesh(ScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 0);
+    list.DrawMesh(GraphicsUtility::FullScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 0);
     list.SetGlobalTexture(ShaderIDs::MainTex, SceneColorID);
     list.SetTarget(SceneColorID_SP, TargetId::CameraTarget());
-    list.DrawMesh(ScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 1);
+    list.DrawMesh(GraphicsUtility::FullScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 1);
     if (skinSP2_Mat && sourceRenderer) {
         list.SetGlobalTexture(kGrapMainTex, SceneColorID_SP);
         list.SetTarget(TargetId::CameraTarget());

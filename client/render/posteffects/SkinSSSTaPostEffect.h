@@ -36,8 +36,6 @@ public:
     void ClearSubsurfaceBuffer();
     bool Running() const { return allTrue; }
     const std::vector<Engine::Vector4>& Kernel() const { return KernelArray; }
-    /// The screen quad shared by every instance, made on first use.
-    static const std::shared_ptr<Engine::Mesh>& ScreenQuad();
 
     float SubsurfaceScaler = 0.2f;
     float sceneDepth = 2;  ///< Multiplies the object's distance relative to the far plane.
