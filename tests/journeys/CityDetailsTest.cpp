@@ -315,6 +315,29 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_FALSE(timelines.IsLoaded());
 }
 
+// However the first timeline fails, the player gets the camera and the touches at once.
+TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool failed = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/Nowhere", {}, [&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(timelines.IsLoaded());
+    EXPECT_EQ(game.TakeProblems(), "没有找到加载资源->Prefabs/Timeline/Nowhere\n");
+
+    // What is held has no director, so it cannot play.
+    timelines.LoadTimeLine("MainCity4/ModelPrefab/Buildings/grid");
+    ASSERT_TRUE(timelines.IsLoaded());
+    CameraController::Instance().SetTouchEnabled(false);
+    City().PreLoadingEnd();
+    game.RunScript("Driver.Frames(2) assert(zoomEnds == 1, zoomEnds)");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+}
+
 // Leaving before the scenery has arrived: what arrives later is dropped, and the next visit builds it whole.
 TEST_F(CityDetailsTest, LeavingWhileTheCityLoadsDropsWhatArrivesLate) {
     Transform& city = City().cityRoot->GetTransform();
