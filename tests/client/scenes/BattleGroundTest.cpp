@@ -147,6 +147,8 @@ TEST_F(BattleGroundTest, BuildsTheDescribedLayoutAndClearsWhatItMade) {
     EXPECT_FALSE(Engine::Scene::Find("ATrees"));
     EXPECT_FALSE(Engine::Scene::Find("Loose"));
     EXPECT_FALSE(shot);
+    EXPECT_FALSE(main) << "no scene load takes away the main camera that the import made";
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]"));
     EXPECT_TRUE(ground);
 }
 
