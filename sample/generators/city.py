@@ -320,6 +320,10 @@ class City:
                              card(rain_card))
         snow = self.template("Weather/city_snow", {"name": "snow_01", "children": [falling("flakes", flakes, "Billboard", 2.2, [0.08, 0.16], 7)]},
                              card(snow_card))
+        # Below High the weather stays clear and this cheaper snowfall hangs in front of the camera in its place.
+        soft = self.out.write("Misc/Weather/Material/SoftFlake.mat", {"shader": "Weather/Particle", "values": {"_Color": [1, 1, 1, 0.85]}})
+        cheap = {**falling("flakes", soft, "Billboard", 2.2, [0.1, 0.18], 8), "position": [0, 0, 16]}
+        self.out.write("Misc/Weather/Material/sfx_world_snow.prefab", {"children": [cheap]})
         sunny = {"class": "TAWeatherData", "dayColor": [1, 1, 1, 1], "nightColor": [0.25, 0.3, 0.55, 1],
                  "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
                  # Noon, halfway through each half, keeps the baked sun's direction.
