@@ -30,6 +30,18 @@ constexpr std::pair<const char*, const char*> kLeftOut[] = {
     {"GameFramework.Agent.SDKLuaHelper.OrbitkitLogout", "logs out, which restarts at the login"},
 };
 
+/// Calls made only with nothing, nil, wrong types and destroyed objects, since on a live object they restart or end
+/// the session. (Whatever destroys, disposes or deletes is swept so too, found by its name.)
+constexpr const char* kWithoutLiveObjects[] = {
+    "GameFramework.Manager.OnInit",
+    "GameFramework.Manager.OnEnterGame",
+    "GameFramework.Manager.OnReturnLogin",
+    // A new language restarts the game at the login.
+    "GameFramework.Data.LanguageManager.SwitchLanguage",
+    "GameFramework.Data.LanguageManager.ReloadLanguage",
+    "GameFramework.Data.LanguageManager.LoadNextLanguage",
+};
+
 /// Calls that do one thing a given number of times: a huge count is slow by design, so they get only small numbers.
 constexpr const char* kCounting[] = {
     "GameFramework.WorldTool.MarchPressTest", "GameFramework.Tool.LuaHelper.WorldMarchPressTest",
@@ -51,10 +63,23 @@ std::string Quoted(std::string_view text) {
     return fmt::format("\"{}\"", text);
 }
 
+/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept.
+bool Chosen(std::string_view path) {
+    const char* only = std::getenv("MARCHLAND_SWEEP_ONLY");
+    if (only == nullptr) return true;
+    for (std::string_view prefixes = only; !prefixes.empty();) {
+        const size_t comma = std::min(prefixes.find(','), prefixes.size());
+        if (path.starts_with(prefixes.substr(0, comma))) return true;
+        prefixes.remove_prefix(std::min(comma + 1, prefixes.size()));
+    }
+    return false;
+}
+
 std::string Entries(const Engine::Script::LuaState& state) {
     std::string entries = "{\n";
     for (const BoundTable& table : Engine::Script::Catalogue(state)) {
         if (table.path.starts_with("Driver")) continue;  // the test host's own
+        if (!Chosen(table.path)) continue;
         entries += fmt::format("{{path = {}, kind = {}, base = {}, members = {{\n", Quoted(table.path),
                                static_cast<int>(table.kind), Quoted(table.base));
         for (const BoundMember& member : table.members) {
@@ -79,6 +104,7 @@ std::string Entries(const Engine::Script::LuaState& state) {
 // 0 function, 1 variable, 2 constant.
 constexpr const char* kSweeper = R"lua(
 local tables, options, step = ...
+if options.noJit then jit.off() end
 local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
 local random = (function(seed)
     -- A small generator of our own, so that the draw is the same whatever else uses math.random.
@@ -345,13 +371,16 @@ std::string SweepScript(const Engine::Script::LuaState& state, const SweepOption
         for (const char* name : kSceneSwitches) leftOut += fmt::format("[{}] = 'leaves the scene',", Quoted(name));
     }
     leftOut += "}";
+    std::string noLive = "{";
+    for (const char* name : kWithoutLiveObjects) noLive += fmt::format("[{}] = true,", Quoted(name));
+    noLive += "}";
     std::string counting = "{";
     for (const char* name : kCounting) counting += fmt::format("[{}] = true,", Quoted(name));
     counting += "}";
     return fmt::format(
-        "return (function(...)\n{}\nend)({}, {{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {{}}}}, "
-        "{})",
-        kSweeper, Entries(state), options.seed, options.share, leftOut, counting, step);
+        "return (function(...)\n{}\nend)({}, {{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {}, "
+        "noJit = {}}}, {})",
+        kSweeper, Entries(state), options.seed, options.share, leftOut, counting, noLive, options.noJit, step);
 }
 
 }  // namespace Testing
