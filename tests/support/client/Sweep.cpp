@@ -44,8 +44,16 @@ constexpr const char* kWithoutLiveObjects[] = {
 
 /// Calls that do one thing a given number of times: a huge count is slow by design, so they get only small numbers.
 constexpr const char* kCounting[] = {
-    "GameFramework.WorldTool.MarchPressTest", "GameFramework.Tool.LuaHelper.WorldMarchPressTest",
-    "GameFramework.WorldTool.CreateArea",  // the cells of a square of that side
+    "GameFramework.WorldTool.MarchPressTest",
+    "GameFramework.Tool.LuaHelper.WorldMarchPressTest",
+    // The cells of a square of that side.
+    "GameFramework.WorldTool.CreateArea",
+    "GameFramework.WorldTool.CheckAreaCross",
+    "GameFramework.Tool.LuaHelper.ShowMultiGrid",
+    "GameFramework.Tool.LuaHelper.CreateAllianceArea",
+    "GameFramework.Tool.LuaHelper.AddAllianceCastle",
+    "GameFramework.Tool.LuaHelper.DrawMapArea",
+    "GameFramework.OuterCityMgr.CreateAllianceArea",
 };
 
 /// In a running game, calls that leave the scene being swept too; a host without scenes makes them.
