@@ -15,14 +15,16 @@ constexpr const char* kScenes[] = {"city", "world", "hero", "lord", "camp", "unl
 // Every binding, called with nothing, nil, wrong types, destroyed objects and extreme numbers in one scene, so also
 // outside its own: every call returns or raises a script error. A short run sweeps a share of the calls in one scene
 // drawn by the seed; MARCHLAND_SWEEP_SCENES=1 sweeps that share in every scene, MARCHLAND_SWEEP=all every call in
-// every scene, each in a game of its own, since a sweep
-// leaves its game in no state to walk on (time stopped, cameras closed, windows gone). The calls that are left out
-// are listed with why in tests/support/client/Sweep.cpp.
+// every scene. Each scene has a game of its own, since a sweep leaves its game in no state to walk on (time stopped,
+// cameras closed, windows gone). The calls that are left out are listed with why in tests/support/client/Sweep.cpp.
 TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
     SweepOptions options = SweepOptionsFromEnvironment(0.05);
     options.inGame = true;
-    // The trace compiler crashes under one draw of this sweep (seed 7, the first scene; no cause found yet), so the
-    // sweep runs interpreted until that is mended. MARCHLAND_SWEEP_JIT=1 keeps the compiler on.
+    // With the trace compiler on, some draws end the process from inside the interpreter: MARCHLAND_SWEEP_JIT=1
+    // MARCHLAND_SWEEP_SCENES=1 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=8 panics in the battle at the error that
+    // Runtime.Int64.ToNumber(-1e300) raises ("unprotected error"), after some 1,300 calls there; seeds 9 and (before
+    // the draw became per call) 7 did the like. Interpreted, the same draws pass. Until the cause is found the sweep
+    // runs interpreted; MARCHLAND_SWEEP_JIT=1 keeps the compiler on.
     options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
     std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
     const bool everyScene = options.share >= 1 || std::getenv("MARCHLAND_SWEEP_SCENES") != nullptr;

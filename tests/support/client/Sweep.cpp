@@ -238,9 +238,20 @@ local function Show(value)
     local ok, text = pcall(tostring, value)
     return ok and text:sub(1, 24) or type(value)
 end
+-- Whether a call is drawn depends on the seed, its member and its place among the member's calls alone, so that a
+-- draw stays the same when MARCHLAND_SWEEP_ONLY sweeps less.
+local drawing, ordinal = '', 0
+local function Drawn()
+    ordinal = ordinal + 1
+    local hash = options.seed % 2147483647
+    for index = 1, #drawing do hash = (hash * 31 + drawing:byte(index)) % 2147483647 end
+    hash = (hash * 31 + ordinal) % 2147483647
+    for _ = 1, 3 do hash = (hash * 16807) % 2147483647 end
+    return hash / 2147483647 < options.share
+end
 local function Call(label, detail, f, args, count)
     calls = calls + 1
-    if random() >= options.share then return end
+    if not Drawn() then return end
     made = made + 1
     if trace then io.stderr:write(label, ' ', Show(detail), '\n') end
     local results = {pcall(f, unpack(args, 1, count))}
@@ -337,6 +348,7 @@ for _, table in ipairs(tables) do
     if type(bound) == 'table' then
         for _, member in ipairs(table.members) do
             local full = table.path .. '.' .. member.name
+            drawing, ordinal = full, 0
             local noLive = options.noLive[full] or member.name:find('Destroy') or member.name:find('Dispose')
                 or member.name:find('Delete')
             if options.leftOut[full] then
