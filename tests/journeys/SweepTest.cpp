@@ -22,7 +22,7 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
     options.inGame = true;
     // With the trace compiler on, some draws end the process from inside the interpreter: MARCHLAND_SWEEP_JIT=1
     // MARCHLAND_SWEEP_SCENES=1 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=8 panics in the battle at the error that
-    // Runtime.Int64.ToNumber(-1e300) raises ("unprotected error"), after some 1,300 calls there; seeds 9 and (before
+    // Runtime.Int64.ToNumber(-1e300) raises ("unprotected error"); seeds 9 and (before
     // the draw became per call) 7 did the like. Interpreted, the same draws pass. Until the cause is found the sweep
     // runs interpreted; MARCHLAND_SWEEP_JIT=1 keeps the compiler on.
     options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
