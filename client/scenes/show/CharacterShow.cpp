@@ -71,6 +71,7 @@ void CharacterShow::InitController() {
 }
 
 void CharacterShow::OnEnterScene() {
+    m_leftScene = false;
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot)
@@ -81,6 +82,8 @@ void CharacterShow::OnEnterScene() {
 
 void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
     if (!instance) return;
+    // Even this read may answer after the scene was left; and one set is all a show stands on.
+    if (m_leftScene || m_showRoot) return instance->Destroy();
     ResourceLoader::AddLifeRef(instance, kShowSetPath);
     m_showRoot = instance;
     instance->GetTransform().SetParent(rootTrn, false);
@@ -99,6 +102,7 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();
     if (cameras.InputController) cameras.InputController->SetEnabled(true);
+    TakeMainCameraTag();
     SetObjectsLightmap();
     if (m_sceneInit) return;
     m_sceneInit = true;
@@ -107,6 +111,16 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
     EnterOver();
+}
+
+void CharacterShow::TakeMainCameraTag() {
+    // The client's one main camera outlives every scene, where a show set brings a camera of its own. When that one is
+    // tagged as the main camera, it is the scene's main camera while the show is up: the hero's own shadow fits what
+    // it sees, and the scenery measures its detail levels from it. The shared camera keeps drawing and taking
+    // touches; leaving gives it the tag back.
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    if (!m_ShowCamer || !shared || m_ShowCamer->Owner().Tag() != Engine::Camera::kMainTag) return;
+    shared->Owner().SetTag("Untagged");
 }
 
 void CharacterShow::FitShowCamera() {
@@ -412,6 +426,7 @@ void CharacterShow::clearShowInfo(bool isLeave) {
 }
 
 void CharacterShow::OnLeaveScene() {
+    m_leftScene = true;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
     ReleaseEffectsSSS();

@@ -84,6 +84,13 @@ std::pair<Vector3, float> SphereOf(const ObjectRows& instance, const Bounds& loc
             glm::length(local.extents) * largestScale};
 }
 
+/// Whether a shadow could be seen on the item.
+bool ShowsShadows(const DrawItem& item) {
+    return item.receivesShadows && std::ranges::any_of(item.shader->Passes(), [](const auto& pass) {
+               return pass->Tests(EngineKeywords::Get().shadows);
+           });
+}
+
 bool HasWord(std::string_view words, std::string_view word) {
     for (size_t at = 0; at < words.size();) {
         const size_t end = std::min(words.find(' ', at), words.size());
@@ -196,6 +203,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
     if (!item.instances.empty() && !ChooseInstances(item)) return;
+    if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
 }
 
@@ -258,13 +266,8 @@ void CameraRender::AddProjections() {
 }
 
 void CameraRender::DrawShadows() {
-    const auto showsShadows = [](const DrawItem& item) {
-        return item.receivesShadows && std::ranges::any_of(item.shader->Passes(), [](const auto& pass) {
-                   return pass->Tests(EngineKeywords::Get().shadows);
-               });
-    };
-    if (m_lights.Main() && std::ranges::any_of(m_items.Items(), showsShadows))
-        m_context.shadowKeywords = DrawShadowMap(m_camera, *m_lights.Main(), m_drawables, m_uniforms);
+    if (m_lights.Main() && !m_receivers.empty())
+        m_context.shadowKeywords = DrawShadowMap(m_camera, *m_lights.Main(), m_drawables, m_receivers, m_uniforms);
 }
 
 bool CameraRender::NeedsDepthTexture() const {

@@ -58,6 +58,7 @@ private:
     std::shared_ptr<Texture> m_outerDepth;
 
     std::vector<Drawable> m_drawables;
+    std::vector<Bounds> m_receivers;  ///< In the world, of the items in view that show shadows.
     std::deque<PropertyBlock> m_projectorValues;
     std::deque<std::vector<uint32_t>> m_instanceOrders;
     Frustum m_frustum;
