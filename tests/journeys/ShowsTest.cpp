@@ -35,10 +35,14 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_TRUE(Engine::Lighting::Current().fog);
     EXPECT_FALSE(Engine::Lighting::Current().lightmaps.empty());
     EXPECT_TRUE(Engine::Scene::Find("standard"));
+    EXPECT_TRUE(Engine::Scene::Find("Hero_Knight"));
     SavePicture(game, "battle-close-up");
 
     game.Visit("city");
     EXPECT_FALSE(Engine::Scene::Find("standard"));
+    // Every battle brings its heroes on afresh, so those of the last must go with it.
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
     EXPECT_EQ(game.TakeProblems(), "");
 }

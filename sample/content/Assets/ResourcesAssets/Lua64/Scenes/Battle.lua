@@ -31,6 +31,13 @@ Scenes.Add {
     end,
     Leave = function()
         Battle.ready, Battle.report = false, nil
+        -- The heroes stand at the top of the tree, where leaving a scene doesn't reach: each battle brings new ones.
+        for side, hero in pairs(Battle.units) do
+            if not Runtime.IsNull(hero) then
+                Engine.SceneObject.Destroy(hero)
+            end
+            Battle.units[side] = nil
+        end
         LuaHelper.OpenMainCamera()
     end,
 }
