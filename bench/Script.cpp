@@ -26,7 +26,7 @@ struct Lantern : Lamp {};
 struct Bound {
     Bound() {
         Binder binder(lua);
-        binder.Library("Maths").Function("Add", Add);
+        binder.Library("Maths").Function<&Add>("Add");
         binder.Class<Lamp>("Lamp").Variable("brightness", &Lamp::brightness);
         binder.Class<Lantern, Lamp>("Lantern");
         lua.Globals().Set("lamp", std::make_shared<Lantern>());

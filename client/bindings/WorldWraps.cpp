@@ -78,7 +78,8 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .Function("PauseTimeLine", &OuterCityMgr::PauseTimeLine)
         .Function("ResetTimeLine", &OuterCityMgr::ResetTimeLine)
         .Function("SetTimelinePosition", &OuterCityMgr::SetTimelinePosition)
-        .Function("ResetMainCamera", &OuterCityMgr::ResetMainCamera)
+        .Function("ResetMainCamera", [](OuterCityMgr&, const Vector3& rotation,
+                                        const Vector3& position) { OuterCityMgr::ResetMainCamera(rotation, position); })
         .Function("PutObjIntoNode", &OuterCityMgr::PutObjIntoNode)
         .Function("SetCanvasTxt", &OuterCityMgr::SetCanvasTxt)
         .New(Construct<OuterCityMgr>)

@@ -20,6 +20,21 @@ BoundSignature Describe(const ClassRegistry& classes, const Signature& signature
     return described;
 }
 
+/// Whether a function's first parameter is the class or one of its bases. Asked again here, since a base that
+/// registered after its subclass was not yet known to be one when the subclass bound its functions.
+bool TakesInstance(const Scope& scope, const Member& member) {
+    const Signature& signature = *member.overloads.front().signature;
+    if (!scope.type || signature.parameters.empty()) {
+        return false;
+    }
+    for (const Scope* link = &scope; link; link = link->base) {
+        if (signature.parameters.front()->type == link->type) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<BoundTable> Catalogue(const LuaState& state) {
@@ -27,8 +42,17 @@ std::vector<BoundTable> Catalogue(const LuaState& state) {
     std::vector<BoundTable> tables;
     for (const Scope* scope : classes.Registered()) {
         tables.push_back({scope->path, scope->kind, scope->base ? scope->base->path : ""});
+        // Every class table is given its instances' "__tostring" as it registers.
+        if (scope->kind == BoundTable::Kind::Class) {
+            tables.back().members.push_back(
+                {"__tostring", BoundMember::Kind::Function, false, false, {{{scope->path}, {"string"}}}});
+        }
         for (const Member& member : scope->members) {
-            BoundMember described{member.name, member.kind, member.isStatic, member.setter.invoke != nullptr};
+            const bool isStatic =
+                member.kind == BoundMember::Kind::Function && member.name != "New" && !member.overloads.empty()
+                    ? !TakesInstance(*scope, member)
+                    : member.isStatic;
+            BoundMember described{member.name, member.kind, isStatic, member.setter.invoke != nullptr};
             for (const Callable& overload : member.overloads) {
                 described.signatures.push_back(Describe(classes, *overload.signature));
             }

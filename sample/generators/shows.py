@@ -1,9 +1,10 @@
 """The hero display: a stage with its camera, lights and backdrops, and two heroes who walk in and idle on it."""
 
 from kit import figures as f
-from kit import gltf
+from kit import gltf, scenery
 from kit import palette as p
-from kit.mesh import box, cylinder, lathe
+from kit.mesh import box, cone, cylinder, lathe
+from kit.noise import scatter
 from kit.rig import Clip
 
 SHOW = "Prefabs/Scene/Show/"
@@ -11,6 +12,10 @@ HEROES = "Prefabs/Character/Commander/"
 NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
 # The show cameras leave the interface, layer 5, to its own camera.
 EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
+# The stage floor lies on a layer of its own, so that the hero's own shadow map holds the hero alone.
+FLOOR_LAYER = 12
+# Where the show camera stands when it frames a hero in the middle.
+SHOW_EYE = (0, 1.15, 3.6)
 
 LOOK_AROUND = Clip("Idle1", 2.6, f.look_around)
 # The cheer raises a banner, which a clip event puts into the free hand and takes away again.
@@ -42,7 +47,9 @@ def banner(cloth):
 
 
 def hero(out, name, mesh, cloth):
-    out.write(f"{HEROES}{name}.glb", f.model(mesh, CLIPS).encode())
+    # Drawn with the skin shader, which the show's scattering draws a second time from its softened picture.
+    skin = out.write(f"{HEROES}{name}_skin.mat", {"shader": "Character/Skin"})
+    out.write(f"{HEROES}{name}.glb", f.model(mesh, CLIPS, material=skin).encode())
     out.write(f"{HEROES}{name}.controller", controller(name))
     out.write(f"{HEROES}{name}_banner.glb", gltf.encode(banner(cloth)))
     neck = {"firstTransform": NECK_CHAIN, "lastTransform": NECK_CHAIN + "/Bip001 Head",
@@ -56,8 +63,36 @@ def hero(out, name, mesh, cloth):
             {"name": "body", "template": f"./{name}.glb",
              "components": {"Animator": {"controller": f"./{name}.controller"},
                             "CharacterAction": {"m_AttachObjects": ["body/Banner"]}},
-             "overrides": {"Bip001": {"children": [{"name": "Bip001 Footsteps", "position": [0, -0.8, 0]}]}},
+             "overrides": {"Bip001": {"children": [{"name": "Bip001 Footsteps", "position": [0, -0.8, 0]}]},
+                           "Skin": {"components": {"SkinSSSTaPostEffect": {}}}},
              "children": [{"name": "Banner", "template": f"./{name}_banner.glb", "active": False}]}]})
+
+
+def forest(out):
+    """Pines that stand from just behind the stage to far across the field, drawn as instances by detail level: the
+    whole tree within 10 units of the camera, two plain cones up to about 31.6, one cone beyond."""
+    material = out.write(f"{SHOW}Forest/Pine.mat", {"shader": "Scenery/Instanced"})
+    green = p.shade(p.PINE, -0.04)
+    fine = scenery.pine(5, green).grounded(1.5)
+    middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
+    low = cone(1.0, 3.0, green, 4).moved(y=0.3)
+    models = [out.write(f"{SHOW}Forest/pine_lod{n}.glb", gltf.encode(mesh, material))
+              for n, mesh in enumerate((fine, middle, low))]
+    levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
+    tree = out.write(f"{SHOW}Forest/pine_lod.prefab", {"template": models[0], "children": levels})
+    copies = []
+    for n in range(60):
+        depth = 4 + 42 * scatter(n, 31) ** 1.2  # behind the stage, denser near it
+        reach = 0.45 * (SHOW_EYE[2] + depth) + 1.5
+        x = reach * (2 * scatter(n, 32) - 1)
+        if abs(x) < 3 and depth < 9:  # keep the hero in the clear
+            x = 3 + abs(x) if x >= 0 else -3 - abs(x)
+        size = 0.6 + 0.4 * scatter(n, 33)
+        copies.append({"name": f"pine_lod ({n})", "position": [x, -0.35, -depth],
+                       "rotation": [0, 360 * scatter(n, 34), 0], "scale": [size] * 3})
+    painter = {"rootNode": "copies", "prefabs": {"class": "RzInstancePrefabs", "m_prefabs": [tree]}}
+    return {"name": "forest", "children": [{"name": "copies", "children": copies}],
+            "components": {"RzInstancePainter": painter}}
 
 
 def stage(out):
@@ -66,22 +101,32 @@ def stage(out):
     for x in (-3, 3):
         hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
     hall += box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
-    field = box(9, 5, 0.3, p.SKY).moved(0, 0, -3) + box(9, 0.8, 6, p.MEADOW).moved(0, -0.75, 0)
-    out.write(f"{SHOW}Show_floor.glb", gltf.encode(floor))
+    field = box(120, 0.8, 60, p.MEADOW).moved(0, -0.75, -24) + box(120, 40, 0.3, p.SKY).moved(0, -2, -54)
+    # The floor reads the hero's own shadow map besides the engine's shadows.
+    floor_look = out.write(f"{SHOW}Show_floor.mat", {"shader": "Show/Floor"})
+    out.write(f"{SHOW}Show_floor.glb", gltf.encode(floor, floor_look))
     out.write(f"{SHOW}bg_hall.glb", gltf.encode(hall))
     out.write(f"{SHOW}bg_field.glb", gltf.encode(field))
-    out.write(f"{SHOW}bg_field.prefab", {"template": "./bg_field.glb"})
+    out.write(f"{SHOW}bg_field.prefab", {"template": "./bg_field.glb", "children": [forest(out)]})
+    # Tagged as the main camera: the hero's shadow fits the part of the floor that it sees, and the forest measures its
+    # detail distances from it.
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.NAVY), "depth": 5}}
-    out.write(f"{SHOW}Show_2D.prefab", {"children": [
-        {"name": "ShowCamera", "position": [0, 1.15, 3.6], "rotation": [4, 180, 0], "components": camera},
+    key = "light/Directional light"
+    # The hero's own soft shadow on the stage at High and Perfect, from a box round whoever stands on the target.
+    shadow = {"castScene": "Target", "castBounds": {"center": [0, 1.0, 0], "size": [1.4, 2.2, 1.4]},
+              "receiveScene": "Floor", "receiveBounds": {"center": [0, 0.1, 0], "size": [3.6, 0.3, 3.6]},
+              "mainLight": key, "ShadowCastersMask": EVERYTHING_BUT_UI & ~(1 << FLOOR_LAYER), "endDist": 12}
+    out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": key}}, "children": [
+        {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [4, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
-        {"name": "Floor", "template": "./Show_floor.glb"},
+        {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
         {"name": "light", "children": [
             {"name": "Directional light", "rotation": [45, 150, 0],
-             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1}}},
+             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7},
+                            "DynamicShadow": shadow}},
             {"name": "Point light", "position": [1.5, 2.5, 2],
              "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]}]})
 

@@ -9,6 +9,8 @@ from kit.mesh import box, cone, plane, sphere
 
 # The marches' cloth is painted in this key colour; their shader dyes it in the colour of the march's camp.
 KEY = p.rgb(0x33CC33)
+# In world units: a march's soldier stands about two fifths of a cell high.
+MARCH_FRAME_WIDTH = 1.4
 
 MARCH_SHADER = """// The soldiers of a march: pixels of the key green take the colour of the march's camp.
 #pragma shader "Sample/March"
@@ -173,10 +175,12 @@ def generate(out):
     badge_files(out)
     # The arc of a thrown effect: up and down over the flight, a unit high for every ten units of way.
     out.write("Prefabs/Effect/Battle/arc.asset", {"class": "BattleEffectCurve", "curve": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]})
-    atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY))
-    atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear())
-    atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods())
-    atlas(out, "world_march_resource", goods().moved(z=0.3))
+    # A march's sprites keep the default size, so their frames are drawn large enough to stand beside the scenery.
+    march = {"cell": 56, "width": MARCH_FRAME_WIDTH}
+    atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY), **march)
+    atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear(), **march)
+    atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods(), **march)
+    atlas(out, "world_march_resource", goods().moved(z=0.3), **march)
     atlas(out, "world_rebel", f.body(cloth=p.TIMBER, armour=p.IRON, trim=p.IRON) + f.spear(metal=p.IRON))
     out.write("FrameAnimation/world_march_run.shader", MARCH_SHADER)
     out.write("FrameAnimation/world_march_run.mat", {"shader": "./world_march_run.shader"})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -27,6 +28,9 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->Owner().GetComponent<CharacterAction>());
     EXPECT_TRUE(show->CurrentBackground());
+    // The show's own camera is the scene's main camera while the hero is up, and the shared one gets it back after.
+    ASSERT_TRUE(Engine::Camera::Main());
+    EXPECT_EQ(Engine::Camera::Main()->Owner().Name(), "ShowCamera");
 
     game.Visit("battle");
     const auto battle = SceneManager::Instance()->GetSceneByType<BattleGround>(SceneType::Battle);
@@ -39,6 +43,7 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     SavePicture(game, "battle-close-up");
 
     game.Visit("city");
+    EXPECT_EQ(Engine::Camera::Main(), CameraController::Instance().mainCamera());
     EXPECT_FALSE(Engine::Scene::Find("standard"));
     // Every battle brings its heroes on afresh, so those of the last must go with it.
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));

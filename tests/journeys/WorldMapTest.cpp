@@ -117,5 +117,26 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     EXPECT_EQ(Shown("MapTiles").size(), 444u);
 }
 
+// The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream
+// back in, since the map makes their scenery afresh.
+TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           castle = Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           LuaHelper.GoToIdx(castle) Driver.Frames(5) assert(LuaHelper.GetCurTileId() == castle))");
+    std::set<std::pair<float, float>> grounds;
+    for (const auto& cell : WorldTool::CreateArea(OuterCityMgr::Instance()->outerCityMap->CurTileIdx(), 3, false)) {
+        const Vector3 at = WorldTool::IdxToWorldPos(cell.idx);
+        grounds.emplace(at.x, at.z);
+    }
+    const auto onGrounds = [&grounds] {
+        std::set<std::pair<float, float>> found;
+        std::ranges::set_intersection(Shown("WorldNatureObject"), grounds, std::inserter(found, found.end()));
+        return found;
+    };
+    const auto before = onGrounds();
+    Run("LuaHelper.GoToIdx(castle + 100) Driver.Frames(5) LuaHelper.GoToIdx(castle) Driver.Frames(5)");
+    EXPECT_EQ(onGrounds(), before);
+}
+
 }  // namespace
 }  // namespace GameFramework

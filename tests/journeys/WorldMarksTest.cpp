@@ -145,5 +145,23 @@ TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {
     EXPECT_EQ(BorderedQuads(), 7);
 }
 
+// Squares to the north-east and south-east of the home one meet both lines of its eastern corner, which then keeps
+// neither, whichever of the three is drawn first.
+TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
+    const auto cellAt = [this](float x, float z) {
+        return WorldTool::WorldPosToIdx(WorldTool::IdxToWorldPos(m_home) + Vector3(x, 0, z));
+    };
+    const int north = cellAt(3, 3), south = cellAt(3, -3), corner = cellAt(2, 0);
+    for (const std::vector<int>& order : {std::vector{m_home, north, south}, std::vector{north, south, m_home}}) {
+        for (const int centre : order) AddSquare(centre, 7);
+        EXPECT_EQ(DrawArea::Instance()->SideOf(corner), Edge::center) << "first " << order[0];
+        EXPECT_EQ(DrawArea::Instance()->SideOf(cellAt(3, 1)), Edge::right);
+        EXPECT_EQ(DrawArea::Instance()->SideOf(cellAt(3, -1)), Edge::top);
+        EXPECT_EQ(BorderedQuads(), 19);
+        for (const int centre : order) Map().RemoveMpaArea(centre);
+        EXPECT_EQ(BorderedQuads(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -99,6 +99,7 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();
     if (cameras.InputController) cameras.InputController->SetEnabled(true);
+    TakeMainCameraTag();
     SetObjectsLightmap();
     if (m_sceneInit) return;
     m_sceneInit = true;
@@ -107,6 +108,16 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
     EnterOver();
+}
+
+void CharacterShow::TakeMainCameraTag() {
+    // The client's one main camera outlives every scene, where a show set brings a camera of its own. When that one is
+    // tagged as the main camera, it is the scene's main camera while the show is up: the hero's own shadow fits what
+    // it sees, and the scenery measures its detail levels from it. The shared camera keeps drawing and taking
+    // touches; leaving gives it the tag back.
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    if (!m_ShowCamer || !shared || m_ShowCamer->Owner().Tag() != Engine::Camera::kMainTag) return;
+    shared->Owner().SetTag("Untagged");
 }
 
 void CharacterShow::FitShowCamera() {

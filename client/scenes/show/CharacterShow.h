@@ -122,6 +122,7 @@ protected:
     void ChangeAmbientColor(const std::string& ambientColor);
     void ChangeLightRotation(Engine::Vector3 rotation);
     void onLevelUpLoaded(Engine::Handle<Engine::SceneObject> effect, int reqID);
+    void TakeMainCameraTag();
     void FitShowCamera();
     Engine::Handle<Engine::Transform> LightNode(std::string_view name) const;
     /// A weak pointer to this scene, for callbacks that may run after it has left.

@@ -45,11 +45,13 @@ Edge CheackSide(Edge first, Edge second) {
     return a.horizontal == b.horizontal ? a.horizontal : center;
 }
 
-/// What is left of a corner that loses an edge. Other sides stay as they are.
-Edge Halved(Edge side, Edge lost) {
+/// What is left of a side once the line along one of its edges is shared with a neighbour. A corner that has already
+/// lost one half to another neighbour is a straight side by now, and loses the rest.
+Edge Without(Edge side, Edge shared) {
     const Halves halves = HalvesOf(side);
-    if (!halves.IsCorner()) return side;
-    return lost == left || lost == right ? halves.vertical : halves.horizontal;
+    if (halves.horizontal == shared) return halves.vertical;
+    if (halves.vertical == shared) return halves.horizontal;
+    return side;
 }
 
 /// The neighbour across an edge: its offset from an even column, and the edge with which it faces back.
@@ -191,15 +193,16 @@ void DrawArea::CanDraw(OffSetData& data, Edge edge) {
         return;
     }
 
+    // The partner keeps its other half, also in `m_sideArr`, so that it comes back so when it streams in again.
     const std::optional<DrawAreaData> drawn = RemoveGrid(cell);
-    if (const Edge side = SideOf(cell); partner->second.isConer && side != center) {
-        const Edge rest = m_sideArr[cell] = Halved(side, edge);
+    if (const Edge rest = Without(SideOf(cell), across.facing); rest != center) {
+        m_sideArr[cell] = rest;
         if (drawn) DrawGrid({cell, rest, drawn->render, partner->second.belongAlliance});
     } else {
         m_sideArr.erase(cell);
     }
     facing.erase(partner);
-    data.side = data.isConer ? Halved(data.side, edge) : center;
+    data.side = Without(data.side, edge);
 }
 
 }  // namespace GameFramework

@@ -11,7 +11,8 @@
 #include "engine/script/runtime/LuaCall.h"
 #include "engine/script/runtime/LuaDelegate.h"
 
-// From C++ signatures to calls, in both directions. The code is made once per signature, not once per function.
+// From C++ signatures to calls, in both directions. The code is made once per signature, not once per function, except
+// for a function whose type names it (a lambda without captures, or one named at compile time): its call is direct.
 namespace Engine::Script {
 
 template <class T>
@@ -196,9 +197,13 @@ struct Arguments<std::index_sequence<I...>, P...> : Argument<I, P>... {
     }();
 
     template <class F, class R>
-    static int Invoke([[maybe_unused]] lua_State* lua, const Callable& callable) {
-        const F& function = *std::launder(reinterpret_cast<const F*>(callable.target));
-        [[maybe_unused]] Arguments arguments{{Parameter<P>::Read(lua, kPositions[I], callable.strictness)}...};
+    static int Invoke(lua_State* lua, const Callable& callable) {
+        return Call<F, R>(lua, *std::launder(reinterpret_cast<const F*>(callable.target)), callable.strictness);
+    }
+
+    template <class F, class R>
+    static int Call([[maybe_unused]] lua_State* lua, const F& function, [[maybe_unused]] Strictness strictness) {
+        [[maybe_unused]] Arguments arguments{{Parameter<P>::Read(lua, kPositions[I], strictness)}...};
         if constexpr (std::is_void_v<R>) {
             std::invoke(function, arguments.Argument<I, P>::Pass()...);
         } else {
@@ -217,13 +222,34 @@ int CallDirect(lua_State* lua) {
     });
 }
 
+/// The same for a function that its type alone names, such as a lambda without captures: nothing is looked up, and the
+/// call is direct. Functions are lenient, so the callable's strictness is not needed.
+template <class A, class F, class R>
+int CallStateless(lua_State* lua) {
+    return Guarded(lua, [lua] { return A::template Call<F, R>(lua, F{}, Strictness::Lenient); });
+}
+
+/// A function named at compile time, as an empty object: `KnownFunction<&Add>{}(1, 2)`.
+template <auto F>
+struct KnownFunction {
+    template <class... A>
+    decltype(auto) operator()(A&&... arguments) const {
+        return std::invoke(F, std::forward<A>(arguments)...);
+    }
+};
+
 /// Erases a function that is called as `R(P...)`.
 template <class R, class... P, class F>
 Callable Erase(F function) {
     static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(Callable::target),
                   "a bound lambda may capture only a few pointers or numbers");
     using A = Arguments<std::index_sequence_for<P...>, P...>;
-    Callable callable{&A::template Invoke<F, R>, &CallDirect<A, F, R>, &kSignature<R(P...)>};
+    Callable callable{&A::template Invoke<F, R>, nullptr, &kSignature<R(P...)>};
+    if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+        callable.direct = &CallStateless<A, F, R>;
+    } else {
+        callable.direct = &CallDirect<A, F, R>;
+    }
     new (callable.target) F(function);
     return callable;
 }
@@ -247,13 +273,10 @@ Callable MakeCallable(R (C::*function)(P...) const) {
     return Erase<R, const C&, P...>(function);
 }
 
+/// A lambda without captures keeps its own type, so that its calls are direct.
 template <class F, class R, class... P>
 Callable EraseLambda(F lambda, R (F::*)(P...) const) {
-    if constexpr (std::is_convertible_v<F, R (*)(P...)>) {
-        return Erase<R, P...>(static_cast<R (*)(P...)>(lambda));
-    } else {
-        return Erase<R, P...>(lambda);
-    }
+    return Erase<R, P...>(lambda);
 }
 
 template <class F>
@@ -262,6 +285,27 @@ requires requires {
 }
 Callable MakeCallable(F lambda) {
     return EraseLambda(lambda, &F::operator());
+}
+
+template <auto F, class R, class... P>
+Callable EraseKnown(R (*)(P...)) {
+    return Erase<R, P...>(KnownFunction<F>{});
+}
+
+template <auto F, class R, class C, class... P>
+Callable EraseKnown(R (C::*)(P...)) {
+    return Erase<R, C&, P...>(KnownFunction<F>{});
+}
+
+template <auto F, class R, class C, class... P>
+Callable EraseKnown(R (C::*)(P...) const) {
+    return Erase<R, const C&, P...>(KnownFunction<F>{});
+}
+
+/// A function named at compile time, which scripts then call without any indirection: `MakeCallable<&Add>()`.
+template <auto F>
+Callable MakeCallable() {
+    return EraseKnown<F>(F);
 }
 
 /// Picks one of the functions of a name by its parameters: `Overload<int, float>(&Lantern::Light)`.

@@ -23,6 +23,13 @@ public:
         return AddFunction(name, {MakeCallable(overloads)...});
     }
 
+    /// The same with the functions named at compile time, for those that scripts call often: a script's call then
+    /// reaches the function directly, as a hand-written one would. `.Function<&Maths::Add>("Add")`.
+    template <auto... Overloads>
+    requires(sizeof...(Overloads) > 0) ScopeBinder& Function(std::string_view name) {
+        return AddFunction(name, {MakeCallable<Overloads>()...});
+    }
+
     /// "New", from functions that return the new object. A call must give exactly the parameters of one of them.
     template <class... Functions>
     ScopeBinder& New(Functions... overloads) {

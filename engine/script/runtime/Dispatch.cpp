@@ -267,7 +267,8 @@ void MakeMetatable(lua_State* lua, Scope& scope) {
 void PushFunction(lua_State* lua, const Member& member) {
     if (member.overloads.size() == 1) {
         const Callable& only = member.overloads.front();
-        PushClosure(lua, only.direct ? only.direct : Guard<CallOnly>, &only);
+        const bool direct = only.direct && only.strictness == Strictness::Lenient;
+        PushClosure(lua, direct ? only.direct : Guard<CallOnly>, &only);
     } else {
         PushClosure(lua, Guard<CallOverloaded>, &member);
     }

@@ -59,6 +59,18 @@ void Split(int value, int& high, int& low) {
     low = value % 10;
 }
 
+double Halve(double value) {
+    return value / 2;
+}
+
+std::string Describe(int) {
+    return "int";
+}
+
+std::string Describe(const std::string&) {
+    return "text";
+}
+
 class BinderTest : public testing::Test {
 protected:
     BinderTest() {
@@ -137,6 +149,37 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
                           {"light(nil)", "bad argument #1 (Shop.Lamp expected, got nil)"},
                           {"snuff()", "bad argument #1 (Shop.Lamp expected, got no value)"},
                       });
+}
+
+// Functions named at compile time are called another way, so every case runs against both forms.
+TEST_F(BinderTest, FunctionsNamedAtCompileTimeKeepEveryRule) {
+    binder.Library("Erased")
+        .Function("halve", Halve)
+        .Function("kind", &Lamp::Kind)
+        .Function("kindOf", TakesNil<&KindOf>)
+        .Function("split", Split)
+        .Function("describe", Overload<int>(&Describe), Overload<const std::string&>(&Describe));
+    binder.Library("Known")
+        .Function<&Halve>("halve")
+        .Function<&Lamp::Kind>("kind")
+        .Function<TakesNil<&KindOf>>("kindOf")
+        .Function<&Split>("split")
+        .Function<Overload<int>(&Describe), Overload<const std::string&>(&Describe)>("describe");
+    for (const std::string library : {"Erased", "Known"}) {
+        SCOPED_TRACE(library);
+        lua.DoString("F = " + library);
+        ExpectValues(lua, {
+                              {"F.halve(3), F.halve('5'), F.halve(), F.halve(1, 2)", "1.5,2.5,0,0.5"},
+                              {"F.kind(lamp), F.kindOf(), F.kindOf(lamp), F.split(42)", "lantern,none,lantern,4,2"},
+                              {"F.describe(1), F.describe('1')", "int,text"},
+                          });
+        ExpectErrors(lua, {
+                              {"F.kind(Shop.Wick.New())", "bad argument #1 (Shop.Lamp expected, got Shop.Wick)"},
+                              {"F.kind()", "bad argument #1 (Shop.Lamp expected, got no value)"},
+                              {"F.halve(0/0) F.split(0/0)", "no integer representation"},
+                              {"F.describe(true)", "invalid arguments to method: " + library + ".describe"},
+                          });
+    }
 }
 
 TEST_F(BinderTest, VariablesAreLiveInheritedAndStrict) {

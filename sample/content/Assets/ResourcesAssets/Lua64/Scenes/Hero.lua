@@ -23,7 +23,7 @@ end
 Scenes.Add {
     name = "hero", title = "英雄", type = 5,
     Enter = function()
-        LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_hall", "#c8c0b4", Vector3.New(45, 150, 0))
+        LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
         Hero.Show(Hero.shown or KNIGHT)
     end,
 }
