@@ -75,6 +75,9 @@ Data::maincity_camera_move_data CityCamMoveTool::GetTerrianData(const Mesh& mesh
             std::optional<float> height = sample(i, k);
             if (!height) height = sample(inward(i, width), inward(k, depth));
             data.heightMap.push_back(height.value_or(data.floorValue));
+            // An interpolated height may stray a rounding error past the vertices' own.
+            data.floorValue = std::min(data.floorValue, data.heightMap.back());
+            data.ceilingValue = std::max(data.ceilingValue, data.heightMap.back());
         }
     }
     return m_baked = data;

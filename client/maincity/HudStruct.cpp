@@ -45,7 +45,8 @@ HudStruct::HudStruct(Transform& anchor, HUD_ICON_TYPE hudType, std::shared_ptr<G
       transform(element->Display()->GetTransform()),
       m_element(std::move(element)),
       baseScale(anchor.LocalScale() / kUnitAnchorScale),
-      baseLocalPos(transform->LocalPosition()) {
+      // In the widget's own terms, y down, as it is placed: its transform's y runs the other way.
+      baseLocalPos(m_element->Position(), 0) {
     if (type != HUD_ICON_TYPE::BLOOD) RefreshHudScenePos(anchor);
 }
 
@@ -73,6 +74,8 @@ void HudStruct::SetHudForwardAndScale(const CameraInfo& camera) {
     if (!transform) return;
     if (type == HUD_ICON_TYPE::BLOOD) {
         SetHUDForward(camera.camForward);
+        // It stays where it was put, and the scale step works from there, so that layouts don't add up.
+        m_element->SetPosition(Vector2(baseLocalPos));
     } else if (camera.IsVisible(globalScenePos)) {
         SetHUDLocalPostion(camera);
     } else {

@@ -61,7 +61,7 @@ private:
     std::shared_ptr<Engine::Gui::Widget> m_element;
     Engine::Vector3 globalScenePos{0};
     Engine::Vector3 baseScale;
-    /// The element's offset from the projected point.
+    /// The element's offset from the projected point, or for a health bar its place, as it was registered.
     Engine::Vector3 baseLocalPos;
 };
 

@@ -1,8 +1,10 @@
 """A battle ground: a ford between two banks, described for the client to assemble, with its lightmap and cameras."""
 
+from kit import figures as f
 from kit import gltf, png, scenery
 from kit import palette as p
-from kit.mesh import box, plane
+from kit.mesh import box, plane, sphere
+from kit.rig import Clip
 
 SCENE = "Ford"
 FOLDER = f"Battle/{SCENE}/"
@@ -10,6 +12,11 @@ MODELS = "Prefabs/Model/Battle/"
 LIGHTMAP = f"{SCENE}_light0"
 # The battle cameras leave the interface, layer 5, to its own camera.
 EVERYTHING_BUT_UI = -1 & ~(1 << 5)
+SOLDIERS = "Prefabs/Character/Soldier/"
+# A soldier's blow, whose strike lands just past the middle of the clip.
+ATTACK = Clip("Attack1", 1.2, f.attack, loop=False)
+# What a soldier's attack state tells the scripts: a soldier's attack (2), at the moment of the strike, at full damage.
+STRIKE_MOMENT = {"class": "BattleEffectStateTrigger", "effectStateType": 2, "normalizedTime": 0.55, "damagePercent": 1}
 
 
 def lightmap():
@@ -38,7 +45,32 @@ def camera(path, tag, position, rotation, field_of_view):
             "backgroundColor": [0.56, 0.76, 0.92, 1]}
 
 
+def soldier(out):
+    """The foot soldier that stands in ranks behind a hero. All of them share one model, its clips and its controller;
+    each keeps its own animator, so that each reports its own strikes."""
+    mesh = f.body(cloth=p.CRIMSON) + f.helmet() + f.sword() + f.shield(cloth=p.CRIMSON)
+    out.write(f"{SOLDIERS}Soldier.glb", f.model(mesh, (f.IDLE, ATTACK)).encode())
+    clip = lambda name: f"./Soldier.glb#{name}"
+    out.write(f"{SOLDIERS}Soldier.controller", {"states": [
+        {"name": "Idle", "clip": clip("Idle")},
+        {"name": "Attack1", "clip": clip("Attack1"), "behaviours": [STRIKE_MOMENT],
+         "transitions": [{"to": "Idle", "exitTime": 1.0, "fade": 0.2}]}]})
+    # The animator sits on the root, beside the scripts' helper, which its clips' end events call.
+    out.write(f"{SOLDIERS}Soldier.prefab", {"template": "./Soldier.glb",
+                                            "components": {"Animator": {"controller": "./Soldier.controller"}}})
+
+
+def stone(out):
+    """What a hero throws: a stone with a short dusty trail."""
+    dust = out.write(f"{MODELS}stone_trail.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.9, 0.8, 0.6, 1]}})
+    out.write(f"{MODELS}stone.glb", gltf.encode(sphere(0.22, p.STONE, 1)))
+    trail = {"TrailRenderer": {"materials": [dust], "time": 0.6, "width": 0.25}}
+    out.write("Prefabs/Effect/Battle/stone.prefab", {"template": "../../Model/Battle/stone.glb", "components": trail})
+
+
 def generate(out):
+    soldier(out)
+    stone(out)
     # The path of a thrown object over its flight: up and back down, steepest at the ends.
     out.write("Prefabs/Effect/Battle/throw_arc.asset",
               {"class": "BattleEffectCurve", "curve": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]})

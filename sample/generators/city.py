@@ -18,6 +18,7 @@ CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
 LIGHTMAP_SPAN, LIGHTMAP_SIZE = 320, 512
 SUN_ANGLES = (42, 38, 0)
 SUN_SHAFTS = "MainCity4/Look/SunShaft.mat"
+REFLECTION = "MainCity4/Look/WaterReflection.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
@@ -185,6 +186,15 @@ def clouds():
     return join(cloud(n) for n in range(7))
 
 
+COTTAGE = box(5, 3.5, 6, p.PLASTER) + box(5.8, 2.4, 6.6, p.TILE, top=(0, 1)).moved(y=3.5)
+SPIRE = cylinder(0.9, 2.8, p.PINE, 5, top=0)
+
+
+def copies(mesh, spots):
+    """One mesh of a model at each (x, z, yaw, size), on the ground."""
+    return join(mesh.scaled(size).turned(y=yaw).moved(x, height(x, z), z) for x, z, yaw, size in spots)
+
+
 def placement(x, z, yaw, size, tint):
     # Each copy takes the light of the ground just sunward of it, which is dark in its neighbours' shadow.
     light = lightmap_uv(x + 6 * SUNWARD[0], z + 6 * SUNWARD[2])
@@ -310,6 +320,10 @@ class City:
                              card(rain_card))
         snow = self.template("Weather/city_snow", {"name": "snow_01", "children": [falling("flakes", flakes, "Billboard", 2.2, [0.08, 0.16], 7)]},
                              card(snow_card))
+        # Below High the weather stays clear and this cheaper snowfall hangs in front of the camera in its place.
+        soft = self.out.write("Misc/Weather/Material/SoftFlake.mat", {"shader": "Weather/Particle", "values": {"_Color": [1, 1, 1, 0.85]}})
+        cheap = {**falling("flakes", soft, "Billboard", 2.2, [0.1, 0.18], 8), "position": [0, 0, 16]}
+        self.out.write("Misc/Weather/Material/sfx_world_snow.prefab", {"children": [cheap]})
         sunny = {"class": "TAWeatherData", "dayColor": [1, 1, 1, 1], "nightColor": [0.25, 0.3, 0.55, 1],
                  "dayLightSeaColor": [*SUN, 1], "nightLightSeaColor": [0.16, 0.2, 0.34, 1],
                  # Noon, halfway through each half, keeps the baked sun's direction.
@@ -337,7 +351,29 @@ class City:
             "snowStrCurve": [[0, 0.3], [0.05, 0.6], [1, 0.6]], "rainEffect": rain + ".prefab", "snowEffect": snow + ".prefab",
             "city_rain_rate": 30, "city_rain_duration": 4, "city_snow_rate": 20, "city_snow_duration": 4,
         }
-        return {"name": "weather", "components": {"FogParameterControl": control}}
+        # The cloud shadows' parameters, which the controller blends by the hour.
+        clouds = {"_CloudNoise": "builtin/white", "_VYScale": 0.5}
+        return {"name": "weather", "components": {"FogParameterControl": control, "CityCloud": clouds}}
+
+    def smoke(self):
+        """The smithy's smoke by the barracks: a quad that plays a sheet of sixteen puffs, turned to the camera."""
+        cell, columns = 32, 4
+        sheet = png.Picture(cell * columns, cell * columns)
+        for frame in range(columns * columns):
+            grown = 0.35 + 0.6 * frame / 15
+            for row in range(cell):
+                for column in range(cell):
+                    dx, dy = (column + 0.5) / cell - 0.5, (row + 0.5) / cell - 0.5 - 0.2 * (1 - grown)
+                    puff = min(1.0, 2.5 * max(0.0, 1 - math.hypot(dx, dy) / (0.5 * grown)))
+                    at = (frame // columns * cell + row) * sheet.width + frame % columns * cell + column
+                    sheet.pixels[at] = (*p.mix(p.rgb(0x34363C), p.rgb(0x9A9DA4), frame / 15)[:3], puff * (1 - (frame / 16) ** 3))
+        self.out.write("MainCity4/Look/smoke_sheet.png", sheet.encode())
+        look = self.out.write("MainCity4/Look/Smoke.mat", {"shader": "Scenery/CityParticle",
+                                                          "textures": {"_MainTex": "./smoke_sheet.png"}})
+        play = {"lifeTime": 2.4, "isFrameAnimation": True, "gridX": 4, "gridY": 4, "startFrame": 0, "endFrame": 15,
+                "isGradientColor": False, "color": [1, 1, 1, 0.95]}
+        quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
+        return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
     def forest(self):
         """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
@@ -374,6 +410,7 @@ class City:
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),
+            self.smoke(),
         )
 
     def sun_shafts(self):
@@ -469,13 +506,21 @@ class City:
         path = self.template("pine", self.part("pine", scenery.pine(2, p.shade(p.PINE, 0.06)), PLACED, name="low"))
         items.append({"objName_Path": path, "additiveMode": True, "instance_h": every, "instance_m": every, "instance_l": every[::2]})
 
-        def copies(mesh, spots):
-            return join(mesh.scaled(size).turned(y=yaw).moved(x, height(x, z), z) for x, z, yaw, size in spots)
-
-        cottage = box(5, 3.5, 6, p.PLASTER) + box(5.8, 2.4, 6.6, p.TILE, top=(0, 1)).moved(y=3.5)
-        spire = cylinder(0.9, 2.8, p.PINE, 5, top=0)
-        self.template("noinstancemodel", self.part("stand_by", copies(cottage, houses) + copies(spire, trees)))
+        self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items
+
+    def reflection(self, houses, trees):
+        """The river's prepared reflection, which the middle qualities show in place of the true mirror: plain copies
+        of the bridge, the mill and what stands along the banks, which its shader turns over onto the water."""
+        def beside(spots):
+            return [spot for spot in spots if abs(spot[0] - river(spot[1])) < 20]
+
+        tree = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, p.LEAF).moved(y=1.9)
+        mesh = (town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
+                + copies(tree, beside(trees)) + copies(COTTAGE, beside(houses)))
+        # On the water's layer, which the true mirror never draws into its picture.
+        model = self.part("river_reflection", mesh, REFLECTION, layer=4, components={**AIRY, "WaterReflectionModel": {}})
+        return self.template("river_reflection", model)
 
     def zones(self):
         """Six slots an area. Instanced parts are drawn where their template has them, so these stand in the world."""
@@ -524,6 +569,7 @@ def generate(out):
             {"objName_Path": base, "bUseSceneLightmap": True},
             {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},
             {"objName_Path": city.forest()},
+            {"objName_Path": city.reflection(houses, trees)},
         ],
         "sceneInstanceObjects": city.scenery(houses, trees),
         "moveObjs": [{"objName_Path": city.movers()}],

@@ -16,20 +16,21 @@ ACTIONS = {
 }
 
 
-def atlas(out, name, mesh):
-    """A sheet of one family, which is named like the atlas. A run's frames must follow one another."""
+def atlas(out, name, mesh, cell=CELL, width=1.0):
+    """A sheet of one family, which is named like the atlas. A run's frames must follow one another. Each frame is
+    `cell` pixels square, and `width` units wide where a sprite of size 1 draws it."""
     frames = {}
     for action, (movement, moments) in ACTIONS.items():
         poses = [f.skeleton().posed(mesh, movement(moment)) for moment in moments]
         for picture, yaw in enumerate(YAWS, 1):
             for frame, pose in enumerate(poses, 1):
-                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, CELL, 2.8, (0, 1, 0), yaw=yaw)
+                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, cell, 2.8, (0, 1, 0), yaw=yaw)
     columns = len(frames) // len(YAWS)
-    sheet = png.Picture(CELL * columns, CELL * len(YAWS))
+    sheet = png.Picture(cell * columns, cell * len(YAWS))
     for index, picture in enumerate(frames.values()):
-        sheet.paste(picture, index % columns * CELL, index // columns * CELL)
+        sheet.paste(picture, index % columns * cell, index // columns * cell)
     out.write(f"FrameAnimation/{name}.png", sheet.encode())
-    settings = {"sprites": list(frames), "cell": [CELL, CELL], "pivot": [0.5, 0.19], "pixelsPerUnit": CELL}
+    settings = {"sprites": list(frames), "cell": [cell, cell], "pivot": [0.5, 0.19], "pixelsPerUnit": cell / width}
     out.write(f"FrameAnimation/{name}.png.pack", settings)
 
 

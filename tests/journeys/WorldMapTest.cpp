@@ -5,12 +5,15 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/WeatherSystem.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/gui/display/StageCamera.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -112,6 +115,20 @@ TEST_F(WorldMap, KeepsNoAmbientThatTheCitysWeatherLeft) {
     EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
 }
 
+TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("world");
+    Run("Driver.Frames(5)");
+    const Handle<Werther::WeatherSystem> weather = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(weather && weather->fogPlane1 && weather->lightshafts);
+    EXPECT_TRUE(weather->fogPlane1->ActiveInHierarchy()) << "the sun shows the glow";
+    EXPECT_TRUE(weather->lightshafts->Owner().ActiveInHierarchy()) << "and its shafts";
+    Run("LuaHelper.ChangeWeather(1306) Driver.Frames(2)");
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
+    m_game.Visit("city");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
@@ -148,6 +165,27 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
                                 "\"TILEMAP_XML_HEIGHT\" cannot be 0", "A ground atlas cannot have 0 by",
                                 "\"Boundary_distance\" needs four margins"})
         EXPECT_THAT(problems, testing::HasSubstr(message));
+}
+
+// The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream
+// back in, since the map makes their scenery afresh.
+TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           castle = Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           LuaHelper.GoToIdx(castle) Driver.Frames(5) assert(LuaHelper.GetCurTileId() == castle))");
+    std::set<std::pair<float, float>> grounds;
+    for (const auto& cell : WorldTool::CreateArea(OuterCityMgr::Instance()->outerCityMap->CurTileIdx(), 3, false)) {
+        const Vector3 at = WorldTool::IdxToWorldPos(cell.idx);
+        grounds.emplace(at.x, at.z);
+    }
+    const auto onGrounds = [&grounds] {
+        std::set<std::pair<float, float>> found;
+        std::ranges::set_intersection(Shown("WorldNatureObject"), grounds, std::inserter(found, found.end()));
+        return found;
+    };
+    const auto before = onGrounds();
+    Run("LuaHelper.GoToIdx(castle + 100) Driver.Frames(5) LuaHelper.GoToIdx(castle) Driver.Frames(5)");
+    EXPECT_EQ(onGrounds(), before);
 }
 
 }  // namespace

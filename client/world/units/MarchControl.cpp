@@ -157,7 +157,7 @@ void MarchControl::CreateSoliders() {
 
 Vector3 MarchControl::SlotPosition(int slot) {
     const int columns = ColumnNum();
-    const int k = slot - 1;
+    const int k = static_cast<int>(static_cast<unsigned>(slot) - 1u);  // slots count from 1; wraps as the design says
     const int row = columns != 0 ? k / columns : 0;
     const int column = columns != 0 ? k % columns : k;
     const float width = row == 5 || row == 6 ? MarchDragonWidth() : MarchWidth();

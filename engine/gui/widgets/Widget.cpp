@@ -75,7 +75,8 @@ void Widget::SetGroup(const std::shared_ptr<Group>& group) {
 }
 
 void Widget::SetPosition(Vector2 position) {
-    if (position == m_position) return;
+    // Not a number is no place: taking it would set relations chasing a change that never compares equal.
+    if (position == m_position || glm::any(glm::isnan(position))) return;
     const auto keepAlive = weak_from_this().lock();
     const Vector2 by = position - std::exchange(m_position, position);
     PlaceDisplay();
@@ -90,7 +91,7 @@ void Widget::SetZ(float z) {
 
 void Widget::SetSize(Vector2 size) {
     // Kept even when negative, so that a widget which relations squeeze to nothing grows back to its old size.
-    if (size == m_size) return;
+    if (size == m_size || glm::any(glm::isnan(size))) return;
     const auto keepAlive = weak_from_this().lock();
     const Vector2 growth = size - std::exchange(m_size, size);
     m_display->SetSize(glm::max(size, 0.0f));

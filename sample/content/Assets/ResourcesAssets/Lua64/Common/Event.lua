@@ -18,6 +18,9 @@ return {
     ON_WORLD_SCENE_TAP = 53,
     WORLD_MARCH_SERVER_DATA_COMING = 56,
     BATTLE_LOADING_UI_CALLBACK = 57,
+    BATTLE_EFFECT_STATE_TRIGGER = 70,
+    BATTLE_EFFECT_THROW_PARABOLA_END = 71,
+    BATTLE_ANIMATION_ATTACK1_END = 72,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",
     -- The game's own, raised after each LuaHelper.ChangeQuality with the new level.
     QUALITY_CHANGED = "QUALITY_CHANGED",

@@ -1,7 +1,7 @@
 -- The battle ground. The client assembles the ford from its description; the rules bring on the heroes and play
 -- the fight out.
 
-Battle = { ready = false, units = {}, report = nil, round = 0 }
+Battle = { ready = false, units = {}, soldiers = {}, report = nil, round = 0, strikes = 0, blowsEnded = {}, landed = 0 }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local pb = require "protobuf_c"
@@ -10,6 +10,14 @@ local REPORT, REPORT_ID = 9002, "skirmish"
 -- Frames between two rounds of the report's playback.
 local ROUND_FRAMES = 20
 local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Queen" }
+-- The knight's rank of soldiers, who share one model, its clips and its controller.
+local SOLDIER = "Prefabs/Character/Soldier/Soldier"
+-- They stand behind the knight, to his right, where the close-up camera does not look.
+local RANK = { Vector3.New(1, 0, -3.5), Vector3.New(3, 0, -2.5), Vector3.New(2.6, 0, -5) }
+-- What the queen throws at the knight, and the height of its flight over time.
+local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_arc"
+-- Hundredths of a unit per second.
+local THROW_SPEED = 900
 
 local function Bring(side)
     Loader.ReadPrefabSyncForLua(nil, HEROES[side], function(hero)
@@ -21,16 +29,42 @@ local function Bring(side)
     end)
 end
 
+-- A soldier of the knight's rank, facing the queen's side. Its blows end with an event of their own.
+local function Enlist(at)
+    Loader.ReadPrefabSyncForLua(nil, SOLDIER, function(soldier)
+        Loader.AddLifeRef(soldier, SOLDIER)
+        soldier.transform.position = at
+        LuaHelper.LookAtPosition(soldier.transform, Vector3.New(4, 0, 4))
+        local help = LuaHelper.AddLuaEngineCompomentHelp(soldier)
+        -- The clips are shared: each end event goes onto them once, whoever asks.
+        help:AddAnimationEvent()
+        table.insert(Battle.soldiers, help)
+        Battle.units["soldier" .. #Battle.soldiers] = soldier
+    end)
+end
+
 Scenes.Add {
     name = "battle", title = "战斗", type = 4,
     Enter = function()
         Battle.ready, Battle.units, Battle.report, Battle.round = false, {}, nil, 0
+        Battle.soldiers, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, 0, {}, 0
         -- The ground brings its own two cameras; the city's would draw over them.
         LuaHelper.CloseMainCamera()
         LuaHelper.ImportBattleScene(GROUND)
     end,
     Leave = function()
         Battle.ready, Battle.report = false, nil
+        -- Whoever the rules brought on leaves with the ground: the units stand at the top of the tree, where leaving
+        -- a scene doesn't reach, and each battle brings new ones.
+        for _, unit in pairs(Battle.units) do
+            if not Runtime.IsNull(unit) then
+                Engine.SceneObject.Destroy(unit)
+            end
+        end
+        if Battle.flying and not Runtime.IsNull(Battle.flying) then
+            Engine.SceneObject.Destroy(Battle.flying)
+        end
+        Battle.units, Battle.soldiers, Battle.flying = {}, {}, nil
         LuaHelper.OpenMainCamera()
     end,
 }
@@ -51,6 +85,9 @@ end)
 GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     Bring("left")
     Bring("right")
+    for _, at in ipairs(RANK) do
+        Enlist(at)
+    end
     local knight, queen = Battle.units.left, Battle.units.right
     if knight and queen then
         LuaHelper.LookAtPosition(knight.transform, queen.transform.position)
@@ -80,12 +117,48 @@ GameEvent.On("tick", function()
     else
         Battle.Wide()
     end
+    if Battle.round % 4 == 2 then
+        Battle.Throw()
+    end
 end)
+
+-- Each soldier's strike, as its attack state reports it: the kind of blow and its share of the damage.
+GameEvent.On(Event.BATTLE_EFFECT_STATE_TRIGGER, function(kind, damage)
+    Battle.strikes = Battle.strikes + 1
+end)
+
+GameEvent.On(Event.BATTLE_ANIMATION_ATTACK1_END, function(soldier)
+    Battle.blowsEnded[soldier] = (Battle.blowsEnded[soldier] or 0) + 1
+end)
+
+-- The stone is gone when it lands.
+GameEvent.On(Event.BATTLE_EFFECT_THROW_PARABOLA_END, function(target, index)
+    Battle.landed, Battle.flying = Battle.landed + 1, nil
+end)
+
+-- The queen throws a stone at the knight; it flies in an arc and is gone when it lands.
+function Battle.Throw()
+    local knight, queen = Battle.units.left, Battle.units.right
+    if not (knight and queen) then
+        return
+    end
+    Loader.ReadPrefabSyncForLua(nil, STONE, function(stone)
+        Loader.AddLifeRef(stone, STONE)
+        local from = queen.transform.position
+        stone.transform.position = Vector3.New(from.x, from.y + 1.6, from.z)
+        Battle.flying = stone
+        LuaHelper.AddLuaEngineCompomentHelp(queen):ShowThrowParabola(stone.transform, knight.transform, ARC, THROW_SPEED,
+            Battle.round)
+    end)
+end
 
 function Battle.Strike()
     local knight = Battle.units.left
     LuaHelper.MoveToCloseUpCamera(knight.transform, true, Vector3.New(2.5, 2, -9), Vector3.New(15, -25, 0))
     LuaHelper.BattleShakeCamera(true)
+    for _, soldier in ipairs(Battle.soldiers) do
+        soldier:AnimatorPlay("Attack1")
+    end
 end
 
 function Battle.Wide()

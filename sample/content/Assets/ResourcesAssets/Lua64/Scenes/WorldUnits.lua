@@ -19,9 +19,11 @@ local REBEL_ATTACK_EVERY = 12
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
 WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {}, clock = 0 }
+-- The cells that castles stand on. The map makes their scenery afresh whenever they stream back in.
+WorldUnits.occupied = {}
 
-HostLuaHelper.variables.march_width = 18
-HostLuaHelper.variables.march_dragon_width = 24
+HostLuaHelper.variables.march_width = 24
+HostLuaHelper.variables.march_dragon_width = 32
 HostLuaHelper.variables.monster_attack_time = 6000
 HostLuaHelper.variables.attack_eff = 2100001
 
@@ -67,6 +69,7 @@ end
 local function AddCastle(unit)
     -- The castle takes the place of the scenery round it.
     for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do
+        WorldUnits.occupied[cell.idx] = true
         LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
     end
     Place("castle", unit.cell, function() end)
@@ -168,8 +171,11 @@ GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell)
     LuaHelper.SendByteMessage(VIEW_REQUEST, pb.encode("sample.WorldViewRequest", { cell = cell }))
 end)
 
--- Cells streamed in: the borders of the territories that they hold are drawn again.
-GameEvent.On(Event.WORLD_TILE_ADD_DELETE, function()
+-- Cells streamed in: the scenery under a castle gives way again, and the borders of the territories are drawn again.
+GameEvent.On(Event.WORLD_TILE_ADD_DELETE, function(added)
+    for _, cell in ipairs(added or {}) do
+        if WorldUnits.occupied[cell] then LuaHelper.OnCommingServerDataDeleteNatures(cell) end
+    end
     for _, cells in pairs(WorldUnits.territories) do LuaHelper.checkGridListInDraw(cells) end
 end)
 
@@ -234,4 +240,5 @@ GameEvent.On(Event.SCENE_LEAVE, function()
     for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
     WorldUnits.badges = {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
+    WorldUnits.occupied = {}
 end)

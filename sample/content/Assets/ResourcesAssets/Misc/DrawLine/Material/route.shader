@@ -1,6 +1,7 @@
 // A march's route: arrowheads that run along the line. v counts line widths, and the tangent's x is their speed.
 #pragma shader "Sample/Route"
-#pragma queue Transparent
+// Before the transparent queue proper, so that what stands on the ground is drawn over it.
+#pragma queue Transparent-100
 
 #pragma pass
 #pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha

@@ -1,6 +1,7 @@
 // A territory's border, drawn over a ground quad. The x of each further texture coordinate is 0 along an edge to draw.
 #pragma shader "Sample/Border"
-#pragma queue Transparent
+// Before the transparent queue proper, so that what stands on the ground is drawn over it.
+#pragma queue Transparent-100
 #pragma property _Diffuse color 1 1 1 1
 
 #pragma pass

@@ -1,0 +1,25 @@
+#include "engine/script/Binder.h"
+#include "tests/support/client/Sweep.h"
+#include "tests/support/client/TestClient.h"
+
+namespace {
+
+using namespace Testing;
+
+// Every bound function and variable, called with nothing, nil, wrong types, destroyed objects and extreme numbers in a
+// client that has entered the game but holds no scene: every call returns or raises a script error. The journeys sweep
+// again inside each scene.
+TEST(Sweep, EveryBindingSurvivesBadArgumentsOutsideAnyScene) {
+    TestClient client;
+    client.EnterGame();
+    Engine::Script::LuaState& lua = client.Lua();
+    Engine::Script::Binder binder(lua);
+    binder.BeginModule("Driver");  // the host's own, which the sweep leaves alone
+    binder.Library("Host").Function("Frames", [&client](int frames) { client.Frames(frames); });
+    const SweepOptions options = SweepOptionsFromEnvironment(0.25);
+    std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
+    const auto outcome = lua.DoString(SweepScript(lua, options, "Driver.Host.Frames"), "sweep");
+    std::cout << outcome.at(0).ToText() << "\n";
+}
+
+}  // namespace

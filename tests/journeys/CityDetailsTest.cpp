@@ -1,0 +1,424 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
+#include "client/framework/scriptapi/LuaHelperMainCity.h"
+#include "client/maincity/CityCamMoveTool.h"
+#include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/maincity/MainCityTimelineMgr.h"
+#include "client/maincity/decorations/City4BuildingPedestal.h"
+#include "client/render/weather/FogParameterControl.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/groups/SpriteQueueConfig.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugLines.h"
+#include "engine/graphics/LodGroup.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/gui/Panel.h"
+#include "engine/gui/display/Container.h"
+#include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/motion/Director.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+#include "tests/support/journey/Journey.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+using namespace Testing;
+
+/// What happens in the city less often: its timelines' finer controls, the cheap snowfall, the sun, the soldiers'
+/// switches, health bars and the camera tuning tool.
+class CityDetailsTest : public testing::Test {
+protected:
+    CityDetailsTest() {
+        game.LogIn();
+        game.Visit("city");
+    }
+    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
+
+    static MainCityMgr& City() { return *MainCityMgr::Instance(); }
+    static Transform& Building(const std::string& path) { return *City().cityBuildRoot->GetTransform().Find(path); }
+    static Camera& View() { return *CameraController::Instance().mainCamera(); }
+    static Pannix::TouchCameraRig& Rig() { return *CameraController::Instance().TouchCamera; }
+    void SetQuality(int level) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+    }
+
+    /// Holds the camera still at a pose of its own.
+    void LookFrom(const Vector3& position, const Vector3& angles) {
+        CameraController::Instance().SetTouchCameraEnabled(false);
+        Rig().GetTransform().SetPosition(position);
+        Rig().GetTransform().SetEulerAngles(angles);
+        game.GetPilot().Frames(2);
+    }
+
+    Driver::Game game{SampleGame(960, 540)};
+};
+
+// A bar stands in the scene beside its building, so a layout turns and sizes it and leaves it where it was put.
+TEST_F(CityDetailsTest, AHealthBarFacesTheCameraAndStaysWhereItWasPut) {
+    Transform& anchor = Building("keep/appoint/anchor");
+    // Over the keep's towers, at the scale of the world.
+    const Handle<SceneObject> stand = SceneObject::Create("health", City().cityBuildHUDRoot->GetTransform());
+    stand->GetTransform().SetPosition(anchor.Position() + Vector3(0, 12, 0));
+    const auto holder = std::make_shared<Gui::Component>();
+    const auto bar = std::make_shared<Gui::Graph>();
+    bar->SetSize({200, 26});
+    bar->DrawRect(Color(0.85f, 0.12f, 0.1f, 1), 8);
+    holder->AddChild(bar);
+    bar->SetPosition({-100, -13});
+    stand->AddComponent<Gui::Panel>()->GetContainer()->AddChild(holder->Display());
+
+    Tool::LuaHelper::AddMainCityHud(anchor, bar, 5);
+    game.GetPilot().Frames(2);
+    Transform& shown = *bar->Display()->GetTransform();
+    const float scale = shown.LocalScale().x;
+    EXPECT_GE(scale, 2);
+    EXPECT_LE(scale, 4);
+    EXPECT_LT(glm::distance(shown.Forward(), Rig().GetTransform().Forward()), 1e-3f);
+    const Vector2 placed = bar->Position();
+    EXPECT_EQ(placed, Vector2(-100, -13) * scale);
+
+    City().objectFactory->UpdateHud();
+    City().objectFactory->UpdateHud();
+    EXPECT_EQ(bar->Position(), placed);
+    SavePicture(game, "city-health-bar");
+}
+
+TEST_F(CityDetailsTest, APlateWhoseBuildingLeavesTheScreenShrinksAwayAndComesBack) {
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    plate->SetSize({120, 30});
+    plate->DrawRect(Color(0.14f, 0.2f, 0.31f, 0.9f), 15);
+    layer->AddChild(plate);
+    // Drawn above and to the left of its point, as the scripts place plates.
+    plate->SetPosition({-60, -40});
+    Transform& anchor = Building("keep/appoint/anchor");
+    Tool::LuaHelper::AddMainCityHud(anchor, plate, 1);
+    const Transform& shown = *plate->Display()->GetTransform();
+    const float onScreen = shown.LocalScale().x;
+    EXPECT_GT(onScreen, 0.1f);
+    const Vector3 point = View().WorldToScreenPoint(anchor.Position());
+    const Vector2 below =
+        Gui::Root::Instance().GlobalToLocal({point.x, static_cast<float>(Screen::Height()) - point.y});
+    EXPECT_NEAR(plate->Position().x, below.x - 60 * onScreen, 0.5f);
+    EXPECT_LT(plate->Position().y, below.y - 30 * onScreen);
+
+    Transform& camera = Rig().GetTransform();
+    const Vector3 home = camera.Position();
+    camera.SetPosition(home - camera.Right() * 400.0f);
+    City().objectFactory->UpdateHud();
+    EXPECT_EQ(shown.LocalScale(), Vector3(0.001f));
+    game.GetPilot().Frames(1);
+    SavePicture(game, "city-plate-away");
+
+    camera.SetPosition(home);
+    City().objectFactory->UpdateHud();
+    EXPECT_EQ(shown.LocalScale().x, onScreen);
+    layer->Dispose();
+}
+
+TEST_F(CityDetailsTest, TheSoldiersHideAndShowWithTheScriptsAndTheScene) {
+    Transform& city = City().cityRoot->GetTransform();
+    const auto drill = city.Find("baseNode/movers/3")->GetComponentsInChildren<SpriteQueueConfig>();
+    ASSERT_FALSE(drill.empty());
+    const auto walking = [&] {
+        size_t count = 0;
+        for (const auto& queue : drill) count += queue->spriteList.size();
+        return count;
+    };
+    const SceneObject& crowds = city.Find("SpriteSystem/particleSystem_list")->Owner();
+    // The scripts show the barracks' drill as the city comes up.
+    EXPECT_GT(walking(), 0u);
+    LookFrom({46, 26, 38}, {34, 78, 0});
+    SavePicture(game, "city-soldiers");
+
+    game.RunScript("LuaHelper.SetBuildingSoldierVisible(false, 3) LuaHelper.SetBuildingSoldierVisible(false, 99)");
+    EXPECT_EQ(walking(), 0u);
+    game.GetPilot().Frames(2);
+    SavePicture(game, "city-no-drill");
+    game.RunScript("LuaHelper.SetCitySoliderShow(false) Driver.Frames(2)");
+    EXPECT_FALSE(crowds.ActiveSelf());
+    SavePicture(game, "city-no-soldiers");
+    game.RunScript("LuaHelper.SetCitySoliderShow(true) LuaHelper.SetBuildingSoldierVisible(true, 3) Driver.Frames(2)");
+    EXPECT_TRUE(crowds.ActiveSelf());
+    EXPECT_GT(walking(), 0u);
+
+    // A scene laid over the city takes its soldiers with it, and showing the city brings them back.
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
+    EXPECT_FALSE(crowds.ActiveSelf());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(5))");
+    EXPECT_TRUE(crowds.ActiveSelf());
+}
+
+TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather) {
+    SetQuality(1);
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(120)");
+    const Handle<Transform> snow = View().GetTransform().Find("sfx_world_snow");
+    ASSERT_TRUE(snow);
+    EXPECT_EQ(snow->LocalPosition(), Vector3(0, 7.25f, 0));
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Nothing);
+    SavePicture(game, "city-cheap-snow");
+
+    game.RunScript("LuaHelper.ChangeCityWeather() Driver.Frames(2)");
+    EXPECT_FALSE(View().GetTransform().Find("sfx_world_snow"));
+    SetQuality(2);
+    game.RunScript("LuaHelper.SetLowQualitySnow(true) LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(20)");
+    EXPECT_FALSE(View().GetTransform().Find("sfx_world_snow"));
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
+}
+
+// The cheap snowfall hangs on the camera, which every scene shares: it goes when the city does, however often it was
+// asked for.
+TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
+    SetQuality(1);
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(10)");
+    const auto snowfalls = [] {
+        size_t count = 0;
+        for (const Handle<Transform>& child : View().GetTransform().Children())
+            count += child->Name() == "sfx_world_snow";
+        return count;
+    };
+    ASSERT_GT(snowfalls(), 0u);
+    game.RunScript("LuaHelper.SetLowQualitySnow(false) Driver.Frames(1)");
+    EXPECT_EQ(snowfalls(), 0u);
+
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(10)");
+    ASSERT_EQ(snowfalls(), 1u);
+    game.Visit("world");
+    EXPECT_EQ(snowfalls(), 0u);
+    SavePicture(game, "world-after-city-snow");
+}
+
+TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
+    const Handle<Transform> sun = View().GetTransform().Find("sun_shafts");
+    ASSERT_TRUE(sun);
+    EXPECT_FALSE(sun->Owner().ActiveSelf());
+    game.RunScript("LuaHelper.SetSunLightEnable(true)");
+    EXPECT_FALSE(sun->Owner().ActiveSelf());
+
+    SetQuality(3);
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(sun->Owner().ActiveSelf());
+    SavePicture(game, "city-perfect-sun");
+    game.RunScript("LuaHelper.SetSunLightEnable(false) Driver.Frames(2)");
+    EXPECT_FALSE(sun->Owner().ActiveSelf());
+    SavePicture(game, "city-perfect-no-sun");
+    SetQuality(2);
+    game.RunScript("LuaHelper.SetSunLightEnable(true)");
+    EXPECT_FALSE(sun->Owner().ActiveSelf());
+}
+
+TEST_F(CityDetailsTest, TheTuningToolSetsTheCameraUpAndStartsOverOnControlD) {
+    const Handle<SceneObject> bench = SceneObject::Create("CameraBench");
+    const Handle<CityCamMoveTool> tool = bench->AddComponent<CityCamMoveTool>();
+    EXPECT_EQ(CityCamMoveTool::Instance, tool);
+    EXPECT_FALSE(tool->TouchCameraEnabled());
+    EXPECT_EQ(Rig().CamZoomMin(), 60);
+    EXPECT_NEAR(Rig().zoomInterval, 136.0f / 3, 1e-4f);
+    // The focus zooms in from 87.237 by 16.069, overshooting on the way, and then gives the camera back.
+    game.GetPilot().Seconds(0.3);
+    EXPECT_LT(Rig().CamZoom(), 87.237f);
+    EXPECT_GT(Rig().CamZoom(), 87.237f - 16.069f * 1.2f);
+    game.GetPilot().Seconds(0.7);
+    EXPECT_TRUE(tool->TouchCameraEnabled());
+    SavePicture(game, "city-tuning-tool");
+
+    tool->ChangeSlider(0.5f);
+    EXPECT_EQ(Rig().zoomIntervalTime, 0.5f);
+    Input::Inject::KeyDown(Key::D);
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(tool->TouchCameraEnabled());
+    Input::Inject::KeyDown(Key::LeftControl);
+    game.GetPilot().Frames(2);
+    EXPECT_FALSE(tool->TouchCameraEnabled());
+    EXPECT_EQ(Rig().zoomIntervalTime, 0.3f);
+    Input::Inject::KeyUp(Key::D);
+    Input::Inject::KeyUp(Key::LeftControl);
+    game.GetPilot().Seconds(1);
+    EXPECT_TRUE(tool->TouchCameraEnabled());
+    // It reports the zoom after each set-up and each focus: three of each here.
+    const std::string reports = game.TakeProblems();
+    EXPECT_EQ(std::ranges::count(reports, '\n'), 6) << reports;
+    EXPECT_TRUE(reports.starts_with("CamZoom->")) << reports;
+}
+
+// The bake samples a model's height at every whole-numbered point of its ground plan, from above.
+TEST_F(CityDetailsTest, TheTuningToolBakesTheHeightsOfAModel) {
+    const Handle<MeshRenderer> keep = Building("keep/HML").GetComponent<MeshRenderer>();
+    ASSERT_TRUE(keep);
+    const auto heights = CityCamMoveTool::GetTerrianData(*keep->SharedMesh(), keep->GetTransform());
+    const int width = heights.xMax - heights.xMin + 1, depth = heights.zMax - heights.zMin + 1;
+    ASSERT_EQ(heights.heightMap.size(), static_cast<size_t>(width * depth));
+    EXPECT_GT(width, 10);
+    EXPECT_GT(depth, 10);
+    const auto [low, high] = std::ranges::minmax(heights.heightMap);
+    EXPECT_GE(low, heights.floorValue);
+    EXPECT_LE(high, heights.ceilingValue);
+    // The keep stands on its hill: its top is well above its foot.
+    EXPECT_GT(high - low, 10);
+
+    const Handle<SceneObject> bench = SceneObject::Create("CameraBench");
+    bench->AddComponent<CityCamMoveTool>()->ShowBalls = true;
+    game.GetPilot().Seconds(1);
+    // A mark over every fourth point each way, in the grid's own units from the origin.
+    DebugLines::SetVisible(true);
+    LookFrom({-14, 38, -14}, {45, 45, 0});
+    SavePicture(game, "city-baked-heights");
+    DebugLines::SetVisible(false);
+    game.TakeProblems();
+}
+
+TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedActions) {
+    const Handle<SceneObject> banner = SceneObject::Create("ShowcaseBanner");
+    const Handle<SceneObject> tower = SceneObject::Create("ShowcaseTower");
+    const Handle<LodGroup> levels = tower->AddComponent<LodGroup>();
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool loaded = false, ended = false;
+    int loops = 0;
+    std::vector<int> fired;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(levels->ForcedLevel(), 1);
+    const Handle<Director> director = timelines.GetTimeLineObject("")->GetComponent<Director>();
+
+    timelines.DoActionByTime({1, 1, 3}, [&](int index) { fired.push_back(index); });
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    timelines.SetLoopTime(2, 3.5, [&] { ++loops; });
+    game.GetPilot().Seconds(0.5);
+    EXPECT_FALSE(banner->ActiveSelf());
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, std::vector{0});
+    game.GetPilot().Frames(1);
+    EXPECT_EQ(fired, (std::vector{0, 1}));
+    EXPECT_TRUE(banner->ActiveSelf());
+    SavePicture(game, "city-showcase");
+
+    ASSERT_TRUE(game.GetPilot().Until([&] { return loops == 1; }));
+    EXPECT_EQ(fired, (std::vector{0, 1, 2}));
+    EXPECT_NEAR(director->GetTime(), 2, 0.1);
+    EXPECT_FALSE(ended);
+
+    timelines.PauseTimeLine(true);
+    const double held = director->GetTime();
+    game.GetPilot().Seconds(0.5);
+    EXPECT_EQ(director->GetTime(), held);
+    EXPECT_FALSE(timelines.IsPlayIng());
+    timelines.PauseTimeLine(false);
+    game.GetPilot().Frames(2);
+    EXPECT_GT(director->GetTime(), held);
+
+    timelines.EndTimeLine(true);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(levels->ForcedLevel(), -1);
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(timelines.IsLoaded());
+}
+
+// However the first timeline fails, the player gets the camera and the touches at once.
+TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool failed = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/Nowhere", {}, [&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(timelines.IsLoaded());
+    EXPECT_EQ(game.TakeProblems(), "没有找到加载资源->Prefabs/Timeline/Nowhere\n");
+
+    // What is held has no director, so it cannot play.
+    timelines.LoadTimeLine("MainCity4/ModelPrefab/Buildings/grid");
+    ASSERT_TRUE(timelines.IsLoaded());
+    CameraController::Instance().SetTouchEnabled(false);
+    City().PreLoadingEnd();
+    game.RunScript("Driver.Frames(2) assert(zoomEnds == 1, zoomEnds)");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+}
+
+// Leaving before the scenery has arrived: what arrives later is dropped, and the next visit builds it whole.
+TEST_F(CityDetailsTest, LeavingWhileTheCityLoadsDropsWhatArrivesLate) {
+    Transform& city = City().cityRoot->GetTransform();
+    const int templates = city.Find("instanceNode")->ChildCount();
+    game.Visit("world");
+    game.RunScript("Scenes.Go('city')");
+    // A switch waits for the scene to have entered, which it has before its scenery has all arrived.
+    game.WaitFor("the city", [&] { return MainCityMgr::IsCurrentScene() && !City().isLoading; });
+    EXPECT_LT(city.Find("instanceNode")->ChildCount(), templates);
+    game.RunScript(R"(
+        Scenes.Go("world")
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the world map")
+        Driver.Frames(30))");
+    for (const char* node : {"baseNode", "instanceNode", "shadowNode"})
+        EXPECT_EQ(city.Find(node)->ChildCount(), 0) << node;
+    EXPECT_FALSE(city.Find("CityDataManager"));
+    EXPECT_FALSE(City().objectFactory->SpriteManager());
+
+    game.Visit("city");
+    EXPECT_EQ(city.Find("instanceNode")->ChildCount(), templates);
+    EXPECT_TRUE(City().objectFactory->SpriteManager());
+}
+
+// The templates' own decorations: smoke that plays its sheet facing the camera, the clouds' values, a pedestal's
+// lightmap places.
+TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
+    Transform& smoke = *City().cityRoot->GetTransform().Find("baseNode/city_build_base/smithy_smoke");
+    const auto look = smoke.GetComponent<MeshRenderer>()->SharedMaterial();
+    std::vector<Vector4> cells;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.GetPilot().Frames(1);
+        const Vector4 cell = look->GetVector("_MainTex_ST");
+        if (cells.empty() || cells.back() != cell) cells.push_back(cell);
+    }
+    ASSERT_GE(cells.size(), 5u);
+    for (const Vector4& cell : cells) {
+        EXPECT_EQ(Vector2(cell), Vector2(0.25f));
+        EXPECT_EQ(cell.z * 4, std::round(cell.z * 4));
+    }
+    EXPECT_EQ(look->GetColor("_TintColor"), Color(1, 1, 1, 0.95f));
+    // It turns about the vertical only, to look at the camera.
+    const Vector3 toCamera = View().GetTransform().Position() - smoke.Position();
+    EXPECT_NEAR(smoke.Forward().y, 0, 1e-4f);
+    EXPECT_GT(glm::dot(smoke.Forward(), glm::normalize(Vector3(toCamera.x, 0, toCamera.z))), 0.999f);
+    // From below, against the sky.
+    LookFrom(smoke.Position() + Vector3(-24, -3, 6), {0, 0, 0});
+    Rig().GetTransform().LookAt(smoke.Position());
+    game.GetPilot().Frames(2);
+    SavePicture(game, "city-smoke");
+
+    EXPECT_EQ(Shader::Globals().GetFloat("_VYScale"), 0.5f);
+    EXPECT_EQ(Shader::Globals().GetFloat("_CloudStr"), 1000);
+    EXPECT_EQ(Shader::Globals().GetVector("_CloudXZScale"), Vector4(0.0005f, 0.0005f, 0.001f, 0.001f));
+
+    const Handle<MeshRenderer> keep = Building("keep/HML").GetComponent<MeshRenderer>();
+    const Handle<City4BuildingPedestal> pedestal = Building("keep").Owner().AddComponent<City4BuildingPedestal>();
+    pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
+    pedestal->SetLitMapUv();
+    EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/script/LuaState.h"
+
+namespace Testing {
+
+/// Which share of a sweep's calls are made, and in which draw. A short run by default; MARCHLAND_SWEEP=all makes
+/// every call, MARCHLAND_SWEEP=0.3 three in ten, and MARCHLAND_SWEEP_SEED=N repeats the draw of an earlier run.
+struct SweepOptions {
+    uint32_t seed = 1;
+    double share = 1;
+    /// In a running game, calls that switch scenes are left out too, so that the scene being swept stays.
+    bool inGame = false;
+    /// Runs the sweep with the compiler of traces off.
+    bool noJit = false;
+};
+
+SweepOptions SweepOptionsFromEnvironment(double share);
+
+/// A Lua chunk that calls every function and variable that the state's bindings list, with nothing, nil, wrong types,
+/// destroyed objects and extreme numbers, and with sound arguments where it can find objects of the right class. Every
+/// call must return or raise a script error; what else happens (a crash, a sanitizer's report, a hang) is the fault.
+///
+/// `step` is the expression of a function that runs some frames, so that destroyed objects go and deferred work runs.
+/// The chunk returns a line that counts the calls. MARCHLAND_SWEEP_TRACE=1 writes each call to standard error first,
+/// and MARCHLAND_SWEEP_ONLY=PREFIX,... sweeps only the tables whose path begins so.
+std::string SweepScript(const Engine::Script::LuaState& state, const SweepOptions& options, std::string_view step);
+
+}  // namespace Testing
