@@ -1,6 +1,7 @@
 #include "engine/system/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -139,6 +140,7 @@ Window::Window(const WindowOptions& options) : m_offscreen(options.offscreen) {
 
 Window::~Window() {
     Closing().Raise();
+    if (m_frameInFlight) glDeleteSync(static_cast<GLsync>(m_frameInFlight));
     Screen::ReleaseFramebuffer();
     currentWindow = nullptr;
     Close();
@@ -248,11 +250,7 @@ void Window::ForwardInput(const SDL_Event& event) const {
 }
 
 void Window::Present() {
-    if (m_offscreen) {
-        // With no swap to hold it back, the driver would queue frames without end.
-        glFlush();
-        return;
-    }
+    if (m_offscreen) return HoldBackDriver();
 
     GLint read = 0;
     GLint draw = 0;
@@ -275,6 +273,7 @@ void Window::Present() {
     glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), place.x, place.y, place.x + place.width,
                       place.y + place.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
+    HoldBackDriver();
 
     if (scissored) glEnable(GL_SCISSOR_TEST);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
@@ -282,12 +281,29 @@ void Window::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
 }
 
+void Window::HoldBackDriver() {
+    // A driver may take frames faster than it draws them, keeping each one's work until it has, so that a software
+    // one grows by hundreds of megabytes: let it draw this frame while the next is made, and no further ahead.
+    constexpr GLuint64 kPatienceNs = 5'000'000'000;
+    GLsync const thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (GLsync const lastFrame = static_cast<GLsync>(m_frameInFlight)) {
+        glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kPatienceNs);
+        glDeleteSync(lastFrame);
+    }
+    glFlush();
+    m_frameInFlight = thisFrame;
+}
+
 void Window::SetTextEntryArea(const Rect& area) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     const Screen::Placement place = Screen::PlaceIn(width, height);
-    const auto scaled = [&](float pixels) { return static_cast<int>(pixels * place.width / Screen::Width()); };
+    // A field may lie anywhere, or nowhere; the rectangle is in ints, so a place far off or not a number is kept near.
+    const auto scaled = [&](float pixels) {
+        const float value = pixels * static_cast<float>(place.width) / static_cast<float>(Screen::Width());
+        return std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e6f, 1e6f)) : 0;
+    };
     const SDL_Rect rectangle{place.x + scaled(area.x), height - place.y - scaled(area.y + area.height),
                              scaled(area.width), scaled(area.height)};
     SDL_SetTextInputRect(&rectangle);

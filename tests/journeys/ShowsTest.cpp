@@ -43,11 +43,26 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_TRUE(Engine::Lighting::Current().fog);
     EXPECT_FALSE(Engine::Lighting::Current().lightmaps.empty());
     EXPECT_TRUE(Engine::Scene::Find("standard"));
+    EXPECT_TRUE(Engine::Scene::Find("Hero_Knight"));
     SavePicture(game, "battle-close-up");
+    // The rank shares one controller and its clips: each soldier reports its own strike and its own end of a blow.
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.strikes >= 6 end, "two blows of the rank")
+        local ended = 0
+        for _, blows in pairs(Battle.blowsEnded) do
+            ended = ended + 1
+            assert(blows == 1, "a soldier's blow ended " .. blows .. " times")
+        end
+        assert(Battle.strikes == 6 and ended == 3, Battle.strikes .. " strikes, " .. ended .. " soldiers"))");
 
     game.Visit("city");
     EXPECT_EQ(Engine::Camera::Main(), CameraController::Instance().mainCamera());
+    EXPECT_FALSE(Engine::Scene::Find("Soldier")) << "the battle's units leave with it";
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("standard"));
+    // Every battle brings its heroes on afresh, so those of the last must go with it.
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
     EXPECT_EQ(game.TakeProblems(), "");
 }
