@@ -255,18 +255,14 @@ const LuaHelperTheme kTimelines([](ScopeBinder helper) {
                   });
 });
 
+// A fight is named by its centre, a vector.
 const LuaHelperTheme kFights([](ScopeBinder helper) {
     helper
         .Function("FightMarchCount",
-                  [](float x, float y, float z) {
-                      return MarchFightControl::Instance()->FightMarchCount({x, y, z});
-                  })
-        .Function("DelMarchFight",
-                  [](float x, float y, float z) {
-                      MarchFightControl::Instance()->DelMarchFight({x, y, z});
-                  })
-        .Function("DelMarchInFightList", [](float x, float y, float z, int64_t marchID) {
-            MarchFightControl::Instance()->DelMarchInFightList({x, y, z}, marchID);
+                  [](const Vector3& pos) { return MarchFightControl::Instance()->FightMarchCount(pos); })
+        .Function("DelMarchFight", [](const Vector3& pos) { MarchFightControl::Instance()->DelMarchFight(pos); })
+        .Function("DelMarchInFightList", [](const Vector3& pos, int64_t marchID) {
+            MarchFightControl::Instance()->DelMarchInFightList(pos, marchID);
         });
 });
 

@@ -1,6 +1,7 @@
 #include "engine/system/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -287,7 +288,11 @@ void Window::SetTextEntryArea(const Rect& area) {
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     const Screen::Placement place = Screen::PlaceIn(width, height);
-    const auto scaled = [&](float pixels) { return static_cast<int>(pixels * place.width / Screen::Width()); };
+    // A field may lie anywhere, or nowhere; the rectangle is in ints, so a place far off or not a number is kept near.
+    const auto scaled = [&](float pixels) {
+        const float value = pixels * static_cast<float>(place.width) / static_cast<float>(Screen::Width());
+        return std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e6f, 1e6f)) : 0;
+    };
     const SDL_Rect rectangle{place.x + scaled(area.x), height - place.y - scaled(area.y + area.height),
                              scaled(area.width), scaled(area.height)};
     SDL_SetTextInputRect(&rectangle);

@@ -351,7 +351,29 @@ class City:
             "snowStrCurve": [[0, 0.3], [0.05, 0.6], [1, 0.6]], "rainEffect": rain + ".prefab", "snowEffect": snow + ".prefab",
             "city_rain_rate": 30, "city_rain_duration": 4, "city_snow_rate": 20, "city_snow_duration": 4,
         }
-        return {"name": "weather", "components": {"FogParameterControl": control}}
+        # The cloud shadows' parameters, which the controller blends by the hour.
+        clouds = {"_CloudNoise": "builtin/white", "_VYScale": 0.5}
+        return {"name": "weather", "components": {"FogParameterControl": control, "CityCloud": clouds}}
+
+    def smoke(self):
+        """The smithy's smoke by the barracks: a quad that plays a sheet of sixteen puffs, turned to the camera."""
+        cell, columns = 32, 4
+        sheet = png.Picture(cell * columns, cell * columns)
+        for frame in range(columns * columns):
+            grown = 0.35 + 0.6 * frame / 15
+            for row in range(cell):
+                for column in range(cell):
+                    dx, dy = (column + 0.5) / cell - 0.5, (row + 0.5) / cell - 0.5 - 0.2 * (1 - grown)
+                    puff = min(1.0, 2.5 * max(0.0, 1 - math.hypot(dx, dy) / (0.5 * grown)))
+                    at = (frame // columns * cell + row) * sheet.width + frame % columns * cell + column
+                    sheet.pixels[at] = (*p.mix(p.rgb(0x34363C), p.rgb(0x9A9DA4), frame / 15)[:3], puff * (1 - (frame / 16) ** 3))
+        self.out.write("MainCity4/Look/smoke_sheet.png", sheet.encode())
+        look = self.out.write("MainCity4/Look/Smoke.mat", {"shader": "Scenery/CityParticle",
+                                                          "textures": {"_MainTex": "./smoke_sheet.png"}})
+        play = {"lifeTime": 2.4, "isFrameAnimation": True, "gridX": 4, "gridY": 4, "startFrame": 0, "endFrame": 15,
+                "isGradientColor": False, "color": [1, 1, 1, 0.95]}
+        quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
+        return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
     def forest(self):
         """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
@@ -388,6 +410,7 @@ class City:
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),
+            self.smoke(),
         )
 
     def sun_shafts(self):

@@ -5,7 +5,7 @@ from kit import figures as f
 from kit import gltf
 from kit import palette as p
 from kit import png
-from kit.mesh import box, cone, plane, sphere
+from kit.mesh import box, cone, cylinder, plane, sphere
 
 # The marches' cloth is painted in this key colour; their shader dyes it in the colour of the march's camp.
 KEY = p.rgb(0x33CC33)
@@ -171,8 +171,44 @@ def badge_files(out):
     out.write(common + "badge.prefab", {"children": [{"name": "model", "template": model}], "components": {"LuaEngineCompomentHelp": {}}})
 
 
+def herald(out):
+    """A short story of the world map, played over the player's castle: a banner rises beside it while the camera comes
+    down from high above and swings round. The scripts put a badge on the banner's top and write its title."""
+    folder = "Prefabs/Timeline/World/"
+    pole = cylinder(0.04, 2.6, p.WOOD, 6) + sphere(0.09, p.GOLD).moved(y=2.65)
+    cloth = box(0.04, 0.9, 0.8, p.CRIMSON).moved(0, 2.1, 0.42) + box(0.05, 0.1, 0.82, p.GOLD).moved(0, 1.6, 0.42)
+    out.write(folder + "herald_banner.glb", gltf.encode(pole + cloth, "Prefabs/Model/World/map/scenery.mat"))
+    out.write(folder + "herald_rise.anim", {"tracks": [
+        {"path": "", "property": "position", "interpolation": "Smooth", "keys": [[0, [1.2, -2.8, 1.2]], [2.5, [1.2, 0, 1.2]]]}]})
+    # Steep enough that the view ends within the cells that the map streams.
+    shots = [("High", [0, 16, -20], [38, 0, 0]), ("Low", [-2.8, 6.5, -4.6], [40, 33, 0]), ("Round", [4.6, 6, -3.6], [40, -44, 0])]
+    shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
+                                   "components": {"VirtualCamera": {"fieldOfView": 35, "nearClip": 0.3, "farClip": 200}}}
+    title = {"TextControl": {"box": [0, 60, 1136, 60], "fontSize": 40, "align": "Center", "color": p.css(p.PARCHMENT), "outline": 2}}
+    out.write(folder + "herald.timeline", {"duration": 6, "tracks": [
+        {"class": "ShotTrack", "clips": [{"start": 0, "duration": 1.5, "camera": "High"},
+                                         {"start": 1.5, "duration": 2.5, "blend": 1.5, "camera": "Low"},
+                                         {"start": 4, "duration": 2, "blend": 1.5, "camera": "Round"}]},
+        {"class": "MotionTrack", "target": "banner", "clips": [{"start": 0.5, "duration": 5.5, "animation": "./herald_rise.anim"}]},
+        {"class": "ActivationTrack", "target": "Canvas", "clips": [{"start": 1, "duration": 5}]}]})
+    # Sparks that burst from the banner's top once; the scripts play them and hear when they are over.
+    out.write(folder + "herald_spark.mat", {"shader": "Weather/Particle", "values": {"_Color": [1.0, 0.82, 0.35, 1]}})
+    sparks = {"duration": 0.5, "loop": False, "burst": 48, "box": [0.3, 0.3, 0.3], "spread": 75, "speed": [1.4, 2.6],
+              "lifetime": [0.7, 1.3], "size": [0.07, 0.13], "gravity": [0, -2.4, 0]}
+    out.write(folder + "herald_sparks.prefab", {"components": {
+        "ParticleRenderer": {"materials": ["./herald_spark.mat"], "mode": "Billboard"},
+        "ParticleSystem": {"emission": sparks, "playOnActivation": False}}})
+    out.write(folder + "herald.prefab", {
+        "components": {"Director": {"timeline": "./herald.timeline", "playOnActivation": False, "wrapMode": "Hold"}},
+        "children": [*(shot(*s) for s in shots),
+                     {"name": "banner", "position": [1.2, -2.8, 1.2], "children": [
+                         {"name": "model", "template": "./herald_banner.glb"}, {"name": "top", "position": [0, 2.8, 0], "scale": [0.6, 0.6, 0.6]}]},
+                     {"name": "Canvas", "active": False, "children": [{"name": "title", "components": title}]}]})
+
+
 def generate(out):
     badge_files(out)
+    herald(out)
     # The arc of a thrown effect: up and down over the flight, a unit high for every ten units of way.
     out.write("Prefabs/Effect/Battle/arc.asset", {"class": "BattleEffectCurve", "curve": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]})
     # A march's sprites keep the default size, so their frames are drawn large enough to stand beside the scenery.

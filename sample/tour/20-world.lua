@@ -21,3 +21,12 @@ Driver.Stop("world-fight", function()
     LuaHelper.GoToIdx(GameFramework.WorldTool.WorldPosToIdx(centre))
     Driver.Frames(20)
 end)
+
+-- The herald's story over the player's castle: the banner has risen with the castle's badge, and sparks burst.
+Driver.Stop("world-herald", function()
+    Visit()
+    local ended = false
+    World.PlayHerald(function() ended = true end)
+    Driver.Frames(132)
+    return function() Driver.Until(function() return ended end, "the herald's end") end
+end)

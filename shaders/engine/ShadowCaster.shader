@@ -1,4 +1,5 @@
-// Draws into the shadow map for every shader that has no shadow pass of its own.
+// Draws into the shadow map for every shader that has no shadow pass of its own and culls back faces: a closed
+// surface shows the light its front faces first, and a one-sided one casts only from the side that is drawn.
 #pragma shader "Engine/ShadowCaster"
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
@@ -6,21 +7,6 @@
 
 #pragma pass
 #pragma casts-shadow
-#pragma cull off
+#pragma cull back
 #pragma offset 1.5 2
-#include "engine/Albedo.glsl"
-
-#ifdef VERTEX
-void main()
-{
-    PassAlbedo();
-    gl_Position = ObjectToClip(a_Position);
-}
-#else
-void main()
-{
-#ifdef CUTOUT
-    o_Color = Albedo();
-#endif
-}
-#endif
+#include "engine/ShadowCaster.glsl"

@@ -10,14 +10,18 @@
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/MainCityTimelineMgr.h"
+#include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugLines.h"
 #include "engine/graphics/LodGroup.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/Component.h"
@@ -256,7 +260,11 @@ TEST_F(CityDetailsTest, TheTuningToolBakesTheHeightsOfAModel) {
     const Handle<SceneObject> bench = SceneObject::Create("CameraBench");
     bench->AddComponent<CityCamMoveTool>()->ShowBalls = true;
     game.GetPilot().Seconds(1);
+    // A mark over every fourth point each way, in the grid's own units from the origin.
+    DebugLines::SetVisible(true);
+    LookFrom({-14, 38, -14}, {45, 45, 0});
     SavePicture(game, "city-baked-heights");
+    DebugLines::SetVisible(false);
     game.TakeProblems();
 }
 
@@ -307,6 +315,29 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_FALSE(timelines.IsLoaded());
 }
 
+// However the first timeline fails, the player gets the camera and the touches at once.
+TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool failed = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/Nowhere", {}, [&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(timelines.IsLoaded());
+    EXPECT_EQ(game.TakeProblems(), "没有找到加载资源->Prefabs/Timeline/Nowhere\n");
+
+    // What is held has no director, so it cannot play.
+    timelines.LoadTimeLine("MainCity4/ModelPrefab/Buildings/grid");
+    ASSERT_TRUE(timelines.IsLoaded());
+    CameraController::Instance().SetTouchEnabled(false);
+    City().PreLoadingEnd();
+    game.RunScript("Driver.Frames(2) assert(zoomEnds == 1, zoomEnds)");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+}
+
 // Leaving before the scenery has arrived: what arrives later is dropped, and the next visit builds it whole.
 TEST_F(CityDetailsTest, LeavingWhileTheCityLoadsDropsWhatArrivesLate) {
     Transform& city = City().cityRoot->GetTransform();
@@ -328,6 +359,44 @@ TEST_F(CityDetailsTest, LeavingWhileTheCityLoadsDropsWhatArrivesLate) {
     game.Visit("city");
     EXPECT_EQ(city.Find("instanceNode")->ChildCount(), templates);
     EXPECT_TRUE(City().objectFactory->SpriteManager());
+}
+
+// The templates' own decorations: smoke that plays its sheet facing the camera, the clouds' values, a pedestal's
+// lightmap places.
+TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
+    Transform& smoke = *City().cityRoot->GetTransform().Find("baseNode/city_build_base/smithy_smoke");
+    const auto look = smoke.GetComponent<MeshRenderer>()->SharedMaterial();
+    std::vector<Vector4> cells;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.GetPilot().Frames(1);
+        const Vector4 cell = look->GetVector("_MainTex_ST");
+        if (cells.empty() || cells.back() != cell) cells.push_back(cell);
+    }
+    ASSERT_GE(cells.size(), 5u);
+    for (const Vector4& cell : cells) {
+        EXPECT_EQ(Vector2(cell), Vector2(0.25f));
+        EXPECT_EQ(cell.z * 4, std::round(cell.z * 4));
+    }
+    EXPECT_EQ(look->GetColor("_TintColor"), Color(1, 1, 1, 0.95f));
+    // It turns about the vertical only, to look at the camera.
+    const Vector3 toCamera = View().GetTransform().Position() - smoke.Position();
+    EXPECT_NEAR(smoke.Forward().y, 0, 1e-4f);
+    EXPECT_GT(glm::dot(smoke.Forward(), glm::normalize(Vector3(toCamera.x, 0, toCamera.z))), 0.999f);
+    // From below, against the sky.
+    LookFrom(smoke.Position() + Vector3(-24, -3, 6), {0, 0, 0});
+    Rig().GetTransform().LookAt(smoke.Position());
+    game.GetPilot().Frames(2);
+    SavePicture(game, "city-smoke");
+
+    EXPECT_EQ(Shader::Globals().GetFloat("_VYScale"), 0.5f);
+    EXPECT_EQ(Shader::Globals().GetFloat("_CloudStr"), 1000);
+    EXPECT_EQ(Shader::Globals().GetVector("_CloudXZScale"), Vector4(0.0005f, 0.0005f, 0.001f, 0.001f));
+
+    const Handle<MeshRenderer> keep = Building("keep/HML").GetComponent<MeshRenderer>();
+    const Handle<City4BuildingPedestal> pedestal = Building("keep").Owner().AddComponent<City4BuildingPedestal>();
+    pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
+    pedestal->SetLitMapUv();
+    EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/SkinnedRenderer.h"
+#include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -40,11 +44,48 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_FALSE(Engine::Lighting::Current().lightmaps.empty());
     EXPECT_TRUE(Engine::Scene::Find("standard"));
     SavePicture(game, "battle-close-up");
+    // The rank shares one controller and its clips: each soldier reports its own strike and its own end of a blow.
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.strikes >= 6 end, "two blows of the rank")
+        local ended = 0
+        for _, blows in pairs(Battle.blowsEnded) do
+            ended = ended + 1
+            assert(blows == 1, "a soldier's blow ended " .. blows .. " times")
+        end
+        assert(Battle.strikes == 6 and ended == 3, Battle.strikes .. " strikes, " .. ended .. " soldiers"))");
 
     game.Visit("city");
     EXPECT_EQ(Engine::Camera::Main(), CameraController::Instance().mainCamera());
+    EXPECT_FALSE(Engine::Scene::Find("Soldier")) << "the battle's units leave with it";
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("standard"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.
+TEST(Shows, AHerosMaterialValueEasesAndItsAnimatorRunsAgainAfter) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("hero");
+    const auto hero = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::Character)->ShowCharacter();
+    ASSERT_TRUE(hero);
+    const auto help = hero->AddComponent<LuaEngineCompomentHelp>();
+    const auto animator = hero->GetComponentInChildren<Engine::Animator>();
+    const auto material = hero->GetComponentInChildren<Engine::SkinnedRenderer>()->OwnMaterial();
+    const Engine::PropertyId glow("_Glow");
+    help->SetMaterialProperty("_Glow", 10);
+    ASSERT_EQ(material->GetFloat(glow), 10);
+
+    help->SetAnimatorProperty(false, "");
+    // The start that it is given is not where it starts.
+    help->SetMaterialPropertyContinued("_Glow", 99, 2, 1);
+    game.RunScript("Driver.Frames(15)");
+    EXPECT_NEAR(material->GetFloat(glow), 6, 0.6f);
+    EXPECT_EQ(animator->Speed(), 0);
+    game.RunScript("Driver.Frames(20)");
+    EXPECT_EQ(material->GetFloat(glow), 2);
+    EXPECT_EQ(animator->Speed(), 1);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -3,10 +3,13 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/WeatherSystem.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/gui/display/StageCamera.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -106,6 +109,20 @@ TEST_F(WorldMap, KeepsNoAmbientThatTheCitysWeatherLeft) {
     Run("Driver.Frames(5)");
     // Its ground takes the light of the sky from its material, so anything more washes it out.
     EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
+}
+
+TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("world");
+    Run("Driver.Frames(5)");
+    const Handle<Werther::WeatherSystem> weather = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(weather && weather->fogPlane1 && weather->lightshafts);
+    EXPECT_TRUE(weather->fogPlane1->ActiveInHierarchy()) << "the sun shows the glow";
+    EXPECT_TRUE(weather->lightshafts->Owner().ActiveInHierarchy()) << "and its shafts";
+    Run("LuaHelper.ChangeWeather(1306) Driver.Frames(2)");
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
+    m_game.Visit("city");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {

@@ -138,6 +138,14 @@ TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
     Seconds(1);
     EXPECT_TRUE(fights.IsFighting(centre));
     EXPECT_EQ(fights.FightMarchCount(centre), 1);
+
+    // The scripts name a fight by its centre, a vector.
+    Run("centre = Vector3.New(" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ", " +
+        std::to_string(centre.z) + ")");
+    Run("assert(LuaHelper.FightMarchCount(centre) == 1) LuaHelper.DelMarchInFightList(centre, 4)");
+    EXPECT_EQ(fights.FightMarchCount(centre), 0);
+    Run("LuaHelper.DelMarchFight(centre)");
+    EXPECT_FALSE(fights.IsFighting(centre));
 }
 
 TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {

@@ -71,6 +71,7 @@ void CharacterShow::InitController() {
 }
 
 void CharacterShow::OnEnterScene() {
+    m_leftScene = false;
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot)
@@ -81,6 +82,8 @@ void CharacterShow::OnEnterScene() {
 
 void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
     if (!instance) return;
+    // Even this read may answer after the scene was left; and one set is all a show stands on.
+    if (m_leftScene || m_showRoot) return instance->Destroy();
     ResourceLoader::AddLifeRef(instance, kShowSetPath);
     m_showRoot = instance;
     instance->GetTransform().SetParent(rootTrn, false);
@@ -423,6 +426,7 @@ void CharacterShow::clearShowInfo(bool isLeave) {
 }
 
 void CharacterShow::OnLeaveScene() {
+    m_leftScene = true;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
     m_loadingCharacterID = m_curCharacterID;

@@ -150,6 +150,8 @@ protected:
     void OnStageTouchEnd();
 
     bool m_sceneInit = false;
+    /// Left since the last entry: a show set that answers now belongs to no entry.
+    bool m_leftScene = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;
     Engine::Handle<Engine::SceneObject> m_showCharacter;
     Engine::Handle<Engine::Transform> m_transBGRoot;

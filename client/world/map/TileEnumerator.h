@@ -14,7 +14,9 @@ struct TileEnumerator {
     /// Steps `curId` to the next cell, if there is one.
     bool MoveNext() {
         if (xMax == 0 || yMax == 0 || xPos > xMax || yPos > yMax) return false;
-        curId = xPos + yPos * lineNum;
+        // Far outside the map the index wraps round, as the design's arithmetic does.
+        curId = static_cast<int>(static_cast<unsigned>(xPos) +
+                                 static_cast<unsigned>(yPos) * static_cast<unsigned>(lineNum));
         if (++xPos > xMax) {
             xPos = xMin;
             ++yPos;

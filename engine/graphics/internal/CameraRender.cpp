@@ -55,6 +55,13 @@ std::vector<Handle<Behaviour>> SiblingsThatAre(Camera& camera) {
     return siblings;
 }
 
+/// Whether a shadow could be seen on the item.
+bool ShowsShadows(const DrawItem& item) {
+    return item.receivesShadows && std::ranges::any_of(item.shader->Passes(), [](const auto& pass) {
+               return pass->Tests(EngineKeywords::Get().shadows);
+           });
+}
+
 bool HasWord(std::string_view words, std::string_view word) {
     for (size_t at = 0; at < words.size();) {
         const size_t end = std::min(words.find(' ', at), words.size());
@@ -165,6 +172,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
+    if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
 }
 
@@ -191,13 +199,8 @@ void CameraRender::AddProjections() {
 }
 
 void CameraRender::DrawShadows() {
-    const auto showsShadows = [](const DrawItem& item) {
-        return item.receivesShadows && std::ranges::any_of(item.shader->Passes(), [](const auto& pass) {
-                   return pass->Tests(EngineKeywords::Get().shadows);
-               });
-    };
-    if (m_lights.Main() && std::ranges::any_of(m_items.Items(), showsShadows))
-        m_context.shadowKeywords = DrawShadowMap(m_camera, *m_lights.Main(), m_drawables, m_uniforms);
+    if (m_lights.Main() && !m_receivers.empty())
+        m_context.shadowKeywords = DrawShadowMap(m_camera, *m_lights.Main(), m_drawables, m_receivers, m_uniforms);
 }
 
 bool CameraRender::NeedsDepthTexture() const {

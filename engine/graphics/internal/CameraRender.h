@@ -57,6 +57,7 @@ private:
     std::shared_ptr<Texture> m_outerDepth;
 
     std::vector<Drawable> m_drawables;
+    std::vector<Bounds> m_receivers;  ///< In the world, of the items in view that show shadows.
     std::deque<PropertyBlock> m_projectorValues;
     DrawList m_items;
     FrameUniforms m_uniforms;

@@ -1,6 +1,7 @@
 #include "engine/graphics/internal/ShadowMap.h"
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
@@ -77,17 +78,25 @@ Bounds Steady(Bounds box, int mapSize) {
     return box;
 }
 
+/// Whether the light may skip the back faces of a surface: when every pass that draws it culls them.
+bool IsOneSided(const Shader& shader) {
+    return std::ranges::all_of(
+        shader.Passes(), [](const auto& pass) { return pass->CastsShadow() || pass->State().cull == CullMode::Back; });
+}
+
 /// Turns a camera's item into one for the shadow map; false if it casts no shadow.
 bool MakeCaster(DrawItem& item) {
-    static const auto plain = Material::Create("Engine/ShadowCaster");
+    static const auto oneSided = Material::Create("Engine/ShadowCaster");
+    static const auto twoSided = Material::Create("Engine/ShadowCasterTwoSided");
     const bool hasOwnPass =
         std::ranges::any_of(item.shader->Passes(), [](const auto& pass) { return pass->CastsShadow(); });
     if (item.redraw > 0 || (!hasOwnPass && !item.IsOpaque())) return false;
     if (!hasOwnPass) {
-        item.shader = LivingShader(plain.get());
+        const Material* plain = IsOneSided(*item.shader) ? oneSided.get() : twoSided.get();
+        item.shader = LivingShader(plain);
         // Solid casters all look alike to the light, and so batch across materials.
         if (!item.material->GetKeywords().Intersects(EngineKeywords::Get().cutout)) {
-            item.material = plain.get();
+            item.material = plain;
             item.properties = nullptr;
         }
     }
@@ -97,6 +106,24 @@ bool MakeCaster(DrawItem& item) {
     item.sortingOrder = 0;
     item.queue = RenderQueue::kOpaque;
     return item.shader != nullptr;
+}
+
+/// Narrows the view's box, which is in the light's view space, to what receives shadows in it: nowhere else can a
+/// shadow be seen. False when no receiver lies in the box.
+bool FitToReceivers(Bounds& box, std::span<const Bounds> receivers, const Matrix4& view) {
+    Vector3 min(std::numeric_limits<float>::max());
+    Vector3 max = -min;
+    for (const Bounds& receiver : receivers) {
+        const Bounds seen = receiver.Transformed(view);
+        min = glm::min(min, seen.Min());
+        max = glm::max(max, seen.Max());
+    }
+    // Toward the light the box stays open: casters there still reach the receivers.
+    min = glm::max(min, box.Min());
+    max = Vector3(glm::min(Vector2(max), Vector2(box.Max())), box.Max().z);
+    if (glm::any(glm::greaterThan(min, max))) return false;
+    box = Bounds::FromCorners(min, max);
+    return true;
 }
 
 /// Takes the casters over `box`, which is in the light's view space. Narrows it to them, which spends the map's texels
@@ -125,7 +152,7 @@ DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawable
 }  // namespace
 
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
-                       FrameUniforms& uniforms) {
+                       std::span<const Bounds> receivers, FrameUniforms& uniforms) {
     const Lighting& lighting = Lighting::Current();
     const float distance = std::min(lighting.shadowDistance, camera.FarClip());
     if (lighting.shadows == ShadowQuality::Off || light.Shadows() == LightShadows::None ||
@@ -135,6 +162,7 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     const int size = std::clamp(lighting.shadowResolution, kSmallestMap, kLargestMap);
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
     Bounds box = BoxAroundView(uniforms, view, camera.NearClip(), distance);
+    if (!FitToReceivers(box, receivers, view)) return {};
     DrawList casters = CollectCasters(camera, drawables, view, box);
     if (casters.Items().empty()) return {};
     box = Steady(box, size);
@@ -152,7 +180,11 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     map->Bind();
     Clear(std::nullopt, true);
     casters.Sort(false, false);
+    // The light sees the casters as they are, also while a mirror turns the camera's faces over.
+    const bool inverted = Graphics::InvertCulling();
+    Graphics::SetInvertCulling(false);
     DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
+    Graphics::SetInvertCulling(inverted);
 
     EngineValues().SetTexture(kShadowMap, map);
     uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;

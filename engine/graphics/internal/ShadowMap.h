@@ -12,9 +12,10 @@ class Light;
 namespace Engine::Gpu {
 
 /// Draws the shadow casters as the main light sees them, into the one map that all cameras use in turn, and writes
-/// what receivers need into the camera's `uniforms`. Gives the keywords for the receivers: none when the light casts
+/// what receivers need into the camera's `uniforms`. The map covers only the part of the view where `receivers`
+/// (world bounds of what shows shadows in view) lie. Gives the keywords for the receivers: none when the light casts
 /// no shadow or nothing is in its way. Changes the target.
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
-                       FrameUniforms& uniforms);
+                       std::span<const Bounds> receivers, FrameUniforms& uniforms);
 
 }  // namespace Engine::Gpu

@@ -210,7 +210,7 @@ void List::ScrollToView(int index, bool animated, bool atStart) {
 
 void List::ResizeToFit(int count) {
     EnsureLayout();
-    count = std::min(count, ItemCount());
+    count = std::clamp(count, 0, ItemCount());
     float length = 0;
     for (int index = m_isVirtual ? std::max(count - 1, 0) : 0; index < count; ++index) {
         if (m_isVirtual || Children()[index]->IsShown())

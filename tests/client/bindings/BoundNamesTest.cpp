@@ -226,4 +226,67 @@ TEST_F(BoundNamesTest, ASecondLoginFindsTheSameTree) {
                                     "17,1048576,0"}});
 }
 
+/// `name(a, b) -> c`, for a reader: an instance function's object is left out of its parameters.
+std::string SignatureText(const BoundSignature& signature, bool instance) {
+    const auto first = signature.parameters.begin() + (instance && !signature.parameters.empty() ? 1 : 0);
+    std::string text =
+        fmt::format("({})", fmt::join(std::vector<std::string>(first, signature.parameters.end()), ", "));
+    if (!signature.results.empty()) text += fmt::format(" -> {}", fmt::join(signature.results, ", "));
+    return text;
+}
+
+/// The script API reference, written from what the bindings list.
+std::string Reference(const LuaState& state) {
+    static const char* const kinds[] = {"module", "library", "class", "enumeration"};
+    std::string text = R"(# Script API reference
+
+Everything that a script finds once its state is bound, in the order it is bound. Written from the bindings themselves:
+`MARCHLAND_WRITE_REFERENCE=1 build/sanitised/bin/test-client-bindings --gtest_filter=*Reference*` writes it again, and
+`./test` fails while it differs from them. How arguments are read and results given back is in binding.md.
+
+`a:F(...)` is called on an object, `T.F(...)` on its table. Overloads are listed in the order they are tried. A variable
+is read, and set when it says so, as `a.v` or `T.v`. A type name that is not a bound path is a host type that scripts only
+pass on.
+)";
+    for (const BoundTable& table : Catalogue(state)) {
+        if (table.members.empty() && table.kind == BoundTable::Kind::Module) continue;
+        text += fmt::format("\n## {} ({}{})\n\n", table.path == "_G" ? "Globals" : table.path,
+                            kinds[static_cast<int>(table.kind)], table.base.empty() ? "" : ", base " + table.base);
+        for (const BoundMember& member : table.members) {
+            const bool instance = !member.isStatic && table.kind == BoundTable::Kind::Class;
+            const std::string name = fmt::format("{}{}", instance ? ":" : ".", member.name);
+            if (member.kind == BoundMember::Kind::Function) {
+                std::vector<std::string> forms;
+                for (const BoundSignature& signature : member.signatures) {
+                    forms.push_back(fmt::format("`{}{}`", name, SignatureText(signature, instance)));
+                }
+                text += fmt::format("- {}\n", fmt::join(forms, " or "));
+                continue;
+            }
+            const std::string type = member.signatures.empty() || member.signatures[0].results.empty()
+                                         ? "any"
+                                         : member.signatures[0].results[0];
+            const char* access = member.kind == BoundMember::Kind::Constant ? "constant"
+                                 : member.isWritable                        ? "read and write"
+                                                                            : "read only";
+            text += fmt::format("- `{}{}`: {}, {}{}\n", member.isStatic ? "." : "", member.name, type, access,
+                                member.isStatic && member.kind == BoundMember::Kind::Variable ? ", static" : "");
+        }
+    }
+    return text;
+}
+
+TEST_F(BoundNamesTest, TheScriptReferenceIsCurrent) {
+    const std::filesystem::path file = Testing::SourceFolder() / "docs/script-api.md";
+    const std::string reference = Reference(lua);
+    if (std::getenv("MARCHLAND_WRITE_REFERENCE") != nullptr) {
+        std::ofstream(file) << reference;
+    }
+    std::ifstream stored(file);
+    const std::string committed{std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(committed == reference) << "docs/script-api.md differs from the bindings; MARCHLAND_WRITE_REFERENCE=1 "
+                                           "build/sanitised/bin/test-client-bindings --gtest_filter=*Reference* "
+                                           "writes it again";
+}
+
 }  // namespace

@@ -113,4 +113,13 @@ TEST_F(LuaBinderTest, DelegateConstructors) {
     }
 }
 
+TEST_F(LuaBinderTest, UIPackagesAreNamedByTables) {
+    // Scripts have no way to make a package description but a table of its fields.
+    ExpectValues(lua, {{"Hzn.Framework.Managers.ResourceLoader.ReadUIList({{pkg = 'A', path = 'gui/a'}, {pkg = 'B'}}, "
+                        "function() read = true end) or read",
+                        "true"}});
+    ExpectErrors(lua, {{"Hzn.Framework.Managers.ResourceLoader.ReadUIList({'A'}, print)", "table expected"},
+                       {"Hzn.Framework.Managers.ResourceLoader.ReadUIList('A', print)", "bad argument #1"}});
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
@@ -13,6 +14,7 @@
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/File.h"
 #include "engine/graphics/Camera.h"
@@ -145,6 +147,8 @@ TEST_F(BattleGroundTest, BuildsTheDescribedLayoutAndClearsWhatItMade) {
     EXPECT_FALSE(Engine::Scene::Find("ATrees"));
     EXPECT_FALSE(Engine::Scene::Find("Loose"));
     EXPECT_FALSE(shot);
+    EXPECT_FALSE(main) << "no scene load takes away the main camera that the import made";
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]"));
     EXPECT_TRUE(ground);
 }
 
@@ -159,6 +163,16 @@ TEST_F(BattleGroundTest, AnUnreadableDescriptionBuildsNothingAndStillCompletes) 
         EXPECT_FALSE(Engine::Scene::Find("Marker")) << name;
         EXPECT_EQ(log.Errors().size(), 1u) << name;
     }
+}
+
+TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {
+    // Another read is loading the description's bundle, so that the import's own read answers frames later.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(
+        nullptr, "Battle/Skirmish/Skirmish", [](std::shared_ptr<Engine::TextAsset>, int) {});
+    ASSERT_TRUE(Import("Skirmish"));
+    EXPECT_EQ(lastCompleted, "Skirmish_Authored");
+    EXPECT_TRUE(Engine::Scene::Find("Marker"));
+    EXPECT_EQ(Engine::Lighting::Current().lightmaps.size(), 3u);
 }
 
 TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {

@@ -31,6 +31,8 @@ Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& par
 
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
+    using CharacterShow::OnEnterScene;
+    using CharacterShow::OnLeaveScene;
     using CharacterShow::onShowCharacterLoaded;
     using CharacterShow::ShowSceneLoaded;
     Handle<Transform> Anchor() const { return m_targetCharacter; }
@@ -414,6 +416,27 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
 
 namespace GameFramework {
 namespace {
+
+TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKeepsOne) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->OnEnterScene();
+    show->OnLeaveScene();
+    const auto late = ShowSet();
+    show->ShowSceneLoaded(late, 1);
+    EXPECT_FALSE(show->ShowRoot());
+    client.Frames(1);
+    EXPECT_FALSE(late) << "a set of a left scene would stand in the next one";
+
+    show->OnEnterScene();
+    const auto fresh = ShowSet();
+    show->ShowSceneLoaded(fresh, 2);
+    const auto twice = ShowSet();
+    show->ShowSceneLoaded(twice, 3);
+    EXPECT_EQ(show->ShowRoot(), fresh);
+    client.Frames(1);
+    EXPECT_FALSE(twice);
+    show->OnLeaveScene();
+}
 
 TEST_F(ShowScenesTest, AnUnlockSetOrTimelineThatAnswersAfterLeavingIsDropped) {
     const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);

@@ -75,6 +75,64 @@ TEST_F(LightTest, CastersOutOfViewThrowShadowsUnlessSomethingSwitchesThemOff) {
     }
 }
 
+TEST_F(LightTest, CastersShadowFromTheSidesThatTheirSurfaceDrawsAlsoInAMirror) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    // Lit from either side, so that it shows shadows also while a mirror turns faces over.
+    wall->SetSharedMaterial(MaterialOf(R"(#pragma pass
+#pragma cull off
+#include "engine/Lighting.glsl"
+#ifdef VERTEX
+void main() { gl_Position = PassSurface(ObjectToWorld(a_Position), ObjectToWorldNormal(a_Normal)); }
+#else
+void main() { o_Color = vec4(SurfaceLight(SurfaceNormal()), 1.0); }
+#endif
+)"));
+    const auto oneSided = MaterialOf(MeshPass("vec4(1.0)"));
+    const auto twoSided = MaterialOf(MeshPass("vec4(1.0)", "#pragma cull off"));
+    const auto caster = AddQuad(oneSided, {-2.5f, 0.5f, -3}, 0.4f);
+    const Color lit = kWhite * 0.907f;
+
+    struct Case {
+        float turn;  ///< 0 shows the light the quad's front
+        std::shared_ptr<Material> material;
+        bool inMirror;
+        bool shadows;
+    };
+    for (const auto& [turn, material, inMirror, shadows] : {Case{0, oneSided, false, true},
+                                                            {180, oneSided, false, false},
+                                                            {180, twoSided, false, true},
+                                                            {0, oneSided, true, true}}) {
+        caster->GetTransform().SetEulerAngles({0, turn, 0});
+        caster->SetSharedMaterial(material);
+        Graphics::SetInvertCulling(inMirror);
+        Frame();
+        Graphics::SetInvertCulling(false);
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), shadows ? lighting.ambient : lit)) << turn << " " << inMirror;
+        EXPECT_TRUE(Looks(At(-0.5f, -0.5f), lit));
+    }
+}
+
+TEST_F(LightTest, OnlyCastersWhoseShadowCanFallOnWhatIsSeenAreDrawn) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    Frame();
+    const long alone = Graphics::LastFrame().triangles;
+
+    // Within the view's reach, but the light carries its shadow past the wall.
+    const auto aside = Add(Mesh::Cube(), Paint(kWhite), {1.5f, 0.5f, 4}, Vector3(0.4f));
+    aside->SetCastShadows(ShadowCasting::ShadowsOnly);
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, alone);
+    aside->GetTransform().SetPosition({-2.5f, -0.5f, -3});
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, alone + 12);
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), lighting.ambient));
+}
+
 TEST_F(LightTest, FogThickensByItsMode) {
     lighting = {.ambient = kWhite, .fog = true, .fogColor = kRed, .fogDensity = 0.05f, .fogStart = 5, .fogEnd = 25};
     for (const auto& [mode, clear] : {std::pair(FogMode::Linear, 0.75f),

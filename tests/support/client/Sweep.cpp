@@ -30,10 +30,30 @@ constexpr std::pair<const char*, const char*> kLeftOut[] = {
     {"GameFramework.Agent.SDKLuaHelper.OrbitkitLogout", "logs out, which restarts at the login"},
 };
 
+/// Calls made only with nothing, nil, wrong types and destroyed objects, since on a live object they restart or end
+/// the session. (Whatever destroys, disposes or deletes is swept so too, found by its name.)
+constexpr const char* kWithoutLiveObjects[] = {
+    "GameFramework.Manager.OnInit",
+    "GameFramework.Manager.OnEnterGame",
+    "GameFramework.Manager.OnReturnLogin",
+    // A new language restarts the game at the login.
+    "GameFramework.Data.LanguageManager.SwitchLanguage",
+    "GameFramework.Data.LanguageManager.ReloadLanguage",
+    "GameFramework.Data.LanguageManager.LoadNextLanguage",
+};
+
 /// Calls that do one thing a given number of times: a huge count is slow by design, so they get only small numbers.
 constexpr const char* kCounting[] = {
-    "GameFramework.WorldTool.MarchPressTest", "GameFramework.Tool.LuaHelper.WorldMarchPressTest",
-    "GameFramework.WorldTool.CreateArea",  // the cells of a square of that side
+    "GameFramework.WorldTool.MarchPressTest",
+    "GameFramework.Tool.LuaHelper.WorldMarchPressTest",
+    // The cells of a square of that side.
+    "GameFramework.WorldTool.CreateArea",
+    "GameFramework.WorldTool.CheckAreaCross",
+    "GameFramework.Tool.LuaHelper.ShowMultiGrid",
+    "GameFramework.Tool.LuaHelper.CreateAllianceArea",
+    "GameFramework.Tool.LuaHelper.AddAllianceCastle",
+    "GameFramework.Tool.LuaHelper.DrawMapArea",
+    "GameFramework.OuterCityMgr.CreateAllianceArea",
 };
 
 /// In a running game, calls that leave the scene being swept too; a host without scenes makes them.
@@ -51,10 +71,23 @@ std::string Quoted(std::string_view text) {
     return fmt::format("\"{}\"", text);
 }
 
+/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept.
+bool Chosen(std::string_view path) {
+    const char* only = std::getenv("MARCHLAND_SWEEP_ONLY");
+    if (only == nullptr) return true;
+    for (std::string_view prefixes = only; !prefixes.empty();) {
+        const size_t comma = std::min(prefixes.find(','), prefixes.size());
+        if (path.starts_with(prefixes.substr(0, comma))) return true;
+        prefixes.remove_prefix(std::min(comma + 1, prefixes.size()));
+    }
+    return false;
+}
+
 std::string Entries(const Engine::Script::LuaState& state) {
     std::string entries = "{\n";
     for (const BoundTable& table : Engine::Script::Catalogue(state)) {
         if (table.path.starts_with("Driver")) continue;  // the test host's own
+        if (!Chosen(table.path)) continue;
         entries += fmt::format("{{path = {}, kind = {}, base = {}, members = {{\n", Quoted(table.path),
                                static_cast<int>(table.kind), Quoted(table.base));
         for (const BoundMember& member : table.members) {
@@ -79,6 +112,7 @@ std::string Entries(const Engine::Script::LuaState& state) {
 // 0 function, 1 variable, 2 constant.
 constexpr const char* kSweeper = R"lua(
 local tables, options, step = ...
+if options.noJit then jit.off() end
 local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
 local random = (function(seed)
     -- A small generator of our own, so that the draw is the same whatever else uses math.random.
@@ -204,9 +238,20 @@ local function Show(value)
     local ok, text = pcall(tostring, value)
     return ok and text:sub(1, 24) or type(value)
 end
+-- Whether a call is drawn depends on the seed, its member and its place among the member's calls alone, so that a
+-- draw stays the same when MARCHLAND_SWEEP_ONLY sweeps less.
+local drawing, ordinal = '', 0
+local function Drawn()
+    ordinal = ordinal + 1
+    local hash = options.seed % 2147483647
+    for index = 1, #drawing do hash = (hash * 31 + drawing:byte(index)) % 2147483647 end
+    hash = (hash * 31 + ordinal) % 2147483647
+    for _ = 1, 3 do hash = (hash * 16807) % 2147483647 end
+    return hash / 2147483647 < options.share
+end
 local function Call(label, detail, f, args, count)
     calls = calls + 1
-    if random() >= options.share then return end
+    if not Drawn() then return end
     made = made + 1
     if trace then io.stderr:write(label, ' ', Show(detail), '\n') end
     local results = {pcall(f, unpack(args, 1, count))}
@@ -303,6 +348,7 @@ for _, table in ipairs(tables) do
     if type(bound) == 'table' then
         for _, member in ipairs(table.members) do
             local full = table.path .. '.' .. member.name
+            drawing, ordinal = full, 0
             local noLive = options.noLive[full] or member.name:find('Destroy') or member.name:find('Dispose')
                 or member.name:find('Delete')
             if options.leftOut[full] then
@@ -345,13 +391,16 @@ std::string SweepScript(const Engine::Script::LuaState& state, const SweepOption
         for (const char* name : kSceneSwitches) leftOut += fmt::format("[{}] = 'leaves the scene',", Quoted(name));
     }
     leftOut += "}";
+    std::string noLive = "{";
+    for (const char* name : kWithoutLiveObjects) noLive += fmt::format("[{}] = true,", Quoted(name));
+    noLive += "}";
     std::string counting = "{";
     for (const char* name : kCounting) counting += fmt::format("[{}] = true,", Quoted(name));
     counting += "}";
     return fmt::format(
-        "return (function(...)\n{}\nend)({}, {{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {{}}}}, "
-        "{})",
-        kSweeper, Entries(state), options.seed, options.share, leftOut, counting, step);
+        "return (function(...)\n{}\nend)({}, {{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {}, "
+        "noJit = {}}}, {})",
+        kSweeper, Entries(state), options.seed, options.share, leftOut, counting, noLive, options.noJit, step);
 }
 
 }  // namespace Testing

@@ -15,6 +15,8 @@ struct SweepOptions {
     double share = 1;
     /// In a running game, calls that switch scenes are left out too, so that the scene being swept stays.
     bool inGame = false;
+    /// Runs the sweep with the compiler of traces off.
+    bool noJit = false;
 };
 
 SweepOptions SweepOptionsFromEnvironment(double share);
@@ -24,7 +26,8 @@ SweepOptions SweepOptionsFromEnvironment(double share);
 /// call must return or raise a script error; what else happens (a crash, a sanitizer's report, a hang) is the fault.
 ///
 /// `step` is the expression of a function that runs some frames, so that destroyed objects go and deferred work runs.
-/// The chunk returns a line that counts the calls. MARCHLAND_SWEEP_TRACE=1 writes each call to standard error first.
+/// The chunk returns a line that counts the calls. MARCHLAND_SWEEP_TRACE=1 writes each call to standard error first,
+/// and MARCHLAND_SWEEP_ONLY=PREFIX,... sweeps only the tables whose path begins so.
 std::string SweepScript(const Engine::Script::LuaState& state, const SweepOptions& options, std::string_view step);
 
 }  // namespace Testing

@@ -39,20 +39,24 @@ void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
 
 }  // namespace
 
-Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data) {
+Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data, Handle<SceneObject>* made) {
     Handle<Transform> node;
+    Handle<SceneObject> outermost;
     for (const std::string& segment : Util::GetSplitArray(data.nodePath, '/')) {
         if (segment.empty()) continue;
         Handle<Transform> next;
         if (!node) {
             if (const Handle<SceneObject> top = Engine::Scene::Find(segment)) next = &top->GetTransform();
-            if (!next) next = &SceneObject::Create(segment)->GetTransform();
         } else {
             next = ChildNamed(*node, segment);
-            if (!next) next = &SceneObject::Create(segment, node)->GetTransform();
+        }
+        if (!next) {
+            next = &SceneObject::Create(segment, node)->GetTransform();
+            if (!outermost) outermost = &next->Owner();
         }
         node = next;
     }
+    if (made) *made = outermost;
     if (!node) return nullptr;
     const Handle<Engine::Camera> camera = node->Owner().GetOrAddComponent<Engine::Camera>();
     Configure(*camera, data);
@@ -60,8 +64,14 @@ Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data) {
 }
 
 void CameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
-    if (settings && !m_TargetCamera) m_TargetCamera = ImportCameraNode(settings->mainCameraData);
+    if (settings && !m_TargetCamera) m_TargetCamera = ImportCameraNode(settings->mainCameraData, &m_madeNode);
     done();
+}
+
+void CameraNodeImport::Clear() {
+    m_TargetCamera = nullptr;
+    if (m_madeNode) m_madeNode->DestroyNow();
+    m_madeNode = nullptr;
 }
 
 void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {

@@ -25,23 +25,29 @@ void SceneImportBase::Import(const std::string& sceneName, DelegateSceneImportCo
     m_CompleteCallback = std::move(complete);
     m_requestedName = sceneName;
     ReadSettings(sceneName);
-    __ImportNextNode(0);
 }
 
 void SceneImportBase::ReadSettings(const std::string& sceneName) {
     // An unreadable description builds nothing, rather than what an earlier one described.
     m_SceneDataSettings.reset();
     const std::string path = "Battle/" + sceneName + "/" + sceneName;
-    const auto arrive = [weak = weak_from_this(), path](std::shared_ptr<Engine::TextAsset> file, int) {
+    // The nodes are built once the description is there: even this read may answer frames later, while another read
+    // is loading its bundle. Only the latest import's description starts them.
+    const int import = ++m_importCount;
+    const auto arrive = [weak = weak_from_this(), path, import](std::shared_ptr<Engine::TextAsset> file, int) {
         const std::shared_ptr<SceneImportBase> self = weak.lock();
-        if (!self) return;
-        if (!file) return Debug::LogError("battle scene description missing: " + path);
-        try {
-            self->m_SceneDataSettings = std::make_shared<const Data::SceneDataSettings>(
-                Data::Deserialize<Data::SceneDataSettings>(file->Data()));
-        } catch (const Data::RecordError& error) {
-            Debug::LogError("battle scene description unreadable: " + path + ": " + error.what());
+        if (!self || import != self->m_importCount) return;
+        if (!file) {
+            Debug::LogError("battle scene description missing: " + path);
+        } else {
+            try {
+                self->m_SceneDataSettings = std::make_shared<const Data::SceneDataSettings>(
+                    Data::Deserialize<Data::SceneDataSettings>(file->Data()));
+            } catch (const Data::RecordError& error) {
+                Debug::LogError("battle scene description unreadable: " + path + ": " + error.what());
+            }
         }
+        self->__ImportNextNode(0);
     };
     const int request = ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, path, arrive);
     if (request == 0) arrive(nullptr, 0);

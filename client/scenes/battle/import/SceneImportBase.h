@@ -28,6 +28,7 @@ public:
         return importer;
     }
 
+    /// Reads the description, and builds the nodes when it has come (or could not be read).
     void Import(const std::string& sceneName);
     void Import(const std::string& sceneName, DelegateSceneImportComplete complete);
     void Clear();
@@ -54,6 +55,8 @@ private:
     DelegateSceneImportComplete m_CompleteCallback;
     /// The name asked for, which completes an import whose description was unreadable.
     std::string m_requestedName;
+    /// Imports begun, so that the description of an earlier one, answering late, builds nothing.
+    int m_importCount = 0;
 };
 
 }  // namespace GameFramework

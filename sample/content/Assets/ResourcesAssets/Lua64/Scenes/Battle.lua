@@ -39,6 +39,7 @@ local function Enlist(at)
         -- The clips are shared: each end event goes onto them once, whoever asks.
         help:AddAnimationEvent()
         table.insert(Battle.soldiers, help)
+        Battle.units["soldier" .. #Battle.soldiers] = soldier
     end)
 end
 
@@ -53,6 +54,14 @@ Scenes.Add {
     end,
     Leave = function()
         Battle.ready, Battle.report = false, nil
+        -- Whoever the rules brought on leaves with the ground.
+        for _, unit in pairs(Battle.units) do
+            Engine.SceneObject.Destroy(unit)
+        end
+        if Battle.flying then
+            Engine.SceneObject.Destroy(Battle.flying)
+        end
+        Battle.units, Battle.soldiers, Battle.flying = {}, {}, nil
         LuaHelper.OpenMainCamera()
     end,
 }
@@ -119,8 +128,9 @@ GameEvent.On(Event.BATTLE_ANIMATION_ATTACK1_END, function(soldier)
     Battle.blowsEnded[soldier] = (Battle.blowsEnded[soldier] or 0) + 1
 end)
 
+-- The stone is gone when it lands.
 GameEvent.On(Event.BATTLE_EFFECT_THROW_PARABOLA_END, function(target, index)
-    Battle.landed = Battle.landed + 1
+    Battle.landed, Battle.flying = Battle.landed + 1, nil
 end)
 
 -- The queen throws a stone at the knight; it flies in an arc and is gone when it lands.
@@ -133,6 +143,7 @@ function Battle.Throw()
         Loader.AddLifeRef(stone, STONE)
         local from = queen.transform.position
         stone.transform.position = Vector3.New(from.x, from.y + 1.6, from.z)
+        Battle.flying = stone
         LuaHelper.AddLuaEngineCompomentHelp(queen):ShowThrowParabola(stone.transform, knight.transform, ARC, THROW_SPEED,
             Battle.round)
     end)

@@ -1,0 +1,33 @@
+// One of the world map's light shafts over the screen: a soft ray, brightest at its source (the top of the texture's
+// v) and along its middle, that breathes a little.
+#pragma shader "Weather/Lightshaft"
+#pragma queue Transparent
+#pragma tag RenderType Transparent
+#pragma property _Color color 1 0.93 0.78 0.3
+
+#pragma pass
+#pragma blend SrcAlpha One Zero One
+#pragma depth-write off
+#pragma depth-test Always
+#pragma cull off
+#include "engine/Common.glsl"
+
+VARYING vec2 v_Uv;
+
+#ifdef VERTEX
+void main()
+{
+    v_Uv = a_Uv0.xy;
+    gl_Position = WorldToClip(ObjectToWorld(a_Position));
+}
+#else
+uniform vec4 _Color;
+
+void main()
+{
+    float across = 1.0 - abs(v_Uv.x * 2.0 - 1.0);
+    float along = clamp(v_Uv.y, 0.0, 1.0);
+    float breath = 0.85 + 0.15 * sin(u_Time.x * 0.7 + v_Uv.x * 2.0);
+    o_Color = vec4(_Color.rgb, across * across * pow(along, 1.4) * _Color.a * breath);
+}
+#endif

@@ -1,0 +1,45 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "client/framework/lua/LuaManager.h"
+#include "tests/support/client/Sweep.h"
+#include "tests/support/journey/Journey.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Testing;
+
+constexpr const char* kScenes[] = {"city", "world", "hero", "lord", "camp", "unlock", "draw", "battle"};
+
+// Every binding, called with nothing, nil, wrong types, destroyed objects and extreme numbers in one scene, so also
+// outside its own: every call returns or raises a script error. A short run sweeps a share of the calls in one scene
+// drawn by the seed; MARCHLAND_SWEEP_SCENES=1 sweeps that share in every scene, MARCHLAND_SWEEP=all every call in
+// every scene. Each scene has a game of its own, since a sweep leaves its game in no state to walk on (time stopped,
+// cameras closed, windows gone). The calls that are left out are listed with why in tests/support/client/Sweep.cpp.
+TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
+    SweepOptions options = SweepOptionsFromEnvironment(0.05);
+    options.inGame = true;
+    // With the trace compiler on, some draws end the process from inside the interpreter: MARCHLAND_SWEEP_JIT=1
+    // MARCHLAND_SWEEP_SCENES=1 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=8 panics in the battle at the error that
+    // Runtime.Int64.ToNumber(-1e300) raises ("unprotected error"); seeds 9 and (before
+    // the draw became per call) 7 did the like. Interpreted, the same draws pass. Until the cause is found the sweep
+    // runs interpreted; MARCHLAND_SWEEP_JIT=1 keeps the compiler on.
+    options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
+    std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
+    const bool everyScene = options.share >= 1 || std::getenv("MARCHLAND_SWEEP_SCENES") != nullptr;
+    const size_t drawn = options.seed % std::size(kScenes);
+    for (size_t scene = 0; scene < std::size(kScenes); ++scene) {
+        if (!everyScene && scene != drawn) continue;
+        Driver::Game game(SampleGame(320, 180));
+        game.LogIn();
+        game.Visit(kScenes[scene]);
+        const std::string sweep = SweepScript(*LuaManager::Instance()->MainState(), options, "Driver.Frames");
+        game.RunScript(fmt::format("print('{}: ' .. (function() {} end)())", kScenes[scene], sweep),
+                       fmt::format("sweep in {}", kScenes[scene]));
+        options.seed += 1;
+    }
+}
+
+}  // namespace
+}  // namespace GameFramework
