@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Engine::Gpu {
@@ -9,6 +11,7 @@ namespace Engine::Gpu {
 class Name {
 public:
     enum class Kind : uint8_t { Buffer, Texture, VertexArray, Framebuffer, Renderbuffer, Program };
+    static constexpr size_t kKinds = 6;
 
     explicit Name(Kind kind) : m_kind(kind) {}
     Name(const Name&) = delete;
@@ -23,10 +26,17 @@ public:
     void Reset();
 
     /// Called when the context closes.
-    static void ForgetAll() { ++s_context; }
+    static void ForgetAll() {
+        ++s_context;
+        s_alive = {};
+    }
+
+    /// How many objects of a kind the present context holds through names; for finding leaks. Main thread only.
+    static int Alive(Kind kind) { return s_alive[static_cast<size_t>(kind)]; }
 
 private:
     static inline uint32_t s_context = 1;
+    static inline std::array<int, kKinds> s_alive{};
 
     unsigned m_name = 0;
     uint32_t m_context = 0;

@@ -140,6 +140,7 @@ Window::Window(const WindowOptions& options) : m_offscreen(options.offscreen) {
 
 Window::~Window() {
     Closing().Raise();
+    if (m_frameInFlight) glDeleteSync(static_cast<GLsync>(m_frameInFlight));
     Screen::ReleaseFramebuffer();
     currentWindow = nullptr;
     Close();
@@ -249,11 +250,7 @@ void Window::ForwardInput(const SDL_Event& event) const {
 }
 
 void Window::Present() {
-    if (m_offscreen) {
-        // With no swap to hold it back, the driver would queue frames without end.
-        glFlush();
-        return;
-    }
+    if (m_offscreen) return HoldBackDriver();
 
     GLint read = 0;
     GLint draw = 0;
@@ -276,11 +273,25 @@ void Window::Present() {
     glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), place.x, place.y, place.x + place.width,
                       place.y + place.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
+    HoldBackDriver();
 
     if (scissored) glEnable(GL_SCISSOR_TEST);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+}
+
+void Window::HoldBackDriver() {
+    // A driver may take frames faster than it draws them, keeping each one's work until it has, so that a software
+    // one grows by hundreds of megabytes: let it draw this frame while the next is made, and no further ahead.
+    constexpr GLuint64 kPatienceNs = 5'000'000'000;
+    GLsync const thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (GLsync const lastFrame = static_cast<GLsync>(m_frameInFlight)) {
+        glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kPatienceNs);
+        glDeleteSync(lastFrame);
+    }
+    glFlush();
+    m_frameInFlight = thisFrame;
 }
 
 void Window::SetTextEntryArea(const Rect& area) {

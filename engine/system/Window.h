@@ -58,9 +58,12 @@ private:
     void Open(const WindowOptions& options);
     void Close();
     void ForwardInput(const SDL_Event& event) const;
+    void HoldBackDriver();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    /// The fence at the end of the frame before, while the driver may still be drawing it.
+    void* m_frameInFlight = nullptr;
     bool m_offscreen;
 };
 

@@ -43,6 +43,7 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_TRUE(Engine::Lighting::Current().fog);
     EXPECT_FALSE(Engine::Lighting::Current().lightmaps.empty());
     EXPECT_TRUE(Engine::Scene::Find("standard"));
+    EXPECT_TRUE(Engine::Scene::Find("Hero_Knight"));
     SavePicture(game, "battle-close-up");
     // The rank shares one controller and its clips: each soldier reports its own strike and its own end of a blow.
     game.RunScript(R"(
@@ -59,6 +60,9 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_FALSE(Engine::Scene::Find("Soldier")) << "the battle's units leave with it";
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("standard"));
+    // Every battle brings its heroes on afresh, so those of the last must go with it.
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
     EXPECT_EQ(game.TakeProblems(), "");
 }

@@ -18,6 +18,7 @@ struct Request {
     bool headless = false;
     std::filesystem::path script;
     std::filesystem::path pictures = "tour";
+    int rounds = 1;
 };
 
 void Describe(CLI::App& commandLine, Request& request) {
@@ -30,6 +31,11 @@ void Describe(CLI::App& commandLine, Request& request) {
         ->check(CLI::ExistingFile.description(""))
         ->needs(headless)
         ->type_name("FILE");
+    commandLine.add_option("--rounds", request.rounds, "Play the tour so many times, and fail if anything held grows")
+        ->check(CLI::Range(1, 10000))
+        ->needs(headless)
+        ->excludes("--lua")
+        ->type_name("N");
     commandLine
         .add_option_function<std::string>(
             "--mode", [&](const std::string& name) { game.mode = kModes.at(name); },
@@ -67,7 +73,7 @@ void Play(Request& request) {
     application.seed = application.seed.value_or(1);
     Engine::Log::SetEcho(Engine::Log::Echo::Problems);
     Game game(request.game);
-    if (request.script.empty()) return PlayTour(game, request.pictures);
+    if (request.script.empty()) return PlayTour(game, request.pictures, request.rounds);
     game.LogIn();
     game.RunScript(Engine::File::ReadText(request.script).value(), request.script.string());
 }

@@ -121,6 +121,7 @@ unsigned Name::Ensure() {
             m_name = glCreateProgram();
             break;
     }
+    if (m_name) ++s_alive[static_cast<size_t>(m_kind)];
     return m_name;
 }
 
@@ -128,6 +129,7 @@ void Name::Reset() {
     const GLuint name = Get();
     m_name = 0;
     if (!name) return;
+    --s_alive[static_cast<size_t>(m_kind)];
     switch (m_kind) {
         case Kind::Buffer:
             glDeleteBuffers(1, &name);

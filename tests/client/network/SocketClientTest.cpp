@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,15 @@ namespace GameFramework {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// The loopback by name, so that the resolver is on the way; by number where the machine has no name for it, as a
+/// system root made by hand may lack /etc/hosts.
+std::string Loopback() {
+    addrinfo* found = nullptr;
+    if (getaddrinfo("localhost", nullptr, nullptr, &found) != 0) return "127.0.0.1";
+    freeaddrinfo(found);
+    return "localhost";
+}
 
 template <class Condition>
 bool Eventually(Condition condition) {
@@ -73,12 +83,13 @@ protected:
 TEST_F(SocketClientTest, EachConnectionCountsFromZeroUnderItsOwnKey) {
     const Engine::Bytes body = {1, 2, 3};
     for (const std::size_t frames : {3, 6}) {
-        LogIn("localhost");
+        LogIn(Loopback());
         client.WriteMessage(body, 9500, true);
         client.WriteMessage({}, 9501, true);
         Received(frames);
     }
     const auto frames = Received(6);
+    ASSERT_EQ(frames.size(), 6u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].index, i % 3);
     EXPECT_TRUE(frames[3].frameKey.empty());
     EXPECT_EQ(frames[4].body, body);
@@ -151,7 +162,7 @@ TEST_F(SocketClientTest, TheWatchdogEndsAnAttemptThatHangs) {
 
 TEST_F(SocketClientTest, ClosingAtAnyMomentIsSafe) {
     for (int round = 0; round < 300; ++round) {
-        client.ConnectServer(round % 2 == 0 ? "localhost" : "127.0.0.1", server.Port());
+        client.ConnectServer(round % 2 == 0 ? Loopback() : "127.0.0.1", server.Port());
         if (round % 3 == 0) continue;
         Eventually([&] { return client.WaitRequest(); });
         client.BeginRead();

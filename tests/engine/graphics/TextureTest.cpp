@@ -83,6 +83,24 @@ TEST(Context, AssetsOutliveTheirWindowAndDrawInTheNext) {
     Scene::Reset();
 }
 
+TEST(Context, CountsTheObjectsThatItHoldsUntilItCloses) {
+    using Kind = Gpu::Name::Kind;
+    std::optional<Window> window(WindowOptions{.width = 2, .height = 2, .offscreen = true});
+    const int before = Gpu::Name::Alive(Kind::Texture);
+    const auto kept = FourColors();
+    {
+        const auto dropped = FourColors();
+        Graphics::Blit(kept, nullptr);
+        Graphics::Blit(dropped, nullptr);
+        EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 2);
+    }
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 1);
+    window.reset();
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), 0);
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Program), 0);
+    Scene::Reset();
+}
+
 TEST_F(TextureTest, StoredFormsDrawFromABundle) {
     const std::string shader =
         "#pragma shader \"Stored\"\n" + MeshPass("texture(_Map, ViewportUv()) * _Tint",

@@ -54,11 +54,14 @@ Scenes.Add {
     end,
     Leave = function()
         Battle.ready, Battle.report = false, nil
-        -- Whoever the rules brought on leaves with the ground.
+        -- Whoever the rules brought on leaves with the ground: the units stand at the top of the tree, where leaving
+        -- a scene doesn't reach, and each battle brings new ones.
         for _, unit in pairs(Battle.units) do
-            Engine.SceneObject.Destroy(unit)
+            if not Runtime.IsNull(unit) then
+                Engine.SceneObject.Destroy(unit)
+            end
         end
-        if Battle.flying then
+        if Battle.flying and not Runtime.IsNull(Battle.flying) then
             Engine.SceneObject.Destroy(Battle.flying)
         end
         Battle.units, Battle.soldiers, Battle.flying = {}, {}, nil

@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tools/driver/Footprint.h"
+
+namespace Driver {
+namespace {
+
+TEST(Footprint, CountsThreadsAndOpenFiles) {
+    const Footprint before = Footprint::Now();
+    std::FILE* file = std::tmpfile();
+    ASSERT_TRUE(file);
+    std::thread waiting([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    const Footprint during = Footprint::Now();
+    waiting.join();
+    std::fclose(file);
+
+    EXPECT_EQ(during.files, before.files + 1);
+    EXPECT_EQ(during.threads, before.threads + 1);
+    EXPECT_GT(during.residentKb, 0);
+    EXPECT_GE(during.peakKb, during.residentKb);
+    EXPECT_EQ(Growth(during, Footprint::Now(), 1), "");
+}
+
+TEST(Footprint, GrowthNamesWhatPiledUp) {
+    const Footprint settled{.residentKb = 400 * 1024, .luaKb = 900, .gpuObjects = {70, 21}, .threads = 60, .files = 29};
+    const auto after = [&](auto change) {
+        Footprint later = settled;
+        change(later);
+        return Growth(settled, later, 10);
+    };
+    EXPECT_EQ(after([](Footprint&) {}), "");
+    EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[1] = 19, f.threads = 58, f.residentKb -= 9000; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 40 * 1024, f.luaKb += 100; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[0] = 74; }), "buffers: 70 -> 74\n");
+    EXPECT_EQ(after([](Footprint& f) { f.threads = 61, f.files = 30; }), "threads: 60 -> 61\nopen files: 29 -> 30\n");
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 100 * 1024; }), "resident memory: 400.0 MB -> 500.0 MB\n");
+    EXPECT_EQ(after([](Footprint& f) { f.luaKb += 1024; }), "Lua heap: 0.9 MB -> 1.9 MB\n");
+}
+
+}  // namespace
+}  // namespace Driver

@@ -1,0 +1,97 @@
+#include "tools/driver/Footprint.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "client/framework/lua/LuaManager.h"
+
+namespace Driver {
+namespace {
+
+using Kind = Engine::Gpu::Name::Kind;
+
+constexpr std::array<const char*, Engine::Gpu::Name::kKinds> kGpuNames{"buffers",      "textures",      "vertex arrays",
+                                                                       "framebuffers", "renderbuffers", "programs"};
+
+/// Allocators keep freed pages and caches warm up over the first rounds, so resident memory may wander by this much
+/// a round without a leak; a real leak of a scene's worth is many times more.
+constexpr long kResidentSlackKbPerRound = 4 * 1024;
+constexpr long kResidentSlackKb = 24 * 1024;
+constexpr double kLuaSlackKb = 256;
+
+/// A field of /proc/self/status in kB, or 0.
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+int Entries(const std::filesystem::path& folder) {
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) ++count;
+    return count;
+}
+
+double LuaHeapKb() {
+    if (!GameFramework::LuaManager::IsRunning()) return 0;
+    const auto lua = GameFramework::LuaManager::Instance();
+    lua->LuaGC();
+    const Engine::Script::LuaValues count = lua->DoString("return collectgarbage('count')");
+    return count.empty() ? 0 : count.front().ToNumber();
+}
+
+std::string Megabytes(double kilobytes) {
+    return fmt::format("{:.1f} MB", kilobytes / 1024);
+}
+
+}  // namespace
+
+Footprint Footprint::Now() {
+    Footprint now;
+    now.luaKb = LuaHeapKb();
+    now.residentKb = StatusKb("VmRSS");
+    now.peakKb = StatusKb("VmHWM");
+    for (size_t kind = 0; kind < now.gpuObjects.size(); ++kind) {
+        now.gpuObjects[kind] = Engine::Gpu::Name::Alive(static_cast<Kind>(kind));
+    }
+    now.threads = Entries("/proc/self/task");
+    // Less the one that the listing itself holds open.
+    now.files = Entries("/proc/self/fd") - 1;
+    return now;
+}
+
+std::string Footprint::Describe() const {
+    std::string line = fmt::format("resident {} (peak {}), Lua {}", Megabytes(static_cast<double>(residentKb)),
+                                   Megabytes(static_cast<double>(peakKb)), Megabytes(luaKb));
+    for (size_t kind = 0; kind < gpuObjects.size(); ++kind)
+        line += fmt::format(", {} {}", kGpuNames[kind], gpuObjects[kind]);
+    return line + fmt::format(", threads {}, files {}", threads, files);
+}
+
+std::string Growth(const Footprint& earlier, const Footprint& later, int roundsBetween) {
+    std::string growth;
+    const auto count = [&](const char* what, int before, int after) {
+        if (after > before) growth += fmt::format("{}: {} -> {}\n", what, before, after);
+    };
+    for (size_t kind = 0; kind < later.gpuObjects.size(); ++kind) {
+        count(kGpuNames[kind], earlier.gpuObjects[kind], later.gpuObjects[kind]);
+    }
+    count("threads", earlier.threads, later.threads);
+    count("open files", earlier.files, later.files);
+    const long residentSlack = kResidentSlackKb + kResidentSlackKbPerRound * roundsBetween;
+    if (later.residentKb - earlier.residentKb > residentSlack) {
+        growth += fmt::format("resident memory: {} -> {}\n", Megabytes(static_cast<double>(earlier.residentKb)),
+                              Megabytes(static_cast<double>(later.residentKb)));
+    }
+    if (later.luaKb - earlier.luaKb > kLuaSlackKb) {
+        growth += fmt::format("Lua heap: {} -> {}\n", Megabytes(earlier.luaKb), Megabytes(later.luaKb));
+    }
+    return growth;
+}
+
+}  // namespace Driver

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/graphics/GpuName.h"
+
+namespace Driver {
+
+/// What the process holds at one moment: memory, the Lua heap, GL objects, threads and open files. Read between rounds
+/// of the tour to show that playing on doesn't pile anything up. Main thread only, since it collects Lua's garbage.
+struct Footprint {
+    long residentKb = 0;
+    /// The most that was ever resident.
+    long peakKb = 0;
+    /// After a full collection; 0 outside the game.
+    double luaKb = 0;
+    std::array<int, Engine::Gpu::Name::kKinds> gpuObjects{};
+    int threads = 0;
+    int files = 0;
+
+    static Footprint Now();
+    /// One line, such as "resident 412 MB (peak 458 MB), Lua 3.1 MB, textures 210, ..., threads 24, files 41".
+    std::string Describe() const;
+};
+
+/// The most that the whole tour may ever hold at up to 1280x720, drawing in software.
+constexpr long kTourPeakLimitKb = 600 * 1024;
+
+/// What grew from one round to a later one beyond what reuse explains, a line each; empty when nothing did. Counts of
+/// GL objects, threads and files must not grow at all; memory may, by a little a round.
+std::string Growth(const Footprint& earlier, const Footprint& later, int roundsBetween);
+
+}  // namespace Driver
