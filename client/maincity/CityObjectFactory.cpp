@@ -46,6 +46,8 @@ using CityReads::Timing;
 constexpr const char* kStandByModel = "MainCity4/ModelPrefab/noinstancemodel";
 constexpr const char* kSquareData = "Prefabs/Character/2DAnimation/SquareData";
 constexpr int kDefaultSnowEffect = 9298;
+/// The name of the snow effect's template.
+constexpr std::string_view kLowQualitySnow = "sfx_world_snow";
 
 /// The building position id that a moving node's child is named after.
 std::optional<int> PositionIdOf(std::string_view name) {
@@ -316,7 +318,10 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     if (!camera) return;
     if (!add) {
-        if (const Handle<Transform> snow = camera->GetTransform().Find("sfx_world_snow")) snow->Owner().Destroy();
+        // Each request added one, and the camera outlives the city.
+        for (const Handle<Transform>& child : camera->GetTransform().Children()) {
+            if (child->Name() == kLowQualitySnow) child->Owner().Destroy();
+        }
         return;
     }
     const auto world = DataManager::Instance()->worldDataMgr;
@@ -383,6 +388,7 @@ void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
 
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
+    SetLowQualitySnow(false);
     SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);
     DestroyEntities(m_settings->shadowObjs);

@@ -189,6 +189,28 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
 }
 
+// The cheap snowfall hangs on the camera, which every scene shares: it goes when the city does, however often it was
+// asked for.
+TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
+    SetQuality(1);
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(10)");
+    const auto snowfalls = [] {
+        size_t count = 0;
+        for (const Handle<Transform>& child : View().GetTransform().Children())
+            count += child->Name() == "sfx_world_snow";
+        return count;
+    };
+    ASSERT_GT(snowfalls(), 0u);
+    game.RunScript("LuaHelper.SetLowQualitySnow(false) Driver.Frames(1)");
+    EXPECT_EQ(snowfalls(), 0u);
+
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(10)");
+    ASSERT_EQ(snowfalls(), 1u);
+    game.Visit("world");
+    EXPECT_EQ(snowfalls(), 0u);
+    SavePicture(game, "world-after-city-snow");
+}
+
 TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
     const Handle<Transform> sun = View().GetTransform().Find("sun_shafts");
     ASSERT_TRUE(sun);
