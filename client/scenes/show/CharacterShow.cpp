@@ -44,10 +44,6 @@ float RealNow() {
     return static_cast<float>(Engine::Time::Real());
 }
 
-Handle<Transform> Child(const Handle<SceneObject>& object, std::string_view path) {
-    return object ? object->GetTransform().Find(path) : nullptr;
-}
-
 void Destroy(const Handle<SceneObject>& object) {
     if (object) object->Destroy();
 }
@@ -60,6 +56,10 @@ void RealtimeShadowsOff() {
 }  // namespace
 
 CharacterShow::CharacterShow() = default;
+
+Handle<Transform> CharacterShow::Child(const Handle<SceneObject>& object, std::string_view path) {
+    return object ? object->GetTransform().Find(path) : nullptr;
+}
 
 std::weak_ptr<CharacterShow> CharacterShow::Weak() {
     return std::static_pointer_cast<CharacterShow>(shared_from_this());
@@ -439,8 +439,16 @@ void CharacterShow::OnLeaveScene() {
     m_leftScene = true;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
-    ReleaseEffectsSSS();
     m_loadingCharacterID = m_curCharacterID;
+    ReleaseShowSet();
+    m_transBGRoot = nullptr;
+    m_goCurrBG = nullptr;
+    LeaveOver();
+    SubscribeStageTouches(false);
+}
+
+void CharacterShow::ReleaseShowSet() {
+    ReleaseEffectsSSS();
     CameraController& cameras = CameraController::Instance();
     cameras.SetMainCamera(true);
     if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
@@ -452,6 +460,7 @@ void CharacterShow::OnLeaveScene() {
     if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
     Destroy(m_showRoot);
     cameras.SetTouchCameraEnabled(true);
+    m_sceneInit = false;
     m_ShowCamer = nullptr;
     m_targetCharacter = nullptr;
     m_RotateAround = nullptr;
@@ -459,12 +468,7 @@ void CharacterShow::OnLeaveScene() {
     lightmapData.clear();
     m_showRoot = nullptr;
     m_showCharacter = nullptr;
-    m_transBGRoot = nullptr;
-    m_goCurrBG = nullptr;
     m_curCharacterID = 0;
-    m_sceneInit = false;
-    LeaveOver();
-    SubscribeStageTouches(false);
 }
 
 void CharacterShow::PlayTimeLine() {

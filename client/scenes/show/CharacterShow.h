@@ -122,12 +122,17 @@ protected:
     void ReleaseSkinSSSTaPostEffect();
     void ReleaseEffectsSSS();
     void clearShowInfo(bool isLeave);
+    /// What leaving does in both scenes: gives the cameras back and destroys the set, the model and its timeline.
+    void ReleaseShowSet();
     void ChangeAmbientColor(const std::string& ambientColor);
     void ChangeLightRotation(Engine::Vector3 rotation);
     void onLevelUpLoaded(Engine::Handle<Engine::SceneObject> effect, int reqID);
     void TakeMainCameraTag();
     void FitShowCamera();
     Engine::Handle<Engine::Transform> LightNode(std::string_view name) const;
+    /// The transform at `path` below an object, or none when either is missing.
+    static Engine::Handle<Engine::Transform> Child(const Engine::Handle<Engine::SceneObject>& object,
+                                                   std::string_view path);
     /// A weak pointer to this scene, for callbacks that may run after it has left.
     std::weak_ptr<CharacterShow> Weak();
 
