@@ -95,12 +95,17 @@ def forest(out):
             "components": {"RzInstancePainter": painter}}
 
 
-def stage(out):
-    floor = cylinder(1.6, 0.12, p.STONE, 12) + cylinder(1.75, 0.06, p.GOLD, 12)
+def hall_walls():
+    """The back wall of a hall, with its beam, two pillars and a hanging, three units behind the stage."""
     hall = box(9, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(9, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
     for x in (-3, 3):
         hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
-    hall += box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
+    return hall + box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
+
+
+def stage(out):
+    floor = cylinder(1.6, 0.12, p.STONE, 12) + cylinder(1.75, 0.06, p.GOLD, 12)
+    hall = hall_walls()
     field = box(120, 0.8, 60, p.MEADOW).moved(0, -0.75, -24) + box(120, 40, 0.3, p.SKY).moved(0, -2, -54)
     # The floor reads the hero's own shadow map besides the engine's shadows.
     floor_look = out.write(f"{SHOW}Show_floor.mat", {"shader": "Show/Floor"})
@@ -185,8 +190,13 @@ def unlock(out):
 def displays(out):
     """The lord's display, which the scripts lay over any scene, and the camp display's three parts."""
     camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Depth", "depth": 8, "cullingMask": EVERYTHING_BUT_UI}}
+    boards = box(9, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
+    out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
         {"name": "ShowCamera", "position": [0, 1.1, 4.5], "rotation": [2, 180, 0], "components": camera},
+        # The lord receives in a hall of its own, walled and floored as far as its camera sees, so that it looks the same
+        # over whatever backdrop the scene below has up.
+        {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
         {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "scale": [0.6, 1, 0.6]},
         {"name": "Stand"},
         {"name": "light", "children": [
