@@ -93,6 +93,27 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
+    m_game.Visit("world");
+    Run(R"(local opened = LuaHelper.GetCameraControllerCur()
+           Driver.Wheel(160, 90, -10)
+           Driver.Frames(60)
+           local out = LuaHelper.GetCameraControllerCur()
+           assert(out > opened + 1 and out < LuaHelper.GetCameraControllerMax() + 0.01, opened .. " to " .. out))");
+}
+
+TEST_F(WorldMap, ATapOnBareGroundMarksTheCellAndSaysWhereItLies) {
+    m_game.Visit("world");
+    Run(R"(GameEvent.On("notice", function(text) said = text end)
+           Driver.Tap(160, 90)
+           Driver.Frames(3)
+           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped))
+           local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(World.tapped))
+           assert(said == string.format("%s  %d, %d", L("空地"), grid.x, grid.y), said))");
+    m_game.Visit("city");
+    Run(R"(assert(said == "" and World.tapped == nil))");
+}
+
 TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {
     m_game.Visit("world");
     std::vector<size_t> counts;

@@ -11,6 +11,8 @@ return {
     SCENE_HIDE = 12,
     SCENE_SHOW = 13,
     CITY_SCENE_CLICK = 14,
+    -- Every tap on the scene, also on bare ground where no object lies.
+    CHAT_VIEW_CLOSE = 15,
     OUTER_CITY_CAMREA_READY = 43,
     MAIN_CITY_SCENE_INIT = 44,
     WORLD_VISION_REQUEST = 49,

@@ -68,10 +68,16 @@ function World.ApplyWeather()
     LuaHelper.ChangeWeather(FIRST_WEATHER - 1 + Engine.Preferences.GetInt(World.WEATHER_KEY, 1))
 end
 
+-- The farthest the camera may draw back from the ground. The map opens at about 12, and the client's own limit for a
+-- player in the guide, 11.5, would leave the wheel and the pinch nothing to zoom out by; farther than this the land's
+-- far edge comes into the picture.
+local FARTHEST_ZOOM = 14
+
 -- The map exists, and is about to stream its first cells.
 GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     LuaHelper.SetBlockNatures(MOUNTAINS)
     LuaHelper.OpenMainCameraTouch()
+    LuaHelper.SetCameraControllerMax(FARTHEST_ZOOM)
     PlaceCastle(LuaHelper.GetMyCastleIdx())
     CastShadows()
     LayOverlay()
@@ -125,4 +131,53 @@ end
 
 GameEvent.On(Event.SCENE_CHANGE_TO_OUTER_CITY, function()
     Scenes.Go("world")
+end)
+
+-- A tap on bare ground marks the cell under it and says on the notice line where it lies and whether a march can
+-- cross it. The client hands the scripts a tap on an object alone, so the ray from the camera through the tapped point
+-- is followed down to the ground here.
+local function GroundUnder(point)
+    local size = Gui.Stage.Instance.size
+    local eye, angles = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
+    local pitch, yaw = math.rad(angles.x), math.rad(angles.y)
+    local reach = math.tan(math.rad(LuaHelper.GetCameraFov()) / 2)
+    local across = (point.x / size.x * 2 - 1) * reach * size.x / size.y
+    local up = (1 - point.y / size.y * 2) * reach
+    -- The camera's forward, up and right axes, turned by the yaw and then pitched down.
+    local sp, cp, sy, cy = math.sin(pitch), math.cos(pitch), math.sin(yaw), math.cos(yaw)
+    local dx = sy * cp + sy * sp * up + cy * across
+    local dy = -sp + cp * up
+    local dz = cy * cp + cy * sp * up - sy * across
+    local ground = LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx()).y
+    if dy >= 0 then
+        return nil
+    end
+    local t = (ground - eye.y) / dy
+    return Vector3.New(eye.x + dx * t, ground, eye.z + dz * t)
+end
+
+World.tapped = nil
+
+GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
+    if not (Scenes.current and Scenes.current.name == "world") then
+        return
+    end
+    local spot = GroundUnder(Gui.Stage.Instance.touchPosition)
+    if not spot then
+        return
+    end
+    local cell = GameFramework.WorldTool.WorldPosToIdx(spot)
+    local grid = GameFramework.WorldTool.WorldPosToGridPos(spot)
+    World.tapped = cell
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(cell)
+    local kind = LuaHelper.IsBlock(cell) and L("无法通行") or L("空地")
+    GameEvent.OnEvent("notice", string.format("%s  %d, %d", kind, grid.x, grid.y))
+end)
+
+GameEvent.On(Event.SCENE_LEAVE, function()
+    if World.tapped then
+        World.tapped = nil
+        GameEvent.OnEvent("notice", "")
+    end
 end)
