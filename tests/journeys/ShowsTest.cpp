@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Input.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -68,6 +69,31 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
 }
 
 // The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.
+// The window hands the mouse on as the first finger; a drag with it turns the hero as a finger's drag does.
+TEST(Shows, AMouseDragTurnsTheHero) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("hero");
+    game.RunScript("Driver.Frames(120)");
+    const auto show = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::Character);
+    ASSERT_TRUE(show->ShowCharacter());
+    const Engine::Transform& hero = show->ShowCharacter()->GetTransform();
+    const float before = hero.EulerAngles().y;
+
+    namespace Inject = Engine::Input::Inject;
+    Inject::MouseMove({120, 90});
+    Inject::MouseDown(Engine::MouseButton::Left);
+    for (int step = 1; step <= 8; ++step) {
+        game.RunScript("Driver.Frames(1)");
+        Inject::MouseMove({120.0f + step * 10, 90});
+    }
+    game.RunScript("Driver.Frames(2)");
+    const float turned = std::abs(hero.EulerAngles().y - before);
+    Inject::MouseUp(Engine::MouseButton::Left);
+    game.RunScript("Driver.Frames(2)");
+    EXPECT_GT(std::min(turned, 360 - turned), 10) << hero.EulerAngles().y;
+}
+
 TEST(Shows, AHerosMaterialValueEasesAndItsAnimatorRunsAgainAfter) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
