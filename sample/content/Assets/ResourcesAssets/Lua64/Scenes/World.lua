@@ -175,9 +175,14 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     GameEvent.OnEvent("notice", string.format("%s  %d, %d", kind, grid.x, grid.y))
 end)
 
-GameEvent.On(Event.SCENE_LEAVE, function()
+local function Untap()
     if World.tapped then
         World.tapped = nil
+        LuaHelper.HideAllHighLight()
         GameEvent.OnEvent("notice", "")
     end
-end)
+end
+
+-- The ground hears every tap first; one that found an object answers for itself.
+GameEvent.On(Event.ON_WORLD_SCENE_TAP, Untap)
+GameEvent.On(Event.SCENE_LEAVE, Untap)
