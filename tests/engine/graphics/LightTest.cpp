@@ -144,6 +144,19 @@ TEST_F(LightTest, FogThickensByItsMode) {
     }
 }
 
+TEST_F(LightTest, AnUnlitSurfaceIsFoggedFadedOrLeftClearByItsShader) {
+    lighting = {
+        .ambient = kWhite, .fog = true, .fogMode = FogMode::Linear, .fogColor = kRed, .fogStart = 5, .fogEnd = 25};
+    wall->SetEnabled(false);
+    AddQuad(Paint(kWhite, "Engine/Unlit"), {-0.5f, 0, 0});
+    AddQuad(Paint(kWhite, "Engine/Sprite"), {0.5f, 0.5f, 0});
+    AddQuad(Paint(kWhite, "Engine/Additive"), {0.5f, -0.5f, 0});
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), {1, 0.75f, 0.75f}, 0.01f));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kWhite, 0.01f));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kWhite * 0.75f, 0.01f));
+}
+
 TEST_F(LightTest, ACubeMapServesAsSkyAndAsReflection) {
     TextureData data{.width = 1, .height = 1, .filter = TextureFilter::Point, .cube = true, .pixels = Bytes(24)};
     data.pixels[4 * 4 + 1] = 255;  // +z is green
