@@ -84,20 +84,14 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
     if (!instance) return;
     // Even this read may answer after the scene was left; and one set is all a show stands on.
     if (m_leftScene || m_showRoot) return instance->Destroy();
-    ResourceLoader::AddLifeRef(instance, kShowSetPath);
-    m_showRoot = instance;
-    instance->GetTransform().SetParent(rootTrn, false);
-    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
-        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+    if (const Handle<Transform> camera = TakeSet(instance, kShowSetPath)) {
         _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
         if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
-        m_CamerTransform = camera;
     }
     FitShowCamera();
     m_RotateAround = Child(instance, "roundPoint");
     m_transBGRoot = Child(instance, "BG_Root");
     if (m_transBGRoot && m_transBGRoot->ChildCount() > 0) m_goCurrBG = &m_transBGRoot->Child(0)->Owner();
-    m_targetCharacter = Child(instance, "Target");
     if (const Handle<Transform> light = Child(instance, "light/Directional light"))
         m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();
@@ -111,6 +105,19 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
     EnterOver();
+}
+
+Handle<Transform> CharacterShow::TakeSet(const Handle<SceneObject>& instance, std::string_view path) {
+    ResourceLoader::AddLifeRef(instance, path);
+    m_showRoot = instance;
+    instance->GetTransform().SetParent(rootTrn, false);
+    m_targetCharacter = Child(instance, "Target");
+    const Handle<Transform> camera = Child(instance, "ShowCamera");
+    if (camera) {
+        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        m_CamerTransform = camera;
+    }
+    return camera;
 }
 
 void CharacterShow::TakeMainCameraTag() {
