@@ -112,7 +112,7 @@ std::string Entries(const Engine::Script::LuaState& state) {
 // 0 function, 1 variable, 2 constant.
 constexpr const char* kSweeper = R"lua(
 local tables, options, step = ...
-if options.noJit then jit.off() end
+if options.noJit then jit.off() jit.flush() end
 local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
 local random = (function(seed)
     -- A small generator of our own, so that the draw is the same whatever else uses math.random.
@@ -381,6 +381,7 @@ SweepOptions SweepOptionsFromEnvironment(double share) {
         options.share = std::string_view(wanted) == "all" ? 1.0 : std::clamp(std::atof(wanted), 0.0, 1.0);
     }
     options.seed = options.seed % 2147483646 + 1;
+    options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
     return options;
 }
 
