@@ -80,11 +80,27 @@ void CharacterShow::OnEnterScene() {
     isCharacterRotate = true;
 }
 
+bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std::string_view path) {
+    if (!instance) return false;
+    if (left || m_showRoot) {
+        instance->Destroy();
+        return false;
+    }
+    ResourceLoader::AddLifeRef(instance, std::string(path));
+    m_showRoot = instance;
+    instance->GetTransform().SetParent(rootTrn, false);
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
+        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        m_CamerTransform = camera;
+    }
+    m_targetCharacter = Child(instance, "Target");
+    return true;
+}
+
 void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
     // Even this read may answer after the scene was left; and one set is all a show stands on.
-    if (m_leftScene || m_showRoot) return instance->Destroy();
-    if (const Handle<Transform> camera = TakeSet(instance, kShowSetPath)) {
+    if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
         if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
     }
@@ -105,19 +121,6 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
     EnterOver();
-}
-
-Handle<Transform> CharacterShow::TakeSet(const Handle<SceneObject>& instance, std::string_view path) {
-    ResourceLoader::AddLifeRef(instance, path);
-    m_showRoot = instance;
-    instance->GetTransform().SetParent(rootTrn, false);
-    m_targetCharacter = Child(instance, "Target");
-    const Handle<Transform> camera = Child(instance, "ShowCamera");
-    if (camera) {
-        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
-        m_CamerTransform = camera;
-    }
-    return camera;
 }
 
 void CharacterShow::TakeMainCameraTag() {

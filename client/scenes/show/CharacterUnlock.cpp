@@ -89,10 +89,8 @@ void CharacterUnlock::OnShowScene() {
 }
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
     // One set at a time; kept, a set of a left scene would stop the next entry from loading its timeline.
-    if (m_left || m_showRoot) return instance->Destroy();
-    TakeSet(instance, kSetPath);
+    if (!AdoptSet(instance, m_left, kSetPath)) return;
     SetObjectsLightmap();
     LoadTimeLine(m_loadingTimeLineID);
 }
