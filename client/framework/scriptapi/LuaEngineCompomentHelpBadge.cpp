@@ -74,7 +74,7 @@ void LuaEngineCompomentHelp::ChangeBadgeDissolveProgress(float dissolve) {
 
 void LuaEngineCompomentHelp::StepDissolve() {
     if (!m_IsDissolve) return;
-    m_DissolveProgress = std::min(m_DissolveProgress + m_DissolveStep * static_cast<float>(Time::Delta()), 1.0f);
+    m_DissolveProgress = std::min(m_DissolveProgress + m_DissolveStep * Time::Delta(), 1.0f);
     ChangeBadgeDissolveProgress(m_DissolveProgress);
     // A copy, since a callback may register more.
     const auto events = m_DissolveEventDic;

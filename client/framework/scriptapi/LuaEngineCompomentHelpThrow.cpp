@@ -61,7 +61,7 @@ void LuaEngineCompomentHelp::StepThrow() {
         RemoveThrowParabola();
         return;
     }
-    const float step = static_cast<float>(Time::Delta());
+    const float step = Time::Delta();
     m_time += step;
     if (Math::SqrMagnitude(m_moveDirection) > 0) {
         m_currentLinePos += Math::Normalize(m_moveDirection) * m_throwSpeed * step;
