@@ -23,10 +23,11 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# build PRESET [TARGET...]: builds what changed. Progress goes to standard error, leaving standard output to the program.
+# build PRESET [TARGET...]: builds what changed, with MARCHLAND_JOBS jobs (all cores if unset). Progress goes to
+# standard error, leaving standard output to the program.
 build() {
     local preset=$1
     shift
     [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset" --log-level=WARNING >&2
-    ninja -C "$root/build/$preset" -j "$(nproc)" "$@" >&2
+    ninja -C "$root/build/$preset" -j "${MARCHLAND_JOBS:-$(nproc)}" "$@" >&2
 }

@@ -22,10 +22,6 @@ Curve Curve::EaseInOut(float startTime, float startValue, float endTime, float e
     return Curve({{startTime, startValue}, {endTime, endValue}});
 }
 
-void Curve::AddKey(const CurveKey& key) {
-    m_keys.insert(std::ranges::upper_bound(m_keys, key.time, {}, &CurveKey::time), key);
-}
-
 float Curve::WrapTime(float time) const {
     const float start = m_keys.front().time, end = m_keys.back().time;
     switch (time < start ? m_before : time > end ? m_after : WrapMode::Clamp) {

@@ -30,11 +30,6 @@ public:
     float Evaluate(float time) const;
 
     const std::vector<CurveKey>& Keys() const { return m_keys; }
-    void AddKey(const CurveKey& key);
-
-    WrapMode WrapBefore() const { return m_before; }
-    WrapMode WrapAfter() const { return m_after; }
-    void SetWrapBefore(WrapMode mode) { m_before = mode; }
     void SetWrapAfter(WrapMode mode) { m_after = mode; }
 
     bool operator==(const Curve&) const = default;

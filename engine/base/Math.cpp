@@ -146,11 +146,6 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(a * (1 - t) + b * (glm::dot(a, b) < 0 ? -t : t));
 }
 
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxAngle) {
-    const float angle = Angle(from, to);
-    return angle == 0 ? to : Slerp(from, to, maxAngle / angle);
-}
-
 Matrix4 Compose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
     const glm::mat3 axes = glm::mat3_cast(rotation);
     return {Vector4(axes[0] * scale.x, 0), Vector4(axes[1] * scale.y, 0), Vector4(axes[2] * scale.z, 0),

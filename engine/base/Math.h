@@ -121,7 +121,6 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 /// Along the shorter arc, with `t` clamped.
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxAngle);
 
 /// Scales, then rotates, then moves.
 Matrix4 Compose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

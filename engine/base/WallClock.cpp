@@ -69,10 +69,6 @@ int64_t UnixSeconds() {
     return (UtcTicks() - kUnixEpochTicks) / kTicksPerSecond;
 }
 
-DateTime UtcNow() {
-    return DateTime::FromTicks(UtcTicks());
-}
-
 DateTime LocalNow() {
     return DateTime::FromTicks(LocalTicks());
 }

@@ -32,7 +32,6 @@ int64_t UtcTicks();
 int64_t LocalTicks();
 int64_t UnixMilliseconds();
 int64_t UnixSeconds();
-DateTime UtcNow();
 DateTime LocalNow();
 /// How far local time is ahead of UTC now.
 std::chrono::seconds UtcOffset();

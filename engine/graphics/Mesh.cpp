@@ -1,5 +1,7 @@
 #include "engine/graphics/Mesh.h"
 
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/assets/AssetKind.h"
@@ -41,6 +43,46 @@ MeshData QuadData() {
     MeshData data;
     AddFace(data, {}, -Math::kForward, Math::kUp);
     return data;
+}
+
+/// Below this share of the vertices a copy over positions alone is not worth its memory.
+constexpr float kLeastMergedShare = 0.25f;
+
+std::array<uint32_t, 3> BitsOf(const Vector3& position) {
+    std::array<uint32_t, 3> bits;
+    std::memcpy(bits.data(), &position, sizeof bits);
+    return bits;
+}
+
+struct PositionHash {
+    size_t operator()(const Vector3& position) const {
+        const auto bits = BitsOf(position);
+        return (bits[0] * 73856093u) ^ (bits[1] * 19349663u) ^ (bits[2] * 83492791u);
+    }
+};
+
+/// Equal bit for bit, so that the copy draws exactly what the mesh draws.
+struct SamePosition {
+    bool operator()(const Vector3& a, const Vector3& b) const { return BitsOf(a) == BitsOf(b); }
+};
+
+/// The triangles of `source` over one vertex for each distinct position; empty when that saves too little.
+MeshData MergedPositions(const MeshData& source) {
+    MeshData merged;
+    std::unordered_map<Vector3, uint32_t, PositionHash, SamePosition> firsts(source.positions.size());
+    std::vector<uint32_t> remap;
+    remap.reserve(source.positions.size());
+    for (const Vector3& position : source.positions) {
+        const auto [at, isNew] = firsts.try_emplace(position, static_cast<uint32_t>(merged.positions.size()));
+        if (isNew) merged.positions.push_back(position);
+        remap.push_back(at->second);
+    }
+    const auto saved = static_cast<float>(source.positions.size() - merged.positions.size());
+    if (saved < kLeastMergedShare * static_cast<float>(source.positions.size())) return {};
+    merged.indices.reserve(source.indices.size());
+    for (const uint32_t index : source.indices) merged.indices.push_back(remap[index]);
+    merged.subMeshes = source.subMeshes;
+    return merged;
 }
 
 const std::shared_ptr<Mesh>& Keep(std::shared_ptr<Mesh>& mesh, const char* name, MeshData (*make)()) {
@@ -138,6 +180,24 @@ bool Mesh::IsDrawable() const {
     return *m_drawable;
 }
 
+const Mesh& Mesh::PositionsOnly() const {
+    const uint64_t version = Version();
+    if (version != m_positionsVersion) {
+        // A first sight of this version only marks it: the copy waits for the mesh to keep still.
+        m_positionsVersion = version;
+        m_positionsDecided = false;
+        m_positionsOnly.reset();
+        return *this;
+    }
+    if (!std::exchange(m_positionsDecided, true) && m_data.topology == Topology::Triangles && IsDrawable()) {
+        if (MeshData merged = MergedPositions(m_data); !merged.positions.empty()) {
+            m_positionsOnly = Create(std::move(merged));
+            m_positionsOnly->SetName(Name());
+        }
+    }
+    return m_positionsOnly ? *m_positionsOnly : *this;
+}
+
 void Mesh::Bind() const {
     if (!m_vertexArray) {
         m_layout = kNoLayout;
@@ -210,6 +270,7 @@ void Mesh::UploadVertices() const {
 
 void Mesh::OnDestroy() {
     Edit() = {};
+    m_positionsOnly.reset();
     m_vertexArray.Reset();
     m_vertices.Reset();
     m_indices.Reset();

@@ -56,6 +56,12 @@ public:
     /// Differs from mesh to mesh and after every Edit, so that others can cache. Never 0.
     uint64_t Version() const { return uint64_t{m_serial} << 32 | m_revision; }
 
+    /// The same triangles over their positions alone, with the vertices that share a position merged: for passes that
+    /// read nothing else, such as the shadow casters'. It is made once the mesh has stayed as it is from one call to
+    /// the next, so a mesh rewritten every frame never pays for it; until then, and where merging saves little, this
+    /// is the mesh itself. Main thread only; valid until the next call or change.
+    const Mesh& PositionsOnly() const;
+
     /// Brings the GPU's copy up to date and binds its vertex array. For the renderer.
     void Bind() const;
     /// Binds the mesh's own index buffer again after the renderer has drawn its vertices with another.
@@ -80,6 +86,11 @@ private:
     /// The channels and the number of vertices that the vertex array was last pointed at; kNoLayout before.
     static constexpr uint64_t kNoLayout = ~uint64_t{0};
     mutable uint64_t m_layout = kNoLayout;
+    /// For PositionsOnly: the version last asked about, whether its copy was considered, and the copy if it was worth
+    /// making.
+    mutable uint64_t m_positionsVersion = 0;
+    mutable bool m_positionsDecided = false;
+    mutable std::shared_ptr<Mesh> m_positionsOnly;
     mutable Gpu::Name m_vertexArray{Gpu::Name::Kind::VertexArray};
     mutable Gpu::Name m_vertices{Gpu::Name::Kind::Buffer};
     mutable Gpu::Name m_indices{Gpu::Name::Kind::Buffer};

@@ -107,10 +107,6 @@ Value Class::GetStatic(std::string_view field) const {
     return Member(m_staticFields, *this, "static field", field);
 }
 
-void Class::SetStatic(std::string_view field, Value value) {
-    Member(m_staticFields, *this, "static field", field) = std::move(value);
-}
-
 Class& Class::Constructor(Initialiser initialiser) {
     m_initialiser = std::move(initialiser);
     return *this;

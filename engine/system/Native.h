@@ -95,7 +95,6 @@ public:
     Value New(const Values& arguments = {});
     Value CallStatic(std::string_view method, const Values& arguments = {}) const;
     Value GetStatic(std::string_view field) const;
-    void SetStatic(std::string_view field, Value value);
 
     Class& Constructor(Initialiser initialiser);
     Class& Method(std::string name, Function function);

@@ -1,5 +1,7 @@
 """The atlas of the city's walkers, and what the crowds are drawn with."""
 
+import math
+
 from kit import figures as f
 from kit import png
 
@@ -16,21 +18,24 @@ ACTIONS = {
 }
 
 
-def atlas(out, name, mesh, cell=CELL, width=1.0):
+def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8):
     """A sheet of one family, which is named like the atlas. A run's frames must follow one another. Each frame is
-    `cell` pixels square, and `width` units wide where a sprite of size 1 draws it."""
+    `cell` pixels square, takes in `span` units round the figure's middle, and is `width` units wide where a sprite of
+    size 1 draws it."""
     frames = {}
     for action, (movement, moments) in ACTIONS.items():
         poses = [f.skeleton().posed(mesh, movement(moment)) for moment in moments]
         for picture, yaw in enumerate(YAWS, 1):
             for frame, pose in enumerate(poses, 1):
-                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, cell, 2.8, (0, 1, 0), yaw=yaw)
+                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, cell, span, (0, 1, 0), yaw=yaw)
     columns = len(frames) // len(YAWS)
     sheet = png.Picture(cell * columns, cell * len(YAWS))
     for index, picture in enumerate(frames.values()):
         sheet.paste(picture, index % columns * cell, index // columns * cell)
     out.write(f"FrameAnimation/{name}.png", sheet.encode())
-    settings = {"sprites": list(frames), "cell": [cell, cell], "pivot": [0.5, 0.19], "pixelsPerUnit": cell / width}
+    # The feet, a unit below the middle, seen from 30 degrees above.
+    feet = round(0.5 - math.cos(math.radians(30)) / span, 2)
+    settings = {"sprites": list(frames), "cell": [cell, cell], "pivot": [0.5, feet], "pixelsPerUnit": cell / width}
     out.write(f"FrameAnimation/{name}.png.pack", settings)
 
 

@@ -10,7 +10,7 @@ from kit.mesh import box, cone, cylinder, plane, sphere
 # The marches' cloth is painted in this key colour; their shader dyes it in the colour of the march's camp.
 KEY = p.rgb(0x33CC33)
 # In world units: a march's soldier stands about two fifths of a cell high.
-MARCH_FRAME_WIDTH = 1.4
+MARCH_FRAME_WIDTH = 1.15
 
 MARCH_SHADER = """// The soldiers of a march: pixels of the key green take the colour of the march's camp.
 #pragma shader "Sample/March"
@@ -211,8 +211,9 @@ def generate(out):
     herald(out)
     # The arc of a thrown effect: up and down over the flight, a unit high for every ten units of way.
     out.write("Prefabs/Effect/Battle/arc.asset", {"class": "BattleEffectCurve", "curve": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]})
-    # A march's sprites keep the default size, so their frames are drawn large enough to stand beside the scenery.
-    march = {"cell": 56, "width": MARCH_FRAME_WIDTH}
+    # A march's sprites keep the default size, so their frames are drawn large enough to stand beside the scenery. The
+    # figure fills more of its frame than the city's do, which keeps the frames, and what it costs to draw them, small.
+    march = {"cell": 48, "width": MARCH_FRAME_WIDTH, "span": 2.2}
     atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY), **march)
     atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear(), **march)
     atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods(), **march)

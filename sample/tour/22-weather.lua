@@ -7,6 +7,7 @@ for choice, name in ipairs(NAMES) do
         Driver.Until(function() return Driver.IsInGame() and LuaHelper.CheckCameraMoveOver() end, "the world map")
         local quality = LuaHelper.GetDeviceQuality()
         LuaHelper.ChangeQuality(2)
+        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
         Engine.Preferences.SetInt(World.WEATHER_KEY, choice)
         World.ApplyWeather()
         Driver.Frames(160)
@@ -14,6 +15,7 @@ for choice, name in ipairs(NAMES) do
             Engine.Preferences.SetInt(World.WEATHER_KEY, 1)
             World.ApplyWeather()
             LuaHelper.ChangeQuality(quality)
+            GameEvent.OnEvent(Event.QUALITY_CHANGED, quality)
         end
     end)
 end

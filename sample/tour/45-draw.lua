@@ -4,7 +4,7 @@ Driver.Stop("draw", function()
         return Driver.IsInGame() and Scenes.current and Scenes.current.name == "draw"
     end, "the ten-fold draw")
     -- The callback comes a second before the timeline's end, which then holds its last shot.
-    Draw.Play()
+    Draw.Tap()
     Driver.Until(function() return Draw.due end, "the draw's early callback")
     Driver.Frames(45)
 end)

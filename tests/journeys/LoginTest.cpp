@@ -79,6 +79,15 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
     game.LogIn();
 }
 
+TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
+    game.ReachLogin();
+    game.Tap(*Part("inputUseID"));
+    game.GetPilot().Type("ada");
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
+}
+
 TEST_F(LoginTest, AKickEndsInABoxAndOnTheLoginScreen) {
     game.LogIn();
     server.Kick(static_cast<int>(Messages::ChannelExpireEnum::KICKED_BY_SERVER_CLOSED));

@@ -20,15 +20,13 @@ constexpr const char* kScenes[] = {"city", "world", "hero", "lord", "camp", "unl
 TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
     SweepOptions options = SweepOptionsFromEnvironment(0.05);
     options.inGame = true;
-    // With the trace compiler on, some draws end the process from inside the interpreter: MARCHLAND_SWEEP_JIT=1
-    // MARCHLAND_SWEEP_SCENES=1 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=8 panics in the battle at the error that
-    // Runtime.Int64.ToNumber(-1e300) raises ("unprotected error"); seeds 9 and (before
-    // the draw became per call) 7 did the like. Interpreted, the same draws pass. Until the cause is found the sweep
-    // runs interpreted; MARCHLAND_SWEEP_JIT=1 keeps the compiler on.
-    options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
+    // The trace compiler's fault that SweepOptions describes shows here too: MARCHLAND_SWEEP_JIT=1
+    // MARCHLAND_SWEEP_SCENE=battle MARCHLAND_SWEEP_ONLY=Runtime.Int64 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=15.
     std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
     const bool everyScene = options.share >= 1 || std::getenv("MARCHLAND_SWEEP_SCENES") != nullptr;
-    const size_t drawn = options.seed % std::size(kScenes);
+    const char* chosen = std::getenv("MARCHLAND_SWEEP_SCENE");  // by name, in place of the seed's draw
+    const size_t drawn = chosen ? std::ranges::find(kScenes, std::string_view(chosen)) - std::begin(kScenes)
+                                : options.seed % std::size(kScenes);
     for (size_t scene = 0; scene < std::size(kScenes); ++scene) {
         if (!everyScene && scene != drawn) continue;
         Driver::Game game(SampleGame(320, 180));

@@ -1,11 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
+#include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/gui/display/StageCamera.h"
@@ -132,6 +136,35 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     m_game.Visit("world");
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
     EXPECT_EQ(Shown("MapTiles").size(), 444u);
+}
+
+TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
+    m_game.Visit("world");
+    WorldNatureObject nature;
+    nature.SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
+    EXPECT_EQ(nature.InstanceGObj(), 0);
+    EXPECT_FALSE(nature.ObjTrans());
+    nature.RecoverObject();
+    EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"));
+}
+
+TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    const std::pair<std::string, std::string> broken[] = {
+        {"TILEMAP_LAYER_NUM", "2"}, {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
+        {"MAT_WIDTH_NUM", "0"},     {"Boundary_distance", "5|5"},
+    };
+    for (const auto& [key, value] : broken) rows[key] = {key, value};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+
+    m_game.Visit("world");
+    Pan(6);
+    Run("Driver.Frames(20)");
+    const std::string problems = m_game.TakeProblems();
+    for (const char* message : {"The world map has only 2 of its layers", "is narrower than the world map",
+                                "\"TILEMAP_XML_HEIGHT\" cannot be 0", "A ground atlas cannot have 0 by",
+                                "\"Boundary_distance\" needs four margins"})
+        EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 
 // The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream

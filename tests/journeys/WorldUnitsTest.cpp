@@ -271,6 +271,18 @@ TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
 
 /// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
 /// left with fights running and entered again.
+TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.territories) and next(WorldUnits.monsters) end,
+                                   "the server's units")
+                      for _, units in ipairs({ WorldUnits.territories, WorldUnits.monsters }) do
+                          for cell in pairs(units) do assert(not LuaHelper.IsBlock(cell), "on a blocked cell: " .. cell) end
+                      end)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(WorldUnitsServed, MarchesOfTheServerMeetInFightsThatOutliveALeave) {
     Driver::Game game(Testing::SampleGame(640, 360));
     game.LogIn();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "client/framework/lua/LuaManager.h"
 
@@ -15,10 +16,12 @@ using Kind = Engine::Gpu::Name::Kind;
 constexpr std::array<const char*, Engine::Gpu::Name::kKinds> kGpuNames{"buffers",      "textures",      "vertex arrays",
                                                                        "framebuffers", "renderbuffers", "programs"};
 
-/// Allocators keep freed pages and caches warm up over the first rounds, so resident memory may wander by this much
-/// a round without a leak; a real leak of a scene's worth is many times more.
-constexpr long kResidentSlackKbPerRound = 4 * 1024;
-constexpr long kResidentSlackKb = 24 * 1024;
+/// What the heap hands out may wander by a little as caches fill; a leak of a scene's worth is many megabytes a round.
+constexpr long kHeapSlackKb = 16 * 1024;
+constexpr long kHeapSlackKbPerRound = 1024;
+/// Residence drifts further, as freed memory lies scattered over the arenas of some seventy threads.
+constexpr long kResidentSlackKb = 48 * 1024;
+constexpr long kResidentSlackKbPerRound = 8 * 1024;
 constexpr double kLuaSlackKb = 256;
 
 /// A field of /proc/self/status in kB, or 0.
@@ -56,6 +59,8 @@ Footprint Footprint::Now() {
     now.luaKb = LuaHeapKb();
     now.residentKb = StatusKb("VmRSS");
     now.peakKb = StatusKb("VmHWM");
+    const struct mallinfo2 heap = mallinfo2();
+    now.heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
     for (size_t kind = 0; kind < now.gpuObjects.size(); ++kind) {
         now.gpuObjects[kind] = Engine::Gpu::Name::Alive(static_cast<Kind>(kind));
     }
@@ -66,8 +71,9 @@ Footprint Footprint::Now() {
 }
 
 std::string Footprint::Describe() const {
-    std::string line = fmt::format("resident {} (peak {}), Lua {}", Megabytes(static_cast<double>(residentKb)),
-                                   Megabytes(static_cast<double>(peakKb)), Megabytes(luaKb));
+    std::string line =
+        fmt::format("resident {} (peak {}), heap {}, Lua {}", Megabytes(static_cast<double>(residentKb)),
+                    Megabytes(static_cast<double>(peakKb)), Megabytes(static_cast<double>(heapKb)), Megabytes(luaKb));
     for (size_t kind = 0; kind < gpuObjects.size(); ++kind)
         line += fmt::format(", {} {}", kGpuNames[kind], gpuObjects[kind]);
     return line + fmt::format(", threads {}, files {}", threads, files);
@@ -87,6 +93,10 @@ std::string Growth(const Footprint& earlier, const Footprint& later, int roundsB
     if (later.residentKb - earlier.residentKb > residentSlack) {
         growth += fmt::format("resident memory: {} -> {}\n", Megabytes(static_cast<double>(earlier.residentKb)),
                               Megabytes(static_cast<double>(later.residentKb)));
+    }
+    if (later.heapKb - earlier.heapKb > kHeapSlackKb + kHeapSlackKbPerRound * roundsBetween) {
+        growth += fmt::format("heap: {} -> {}\n", Megabytes(static_cast<double>(earlier.heapKb)),
+                              Megabytes(static_cast<double>(later.heapKb)));
     }
     if (later.luaKb - earlier.luaKb > kLuaSlackKb) {
         growth += fmt::format("Lua heap: {} -> {}\n", Megabytes(earlier.luaKb), Megabytes(later.luaKb));

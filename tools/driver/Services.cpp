@@ -1,6 +1,9 @@
 #include "tools/driver/Services.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "client/data/language/LanguageManager.h"
 #include "client/framework/boot/AppConfig.h"
@@ -27,11 +30,31 @@ void ChooseFirstLanguage() {
     Preferences::SetString(LanguageManager::LanguageSaveKey, Device::Language() == "Thai" ? "th" : "en");
 }
 
+/// The blocked cells of the sample's world map, which its generator writes beside the release as a record of rows of
+/// symbols; none when there is no such file, or it is not one.
+std::vector<bool> SampleBlockedCells(const std::filesystem::path& release) {
+    const auto sample = (release / "").parent_path().parent_path();
+    const auto path = sample / "generated/Assets/ResourcesAssets/Prefabs/Model/World/map/blocked.record";
+    std::ifstream file(path);
+    auto record = nlohmann::json::parse(file, nullptr, false);
+    if (!record.is_object() || !record["rows"].is_array() || !record["legend"].is_object()) return {};
+    std::vector<bool> blocked;
+    for (const auto& row : record["rows"]) {
+        if (!row.is_string()) return {};
+        for (const char symbol : row.get<std::string>()) {
+            const auto value = record["legend"].find(std::string(1, symbol));
+            blocked.push_back(value != record["legend"].end() && *value == 1);
+        }
+    }
+    return blocked;
+}
+
 }  // namespace
 
 Services::Services(const GameOptions& options)
     : patches(Pack::Release(options.release).PatchFolderPath()), m_options(options) {
     if (options.gameServer.empty()) {
+        game.SetBlockedCells(SampleBlockedCells(options.release));
         game.Start();
         m_gamePort = game.Port();
         return;

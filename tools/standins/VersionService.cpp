@@ -48,19 +48,9 @@ void VersionService::SetRawReply(std::optional<std::string> text) {
     m_rawReply = std::move(text);
 }
 
-void VersionService::RouteAction(std::string action, Handler handler) {
-    const std::lock_guard lock(m_mutex);
-    m_actions[std::move(action)] = std::move(handler);
-}
-
 HttpResponse VersionService::Answer(const HttpRequest& request) {
-    std::unique_lock lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     const std::string action = request.Param("action");
-    if (const auto found = m_actions.find(action); found != m_actions.end()) {
-        const Handler handler = found->second;
-        lock.unlock();
-        return handler(request);
-    }
     if (m_rawReply) return HttpResponse::Json(*m_rawReply);
 
     Json list = Json::array();

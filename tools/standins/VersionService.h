@@ -38,8 +38,6 @@ public:
     void SetEntries(std::vector<VersionEntry> entries);
     /// Answers with this text whatever is asked; none goes back to the entries.
     void SetRawReply(std::optional<std::string> text);
-    /// The publisher's other services share the version address and are told apart by their "action" parameter.
-    void RouteAction(std::string action, Handler handler);
 
 private:
     static constexpr const char* kPath = "/version";
@@ -49,7 +47,6 @@ private:
     std::mutex m_mutex;
     std::vector<VersionEntry> m_entries;
     std::optional<std::string> m_rawReply;
-    std::map<std::string, Handler> m_actions;
 };
 
 }  // namespace StandIns

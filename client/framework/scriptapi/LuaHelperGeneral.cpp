@@ -7,6 +7,7 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/tools/EmojiFilter.h"
 #include "client/framework/tools/Hierarchy.h"
+#include "client/resources/update/AssetBundleUpdate.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
@@ -61,10 +62,7 @@ std::string GetStringLegalLength(std::string_view name, int maxLength, int conve
 }
 
 std::string GetSizeString(std::int64_t byteLength) {
-    const auto size = static_cast<float>(byteLength);
-    if (byteLength >= MB) return fmt::format("{:.2f}MB", size / MB);
-    if (byteLength >= KB) return fmt::format("{:.2f}KB", size / KB);
-    return fmt::format("{:.2f}B", size);
+    return Hzn::Framework::Managers::AssetBundleUpdate::GetSizeString(byteLength);
 }
 
 std::string ChatChangeText(std::string_view str, std::string_view needStr, std::string_view changeStr) {

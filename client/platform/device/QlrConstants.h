@@ -4,7 +4,7 @@
 
 namespace GameFramework {
 
-/// The messages of the publisher's desktop launcher.
+/// The "msg_id" of the publisher's desktop launcher's messages. A request and its answer share a number.
 enum class QlrNetworkEvent {
     LoginResult = 1,
     ReLogin = 2,
@@ -26,6 +26,9 @@ enum class QlrNetworkEvent {
     DeviceInformation = 19,
     ClientReport = 20,
 };
+
+/// The one launcher message that is not JSON, in both directions.
+inline constexpr const char* kQlrHeartbeat = "0";
 
 /// The values of the launcher's field "device_type".
 namespace QlrDeviceType {

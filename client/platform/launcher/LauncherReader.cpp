@@ -1,8 +1,8 @@
 #include "client/platform/launcher/LauncherReader.h"
 
 #include "client/framework/boot/Debug.h"
+#include "client/platform/device/QlrConstants.h"
 #include "client/platform/launcher/AESEncryption.h"
-#include "client/platform/launcher/LauncherMessage.h"
 
 namespace GameFramework {
 namespace {
@@ -20,8 +20,8 @@ void LauncherReader::OnReceive(std::string_view bytes) {
 }
 
 size_t LauncherReader::TakeMessage(std::string_view text) const {
-    if (text.starts_with(LauncherMessage::kHeartbeat)) {
-        m_deliver(LauncherMessage::kHeartbeat);
+    if (text.starts_with(kQlrHeartbeat)) {
+        m_deliver(kQlrHeartbeat);
         return 1;
     }
     const auto refuse = [&](std::string_view why, std::string_view what) {

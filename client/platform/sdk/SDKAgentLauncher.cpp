@@ -10,8 +10,8 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/device/DeviceAgent.h"
+#include "client/platform/device/QlrConstants.h"
 #include "client/platform/diagnostics/CrashLogUpload.h"
-#include "client/platform/launcher/LauncherMessage.h"
 #include "client/platform/launcher/SocketClientPC.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/Session.h"
@@ -21,13 +21,17 @@
 namespace GameFramework::Agent {
 
 using namespace OrbitkitV4;
-using namespace LauncherMessage;
+using Event = QlrNetworkEvent;
 
 namespace {
 
 std::string Unquoted(const std::string& value) {
     if (!value.starts_with('"')) return value;
     return value.size() < 2 ? "" : value.substr(1, value.size() - 2);
+}
+
+int Id(Event event) {
+    return static_cast<int>(event);
 }
 
 const char* Flag(bool on) {
@@ -63,7 +67,7 @@ void SDKAgent::SocketConnect() {
     m_socket = std::make_unique<SocketClientPC>(ServerIp, ServerPort,
                                                 [this](std::string text) { AddMessage(std::move(text)); });
     // The callback runs on the socket's thread, so it is given its text ready-made.
-    const std::string hello = WriteJson(With(LauncherIdentity(), {{"msg_id", std::to_string(kHello)}}));
+    const std::string hello = WriteJson(With(LauncherIdentity(), {{"msg_id", std::to_string(Id(Event::Relevance))}}));
     m_socket->SendConnect([socket = m_socket.get(), hello](bool connected) {
         if (connected) socket->WriteMessage(hello, true);
     });
@@ -95,11 +99,11 @@ void SDKAgent::PumpMessages() {
         messages.swap(m_messageQueue);
     }
     for (const std::string& text : messages) {
-        if (text != kHeartbeat) {
+        if (text != kQlrHeartbeat) {
             Engine::Log::Guard([&] { DispatchMessage(text); });
         } else if (m_socket) {
             // The launcher expects this echo in the clear, though our own heartbeat is enciphered.
-            m_socket->WriteMessage(kHeartbeat, false);
+            m_socket->WriteMessage(kQlrHeartbeat, false);
         }
     }
 }
@@ -109,18 +113,18 @@ void SDKAgent::DispatchMessage(Text text) {
     if (!message.is_object()) return;
     Util::RaiseLuaEvent(LuaEventConst::QLR_FUNCTION_CALLBACK, text);
 
-    switch (AsInt(message.at("msg_id"))) {
-        case kLogin:
+    switch (static_cast<Event>(AsInt(message.at("msg_id")))) {
+        case Event::LoginResult:
             return OnLogin(message);
-        case kReLogin:
+        case Event::ReLogin:
             return SaveParams(message);
-        case kNotification:
+        case Event::ZebMsgNotify:
             return Util::RaiseLuaEvent(LuaEventConst::QLR_NOTIFY_CALLBACK, AsText(message.at("notify_id")));
-        case kExitButton:
+        case Event::IsExitGame:
             return OnNotifyExitBtnClick();
-        case kToken:
+        case Event::ReportException:  // the launcher's table name for the id that carries a fresh token
             return OnToken(message);
-        case kDeviceInformation:
+        case Event::DeviceInformation:
             QlrClientId = AsText(message.at("qlr_client"));
             return;
         default:
@@ -131,7 +135,9 @@ void SDKAgent::DispatchMessage(Text text) {
 void SDKAgent::OnLogin(const Json& message) {
     SaveParams(message);
     for (const char* key : {"qlr_id", "client_id"}) AddLoginParam(key, AsText(message.at(key)));
-    SendMessage(Json{{"errcode", "0"}, {"msg", "success"}, {"data", With(LauncherIdentity(), GetCsMessage(kLogin))}});
+    SendMessage(Json{{"errcode", "0"},
+                     {"msg", "success"},
+                     {"data", With(LauncherIdentity(), GetCsMessage(Id(Event::LoginResult)))}});
 
     GameStart& timers = *GameStart::Instance();
     timers.CancelCalls("SendHeartTick");
@@ -191,25 +197,25 @@ void SDKAgent::SendMessage(Text text) {
 }
 
 void SDKAgent::SendHeartTick() {
-    if (m_socket) m_socket->WriteMessage(kHeartbeat, true);
+    if (m_socket) m_socket->WriteMessage(kQlrHeartbeat, true);
 }
 
 void SDKAgent::ReLoginConnect() {
-    SendMessage(GetCsMessage(kReLogin));
+    SendMessage(GetCsMessage(Id(Event::ReLogin)));
 }
 
 void SDKAgent::PayQlr() {
-    SendMessage(GetCsMessage(kPay));
+    SendMessage(GetCsMessage(Id(Event::Recharge)));
 }
 
 void SDKAgent::ReStartGame(bool needupdate) {
-    SendMessage(With(GetCsMessage(kRestart), {{"needupdate", Flag(needupdate)}}));
+    SendMessage(With(GetCsMessage(Id(Event::ReStartGame)), {{"needupdate", Flag(needupdate)}}));
 }
 
 void SDKAgent::CoustomerService() {
     if (!m_socket) return;
     const auto player = Session::PlayerOrBlank();
-    SendMessage(With(GetCsMessage(kCustomerService),
+    SendMessage(With(GetCsMessage(Id(Event::CustomerService)),
                      {{"roleid", std::to_string(player->PlayerID())},
                       {"lang", Data::LanguageName(Data::LanguageManager::ResourcesInstance()->currentLanguage())},
                       {"level", std::to_string(player->MainCastleLevel)},
@@ -217,58 +223,59 @@ void SDKAgent::CoustomerService() {
 }
 
 void SDKAgent::IntegraMall() {
-    SendMessage(GetCsMessage(kShop));
+    SendMessage(GetCsMessage(Id(Event::IntegraMall)));
 }
 
 void SDKAgent::QlrReward() {
-    SendMessage(GetCsMessage(kReward));
+    SendMessage(GetCsMessage(Id(Event::Reward)));
 }
 
 void SDKAgent::OpenNewWindow(Text url) {
-    SendMessage(With(GetCsMessage(kOpenWindow), {{"url", url}}));
+    SendMessage(With(GetCsMessage(Id(Event::OpenNewWindow)), {{"url", url}}));
 }
 
 void SDKAgent::ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority,
                             bool actShow) {
-    SendMessage(With(GetCsMessage(kNotification), {{"notify_id", notifyId},
-                                                   {"wnd_title", title},
-                                                   {"wnd_text", txt},
-                                                   {"icon_url", iconUrl},
-                                                   {"button_text", btnTxt},
-                                                   {"leve", std::to_string(priority)},
-                                                   {"activewnd_show", Flag(actShow)}}));
+    SendMessage(With(GetCsMessage(Id(Event::ZebMsgNotify)), {{"notify_id", notifyId},
+                                                             {"wnd_title", title},
+                                                             {"wnd_text", txt},
+                                                             {"icon_url", iconUrl},
+                                                             {"button_text", btnTxt},
+                                                             {"leve", std::to_string(priority)},
+                                                             {"activewnd_show", Flag(actShow)}}));
 }
 
 void SDKAgent::PayGoodsQlr(const Json& payData) {
     const auto member = [&](const char* key) { return AsText(payData.at(key)); };
-    SendMessage(With(GetCsMessage(kPayGoods), {{"money", member("price")},
-                                               {"goods_id", member("productId")},
-                                               {"goods_name", member("productName")},
-                                               {"role_id", member("playerId")},
-                                               {"role_name", member("playerName")},
-                                               {"server_id", member("serverId")},
-                                               {"server_name", member("serverName")},
-                                               {"currency", member("currency")},
-                                               {"game_id", GetParam("g_id")},
-                                               {"extra", member("payExtraJson")}}));
+    SendMessage(With(GetCsMessage(Id(Event::PayGoods)), {{"money", member("price")},
+                                                         {"goods_id", member("productId")},
+                                                         {"goods_name", member("productName")},
+                                                         {"role_id", member("playerId")},
+                                                         {"role_name", member("playerName")},
+                                                         {"server_id", member("serverId")},
+                                                         {"server_name", member("serverName")},
+                                                         {"currency", member("currency")},
+                                                         {"game_id", GetParam("g_id")},
+                                                         {"extra", member("payExtraJson")}}));
 }
 
 void SDKAgent::CustomWindowSize(std::int64_t width, std::int64_t height) {
-    SendMessage(
-        With(GetCsMessage(kWindowSize), {{"width", std::to_string(width)}, {"height", std::to_string(height)}}));
+    SendMessage(With(GetCsMessage(Id(Event::SetWindowSize)),
+                     {{"width", std::to_string(width)}, {"height", std::to_string(height)}}));
 }
 
 void SDKAgent::ExitGame(EXIT_CODE code) {
-    SendMessage(With(GetCsMessage(kExit), {{"closegame", Engine::Text::From(code)}}));
+    SendMessage(With(GetCsMessage(Id(Event::ExitGame)), {{"closegame", Engine::Text::From(code)}}));
 }
 
 void SDKAgent::ReconnectToken() {
     m_checkLoginCode = false;
-    SendMessage(With(LauncherIdentity(), {{"error_state", "0"}, {"msg_id", std::to_string(kToken)}}));
+    SendMessage(
+        With(LauncherIdentity(), {{"error_state", "0"}, {"msg_id", std::to_string(Id(Event::ReportException))}}));
 }
 
 void SDKAgent::DeviceInformation() {
-    SendMessage(With(GetCsMessage(kDeviceInformation), {{"device_type", "0001"}}));
+    SendMessage(With(GetCsMessage(Id(Event::DeviceInformation)), {{"device_type", QlrDeviceType::QLR_CLIENT}}));
 }
 
 }  // namespace GameFramework::Agent

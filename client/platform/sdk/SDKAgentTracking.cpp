@@ -4,7 +4,7 @@
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/tools/Util.h"
-#include "client/platform/launcher/LauncherMessage.h"
+#include "client/platform/device/QlrConstants.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitConstants.h"
 #include "client/platform/sdk/SDKAgent.h"
@@ -120,7 +120,7 @@ void SDKAgent::MobileEventTracking(Text eventId, Text loadingStep, Text isKeyLoa
 void SDKAgent::QuilloraEventTracking(Text eventId, Text loadingStep, Text isKeyLoadingStep, Text extra) {
     Debug::LogFormat("LuaHelper.QuilloraEventTracking {0} {1} {2} {3}", eventId, loadingStep, isKeyLoadingStep, extra);
     const RoleTexts role;
-    Json report = GetCsMessage(LauncherMessage::kReport);
+    Json report = GetCsMessage(static_cast<int>(QlrNetworkEvent::ClientReport));
     report.update({{"log_type", "clientreport"},
                    {"game_id", gameid_quillora},
                    {"package_name", "ZebGL"},

@@ -44,10 +44,6 @@ float RealNow() {
     return static_cast<float>(Engine::Time::Real());
 }
 
-Handle<Transform> Child(const Handle<SceneObject>& object, std::string_view path) {
-    return object ? object->GetTransform().Find(path) : nullptr;
-}
-
 void Destroy(const Handle<SceneObject>& object) {
     if (object) object->Destroy();
 }
@@ -60,6 +56,10 @@ void RealtimeShadowsOff() {
 }  // namespace
 
 CharacterShow::CharacterShow() = default;
+
+Handle<Transform> CharacterShow::Child(const Handle<SceneObject>& object, std::string_view path) {
+    return object ? object->GetTransform().Find(path) : nullptr;
+}
 
 std::weak_ptr<CharacterShow> CharacterShow::Weak() {
     return std::static_pointer_cast<CharacterShow>(shared_from_this());
@@ -80,24 +80,34 @@ void CharacterShow::OnEnterScene() {
     isCharacterRotate = true;
 }
 
-void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
-    // Even this read may answer after the scene was left; and one set is all a show stands on.
-    if (m_leftScene || m_showRoot) return instance->Destroy();
-    ResourceLoader::AddLifeRef(instance, kShowSetPath);
+bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std::string_view path) {
+    if (!instance) return false;
+    if (left || m_showRoot) {
+        instance->Destroy();
+        return false;
+    }
+    ResourceLoader::AddLifeRef(instance, std::string(path));
     m_showRoot = instance;
     instance->GetTransform().SetParent(rootTrn, false);
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        m_CamerTransform = camera;
+    }
+    m_targetCharacter = Child(instance, "Target");
+    return true;
+}
+
+void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    // Even this read may answer after the scene was left; and one set is all a show stands on.
+    if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
         if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
-        m_CamerTransform = camera;
     }
     FitShowCamera();
     m_RotateAround = Child(instance, "roundPoint");
     m_transBGRoot = Child(instance, "BG_Root");
     if (m_transBGRoot && m_transBGRoot->ChildCount() > 0) m_goCurrBG = &m_transBGRoot->Child(0)->Owner();
-    m_targetCharacter = Child(instance, "Target");
     if (const Handle<Transform> light = Child(instance, "light/Directional light"))
         m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();
@@ -429,8 +439,16 @@ void CharacterShow::OnLeaveScene() {
     m_leftScene = true;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
-    ReleaseEffectsSSS();
     m_loadingCharacterID = m_curCharacterID;
+    ReleaseShowSet();
+    m_transBGRoot = nullptr;
+    m_goCurrBG = nullptr;
+    LeaveOver();
+    SubscribeStageTouches(false);
+}
+
+void CharacterShow::ReleaseShowSet() {
+    ReleaseEffectsSSS();
     CameraController& cameras = CameraController::Instance();
     cameras.SetMainCamera(true);
     if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
@@ -442,6 +460,7 @@ void CharacterShow::OnLeaveScene() {
     if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
     Destroy(m_showRoot);
     cameras.SetTouchCameraEnabled(true);
+    m_sceneInit = false;
     m_ShowCamer = nullptr;
     m_targetCharacter = nullptr;
     m_RotateAround = nullptr;
@@ -449,12 +468,7 @@ void CharacterShow::OnLeaveScene() {
     lightmapData.clear();
     m_showRoot = nullptr;
     m_showCharacter = nullptr;
-    m_transBGRoot = nullptr;
-    m_goCurrBG = nullptr;
     m_curCharacterID = 0;
-    m_sceneInit = false;
-    LeaveOver();
-    SubscribeStageTouches(false);
 }
 
 void CharacterShow::PlayTimeLine() {

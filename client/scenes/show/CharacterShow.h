@@ -113,18 +113,26 @@ protected:
     virtual void onTimeLineLoaded(Engine::Handle<Engine::SceneObject> timeLine, int reqID);
 
     void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
+    /// Makes a loaded set the show's own, under the scene's root, and finds its camera and target. A set that answers
+    /// after the scene was left, or when the show has one already, is destroyed instead, and the answer is false.
+    bool AdoptSet(const Engine::Handle<Engine::SceneObject>& instance, bool left, std::string_view path);
     void SetObjectLightmap(Engine::Transform& child);
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> body);
     void InitSkinSSSTaPostEffect(Engine::Handle<Engine::Transform> body);
     void ReleaseSkinSSSTaPostEffect();
     void ReleaseEffectsSSS();
     void clearShowInfo(bool isLeave);
+    /// What leaving does in both scenes: gives the cameras back and destroys the set, the model and its timeline.
+    void ReleaseShowSet();
     void ChangeAmbientColor(const std::string& ambientColor);
     void ChangeLightRotation(Engine::Vector3 rotation);
     void onLevelUpLoaded(Engine::Handle<Engine::SceneObject> effect, int reqID);
     void TakeMainCameraTag();
     void FitShowCamera();
     Engine::Handle<Engine::Transform> LightNode(std::string_view name) const;
+    /// The transform at `path` below an object, or none when either is missing.
+    static Engine::Handle<Engine::Transform> Child(const Engine::Handle<Engine::SceneObject>& object,
+                                                   std::string_view path);
     /// A weak pointer to this scene, for callbacks that may run after it has left.
     std::weak_ptr<CharacterShow> Weak();
 

@@ -31,10 +31,6 @@ using Hzn::Framework::Managers::ResourceLoader;
 
 namespace {
 
-Handle<Transform> Child(const Handle<SceneObject>& object, std::string_view path) {
-    return object ? object->GetTransform().Find(path) : nullptr;
-}
-
 /// Shows the set's camera once the frame in which the hero was placed has been drawn.
 Engine::Routine DelayEnableShowCamera(Handle<Engine::Camera> camera) {
     co_await Engine::EndOfFrame();
@@ -93,17 +89,8 @@ void CharacterUnlock::OnShowScene() {
 }
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
     // One set at a time; kept, a set of a left scene would stop the next entry from loading its timeline.
-    if (m_left || m_showRoot) return instance->Destroy();
-    ResourceLoader::AddLifeRef(instance, kSetPath);
-    m_showRoot = instance;
-    instance->GetTransform().SetParent(rootTrn, false);
-    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
-        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
-        m_CamerTransform = camera;
-    }
-    m_targetCharacter = Child(instance, "Target");
+    if (!AdoptSet(instance, m_left, kSetPath)) return;
     SetObjectsLightmap();
     LoadTimeLine(m_loadingTimeLineID);
 }
@@ -183,28 +170,8 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
 void CharacterUnlock::OnLeaveScene() {
     m_loadingTimeLineID = 0;
     m_playableDirector = nullptr;
-    ReleaseEffectsSSS();
-    CameraController& cameras = CameraController::Instance();
-    cameras.SetMainCamera(true);
-    if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
-    pLookAtShow = nullptr;
-    if (m_CharacterAction) m_CharacterAction->Dispose();
-    m_CharacterAction = nullptr;
-    m_LastModlePath.clear();
-    clearShowInfo(true);
-    if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
-    if (m_showRoot) m_showRoot->Destroy();
-    cameras.SetTouchCameraEnabled(true);
-    m_sceneInit = false;
-    m_ShowCamer = nullptr;
-    m_targetCharacter = nullptr;
-    m_RotateAround = nullptr;
-    m_CamerTransform = nullptr;
-    lightmapData.clear();
-    m_showRoot = nullptr;
-    m_showCharacter = nullptr;
+    ReleaseShowSet();
     m_timeLine = nullptr;
-    m_curCharacterID = 0;
     m_left = true;
     Util::ClearMemory();
     LeaveOver();

@@ -31,6 +31,7 @@
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/List.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextInput.h"
 #include "engine/motion/Tween.h"
 #include "engine/system/Application.h"
 #include "engine/system/Preferences.h"
@@ -101,6 +102,10 @@ void LoginView::Init() {
     }
     Child("button_login")->OnClick().Add(this, &LoginView::OnStartShowSDKLogin);
     Child("button_enter")->OnClick().Add(this, &LoginView::OnStartAutoLoginConnect);
+    // Return in the name field plays, as the button beside it does.
+    Child<Gui::TextInput>("inputUseID")->OnSubmit().Add(this, [this] {
+        if (Child("button_enter")->IsShown()) OnStartAutoLoginConnect();
+    });
     Child("changeservice")->OnClick().Add(this, [this] { SetVisible("server_list", true); });
     Child<Gui::List>("server_list")->OnClickItem().Add(this, [this] {
         ClickServerList(Child<Gui::List>("server_list")->SelectedIndex());

@@ -5,6 +5,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/internal/Projection.h"
@@ -94,10 +95,11 @@ bool MakeCaster(DrawItem& item) {
     if (!hasOwnPass) {
         const Material* plain = IsOneSided(*item.shader) ? oneSided.get() : twoSided.get();
         item.shader = LivingShader(plain);
-        // Solid casters all look alike to the light, and so batch across materials.
+        // Solid casters all look alike to the light, and so batch across materials. They need nothing but positions.
         if (!item.material->GetKeywords().Intersects(EngineKeywords::Get().cutout)) {
             item.material = plain;
             item.properties = nullptr;
+            item.mesh = &item.mesh->PositionsOnly();
         }
     }
     item.lightmap = nullptr;

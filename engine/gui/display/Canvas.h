@@ -19,7 +19,6 @@ public:
     /// `order` is the next free sorting order, and is moved on.
     void Draw(Container& root, float pixelsPerUnit, int& order);
 
-    int BatchCount() const { return static_cast<int>(m_batchCount); }
     /// How often the meshes have been built.
     int RebuildCount() const { return m_rebuilds; }
 

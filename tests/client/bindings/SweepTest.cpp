@@ -1,6 +1,9 @@
+#include "client/bindings/LuaBinder.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/Binder.h"
 #include "tests/support/client/Sweep.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LuaChecks.h"
 
 namespace {
 
@@ -20,6 +23,24 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsOutsideAnyScene) {
     std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
     const auto outcome = lua.DoString(SweepScript(lua, options, "Driver.Host.Frames"), "sweep");
     std::cout << outcome.at(0).ToText() << "\n";
+}
+
+// The same in a state that the binder alone has filled, with no client behind it, from inside a coroutine as the
+// scripts' own routines call.
+TEST(Sweep, EveryBindingSurvivesBadArgumentsWithNoClient) {
+    Engine::Script::LuaState lua;
+    LuaBinder::Bind(lua);
+    const SweepOptions options = SweepOptionsFromEnvironment(0.25);
+    std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
+    lua.DoString("sweep = coroutine.create(function() print((function() " +
+                     SweepScript(lua, options, "function() coroutine.yield() end") + " end)()) end)",
+                 "sweep");
+    for (std::string status = "suspended"; status == "suspended";) {
+        status =
+            Testing::Evaluate(lua, "(function() assert(coroutine.resume(sweep)) return coroutine.status(sweep) end)()");
+        Engine::Scene::Step(TestClient::kFrame);
+    }
+    Engine::Scene::Reset();
 }
 
 }  // namespace

@@ -167,6 +167,25 @@ TEST_F(RendererTest, AMeshRewrittenEveryFrameKeepsItsIndicesUntilThoseChange) {
     EXPECT_TRUE(Looks(At(0.25f, 0.25f), kBlack));
 }
 
+TEST_F(RendererTest, AMeshThatKeepsStillGetsACopyOverItsPositionsAlone) {
+    const auto cube = Mesh::Cube()->Clone();
+    EXPECT_EQ(&cube->PositionsOnly(), cube.get()) << "on first sight";
+    const Mesh& merged = cube->PositionsOnly();
+    ASSERT_EQ(merged.VertexCount(), 8);
+    const MeshData& from = cube->Data();
+    ASSERT_EQ(merged.Data().indices.size(), from.indices.size());
+    for (size_t i = 0; i < from.indices.size(); ++i)
+        EXPECT_EQ(merged.Data().positions[merged.Data().indices[i]], from.positions[from.indices[i]]) << i;
+    EXPECT_EQ(&cube->PositionsOnly(), &merged);
+
+    cube->EditVertices();
+    EXPECT_EQ(&cube->PositionsOnly(), cube.get()) << "after a change";
+    // Four different corners merge into nothing smaller.
+    const auto quad = Mesh::Quad()->Clone();
+    quad->PositionsOnly();
+    EXPECT_EQ(&quad->PositionsOnly(), quad.get());
+}
+
 TEST_F(RendererTest, ASkinFollowsItsBonesAndSoDoItsBounds) {
     const auto mesh = Mesh::Quad()->Clone();
     mesh->Edit().bindPoses = {Matrix4(1), Math::Compose({0, -0.5f, 0}, {}, Vector3(1))};

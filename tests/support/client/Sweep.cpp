@@ -71,7 +71,8 @@ std::string Quoted(std::string_view text) {
     return fmt::format("\"{}\"", text);
 }
 
-/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept.
+/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept. The others still
+/// give the sweep their classes and objects.
 bool Chosen(std::string_view path) {
     const char* only = std::getenv("MARCHLAND_SWEEP_ONLY");
     if (only == nullptr) return true;
@@ -87,9 +88,8 @@ std::string Entries(const Engine::Script::LuaState& state) {
     std::string entries = "{\n";
     for (const BoundTable& table : Engine::Script::Catalogue(state)) {
         if (table.path.starts_with("Driver")) continue;  // the test host's own
-        if (!Chosen(table.path)) continue;
-        entries += fmt::format("{{path = {}, kind = {}, base = {}, members = {{\n", Quoted(table.path),
-                               static_cast<int>(table.kind), Quoted(table.base));
+        entries += fmt::format("{{path = {}, kind = {}, base = {}, swept = {}, members = {{\n", Quoted(table.path),
+                               static_cast<int>(table.kind), Quoted(table.base), Chosen(table.path));
         for (const BoundMember& member : table.members) {
             std::string signatures;
             for (const auto& signature : member.signatures) {
@@ -112,7 +112,7 @@ std::string Entries(const Engine::Script::LuaState& state) {
 // 0 function, 1 variable, 2 constant.
 constexpr const char* kSweeper = R"lua(
 local tables, options, step = ...
-if options.noJit then jit.off() end
+if options.noJit then jit.off() jit.flush() end
 local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
 local random = (function(seed)
     -- A small generator of our own, so that the draw is the same whatever else uses math.random.
@@ -257,6 +257,7 @@ local function Call(label, detail, f, args, count)
     local results = {pcall(f, unpack(args, 1, count))}
     if not results[1] then
         raised = raised + 1
+        if trace and detail == 'sound' then io.stderr:write('  raised: ', tostring(results[2]), '\n') end
         if type(results[2]) ~= 'string' then error(label .. ' ' .. Show(detail) .. ' raised a ' .. type(results[2]) .. ', not a message') end
     else
         for index = 2, #results do Keep(results[index]) end
@@ -345,7 +346,7 @@ step(2)
 
 for _, table in ipairs(tables) do
     local bound = Resolve(table.path)
-    if type(bound) == 'table' then
+    if table.swept and type(bound) == 'table' then
         for _, member in ipairs(table.members) do
             local full = table.path .. '.' .. member.name
             drawing, ordinal = full, 0
@@ -381,6 +382,7 @@ SweepOptions SweepOptionsFromEnvironment(double share) {
         options.share = std::string_view(wanted) == "all" ? 1.0 : std::clamp(std::atof(wanted), 0.0, 1.0);
     }
     options.seed = options.seed % 2147483646 + 1;
+    options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
     return options;
 }
 

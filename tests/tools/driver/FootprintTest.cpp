@@ -25,7 +25,12 @@ TEST(Footprint, CountsThreadsAndOpenFiles) {
 }
 
 TEST(Footprint, GrowthNamesWhatPiledUp) {
-    const Footprint settled{.residentKb = 400 * 1024, .luaKb = 900, .gpuObjects = {70, 21}, .threads = 60, .files = 29};
+    const Footprint settled{.residentKb = 400 * 1024,
+                            .heapKb = 100 * 1024,
+                            .luaKb = 900,
+                            .gpuObjects = {70, 21},
+                            .threads = 60,
+                            .files = 29};
     const auto after = [&](auto change) {
         Footprint later = settled;
         change(later);
@@ -36,7 +41,9 @@ TEST(Footprint, GrowthNamesWhatPiledUp) {
     EXPECT_EQ(after([](Footprint& f) { f.residentKb += 40 * 1024, f.luaKb += 100; }), "");
     EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[0] = 74; }), "buffers: 70 -> 74\n");
     EXPECT_EQ(after([](Footprint& f) { f.threads = 61, f.files = 30; }), "threads: 60 -> 61\nopen files: 29 -> 30\n");
-    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 100 * 1024; }), "resident memory: 400.0 MB -> 500.0 MB\n");
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 200 * 1024; }), "resident memory: 400.0 MB -> 600.0 MB\n");
+    EXPECT_EQ(after([](Footprint& f) { f.heapKb += 20 * 1024; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.heapKb += 30 * 1024; }), "heap: 100.0 MB -> 130.0 MB\n");
     EXPECT_EQ(after([](Footprint& f) { f.luaKb += 1024; }), "Lua heap: 0.9 MB -> 1.9 MB\n");
 }
 

@@ -56,10 +56,6 @@ std::string Release::ExpansionStreamingFolder() const {
     return fmt::format("jar:file://{}!/assets", fs::absolute(MainExpansionFile()).string());
 }
 
-std::string Release::PackagedVersion() const {
-    return StampLine(0);
-}
-
 std::string Release::LatestVersion() const {
     return StampLine(1);
 }

@@ -25,8 +25,7 @@ public:
     std::filesystem::path PatchExpansionFile() const { return ExpansionFile("patch"); }
     std::string ExpansionStreamingFolder() const;
 
-    /// The resource versions of the packages and of the newest list. Both throw before `WritePackages`.
-    std::string PackagedVersion() const;
+    /// The resource version of the newest list. Throws before `WritePackages`.
     std::string LatestVersion() const;
 
     /// Packages one version, with the built-in bundle if there is one. When `latest` is another, the patch expansion

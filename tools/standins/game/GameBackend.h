@@ -27,6 +27,7 @@ public:
     GameServer& server;
     BattleReportService reports;
     GameConduct conduct;
+    std::vector<bool> blockedCells;
     std::map<std::string, GamePlayer> players;
     std::deque<GameMessage> received;
     int port = 0;

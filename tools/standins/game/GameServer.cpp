@@ -91,6 +91,14 @@ void GameServer::SetConduct(const GameConduct& conduct) {
     m_backend->Call([&] { m_backend->conduct = conduct; });
 }
 
+void GameServer::SetBlockedCells(std::vector<bool> blocked) {
+    m_backend->Call([&] { m_backend->blockedCells = std::move(blocked); });
+}
+
+std::vector<bool> GameServer::BlockedCells() const {
+    return m_backend->Call([&] { return m_backend->blockedCells; });
+}
+
 std::int64_t GameServer::Now() const {
     return Engine::WallClock::UnixMilliseconds() + Conduct().clockOffsetMs;
 }

@@ -52,6 +52,10 @@ public:
     void SetConduct(const GameConduct& conduct);
     /// The server's clock, in Unix milliseconds.
     std::int64_t Now() const;
+    /// The cells of the world map on which nothing of the server's stands, a flag for each cell index. None until
+    /// given, and then units stand where the server's pattern puts them.
+    void SetBlockedCells(std::vector<bool> blocked);
+    std::vector<bool> BlockedCells() const;
 
     // These act on every open connection.
     /// Sends the logout notice with a `ChannelExpireEnum` reason, and then closes.

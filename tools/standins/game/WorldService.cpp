@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "tools/standins/game/GameServer.h"
 #include "tools/standins/game/GameSession.h"
 #include "tools/standins/proto/world.pb.h"
 
 // The world map as the server keeps it: a pattern of blocks, each with a castle, a monster that its marches attack,
-// and in every other block a rebel camp. The marches repeat on a cycle, so any client sees them under way.
+// and in every other block a rebel camp, each moved to open ground nearby when the map blocks its place, and left out
+// when the block has none. The marches repeat on a cycle, so any client sees them under way.
 namespace StandIns {
 namespace {
 
@@ -40,6 +43,41 @@ int CastleOf(int bx, int by) {
     return Cell(bx * kBlock + 3, by * kBlock + 3);
 }
 
+/// Where the pattern puts a unit in its block: columns and rows from the block's corner, and how many columns and rows
+/// round it must be open.
+struct Place {
+    int x, y;
+    int reachX = 0, reachY = 0;
+};
+constexpr Place kCastle{3, 3, 2, 1}, kMonster{8, 7}, kRebels{4, 9};
+
+/// The pattern's cell for a unit of a block, or else the nearest cell of the block with open ground round it; -1 when
+/// the block has none. Without a map every cell is open.
+int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
+    const auto isOpen = [&](int x, int y) {
+        for (int dy = -place.reachY; dy <= place.reachY; ++dy) {
+            for (int dx = -place.reachX; dx <= place.reachX; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px < 0 || py < 0 || px >= kMapSide || py >= kMapSide) return false;
+                const auto cell = static_cast<std::size_t>(Cell(px, py));
+                if (cell < blocked.size() && blocked[cell]) return false;
+            }
+        }
+        return true;
+    };
+    const int x0 = bx * kBlock + place.x, y0 = by * kBlock + place.y;
+    for (int ring = 0; ring < kBlock; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                const int x = x0 + dx, y = y0 + dy;
+                if (std::max(std::abs(dx), std::abs(dy)) != ring || x / kBlock != bx || y / kBlock != by) continue;
+                if (isOpen(x, y)) return Cell(x, y);
+            }
+        }
+    }
+    return -1;
+}
+
 void Add(sample::WorldView& view, sample::WorldUnit::Kind kind, std::int64_t id, int cell) {
     sample::WorldUnit& unit = *view.add_units();
     unit.set_kind(kind);
@@ -47,13 +85,21 @@ void Add(sample::WorldView& view, sample::WorldUnit::Kind kind, std::int64_t id,
     unit.set_cell(cell);
 }
 
-void AddMarches(sample::WorldView& view, int bx, int by, std::int64_t now) {
+/// The block's castle; the player's own stands where the pattern put it.
+int CastleSite(GameSession& session, const std::vector<bool>& blocked, int bx, int by) {
+    return CastleOf(bx, by) == session.Player().castleGrid ? CastleOf(bx, by) : Site(blocked, bx, by, kCastle);
+}
+
+void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::WorldView& view, int bx, int by,
+                std::int64_t now) {
     const int block = bx + by * kBlocks;
     const std::int64_t phase = Mix(bx, by) % kCycleMs;
     const std::int64_t cycle = (now - phase) / kCycleMs;
-    const int monster = Cell(bx * kBlock + 8, by * kBlock + 7);
-    const int from[2] = {CastleOf(bx, by), CastleOf(std::min(bx + 1, kBlocks - 1), by)};
+    const int monster = Site(blocked, bx, by, kMonster);
+    const int from[2] = {CastleSite(session, blocked, bx, by),
+                         CastleSite(session, blocked, std::min(bx + 1, kBlocks - 1), by)};
     for (int k = 0; k < 2; ++k) {
+        if (monster < 0 || from[k] < 0) continue;
         sample::WorldUnit& march = *view.add_units();
         march.set_kind(sample::WorldUnit::MARCH);
         march.set_id(1'000'000 + (cycle * kBlocks * kBlocks + block) * 2 + k);
@@ -71,20 +117,25 @@ void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request
     const int cell = std::clamp(request.cell(), 0, kMapSide * kMapSide - 1);
     const int cx = cell % kMapSide / kBlock, cy = cell / kMapSide / kBlock;
     const std::int64_t now = session.Server().Now();
+    const std::vector<bool> blocked = session.Server().BlockedCells();
     sample::WorldView view;
     view.set_nowms(now);
     for (int by = std::max(cy - kReach, 0); by <= std::min(cy + kReach, kBlocks - 1); ++by) {
         for (int bx = std::max(cx - kReach, 0); bx <= std::min(cx + kReach, kBlocks - 1); ++bx) {
             const int block = bx + by * kBlocks;
             const std::uint32_t mix = Mix(bx, by);
-            if (CastleOf(bx, by) != session.Player().castleGrid) {
-                Add(view, sample::WorldUnit::CASTLE, block, CastleOf(bx, by));
+            if (const int castle = CastleSite(session, blocked, bx, by);
+                castle >= 0 && CastleOf(bx, by) != session.Player().castleGrid) {
+                Add(view, sample::WorldUnit::CASTLE, block, castle);
                 view.mutable_units()->rbegin()->set_alliance(1 + mix % kAlliances);
             }
-            Add(view, sample::WorldUnit::MONSTER, 100'000 + block, Cell(bx * kBlock + 8, by * kBlock + 7));
-            if (mix % 2 == 0)
-                Add(view, sample::WorldUnit::REBELS, 200'000 + block, Cell(bx * kBlock + 4, by * kBlock + 9));
-            AddMarches(view, bx, by, now);
+            if (const int monster = Site(blocked, bx, by, kMonster); monster >= 0) {
+                Add(view, sample::WorldUnit::MONSTER, 100'000 + block, monster);
+            }
+            if (const int rebels = Site(blocked, bx, by, kRebels); rebels >= 0 && mix % 2 == 0) {
+                Add(view, sample::WorldUnit::REBELS, 200'000 + block, rebels);
+            }
+            AddMarches(session, blocked, view, bx, by, now);
         }
     }
     session.Send(kViewId, view);

@@ -50,10 +50,6 @@ void KeyboardPlugin::Type(const std::string& wholeText) {
     Tell({{"msg", "TEXT_CHANGE"}, {"id", 0}, {"text", wholeText}});
 }
 
-void KeyboardPlugin::PressReturn() {
-    Tell({{"msg", "RETURN_PRESSED"}, {"id", 0}});
-}
-
 void KeyboardPlugin::Dismiss() {
     SetShown(false);
 }

@@ -14,7 +14,6 @@ public:
 
     // What a player does on the phone's keyboard.
     static void Type(const std::string& wholeText);
-    static void PressReturn();
     static void Dismiss();
 
     /// "init", "destroy" and the JSON of every command, oldest first.

@@ -10,7 +10,10 @@ local function ShowPlaces()
     places.itemRenderer = function(index, button)
         local scene = Scenes.all[index + 1]
         button.title = L(scene.title)
-        button.onClick:Set(function() Scenes.Go(scene.name) end)
+        button.onClick:Set(function()
+            Displays.CloseAll()
+            Scenes.Go(scene.name)
+        end)
     end
     places.itemCount = #Scenes.all
 end
@@ -23,12 +26,29 @@ local function Open()
     view:GetChild("player").text = LuaHelper.DataMgr().m_playerData.Name
     view:GetChild("season").text = Season.name
     view:GetChild("settings").onClick:Add(Settings.Open)
+    -- The player's card shows the lord, and takes it away again.
+    view:GetChild("card").onClick:Add(function()
+        if Displays.lord then
+            Displays.CloseLord()
+        else
+            Displays.Show("lord")
+        end
+    end)
     ShowPlaces()
 end
 
 GameEvent.On(Event.SCENE_ENTER, function()
     if not view then
         Open()
+    end
+end)
+
+-- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
+GameEvent.On("stage", function(onTap)
+    if view then
+        local stage = view:GetChild("stage")
+        stage.visible = onTap ~= nil
+        stage.onClick:Set(onTap or function() end)
     end
 end)
 

@@ -156,8 +156,15 @@ GameEvent.On(Event.QUALITY_CHANGED, function(level)
     end
 end)
 
+-- A second tap on a selected building goes in, where there is somewhere to go.
+local ENTRANCES = { keep = "lord", barracks = "camp" }
+
 GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
-    City.Select(City.buildings[parentName])
+    local building = City.buildings[parentName]
+    if building and building == City.selected and ENTRANCES[parentName] then
+        return Displays.Show(ENTRANCES[parentName])
+    end
+    City.Select(building)
 end)
 
 Scenes.Add { name = "city", title = "主城", type = 1, Enter = Enter, Leave = Leave, Show = Show, Hide = Hide }

@@ -9,6 +9,9 @@ local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg",
 local MODEL_LOADED_FINISHED = 37
 
 function Displays.OpenLord()
+    if Displays.lord then
+        return
+    end
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
         -- Each keeps its bundle loaded for as long as it is shown.
         Loader.AddLifeRef(display, LORD_DISPLAY)
@@ -56,3 +59,47 @@ function Displays.CloseCamp()
     end
     Displays.campReady = false
 end
+
+--- Whatever display is up, as when the player goes elsewhere.
+function Displays.CloseAll()
+    Displays.CloseLord()
+    Displays.CloseCamp()
+end
+
+local OPENERS = { lord = Displays.OpenLord, camp = function() Displays.OpenCamp(false) end }
+
+--- For the player: "lord" or "camp". Both are lit for the hero's stage, so from anywhere else the player is taken there
+--- first, and the display opens as the stage is entered.
+function Displays.Show(which)
+    Displays.CloseAll()
+    if Scenes.current and Scenes.current.name == "hero" then
+        return OPENERS[which]()
+    end
+    Displays.wanted = which
+    Scenes.Go("hero")
+end
+
+-- Frames from the stage's entry to the display: the stage puts up its own backdrop first, which would cover the
+-- display's.
+local ARRIVAL_FRAMES = 10
+local arriving = nil
+
+--- Called by the hero's stage as it is entered.
+function Displays.Arrive()
+    arriving = Displays.wanted and ARRIVAL_FRAMES
+end
+
+GameEvent.On("tick", function()
+    if not arriving then
+        return
+    end
+    arriving = arriving - 1
+    if arriving > 0 then
+        return
+    end
+    local which = Displays.wanted
+    arriving, Displays.wanted = nil, nil
+    if which and Scenes.current and Scenes.current.name == "hero" then
+        OPENERS[which]()
+    end
+end)

@@ -16,5 +16,27 @@ function Draw.Skip()
     LuaHelper.TheTenLuckSkipTimeLine(true)
 end
 
+--- The player's tap: the first plays the draw, one while it plays skips to its end.
+function Draw.Tap()
+    if not Draw.started then
+        Draw.started = true
+        GameEvent.OnEvent("notice", "")
+        Draw.Play()
+    elseif not Draw.due then
+        Draw.Skip()
+    end
+end
+
 -- The player starts the draw once the set stands; the scene has nothing to play before that.
-Scenes.Add { name = "draw", title = "抽奖", type = 8 }
+Scenes.Add {
+    name = "draw", title = "抽奖", type = 8,
+    Enter = function()
+        Draw.started = false
+        GameEvent.OnEvent("notice", L("点击开箱"))
+        GameEvent.OnEvent("stage", Draw.Tap)
+    end,
+    Leave = function()
+        GameEvent.OnEvent("notice", "")
+        GameEvent.OnEvent("stage", nil)
+    end,
+}

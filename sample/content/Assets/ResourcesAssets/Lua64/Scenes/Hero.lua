@@ -25,6 +25,7 @@ Scenes.Add {
     Enter = function()
         LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
         Hero.Show(Hero.shown or KNIGHT)
+        Displays.Arrive()
     end,
 }
 

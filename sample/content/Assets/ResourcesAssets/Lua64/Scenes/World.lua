@@ -38,6 +38,18 @@ local function LayOverlay()
     end)
 end
 
+-- The map casts shadows at every level that has them; the platform leaves the engine's off at High until a scene
+-- asks for them.
+local function CastShadows()
+    LuaHelper.ChangeShadowShow(true)
+end
+
+GameEvent.On(Event.QUALITY_CHANGED, function()
+    if Scenes.current and Scenes.current.name == "world" then
+        CastShadows()
+    end
+end)
+
 Scenes.Add {
     name = "world", title = "世界", type = 2,
     Leave = function()
@@ -61,6 +73,7 @@ GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     LuaHelper.SetBlockNatures(MOUNTAINS)
     LuaHelper.OpenMainCameraTouch()
     PlaceCastle(LuaHelper.GetMyCastleIdx())
+    CastShadows()
     LayOverlay()
     World.ApplyWeather()
 end)
