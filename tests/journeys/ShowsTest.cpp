@@ -93,5 +93,28 @@ TEST(Shows, AHerosMaterialValueEasesAndItsAnimatorRunsAgainAfter) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// A player's ways in: a second tap on the keep or the barracks takes the lord's or the camp's display to the hero's
+/// stage, which lights them.
+TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        local function TapTwice(name)
+            Driver.Visit("city")
+            Driver.Until(function() return City.buildings[name] end, "the " .. name)
+            GameEvent.OnEvent(Event.CITY_SCENE_CLICK, name)
+            assert(City.selected == City.buildings[name] and Scenes.current.name == "city")
+            GameEvent.OnEvent(Event.CITY_SCENE_CLICK, name)
+        end
+        TapTwice("keep")
+        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        TapTwice("barracks")
+        Driver.Until(function() return Displays.campReady and Scenes.current.name == "hero" end, "the camp")
+        assert(not Displays.lord, "the lord stayed up under the camp")
+        Displays.CloseAll()
+    )");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -30,6 +30,7 @@
 
 namespace GameFramework {
 
+using Engine::Destroy;
 using Engine::Handle;
 using Engine::SceneObject;
 using Engine::Transform;
@@ -42,10 +43,6 @@ constexpr float kLoadLockTime = 3;
 
 float RealNow() {
     return static_cast<float>(Engine::Time::Real());
-}
-
-void Destroy(const Handle<SceneObject>& object) {
-    if (object) object->Destroy();
 }
 
 /// What the engine calls real-time shadows; the dynamic shadow brings them back for the device's quality.
@@ -80,24 +77,34 @@ void CharacterShow::OnEnterScene() {
     isCharacterRotate = true;
 }
 
-void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
-    // Even this read may answer after the scene was left; and one set is all a show stands on.
-    if (m_leftScene || m_showRoot) return instance->Destroy();
-    ResourceLoader::AddLifeRef(instance, kShowSetPath);
+bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std::string_view path) {
+    if (!instance) return false;
+    if (left || m_showRoot) {
+        instance->Destroy();
+        return false;
+    }
+    ResourceLoader::AddLifeRef(instance, std::string(path));
     m_showRoot = instance;
     instance->GetTransform().SetParent(rootTrn, false);
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
+        m_CamerTransform = camera;
+    }
+    m_targetCharacter = Child(instance, "Target");
+    return true;
+}
+
+void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    // Even this read may answer after the scene was left; and one set is all a show stands on.
+    if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
+    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
         _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
         if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
-        m_CamerTransform = camera;
     }
     FitShowCamera();
     m_RotateAround = Child(instance, "roundPoint");
     m_transBGRoot = Child(instance, "BG_Root");
     if (m_transBGRoot && m_transBGRoot->ChildCount() > 0) m_goCurrBG = &m_transBGRoot->Child(0)->Owner();
-    m_targetCharacter = Child(instance, "Target");
     if (const Handle<Transform> light = Child(instance, "light/Directional light"))
         m_LightingAmbient = light->Owner().GetComponent<LightingAmbient>();
     CameraController& cameras = CameraController::Instance();

@@ -113,6 +113,9 @@ protected:
     virtual void onTimeLineLoaded(Engine::Handle<Engine::SceneObject> timeLine, int reqID);
 
     void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
+    /// Makes a loaded set the show's own, under the scene's root, and finds its camera and target. A set that answers
+    /// after the scene was left, or when the show has one already, is destroyed instead, and the answer is false.
+    bool AdoptSet(const Engine::Handle<Engine::SceneObject>& instance, bool left, std::string_view path);
     void SetObjectLightmap(Engine::Transform& child);
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> body);
     void InitSkinSSSTaPostEffect(Engine::Handle<Engine::Transform> body);

@@ -89,17 +89,8 @@ void CharacterUnlock::OnShowScene() {
 }
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    if (!instance) return;
     // One set at a time; kept, a set of a left scene would stop the next entry from loading its timeline.
-    if (m_left || m_showRoot) return instance->Destroy();
-    ResourceLoader::AddLifeRef(instance, kSetPath);
-    m_showRoot = instance;
-    instance->GetTransform().SetParent(rootTrn, false);
-    if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
-        m_ShowCamer = camera->Owner().GetComponent<Engine::Camera>();
-        m_CamerTransform = camera;
-    }
-    m_targetCharacter = Child(instance, "Target");
+    if (!AdoptSet(instance, m_left, kSetPath)) return;
     SetObjectsLightmap();
     LoadTimeLine(m_loadingTimeLineID);
 }

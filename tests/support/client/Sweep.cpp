@@ -71,7 +71,8 @@ std::string Quoted(std::string_view text) {
     return fmt::format("\"{}\"", text);
 }
 
-/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept.
+/// Whether MARCHLAND_SWEEP_ONLY, a list of prefixes separated by commas, lets the table be swept. The others still
+/// give the sweep their classes and objects.
 bool Chosen(std::string_view path) {
     const char* only = std::getenv("MARCHLAND_SWEEP_ONLY");
     if (only == nullptr) return true;
@@ -87,9 +88,8 @@ std::string Entries(const Engine::Script::LuaState& state) {
     std::string entries = "{\n";
     for (const BoundTable& table : Engine::Script::Catalogue(state)) {
         if (table.path.starts_with("Driver")) continue;  // the test host's own
-        if (!Chosen(table.path)) continue;
-        entries += fmt::format("{{path = {}, kind = {}, base = {}, members = {{\n", Quoted(table.path),
-                               static_cast<int>(table.kind), Quoted(table.base));
+        entries += fmt::format("{{path = {}, kind = {}, base = {}, swept = {}, members = {{\n", Quoted(table.path),
+                               static_cast<int>(table.kind), Quoted(table.base), Chosen(table.path));
         for (const BoundMember& member : table.members) {
             std::string signatures;
             for (const auto& signature : member.signatures) {
@@ -257,6 +257,7 @@ local function Call(label, detail, f, args, count)
     local results = {pcall(f, unpack(args, 1, count))}
     if not results[1] then
         raised = raised + 1
+        if trace and detail == 'sound' then io.stderr:write('  raised: ', tostring(results[2]), '\n') end
         if type(results[2]) ~= 'string' then error(label .. ' ' .. Show(detail) .. ' raised a ' .. type(results[2]) .. ', not a message') end
     else
         for index = 2, #results do Keep(results[index]) end
@@ -345,7 +346,7 @@ step(2)
 
 for _, table in ipairs(tables) do
     local bound = Resolve(table.path)
-    if type(bound) == 'table' then
+    if table.swept and type(bound) == 'table' then
         for _, member in ipairs(table.members) do
             local full = table.path .. '.' .. member.name
             drawing, ordinal = full, 0

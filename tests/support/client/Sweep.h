@@ -29,7 +29,8 @@ SweepOptions SweepOptionsFromEnvironment(double share);
 /// call must return or raise a script error; what else happens (a crash, a sanitizer's report, a hang) is the fault.
 ///
 /// `step` is the expression of a function that runs some frames, so that destroyed objects go and deferred work runs.
-/// The chunk returns a line that counts the calls. MARCHLAND_SWEEP_TRACE=1 writes each call to standard error first,
+/// The chunk returns a line that counts the calls. MARCHLAND_SWEEP_TRACE=1 writes each call to standard error first
+/// (and the error of a call with sound arguments after it),
 /// and MARCHLAND_SWEEP_ONLY=PREFIX,... sweeps only the tables whose path begins so.
 std::string SweepScript(const Engine::Script::LuaState& state, const SweepOptions& options, std::string_view step);
 
