@@ -2,7 +2,9 @@
 
 #include "engine/Albedo.glsl"
 
-#ifdef FOG
+// Without fog's fade or colour, the depth is neither worked out nor passed on.
+#if defined(FOG) && (defined(FADE_IN_FOG) || !defined(NO_FOG))
+#define FOG_DEPTH
 VARYING float v_Depth;
 #endif
 
@@ -12,7 +14,7 @@ void main()
 {
     vec3 position = ObjectToWorld(a_Position);
     PassAlbedo();
-#ifdef FOG
+#ifdef FOG_DEPTH
     v_Depth = EyeDepth(position);
 #endif
     gl_Position = WorldToClip(position);
@@ -23,9 +25,9 @@ void main()
 void main()
 {
     o_Color = Albedo();
-#if defined(FOG) && defined(FADE_IN_FOG)
+#if defined(FOG_DEPTH) && defined(FADE_IN_FOG)
     o_Color.a *= FogVisibility(v_Depth);
-#elif defined(FOG) && !defined(NO_FOG)
+#elif defined(FOG_DEPTH)
     o_Color.rgb = ApplyFog(o_Color.rgb, v_Depth);
 #endif
 }

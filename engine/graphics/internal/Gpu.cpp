@@ -31,6 +31,9 @@ struct BoundTarget {
 
 Known g_known;
 BoundTarget g_target;
+/// Whether the bound target's depth holds only what a whole clear left (the far plane), so that a draw which tests
+/// LessEqual without writing passes everywhere and needs no test. Anything that may write depth forgets it.
+bool g_depthIsClear = false;
 
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
@@ -152,7 +155,10 @@ void Name::Reset() {
     }
     // GL hands names out again.
     g_known = {};
-    if (m_kind == Kind::Framebuffer && g_target.framebuffer == name) g_target = {};
+    if (m_kind == Kind::Framebuffer && g_target.framebuffer == name) {
+        g_target = {};
+        g_depthIsClear = false;
+    }
 }
 
 PixelBox PixelBox::Part(const Rect& fractions) const {
@@ -191,6 +197,7 @@ void BindTarget(const Target& target) {
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole) {
     g_known = {};
     g_target = {framebuffer, viewport, isWhole};
+    g_depthIsClear = false;
     RebindTarget();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // What a mesh without these channels reads.
@@ -208,6 +215,7 @@ void Clear(const std::optional<Color>& color, bool depthAndStencil) {
     SetScissorBox(g_target.isWhole ? std::nullopt : std::optional(g_target.viewport));
     if (color) glClearColor(color->r, color->g, color->b, color->a);
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depthAndStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    if (depthAndStencil && g_target.isWhole) g_depthIsClear = true;
 }
 
 void ClearNewFramebuffer() {
@@ -221,6 +229,7 @@ void ClearNewFramebuffer() {
 void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const PixelBox& toBox, GLbitfield buffers) {
     glDisable(GL_SCISSOR_TEST);
     g_known.scissor.reset();
+    if (buffers & GL_DEPTH_BUFFER_BIT) g_depthIsClear = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(fromBox.x, fromBox.y, fromBox.x + fromBox.width, fromBox.y + fromBox.height, toBox.x, toBox.y,
@@ -237,9 +246,13 @@ void SetRenderState(const RenderState& state, bool flipFaces) {
         g_known.flipFaces = flipFaces;
         glFrontFace(flipFaces ? GL_CCW : GL_CW);
     }
-    if (g_known.state != state) {
-        g_known.state = state;
-        ApplyRenderState(state);
+    RenderState applied = state;
+    if (state.depthWrite) g_depthIsClear = false;
+    // Every fragment lies at or before the far plane, which is all a cleared buffer holds.
+    if (g_depthIsClear && state.depthTest == Comparison::LessEqual) applied.depthTest = Comparison::Always;
+    if (g_known.state != applied) {
+        g_known.state = applied;
+        ApplyRenderState(applied);
     }
 }
 

@@ -73,6 +73,31 @@ TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
     EXPECT_EQ(Camera::Main(), over);
 }
 
+// A draw that only tests depth skips the test while the buffer holds nothing but a clear.
+TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTheClear) {
+    const auto over = AddCamera(1);
+    over->SetClearMode(ClearMode::Depth);
+    over->SetCullingMask(1 << 5);
+    camera->SetCullingMask(1);
+    AddQuad(Paint(kRed), {-0.5f, 0, 0}, 1);
+    AddQuad(Paint(kGreen, "Engine/Sprite"), {0, 0, 1}, 2);
+    // The second camera: a sprite behind its own opaque quad on the right, one over the red on the left.
+    AddQuad(Paint(kBlue, "Engine/Sprite"), {0, 0, 1}, 2)->Owner().SetLayer(5);
+    AddQuad(Paint(kWhite), {0.5f, 0, 0}, 1)->Owner().SetLayer(5);
+
+    for (const bool intermediate : {false, true}) {
+        for (const auto& each : Camera::All()) each->SetForcesIntermediate(intermediate);
+        over->SetEnabled(false);
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kRed)) << "the opaque quad wrote depth in front of the sprite";
+        EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+        over->SetEnabled(true);
+        Frame();
+        EXPECT_TRUE(Looks(At(0.5f, 0), kWhite)) << "the second camera's opaque quad hides its sprite";
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kBlue)) << "the first camera's depth was cleared";
+    }
+}
+
 TEST_F(CameraTest, SortsTransparentThingsByOrderThenQueueThenDistance) {
     const auto near = AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0, 0, -1});
     const auto far = AddQuad(Paint(kGreen, "Engine/UnlitTransparent"), {0, 0, 1});
