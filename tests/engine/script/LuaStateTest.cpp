@@ -151,10 +151,11 @@ TEST(LuaState, CoroutinesWaitForSecondsAndFrames) {
         Runtime.StartCoroutine(function(tag) Runtime.WaitSeconds(1.5); log = log .. tag end, 's')
         Runtime.StartCoroutine(function()
             Runtime.WaitFrames(2)
-            log = log .. host(function() return coroutine.running() == nil and 'main' or 'other' end)
+            -- The host calls back on the coroutine that called it.
+            log = log .. host(function() return coroutine.running() and 'co' or 'main' end)
         end)
         Runtime.StopCoroutine(Runtime.StartCoroutine(function() Runtime.WaitFrames(1); log = 'stopped' end)))");
-    for (const char* expected : {"", "main", "mains"}) {
+    for (const char* expected : {"", "co", "cos"}) {
         lua.ResumeCoroutines(0.5f);
         EXPECT_EQ(Evaluate(lua, "log"), expected);
     }
