@@ -124,12 +124,6 @@ int Shader::PassCount() const {
     return static_cast<int>(Passes().size());
 }
 
-int Shader::FindPass(std::string_view name) const {
-    const auto passes = Passes();
-    const auto found = std::ranges::find_if(passes, [&](const auto& pass) { return pass->Name() == name; });
-    return found == passes.end() ? -1 : static_cast<int>(found - passes.begin());
-}
-
 bool Shader::IsSupported() const {
     return Gpu::HasContext() && !IsDestroyed() &&
            std::ranges::all_of(Passes(), [](const auto& pass) { return pass->Variant(GlobalKeywords()) != nullptr; });

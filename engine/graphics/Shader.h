@@ -62,8 +62,6 @@ public:
     /// Empty when the shader has no such tag.
     std::string_view Tag(std::string_view key) const;
     int PassCount() const;
-    /// The number of the pass with this name, or -1.
-    int FindPass(std::string_view name) const;
     /// Whether every pass compiles with the global keywords; false without a GL context.
     bool IsSupported() const;
 

@@ -20,21 +20,6 @@ BoundSignature Describe(const ClassRegistry& classes, const Signature& signature
     return described;
 }
 
-/// Whether a function's first parameter is the class or one of its bases. Asked again here, since a base that
-/// registered after its subclass was not yet known to be one when the subclass bound its functions.
-bool TakesInstance(const Scope& scope, const Member& member) {
-    const Signature& signature = *member.overloads.front().signature;
-    if (!scope.type || signature.parameters.empty()) {
-        return false;
-    }
-    for (const Scope* link = &scope; link; link = link->base) {
-        if (signature.parameters.front()->type == link->type) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<BoundTable> Catalogue(const LuaState& state) {
@@ -48,9 +33,11 @@ std::vector<BoundTable> Catalogue(const LuaState& state) {
                 {"__tostring", BoundMember::Kind::Function, false, false, {{{scope->path}, {"string"}}}});
         }
         for (const Member& member : scope->members) {
+            // Asked again here, since a base that registered after its subclass was not yet known to be one when the
+            // subclass bound its functions.
             const bool isStatic =
                 member.kind == BoundMember::Kind::Function && member.name != "New" && !member.overloads.empty()
-                    ? !TakesInstance(*scope, member)
+                    ? !scope->TakesInstance(*member.overloads.front().signature)
                     : member.isStatic;
             BoundMember described{member.name, member.kind, isStatic, member.setter.invoke != nullptr};
             for (const Callable& overload : member.overloads) {

@@ -22,16 +22,8 @@ def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8):
     """A sheet of one family, which is named like the atlas. A run's frames must follow one another. Each frame is
     `cell` pixels square, takes in `span` units round the figure's middle, and is `width` units wide where a sprite of
     size 1 draws it."""
-    frames = {}
-    for action, (movement, moments) in ACTIONS.items():
-        poses = [f.skeleton().posed(mesh, movement(moment)) for moment in moments]
-        for picture, yaw in enumerate(YAWS, 1):
-            for frame, pose in enumerate(poses, 1):
-                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, cell, span, (0, 1, 0), yaw=yaw)
-    columns = len(frames) // len(YAWS)
-    sheet = png.Picture(cell * columns, cell * len(YAWS))
-    for index, picture in enumerate(frames.values()):
-        sheet.paste(picture, index % columns * cell, index // columns * cell)
+    frames = f.portraits(mesh, ACTIONS, YAWS, cell, span, (0, 1, 0))
+    sheet = png.sheet(list(frames.values()), cell, len(frames) // len(YAWS))
     out.write(f"FrameAnimation/{name}.png", sheet.encode())
     # The feet, a unit below the middle, seen from 30 degrees above.
     feet = round(0.5 - math.cos(math.radians(30)) / span, 2)

@@ -48,13 +48,8 @@ def soldier(kind, level):
 
 
 def family(name, mesh):
-    frames = {}
-    for action, (movement, moments) in ACTIONS.items():
-        poses = [f.skeleton().posed(mesh, movement(moment)) for moment in moments]
-        for picture, yaw in enumerate(YAWS, 1):
-            for frame, pose in enumerate(poses, 1):
-                frames[f"{name}-{action}-{picture}-{frame}"] = png.portrait(pose, CELL, 3.4, (0, 1.1, 0), yaw=yaw)
-    return frames
+    frames = f.portraits(mesh, ACTIONS, YAWS, CELL, 3.4, (0, 1.1, 0))
+    return {f"{name}-{key}": picture for key, picture in frames.items()}
 
 
 def generate(out):
@@ -62,11 +57,7 @@ def generate(out):
     for kind in ("saber", "rider", "lancer", "archer"):
         for level in LEVELS:
             frames.update(family(f"{kind}{level}", soldier(kind, level)))
-    columns = len(frames) // (4 * len(LEVELS))
-    rows = len(frames) // columns
-    sheet = png.Picture(CELL * columns, CELL * rows)
-    for index, picture in enumerate(frames.values()):
-        sheet.paste(picture, index % columns * CELL, index // columns * CELL)
+    sheet = png.sheet(list(frames.values()), CELL, len(frames) // (4 * len(LEVELS)))
     out.write("FrameAnimation/CitySquare.png", sheet.encode())
     settings = {"sprites": list(frames), "cell": [CELL, CELL], "pivot": [0.5, 0.2], "pixelsPerUnit": CELL}
     out.write("FrameAnimation/CitySquare.png.pack", settings)

@@ -7,6 +7,7 @@ import math
 
 from . import gltf
 from . import palette as p
+from . import png
 from .mesh import box, cone, cylinder, join, lathe, sphere
 from .rig import Clip, Skeleton, keyed
 
@@ -159,3 +160,15 @@ def model(mesh, clips=(IDLE, WALK), material=None):
     for clip in clips:
         result.clip(clip)
     return result
+
+
+def portraits(mesh, actions, yaws, cell, span, centre):
+    """A dressed figure drawn for a sprite sheet, keyed "ACTION-PICTURE-FRAME" in order. `actions` maps a name to its
+    movement and the moments of it that become frames; each moment is drawn turned by each of `yaws` in turn."""
+    frames = {}
+    for action, (movement, moments) in actions.items():
+        poses = [skeleton().posed(mesh, movement(moment)) for moment in moments]
+        for picture, yaw in enumerate(yaws, 1):
+            for frame, pose in enumerate(poses, 1):
+                frames[f"{action}-{picture}-{frame}"] = png.portrait(pose, cell, span, centre, yaw=yaw)
+    return frames

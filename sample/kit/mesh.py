@@ -176,11 +176,6 @@ def cone(radius, height, colour, sides=8):
     return cylinder(radius, height, colour, sides, top=0)
 
 
-def extrude(outline, height, colour):
-    """A convex outline of (x, z) points, clockwise from above, raised to a height."""
-    return loft([[(x, y, z) for x, z in outline] for y in (0, height)], colour)
-
-
 def beam(start, end, radius, colour, sides=4, top=1.0):
     """A rod between two points."""
     x, y, z = span = v.sub(end, start)

@@ -45,6 +45,14 @@ class Picture:
         return b"\x89PNG\r\n\x1a\n" + header + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
 
 
+def sheet(pictures, cell, columns):
+    """Pictures `cell` pixels square, laid out row by row from the top left, `columns` to a row."""
+    result = Picture(cell * columns, cell * -(-len(pictures) // columns))
+    for index, picture in enumerate(pictures):
+        result.paste(picture, index % columns * cell, index // columns * cell)
+    return result
+
+
 def paint(width, height, colour):
     """The picture of colour(u, v), where (0, 0) is the bottom-left corner and (1, 1) the top-right."""
     picture = Picture(width, height)

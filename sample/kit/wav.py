@@ -35,17 +35,6 @@ def hiss(seconds, cutoff=4000.0, seed=0):
     return normalised(samples, 1.0)
 
 
-def pluck(frequency, seconds, seed=0):
-    """A plucked string: a burst of noise going round a delay line one period long."""
-    period = round(RATE / frequency - 0.5)
-    samples = hiss((period + 1) / RATE, 3000, seed)
-    offset = sum(samples) / len(samples)
-    samples = [sample - offset for sample in samples]
-    while len(samples) < seconds * RATE:
-        samples.append((samples[-period] + samples[-period - 1]) * 0.498)
-    return shaped(samples, 0.002)
-
-
 def shaped(samples, attack=0.01, release=0.05, half_life=math.inf):
     """Faded in and out over so many seconds, and dying away in between."""
     count = len(samples)

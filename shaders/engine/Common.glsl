@@ -112,8 +112,13 @@ float EyeDepthOfSample(float depth)
 float FogVisibility(float eyeDepth)
 {
     float depth = max(eyeDepth, 0.0);
+#ifdef FOG_LINEAR
+    // The falloff is one: a software rasteriser would still work it out for every pixel.
+    return clamp(depth * u_FogParams.x + u_FogParams.y, 0.0, 1.0);
+#else
     return clamp(depth * u_FogParams.x + u_FogParams.y, 0.0, 1.0) *
            exp2(-depth * (u_FogParams.z + depth * u_FogParams.w));
+#endif
 }
 
 vec3 ApplyFog(vec3 color, float eyeDepth)

@@ -1,20 +1,14 @@
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 
 #include <array>
-#include <cmath>
 
 #include "client/framework/events/LuaCall.h"
-#include "client/resources/manager/ResourceLoader.h"
-#include "client/scenes/battle/BattleEffectCurve.h"
 #include "client/world/badge/BadgeAnimatorManager.h"
-#include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedRenderer.h"
 #include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/ParticleSystem.h"
-#include "engine/motion/TrailRenderer.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
@@ -23,16 +17,10 @@
 namespace GameFramework {
 
 using namespace Engine;
-using Hzn::Framework::Managers::ResourceLoader;
 
 namespace {
 
 const ComponentClass<LuaEngineCompomentHelp> kRegistered;
-
-constexpr float kEventReach = 0.03f;
-constexpr float kDissolveEnd = 0.01f;
-constexpr float kHeightScale = 10;
-constexpr float kSpeedScale = 100;
 
 /// A clip's name, the handler of its end event and the script event that the handler raises.
 struct EndEvent {
@@ -54,10 +42,6 @@ constexpr std::array<EndEvent, 9> kEndEvents{{
 }};
 constexpr std::string_view kActionHandler = "onAnimationEndAction";
 constexpr std::string_view kTaggedHandler = "onAnimationEnd";
-
-float Seconds() {
-    return static_cast<float>(Time::Delta());
-}
 
 }  // namespace
 
@@ -233,142 +217,6 @@ void LuaEngineCompomentHelp::SetMaterialPropertyContinued(const std::string& pro
         }).OnComplete(Action(this, [this] { SetAnimatorProperty(true, {}); }));
     }
     PlayEff(true, nullptr);
-}
-
-void LuaEngineCompomentHelp::ShowThrowParabola(Handle<Transform> flyTransform, Handle<Transform> endTransform,
-                                               const std::string& curveName, float flySpeed, int dataIndex) {
-    m_time = 0;
-    m_flyTransform = std::move(flyTransform);
-    m_endTransform = std::move(endTransform);
-    m_dataIndex = dataIndex;
-    m_throwSpeed = flySpeed / kSpeedScale;
-    ResourceLoader::ReadSimpleResSync<DataAsset>(
-        nullptr, curveName,
-        Delegate<void(std::shared_ptr<DataAsset>, int)>(this, [this](std::shared_ptr<DataAsset> asset, int) {
-            const auto curve = std::dynamic_pointer_cast<BattleEffectCurve>(asset);
-            if (curve) BeginThrow(curve->curve);
-        }));
-}
-
-void LuaEngineCompomentHelp::BeginThrow(const Curve& curve) {
-    if (!m_flyTransform || !m_endTransform) return;
-    m_isDead = false;
-    m_animationCurve = curve;
-    const Vector3 start = m_flyTransform->Position(), end = m_endTransform->Position();
-    const float distance = glm::distance(start, end);
-    m_totalTime = m_throwSpeed > 0 ? distance / m_throwSpeed : 0;
-    m_birthPos = start;
-    m_birthEulerAngles = m_flyTransform->EulerAngles();
-    m_currentLinePos = m_birthPos;
-    m_moveDirection = end - m_birthPos;
-    m_distanceRatio = glm::distance(Vector2(start.x, start.z), Vector2(end.x, end.z)) / kHeightScale;
-    if (Math::SqrMagnitude(m_moveDirection) > 0) m_flyTransform->LookAt(end);
-    m_trailRenderer = m_flyTransform->GetComponentInChildren<TrailRenderer>(true);
-    if (m_trailRenderer) {
-        m_trailRenderer->Clear();
-        m_trailRenderer->SetEnabled(true);
-    }
-}
-
-void LuaEngineCompomentHelp::StepThrow() {
-    if (m_isDead) return;
-    if (m_time >= m_totalTime || !m_flyTransform) {
-        RemoveThrowParabola();
-        return;
-    }
-    const float step = Seconds();
-    m_time += step;
-    if (Math::SqrMagnitude(m_moveDirection) > 0) {
-        m_currentLinePos += Math::Normalize(m_moveDirection) * m_throwSpeed * step;
-    }
-    const float height = m_animationCurve.Evaluate(m_time / m_totalTime) * m_distanceRatio;
-    const Vector3 point = m_currentLinePos + Vector3(0, height, 0);
-    if (Math::SqrMagnitude(point - m_flyTransform->Position()) > 0) m_flyTransform->LookAt(point);
-    m_flyTransform->SetPosition(point);
-}
-
-void LuaEngineCompomentHelp::RemoveThrowParabola() {
-    m_isDead = true;
-    // Taken first: a handler may start another throw, which must not be the one destroyed here.
-    const Handle<Transform> thrown = std::exchange(m_flyTransform, nullptr);
-    const Handle<TrailRenderer> trail = std::exchange(m_trailRenderer, nullptr);
-    const Vector3 birthPos = m_birthPos, birthAngles = m_birthEulerAngles;
-    Util::RaiseLuaEvent(LuaEventConst::BATTLE_EFFECT_THROW_PARABOLA_END, m_endTransform, m_dataIndex);
-    if (trail) trail->SetEnabled(false);
-    if (!thrown) return;
-    thrown->SetPosition(birthPos);
-    thrown->SetEulerAngles(birthAngles);
-    thrown->Owner().Destroy();
-}
-
-void LuaEngineCompomentHelp::StartUnlockBadgeAnimator() {
-    if (!badgeAniMgr) badgeAniMgr = std::make_shared<BadgeAnimatorManager>(Handle<Transform>(GetTransform()));
-    badgeAniMgr->StartUnlockBadgeAnimator();
-}
-
-void LuaEngineCompomentHelp::StartLockBadgeAnimator(float restoreTime) {
-    if (!badgeAniMgr) badgeAniMgr = std::make_shared<BadgeAnimatorManager>(Handle<Transform>(GetTransform()));
-    badgeAniMgr->StartLockBadgeAnimator(restoreTime);
-}
-
-void LuaEngineCompomentHelp::LockBadgeJumpintToRestore2() {
-    if (badgeAniMgr) badgeAniMgr->LockBadgeJumpintToRestore2();
-}
-
-void LuaEngineCompomentHelp::EndRotate() {
-    if (const auto manager = std::exchange(badgeAniMgr, nullptr)) manager->EndBadgeAnimatorMgr();
-}
-
-void LuaEngineCompomentHelp::OnUpdateRotate() {
-    if (badgeAniMgr) badgeAniMgr->OnUpdate();
-}
-
-void LuaEngineCompomentHelp::GetDissolveMaterial() {
-    if (m_DissolveMaterial && !m_DissolveMaterial->IsDestroyed()) return;
-    const auto renderer = GetComponentInChildren<MeshRenderer>();
-    if (!renderer || renderer->SharedMaterials().size() < 2) return;
-    m_DissolveMaterial = renderer->OwnMaterials()[1];
-}
-
-void LuaEngineCompomentHelp::StartBadgeDissolve() {
-    m_DissolveProgress = 0;
-    m_DissolveStep = 1 / m_DissolveTotalTime;
-    m_RemoveDissolve = -1;
-    GetDissolveMaterial();
-    m_IsDissolve = true;
-}
-
-void LuaEngineCompomentHelp::AddBadgeDissolveEvent(float dissolve, DissolveEvent dissolveEvent) {
-    const bool known =
-        std::ranges::any_of(m_DissolveEventDic, [&](const auto& entry) { return entry.first == dissolve; });
-    if (!known) m_DissolveEventDic.emplace_back(dissolve, std::move(dissolveEvent));
-}
-
-void LuaEngineCompomentHelp::SetBadgeDissolveProgress(float dissolve) {
-    GetDissolveMaterial();
-    ChangeBadgeDissolveProgress(dissolve);
-}
-
-void LuaEngineCompomentHelp::ChangeBadgeDissolveProgress(float dissolve) {
-    if (m_DissolveMaterial) m_DissolveMaterial->SetFloat(m_DissolveName, dissolve);
-}
-
-void LuaEngineCompomentHelp::StepDissolve() {
-    if (!m_IsDissolve) return;
-    m_DissolveProgress = std::min(m_DissolveProgress + m_DissolveStep * Seconds(), 1.0f);
-    ChangeBadgeDissolveProgress(m_DissolveProgress);
-    // A copy, since a callback may register more.
-    const auto events = m_DissolveEventDic;
-    for (const auto& [key, callback] : events) {
-        if (std::abs(m_DissolveProgress - key) < kEventReach && key != m_RemoveDissolve) {
-            m_RemoveDissolve = key;
-            if (callback) callback();
-        }
-    }
-    if (std::abs(m_DissolveProgress - 1) < kDissolveEnd) {
-        m_DissolveEventDic.clear();
-        m_IsDissolve = false;
-    }
 }
 
 void LuaEngineCompomentHelp::OnUpdate() {

@@ -350,8 +350,7 @@ void DynamicShadow::PublishFit() {
     globals.SetVector(kW2SNearQFar, {nearClip, farClip / range, farClip, 1 / farClip});
 }
 
-bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& viewPos, Vector2& nearAndFar) {
-    if (!castScene) return false;
+void DynamicShadow::PlaceBoxes() {
     if (const Handle<CharacterAction> character = castScene->GetComponent<CharacterAction>()) {
         const Bounds bounds = character->GetBounds();
         castBox.SetAABB(bounds.center, bounds.extents + Vector3(kCasterMargin));
@@ -360,25 +359,34 @@ bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& view
     }
     if (!receiveScene) receiveScene = &GetTransform();
     receiveBox.SetAABB(receiveScene->Position() + receiveBounds.center, receiveBounds.extents);
-    const Matrix4 toLight = GetTransform().WorldToLocal();
+}
 
-    const Handle<Camera> main = Camera::Main();
-    if (!main) return false;
-    viewBox.SetFrustumFromCamera(*main, beginDist, endDist);
+bool DynamicShadow::FitViewSlice(const Camera& main) {
+    viewBox.SetFrustumFromCamera(main, beginDist, endDist);
     Vector3 viewMin(std::numeric_limits<float>::max()), viewMax(std::numeric_limits<float>::lowest());
     for (const Vector3& corner : viewBox.corners) {
         viewMin = glm::min(viewMin, corner);
         viewMax = glm::max(viewMax, corner);
     }
     Box receiverSeen = receiveBox;
-    receiverSeen.Transform(main->GetTransform().WorldToLocal());
+    receiverSeen.Transform(main.GetTransform().WorldToLocal());
     float nearDepth = std::numeric_limits<float>::max(), farDepth = std::numeric_limits<float>::lowest();
     // A receiver that the slice doesn't reach at all gives no shadow either.
     if (!ComputeMinAndMax(nearDepth, farDepth, viewMin, viewMax, receiverSeen.corners, s_TriIndexes, 2)) return false;
     if (farDepth < 0 && nearDepth < 0) return false;
 
-    viewBox.SetFrustumFromCamera(*main, std::max(nearDepth, beginDist), farDepth);
-    viewBox.Transform(main->GetTransform().LocalToWorld());
+    viewBox.SetFrustumFromCamera(main, std::max(nearDepth, beginDist), farDepth);
+    viewBox.Transform(main.GetTransform().LocalToWorld());
+    return true;
+}
+
+bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& viewPos, Vector2& nearAndFar) {
+    if (!castScene) return false;
+    PlaceBoxes();
+    const Matrix4 toLight = GetTransform().WorldToLocal();
+    const Handle<Camera> main = Camera::Main();
+    if (!main || !FitViewSlice(*main)) return false;
+
     const float texel = glm::distance(viewBox.corners[0], viewBox.corners[6]) / static_cast<float>(ShadowSize());
     castBox.Transform(toLight);
     receiveBox.Transform(toLight);

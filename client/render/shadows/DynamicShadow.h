@@ -122,6 +122,11 @@ public:
     Engine::Matrix4 _proj{1};
 
 private:
+    /// The caster's and the receiver's boxes, in the world.
+    void PlaceBoxes();
+    /// Narrows the view box to the depths of the main camera's slice that the receiver takes up, in the world. False
+    /// when the slice holds none of it.
+    bool FitViewSlice(const Engine::Camera& main);
     void PublishFit();
 
     std::shared_ptr<Engine::RenderTexture> depthTexture_;

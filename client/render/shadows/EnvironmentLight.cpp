@@ -69,6 +69,8 @@ void EnvironmentLight::Initial(const std::optional<Coefficients>& coefficients) 
     const Coefficients& table = coefficients ? *coefficients : kDefaultCoefficients;
     for (size_t index = 0; index < table.size(); ++index)
         Shader::Globals().SetVector(kCoefficientIds[index], table[index]);
+    // The shaders' own test: the constant band alone.
+    Shader::GlobalKeywords().Set(M_SH_AMBIENT, Vector3(table[0]) != Vector3(0.0f));
 }
 
 }  // namespace GameFramework

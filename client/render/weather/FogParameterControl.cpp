@@ -339,6 +339,15 @@ void FogParameterControl::SetWeatherSnow() {
         if (particles) particles->maxParticles = Budget(_SnowStr, kWeatherParticles);
     }
 
+    PublishSnowLook();
+    Shader::DisableKeyword("_EnableRain");
+    Shader::EnableKeyword("_EnableSnow");
+    SetFogParams(WeatherType::Snow, _SnowStr * 2);
+    Sound("Snow");
+    Melvane::AudioManager::SetRTPCValue("Snow_Intensity", _SnowStr * 2);
+}
+
+void FogParameterControl::PublishSnowLook() const {
     PropertyBlock& globals = Shader::Globals();
     globals.SetInt("_SnowLayer", _SnowLayer);
     globals.SetFloat("_SnowLine", _SnowLine);
@@ -366,11 +375,6 @@ void FogParameterControl::SetWeatherSnow() {
     globals.SetTexture("_SnowIceColTex", _SnowIceColTex);
     globals.SetTexture("_SnowIceNormalTex", _SnowIceNormalTex);
     globals.SetFloat("_SnowIceNormalStr", _SnowIceNormalStr);
-    Shader::DisableKeyword("_EnableRain");
-    Shader::EnableKeyword("_EnableSnow");
-    SetFogParams(WeatherType::Snow, _SnowStr * 2);
-    Sound("Snow");
-    Melvane::AudioManager::SetRTPCValue("Snow_Intensity", _SnowStr * 2);
 }
 
 void FogParameterControl::SetWeatherRain() {

@@ -148,6 +148,8 @@ private:
     void DestroySnow();
     void DestroyRain();
     void Sound(std::string_view state) const;
+    /// The snow's look, as globals for every shader that draws snow.
+    void PublishSnowLook() const;
     void BlendSunMoon(const TAWeatherData& current);
     void BlendOutputs(WeatherType type, float weatherValue);
 

@@ -196,18 +196,8 @@ void AnimatorHeadLookAtCtrl::StepSegment(size_t index, float deltaTime) {
     const Engine::Handle<Transform> parent = segment.firstTransform->Parent();
     const Quaternion parentRotation = parent ? parent->Rotation() : kIdentity;
     const Vector3 goal = glm::inverse(parentRotation) * Normalised(target - segment.lastTransform->Position());
-
-    float h = AngleAroundAxis(segment.referenceLookDir, goal, segment.referenceUpDir);
-    float v =
-        AngleAroundAxis(goal - Project(goal, segment.referenceUpDir), goal, glm::cross(segment.referenceUpDir, goal));
-    const auto shape = [&](float angle) {
-        const float beyond = std::max(0.0f, std::abs(angle) - segment.thresholdAngleDifference) * Sign(angle);
-        return std::max(std::abs(beyond) * std::abs(segment.bendingMultiplier),
-                        std::abs(angle) - segment.maxAngleDifference) *
-               Sign(angle) * Sign(segment.bendingMultiplier);
-    };
-    h = shape(h);
-    v = shape(v);
+    const Engine::Vector2 angles = GoalAngles(segment, goal);
+    float h = angles.x, v = angles.y;
 
     const Engine::Vector4& limits = segment.maxBendingAngle;
     const bool previousBack = index > 0 && segments[index - 1].needBack && segment.followPrevBack;
@@ -223,7 +213,24 @@ void AnimatorHeadLookAtCtrl::StepSegment(size_t index, float deltaTime) {
         segment.angleH = Math::Lerp(segment.angleH, h, deltaTime * segment.responsiveness);
         segment.angleV = Math::Lerp(segment.angleV, v, deltaTime * segment.responsiveness);
     }
+    TurnChain(segment, parentRotation, deltaTime);
+}
 
+Engine::Vector2 AnimatorHeadLookAtCtrl::GoalAngles(const BendingSegment& segment, const Vector3& goal) {
+    const float h = AngleAroundAxis(segment.referenceLookDir, goal, segment.referenceUpDir);
+    const float v =
+        AngleAroundAxis(goal - Project(goal, segment.referenceUpDir), goal, glm::cross(segment.referenceUpDir, goal));
+    const auto shape = [&](float angle) {
+        const float beyond = std::max(0.0f, std::abs(angle) - segment.thresholdAngleDifference) * Sign(angle);
+        return std::max(std::abs(beyond) * std::abs(segment.bendingMultiplier),
+                        std::abs(angle) - segment.maxAngleDifference) *
+               Sign(angle) * Sign(segment.bendingMultiplier);
+    };
+    return {shape(h), shape(v)};
+}
+
+void AnimatorHeadLookAtCtrl::TurnChain(BendingSegment& segment, const Quaternion& parentRotation,
+                                       float deltaTime) const {
     Vector3 look = Math::AngleAxis(segment.angleH, segment.referenceUpDir) *
                    Math::AngleAxis(segment.angleV, glm::cross(segment.referenceUpDir, segment.referenceLookDir)) *
                    segment.referenceLookDir;

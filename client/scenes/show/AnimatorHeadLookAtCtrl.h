@@ -99,6 +99,11 @@ private:
     void InitSegments();
     void InitNowSegments();
     void StepSegment(size_t index, float deltaTime);
+    /// The turns towards `goal`, a direction in the chain parent's space, about the reference up and then sideways:
+    /// degrees, past the segment's threshold and scaled by its multiplier.
+    static Engine::Vector2 GoalAngles(const BendingSegment& segment, const Engine::Vector3& goal);
+    /// Turns the chain's bones to the segment's angles, each by its share, with the up direction following slowly.
+    void TurnChain(BendingSegment& segment, const Engine::Quaternion& parentRotation, float deltaTime) const;
     void InterpolateToAinmPos(float deltaTime);
     Engine::Routine CancelLookAt();
     Engine::Quaternion ParentSpace(const BendingSegment& segment) const;

@@ -30,6 +30,7 @@
 
 namespace GameFramework {
 
+using Engine::Destroy;
 using Engine::Handle;
 using Engine::SceneObject;
 using Engine::Transform;
@@ -42,10 +43,6 @@ constexpr float kLoadLockTime = 3;
 
 float RealNow() {
     return static_cast<float>(Engine::Time::Real());
-}
-
-void Destroy(const Handle<SceneObject>& object) {
-    if (object) object->Destroy();
 }
 
 /// What the engine calls real-time shadows; the dynamic shadow brings them back for the device's quality.

@@ -20,10 +20,6 @@ constexpr float kSpinAngles = 720;
 constexpr float kSlideScale = 0.3f;
 constexpr float kStaticSeconds = 1;
 
-float Delta() {
-    return static_cast<float>(Time::Delta());
-}
-
 float TouchX() {
     return Gui::Stage::Instance().TouchPosition().x;
 }
@@ -51,7 +47,7 @@ void SpinState::OnEnterState(BadgeAnimatorManager& manager) {
 
 void SpinState::OnUpdateState(Transform& target) {
     const float before = AngleOf(target);
-    Turn(target, m_RotateAxis.y * Delta() * m_RotateSpeed);
+    Turn(target, m_RotateAxis.y * Time::Delta() * m_RotateSpeed);
     float turned = std::abs(before - AngleOf(target));
     if (turned > 180) turned = 360 - turned;
     m_ProgressRotateAngles += turned;
@@ -68,7 +64,7 @@ void JumpingState::OnEnterState(BadgeAnimatorManager& manager) {
 
 void JumpingState::OnUpdateState(Transform& target) {
     if (m_JumpRotateSpeed > m_JumpLowRotateSpeed) m_JumpRotateSpeed -= kSpeedStep;
-    Turn(target, m_Direction * Delta() * m_JumpRotateSpeed);
+    Turn(target, m_Direction * Time::Delta() * m_JumpRotateSpeed);
     const float y = AngleOf(target);
     if (m_Direction > 0 && y >= m_JumpAngles && y < 180) {
         m_Direction = -1;
@@ -103,7 +99,7 @@ void StaticState::OnEnterState(BadgeAnimatorManager& manager) {
 }
 
 void StaticState::OnUpdateState(Transform&) {
-    m_StaticTime -= Delta();
+    m_StaticTime -= Time::Delta();
     if (m_StaticTime <= 0) SwitchTo(BadgeRotateState::Restore1);
 }
 
@@ -117,7 +113,7 @@ void Restore1State::OnEnterState(BadgeAnimatorManager& manager) {
 void Restore1State::OnUpdateState(Transform& target) {
     if (m_RestoreRotateSpeed <= m_RestoreHighRotateSpeed) m_RestoreRotateSpeed += kSpeedStep;
     const float before = AngleOf(target);
-    Turn(target, -Delta() * m_RestoreRotateSpeed);
+    Turn(target, -Time::Delta() * m_RestoreRotateSpeed);
     // No correction across 0 and 360: the step that passes rest counts as a long one and ends the return.
     m_ProgressRotateAngles += std::abs(AngleOf(target) - before);
     if (m_ProgressRotateAngles > m_TotalAngles) SwitchTo(BadgeRotateState::Spin);
@@ -128,7 +124,7 @@ void Restore2State::OnEnterState(BadgeAnimatorManager& manager) {
     const float y = manager.RotateTarget() ? AngleOf(*manager.RotateTarget()) : 0;
     m_ProgressRotateAngles = 0;
     // A restore time of nothing returns at once rather than at an endless speed.
-    const float seconds = m_RestoreRotateTime > 0 ? m_RestoreRotateTime : Delta();
+    const float seconds = m_RestoreRotateTime > 0 ? m_RestoreRotateTime : Time::Delta();
     if (y > 180) {
         m_TotalAngles = 360 - y;
         m_Direction = 1;
@@ -141,7 +137,7 @@ void Restore2State::OnEnterState(BadgeAnimatorManager& manager) {
 
 void Restore2State::OnUpdateState(Transform& target) {
     const float before = AngleOf(target);
-    Turn(target, m_Direction * m_RestoreRotateAngleSpeed * Delta());
+    Turn(target, m_Direction * m_RestoreRotateAngleSpeed * Time::Delta());
     m_ProgressRotateAngles += std::abs(AngleOf(target) - before);
     if (m_ProgressRotateAngles > m_TotalAngles) SwitchTo(BadgeRotateState::Static);
 }

@@ -181,7 +181,10 @@ void CameraRender::SetUpView() {
     m_uniforms.cameraClip = {m_camera.NearClip(), m_camera.FarClip(), isOrthographic, 0};
     m_frustum = Frustum::FromMatrix(m_uniforms.viewProjection);
     m_lights.Gather(m_camera.CullingMask(), m_uniforms);
-    if (Lighting::Current().fog) m_context.keywords = EngineKeywords::Get().fog;
+    if (const Lighting& lighting = Lighting::Current(); lighting.fog) {
+        m_context.keywords = EngineKeywords::Get().fog;
+        if (lighting.fogMode == FogMode::Linear) m_context.keywords |= EngineKeywords::Get().fogLinear;
+    }
 }
 
 void CameraRender::CollectItems() {

@@ -53,6 +53,7 @@ struct EngineKeywords {
     Keywords instancing{"INSTANCING"};
     Keywords hasMainTexture{"HAS_MAIN_TEXTURE"};
     Keywords fog{"FOG"};
+    Keywords fogLinear{"FOG_LINEAR"};  ///< With "FOG": the fog has no falloff, so shaders spare working it out.
     Keywords shadows{"SHADOWS"};
     Keywords softShadows{"SOFT_SHADOWS"};
     Keywords lightmap{"LIGHTMAP"};

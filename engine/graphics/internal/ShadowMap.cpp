@@ -27,6 +27,8 @@ constexpr float kCasterReach = 4;
 constexpr float kWidthsPerDoubling = 4;
 constexpr float kRimTexels = 3;
 constexpr float kLeastExtent = 0.05f;
+/// The map's place moves in steps of this share of its width, so that a panning view draws it again only now and then.
+constexpr float kPlaceSteps = 16;
 
 /// A depth buffer that shaders sample by comparison.
 class ShadowTexture : public Texture {
@@ -38,8 +40,16 @@ public:
         BindFramebuffer(m_framebuffer.Get(), {0, 0, Width(), Height()}, true);
     }
 
+    /// What the map holds now, if it was drawn since its storage was made: a context lost with its window takes it.
+    std::optional<uint64_t> DrawnFrom() {
+        Prepare();
+        return m_drawnFrom;
+    }
+    void SetDrawnFrom(std::optional<uint64_t> fingerprint) { m_drawnFrom = fingerprint; }
+
 protected:
     void Upload(bool) override {
+        m_drawnFrom.reset();
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, Width(), Height());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
@@ -49,6 +59,7 @@ protected:
 
 private:
     Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
+    std::optional<uint64_t> m_drawnFrom;
 };
 
 /// The box, in the light's view space, around what the camera shows between two distances.
@@ -65,13 +76,35 @@ Bounds BoxAroundView(const FrameUniforms& uniforms, const Matrix4& lightView, fl
     return box;
 }
 
+/// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
+/// a little.
+float RoundedWidth(float extent) {
+    return std::exp2(std::ceil(std::log2(std::max(extent, kLeastExtent)) * kWidthsPerDoubling) / kWidthsPerDoubling);
+}
+
+/// Grows a box to hold itself wherever it lies within a step of a coarse grid, and puts it on that grid; its depth
+/// too. So it stays as it is, and so do the casters in it, until the view has moved a step.
+Bounds Settle(Bounds box) {
+    for (const int axis : {0, 1}) {
+        const float width = RoundedWidth(box.extents[axis]);
+        const float step = 2 * width / kPlaceSteps;
+        box.center[axis] = std::nearbyint(box.center[axis] / step) * step;
+        box.extents[axis] = width + step / 2;
+    }
+    const float step = 2 * RoundedWidth(box.extents.z) / kPlaceSteps;
+    const float nearest = std::ceil(box.Max().z / step) * step;
+    const float farthest = std::floor(box.Min().z / step) * step;
+    box.center.z = (nearest + farthest) / 2;
+    box.extents.z = (nearest - farthest) / 2;
+    return box;
+}
+
 /// Grows a box to one of a few widths and moves it in whole texels, so that the edges of shadows do not crawl as the
 /// camera and the casters move. The rim of the map stays empty, and so whatever lies beyond it is lit.
 Bounds Steady(Bounds box, int mapSize) {
     const float size = static_cast<float>(mapSize);
     for (const int axis : {0, 1}) {
-        const float needed = std::max(box.extents[axis], kLeastExtent) * size / (size - 2 * kRimTexels);
-        box.extents[axis] = std::exp2(std::ceil(std::log2(needed) * kWidthsPerDoubling) / kWidthsPerDoubling);
+        box.extents[axis] = RoundedWidth(std::max(box.extents[axis], kLeastExtent) * size / (size - 2 * kRimTexels));
         const float texel = 2 * box.extents[axis] / size;
         box.center[axis] = std::nearbyint(box.center[axis] / texel) * texel;
     }
@@ -85,15 +118,20 @@ bool IsOneSided(const Shader& shader) {
         shader.Passes(), [](const auto& pass) { return pass->CastsShadow() || pass->State().cull == CullMode::Back; });
 }
 
-/// Turns a camera's item into one for the shadow map; false if it casts no shadow.
-bool MakeCaster(DrawItem& item) {
+/// The material of the casters that have no shadow pass of their own.
+const Material* PlainCaster(bool isOneSided) {
     static const auto oneSided = Material::Create("Engine/ShadowCaster");
     static const auto twoSided = Material::Create("Engine/ShadowCasterTwoSided");
+    return isOneSided ? oneSided.get() : twoSided.get();
+}
+
+/// Turns a camera's item into one for the shadow map; false if it casts no shadow.
+bool MakeCaster(DrawItem& item) {
     const bool hasOwnPass =
         std::ranges::any_of(item.shader->Passes(), [](const auto& pass) { return pass->CastsShadow(); });
     if (item.redraw > 0 || (!hasOwnPass && !item.IsOpaque())) return false;
     if (!hasOwnPass) {
-        const Material* plain = IsOneSided(*item.shader) ? oneSided.get() : twoSided.get();
+        const Material* plain = PlainCaster(IsOneSided(*item.shader));
         item.shader = LivingShader(plain);
         // Solid casters all look alike to the light, and so batch across materials. They need nothing but positions.
         if (!item.material->GetKeywords().Intersects(EngineKeywords::Get().cutout)) {
@@ -151,6 +189,27 @@ DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawable
     return casters;
 }
 
+/// The casters and the light's view as one number: the same number means the same map. None where a caster's look
+/// could change unseen, as a cutout's texture or a shader's own shadow pass can.
+std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& viewProjection) {
+    uint64_t hash = 14695981039346656037u;
+    const auto mix = [&hash](const void* data, size_t bytes) {
+        for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
+            hash = (hash ^ *byte) * 1099511628211u;
+    };
+    mix(&viewProjection, sizeof viewProjection);
+    for (const DrawItem& item : casters.Items()) {
+        if (item.material != PlainCaster(true) && item.material != PlainCaster(false)) return std::nullopt;
+        const uint64_t version = item.mesh->Version();
+        mix(&version, sizeof version);
+        mix(&item.subMesh, sizeof item.subMesh);
+        mix(&item.material, sizeof item.material);
+        mix(&item.matrix, sizeof item.matrix);
+        mix(item.instances.data(), item.instances.size_bytes());
+    }
+    return hash;
+}
+
 }  // namespace
 
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
@@ -165,6 +224,7 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
     Bounds box = BoxAroundView(uniforms, view, camera.NearClip(), distance);
     if (!FitToReceivers(box, receivers, view)) return {};
+    box = Settle(box);
     DrawList casters = CollectCasters(camera, drawables, view, box);
     if (casters.Items().empty()) return {};
     box = Steady(box, size);
@@ -178,15 +238,19 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     FrameUniforms fromLight = uniforms;
     fromLight.SetView(view,
                       glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z));
-    fromLight.Publish();
-    map->Bind();
-    Clear(std::nullopt, true);
-    casters.Sort(false, false);
-    // The light sees the casters as they are, also while a mirror turns the camera's faces over.
-    const bool inverted = Graphics::InvertCulling();
-    Graphics::SetInvertCulling(false);
-    DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
-    Graphics::SetInvertCulling(inverted);
+    const std::optional<uint64_t> fingerprint = Fingerprint(casters, fromLight.viewProjection);
+    if (!fingerprint || map->DrawnFrom() != fingerprint) {
+        fromLight.Publish();
+        map->Bind();
+        Clear(std::nullopt, true);
+        casters.Sort(false, false);
+        // The light sees the casters as they are, also while a mirror turns the camera's faces over.
+        const bool inverted = Graphics::InvertCulling();
+        Graphics::SetInvertCulling(false);
+        DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
+        Graphics::SetInvertCulling(inverted);
+        map->SetDrawnFrom(fingerprint);
+    }
 
     EngineValues().SetTexture(kShadowMap, map);
     uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;

@@ -16,18 +16,6 @@ void Store(lua_State* lua, int table, std::string_view name) {
     lua_pop(lua, 2);
 }
 
-bool TakesInstance(const Scope& scope, const Signature& signature) {
-    if (!scope.type || signature.parameters.empty()) {
-        return false;
-    }
-    for (const Scope* link = &scope; link; link = link->base) {
-        if (signature.parameters.front()->type == link->type) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void AddValue(lua_State* lua, Scope& scope, Member member) {
     if (scope.variables == LUA_NOREF) {
         throw LuaException("the globals cannot hold the variable " + member.name);
@@ -43,7 +31,7 @@ const std::string& ScopeBinder::Path() const {
 }
 
 ScopeBinder& ScopeBinder::AddFunction(std::string_view name, std::initializer_list<Callable> overloads) {
-    const bool isStatic = !TakesInstance(*m_scope, *overloads.begin()->signature);
+    const bool isStatic = !m_scope->TakesInstance(*overloads.begin()->signature);
     Dispatch::PushFunction(m_lua, m_scope->members.emplace_back(Member{
                                       m_scope, std::string(name), BoundMember::Kind::Function, isStatic, overloads}));
     if (name.starts_with("__") && m_scope->type) {

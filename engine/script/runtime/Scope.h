@@ -28,6 +28,15 @@ struct Member {
 struct Scope {
     bool IsRegistered() const { return table != LUA_NOREF; }
 
+    /// Whether a function whose first parameter is this class or one of its bases, and so is called on an instance.
+    bool TakesInstance(const Signature& signature) const {
+        if (!type || signature.parameters.empty()) return false;
+        for (const Scope* link = this; link; link = link->base) {
+            if (signature.parameters.front()->type == link->type) return true;
+        }
+        return false;
+    }
+
     std::string path;
     BoundTable::Kind kind = BoundTable::Kind::Class;
     const std::type_info* type = nullptr;

@@ -132,6 +132,9 @@ TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {
 
     environment.Initial();
     EXPECT_EQ(globals.GetVector("_SH8"), Vector4(0.0047f, 0.00016f, -0.0057f, 0));
+    EXPECT_TRUE(Shader::IsKeywordEnabled(EnvironmentLight::M_SH_AMBIENT));
+    environment.Initial(EnvironmentLight::Coefficients{});
+    EXPECT_FALSE(Shader::IsKeywordEnabled(EnvironmentLight::M_SH_AMBIENT)) << "no light in them";
 }
 
 TEST_F(LightingRecordsTest, EachPointLightPublishesItsOwnPosition) {

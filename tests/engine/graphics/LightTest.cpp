@@ -114,23 +114,34 @@ void main() { o_Color = vec4(SurfaceLight(SurfaceNormal()), 1.0); }
     }
 }
 
-TEST_F(LightTest, OnlyCastersWhoseShadowCanFallOnWhatIsSeenAreDrawn) {
+TEST_F(LightTest, TheShadowMapIsDrawnAgainOnlyForCastersWhoseShadowCanBeSeen) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
     lighting.shadows = ShadowQuality::All;
     lighting.shadowDistance = 15;
-    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
-    Frame();
-    const long alone = Graphics::LastFrame().triangles;
+    const auto caster = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    const auto trianglesNow = [&] { return Frame(), Graphics::LastFrame().triangles; };
+    trianglesNow();
+    trianglesNow();
+    const long unchanged = trianglesNow();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the map is kept";
+    const long map = 2 * 12 + 2;  // two cubes and the wall, which casts too
 
     // Within the view's reach, but the light carries its shadow past the wall.
     const auto aside = Add(Mesh::Cube(), Paint(kWhite), {1.5f, 0.5f, 4}, Vector3(0.4f));
     aside->SetCastShadows(ShadowCasting::ShadowsOnly);
-    Frame();
-    EXPECT_EQ(Graphics::LastFrame().triangles, alone);
+    EXPECT_EQ(trianglesNow(), unchanged);
     aside->GetTransform().SetPosition({-2.5f, -0.5f, -3});
-    Frame();
-    EXPECT_EQ(Graphics::LastFrame().triangles, alone + 12);
+    EXPECT_EQ(trianglesNow(), unchanged + map);
+    EXPECT_EQ(trianglesNow(), unchanged);
     EXPECT_TRUE(Looks(At(0.5f, -0.5f), lighting.ambient));
+
+    caster->GetTransform().SetPosition({-2.5f, 0.2f, -3});
+    EXPECT_EQ(trianglesNow(), unchanged + map);
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kWhite * 0.907f));
+    // A cutout's texture could change unseen, so it is drawn every time.
+    caster->SharedMaterial()->EnableKeyword("CUTOUT");
+    trianglesNow();
+    EXPECT_EQ(trianglesNow(), unchanged + map);
 }
 
 TEST_F(LightTest, FogThickensByItsMode) {
