@@ -20,8 +20,6 @@ constexpr const char* kScenes[] = {"city", "world", "hero", "lord", "camp", "unl
 TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
     SweepOptions options = SweepOptionsFromEnvironment(0.05);
     options.inGame = true;
-    // The trace compiler's fault that SweepOptions describes shows here too: MARCHLAND_SWEEP_JIT=1
-    // MARCHLAND_SWEEP_SCENE=battle MARCHLAND_SWEEP_ONLY=Runtime.Int64 MARCHLAND_SWEEP=0.05 MARCHLAND_SWEEP_SEED=15.
     std::cout << "sweep seed " << options.seed << " (MARCHLAND_SWEEP_SEED repeats it)\n";
     const bool everyScene = options.share >= 1 || std::getenv("MARCHLAND_SWEEP_SCENES") != nullptr;
     const char* chosen = std::getenv("MARCHLAND_SWEEP_SCENE");  // by name, in place of the seed's draw

@@ -28,6 +28,11 @@ LuaCall::LuaCall(Interpreter* interpreter) : m_interpreter(interpreter) {
         throw LuaException("stack overflow: the scripts and the host call each other too deeply");
     }
     m_lua = interpreter->Lua();
+    if (t_callingThread) {
+        // A thread that calls the host is promised only a few free slots.
+        Stack::Reserve(t_callingThread, 0);
+        if (&Interpreter::Of(t_callingThread) == interpreter) m_lua = t_callingThread;
+    }
     if (interpreter->m_callDepth > 0) Stack::Reserve(m_lua, 0);
     PushFixed(m_lua, Fixed::ErrorHandler);
     m_errorHandler = lua_gettop(m_lua);

@@ -1,14 +1,33 @@
 #pragma once
 
 #include <exception>
+#include <utility>
 
 #include "engine/script/LuaValue.h"
 #include "engine/script/runtime/Interpreter.h"
 
 namespace Engine::Script {
 
-/// A visit of the host to the main Lua thread. While it lasts the state's memory stays, even if the state is closed,
-/// and when it ends the stack is as it was.
+/// The Lua thread whose call into the host is running on this system thread, if any. A visit of the host runs on it,
+/// for Lua must run on the thread that is running: with the trace compiler on, a visit to the main thread while it
+/// waits for the coroutine that it resumed, followed by an error that the coroutine catches, leaves the coroutine's
+/// compiled code on a broken stack, and the process ends.
+inline constinit thread_local lua_State* t_callingThread = nullptr;
+
+/// Marks a Lua thread as calling the host while it lives.
+class CallingThread {
+public:
+    explicit CallingThread(lua_State* lua) : m_outer(std::exchange(t_callingThread, lua)) {}
+    CallingThread(const CallingThread&) = delete;
+    CallingThread& operator=(const CallingThread&) = delete;
+    ~CallingThread() { t_callingThread = m_outer; }
+
+private:
+    lua_State* m_outer;
+};
+
+/// A visit of the host to the Lua thread that called it, or else to the main thread. While it lasts the state's memory
+/// stays, even if the state is closed, and when it ends the stack is as it was.
 class LuaCall {
 public:
     /// The call is false, and must not be used, when the interpreter is null or closed.
@@ -39,10 +58,13 @@ void PushFailure(lua_State* lua, const std::exception& failure);
 /// Runs the body of a function that Lua called, and turns an exception into a Lua error at the calling line.
 template <class Body>
 int Guarded(lua_State* lua, Body body) {
-    try {
-        return body();
-    } catch (const std::exception& failure) {
-        PushFailure(lua, failure);
+    {
+        const CallingThread calling(lua);
+        try {
+            return body();
+        } catch (const std::exception& failure) {
+            PushFailure(lua, failure);
+        }
     }
     return lua_error(lua);
 }

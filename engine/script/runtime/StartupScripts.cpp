@@ -80,8 +80,12 @@ local function wait(seconds, frames)
     if not stopped[thread] then
         queue[#queue + 1], waits[thread] = entry, entry
     end
-    coroutine.yield()
+    -- A callback of the host runs in the coroutine that called it, and cannot yield: the wait is then dropped.
+    local yielded, problem = pcall(coroutine.yield)
     waits[thread] = nil
+    if not yielded then
+        error(problem, 0)
+    end
 end
 
 function Runtime.StartCoroutine(body, ...)

@@ -369,5 +369,41 @@ TEST_F(BinderTest, TheCatalogueDescribesWhatIsBound) {
     EXPECT_EQ(member("_G", "split").signatures[0].results, (Names{"integer", "integer"}));
 }
 
+// What the host does in Lua while a coroutine calls it runs on that coroutine. On the main thread, which waits in the
+// coroutine's resume, it broke the coroutine's compiled code once an error followed: the process ended.
+TEST_F(BinderTest, TheHostCallsACoroutineBackOnItsOwnThread) {
+    LuaState other;
+    Globals()
+        // A table is read as a number through a visit to Lua, which then fails.
+        .Function("number", [](const LuaValue& value) { return value.ToNumber(); })
+        .Function("callThenFail",
+                  [](Delegate<void()> callback) {
+                      callback();
+                      throw LuaException("failed after the callback");
+                  })
+        .Function("otherIsOnItsMainThread",
+                  [&other] { return other.DoString("return coroutine.running() == nil")[0].ToBool(); });
+    // Hot enough for the trace compiler to take the loops.
+    EXPECT_EQ(Evaluate(lua, R"((function()
+        jit.on()
+        local failures, strays, others = 0, 0, 0
+        for i = 1, 300 do
+            local co
+            co = coroutine.create(function()
+                for j = 1, 20 do
+                    if not pcall(number, {}) then failures = failures + 1 end
+                    pcall(callThenFail, function()
+                        if coroutine.running() ~= co then strays = strays + 1 end
+                    end)
+                end
+                others = others + (otherIsOnItsMainThread() and 1 or 0)
+            end)
+            assert(coroutine.resume(co))
+        end
+        return jit.status(), failures, strays, others
+    end)())"),
+              "true,6000,0,300");
+}
+
 }  // namespace
 }  // namespace Engine::Script

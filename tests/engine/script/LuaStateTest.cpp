@@ -151,14 +151,19 @@ TEST(LuaState, CoroutinesWaitForSecondsAndFrames) {
         Runtime.StartCoroutine(function(tag) Runtime.WaitSeconds(1.5); log = log .. tag end, 's')
         Runtime.StartCoroutine(function()
             Runtime.WaitFrames(2)
-            log = log .. host(function() return coroutine.running() == nil and 'main' or 'other' end)
+            -- The host calls back on the coroutine that called it.
+            log = log .. host(function() return coroutine.running() and 'co' or 'main' end)
         end)
+        Runtime.StartCoroutine(function() Runtime.WaitFrames(1); host(function() Runtime.WaitFrames(1) end) end)
         Runtime.StopCoroutine(Runtime.StartCoroutine(function() Runtime.WaitFrames(1); log = 'stopped' end)))");
-    for (const char* expected : {"", "main", "mains"}) {
+    for (const char* expected : {"", "co", "cos"}) {
         lua.ResumeCoroutines(0.5f);
         EXPECT_EQ(Evaluate(lua, "log"), expected);
     }
     EXPECT_EQ(log.Count("bad coroutine"), 1);
+    // A callback cannot wait, and the wait that it began is dropped.
+    EXPECT_EQ(log.Count("attempt to yield across C-call boundary"), 1);
+    EXPECT_EQ(log.Count("cannot resume"), 0);
     ExpectErrors(lua, {{"Runtime.WaitFrames(1)", "only a coroutine can wait"}});
 }
 

@@ -382,7 +382,8 @@ SweepOptions SweepOptionsFromEnvironment(double share) {
         options.share = std::string_view(wanted) == "all" ? 1.0 : std::clamp(std::atof(wanted), 0.0, 1.0);
     }
     options.seed = options.seed % 2147483646 + 1;
-    options.noJit = std::getenv("MARCHLAND_SWEEP_JIT") == nullptr;
+    const char* jit = std::getenv("MARCHLAND_SWEEP_JIT");
+    options.noJit = jit != nullptr && std::string_view(jit) == "0";
     return options;
 }
 

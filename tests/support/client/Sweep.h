@@ -15,11 +15,9 @@ struct SweepOptions {
     double share = 1;
     /// In a running game, calls that switch scenes are left out too, so that the scene being swept stays.
     bool inGame = false;
-    /// Runs the sweep with the trace compiler off, as it does unless MARCHLAND_SWEEP_JIT=1. With the compiler on, some
-    /// draws end the process inside the interpreter as a bound function raises its error ("PANIC: unprotected error",
-    /// or a fault): MARCHLAND_SWEEP_JIT=1 MARCHLAND_SWEEP_SEED=2 test-client-bindings --gtest_filter=*NoClient does,
-    /// at Runtime.Int64.New(1e300) or a Matrix4 function given nothing. Interpreted, the same draws pass.
-    bool noJit = true;
+    /// Runs the sweep interpreted, with the trace compiler off (MARCHLAND_SWEEP_JIT=0), to tell a fault of compiled
+    /// code from one of the bindings. The game runs its scripts compiled, and so does the sweep by default.
+    bool noJit = false;
 };
 
 SweepOptions SweepOptionsFromEnvironment(double share);
