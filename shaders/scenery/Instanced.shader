@@ -1,5 +1,5 @@
 // Scenery drawn as instances under the scene's light, and in the city under its weather and time of day. An instance whose sphere lies wholly outside the view frustum
-// is dropped in the vertex stage as well, for the planes that its painter publishes.
+// is dropped in the vertex stage, since nothing culls the instances on the CPU.
 #pragma shader "Scenery/Instanced"
 #pragma tag RenderType Opaque
 #pragma tag Batching Off

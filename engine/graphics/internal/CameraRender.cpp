@@ -1,7 +1,5 @@
 #include "engine/graphics/internal/CameraRender.h"
 
-#include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -55,33 +53,6 @@ std::vector<Handle<Behaviour>> SiblingsThatAre(Camera& camera) {
         return !sibling->IsActiveAndEnabled() || !dynamic_cast<T*>(sibling.Get());
     });
     return siblings;
-}
-
-/// True when the picture cannot depend on the order in which the instances of an item are drawn: each pass hides what
-/// lies behind it by depth, and blends and counts nothing.
-bool DrawsInAnyOrder(const DrawItem& item) {
-    const Material& material = *item.material;
-    if (!item.IsOpaque() || (material.BlendOverride() && *material.BlendOverride() != RenderState::Blend()) ||
-        (material.StencilOverride() && material.StencilOverride()->onPass != StencilAction::Keep))
-        return false;
-    return std::ranges::all_of(item.shader->Passes(), [](const auto& pass) {
-        const RenderState& state = pass->State();
-        const bool hides =
-            state.depthWrite && (state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual);
-        return pass->CastsShadow() ||
-               (hides && state.blend == RenderState::Blend() && state.stencil.onPass == StencilAction::Keep);
-    });
-}
-
-/// The sphere round an instance of a mesh whose local box is `local`.
-std::pair<Vector3, float> SphereOf(const ObjectRows& instance, const Bounds& local) {
-    const Vector4 centre(local.center, 1);
-    const auto& rows = instance.rows;
-    float largestScale = 0;
-    for (int axis = 0; axis < 3; ++axis)
-        largestScale = std::max(largestScale, glm::length(Vector3(rows[0][axis], rows[1][axis], rows[2][axis])));
-    return {{glm::dot(rows[0], centre), glm::dot(rows[1], centre), glm::dot(rows[2], centre)},
-            glm::length(local.extents) * largestScale};
 }
 
 /// Whether a shadow could be seen on the item.
@@ -179,7 +150,6 @@ void CameraRender::SetUpView() {
     // Read from the matrix, which overrides the camera's own switch.
     const bool isOrthographic = m_uniforms.projection[2][3] == 0;
     m_uniforms.cameraClip = {m_camera.NearClip(), m_camera.FarClip(), isOrthographic, 0};
-    m_frustum = Frustum::FromMatrix(m_uniforms.viewProjection);
     m_lights.Gather(m_camera.CullingMask(), m_uniforms);
     if (const Lighting& lighting = Lighting::Current(); lighting.fog) {
         m_context.keywords = EngineKeywords::Get().fog;
@@ -205,45 +175,8 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
-    if (!item.instances.empty() && !ChooseInstances(item)) return;
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
-}
-
-/// An instanced draw is culled as a whole, so this leaves out the instances that lie outside the view. Where the order
-/// cannot show, the nearest come first, so that depth testing spares the pixels behind them. False when none is left.
-bool CameraRender::ChooseInstances(DrawItem& item) {
-    struct Kept {
-        float distance;
-        uint32_t index;
-    };
-    static std::vector<Kept> kept;
-    kept.clear();
-    const Bounds& local = item.mesh->LocalBounds();
-    const bool isOrthographic = m_uniforms.cameraClip.z != 0;
-    for (uint32_t index = 0; index < item.instances.size(); ++index) {
-        const auto [centre, radius] = SphereOf(item.instances[index], local);
-        const auto outside = [&](const Plane& plane) { return plane.DistanceTo(centre) < -radius; };
-        if (std::ranges::any_of(m_frustum.planes, outside)) continue;
-        const Vector3 inView = Math::TransformPoint(m_uniforms.view, centre);
-        const float distance = isOrthographic ? -inView.z : glm::length(inView);
-        kept.push_back({std::isfinite(distance) ? distance : 0, index});
-    }
-    if (kept.empty()) return false;
-
-    const auto nearer = [](const Kept& a, const Kept& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
-    };
-    if (DrawsInAnyOrder(item) && !std::ranges::is_sorted(kept, nearer)) std::ranges::sort(kept, nearer);
-    const auto inPlace = [&](size_t at) { return kept[at].index == at; };
-    if (kept.size() == item.instances.size() && std::ranges::all_of(std::views::iota(size_t{0}, kept.size()), inPlace))
-        return true;
-
-    std::vector<uint32_t>& order = m_instanceOrders.emplace_back();
-    order.reserve(kept.size());
-    for (const Kept& entry : kept) order.push_back(entry.index);
-    item.instanceOrder = order;
-    return true;
 }
 
 void CameraRender::AddProjections() {

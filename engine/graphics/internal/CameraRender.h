@@ -41,7 +41,6 @@ private:
     void SetUpView();
     void CollectItems();
     void AddItem(DrawItem item, const Drawable& drawable);
-    bool ChooseInstances(DrawItem& item);
     void AddProjections();
     void DrawShadows();
     bool NeedsDepthTexture() const;
@@ -60,8 +59,6 @@ private:
     std::vector<Drawable> m_drawables;
     std::vector<Bounds> m_receivers;  ///< In the world, of the items in view that show shadows.
     std::deque<PropertyBlock> m_projectorValues;
-    std::deque<std::vector<uint32_t>> m_instanceOrders;
-    Frustum m_frustum;
     DrawList m_items;
     FrameUniforms m_uniforms;
     ViewLights m_lights;

@@ -19,25 +19,16 @@ const void* ByteOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-size_t InstanceCount(const DrawCall& call) {
-    return call.instanceOrder.empty() ? call.instances.size() : call.instanceOrder.size();
-}
-
-/// Which instance the i-th one drawn is.
-size_t InstanceAt(const DrawCall& call, size_t drawn) {
-    return call.instanceOrder.empty() ? drawn : call.instanceOrder[drawn];
-}
-
 /// Hangs the per-instance attributes on the bound vertex array for as long as it lives.
 class InstanceAttributes {
 public:
     InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources) {
         if (call.instances.empty()) return;
-        FillRows(call);
+        Fill(0, call.instances.data(), call.instances.size_bytes());
         for (GLuint row = 0; row < 3; ++row)
             Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), row * sizeof(Vector4));
         for (const Program::InstanceInput& input : program.InstanceInputs())
-            Feed(input.location, sources.Find(input.id, input.isEngineValue), call);
+            Feed(input.location, sources.Find(input.id, input.isEngineValue), call.instances.size());
     }
 
     ~InstanceAttributes() {
@@ -63,36 +54,21 @@ private:
         m_enabled |= 1u << location;
     }
 
-    static void FillRows(const DrawCall& call) {
-        if (call.instanceOrder.empty()) return Fill(0, call.instances.data(), call.instances.size_bytes());
-        static std::vector<ObjectRows> rows;
-        rows.clear();
-        for (const uint32_t index : call.instanceOrder) rows.push_back(call.instances[index]);
-        Fill(0, rows.data(), rows.size() * sizeof(ObjectRows));
-    }
-
     /// A single value serves every instance; an array that is too short is padded with zeros.
-    void Feed(GLuint location, const PropertyBlock::Value* value, const DrawCall& call) {
+    void Feed(GLuint location, const PropertyBlock::Value* value, size_t instances) {
         if (!value || (value->stride != 1 && value->stride != 4)) {
             const Vector4 constant = value ? value->vector : Vector4(0.0f);
             glVertexAttrib4fv(location, glm::value_ptr(constant));
             return;
         }
-        const size_t stride = value->stride;
-        const size_t floats = InstanceCount(call) * stride;
-        const std::vector<float>& array = value->array;
-        if (!call.instanceOrder.empty() || array.size() < floats) {
-            static std::vector<float> gathered;
-            gathered.assign(floats, 0.0f);
-            for (size_t drawn = 0; drawn < floats / stride; ++drawn) {
-                const size_t from = InstanceAt(call, drawn) * stride;
-                for (size_t at = 0; at < stride && from + at < array.size(); ++at)
-                    gathered[drawn * stride + at] = array[from + at];
-            }
-            Fill(1 + location - Attribute::kFirstPerInstance, gathered.data(), floats * sizeof(float));
-        } else {
-            Fill(1 + location - Attribute::kFirstPerInstance, array.data(), floats * sizeof(float));
+        const size_t floats = instances * value->stride;
+        std::vector<float> padded;
+        if (value->array.size() < floats) {
+            padded = value->array;
+            padded.resize(floats);
         }
+        Fill(1 + location - Attribute::kFirstPerInstance, (padded.empty() ? value->array : padded).data(),
+             floats * sizeof(float));
         Enable(location, value->stride, 0, 0);
     }
 
@@ -135,7 +111,7 @@ void Submit(const DrawCall& call) {
     const bool lines = call.mesh->Data().topology == Topology::Lines;
     const GLenum mode = lines ? GL_LINES : GL_TRIANGLES;
     const auto count = static_cast<GLsizei>(part.indexCount);
-    const auto instances = static_cast<GLsizei>(InstanceCount(call));
+    const auto instances = static_cast<GLsizei>(call.instances.size());
     const void* first = ByteOffset(part.firstIndex * sizeof(uint32_t));
     if (instances > 0)
         glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, first, instances);

@@ -25,8 +25,7 @@ struct DrawCall {
     SubMesh part;
     std::span<const uint32_t> indices;  ///< If there are any, these in place of `part`.
     Matrix4 matrix{1.0f};
-    std::span<const ObjectRows> instances;    ///< If there are any, these in place of `matrix`.
-    std::span<const uint32_t> instanceOrder;  ///< If there are any, only these instances, in this order.
+    std::span<const ObjectRows> instances;  ///< If there are any, these in place of `matrix`.
     const Shader* shader = nullptr;
     const Material* material = nullptr;
     const PropertyBlock* properties = nullptr;

@@ -15,8 +15,6 @@ struct DrawItem {
     int subMesh = 0;
     Matrix4 matrix{1.0f};
     std::span<const ObjectRows> instances;
-    /// If any, the instances that are drawn, in this order, as indices into `instances`.
-    std::span<const uint32_t> instanceOrder;
     bool isCombined = false;
 
     const Material* material = nullptr;

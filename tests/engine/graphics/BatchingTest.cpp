@@ -102,27 +102,6 @@ TEST_F(BatchingTest, QueuedDrawsLastOneFrameAndInstancesTakeTheirOwnValues) {
     EXPECT_EQ(Draws(), 0);
 }
 
-TEST_F(BatchingTest, InstancesOutOfViewAreLeftOutAndTheOthersKeepTheirValuesInAnyOrder) {
-    // Listed far to near, so that drawing the nearest first changes their order; the third lies outside the view.
-    const Matrix4 places[] = {
-        Math::Compose({-0.5f, 0, 3}, {}, Vector3(0.8f)), Math::Compose({-0.5f, 0, 0}, {}, Vector3(0.4f)),
-        Math::Compose({40, 0, 0}, {}, Vector3(0.4f)), Math::Compose({0.5f, 0, 1}, {}, Vector3(0.4f))};
-    PropertyBlock colors;
-    colors.SetVectorArray("_Color",
-                          std::array{kGreen.ToVector(), kRed.ToVector(), kBlue.ToVector(), kWhite.ToVector()});
-    for (const bool opaque : {true, false}) {
-        SCOPED_TRACE(opaque ? "opaque" : "transparent");
-        const auto material = Paint(kWhite);
-        if (!opaque) material->SetQueue(RenderQueue::kTransparent);
-        Graphics::DrawMeshInstanced(Mesh::Cube(), places, material, {.properties = &colors});
-        Frame();
-        EXPECT_EQ(Graphics::LastFrame().triangles, 3 * 12);
-        EXPECT_TRUE(Looks(At(-0.5f, 0.35f), kGreen));
-        EXPECT_TRUE(Looks(At(0.5f, 0), kWhite));
-        EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
-    }
-}
-
 TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {
     const auto texture = FourColors();
     const auto add = [&](const Rect& rect, float y) {
