@@ -1,5 +1,7 @@
 #include "engine/graphics/internal/CameraRender.h"
 
+#include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "engine/base/Log.h"
