@@ -82,10 +82,7 @@ struct Crowd {
 
     void Frame() const {
         Time::BeginFrame(kStep);
-        creator->RefreshDirection();
-        creator->RefreshColor();
-        creator->RefreshPositions();
-        creator->RefreshLifeTime();
+        creator->RefreshFrame();
         Graphics::RenderFrame();
     }
 

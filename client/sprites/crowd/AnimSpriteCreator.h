@@ -57,6 +57,13 @@ public:
     void RefreshColor();
     void RefreshPositions();
     void RefreshLifeTime();
+    /// All four steps of a frame, for callers that drive a creator themselves.
+    void RefreshFrame() {
+        RefreshDirection();
+        RefreshColor();
+        RefreshPositions();
+        RefreshLifeTime();
+    }
 
     void SetTextureSheetAnimation();
     void RemoveTextureSheetAnimation();

@@ -51,10 +51,7 @@ protected:
     }
     void Frame() const {
         Time::BeginFrame(kStep);
-        creator->RefreshDirection();
-        creator->RefreshColor();
-        creator->RefreshPositions();
-        creator->RefreshLifeTime();
+        creator->RefreshFrame();
     }
     const Particle& ParticleOf(int index) const {
         return creator->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles()[index];
