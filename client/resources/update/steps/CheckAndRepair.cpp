@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/platform/diagnostics/DownloadEventTracking.h"
 #include "client/platform/sdk/SDKPlatform.h"
@@ -39,6 +40,7 @@ Engine::Routine CheckAndRepair::RunSeries() {
         if (retryCnt == kPassesInSeries) break;
         m_listener->StartRepair(static_cast<int>(missing.size()));
         co_await Fetch(missing);
+        if (gm->serverVersionCached && AssetBundleUpdate::IsMissingOnServer(m_error)) co_await ReloadCachedList();
     }
     const Question retry;
     m_listener->RepaireFailure(m_updateType, retry.Ok());
@@ -57,6 +59,14 @@ Engine::Routine CheckAndRepair::Fetch(std::vector<ResItemRow> rows) {
         GameFramework::DownloadEventTracking::ReportBytes(m_downLoadSize + gm->downloadSize);
         m_listener->Repairing(static_cast<float>(index) / static_cast<float>(rows.size()));
     }
+}
+
+Engine::Routine CheckAndRepair::ReloadCachedList() {
+    // Retrying would fail the same way for ever: the list was republished under its version, and only the server's
+    // copy says what it holds now. The next pass compares with that.
+    Debug::LogWarning("The server lacks a file that the cached version list names: asking for the list again");
+    CacheFile(gm->options.VersionFileName, false);
+    co_await LoadCurrentList();
 }
 
 void CheckAndRepair::OnFileDone(const std::string& fileName, std::int64_t size, const std::string& error,
