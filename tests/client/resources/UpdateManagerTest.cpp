@@ -24,6 +24,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
+#include "engine/base/Time.h"
 #include "engine/script/LuaState.h"
 #include "engine/system/Native.h"
 #include "engine/system/WebRequest.h"
@@ -424,8 +425,11 @@ TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
     fetched = Fetched();
     EXPECT_EQ(std::ranges::count(fetched, "version2"), 1);
     EXPECT_EQ(std::ranges::count(fetched, Md5Of("chapter3")), 4);
+    const double asked = Engine::Time::PreciseUnscaled();
     ASSERT_EQ(client->Ok(), Tips().strErrorRepairFailedTitle());
     EXPECT_EQ(Fetched(), Strings(3, Md5Of("chapter3"))) << "the list is fresh now";
+    EXPECT_GE(Engine::Time::PreciseUnscaled() - asked, 3)
+        << "the retry is seen, pass by pass, before the message is back";
 
     Engine::File::Write(missing, bytes);
     ASSERT_EQ(client->Ok(), "done");

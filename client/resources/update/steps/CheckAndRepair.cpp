@@ -18,6 +18,7 @@ using Tracking = GameFramework::EventTrackingEnum;
 using GameFramework::Tool::LuaHelper::TrackingExtras;
 
 constexpr int kPassesInSeries = 3;
+constexpr float kSecondsAfterAFailedPass = 1;
 
 }  // namespace
 
@@ -40,7 +41,14 @@ Engine::Routine CheckAndRepair::RunSeries() {
         if (retryCnt == kPassesInSeries) break;
         m_listener->StartRepair(static_cast<int>(missing.size()));
         co_await Fetch(missing);
-        if (gm->serverVersionCached && AssetBundleUpdate::IsMissingOnServer(m_error)) co_await ReloadCachedList();
+        if (m_error.empty()) continue;
+        if (gm->serverVersionCached && AssetBundleUpdate::IsMissingOnServer(m_error)) {
+            co_await ReloadCachedList();
+        } else {
+            // Passes that fail at once would run back to back, and the player who asked for a retry would see the
+            // same message come back before anything seemed to happen.
+            co_await Engine::UnscaledSeconds(kSecondsAfterAFailedPass);
+        }
     }
     const Question retry;
     m_listener->RepaireFailure(m_updateType, retry.Ok());
