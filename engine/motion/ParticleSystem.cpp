@@ -50,13 +50,6 @@ void ParticleSystem::Play() {
     m_runTime = m_owed = 0;
 }
 
-const ParticleSystem::Frame& ParticleSystem::FrameOf(const Particle& particle) const {
-    static const Frame kWholeTexture{{-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}};
-    if (m_frames.empty()) return kWholeTexture;
-    const int count = static_cast<int>(m_frames.size());
-    return m_frames[std::clamp(Math::ToInt(particle.Age() * count), 0, count - 1)];
-}
-
 const Bounds& ParticleSystem::ParticleBounds() const {
     if (m_bounds) return *m_bounds;
     Vector3 low(std::numeric_limits<float>::max());

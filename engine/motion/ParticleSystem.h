@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <span>
 #include <vector>
@@ -91,7 +92,11 @@ public:
     // For the renderer.
     std::span<const Particle> PlacedParticles() const { return m_placed; }
     std::span<const Emitted> EmittedParticles() const { return m_emitted; }
-    const Frame& FrameOf(const Particle& particle) const;
+    const Frame& FrameOf(const Particle& particle) const {
+        if (m_frames.empty()) return kWholeTexture;
+        const int count = static_cast<int>(m_frames.size());
+        return m_frames[std::clamp(Math::ToInt(particle.Age() * count), 0, count - 1)];
+    }
     /// Round every particle however it is turned, in the space that they live in.
     const Bounds& ParticleBounds() const;
 
@@ -108,6 +113,8 @@ public:
     bool worldSpace = true;
 
 private:
+    static constexpr Frame kWholeTexture{{-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}};
+
     void Step(float seconds);
     void Spawn(int count);
     float Pick(float low, float high);

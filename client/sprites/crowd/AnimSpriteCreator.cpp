@@ -97,32 +97,6 @@ void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<Anim
     ptSystem->SetParticles(particlePool);
 }
 
-void AnimSpriteCreator::RefreshPositionOf(size_t index, float seconds) {
-    AnimSprite& sprite = *ZEBSpritePool[index];
-    if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
-        sprite.position += seconds * move.SpeedMove();
-        move.time -= seconds;
-        if (move.time <= 0) {
-            completionCallbacks.push_back(std::move(move.CompletionHandler));
-            move = SpriteMoveAction::null_action;
-        }
-    }
-    if (sprite.trans) sprite.position = sprite.trans->Position();
-    particlePool[index].position = sprite.position + sprite.offset;
-}
-
-void AnimSpriteCreator::CompleteMoves() {
-    // A handler may dispose of this creator, which empties the queue.
-    for (size_t index = 0; index < completionCallbacks.size(); ++index) {
-        try {
-            std::exchange(completionCallbacks[index], {})();
-        } catch (const std::exception& error) {
-            Debug::LogException(error, altasName);
-        }
-    }
-    completionCallbacks.clear();
-}
-
 void AnimSpriteCreator::SetRanderPriority(float priority) {
     if (pRenderer) pRenderer->SetSortingBias(-priority);
 }

@@ -1,3 +1,4 @@
+#include "client/framework/boot/Debug.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/base/Time.h"
@@ -94,8 +95,13 @@ std::optional<int> AnimSpriteCreator::GetSpriteHashCode(const std::string& sprit
 }
 
 AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
-    return GetAnimInfoData(sprite.SpriteNameHashCode(), sprite.action,
-                           SpriteFrameController::GetFlipIndex(sprite.dircet));
+    const int picture = SpriteFrameController::GetFlipIndex(sprite.dircet);
+    const auto action = static_cast<size_t>(sprite.action);
+    // The usual case, a sprite of the family last looked up, without the call.
+    if (lastFamily && lastFamily->first == sprite.SpriteNameHashCode() && action < lastFamily->second.size() &&
+        picture >= 0 && picture < MAX_SPRITE_DIRECTION)
+        return lastFamily->second[action][picture];
+    return GetAnimInfoData(sprite.SpriteNameHashCode(), sprite.action, picture);
 }
 
 void AnimSpriteCreator::RefreshDirection() {
@@ -150,6 +156,32 @@ void AnimSpriteCreator::RefreshDirectionOf(size_t index) {
 void AnimSpriteCreator::RefreshColorOf(size_t index) {
     const AnimSprite& sprite = *ZEBSpritePool[index];
     if (sprite.isRefreshColor && !IsHidden(sprite)) particlePool[index].color = sprite.color.ToColor32();
+}
+
+void AnimSpriteCreator::RefreshPositionOf(size_t index, float seconds) {
+    AnimSprite& sprite = *ZEBSpritePool[index];
+    if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
+        sprite.position += seconds * move.SpeedMove();
+        move.time -= seconds;
+        if (move.time <= 0) {
+            completionCallbacks.push_back(std::move(move.CompletionHandler));
+            move = SpriteMoveAction::null_action;
+        }
+    }
+    if (sprite.trans) sprite.position = sprite.trans->Position();
+    particlePool[index].position = sprite.position + sprite.offset;
+}
+
+void AnimSpriteCreator::CompleteMoves() {
+    // A handler may dispose of this creator, which empties the queue.
+    for (size_t index = 0; index < completionCallbacks.size(); ++index) {
+        try {
+            std::exchange(completionCallbacks[index], {})();
+        } catch (const std::exception& error) {
+            Debug::LogException(error, altasName);
+        }
+    }
+    completionCallbacks.clear();
 }
 
 void AnimSpriteCreator::RefreshLifeTime() {
