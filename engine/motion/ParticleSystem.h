@@ -76,6 +76,12 @@ public:
     /// Replaces the placed particles, or adds one to them.
     void SetParticles(std::span<const Particle> particles);
     void Emit(const Particle& particle);
+    /// The placed particles, to change in place, for a caller that rewrites them every frame and so saves a copy.
+    /// Their bounds are worked out again. Valid until the system is destroyed.
+    std::vector<Particle>& EditParticles() {
+        m_bounds.reset();
+        return m_placed;
+    }
 
     /// The sprites, all of one texture, that a particle shows in turn as it ages.
     const std::vector<std::shared_ptr<Sprite>>& Sheet() const { return m_sheet; }

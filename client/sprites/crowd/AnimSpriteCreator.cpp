@@ -31,8 +31,8 @@ AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupport
       rotation3D(support->GetBillBoardRotation()) {
     pRenderer->mode = ParticleRenderer::Mode::World;
     pRenderer->SetSharedMaterial(particlesMaterial->material);
-    particlePool.reserve(capacity);
     ptSystem->SetParticles({});
+    Particles().reserve(capacity);
     ptSystem->SetSheet({});
     systemGo->SetActive(false);
 }
@@ -62,17 +62,17 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
         sprite->SetSpriteName(spriteName);
         sprite->active = true;
         sprite->SetSystemNode_v(this, visitKey);
+        Particles().push_back(particle);
         ZEBSpritePool.push_back(std::move(sprite));
-        particlePool.push_back(particle);
-        ptSystem->Emit(particle);
     }
     return {ZEBSpritePool.end() - count, ZEBSpritePool.end()};
 }
 
 void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
-    const size_t needed = particlePool.size() + std::max(countToAdd, 0);
-    const size_t capacity = particlePool.capacity();
-    if (needed > capacity) particlePool.reserve(std::max({2 * capacity, needed, capacity + EXTENT_CAPACITY}));
+    std::vector<Particle>& particles = Particles();
+    const size_t needed = particles.size() + std::max(countToAdd, 0);
+    const size_t capacity = particles.capacity();
+    if (needed > capacity) particles.reserve(std::max({2 * capacity, needed, capacity + EXTENT_CAPACITY}));
 }
 
 void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites) {
@@ -81,20 +81,28 @@ void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<Anim
         if (sprite && sprite->ptSystemNode == this) sprite->Dispose();
     }
     // One pass closes all the gaps, however many sprites left.
+    std::vector<Particle>& particles = Particles();
     size_t kept = 0;
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         if (ZEBSpritePool[index]->ptSystemNode != this) continue;
         ZEBSpritePool[kept].swap(ZEBSpritePool[index]);
-        particlePool[kept++] = particlePool[index];
+        particles[kept++] = particles[index];
     }
     ZEBSpritePool.resize(kept);
-    particlePool.resize(kept);
+    particles.resize(kept);
 
     if (const bool needed = kept > 0; needed != systemGo->ActiveSelf()) {
         systemGo->SetActive(needed);
         needed ? SetTextureSheetAnimation() : RemoveTextureSheetAnimation();
     }
-    ptSystem->SetParticles(particlePool);
+}
+
+std::vector<Particle>& AnimSpriteCreator::Particles() {
+    ParticleSystem* system = ptSystem.Get();
+    std::vector<Particle>& particles = system ? system->EditParticles() : detachedParticles;
+    // Whoever else changes the system's particles cannot leave a sprite without one.
+    if (particles.size() != ZEBSpritePool.size()) particles.resize(ZEBSpritePool.size());
+    return particles;
 }
 
 void AnimSpriteCreator::SetRanderPriority(float priority) {
@@ -116,7 +124,7 @@ void AnimSpriteCreator::SetVisitKey(int key) {
 void AnimSpriteCreator::Dispose() {
     ptSystem = nullptr;
     for (const auto& sprite : std::exchange(ZEBSpritePool, {})) sprite->Dispose();
-    particlePool = {};
+    detachedParticles = {};
     completionCallbacks.clear();
     Destroy(std::exchange(pRenderer, {}));
     SpriteDic.clear();

@@ -91,9 +91,9 @@ public:
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);
     /// One sprite's share of a step.
-    void RefreshDirectionOf(size_t index);
-    void RefreshColorOf(size_t index);
-    void RefreshPositionOf(size_t index, float seconds);
+    void RefreshDirectionOf(AnimSprite& sprite, Engine::Particle& particle);
+    static void RefreshColorOf(const AnimSprite& sprite, Engine::Particle& particle);
+    void RefreshPositionOf(AnimSprite& sprite, Engine::Particle& particle, float seconds);
     /// Calls the handlers of the moves that finished in this frame's positions.
     void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
@@ -103,8 +103,10 @@ private:
     Engine::Handle<Engine::SceneObject> systemGo;
     Engine::Handle<Engine::ParticleSystem> ptSystem;
     Engine::Handle<Engine::ParticleRenderer> pRenderer;
-    /// Particle i is sprite i's.
-    std::vector<Engine::Particle> particlePool;
+    /// Particle i is sprite i's: the system's own placed particles, written in place, or without a system a stand-in
+    /// of as many blank ones, which nothing draws.
+    std::vector<Engine::Particle>& Particles();
+    std::vector<Engine::Particle> detachedParticles;
     AnimSprites ZEBSpritePool;
     std::vector<Engine::Delegate<void()>> completionCallbacks;
 

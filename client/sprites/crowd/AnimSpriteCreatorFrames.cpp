@@ -105,16 +105,22 @@ AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
 }
 
 void AnimSpriteCreator::RefreshDirection() {
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshDirectionOf(index);
+    std::vector<Particle>& particles = Particles();
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
+        RefreshDirectionOf(*ZEBSpritePool[index], particles[index]);
 }
 
 void AnimSpriteCreator::RefreshColor() {
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshColorOf(index);
+    std::vector<Particle>& particles = Particles();
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
+        RefreshColorOf(*ZEBSpritePool[index], particles[index]);
 }
 
 void AnimSpriteCreator::RefreshPositions() {
     const float seconds = Time::Delta();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshPositionOf(index, seconds);
+    std::vector<Particle>& particles = Particles();
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
+        RefreshPositionOf(*ZEBSpritePool[index], particles[index], seconds);
     CompleteMoves();
 }
 
@@ -122,18 +128,18 @@ void AnimSpriteCreator::RefreshFrame() {
     // A sprite's first three steps read and write that sprite alone, so they are taken together, in one pass over
     // the crowd; the handlers of finished moves still run before any lifetime is refreshed.
     const float seconds = Time::Delta();
+    std::vector<Particle>& particles = Particles();
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        RefreshDirectionOf(index);
-        RefreshColorOf(index);
-        RefreshPositionOf(index, seconds);
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        RefreshDirectionOf(sprite, particles[index]);
+        RefreshColorOf(sprite, particles[index]);
+        RefreshPositionOf(sprite, particles[index], seconds);
     }
     CompleteMoves();
     RefreshLifeTime();
 }
 
-void AnimSpriteCreator::RefreshDirectionOf(size_t index) {
-    AnimSprite& sprite = *ZEBSpritePool[index];
-    Particle& particle = particlePool[index];
+void AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, Particle& particle) {
     if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
         if (sprite.trans) sprite.rotation = sprite.trans->Forward();
         particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
@@ -153,13 +159,11 @@ void AnimSpriteCreator::RefreshDirectionOf(size_t index) {
     particle.size = {sprite.flip ? -width : width, width, 1};
 }
 
-void AnimSpriteCreator::RefreshColorOf(size_t index) {
-    const AnimSprite& sprite = *ZEBSpritePool[index];
-    if (sprite.isRefreshColor && !IsHidden(sprite)) particlePool[index].color = sprite.color.ToColor32();
+void AnimSpriteCreator::RefreshColorOf(const AnimSprite& sprite, Particle& particle) {
+    if (sprite.isRefreshColor && !IsHidden(sprite)) particle.color = sprite.color.ToColor32();
 }
 
-void AnimSpriteCreator::RefreshPositionOf(size_t index, float seconds) {
-    AnimSprite& sprite = *ZEBSpritePool[index];
+void AnimSpriteCreator::RefreshPositionOf(AnimSprite& sprite, Particle& particle, float seconds) {
     if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
         sprite.position += seconds * move.SpeedMove();
         move.time -= seconds;
@@ -169,7 +173,7 @@ void AnimSpriteCreator::RefreshPositionOf(size_t index, float seconds) {
         }
     }
     if (sprite.trans) sprite.position = sprite.trans->Position();
-    particlePool[index].position = sprite.position + sprite.offset;
+    particle.position = sprite.position + sprite.offset;
 }
 
 void AnimSpriteCreator::CompleteMoves() {
@@ -186,9 +190,10 @@ void AnimSpriteCreator::CompleteMoves() {
 
 void AnimSpriteCreator::RefreshLifeTime() {
     const float step = Time::Delta() * DURATION_EXTEND;
+    std::vector<Particle>& particles = Particles();
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         AnimSprite& sprite = *ZEBSpritePool[index];
-        float& remaining = particlePool[index].remainingLifetime;
+        float& remaining = particles[index].remainingLifetime;
         const float end = RunOf(sprite).duration - kMargins;
 
         float phase = sprite.startLifetime - (remaining - step * sprite.speed);
@@ -200,7 +205,6 @@ void AnimSpriteCreator::RefreshLifeTime() {
         sprite.animationPhase = phase;
         remaining = sprite.startLifetime - phase;
     }
-    if (ptSystem) ptSystem->SetParticles(particlePool);
 }
 
 }  // namespace GameFramework
