@@ -42,6 +42,7 @@ PARADE = (72, 45)
 MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
 ARENA = (38, 74)
+FAR_PINES = 170
 
 
 def river(z):
@@ -106,6 +107,7 @@ def paving():
 
 
 def ramparts(casters):
+    """The walls and towers round the town, without the bases that lie on the land."""
     angles = [math.radians(degrees) for degrees in (7, 32, 60, 92, 126, 162, 198, 234, 268, 300, 328, 353)]
     posts = [(CENTRE[0] - RADII[0] * math.cos(a), CENTRE[1] + RADII[1] * math.sin(a)) for a in angles]
     parts = [town.gatehouse().moved(posts[0][0], 0, 65)] + [town.tower(2.6).moved(x, 0, z) for x, z in posts[1:-1]]
@@ -114,7 +116,7 @@ def ramparts(casters):
         stretch = town.wall(math.hypot(bx - ax, bz - az)).turned(y=math.degrees(math.atan2(bx - ax, bz - az)))
         parts.append(stretch.moved((ax + bx) / 2, 0, (az + bz) / 2))
         casters += [(ax + (bx - ax) * n / 24, az + (bz - az) * n / 24, 1.5, 7) for n in range(24)]
-    return join(parts)
+    return join(parts).seen_from_above(ground=0)
 
 
 def is_free(x, z, taken, room):
@@ -383,7 +385,7 @@ class City:
         fine = scenery.pine(3, green)
         middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
         low = cone(1.0, 3.0, green, 4).moved(y=0.3)
-        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh, material))
+        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh.seen_from_above(), material))
                   for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
         levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
         tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})
@@ -485,10 +487,11 @@ class City:
         self.template("Buildings/arena", self.part("arena", floor + posts, name="HML"), appoint)
 
     def scenery(self, houses, trees):
+        # What stands on the land needs no base, and the city's camera looks down on every tree.
         kinds = {
-            "house_tile": (town.house(p.TILE), houses[0::3]),
-            "house_slate": (town.house(p.SLATE, 2.2, 3.2), houses[1::3]),
-            "house_tall": (town.house(p.shade(p.TILE, 0.15), 2, 2.4).scaled(1, 1.35, 1), houses[2::3]),
+            "house_tile": (town.house(p.TILE).seen_from_above(ground=0), houses[0::3]),
+            "house_slate": (town.house(p.SLATE, 2.2, 3.2).seen_from_above(ground=0), houses[1::3]),
+            "house_tall": (town.house(p.shade(p.TILE, 0.15), 2, 2.4).scaled(1, 1.35, 1).seen_from_above(ground=0), houses[2::3]),
         }
         items = []
         for name, (mesh, spots) in kinds.items():
@@ -499,12 +502,20 @@ class City:
         pines = [spot for spot in trees if spot not in broad]
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
-            fine = self.part(name, scenery.oak(1, colour), PLACED, name="HM")
+            fine = self.part(name, scenery.oak(1, colour).seen_from_above(ground=0), PLACED, name="HM")
             path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
+        # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
-        path = self.template("pine", self.part("pine", scenery.pine(2, p.shade(p.PINE, 0.06)), PLACED, name="low"))
-        items.append({"objName_Path": path, "additiveMode": True, "instance_h": every, "instance_m": every, "instance_l": every[::2]})
+        colour = p.shade(p.PINE, 0.06)
+        for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
+            kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
+            pine = scenery.pine(2, colour, sides).seen_from_above()
+            path = self.template(name, self.part(name, pine, PLACED, name="low"))
+            placed = [every[n] for n in kept]
+            # The lowest quality keeps every other pine of the whole wood.
+            items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
+                          "instance_l": [every[n] for n in kept if n % 2 == 0]})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

@@ -79,6 +79,17 @@ class Mesh:
 
         return self.warped(nudge)
 
+    def seen_from_above(self, ground=None):
+        """Without the faces that look straight down, which a camera above never sees: all of them, or only those
+        lying at the height `ground`, where the land covers them."""
+
+        def kept(triangle):
+            if normal_of(triangle)[1] > -0.99:
+                return True
+            return ground is not None and any(abs(vertex.position[1] - ground) > 0.01 for vertex in triangle)
+
+        return Mesh(filter(kept, self.triangles))
+
     def painted(self, colour):
         """In one colour, or with each face in colour(centre, normal)."""
 

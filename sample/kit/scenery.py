@@ -5,9 +5,9 @@ from .mesh import beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
 from .noise import scatter
 
 
-def pine(seed=0, colour=p.PINE):
-    tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), 7).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
-    tree = cylinder(0.16, 0.7, p.TIMBER, 5) + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
+def pine(seed=0, colour=p.PINE, sides=7):
+    tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), sides).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
+    tree = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4) + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 

@@ -1,5 +1,7 @@
 #include "engine/gui/display/Drawing.h"
 
+#include <algorithm>
+
 namespace Engine::Gui {
 
 void Drawing::Use(const std::shared_ptr<Texture>& texture) {
@@ -13,6 +15,21 @@ void Drawing::AddFan(std::span<const Vertex> corners) {
     run.vertices.insert(run.vertices.end(), corners.begin(), corners.end());
     for (uint32_t i = 2; i < corners.size(); ++i)
         run.indices.insert(run.indices.end(), {first, first + i - 1, first + i});
+}
+
+void Drawing::AddBand(std::span<const Vertex> outer, std::span<const Vertex> inner) {
+    const size_t count = std::min(outer.size(), inner.size());
+    if (count < 2) return;
+    Run& run = m_runs.empty() ? m_runs.emplace_back() : m_runs.back();
+    const auto first = static_cast<uint32_t>(run.vertices.size());
+    run.vertices.insert(run.vertices.end(), outer.begin(), outer.begin() + static_cast<ptrdiff_t>(count));
+    run.vertices.insert(run.vertices.end(), inner.begin(), inner.begin() + static_cast<ptrdiff_t>(count));
+    const auto within = static_cast<uint32_t>(count);
+    for (uint32_t i = 0; i < within; ++i) {
+        const uint32_t next = (i + 1) % within;
+        const uint32_t a = first + i, b = first + next, c = first + within + next, d = first + within + i;
+        run.indices.insert(run.indices.end(), {a, b, c, a, c, d});
+    }
 }
 
 void Drawing::AddQuad(const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& color) {

@@ -35,6 +35,8 @@ public:
 
     /// A convex polygon, or any other that can be seen whole from its first corner.
     void AddFan(std::span<const Vertex> corners);
+    /// The ring between two closed outlines of equally many corners, each corner given once.
+    void AddBand(std::span<const Vertex> outer, std::span<const Vertex> inner);
     void AddQuad(const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& color);
     void AddSolid(const Rect& box, const Color& color);
 

@@ -68,13 +68,6 @@ void AddPolygon(Drawing& drawing, std::vector<Vertex> corners) {
     }
 }
 
-void AddBand(Drawing& drawing, const std::vector<Vertex>& outer, const std::vector<Vertex>& inner) {
-    for (size_t i = 0; i < outer.size(); ++i) {
-        const size_t next = (i + 1) % outer.size();
-        drawing.AddFan(std::array{outer[i], outer[next], inner[next], inner[i]});
-    }
-}
-
 }  // namespace
 
 std::vector<Vector2> ShapeDisplay::Contour(float inset) const {
@@ -114,11 +107,11 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
     const bool hasLine = m_look.lineWidth > 0;
     const std::vector<Vertex> edge = ring(blend, hasLine);
     const std::vector<Vertex> fill = hasLine ? ring(m_look.lineWidth + blend, false) : edge;
-    if (!isSharp) AddBand(drawing, ring(-blend, hasLine, 0), edge);
+    if (!isSharp) drawing.AddBand(ring(-blend, hasLine, 0), edge);
     if (hasLine) {
         const std::vector<Vertex> lineEnd = ring(std::max(m_look.lineWidth - blend, blend), true);
-        AddBand(drawing, edge, lineEnd);
-        if (!isSharp) AddBand(drawing, lineEnd, fill);
+        drawing.AddBand(edge, lineEnd);
+        if (!isSharp) drawing.AddBand(lineEnd, fill);
     }
     if (m_look.color.a <= 0 && !m_look.bottomColor) return;
     if (m_look.kind == ShapeKind::Polygon)
