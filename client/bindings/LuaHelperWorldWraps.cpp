@@ -46,10 +46,6 @@ auto OnMap(Result (Owner::*member)(Params...) const) {
     };
 }
 
-auto WithIdSet(void (OuterCityMgr::*member)(const std::unordered_set<int>&)) {
-    return [set = OnMap(member)](const std::vector<int>& ids) { set({ids.begin(), ids.end()}); };
-}
-
 void PlayEffect(int effectId, int grid, float lifeTime, float ahead, Action end, WorldEffect::LoadedCallback loaded) {
     WorldEffect::PlayAutoDestory(effectId, WorldTool::IdxToWorldPos(grid), lifeTime, ahead, std::move(end),
                                  std::move(loaded));
@@ -102,8 +98,8 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
         .Function("GetWorldNodeRoot", OnMap(&OuterCityMgr::ObjsRootNodeTrans))
         .Function("OnCommingServerDataDeleteNatures", OnMap(&OuterCityMgr::OnCommingServerDataDeleteNatures))
         .Function("OnRemoveServerDataAddNatures", OnMap(&OuterCityMgr::OnRemoveServerDataAddNatures))
-        .Function("SetGroundSideTileIds", WithIdSet(&OuterCityMgr::SetGroundSideTileIds))
-        .Function("SetBlockNatures", WithIdSet(&OuterCityMgr::SetBlockNatures))
+        .Function("SetGroundSideTileIds", OnMap(&OuterCityMgr::SetGroundSideTileIds))
+        .Function("SetBlockNatures", OnMap(&OuterCityMgr::SetBlockNatures))
         .Function("setWorldMapObjHide",
                   [](bool isHide) {
                       if (const auto map = Current<OuterCityMap>()) map->isWorldMapObjHide = isHide;

@@ -107,6 +107,7 @@ std::shared_ptr<Mesh> Mesh::Read(AssetReader& reader) {
 
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto copy = Create(m_data);
+    copy->m_compact = m_compact;
     copy->SetName(Name());
     if (m_boundsAreFixed) copy->SetLocalBounds(*m_bounds);
     return copy;
@@ -126,6 +127,11 @@ MeshData& Mesh::Edit() {
     m_indicesChanged = true;
     m_indexEnd.reset();
     return EditVertices();
+}
+
+std::vector<CompactVertex>& Mesh::EditCompactVertices() {
+    EditVertices();
+    return m_compact;
 }
 
 MeshData& Mesh::EditVertices() {
@@ -149,12 +155,15 @@ void Mesh::SetUv(std::span<const Vector2> uvs, int channel) {
 
 const Bounds& Mesh::LocalBounds() const {
     if (!m_bounds) {
-        Vector3 min = m_data.positions.empty() ? Vector3() : m_data.positions.front();
-        Vector3 max = min;
-        for (const Vector3& position : m_data.positions) {
-            min = glm::min(min, position);
-            max = glm::max(max, position);
-        }
+        Vector3 min(0), max(0);
+        bool isFirst = true;
+        const auto include = [&](const Vector3& position) {
+            min = isFirst ? position : glm::min(min, position);
+            max = isFirst ? position : glm::max(max, position);
+            isFirst = false;
+        };
+        for (const Vector3& position : m_data.positions) include(position);
+        for (const CompactVertex& vertex : m_compact) include(vertex.position);
         m_bounds = Bounds::FromCorners(min, max);
     }
     return *m_bounds;
@@ -173,7 +182,8 @@ void Mesh::RecalculateBounds() {
 bool Mesh::IsDrawable() const {
     if (!m_drawable) {
         if (!m_indexEnd) m_indexEnd = m_data.IndexEnd();
-        const std::string fault = m_data.Fault(*m_indexEnd);
+        const std::string fault =
+            m_compact.empty() ? m_data.Fault(*m_indexEnd) : m_data.Fault(*m_indexEnd, m_compact.size());
         if (!fault.empty()) Log::Error("The mesh \"{}\" cannot be drawn: {}", Name(), fault);
         m_drawable = fault.empty() && !m_data.indices.empty() && !IsDestroyed();
     }
@@ -189,7 +199,8 @@ const Mesh& Mesh::PositionsOnly() const {
         m_positionsOnly.reset();
         return *this;
     }
-    if (!std::exchange(m_positionsDecided, true) && m_data.topology == Topology::Triangles && IsDrawable()) {
+    if (!std::exchange(m_positionsDecided, true) && m_compact.empty() && m_data.topology == Topology::Triangles &&
+        IsDrawable()) {
         if (MeshData merged = MergedPositions(m_data); !merged.positions.empty()) {
             m_positionsOnly = Create(std::move(merged));
             m_positionsOnly->SetName(Name());
@@ -221,6 +232,7 @@ void Mesh::Upload() const {
 }
 
 void Mesh::UploadVertices() const {
+    if (!m_compact.empty()) return UploadCompactVertices();
     struct Channel {
         std::span<const std::byte> bytes;
         GLint components;
@@ -253,7 +265,7 @@ void Mesh::UploadVertices() const {
     }
     // The vertex array keeps its pointers into the buffer, whose storage was only replaced: they hold while the
     // channels and the number of vertices stay.
-    const uint64_t key = uint64_t{vertices} << 8 | layout;
+    const uint64_t key = uint64_t{vertices} << 9 | layout;
     if (std::exchange(m_layout, key) == key) return;
     offset = 0;
     for (GLuint location = 0; location < std::size(channels); ++location) {
@@ -268,7 +280,29 @@ void Mesh::UploadVertices() const {
     }
 }
 
+void Mesh::UploadCompactVertices() const {
+    const GLenum usage = m_revision > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertices.Ensure());
+    // One call replaces the storage and fills it: the driver copies the vertices once.
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(m_compact) * sizeof(CompactVertex), m_compact.data(), usage);
+    const uint64_t key = uint64_t{m_compact.size()} << 9 | kCompactLayout;
+    if (std::exchange(m_layout, key) == key) return;
+    using namespace Gpu::Attribute;
+    for (GLuint location = 0; location < kObjectRows; ++location) {
+        if (location != kPosition && location != kColor && location != kUv0) glDisableVertexAttribArray(location);
+    }
+    constexpr GLsizei kStride = sizeof(CompactVertex);
+    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(CompactVertex, position)));
+    glEnableVertexAttribArray(kUv0);
+    glVertexAttribPointer(kUv0, 2, GL_FLOAT, GL_FALSE, kStride, at(offsetof(CompactVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, at(offsetof(CompactVertex, color)));
+}
+
 void Mesh::OnDestroy() {
+    m_compact = {};
     Edit() = {};
     m_positionsOnly.reset();
     m_vertexArray.Reset();

@@ -37,7 +37,13 @@ public:
     /// neither checked nor sent to the GPU again. For geometry rewritten every frame.
     MeshData& EditVertices();
 
-    int VertexCount() const { return static_cast<int>(m_data.positions.size()); }
+    /// Vertices kept as they are sent, for geometry rewritten whole every frame (particles): one interleaved upload
+    /// of 24 bytes a vertex. While there are any they are the mesh's vertices, and the channels of Data() stay empty;
+    /// the indices, sub-meshes and topology are still Data()'s. Marks the vertices as changed, as EditVertices does.
+    std::vector<CompactVertex>& EditCompactVertices();
+    std::span<const CompactVertex> CompactVertices() const { return m_compact; }
+
+    int VertexCount() const { return static_cast<int>(m_compact.empty() ? m_data.positions.size() : m_compact.size()); }
     int SubMeshCount() const { return m_data.SubMeshCount(); }
 
     /// The first two components of a channel.
@@ -74,7 +80,10 @@ private:
     void Upload() const;
     void UploadVertices() const;
 
+    void UploadCompactVertices() const;
+
     MeshData m_data;
+    std::vector<CompactVertex> m_compact;
     uint32_t m_serial;
     uint32_t m_revision = 0;
     bool m_boundsAreFixed = false;
@@ -84,7 +93,9 @@ private:
     mutable bool m_indicesChanged = true;
     mutable std::optional<uint64_t> m_indexEnd;
     /// The channels and the number of vertices that the vertex array was last pointed at; kNoLayout before.
+    /// kCompactLayout stands for the channels of compact vertices.
     static constexpr uint64_t kNoLayout = ~uint64_t{0};
+    static constexpr uint32_t kCompactLayout = 1u << 8;
     mutable uint64_t m_layout = kNoLayout;
     /// For PositionsOnly: the version last asked about, whether its copy was considered, and the copy if it was worth
     /// making.

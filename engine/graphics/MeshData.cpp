@@ -66,6 +66,21 @@ uint32_t MeshData::AppendVertices(const MeshData& other, const Matrix4& matrix) 
     return static_cast<uint32_t>(first);
 }
 
+void MeshData::AssignVertices(std::span<const CompactVertex> vertices) {
+    normals.clear();
+    tangents.clear();
+    for (auto& channel : uvs) channel.clear();
+    skin.clear();
+    positions.resize(vertices.size());
+    colors.resize(vertices.size());
+    uvs[0].resize(vertices.size());
+    for (size_t index = 0; index < vertices.size(); ++index) {
+        positions[index] = vertices[index].position;
+        colors[index] = vertices[index].color;
+        uvs[0][index] = Vector4(vertices[index].uv, 0, 1);
+    }
+}
+
 SubMesh MeshData::AppendIndices(const MeshData& other, SubMesh part, uint32_t firstVertex, bool turnOver) {
     const size_t first = indices.size();
     for (const uint32_t index : std::span(other.indices).subspan(part.firstIndex, part.indexCount))
@@ -106,7 +121,19 @@ std::string MeshData::Fault(uint64_t indexEnd) const {
     const auto fits = [&](const auto& channel) { return channel.empty() || channel.size() == positions.size(); };
     if (!fits(normals) || !fits(tangents) || !fits(colors) || !fits(skin) || !std::ranges::all_of(uvs, fits))
         return "a channel is not as long as the positions";
-    if (indexEnd > positions.size()) return "an index names no vertex";
+    return IndexFault(indexEnd, positions.size());
+}
+
+std::string MeshData::Fault(uint64_t indexEnd, size_t vertexCount) const {
+    const auto empty = [](const auto& channel) { return channel.empty(); };
+    if (!positions.empty() || !normals.empty() || !tangents.empty() || !colors.empty() || !skin.empty() ||
+        !std::ranges::all_of(uvs, empty))
+        return "it has channels as well as compact vertices";
+    return IndexFault(indexEnd, vertexCount);
+}
+
+std::string MeshData::IndexFault(uint64_t indexEnd, size_t vertexCount) const {
+    if (indexEnd > vertexCount) return "an index names no vertex";
     for (int i = 0; i < SubMeshCount(); ++i) {
         const SubMesh part = SubMeshAt(i);
         if (uint64_t{part.firstIndex} + part.indexCount > indices.size()) return "a sub-mesh runs past the indices";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct BoneWeights {
     std::array<uint16_t, 4> bones{};
     std::array<float, 4> weights{};
 };
+
+/// A vertex as geometry rewritten every frame sends it, particles for one: interleaved in 24 bytes, against 44 for the
+/// same values in separate channels. Shaders read it as `a_Position`, `a_Uv0` (z 0, w 1) and `a_Color`.
+struct CompactVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color32 color;
+};
+static_assert(sizeof(CompactVertex) == 24);
 
 /// The vertices and indices of a mesh, and its stored form.
 /// Every channel is empty or as long as `positions`. Front faces are clockwise.
@@ -52,6 +62,8 @@ struct MeshData {
     /// Adds another mesh's vertices, moved by `matrix`, and gives the index of the first.
     /// A channel that only one of the two has is filled with its default for the other. The skin is left out.
     uint32_t AppendVertices(const MeshData& other, const Matrix4& matrix);
+    /// Makes these the vertices: positions, colours and the first uv channel, the other channels empty.
+    void AssignVertices(std::span<const CompactVertex> vertices);
     /// Adds a run of that mesh's indices; `turnOver` mends the winding of triangles that the matrix mirrored.
     SubMesh AppendIndices(const MeshData& other, SubMesh part, uint32_t firstVertex, bool turnOver);
     /// Scales and moves the lightmap coordinates from a vertex on.
@@ -62,12 +74,17 @@ struct MeshData {
     std::string Fault() const;
     /// The same, for indices whose largest is known to be below `indexEnd`.
     std::string Fault(uint64_t indexEnd) const;
+    /// The same, for indices into `vertexCount` vertices that are kept elsewhere, with every channel empty.
+    std::string Fault(uint64_t indexEnd, size_t vertexCount) const;
     /// One past the largest index, or 0 without indices.
     uint64_t IndexEnd() const;
 
     void Write(AssetWriter& writer) const;
     /// Throws unless the mesh is sound.
     static MeshData Read(AssetReader& reader);
+
+private:
+    std::string IndexFault(uint64_t indexEnd, size_t vertexCount) const;
 };
 
 }  // namespace Engine

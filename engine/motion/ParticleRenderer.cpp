@@ -16,17 +16,31 @@ namespace {
 const ComponentClass<ParticleRenderer> kRegistered;
 const PropertyId kMainTexture = "_MainTex";
 
-/// Writes the four vertices from `first` on, clockwise from the bottom left.
-void WriteQuad(MeshData& mesh, size_t first, const Vector3& centre, const Vector3& right, const Vector3& up,
-               const ParticleSystem::Frame& frame, const Color& color) {
-    static const Vector2 kCorners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (const Vector2& corner : kCorners) {
-        const Vector2 local = frame.quad.Min() + frame.quad.Size() * corner;
-        mesh.positions[first] = centre + right * local.x + up * local.y;
-        mesh.uvs[0][first] = Vector4(frame.uv.Min() + frame.uv.Size() * corner, 0, 0);
-        mesh.colors[first++] = color;
-    }
+/// Writes the four vertices of a quad, clockwise from the bottom left.
+void WriteQuad(CompactVertex* quad, const Vector3& centre, const Vector3& right, const Vector3& up,
+               const ParticleSystem::Frame& frame, Color32 color) {
+    const Vector2 low = frame.quad.Min(), high = frame.quad.Max();
+    const Vector3 left = centre + right * low.x, across = right * (high.x - low.x);
+    const Vector3 bottom = up * low.y, top = up * high.y;
+    const Vector2 uvLow = frame.uv.Min(), uvHigh = frame.uv.Max();
+    quad[0] = {left + bottom, uvLow, color};
+    quad[1] = {left + top, {uvLow.x, uvHigh.y}, color};
+    quad[2] = {left + across + top, uvHigh, color};
+    quad[3] = {left + across + bottom, {uvHigh.x, uvLow.y}, color};
 }
+
+/// A colour in bytes, worked out again only when it differs from the last: a crowd shares one.
+class ByteColor {
+public:
+    Color32 Of(const Color& color) {
+        if (color != m_last) m_bytes = (m_last = color).ToColor32();
+        return m_bytes;
+    }
+
+private:
+    Color m_last = Color::White();
+    Color32 m_bytes{255, 255, 255, 255};
+};
 
 }  // namespace
 
@@ -48,18 +62,21 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     const ParticleSystem* system = System();
     if (!system || system->ParticleCount() == 0) return {};
     const Vector3 view = camera.GetTransform().Forward();
-    Collect(*system, view);
+    const bool inStoredOrder = IsInStoredOrder(*system, view);
+    if (!inStoredOrder) Collect(*system, view);
+    const size_t quads = inStoredOrder ? system->PlacedParticles().size() : m_entries.size();
 
     if (!m_mesh) m_mesh = Mesh::Create();
     // The indices only change with the number of particles.
-    const size_t vertices = 4 * m_entries.size();
-    MeshData& mesh = m_mesh->Data().positions.size() == vertices ? m_mesh->EditVertices() : m_mesh->Edit();
-    mesh.positions.resize(vertices);
-    mesh.colors.resize(mesh.positions.size());
-    mesh.uvs[0].resize(mesh.positions.size());
-    mesh.indices.resize(std::min(mesh.indices.size(), 6 * m_entries.size()));
-    for (size_t quad = mesh.indices.size() / 6; quad < m_entries.size(); ++quad)
-        mesh.AddQuadIndices(static_cast<uint32_t>(4 * quad));
+    const size_t vertices = 4 * quads;
+    if (m_mesh->CompactVertices().size() != vertices) {
+        MeshData& mesh = m_mesh->Edit();
+        mesh.indices.resize(std::min(mesh.indices.size(), 6 * quads));
+        for (size_t quad = mesh.indices.size() / 6; quad < quads; ++quad)
+            mesh.AddQuadIndices(static_cast<uint32_t>(4 * quad));
+    }
+    std::vector<CompactVertex>& compact = m_mesh->EditCompactVertices();
+    compact.resize(vertices);
 
     const Quaternion facing = mode == Mode::Horizontal ? Math::FromEuler(90, 0, 0)
                               : mode == Mode::World    ? Quaternion(1, 0, 0, 0)
@@ -67,13 +84,13 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     const float scale = system->worldSpace ? 1 : GetTransform().Scale().x;
     std::optional<Vector3> angles;
     Vector3 right, up;
-    for (size_t index = 0; index < m_entries.size(); ++index) {
-        const Entry& entry = m_entries[index];
-        const Particle& particle = *entry.particle;
-        const Vector3 across = mode == Mode::Stretched ? Math::Normalize(glm::cross(entry.velocity, view)) : Vector3();
+    ByteColor bytes;
+    const auto write = [&](CompactVertex* quad, const Particle& particle, const Vector3& position,
+                           const Vector3& velocity) {
+        const Vector3 across = mode == Mode::Stretched ? Math::Normalize(glm::cross(velocity, view)) : Vector3();
         if (across != Vector3()) {
             right = across * scale;
-            up = Math::Normalize(entry.velocity) * lengthScale * scale;
+            up = Math::Normalize(velocity) * lengthScale * scale;
             angles.reset();
         } else if (angles != particle.rotation) {
             // A crowd shares one rotation, so this is seldom worked out.
@@ -82,8 +99,20 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             right = turn * Math::kRight * scale;
             up = turn * Math::kUp * scale;
         }
-        WriteQuad(mesh, 4 * index, entry.position, right * particle.size.x, up * particle.size.y,
-                  system->FrameOf(particle), particle.color);
+        WriteQuad(quad, position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
+                  bytes.Of(particle.color));
+    };
+    CompactVertex* quad = compact.data();
+    if (inStoredOrder) {
+        for (const Particle& particle : system->PlacedParticles()) {
+            write(quad, particle, particle.position, {});
+            quad += 4;
+        }
+    } else {
+        for (const Entry& entry : m_entries) {
+            write(quad, *entry.particle, entry.position, entry.velocity);
+            quad += 4;
+        }
     }
     m_mesh->SetLocalBounds(WorldBounds());
     return {m_mesh.get()};
@@ -104,6 +133,17 @@ std::span<const std::shared_ptr<Material>> ParticleRenderer::DrawMaterials() {
 ParticleSystem* ParticleRenderer::System() {
     if (!m_system) m_system = GetComponent<ParticleSystem>();
     return m_system.Get();
+}
+
+bool ParticleRenderer::IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection) {
+    if (!system.worldSpace || !system.EmittedParticles().empty()) return false;
+    float last = std::numeric_limits<float>::max();
+    for (const Particle& particle : system.PlacedParticles()) {
+        const float depth = glm::dot(particle.position, viewDirection);
+        if (!std::isfinite(depth) || depth > last) return false;
+        last = depth;
+    }
+    return true;
 }
 
 void ParticleRenderer::Collect(const ParticleSystem& system, const Vector3& viewDirection) {

@@ -10,7 +10,8 @@ class ParticleSystem;
 struct Particle;
 
 /// Draws the `ParticleSystem` of its object as one mesh, far to near, reusing its memory from frame to frame.
-/// Colours are in the vertices and a sheet's texture is "_MainTex". Without a material it uses "Engine/Sprite".
+/// Colours are in the vertices, in bytes (so from 0 to 1), and a sheet's texture is "_MainTex". Without a material it
+/// uses "Engine/Sprite".
 class ParticleRenderer : public Renderer {
 public:
     enum class Mode {
@@ -48,6 +49,9 @@ private:
     };
 
     ParticleSystem* System();
+    /// Whether the system's own order is far to near, as a flat crowd's is: placed particles in world space alone, all
+    /// of them finite. They are then drawn straight from the system.
+    static bool IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection);
     void Collect(const ParticleSystem& system, const Vector3& viewDirection);
 
     Handle<ParticleSystem> m_system;

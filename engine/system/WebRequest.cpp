@@ -157,7 +157,11 @@ void WebRequest::Finish(std::string networkError) {
     std::exchange(m_transfer, nullptr)->Cancel();
     m_done = true;
     m_networkError = !networkError.empty();
-    m_error = IsHttpError() ? fmt::format("HTTP error {}", m_status) : std::move(networkError);
+    m_error = IsHttpError() ? HttpErrorText(m_status) : std::move(networkError);
+}
+
+std::string WebRequest::HttpErrorText(int status) {
+    return fmt::format("HTTP error {}", status);
 }
 
 void WebRequest::CallBack() {

@@ -31,6 +31,8 @@ public:
 
     static constexpr std::string_view kTimeoutError = "Request timeout";
     static constexpr std::string_view kAbortedError = "Request aborted";
+    /// The `Error` of a request that the server answered with this status.
+    static std::string HttpErrorText(int status);
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);

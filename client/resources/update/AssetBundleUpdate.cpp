@@ -174,6 +174,12 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
     onFinished(fileName, remoteFileSize, error, FilePath(fileName).string());
 }
 
+bool AssetBundleUpdate::IsMissingOnServer(std::string_view error) {
+    constexpr int kNotFound = 404;
+    constexpr int kGone = 410;
+    return error == Engine::WebRequest::HttpErrorText(kNotFound) || error == Engine::WebRequest::HttpErrorText(kGone);
+}
+
 Engine::Routine AssetBundleUpdate::DownloadRow(const RES_ITEM_DATA& row, FileMode fileMode,
                                                OnDownloadFileFinished onFinished) {
     return DownloadFile(row.resName, row.resHash, std::move(onFinished), {}, fileMode, row.resSize);

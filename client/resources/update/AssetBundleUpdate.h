@@ -65,6 +65,8 @@ public:
                                  std::chrono::system_clock::time_point remoteLastModified = {}, int retryTimes = 0);
     /// The same for a row of a version list.
     Engine::Routine DownloadRow(const RES_ITEM_DATA& row, FileMode fileMode, OnDownloadFileFinished onFinished);
+    /// Whether a transfer's error says that the server has no such file, rather than that it couldn't be had.
+    static bool IsMissingOnServer(std::string_view error);
     /// Removes a file from the download folder, with whatever has arrived of it.
     void DeleteFile(const std::string& fileName) const;
 

@@ -115,7 +115,10 @@ public:
     ServerList ServerVersion;  ///< The package's own list, when updating is off.
     std::optional<ServerList> PreServerVersion;
     bool serverVersionChanged = false;  ///< `ServerVersion` was replaced since the resource manager last took it in.
-    std::int64_t downloadSize = 0;      ///< Bytes completed by the latest patch download.
+    /// `ServerVersion` was read from the cache file, which names the version but can't show that the server still has
+    /// that list: a list republished under the same version leaves it naming files that the server no longer has.
+    bool serverVersionCached = false;
+    std::int64_t downloadSize = 0;  ///< Bytes completed by the latest patch download.
 
 private:
     Engine::Routine Run(UpdateTime updateTime);

@@ -97,21 +97,21 @@ void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<Anim
     ptSystem->SetParticles(particlePool);
 }
 
-void AnimSpriteCreator::RefreshPositions() {
-    const float seconds = Time::Delta();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
-        if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
-            sprite.position += seconds * move.SpeedMove();
-            move.time -= seconds;
-            if (move.time <= 0) {
-                completionCallbacks.push_back(std::move(move.CompletionHandler));
-                move = SpriteMoveAction::null_action;
-            }
+void AnimSpriteCreator::RefreshPositionOf(size_t index, float seconds) {
+    AnimSprite& sprite = *ZEBSpritePool[index];
+    if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
+        sprite.position += seconds * move.SpeedMove();
+        move.time -= seconds;
+        if (move.time <= 0) {
+            completionCallbacks.push_back(std::move(move.CompletionHandler));
+            move = SpriteMoveAction::null_action;
         }
-        if (sprite.trans) sprite.position = sprite.trans->Position();
-        particlePool[index].position = sprite.position + sprite.offset;
     }
+    if (sprite.trans) sprite.position = sprite.trans->Position();
+    particlePool[index].position = sprite.position + sprite.offset;
+}
+
+void AnimSpriteCreator::CompleteMoves() {
     // A handler may dispose of this creator, which empties the queue.
     for (size_t index = 0; index < completionCallbacks.size(); ++index) {
         try {
@@ -146,6 +146,7 @@ void AnimSpriteCreator::Dispose() {
     completionCallbacks.clear();
     Destroy(std::exchange(pRenderer, {}));
     SpriteDic.clear();
+    lastFamily = nullptr;
     SpriteHashDic.clear();
     resourceManager.Dispose();
     if (const auto material = std::exchange(particlesMaterial->material, {})) material->Destroy();

@@ -57,13 +57,8 @@ public:
     void RefreshColor();
     void RefreshPositions();
     void RefreshLifeTime();
-    /// All four steps of a frame, for callers that drive a creator themselves.
-    void RefreshFrame() {
-        RefreshDirection();
-        RefreshColor();
-        RefreshPositions();
-        RefreshLifeTime();
-    }
+    /// All four steps of a frame, with the same outcome as calling them in turn.
+    void RefreshFrame();
 
     void SetTextureSheetAnimation();
     void RemoveTextureSheetAnimation();
@@ -95,6 +90,12 @@ public:
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);
+    /// One sprite's share of a step.
+    void RefreshDirectionOf(size_t index);
+    void RefreshColorOf(size_t index);
+    void RefreshPositionOf(size_t index, float seconds);
+    /// Calls the handlers of the moves that finished in this frame's positions.
+    void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
 
     static inline int visitKey = -1;
@@ -110,6 +111,8 @@ private:
     std::string altasName;
     int altasNameHashCode;
     std::unordered_map<int, FamilyRuns> SpriteDic;
+    /// The family that GetAnimInfoData found last; its entry stays put until SpriteDic is rebuilt or cleared.
+    mutable const std::pair<const int, FamilyRuns>* lastFamily = nullptr;
     std::unordered_map<std::string, int> SpriteHashDic;
     float offest = 0;
     /// The lifetime that covers every frame of the atlas.

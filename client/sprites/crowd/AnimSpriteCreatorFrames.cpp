@@ -69,6 +69,7 @@ void AnimSpriteCreator::BuildRunTable(const SpriteResourceManager::Sprites& fram
         // A misnamed frame is never shown, but it takes its share of the lifetime all the same.
         allLifeTime = lifetimeOf(end);
         if (!run.IsValid()) continue;
+        lastFamily = nullptr;
         const int family = SpriteHashDic[std::string(run.family)] = SpriteNameHash(run.family);
         const auto action = static_cast<size_t>(SpriteFrameController::ParseAnimationName(run.action));
         SpriteDic[family][action][run.picture[0] - '1'] = {allLifeTime + kLeadIn, lifetimeOf(end - first)};
@@ -76,10 +77,15 @@ void AnimSpriteCreator::BuildRunTable(const SpriteResourceManager::Sprites& fram
 }
 
 AnimInfoData AnimSpriteCreator::GetAnimInfoData(int familyHash, SPRITE_ACTION_ENUM action, int picture) const {
-    const auto family = SpriteDic.find(familyHash);
-    if (family == SpriteDic.end() || static_cast<size_t>(action) >= family->second.size()) return {};
-    if (picture < 0 || picture >= MAX_SPRITE_DIRECTION) return {};
-    return family->second[static_cast<size_t>(action)][picture];
+    // A crowd is mostly of one family, so the last one found is kept at hand.
+    if (!lastFamily || lastFamily->first != familyHash) {
+        const auto family = SpriteDic.find(familyHash);
+        if (family == SpriteDic.end()) return {};
+        lastFamily = &*family;
+    }
+    const FamilyRuns& runs = lastFamily->second;
+    if (static_cast<size_t>(action) >= runs.size() || picture < 0 || picture >= MAX_SPRITE_DIRECTION) return {};
+    return runs[static_cast<size_t>(action)][picture];
 }
 
 std::optional<int> AnimSpriteCreator::GetSpriteHashCode(const std::string& spriteName) const {
@@ -93,34 +99,57 @@ AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
 }
 
 void AnimSpriteCreator::RefreshDirection() {
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
-        Particle& particle = particlePool[index];
-        if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
-            if (sprite.trans) sprite.rotation = sprite.trans->Forward();
-            particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
-            if (IsHidden(sprite)) continue;
-            if (sprite.action != sequence->now_anmiationType) sprite.changeAction = true;
-            sprite.action = sequence->now_anmiationType;
-        }
-        const int direction = frameController.GetDirectionIndex(sprite.rotation);
-        if (direction == sprite.dircet && !sprite.changeAction) continue;
-
-        sprite.dircet = direction;
-        sprite.flip = SpriteFrameController::CheckFlip(direction);
-        const AnimInfoData run = RunOf(sprite);
-        sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
-        particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
-        const float width = sprite.spriteSize * offest;
-        particle.size = {sprite.flip ? -width : width, width, 1};
-    }
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshDirectionOf(index);
 }
 
 void AnimSpriteCreator::RefreshColor() {
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshColorOf(index);
+}
+
+void AnimSpriteCreator::RefreshPositions() {
+    const float seconds = Time::Delta();
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) RefreshPositionOf(index, seconds);
+    CompleteMoves();
+}
+
+void AnimSpriteCreator::RefreshFrame() {
+    // A sprite's first three steps read and write that sprite alone, so they are taken together, in one pass over
+    // the crowd; the handlers of finished moves still run before any lifetime is refreshed.
+    const float seconds = Time::Delta();
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        const AnimSprite& sprite = *ZEBSpritePool[index];
-        if (sprite.isRefreshColor && !IsHidden(sprite)) particlePool[index].color = sprite.color.ToColor32();
+        RefreshDirectionOf(index);
+        RefreshColorOf(index);
+        RefreshPositionOf(index, seconds);
     }
+    CompleteMoves();
+    RefreshLifeTime();
+}
+
+void AnimSpriteCreator::RefreshDirectionOf(size_t index) {
+    AnimSprite& sprite = *ZEBSpritePool[index];
+    Particle& particle = particlePool[index];
+    if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
+        if (sprite.trans) sprite.rotation = sprite.trans->Forward();
+        particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
+        if (IsHidden(sprite)) return;
+        if (sprite.action != sequence->now_anmiationType) sprite.changeAction = true;
+        sprite.action = sequence->now_anmiationType;
+    }
+    const int direction = frameController.GetDirectionIndex(sprite.rotation);
+    if (direction == sprite.dircet && !sprite.changeAction) return;
+
+    sprite.dircet = direction;
+    sprite.flip = SpriteFrameController::CheckFlip(direction);
+    const AnimInfoData run = RunOf(sprite);
+    sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
+    particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
+    const float width = sprite.spriteSize * offest;
+    particle.size = {sprite.flip ? -width : width, width, 1};
+}
+
+void AnimSpriteCreator::RefreshColorOf(size_t index) {
+    const AnimSprite& sprite = *ZEBSpritePool[index];
+    if (sprite.isRefreshColor && !IsHidden(sprite)) particlePool[index].color = sprite.color.ToColor32();
 }
 
 void AnimSpriteCreator::RefreshLifeTime() {

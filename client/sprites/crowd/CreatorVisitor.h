@@ -51,6 +51,9 @@ public:
     void RefreshColor_Visit(int key) {
         if (CheckVisitAuthority(key)) RefreshColor();
     }
+    void RefreshFrame_Visit(int key) {
+        if (CheckVisitAuthority(key)) RefreshFrame();
+    }
     void SetRanderPriority_Visit(float priority, int key) {
         if (CheckVisitAuthority(key)) SetRanderPriority(priority);
     }

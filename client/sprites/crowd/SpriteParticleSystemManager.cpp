@@ -191,10 +191,7 @@ void Self::OnUpdate() {
     for (size_t atlas = 0; atlas < creatorList.size(); ++atlas) {
         for (size_t index = 0; atlas < creatorList.size() && index < creatorList[atlas].size(); ++index) {
             const std::shared_ptr<CreatorVisitor> creator = creatorList[atlas][index];
-            creator->RefreshDirection_Visit(visitKey);
-            creator->RefreshColor_Visit(visitKey);
-            creator->RefreshPositions_Visit(visitKey);
-            creator->RefreshLifeTime_Visit(visitKey);
+            creator->RefreshFrame_Visit(visitKey);
         }
     }
 }

@@ -141,13 +141,21 @@ void DrawInstances(Run run, DrawCall call) {
     Draw(call);
 }
 
+/// A mesh's vertices as channels: compact ones are spread out for merging.
+const MeshData& ChannelsOf(const Mesh& mesh) {
+    if (mesh.CompactVertices().empty()) return mesh.Data();
+    static MeshData spread;
+    spread.AssignVertices(mesh.CompactVertices());
+    return spread;
+}
+
 void DrawMerged(Run run, DrawCall call) {
     static const auto merged = Mesh::Create();
     MeshData& data = merged->Edit();
     data.Clear();
     for (const DrawItem* item : run) {
         const MeshData& source = item->mesh->Data();
-        const uint32_t first = data.AppendVertices(source, item->matrix);
+        const uint32_t first = data.AppendVertices(ChannelsOf(*item->mesh), item->matrix);
         data.AppendIndices(source, source.SubMeshAt(item->subMesh), first, Mirrors(item->matrix));
         if (item->lightmap) data.PlaceInLightmap(first, item->lightmapScaleOffset);
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/script/LuaTable.h"
@@ -282,5 +283,23 @@ struct Convert<std::vector<T>> {
 
 template <class T>
 struct Convert<std::span<const T>> : Convert<std::vector<T>> {};
+
+/// Sets are read from Lua sequences, where an element given twice counts once, and pushed as sequences.
+template <class T>
+struct Convert<std::unordered_set<T>> {
+    static constexpr TypeDescriptor kType{TypeKind::Array, &typeid(std::unordered_set<T>), nullptr, &Convert<T>::kType};
+
+    static std::unordered_set<T> Read(lua_State* lua, int index, Strictness how) {
+        if (const void* set = Stack::TryAddress(lua, index, kType)) {
+            return *static_cast<const std::unordered_set<T>*>(set);
+        }
+        std::vector<T> elements = Convert<std::vector<T>>::Read(lua, index, how);
+        return {std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end())};
+    }
+
+    static void Push(lua_State* lua, const std::unordered_set<T>& elements) {
+        Convert<std::vector<T>>::Push(lua, elements);
+    }
+};
 
 }  // namespace Engine::Script

@@ -24,6 +24,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
+#include "engine/base/Time.h"
 #include "engine/script/LuaState.h"
 #include "engine/system/Native.h"
 #include "engine/system/WebRequest.h"
@@ -393,6 +394,46 @@ TEST_F(UpdateTest, RepairFetchesWhatFailedAndAsksAfterThreePasses) {
     patches.ClearFaults();
     ASSERT_EQ(client->Ok(), "done");
     EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2") + Client::Read("Chapter9"), "222");
+}
+
+TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    const fs::path server = content.Release().PatchFolderPath();
+    const std::string stale = Md5Of("chapter3");
+    SetChapter(3, "5");
+    Publish("2");
+    fs::remove(server / stale);
+    fs::remove(data / "Patches" / stale);
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done") << "the list was republished under its version";
+    Strings fetched = Fetched();
+    EXPECT_EQ(std::ranges::count(fetched, "version2"), 1);
+    EXPECT_EQ(fetched.back(), Md5Of("chapter3"));
+    EXPECT_EQ(Client::Read("Chapter3"), "5");
+    EXPECT_EQ(Engine::File::ReadText(data / "Version/version"), Engine::File::ReadText(latest.listFile));
+
+    // Now the server's own list names a file that it lacks, which no retry can mend.
+    const fs::path missing = server / Md5Of("chapter3");
+    const auto bytes = Engine::File::ReadBytes(missing).value();
+    fs::remove(missing);
+    fs::remove(data / "Patches" / Md5Of("chapter3"));
+    ASSERT_EQ(Restart().RunAndAgree(), Tips().strErrorRepairFailedTitle());
+    EXPECT_EQ(client->box->texts,
+              (Strings{Tips().strErrorRepairFailedTitle(), Tips().strErrorCheckAndRepair(), Tips().strOk()}));
+    EXPECT_FALSE(client->box->cancel);
+    fetched = Fetched();
+    EXPECT_EQ(std::ranges::count(fetched, "version2"), 1);
+    EXPECT_EQ(std::ranges::count(fetched, Md5Of("chapter3")), 4);
+    const double asked = Engine::Time::PreciseUnscaled();
+    ASSERT_EQ(client->Ok(), Tips().strErrorRepairFailedTitle());
+    EXPECT_EQ(Fetched(), Strings(3, Md5Of("chapter3"))) << "the list is fresh now";
+    EXPECT_GE(Engine::Time::PreciseUnscaled() - asked, 3)
+        << "the retry is seen, pass by pass, before the message is back";
+
+    Engine::File::Write(missing, bytes);
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter3"), "5");
 }
 
 TEST_F(UpdateTest, ABrokenListIsNeitherBelievedNorKept) {

@@ -121,6 +121,45 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
 }
 
+TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
+    // Two like crowds; in each, a move that ends on the third frame has its handler change another sprite's run.
+    const auto crowd = [&] {
+        Make(Run("Walk-1-", 6));
+        const AnimSprites sprites = creator->AddParticleFromUnitPars(3, "CitySquare");
+        sprites[0]->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 2.5f * kStep), false);
+        sprites[0]->moveAction.CompletionHandler = [other = sprites[2]] {
+            other->loopCount = 1;
+            other->rotation = {-1, 0, 0};
+        };
+        sprites[1]->isRefreshColor = true;
+        sprites[1]->color = {0, 1, 0, 0.5f};
+        sprites[2]->PlayAnimation(SpriteMoveAction({0, 1, 0}, {0, 2, 0}, 1), false);
+        return std::pair(creator, sprites);
+    };
+    const auto [inTurn, inTurnSprites] = crowd();
+    const auto [atOnce, atOnceSprites] = crowd();
+    for (int frame = 0; frame < 5; ++frame) {
+        Time::BeginFrame(kStep);
+        inTurn->RefreshDirection();
+        inTurn->RefreshColor();
+        inTurn->RefreshPositions();
+        inTurn->RefreshLifeTime();
+        atOnce->RefreshFrame();
+        for (int index = 0; index < 3; ++index) {
+            const auto particle = [&](const std::shared_ptr<AnimSpriteCreator>& of) {
+                return of->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles()[index];
+            };
+            const Particle expected = particle(inTurn), actual = particle(atOnce);
+            EXPECT_EQ(actual.position, expected.position) << frame << " " << index;
+            EXPECT_EQ(actual.size, expected.size) << frame << " " << index;
+            EXPECT_EQ(actual.color, expected.color) << frame << " " << index;
+            EXPECT_EQ(actual.remainingLifetime, expected.remainingLifetime) << frame << " " << index;
+            EXPECT_EQ(atOnceSprites[index]->loopCount, inTurnSprites[index]->loopCount) << frame << " " << index;
+        }
+    }
+    EXPECT_NE(atOnceSprites[2]->loopCount, -1) << "the handler ran";
+}
+
 }  // namespace
 
 namespace {

@@ -146,6 +146,35 @@ TEST_F(RendererTest, AMeshRewrittenEveryFrameKeepsItsIndicesUntilThoseChange) {
     EXPECT_TRUE(Looks(At(0.25f, 0.25f), kBlack));
 }
 
+TEST_F(RendererTest, CompactVerticesDrawTheirColoursAndMergeWithOtherMeshes) {
+    // A compact quad, red, beside an ordinary one whose vertices are green: small enough to be merged into one draw.
+    const auto material = Material::Create("Engine/Sprite");
+    const auto compact = Mesh::Create();
+    compact->Edit().indices = {0, 1, 2, 0, 2, 3};
+    const Color32 red{255, 0, 0, 255};
+    compact->EditCompactVertices() = {{{-0.9f, -0.4f, 0}, {0, 0}, red},
+                                      {{-0.9f, 0.4f, 0}, {0, 1}, red},
+                                      {{-0.1f, 0.4f, 0}, {1, 1}, red},
+                                      {{-0.1f, -0.4f, 0}, {1, 0}, red}};
+    EXPECT_EQ(compact->VertexCount(), 4);
+    EXPECT_FLOAT_EQ(compact->LocalBounds().Max().x, -0.1f);
+    Add(compact, material);
+    const auto plain = AddQuad(material, {0.5f, 0, 0}, 0.8f);
+    plain->OwnMesh()->Edit().colors.assign(4, kGreen);
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+
+    // Compact vertices stand in for the channels; a mesh with both is refused.
+    const LogCapture log;
+    compact->Edit().positions.assign(4, Vector3());
+    Frame();
+    EXPECT_TRUE(log.Contains("it has channels as well as compact vertices"));
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+}
+
 TEST_F(RendererTest, AMeshThatKeepsStillGetsACopyOverItsPositionsAlone) {
     const auto cube = Mesh::Cube()->Clone();
     EXPECT_EQ(&cube->PositionsOnly(), cube.get()) << "on first sight";

@@ -58,6 +58,25 @@ TEST_F(EffectsTest, PlacedParticlesShowTheirFrameInOneDrawAndNeverAge) {
     EXPECT_TRUE(Looks(At(0.3f, 0.5f), kBlack));
 }
 
+TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurnAtOneDepth) {
+    // The camera looks along +z: the greater z is the farther.
+    const auto system = object->AddComponent<ParticleSystem>();
+    object->GetComponent<ParticleRenderer>()->mode = ParticleRenderer::Mode::World;
+    struct Case {
+        float firstDepth, secondDepth;
+        Color seen;
+    };
+    for (const Case& c : {Case{1, 0, kBlue}, Case{0, 1, kRed}, Case{0, 0, kBlue}}) {
+        const Particle particles[] = {{.position = {-0.2f, 0, c.firstDepth}, .size = Vector3(0.8f), .color = kRed},
+                                      {.position = {0.2f, 0, c.secondDepth}, .size = Vector3(0.8f), .color = kBlue}};
+        system->SetParticles(particles);
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), c.seen)) << c.firstDepth << " " << c.secondDepth;
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+        EXPECT_TRUE(Looks(At(0.5f, 0), kBlue));
+    }
+}
+
 TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {
     object->GetTransform().SetPosition({0, 1, 0});
     const auto system = object->AddComponent<ParticleSystem>();

@@ -117,6 +117,8 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
         .Function("big", [](int64_t value) { return value; })
         .Function("bytes", [](const Bytes& value) { return value; })
         .Function("sum", [](const std::vector<int>& values) { return values.at(0) + values.at(1); })
+        .Function("distinct", [](const std::unordered_set<int>& values) { return static_cast<int>(values.size()); })
+        .Function("echoSet", [](std::unordered_set<int> values) { return values; })
         .Function("count", [](int, const Rest& rest) { return static_cast<int>(rest.values.size()); })
         .Function("kind", [](OrNil<std::shared_ptr<Lamp>> any) { return any ? any->Kind() : "none"; })
         .Function("light", [](const std::shared_ptr<Lamp>& lamp) { return lamp->Kind(); })
@@ -132,12 +134,15 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
                  {"big(5.9), Runtime.isint64(big(1)), #bytes('a\\0b')", "5,true,3"},
                  {"sum{3, 4}, count(1, nil, 'x', nil), kind(lamp), kind(nil), split(42)", "7,3,lantern,none,4,2"},
                  {"kindOf(lamp), kindOf(), snuff(lamp)", "lantern,none,lantern"},
+                 {"distinct{4, 4, 5, 4}, distinct{}, #echoSet{7, 7}, echoSet{7}[1]", "2,0,1,7"},
              });
     ExpectErrors(lua, {
                           {"int(0/0)", "no integer representation"},
                           {"big()", "bad argument #1 (int64 expected, got no value)"},
                           {"bytes(nil)", "bad argument #1"},
                           {"sum(nil)", "bad argument #1"},
+                          {"distinct(3)", "bad argument #1"},
+                          {"distinct{1, 'x'}", "number expected"},
                           {"sum{1, 'x'}", "number expected"},
                           {"sum{1}", "LuaState:1: vector::_M_range_check"},
                           {"vector(lamp)", "Vector3 expected, got Shop.Lantern"},

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/platform/diagnostics/DownloadEventTracking.h"
 #include "client/platform/sdk/SDKPlatform.h"
@@ -17,6 +18,7 @@ using Tracking = GameFramework::EventTrackingEnum;
 using GameFramework::Tool::LuaHelper::TrackingExtras;
 
 constexpr int kPassesInSeries = 3;
+constexpr float kSecondsAfterAFailedPass = 1;
 
 }  // namespace
 
@@ -39,6 +41,14 @@ Engine::Routine CheckAndRepair::RunSeries() {
         if (retryCnt == kPassesInSeries) break;
         m_listener->StartRepair(static_cast<int>(missing.size()));
         co_await Fetch(missing);
+        if (m_error.empty()) continue;
+        if (gm->serverVersionCached && AssetBundleUpdate::IsMissingOnServer(m_error)) {
+            co_await ReloadCachedList();
+        } else {
+            // Passes that fail at once would run back to back, and the player who asked for a retry would see the
+            // same message come back before anything seemed to happen.
+            co_await Engine::UnscaledSeconds(kSecondsAfterAFailedPass);
+        }
     }
     const Question retry;
     m_listener->RepaireFailure(m_updateType, retry.Ok());
@@ -57,6 +67,14 @@ Engine::Routine CheckAndRepair::Fetch(std::vector<ResItemRow> rows) {
         GameFramework::DownloadEventTracking::ReportBytes(m_downLoadSize + gm->downloadSize);
         m_listener->Repairing(static_cast<float>(index) / static_cast<float>(rows.size()));
     }
+}
+
+Engine::Routine CheckAndRepair::ReloadCachedList() {
+    // Retrying would fail the same way for ever: the list was republished under its version, and only the server's
+    // copy says what it holds now. The next pass compares with that.
+    Debug::LogWarning("The server lacks a file that the cached version list names: asking for the list again");
+    CacheFile(gm->options.VersionFileName, false);
+    co_await LoadCurrentList();
 }
 
 void CheckAndRepair::OnFileDone(const std::string& fileName, std::int64_t size, const std::string& error,

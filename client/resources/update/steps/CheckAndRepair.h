@@ -22,6 +22,8 @@ private:
     Engine::Routine RunSeries();
     /// One pass, which ends at the first failure.
     Engine::Routine Fetch(std::vector<ResItemRow> rows);
+    /// Replaces a cached list with the server's, once the server has said that it lacks a file that the list names.
+    Engine::Routine ReloadCachedList();
     void OnFileDone(const std::string& fileName, std::int64_t size, const std::string& error,
                     const std::string& filePath);
 

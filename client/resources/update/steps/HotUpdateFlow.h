@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "client/resources/update/IUpdateListener.h"
+#include "client/resources/update/VersionRecords.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Routine.h"
 
@@ -42,6 +45,19 @@ protected:
     };
 
     virtual Engine::Routine DoFlow() = 0;
+
+    // The server's version lists, which more than one step loads.
+
+    /// Makes the current version's list the updater's `ServerVersion`, from the cache file when that is of the version.
+    Engine::Routine LoadCurrentList();
+    /// Fills `list` from the cache file, or else from the server, asking the player after each failure. `cached`, when
+    /// given, tells which.
+    Engine::Routine LoadServerVersion(std::string url, std::filesystem::path savePath, ServerList* list,
+                                      bool* cached = nullptr);
+    /// An empty or broken list is refused, or the files that it lacks would be deleted.
+    bool ReadList(const std::string& text, ServerList& list) const;
+    /// The path of a cache file, which is removed unless it is of the wanted version.
+    std::filesystem::path CacheFile(const std::string& name, bool isCurrent) const;
 
     UpdateManager* gm = nullptr;
     /// The one that the run began with.
