@@ -117,6 +117,8 @@ void CameraRender::Run() {
     const bool needsDepth = NeedsDepthTexture();
     BeginPicture(!effects.empty(), needsDepth);
     DrawList::Draw(m_items.Opaque(), m_context);
+    // The driver may start on the opaque part while the rest of the picture is still being sent.
+    if (!m_items.Opaque().empty()) glFlush();
     if (needsDepth) CopyDepth();
     RunCommandLists(CameraStage::AfterOpaque);
     DrawSky();
