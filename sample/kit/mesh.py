@@ -90,6 +90,11 @@ class Mesh:
 
         return Mesh(filter(kept, self.triangles))
 
+    def open_topped(self):
+        """Without the faces that look straight up: for a part whose top lies inside another, where no camera sees it
+        but every one draws it."""
+        return Mesh(triangle for triangle in self.triangles if normal_of(triangle)[1] < 0.99)
+
     def painted(self, colour):
         """In one colour, or with each face in colour(centre, normal)."""
 
