@@ -396,9 +396,9 @@ class City:
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
     def forest(self, chunks=4):
-        """Two thousand pines on the far hills. The camera never comes within a few hundred metres of them, so each
-        is one plain cone, and they are joined into a few meshes, side by side across the view, that are culled as
-        wholes: as instances, every small tree would take a pass of its own through the vertex stage."""
+        """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
+        plain cone, and they are joined into a few meshes, side by side across the view, that are culled as wholes.
+        As instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
