@@ -94,6 +94,8 @@ private:
     void RefreshDirectionOf(AnimSprite& sprite, Engine::Particle& particle);
     static void RefreshColorOf(const AnimSprite& sprite, Engine::Particle& particle);
     void RefreshPositionOf(AnimSprite& sprite, Engine::Particle& particle, float seconds);
+    /// `step` is in units of lifetime.
+    void RefreshLifeTimeOf(AnimSprite& sprite, Engine::Particle& particle, float step) const;
     /// Calls the handlers of the moves that finished in this frame's positions.
     void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
@@ -109,6 +111,13 @@ private:
     std::vector<Engine::Particle> detachedParticles;
     AnimSprites ZEBSpritePool;
     std::vector<Engine::Delegate<void()>> completionCallbacks;
+    /// What RefreshFrame's pass found before it refreshed each lifetime, in case a finished move's handler runs.
+    struct Aging {
+        float remainingLifetime;
+        float animationPhase;
+        int loopCount;
+    };
+    std::vector<Aging> agedBefore;
 
     std::string altasName;
     int altasNameHashCode;

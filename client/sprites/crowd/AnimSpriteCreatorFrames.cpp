@@ -125,15 +125,29 @@ void AnimSpriteCreator::RefreshPositions() {
 }
 
 void AnimSpriteCreator::RefreshFrame() {
-    // A sprite's first three steps read and write that sprite alone, so they are taken together, in one pass over
-    // the crowd; the handlers of finished moves still run before any lifetime is refreshed.
-    const float seconds = Time::Delta();
+    // A sprite's steps read and write that sprite alone, so they are taken together, in one pass over the crowd. The
+    // handlers of finished moves must still run before any lifetime is refreshed, and may change any sprite: once a
+    // move has finished, the pass refreshes no more lifetimes, and those already refreshed are put back for the
+    // lifetime step to take again after the handlers.
+    const float seconds = Time::Delta(), step = seconds * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
+    agedBefore.clear();
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         AnimSprite& sprite = *ZEBSpritePool[index];
-        RefreshDirectionOf(sprite, particles[index]);
-        RefreshColorOf(sprite, particles[index]);
-        RefreshPositionOf(sprite, particles[index], seconds);
+        Particle& particle = particles[index];
+        RefreshDirectionOf(sprite, particle);
+        RefreshColorOf(sprite, particle);
+        RefreshPositionOf(sprite, particle, seconds);
+        if (!completionCallbacks.empty()) continue;
+        agedBefore.push_back({particle.remainingLifetime, sprite.animationPhase, sprite.loopCount});
+        RefreshLifeTimeOf(sprite, particle, step);
+    }
+    if (completionCallbacks.empty()) return;
+    for (size_t index = 0; index < agedBefore.size(); ++index) {
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        particles[index].remainingLifetime = agedBefore[index].remainingLifetime;
+        sprite.animationPhase = agedBefore[index].animationPhase;
+        sprite.loopCount = agedBefore[index].loopCount;
     }
     CompleteMoves();
     RefreshLifeTime();
@@ -191,20 +205,20 @@ void AnimSpriteCreator::CompleteMoves() {
 void AnimSpriteCreator::RefreshLifeTime() {
     const float step = Time::Delta() * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
-        float& remaining = particles[index].remainingLifetime;
-        const float end = RunOf(sprite).duration - kMargins;
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
+        RefreshLifeTimeOf(*ZEBSpritePool[index], particles[index], step);
+}
 
-        float phase = sprite.startLifetime - (remaining - step * sprite.speed);
-        if (phase > end) {
-            if (sprite.loopCount > 0) --sprite.loopCount;
-            phase = 0;
-        }
-        if (sprite.loopCount == 0) phase = end;
-        sprite.animationPhase = phase;
-        remaining = sprite.startLifetime - phase;
+void AnimSpriteCreator::RefreshLifeTimeOf(AnimSprite& sprite, Particle& particle, float step) const {
+    const float end = RunOf(sprite).duration - kMargins;
+    float phase = sprite.startLifetime - (particle.remainingLifetime - step * sprite.speed);
+    if (phase > end) {
+        if (sprite.loopCount > 0) --sprite.loopCount;
+        phase = 0;
     }
+    if (sprite.loopCount == 0) phase = end;
+    sprite.animationPhase = phase;
+    particle.remainingLifetime = sprite.startLifetime - phase;
 }
 
 }  // namespace GameFramework
