@@ -175,6 +175,18 @@ TEST_F(RendererTest, CompactVerticesDrawTheirColoursAndMergeWithOtherMeshes) {
     EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
 }
 
+TEST_F(RendererTest, ASpriteShadedMeshIsPlacedByItsTransformAndWithoutOneByItsVertices) {
+    // The sprite shader leaves the transform out where there is none: a moved quad must not fall back to its vertices.
+    const auto quad = AddQuad(Paint(kRed, "Engine/Sprite"), {0.5f, 0.5f, 0}, 0.5f);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    quad->GetTransform().SetLocalPose({}, {}, Vector3(1));
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), kBlack));
+}
+
 TEST_F(RendererTest, AMeshThatKeepsStillGetsACopyOverItsPositionsAlone) {
     const auto cube = Mesh::Cube()->Clone();
     EXPECT_EQ(&cube->PositionsOnly(), cube.get()) << "on first sight";
