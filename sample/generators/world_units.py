@@ -212,8 +212,9 @@ def generate(out):
     # The arc of a thrown effect: up and down over the flight, a unit high for every ten units of way.
     out.write("Prefabs/Effect/Battle/arc.asset", {"class": "BattleEffectCurve", "curve": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]})
     # A march's sprites keep the default size, so their frames are drawn large enough to stand beside the scenery. The
-    # figure fills more of its frame than the city's do, which keeps the frames, and what it costs to draw them, small.
-    march = {"cell": 48, "width": MARCH_FRAME_WIDTH, "span": 2.2}
+    # figure fills more of its frame than the city's do, which keeps the frames, and what it costs to draw them, small;
+    # and each frame's sprite is trimmed to the figure, since fifty marches' clear corners cost as much as their soldiers.
+    march = {"cell": 48, "width": MARCH_FRAME_WIDTH, "span": 2.2, "trim": True}
     atlas(out, "world_saber", f.body(cloth=KEY) + f.helmet() + f.sword() + f.shield(cloth=KEY), **march)
     atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear(), **march)
     atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods(), **march)
