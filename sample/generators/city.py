@@ -288,7 +288,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=material in (SURFACE, PLACED)))
         return {"name": file, "template": model, **settings}
 
     def template(self, name, *children, **settings):
@@ -385,7 +385,7 @@ class City:
         fine = scenery.pine(3, green)
         middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
         low = cone(1.0, 3.0, green, 4).moved(y=0.3)
-        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh.seen_from_above(), material))
+        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh.seen_from_above(), material, faceted=True))
                   for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
         levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
         tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})

@@ -5,10 +5,12 @@
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
+#pragma property _ShadeColor color 0.102 0.118 0.18 1
 #pragma property _BakedLight texture grey
 #pragma property _GlowIntensity float 0
 
 #pragma pass
+#define FACETED
 #include "engine/Albedo.glsl"
 // The kit's models have one set of texture coordinates, which serves for the lightmap.
 #define a_Uv1 a_Uv0
@@ -17,7 +19,7 @@
 #include "effects/DynamicShadow.glsl"
 #include "weather/CityWeather.glsl"
 
-VARYING float v_Glow;
+FLAT VARYING float v_Glow;
 
 #ifdef VERTEX
 PER_INSTANCE float _GlowIntensity;
