@@ -181,7 +181,7 @@ def sky():
 
 def clouds():
     def cloud(n):
-        puffs = join(sphere(13 - 3 * abs(k), p.WHITE, 1).scaled(1, 0.55, 1.5).moved(0, -1.5 * abs(k), 15 * k) for k in (-2, -1, 0, 1))
+        puffs = join(sphere(13 - 3 * abs(k), p.WHITE).scaled(1, 0.55, 1.5).moved(0, -1.5 * abs(k), 15 * k) for k in (-2, -1, 0, 1))
         shaded = puffs.painted(lambda _, normal: p.mix(FOG, p.WHITE, smoothstep(-0.8, 0.3, normal[1])))
         return shaded.moved(900, 88 + 30 * scatter(n, 11), -520 + 190 * n + 70 * scatter(n, 12))
 
@@ -288,7 +288,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=material in (SURFACE, PLACED)))
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
         return {"name": file, "template": model, **settings}
 
     def template(self, name, *children, **settings):
@@ -377,26 +377,23 @@ class City:
         quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
-    def forest(self):
-        """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
-        two plain cones further off, one cone far away."""
-        material = self.out.write("MainCity4/Look/Forest.mat", {"shader": "Scenery/Instanced"})
+    def forest(self, chunks=4):
+        """Two thousand pines on the far hills. The camera never comes within a few hundred metres of them, so each
+        is one plain cone, and they are joined into a few meshes, side by side across the view, that are culled as
+        wholes: as instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
-        fine = scenery.pine(3, green)
-        middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
-        low = cone(1.0, 3.0, green, 4).moved(y=0.3)
-        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh.seen_from_above(), material, faceted=True))
-                  for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
-        levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
-        tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})
-        copies = []
+        tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
+        spots = []
         for n in range(2000):
             x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
-            size = 2.2 + 1.4 * scatter(n, 23)
-            place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, 360 * scatter(n, 24), 0], "scale": [size] * 3}
-            copies.append({"name": f"pine_lod ({n})", **place})
-        painter = {"rootNode": "copies", "prefabs": {"class": "RzInstancePrefabs", "m_prefabs": [tree]}}
-        return self.template("forest", {"name": "copies", "children": copies}, components={"RzInstancePainter": painter})
+            spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
+        spots.sort(key=lambda spot: spot[1])
+        parts = []
+        for k in range(chunks):
+            grove = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in grove)
+            parts.append(self.part(f"forest_{k}", mesh, components=AIRY))
+        return self.template("forest", *parts)
 
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
