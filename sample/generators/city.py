@@ -306,7 +306,8 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
+        faceted = material in (SURFACE, PLACED)
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
     def template(self, name, *children, **settings):

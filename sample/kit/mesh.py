@@ -19,6 +19,13 @@ class Vertex(NamedTuple):
     colour: tuple
     uv: tuple = (0.0, 0.0)
     bone: str = None
+    # How far the colour goes toward the ink of shadow, from 0 to 1. Kept apart so that the colour stays the face's.
+    shade: float = 0.0
+
+
+def shaded(vertex):
+    """The colour of a vertex with its shade applied."""
+    return palette.shade(vertex.colour, -vertex.shade) if vertex.shade else vertex.colour
 
 
 def normal_of(triangle):
@@ -119,7 +126,7 @@ class Mesh:
 
         def darken(vertex):
             nearness = 1 - noise.smoothstep(0, height, vertex.position[1])
-            return vertex._replace(colour=palette.shade(vertex.colour, -amount * nearness))
+            return vertex._replace(shade=1 - (1 - vertex.shade) * (1 - amount * nearness))
 
         return self.each(darken)
 
