@@ -12,7 +12,12 @@ VARYING float v_Depth;
 
 void main()
 {
+#ifdef WORLD_SPACE
+    // Particles and merged meshes are written in world space: the object's transform is left out.
+    vec3 position = a_Position;
+#else
     vec3 position = ObjectToWorld(a_Position);
+#endif
     PassAlbedo();
 #ifdef FOG_DEPTH
     v_Depth = EyeDepth(position);
