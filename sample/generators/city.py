@@ -80,6 +80,23 @@ def ground_colour(centre, normal):
     return p.shade(colour, 0.55 * (sum(a * b for a, b in zip(normal, SUNWARD)) - SUNWARD[1]))
 
 
+# The flat patches laid on the land, as (x, z, width, depth), at this height.
+PATCH_LIFT = 0.12
+PATCHES = [(-25, 65, 70, 5), (62, 65, 64, 6), (*PARADE, 20, 24)] + [(x, z, width + 1, depth) for x, z, width, depth in FIELDS]
+# The river's opaque water, as (x from, x to, height); it runs 700 m either way of the town.
+WATER_SPAN = (-3, 57, -1.1)
+
+
+def is_covered(triangle):
+    """Under the water or under a patch, where the camera never sees it."""
+    points = [vertex.position for vertex in triangle]
+    low, high, level = WATER_SPAN
+    if all(low < x < high and y < level - 0.05 and abs(z - CENTRE[1]) < 700 for x, y, z in points):
+        return True
+    return any(all(abs(x - px) < width / 2 and abs(z - pz) < depth / 2 and y < PATCH_LIFT - 0.05 for x, y, z in points)
+               for px, pz, width, depth in PATCHES)
+
+
 def land():
     def spread(q):
         x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
@@ -87,21 +104,22 @@ def land():
 
     grid = terrain(2, 2, 80, lambda x, z: 0, p.WHITE)
     ahead = Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
-    return ahead.warped(spread).painted(ground_colour).mottled(0.015)
+    seen = ahead.warped(spread).painted(ground_colour).mottled(0.015)
+    return Mesh(triangle for triangle in seen.triangles if not is_covered(triangle))
 
 
 def paving():
-    def patch(x, z, width, depth, colour, lift=0.12):
-        return plane(width, depth, colour).moved(x, lift, z)
+    def patch(x, z, width, depth, colour):
+        return plane(width, depth, colour).moved(x, PATCH_LIFT, z)
 
     road = p.mix(p.SAND, p.EARTH, 0.2)
-    ways = patch(-25, 65, 70, 5, road) + patch(62, 65, 64, 6, road) + patch(*PARADE, 20, 24, p.SAND)
+    ways = join(patch(*spot, colour) for spot, colour in zip(PATCHES, (road, road, p.SAND)))
     ways += cylinder(12, 0.2, p.shade(p.STONE, 0.2), 14).moved(80, 0, 68)
     ways += join(box(2.2, 1.6, 6, p.STONE).moved(x, height(x, 65) - 1, 65) for x in range(92, 120, 2))
     for n, (x, z, width, depth) in enumerate(FIELDS):
         crop = (p.THATCH, p.GOLD, p.LEAF)[n % 3]
         rows = range(1, depth // 2)
-        ways += patch(x, z, width + 1, depth, p.EARTH)
+        ways += patch(*PATCHES[3 + n], p.EARTH)
         ways += join(box(width, 0.6, 1.6, crop, top=(1, 0.5)).moved(x, 0, z - depth / 2 + 2 * row) for row in rows).mottled(0.05, n)
     return ways
 
@@ -288,7 +306,8 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
+        faceted = material in (SURFACE, PLACED)
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
     def template(self, name, *children, **settings):
@@ -378,9 +397,9 @@ class City:
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
     def forest(self, chunks=4):
-        """Two thousand pines on the far hills. The camera never comes within a few hundred metres of them, so each
-        is one plain cone, and they are joined into a few meshes, side by side across the view, that are culled as
-        wholes: as instances, every small tree would take a pass of its own through the vertex stage."""
+        """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
+        plain cone, and they are joined into a few meshes, side by side across the view, that are culled as wholes.
+        As instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
@@ -396,6 +415,7 @@ class City:
         return self.template("forest", *parts)
 
     def base(self, casters):
+        low, high, level = WATER_SPAN
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
@@ -405,7 +425,7 @@ class City:
             "city_build_base",
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
-            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
+            self.part("river", plane(high - low, 1400, p.WHITE).moved((low + high) / 2, level, CENTRE[1]), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),

@@ -18,17 +18,40 @@ ACTIONS = {
 }
 
 
-def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8):
+def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8, trim=False):
     """A sheet of one family, which is named like the atlas. A run's frames must follow one another. Each frame is
     `cell` pixels square, takes in `span` units round the figure's middle, and is `width` units wide where a sprite of
-    size 1 draws it."""
+    size 1 draws it. A trimmed frame's sprite covers only what the figure covers, and stands where the whole cell
+    would: every pixel of a sprite is drawn and blended, seen or not."""
     frames = f.portraits(mesh, ACTIONS, YAWS, cell, span, (0, 1, 0))
-    sheet = png.sheet(list(frames.values()), cell, len(frames) // len(YAWS))
+    columns = len(frames) // len(YAWS)
+    sheet = png.sheet(list(frames.values()), cell, columns)
     out.write(f"FrameAnimation/{name}.png", sheet.encode())
     # The feet, a unit below the middle, seen from 30 degrees above.
     feet = round(0.5 - math.cos(math.radians(30)) / span, 2)
-    settings = {"sprites": list(frames), "cell": [cell, cell], "pivot": [0.5, feet], "pixelsPerUnit": cell / width}
+    sprites = list(frames)
+    if trim:
+        sprites = [trimmed(frame, picture, index % columns * cell, index // columns * cell, (0.5, feet))
+                   for index, (frame, picture) in enumerate(frames.items())]
+    settings = {"sprites": sprites, "cell": [cell, cell], "pivot": [0.5, feet], "pixelsPerUnit": cell / width}
     out.write(f"FrameAnimation/{name}.png.pack", settings)
+
+
+def trimmed(name, picture, left, top, pivot):
+    """The sprite of the part of a cell that has any cover, with a clear texel round it so that filtering at its edge
+    reads no neighbour, and the pivot moved so that it stays on the same texel of the sheet."""
+    covered = [i for i, pixel in enumerate(picture.pixels) if pixel[3] > 0]
+    if not covered:
+        covered = [0]
+    rows = [i // picture.width for i in covered]
+    columns = [i % picture.width for i in covered]
+    x0, x1 = max(min(columns) - 1, 0), min(max(columns) + 2, picture.width)
+    y0, y1 = max(min(rows) - 1, 0), min(max(rows) + 2, picture.height)
+    width, height = x1 - x0, y1 - y0
+    # The pivot counts from the bottom left, the rectangle's rows from the top.
+    bottom = picture.height - y1
+    moved = [round((pivot[0] * picture.width - x0) / width, 5), round((pivot[1] * picture.height - bottom) / height, 5)]
+    return {"name": name, "rect": [left + x0, top + y0, width, height], "pivot": moved}
 
 
 def generate(out):

@@ -1,9 +1,10 @@
 """What stands on the world map. A cell is a diamond two units across."""
 
 import base64
+import math
 import struct
 
-from kit import gltf, scenery
+from kit import gltf, png, scenery
 from kit import palette as p
 from kit.mesh import box, cone, join, plane
 from kit.noise import scatter
@@ -58,9 +59,25 @@ def deer():
     return (body + legs + neck + head + antlers).scaled(0.45)
 
 
+def deer_template(out):
+    """The deer casts no shadow into the light's map, which would then be drawn again whenever a deer takes a step:
+    a soft dark patch under it stands for its shadow, as it does for small things that move in many games."""
+    model = out.write(FOLDER + "Grassland/deer_model.glb", gltf.encode(deer(), FOLDER + "map/scenery.mat"))
+
+    def patch(u, v):
+        distance = math.hypot(2 * u - 1, 2 * v - 1)
+        return (0.04, 0.06, 0.03, 0.6 * max(0.0, min(1.0, (1 - distance) / 0.5)))
+
+    out.write(FOLDER + "Grassland/deer_shadow.png", png.paint(16, 16, patch).encode())
+    out.write(FOLDER + "Grassland/deer_shadow.mat", {"shader": "Engine/UnlitTransparent", "textures": {"_MainTex": "./deer_shadow.png"}})
+    shadow = {"name": "shadow", "position": [0, 0.01, 0.02], "rotation": [90, 0, 0], "scale": [0.22, 0.36, 1],
+              "components": {"MeshRenderer": {"mesh": "builtin/quad", "materials": ["./deer_shadow.mat"], "castShadows": "Off", "receiveShadows": False}}}
+    out.write(FOLDER + "Grassland/deer.prefab", {"template": model, "components": {"MeshRenderer": {"castShadows": "Off"}}, "children": [shadow]})
+
+
 def generate(out):
+    deer_template(out)
     models = {
-        "Grassland/deer": deer(),
         "Grassland/oaks": clump(scenery.oak, 0.24, 1),
         "Grassland/pines": clump(scenery.pine, 0.28, 4),
         "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN), 0.22, 7),
@@ -73,5 +90,5 @@ def generate(out):
         "map/sea_surface": plane(90, 90, p.WHITE),
     }
     for name, mesh in models.items():
-        out.write(f"{FOLDER}{name}.glb", gltf.encode(mesh, FOLDER + "map/scenery.mat"))
+        out.write(f"{FOLDER}{name}.glb", gltf.encode(mesh, FOLDER + "map/scenery.mat", faceted=True))
     out.write(FOLDER + "map/diamond.gltf", diamond())

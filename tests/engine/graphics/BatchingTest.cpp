@@ -27,6 +27,15 @@ TEST_F(BatchingTest, HundredsOfQuadsWithPrivateUvsAreOneDraw) {
     EXPECT_TRUE(Looks(At(-0.85f, 0.55f), kGreen));
 }
 
+// A faceted shader takes each face's values from its triangle's last corner, so a mirrored copy keeps that one last.
+TEST(MergingTest, AMirroredCopyTurnsItsTrianglesOverAndKeepsEachOnesLastCorner) {
+    Engine::MeshData source, merged;
+    source.indices = {0, 1, 2, 3, 4, 5};
+    merged.AppendIndices(source, source.SubMeshAt(0), 10, true);
+    merged.AppendIndices(source, source.SubMeshAt(0), 20, false);
+    EXPECT_EQ(merged.indices, (std::vector<uint32_t>{11, 10, 12, 14, 13, 15, 20, 21, 22, 23, 24, 25}));
+}
+
 TEST_F(BatchingTest, EveryWayOfBatchingKeepsEachObjectsPlaceInTheLightmap) {
     Lighting::Current().lightmaps = {nullptr, FourColors()};
     const auto material = Paint(kWhite * 0.5f, "Engine/Lit");

@@ -5,10 +5,12 @@
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
+#pragma property _ShadeColor color 0.102 0.118 0.18 1
 #pragma property _BakedLight texture grey
 #pragma property _GlowIntensity float 0
 
 #pragma pass
+#define FACETED
 #include "engine/Albedo.glsl"
 // The kit's models have one set of texture coordinates, which serves for the lightmap.
 #define a_Uv1 a_Uv0
@@ -20,7 +22,7 @@
 #ifdef PLACED
 // The same point of _BakedLight all over an instance. It is read per fragment rather than per vertex: a texture read
 // is dear in the vertex stage, and the placed models have many vertices for the few pixels that each covers.
-VARYING vec2 v_BakedUv;
+FLAT VARYING vec2 v_BakedUv;
 #endif
 
 #ifdef VERTEX
