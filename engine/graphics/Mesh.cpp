@@ -210,6 +210,7 @@ const Mesh& Mesh::PositionsOnly() const {
 }
 
 void Mesh::Bind() const {
+    if (m_changed && !m_compact.empty() && m_revision != m_streamedRevision) return BindStreamed();
     if (!m_vertexArray) {
         m_layout = kNoLayout;
         m_indicesChanged = true;
@@ -217,6 +218,17 @@ void Mesh::Bind() const {
     }
     glBindVertexArray(m_vertexArray.Ensure());
     if (std::exchange(m_changed, false)) Upload();
+}
+
+void Mesh::BindStreamed() const {
+    // The default vertex array reads the vertices where they are kept, when the draw is made: the driver takes its
+    // copy then, with no buffer storage of their own to replace and fill every frame.
+    m_streamedRevision = m_revision;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    PointAtCompactVertices(reinterpret_cast<const std::byte*>(m_compact.data()));
+    RestoreIndices();
+    if (std::exchange(m_indicesChanged, false)) UploadIndices();
 }
 
 void Mesh::RestoreIndices() const {
@@ -227,6 +239,10 @@ void Mesh::Upload() const {
     UploadVertices();
     if (!std::exchange(m_indicesChanged, false)) return;
     RestoreIndices();
+    UploadIndices();
+}
+
+void Mesh::UploadIndices() const {
     const GLenum usage = m_revision > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(m_data.indices) * sizeof(uint32_t), m_data.indices.data(), usage);
 }
@@ -287,12 +303,18 @@ void Mesh::UploadCompactVertices() const {
     glBufferData(GL_ARRAY_BUFFER, std::ssize(m_compact) * sizeof(CompactVertex), m_compact.data(), usage);
     const uint64_t key = uint64_t{m_compact.size()} << 9 | kCompactLayout;
     if (std::exchange(m_layout, key) == key) return;
+    PointAtCompactVertices(nullptr);
+}
+
+void Mesh::PointAtCompactVertices(const std::byte* base) const {
     using namespace Gpu::Attribute;
     for (GLuint location = 0; location < kObjectRows; ++location) {
         if (location != kPosition && location != kColor && location != kUv0) glDisableVertexAttribArray(location);
     }
     constexpr GLsizei kStride = sizeof(CompactVertex);
-    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    const auto at = [base](size_t offset) {
+        return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
+    };
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(CompactVertex, position)));
     glEnableVertexAttribArray(kUv0);

@@ -81,6 +81,11 @@ private:
     void UploadVertices() const;
 
     void UploadCompactVertices() const;
+    void UploadIndices() const;
+    /// Compact vertices changed since their last draw are drawn from memory rather than from a buffer.
+    void BindStreamed() const;
+    /// From `base` in the bound buffer, or in memory without one.
+    void PointAtCompactVertices(const std::byte* base) const;
 
     MeshData m_data;
     std::vector<CompactVertex> m_compact;
@@ -97,6 +102,8 @@ private:
     static constexpr uint64_t kNoLayout = ~uint64_t{0};
     static constexpr uint32_t kCompactLayout = 1u << 8;
     mutable uint64_t m_layout = kNoLayout;
+    /// The revision last drawn from memory: a second draw of it uploads it to the buffer and draws from there.
+    mutable uint32_t m_streamedRevision = 0;
     /// For PositionsOnly: the version last asked about, whether its copy was considered, and the copy if it was worth
     /// making.
     mutable uint64_t m_positionsVersion = 0;

@@ -184,6 +184,35 @@ TEST_F(RendererTest, CompactVerticesDrawTheirColoursAndMergeWithOtherMeshes) {
     EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
 }
 
+TEST_F(RendererTest, CompactVerticesDrawTheSameFromMemoryAndFromTheirBuffer) {
+    // Too many to be merged: drawn from memory in the frame after each change, and from a buffer once they keep still.
+    const auto mesh = Mesh::Create();
+    const auto place = [&](float left, Color32 color) {
+        std::vector<CompactVertex>& vertices = mesh->EditCompactVertices();
+        vertices.clear();
+        for (int quad = 0; quad < 100; ++quad) {
+            vertices.push_back({{left, -0.4f, 0}, {0, 0}, color});
+            vertices.push_back({{left, 0.4f, 0}, {0, 1}, color});
+            vertices.push_back({{left + 0.8f, 0.4f, 0}, {1, 1}, color});
+            vertices.push_back({{left + 0.8f, -0.4f, 0}, {1, 0}, color});
+        }
+    };
+    mesh->Edit().indices.clear();
+    for (uint32_t quad = 0; quad < 100; ++quad) mesh->Edit().AddQuadIndices(4 * quad);
+    place(-0.9f, {255, 0, 0, 255});
+    Add(mesh, Material::Create("Engine/Sprite"));
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kRed)) << frame;
+    }
+    place(0.1f, {0, 255, 0, 255});
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+}
+
 TEST_F(RendererTest, ASpriteShadedMeshIsPlacedByItsTransformAndWithoutOneByItsVertices) {
     // The sprite shader leaves the transform out where there is none: a moved quad must not fall back to its vertices.
     const auto quad = AddQuad(Paint(kRed, "Engine/Sprite"), {0.5f, 0.5f, 0}, 0.5f);
