@@ -10,6 +10,8 @@
 #include "engine/base/Stream.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/common/Folders.h"
@@ -40,6 +42,8 @@ struct Kit : Testing::DrawingTest {
         fs::copy(source / "sample/kit", folder / "kit");
         fs::copy(source / "sample/generate.py", folder.Path());
         fs::copy(source / "tests/sample/kit/hamlet.py", folder / "generators");
+        // The crowds' sheet writer, which the content borrows: beside the generators, so that it is not run as one.
+        fs::copy(source / "sample/generators/crowds.py", folder.Path());
         const auto generate =
             fmt::format("'{0}' '{1}/generate.py' '{1}/content'", PYTHON_PROGRAM, folder.Path().string());
         ASSERT_EQ(std::system(generate.c_str()), 0);
@@ -96,6 +100,36 @@ TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
     EXPECT_GT(seen.size(), 20u);
     // The front face darkens toward its foot.
     EXPECT_LT(At(-kApart - 0.04f, -0.6f).r, At(-kApart - 0.04f, 0.2f).r - 0.1f);
+}
+
+TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
+    const auto spritesOf = [&](const std::string& sheet) {
+        std::map<std::string, std::shared_ptr<Sprite>> sprites;
+        for (const auto& [name, bundle] : bundles) {
+            for (const auto& sprite : bundle->FetchAll<Sprite>()) {
+                if (sprite->GetTexture()->Name() == sheet) sprites[sprite->Name()] = sprite;
+            }
+        }
+        return sprites;
+    };
+    const auto whole = spritesOf("Whole"), trimmed = spritesOf("Trimmed");
+    ASSERT_EQ(whole.size(), 10u);
+    ASSERT_EQ(trimmed.size(), whole.size());
+    for (const auto& [name, cell] : whole) {
+        const Sprite& part = *trimmed.at(name);
+        EXPECT_EQ(part.PixelsPerUnit(), cell->PixelsPerUnit()) << name;
+        EXPECT_LT(part.LocalRect().width * part.LocalRect().height,
+                  0.9f * cell->LocalRect().width * cell->LocalRect().height)
+            << name;
+        // Each corner of the trimmed sprite's texels must lie where the whole cell puts those texels.
+        const Rect uv = cell->UvRect(), local = cell->LocalRect();
+        const auto placed = [&](Vector2 texel) { return local.Min() + (texel - uv.Min()) / uv.Size() * local.Size(); };
+        for (const auto& [corner, expected] : {std::pair(part.UvRect().Min(), part.LocalRect().Min()),
+                                               std::pair(part.UvRect().Max(), part.LocalRect().Max())}) {
+            EXPECT_NEAR(placed(corner).x, expected.x, 1e-3f) << name;
+            EXPECT_NEAR(placed(corner).y, expected.y, 1e-3f) << name;
+        }
+    }
 }
 
 TEST_F(Kit, ASkinnedFigureWalksSendsItsEventAndComesToRest) {

@@ -1,7 +1,9 @@
-"""A knight in a hamlet, a model whose sides differ, and a faceted block written both ways: the content of KitTest."""
+"""A knight in a hamlet, a model whose sides differ, a faceted block written both ways, and a figure's frames whole
+and trimmed: the content of KitTest."""
 
 import math
 
+import crowds
 from kit import figures, gltf, palette, scenery
 from kit.mesh import box, join, terrain
 from kit.rig import Clip
@@ -55,3 +57,8 @@ def generate(out):
     out.write("Faceted.mat", {"shader": "./Faceted.shader"})
     out.write("Shared.glb", gltf.encode(block.turned(x=-25, y=35), "Faceted.mat", faceted=True))
     out.write("Separate.glb", gltf.encode(block.turned(x=-25, y=35), "Plain.mat"))
+
+    # A figure's frames as whole cells and trimmed to what it covers; two moments of one run are enough.
+    crowds.ACTIONS = {"Walk": (figures.walk, [0, 0.5])}
+    for name, trim in (("Whole", False), ("Trimmed", True)):
+        crowds.atlas(out, name, figures.body() + figures.spear(), cell=48, span=2.2, trim=trim)
