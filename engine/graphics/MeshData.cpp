@@ -86,7 +86,8 @@ SubMesh MeshData::AppendIndices(const MeshData& other, SubMesh part, uint32_t fi
     for (const uint32_t index : std::span(other.indices).subspan(part.firstIndex, part.indexCount))
         indices.push_back(firstVertex + index);
     if (turnOver && topology == Topology::Triangles) {
-        for (size_t i = first; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        // The last corner stays last: the shaders of faceted meshes take each face's own values from it.
+        for (size_t i = first; i + 2 < indices.size(); i += 3) std::swap(indices[i], indices[i + 1]);
     }
     return {static_cast<uint32_t>(first), part.indexCount};
 }

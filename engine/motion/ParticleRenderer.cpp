@@ -17,8 +17,8 @@ const ComponentClass<ParticleRenderer> kRegistered;
 const PropertyId kMainTexture = "_MainTex";
 
 /// Writes the four vertices of a quad, clockwise from the bottom left.
-void WriteQuad(CompactVertex* quad, const Vector3& centre, const Vector3& right, const Vector3& up,
-               const ParticleSystem::Frame& frame, Color32 color) {
+[[gnu::always_inline]] inline void WriteQuad(CompactVertex* quad, const Vector3& centre, const Vector3& right,
+                                             const Vector3& up, const ParticleSystem::Frame& frame, Color32 color) {
     const Vector2 low = frame.quad.Min(), high = frame.quad.Max();
     const Vector3 left = centre + right * low.x, across = right * (high.x - low.x);
     const Vector3 bottom = up * low.y, top = up * high.y;
@@ -85,32 +85,36 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     std::optional<Vector3> angles;
     Vector3 right, up;
     ByteColor bytes;
-    const auto write = [&](CompactVertex* quad, const Particle& particle, const Vector3& position,
-                           const Vector3& velocity) {
-        const Vector3 across = mode == Mode::Stretched ? Math::Normalize(glm::cross(velocity, view)) : Vector3();
-        if (across != Vector3()) {
-            right = across * scale;
-            up = Math::Normalize(velocity) * lengthScale * scale;
-            angles.reset();
-        } else if (angles != particle.rotation) {
-            // A crowd shares one rotation, so this is seldom worked out.
-            angles = particle.rotation;
-            const Quaternion turn = facing * Math::FromEuler(particle.rotation);
-            right = turn * Math::kRight * scale;
-            up = turn * Math::kUp * scale;
-        }
-        WriteQuad(quad, position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
-                  bytes.Of(particle.color));
+    const auto turn = [&](const Vector3& rotation) {
+        // A crowd shares one rotation, so this is seldom worked out.
+        angles = rotation;
+        const Quaternion turned = facing * Math::FromEuler(rotation);
+        right = turned * Math::kRight * scale;
+        up = turned * Math::kUp * scale;
     };
     CompactVertex* quad = compact.data();
     if (inStoredOrder) {
+        // Placed particles have no velocity, so none is stretched: the loop is the crowd's, kept lean.
         for (const Particle& particle : system->PlacedParticles()) {
-            write(quad, particle, particle.position, {});
+            if (angles != particle.rotation) turn(particle.rotation);
+            WriteQuad(quad, particle.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
+                      bytes.Of(particle.color));
             quad += 4;
         }
     } else {
         for (const Entry& entry : m_entries) {
-            write(quad, *entry.particle, entry.position, entry.velocity);
+            const Particle& particle = *entry.particle;
+            const Vector3 across =
+                mode == Mode::Stretched ? Math::Normalize(glm::cross(entry.velocity, view)) : Vector3();
+            if (across != Vector3()) {
+                right = across * scale;
+                up = Math::Normalize(entry.velocity) * lengthScale * scale;
+                angles.reset();
+            } else if (angles != particle.rotation) {
+                turn(particle.rotation);
+            }
+            WriteQuad(quad, entry.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
+                      bytes.Of(particle.color));
             quad += 4;
         }
     }

@@ -80,6 +80,23 @@ def ground_colour(centre, normal):
     return p.shade(colour, 0.55 * (sum(a * b for a, b in zip(normal, SUNWARD)) - SUNWARD[1]))
 
 
+# The flat patches laid on the land, as (x, z, width, depth), at this height.
+PATCH_LIFT = 0.12
+PATCHES = [(-25, 65, 70, 5), (62, 65, 64, 6), (*PARADE, 20, 24)] + [(x, z, width + 1, depth) for x, z, width, depth in FIELDS]
+# The river's opaque water, as (x from, x to, height); it runs 700 m either way of the town.
+WATER_SPAN = (-3, 57, -1.1)
+
+
+def is_covered(triangle):
+    """Under the water or under a patch, where the camera never sees it."""
+    points = [vertex.position for vertex in triangle]
+    low, high, level = WATER_SPAN
+    if all(low < x < high and y < level - 0.05 and abs(z - CENTRE[1]) < 700 for x, y, z in points):
+        return True
+    return any(all(abs(x - px) < width / 2 and abs(z - pz) < depth / 2 and y < PATCH_LIFT - 0.05 for x, y, z in points)
+               for px, pz, width, depth in PATCHES)
+
+
 def land():
     def spread(q):
         x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
@@ -87,21 +104,22 @@ def land():
 
     grid = terrain(2, 2, 80, lambda x, z: 0, p.WHITE)
     ahead = Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
-    return ahead.warped(spread).painted(ground_colour).mottled(0.015)
+    seen = ahead.warped(spread).painted(ground_colour).mottled(0.015)
+    return Mesh(triangle for triangle in seen.triangles if not is_covered(triangle))
 
 
 def paving():
-    def patch(x, z, width, depth, colour, lift=0.12):
-        return plane(width, depth, colour).moved(x, lift, z)
+    def patch(x, z, width, depth, colour):
+        return plane(width, depth, colour).moved(x, PATCH_LIFT, z)
 
     road = p.mix(p.SAND, p.EARTH, 0.2)
-    ways = patch(-25, 65, 70, 5, road) + patch(62, 65, 64, 6, road) + patch(*PARADE, 20, 24, p.SAND)
+    ways = join(patch(*spot, colour) for spot, colour in zip(PATCHES, (road, road, p.SAND)))
     ways += cylinder(12, 0.2, p.shade(p.STONE, 0.2), 14).moved(80, 0, 68)
     ways += join(box(2.2, 1.6, 6, p.STONE).moved(x, height(x, 65) - 1, 65) for x in range(92, 120, 2))
     for n, (x, z, width, depth) in enumerate(FIELDS):
         crop = (p.THATCH, p.GOLD, p.LEAF)[n % 3]
         rows = range(1, depth // 2)
-        ways += patch(x, z, width + 1, depth, p.EARTH)
+        ways += patch(*PATCHES[3 + n], p.EARTH)
         ways += join(box(width, 0.6, 1.6, crop, top=(1, 0.5)).moved(x, 0, z - depth / 2 + 2 * row) for row in rows).mottled(0.05, n)
     return ways
 
@@ -181,7 +199,7 @@ def sky():
 
 def clouds():
     def cloud(n):
-        puffs = join(sphere(13 - 3 * abs(k), p.WHITE, 1).scaled(1, 0.55, 1.5).moved(0, -1.5 * abs(k), 15 * k) for k in (-2, -1, 0, 1))
+        puffs = join(sphere(13 - 3 * abs(k), p.WHITE).scaled(1, 0.55, 1.5).moved(0, -1.5 * abs(k), 15 * k) for k in (-2, -1, 0, 1))
         shaded = puffs.painted(lambda _, normal: p.mix(FOG, p.WHITE, smoothstep(-0.8, 0.3, normal[1])))
         return shaded.moved(900, 88 + 30 * scatter(n, 11), -520 + 190 * n + 70 * scatter(n, 12))
 
@@ -288,7 +306,8 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material))
+        faceted = material in (SURFACE, PLACED)
+        model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
     def template(self, name, *children, **settings):
@@ -377,28 +396,26 @@ class City:
         quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
-    def forest(self):
-        """Two thousand pines on the far hills, drawn as instances by detail level: the whole tree near the camera,
-        two plain cones further off, one cone far away."""
-        material = self.out.write("MainCity4/Look/Forest.mat", {"shader": "Scenery/Instanced"})
+    def forest(self, chunks=4):
+        """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
+        plain cone, and they are joined into a few meshes, side by side across the view, that are culled as wholes.
+        As instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
-        fine = scenery.pine(3, green)
-        middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
-        low = cone(1.0, 3.0, green, 4).moved(y=0.3)
-        models = [self.out.write(f"MainCity4/Models/pine_lod{n}.glb", gltf.encode(mesh.seen_from_above(), material))
-                  for n, mesh in enumerate((fine.grounded(1.5), middle, low))]
-        levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
-        tree = self.out.write(MODELS + "Forest/pine_lod.prefab", {"template": models[0], "children": levels})
-        copies = []
+        tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
+        spots = []
         for n in range(2000):
             x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
-            size = 2.2 + 1.4 * scatter(n, 23)
-            place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, 360 * scatter(n, 24), 0], "scale": [size] * 3}
-            copies.append({"name": f"pine_lod ({n})", **place})
-        painter = {"rootNode": "copies", "prefabs": {"class": "RzInstancePrefabs", "m_prefabs": [tree]}}
-        return self.template("forest", {"name": "copies", "children": copies}, components={"RzInstancePainter": painter})
+            spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
+        spots.sort(key=lambda spot: spot[1])
+        parts = []
+        for k in range(chunks):
+            grove = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in grove)
+            parts.append(self.part(f"forest_{k}", mesh, components=AIRY))
+        return self.template("forest", *parts)
 
     def base(self, casters):
+        low, high, level = WATER_SPAN
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
@@ -408,7 +425,7 @@ class City:
             "city_build_base",
             self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
-            self.part("river", plane(60, 1400, p.WHITE).moved(27, -1.1, 65), WATER, components=mirror),
+            self.part("river", plane(high - low, 1400, p.WHITE).moved((low + high) / 2, level, CENTRE[1]), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),

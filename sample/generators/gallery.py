@@ -3,7 +3,7 @@
 from kit import gltf, scenery
 from kit import palette as p
 from kit import vectors as v
-from kit.mesh import Mesh, normal_of
+from kit.mesh import Mesh, normal_of, shaded
 
 TOWARDS_SUN = v.unit((-0.7, 0.5, -0.5))
 
@@ -23,7 +23,7 @@ def sunlit(mesh):
 
     def light(triangle):
         amount = 0.35 * v.dot(normal_of(triangle), TOWARDS_SUN) - 0.2
-        return tuple(vertex._replace(colour=p.shade(vertex.colour, amount)) for vertex in triangle)
+        return tuple(vertex._replace(colour=p.shade(shaded(vertex), amount), shade=0.0) for vertex in triangle)
 
     return Mesh(light(triangle) for triangle in mesh.triangles)
 

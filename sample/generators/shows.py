@@ -76,7 +76,7 @@ def forest(out):
     fine = scenery.pine(5, green).grounded(1.5)
     middle = cylinder(0.16, 0.7, p.TIMBER, 4) + cone(1.0, 1.6, green, 5).moved(y=0.6) + cone(0.7, 1.3, green, 5).moved(y=1.6)
     low = cone(1.0, 3.0, green, 4).moved(y=0.3)
-    models = [out.write(f"{SHOW}Forest/pine_lod{n}.glb", gltf.encode(mesh, material))
+    models = [out.write(f"{SHOW}Forest/pine_lod{n}.glb", gltf.encode(mesh, material, faceted=True))
               for n, mesh in enumerate((fine, middle, low))]
     levels = [{"name": f"pine_lod{n}", "template": model} for n, model in enumerate(models)]
     tree = out.write(f"{SHOW}Forest/pine_lod.prefab", {"template": models[0], "children": levels})

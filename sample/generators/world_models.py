@@ -90,5 +90,5 @@ def generate(out):
         "map/sea_surface": plane(90, 90, p.WHITE),
     }
     for name, mesh in models.items():
-        out.write(f"{FOLDER}{name}.glb", gltf.encode(mesh, FOLDER + "map/scenery.mat"))
+        out.write(f"{FOLDER}{name}.glb", gltf.encode(mesh, FOLDER + "map/scenery.mat", faceted=True))
     out.write(FOLDER + "map/diamond.gltf", diamond())

@@ -177,7 +177,7 @@ def herald(out):
     folder = "Prefabs/Timeline/World/"
     pole = cylinder(0.04, 2.6, p.WOOD, 6) + sphere(0.09, p.GOLD).moved(y=2.65)
     cloth = box(0.04, 0.9, 0.8, p.CRIMSON).moved(0, 2.1, 0.42) + box(0.05, 0.1, 0.82, p.GOLD).moved(0, 1.6, 0.42)
-    out.write(folder + "herald_banner.glb", gltf.encode(pole + cloth, "Prefabs/Model/World/map/scenery.mat"))
+    out.write(folder + "herald_banner.glb", gltf.encode(pole + cloth, "Prefabs/Model/World/map/scenery.mat", faceted=True))
     out.write(folder + "herald_rise.anim", {"tracks": [
         {"path": "", "property": "position", "interpolation": "Smooth", "keys": [[0, [1.2, -2.8, 1.2]], [2.5, [1.2, 0, 1.2]]]}]})
     # Steep enough that the view ends within the cells that the map streams.
@@ -225,11 +225,11 @@ def generate(out):
 
     common = "Prefabs/Model/World/Common/"
     out.write(common + "march.prefab", {"components": {"MarchControl": {}}})
-    wolf = out.write(common + "wolf_model.glb", gltf.encode(beast(), "Prefabs/Model/World/map/scenery.mat"))
+    wolf = out.write(common + "wolf_model.glb", gltf.encode(beast(), "Prefabs/Model/World/map/scenery.mat", faceted=True))
     out.write(common + "wolf.prefab", {"children": [{"name": "model", "template": wolf}], "components": {"MonsterControl": {}, "BoxCollider": {"center": [0, 0.3, 0], "size": [0.8, 0.6, 0.8]}}})
     # Four rebels round their fire, each wandering round its own marker.
     markers = [{"name": f"rebel{n}", "position": [x, 0, z]} for n, (x, z) in enumerate([(-0.3, 0.2), (0.3, 0.25), (0.25, -0.25), (-0.3, -0.2)])]
-    fire = {"name": "fire", "template": out.write(common + "rebel_fire.glb", gltf.encode(cone(0.12, 0.25, p.FLAME, 5), "Prefabs/Model/World/map/scenery.mat"))}
+    fire = {"name": "fire", "template": out.write(common + "rebel_fire.glb", gltf.encode(cone(0.12, 0.25, p.FLAME, 5), "Prefabs/Model/World/map/scenery.mat", faceted=True))}
     soldiers = [{"soldierTrans": m["name"], "patrolSpeed": 0.25, "patrolRadius": 0.12, "spriteSize": 0.6} for m in markers]
     soldiers[0]["patrolSpeed"] = 0.15
     out.write(common + "rebels.prefab", {"children": [fire, *markers], "components": {"RebelsControl": {"spriteName": "world_rebel", "animDatas": soldiers}}})

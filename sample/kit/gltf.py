@@ -5,7 +5,7 @@ import struct
 
 from . import rig
 from . import vectors as v
-from .mesh import Mesh, normal_of
+from .mesh import Mesh, normal_of, shaded
 
 FLOAT, UNSIGNED_BYTE, UNSIGNED_INT = 5126, 5121, 5125
 FORMATS = {FLOAT: "f", UNSIGNED_BYTE: "B", UNSIGNED_INT: "I"}
@@ -28,6 +28,9 @@ class Model:
     """Named nodes with meshes, at most one skeleton, and clips.
 
     A `material` is the content path of a material asset; without one the packer gives the default lit material.
+    A mesh is `faceted` when its material's shader takes each face's normal and colour from the face's last corner
+    (its keyword FACETED): then the faces round a corner share a vertex, and the shade of each corner goes to the
+    shader apart, in the third set of texture coordinates. Otherwise every face has vertices of its own.
     """
 
     def __init__(self):
@@ -36,13 +39,15 @@ class Model:
         self._nodes = {}
         self._bones = []
 
-    def node(self, name, mesh=None, parent=None, position=v.ZERO, euler=v.ZERO, scale=1.0, material=None):
+    def node(self, name, mesh=None, parent=None, position=v.ZERO, euler=v.ZERO, scale=1.0, material=None,
+             faceted=False):
         """Adds a node. `mesh` is one mesh, or a list of (mesh, material) pairs, which become its sub-meshes."""
         node = {"name": name, "translation": _point(position), "rotation": _rotation(v.euler(*euler))}
         node["scale"] = v.triple(scale)
         if mesh is not None:
             parts = [(mesh, material)] if isinstance(mesh, Mesh) else mesh
-            node["mesh"] = self._add("meshes", {"name": name, "primitives": [self._primitive(*p) for p in parts]})
+            primitives = [self._primitive(*part, faceted) for part in parts]
+            node["mesh"] = self._add("meshes", {"name": name, "primitives": primitives})
             if any(part.triangles[0][0].bone for part, _ in parts):
                 node["skin"] = 0
         self._nodes[name] = self._add("nodes", node)
@@ -106,18 +111,16 @@ class Model:
             accessor.update(min=[min(axis) for axis in zip(*rows)], max=[max(axis) for axis in zip(*rows)])
         return self._add("accessors", accessor)
 
-    def _primitive(self, mesh, material):
-        shared, indices = {}, []
-        for triangle in mesh.triangles:
-            normal = tuple(round(axis, 5) for axis in normal_of(triangle))
-            indices += [(shared.setdefault((vertex, normal), len(shared)),) for vertex in reversed(triangle)]
-        vertices, normals = zip(*shared)
+    def _primitive(self, mesh, material, faceted):
+        vertices, normals, indices = (_shared_corners if faceted else _own_corners)(mesh.triangles)
         attributes = {
             "POSITION": self._accessor([_point(vertex.position) for vertex in vertices], limits=True),
             "NORMAL": self._accessor([_point(normal) for normal in normals]),
-            "COLOR_0": self._accessor([_linear(vertex.colour) for vertex in vertices]),
+            "COLOR_0": self._accessor([_linear(vertex.colour if faceted else shaded(vertex)) for vertex in vertices]),
             "TEXCOORD_0": self._accessor([(vertex.uv[0], 1 - vertex.uv[1]) for vertex in vertices]),
         }
+        if faceted and any(vertex.shade for vertex in vertices):
+            attributes["TEXCOORD_2"] = self._accessor([(vertex.shade, 0) for vertex in vertices])
         if vertices[0].bone:
             joints = [(self._bones.index(vertex.bone), 0, 0, 0) for vertex in vertices]
             attributes["JOINTS_0"] = self._accessor(joints, UNSIGNED_BYTE)
@@ -128,6 +131,51 @@ class Model:
         return primitive
 
 
-def encode(mesh, material=None):
+def _own_corners(triangles):
+    """Vertices, their normals and the indices, each face with vertices of its own (but for exact repeats)."""
+    shared, indices = {}, []
+    for triangle in triangles:
+        normal = tuple(round(axis, 5) for axis in normal_of(triangle))
+        # glTF is mirrored in x, which turns the winding over.
+        indices += [(shared.setdefault((vertex, normal), len(shared)),) for vertex in reversed(triangle)]
+    vertices, normals = zip(*shared)
+    return vertices, normals, indices
+
+
+def _shared_corners(triangles):
+    """The same for a faceted shader, which takes a face's normal and colour from its last corner. Each face owns one
+    vertex, which carries those and which it lists last; its other corners use any vertex at the same place with the
+    same texture coordinates and shade. About one vertex a face, where faces of their own need three."""
+    vertices, normals, owned, at, indices = [], [], [], {}, []
+
+    def add(vertex, normal):
+        at.setdefault(vertex._replace(colour=None), []).append(len(vertices))
+        vertices.append(vertex)
+        normals.append(normal)
+        owned.append(False)
+        return len(vertices) - 1
+
+    for triangle in triangles:
+        if len({vertex.colour for vertex in triangle}) > 1:
+            raise ValueError("each face of a faceted mesh has one colour; its corners differ only in shade")
+        normal = tuple(round(axis, 5) for axis in normal_of(triangle))
+        corners = triangle[::-1]
+        places = [vertex._replace(colour=None) for vertex in corners]
+        # Rather a vertex that an earlier face made and nobody owns, then a place with no vertex yet.
+        free = ((n, index) for n, place in enumerate(places) for index in at.get(place, ()) if not owned[index])
+        last, own = next(free, (None, None))
+        if own is None:
+            last = next((n for n, place in enumerate(places) if place not in at), 0)
+            own = add(corners[last], normal)
+        vertices[own], normals[own], owned[own] = corners[last], normal, True
+        # Turning the corners round keeps the winding.
+        for step in (1, 2):
+            n = (last + step) % 3
+            indices.append((at[places[n]][0] if places[n] in at else add(corners[n], normal),))
+        indices.append((own,))
+    return vertices, normals, indices
+
+
+def encode(mesh, material=None, faceted=False):
     """The .glb file of a model that is one mesh, named "Mesh"."""
-    return Model().node("Mesh", mesh, material=material).encode()
+    return Model().node("Mesh", mesh, material=material, faceted=faceted).encode()

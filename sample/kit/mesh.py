@@ -19,6 +19,13 @@ class Vertex(NamedTuple):
     colour: tuple
     uv: tuple = (0.0, 0.0)
     bone: str = None
+    # How far the colour goes toward the ink of shadow, from 0 to 1. Kept apart so that the colour stays the face's.
+    shade: float = 0.0
+
+
+def shaded(vertex):
+    """The colour of a vertex with its shade applied."""
+    return palette.shade(vertex.colour, -vertex.shade) if vertex.shade else vertex.colour
 
 
 def normal_of(triangle):
@@ -90,6 +97,11 @@ class Mesh:
 
         return Mesh(filter(kept, self.triangles))
 
+    def open_topped(self):
+        """Without the faces that look straight up: for a part whose top lies inside another, where no camera sees it
+        but every one draws it."""
+        return Mesh(triangle for triangle in self.triangles if normal_of(triangle)[1] < 0.99)
+
     def painted(self, colour):
         """In one colour, or with each face in colour(centre, normal)."""
 
@@ -114,7 +126,7 @@ class Mesh:
 
         def darken(vertex):
             nearness = 1 - noise.smoothstep(0, height, vertex.position[1])
-            return vertex._replace(colour=palette.shade(vertex.colour, -amount * nearness))
+            return vertex._replace(shade=1 - (1 - vertex.shade) * (1 - amount * nearness))
 
         return self.each(darken)
 

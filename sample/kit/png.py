@@ -6,7 +6,7 @@ import zlib
 
 from . import palette
 from . import vectors as v
-from .mesh import normal_of
+from .mesh import normal_of, shaded
 
 
 class Picture:
@@ -72,7 +72,7 @@ def portrait(mesh, size, span, centre=v.ZERO, pitch=30.0, yaw=0.0):
         normal = normal_of(triangle)
         if normal[2] < 0:
             light = v.dot(normal, towards_light)
-            colour = palette.shade(triangle[0].colour, (light - 0.6) * (0.4 if light > 0.6 else 0.5))
+            colour = palette.shade(shaded(triangle[0]), (light - 0.6) * (0.4 if light > 0.6 else 0.5))
             corners = [((0.5 + x / span) * side, (0.5 - y / span) * side, z) for (x, y, z), *_ in triangle]
             _fill(picture, depths, corners, colour)
     return picture.halved()

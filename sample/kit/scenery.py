@@ -7,14 +7,18 @@ from .noise import scatter
 
 def pine(seed=0, colour=p.PINE, sides=7):
     tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), sides).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
-    tree = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4) + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
+    # The trunk's top lies inside the lowest tier.
+    trunk = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4).open_topped()
+    tree = trunk + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 
 def oak(seed=0, colour=p.LEAF):
     boughs = sphere(0.6, p.shade(colour, -0.08)).moved(0.6, 1.5, 0).around(3, 120 * scatter(seed))
     leaves = (boughs + sphere(0.85, colour, 1).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
-    return (lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5) + leaves).grounded(1.8)
+    # The trunk's top lies inside the crown.
+    trunk = lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5).open_topped()
+    return (trunk + leaves).grounded(1.8)
 
 
 def rock(seed=0, colour=p.ROCK):

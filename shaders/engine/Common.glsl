@@ -6,6 +6,14 @@
 #define VARYING in
 #endif
 
+// Marks a value that stays the same over a face. A shader of faceted meshes defines FACETED first: then such values
+// come from each triangle's last vertex alone, and the faces round a corner can share its other vertices.
+#ifdef FACETED
+#define FLAT flat
+#else
+#define FLAT
+#endif
+
 // Matches Engine::Gpu::FrameUniforms.
 layout(std140) uniform Frame {
     mat4 u_View;

@@ -4,10 +4,16 @@
 
 #include "engine/Common.glsl"
 
-VARYING vec4 v_NormalAndDepth;
+FLAT VARYING vec3 v_Normal;
+VARYING float v_EyeDepth;
 VARYING vec3 v_WorldPosition;
 #ifdef SHADOWS
 VARYING vec3 v_ShadowPosition;
+#ifdef FACETED
+// The lift off the surface along its normal, which is the face's: apart, so that the corners shared with other
+// faces, which carry their normals, don't bend it.
+FLAT VARYING vec3 v_ShadowLift;
+#endif
 #endif
 #ifdef LIGHTMAP
 VARYING vec2 v_LightmapUv;
@@ -22,10 +28,16 @@ PER_INSTANCE vec4 u_LightmapScaleOffset;
 // Takes the vertex in world space and gives its clip position.
 vec4 PassSurface(vec3 position, vec3 normal)
 {
-    v_NormalAndDepth = vec4(normal, EyeDepth(position));
+    v_Normal = normal;
+    v_EyeDepth = EyeDepth(position);
     v_WorldPosition = position;
 #ifdef SHADOWS
-    vec3 lifted = position + normal * u_ShadowParams.z * 1.5 + u_LightDirection.xyz * u_ShadowParams.w;
+    vec3 lift = normal * (u_ShadowParams.z * 1.5);
+#ifdef FACETED
+    v_ShadowLift = mat3(u_WorldToShadow) * lift;
+    lift = vec3(0.0);
+#endif
+    vec3 lifted = position + lift + u_LightDirection.xyz * u_ShadowParams.w;
     v_ShadowPosition = (u_WorldToShadow * vec4(lifted, 1.0)).xyz;
 #endif
 #ifdef LIGHTMAP
@@ -42,20 +54,25 @@ uniform samplerCube u_Reflection;
 
 vec3 SurfaceNormal()
 {
-    return normalize(v_NormalAndDepth.xyz);
+    return normalize(v_Normal);
 }
 
 // 1 where the main light arrives, less in its shadow.
 float MainLightVisibility()
 {
 #ifdef SHADOWS
+#ifdef FACETED
+    vec3 position = v_ShadowPosition + v_ShadowLift;
+#else
+    vec3 position = v_ShadowPosition;
+#endif
 #ifdef SOFT_SHADOWS
     vec3 step = vec3(u_ShadowParams.y * 0.5, u_ShadowParams.y * 0.5, 0.0);
-    float lit = 0.5 * (texture(u_ShadowMap, v_ShadowPosition + step) + texture(u_ShadowMap, v_ShadowPosition - step));
+    float lit = 0.5 * (texture(u_ShadowMap, position + step) + texture(u_ShadowMap, position - step));
 #else
-    float lit = texture(u_ShadowMap, v_ShadowPosition);
+    float lit = texture(u_ShadowMap, position);
 #endif
-    float fade = clamp(v_NormalAndDepth.w * u_ShadowFade.x + u_ShadowFade.y, 0.0, 1.0);
+    float fade = clamp(v_EyeDepth * u_ShadowFade.x + u_ShadowFade.y, 0.0, 1.0);
     return mix(1.0, lit, u_ShadowParams.x * fade);
 #else
     return 1.0;
@@ -110,7 +127,7 @@ vec3 SurfaceReflection(vec3 normal)
 
 vec3 SurfaceFog(vec3 color)
 {
-    return ApplyFog(color, v_NormalAndDepth.w);
+    return ApplyFog(color, v_EyeDepth);
 }
 
 #endif

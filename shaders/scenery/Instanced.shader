@@ -5,8 +5,10 @@
 #pragma tag Batching Off
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
+#pragma property _ShadeColor color 0.102 0.118 0.18 1
 
 #pragma pass
+#define FACETED
 #include "engine/Albedo.glsl"
 #include "engine/Lighting.glsl"
 #include "weather/CityWeather.glsl"

@@ -91,9 +91,12 @@ public:
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);
     /// One sprite's share of a step.
-    void RefreshDirectionOf(AnimSprite& sprite, Engine::Particle& particle);
+    /// Returns whether the sprite's direction or action made it look its run up, which it then keeps in `run`.
+    bool RefreshDirectionOf(AnimSprite& sprite, Engine::Particle& particle, AnimInfoData& run);
     static void RefreshColorOf(const AnimSprite& sprite, Engine::Particle& particle);
     void RefreshPositionOf(AnimSprite& sprite, Engine::Particle& particle, float seconds);
+    /// `step` is in units of lifetime; `run` is the sprite's own.
+    static void RefreshLifeTimeOf(AnimSprite& sprite, Engine::Particle& particle, float step, const AnimInfoData& run);
     /// Calls the handlers of the moves that finished in this frame's positions.
     void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
@@ -109,6 +112,13 @@ private:
     std::vector<Engine::Particle> detachedParticles;
     AnimSprites ZEBSpritePool;
     std::vector<Engine::Delegate<void()>> completionCallbacks;
+    /// What RefreshFrame's pass found before it refreshed each lifetime, in case a finished move's handler runs.
+    struct Aging {
+        float remainingLifetime;
+        float animationPhase;
+        int loopCount;
+    };
+    std::vector<Aging> agedBefore;
 
     std::string altasName;
     int altasNameHashCode;

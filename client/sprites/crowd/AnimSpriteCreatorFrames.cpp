@@ -94,7 +94,7 @@ std::optional<int> AnimSpriteCreator::GetSpriteHashCode(const std::string& sprit
     return found != SpriteHashDic.end() ? std::optional(found->second) : std::nullopt;
 }
 
-AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
+[[gnu::always_inline]] inline AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
     const int picture = SpriteFrameController::GetFlipIndex(sprite.dircet);
     const auto action = static_cast<size_t>(sprite.action);
     // The usual case, a sprite of the family last looked up, without the call.
@@ -106,8 +106,9 @@ AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
 
 void AnimSpriteCreator::RefreshDirection() {
     std::vector<Particle>& particles = Particles();
+    AnimInfoData run;
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
-        RefreshDirectionOf(*ZEBSpritePool[index], particles[index]);
+        RefreshDirectionOf(*ZEBSpritePool[index], particles[index], run);
 }
 
 void AnimSpriteCreator::RefreshColor() {
@@ -125,38 +126,55 @@ void AnimSpriteCreator::RefreshPositions() {
 }
 
 void AnimSpriteCreator::RefreshFrame() {
-    // A sprite's first three steps read and write that sprite alone, so they are taken together, in one pass over
-    // the crowd; the handlers of finished moves still run before any lifetime is refreshed.
-    const float seconds = Time::Delta();
+    // A sprite's steps read and write that sprite alone, so they are taken together, in one pass over the crowd. The
+    // handlers of finished moves must still run before any lifetime is refreshed, and may change any sprite: once a
+    // move has finished, the pass refreshes no more lifetimes, and those already refreshed are put back for the
+    // lifetime step to take again after the handlers.
+    const float seconds = Time::Delta(), step = seconds * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
+    agedBefore.clear();
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         AnimSprite& sprite = *ZEBSpritePool[index];
-        RefreshDirectionOf(sprite, particles[index]);
-        RefreshColorOf(sprite, particles[index]);
-        RefreshPositionOf(sprite, particles[index], seconds);
+        Particle& particle = particles[index];
+        AnimInfoData run;
+        const bool found = RefreshDirectionOf(sprite, particle, run);
+        RefreshColorOf(sprite, particle);
+        RefreshPositionOf(sprite, particle, seconds);
+        if (!completionCallbacks.empty()) continue;
+        agedBefore.push_back({particle.remainingLifetime, sprite.animationPhase, sprite.loopCount});
+        // The colour and position steps leave the run as the direction step found it.
+        RefreshLifeTimeOf(sprite, particle, step, found ? run : RunOf(sprite));
+    }
+    if (completionCallbacks.empty()) return;
+    for (size_t index = 0; index < agedBefore.size(); ++index) {
+        AnimSprite& sprite = *ZEBSpritePool[index];
+        particles[index].remainingLifetime = agedBefore[index].remainingLifetime;
+        sprite.animationPhase = agedBefore[index].animationPhase;
+        sprite.loopCount = agedBefore[index].loopCount;
     }
     CompleteMoves();
     RefreshLifeTime();
 }
 
-void AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, Particle& particle) {
+bool AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, Particle& particle, AnimInfoData& run) {
     if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
         if (sprite.trans) sprite.rotation = sprite.trans->Forward();
         particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
-        if (IsHidden(sprite)) return;
+        if (IsHidden(sprite)) return false;
         if (sprite.action != sequence->now_anmiationType) sprite.changeAction = true;
         sprite.action = sequence->now_anmiationType;
     }
     const int direction = frameController.GetDirectionIndex(sprite.rotation);
-    if (direction == sprite.dircet && !sprite.changeAction) return;
+    if (direction == sprite.dircet && !sprite.changeAction) return false;
 
     sprite.dircet = direction;
     sprite.flip = SpriteFrameController::CheckFlip(direction);
-    const AnimInfoData run = RunOf(sprite);
+    run = RunOf(sprite);
     sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
     particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
     const float width = sprite.spriteSize * offest;
     particle.size = {sprite.flip ? -width : width, width, 1};
+    return true;
 }
 
 void AnimSpriteCreator::RefreshColorOf(const AnimSprite& sprite, Particle& particle) {
@@ -191,20 +209,20 @@ void AnimSpriteCreator::CompleteMoves() {
 void AnimSpriteCreator::RefreshLifeTime() {
     const float step = Time::Delta() * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
-        float& remaining = particles[index].remainingLifetime;
-        const float end = RunOf(sprite).duration - kMargins;
+    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
+        RefreshLifeTimeOf(*ZEBSpritePool[index], particles[index], step, RunOf(*ZEBSpritePool[index]));
+}
 
-        float phase = sprite.startLifetime - (remaining - step * sprite.speed);
-        if (phase > end) {
-            if (sprite.loopCount > 0) --sprite.loopCount;
-            phase = 0;
-        }
-        if (sprite.loopCount == 0) phase = end;
-        sprite.animationPhase = phase;
-        remaining = sprite.startLifetime - phase;
+void AnimSpriteCreator::RefreshLifeTimeOf(AnimSprite& sprite, Particle& particle, float step, const AnimInfoData& run) {
+    const float end = run.duration - kMargins;
+    float phase = sprite.startLifetime - (particle.remainingLifetime - step * sprite.speed);
+    if (phase > end) {
+        if (sprite.loopCount > 0) --sprite.loopCount;
+        phase = 0;
     }
+    if (sprite.loopCount == 0) phase = end;
+    sprite.animationPhase = phase;
+    particle.remainingLifetime = sprite.startLifetime - phase;
 }
 
 }  // namespace GameFramework

@@ -94,6 +94,7 @@ Keywords KeywordsFor(const DrawCall& call, const PropertySources& sources) {
     keywords |= Shader::GlobalKeywords();
     keywords |= call.material->GetKeywords();
     if (!call.instances.empty()) keywords |= engine.instancing;
+    if (call.instances.empty() && call.matrix == Matrix4(1.0f)) keywords |= engine.worldSpace;
     if (const auto* main = sources.Find(kMainTexture); main && main->texture) keywords |= engine.hasMainTexture;
     return keywords;
 }

@@ -50,6 +50,7 @@ struct EngineKeywords {
     static const EngineKeywords& Get();
 
     Keywords instancing{"INSTANCING"};
+    Keywords worldSpace{"WORLD_SPACE"};  ///< Not instanced, with no transform: the vertices are in world space.
     Keywords hasMainTexture{"HAS_MAIN_TEXTURE"};
     Keywords fog{"FOG"};
     Keywords fogLinear{"FOG_LINEAR"};  ///< With "FOG": the fog has no falloff, so shaders spare working it out.

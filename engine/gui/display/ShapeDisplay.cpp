@@ -7,9 +7,16 @@ float Cross(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-std::vector<Vector2> RoundedBox(Vector2 size, Vector2 radius, float inset) {
-    const float largest = std::max(radius.x, radius.y);
-    const int steps = largest > 0 ? Math::Clamp(Math::CeilToInt(std::sqrt(largest) * 1.5f), 2, 32) : 0;
+/// Steps in a quarter of a rounded corner, so that no chord strays more than a quarter of a pixel from the arc.
+int StepsPerQuarter(float radiusInPixels) {
+    if (radiusInPixels <= 0) return 0;
+    constexpr float kStray = 0.25f;
+    const float step = 2 * std::acos(std::max(1 - kStray / radiusInPixels, 0.0f));
+    return Math::Clamp(Math::CeilToInt(Math::kPi / 2 / step), 2, 32);
+}
+
+std::vector<Vector2> RoundedBox(Vector2 size, Vector2 radius, float inset, float pixelsPerUnit) {
+    const int steps = StepsPerQuarter(std::max(radius.x, radius.y) * pixelsPerUnit);
     const Vector2 half = glm::max(size / 2.0f - inset, 0.0f);
     const Vector2 inner = glm::max(radius - inset, 0.0f) * (steps > 0 ? 1.0f : 0.0f);
     const std::array<Vector2, 4> quadrants{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
@@ -71,11 +78,14 @@ void AddPolygon(Drawing& drawing, std::vector<Vertex> corners) {
 }  // namespace
 
 std::vector<Vector2> ShapeDisplay::Contour(float inset) const {
+    // Before the first drawing a unit is taken for a pixel.
+    const float pixelsPerUnit = m_pixelsPerUnit > 0 ? m_pixelsPerUnit : 1;
     switch (m_look.kind) {
         case ShapeKind::Rectangle:
-            return RoundedBox(Size(), Vector2(std::min({m_look.radius, Size().x / 2, Size().y / 2})), inset);
+            return RoundedBox(Size(), Vector2(std::min({m_look.radius, Size().x / 2, Size().y / 2})), inset,
+                              pixelsPerUnit);
         case ShapeKind::Ellipse:
-            return RoundedBox(Size(), Size() / 2.0f, inset);
+            return RoundedBox(Size(), Size() / 2.0f, inset, pixelsPerUnit);
         case ShapeKind::Polygon:
             return InsetPolygon(m_look.points, inset);
         case ShapeKind::Empty:

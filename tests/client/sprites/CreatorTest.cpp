@@ -122,17 +122,19 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
 }
 
 TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
-    // Two like crowds; in each, a move that ends on the third frame has its handler change another sprite's run.
+    // Two like crowds; in each, a move that ends on the third frame has its handler change the runs of the sprites
+    // before and after its own.
     const auto crowd = [&] {
         Make(Run("Walk-1-", 6));
         const AnimSprites sprites = creator->AddParticleFromUnitPars(3, "CitySquare");
-        sprites[0]->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 2.5f * kStep), false);
-        sprites[0]->moveAction.CompletionHandler = [other = sprites[2]] {
-            other->loopCount = 1;
-            other->rotation = {-1, 0, 0};
+        sprites[1]->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 2.5f * kStep), false);
+        sprites[1]->moveAction.CompletionHandler = [before = sprites[0], after = sprites[2]] {
+            before->loopCount = 1;
+            after->loopCount = 1;
+            after->rotation = {-1, 0, 0};
         };
-        sprites[1]->isRefreshColor = true;
-        sprites[1]->color = {0, 1, 0, 0.5f};
+        sprites[0]->isRefreshColor = true;
+        sprites[0]->color = {0, 1, 0, 0.5f};
         sprites[2]->PlayAnimation(SpriteMoveAction({0, 1, 0}, {0, 2, 0}, 1), false);
         return std::pair(creator, sprites);
     };
@@ -157,7 +159,7 @@ TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
             EXPECT_EQ(atOnceSprites[index]->loopCount, inTurnSprites[index]->loopCount) << frame << " " << index;
         }
     }
-    EXPECT_NE(atOnceSprites[2]->loopCount, -1) << "the handler ran";
+    EXPECT_NE(atOnceSprites[0]->loopCount, -1) << "the handler ran";
 }
 
 }  // namespace

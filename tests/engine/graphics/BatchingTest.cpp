@@ -27,6 +27,15 @@ TEST_F(BatchingTest, HundredsOfQuadsWithPrivateUvsAreOneDraw) {
     EXPECT_TRUE(Looks(At(-0.85f, 0.55f), kGreen));
 }
 
+// A faceted shader takes each face's values from its triangle's last corner, so a mirrored copy keeps that one last.
+TEST(MergingTest, AMirroredCopyTurnsItsTrianglesOverAndKeepsEachOnesLastCorner) {
+    Engine::MeshData source, merged;
+    source.indices = {0, 1, 2, 3, 4, 5};
+    merged.AppendIndices(source, source.SubMeshAt(0), 10, true);
+    merged.AppendIndices(source, source.SubMeshAt(0), 20, false);
+    EXPECT_EQ(merged.indices, (std::vector<uint32_t>{11, 10, 12, 14, 13, 15, 20, 21, 22, 23, 24, 25}));
+}
+
 TEST_F(BatchingTest, EveryWayOfBatchingKeepsEachObjectsPlaceInTheLightmap) {
     Lighting::Current().lightmaps = {nullptr, FourColors()};
     const auto material = Paint(kWhite * 0.5f, "Engine/Lit");
@@ -173,6 +182,18 @@ TEST_F(RendererTest, CompactVerticesDrawTheirColoursAndMergeWithOtherMeshes) {
     EXPECT_TRUE(log.Contains("it has channels as well as compact vertices"));
     EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
     EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+}
+
+TEST_F(RendererTest, ASpriteShadedMeshIsPlacedByItsTransformAndWithoutOneByItsVertices) {
+    // The sprite shader leaves the transform out where there is none: a moved quad must not fall back to its vertices.
+    const auto quad = AddQuad(Paint(kRed, "Engine/Sprite"), {0.5f, 0.5f, 0}, 0.5f);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    quad->GetTransform().SetLocalPose({}, {}, Vector3(1));
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    EXPECT_TRUE(Looks(At(0.6f, 0.6f), kBlack));
 }
 
 TEST_F(RendererTest, AMeshThatKeepsStillGetsACopyOverItsPositionsAlone) {

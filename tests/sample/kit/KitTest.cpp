@@ -1,6 +1,7 @@
 // From a generator, through the packer and its bundles, to the screen.
 
 #include <cstdlib>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -61,6 +62,40 @@ TEST_F(Kit, AModelKeepsItsSidesAndItsColours) {
     EXPECT_TRUE(Looks(At(0.3f, 0.5f), *Color::FromHtml("#c23b3f")));
     EXPECT_TRUE(Looks(At(-0.3f, -0.5f), *Color::FromHtml("#3a76c4")));
     EXPECT_TRUE(Looks(At(-0.3f, 0.5f), Testing::kBlack));
+}
+
+TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
+    // 0.9 to each side, where the picture's x runs from -1 to 1 over 640 / 360 * 2 units.
+    constexpr float kApart = 0.9f / (640.0f / 360.0f);
+    const Handle<SceneObject> shared = Show("shared"), separate = Show("separate");
+    shared->GetTransform().SetPosition({-0.9f, 0, 0});
+    separate->GetTransform().SetPosition({0.9f, 0, 0});
+    Frame();
+    SavePicture("kit-facets");
+
+    const auto vertices = [](const Handle<SceneObject>& model) {
+        return model->GetComponentInChildren<MeshRenderer>()->SharedMesh()->VertexCount();
+    };
+    EXPECT_LT(vertices(shared) * 2, vertices(separate));
+    // Edges may fall a pixel apart.
+    const auto looksNear = [&](float x, float y, const Color& color) {
+        for (const float dx : {-2.0f / 640, 0.0f, 2.0f / 640}) {
+            for (const float dy : {-2.0f / 360, 0.0f, 2.0f / 360})
+                if (Looks(At(x + dx, y + dy), color)) return true;
+        }
+        return false;
+    };
+    std::set<uint32_t> seen;
+    for (float x = -0.2f; x <= 0.2f; x += 0.02f) {
+        for (float y = -0.9f; y <= 0.9f; y += 0.05f) {
+            const Color color = At(kApart + x, y);
+            EXPECT_TRUE(looksNear(-kApart + x, y, color)) << x << ", " << y;
+            seen.insert(std::bit_cast<uint32_t>(color.ToColor32()));
+        }
+    }
+    EXPECT_GT(seen.size(), 20u);
+    // The front face darkens toward its foot.
+    EXPECT_LT(At(-kApart - 0.04f, -0.6f).r, At(-kApart - 0.04f, 0.2f).r - 0.1f);
 }
 
 TEST_F(Kit, ASkinnedFigureWalksSendsItsEventAndComesToRest) {

@@ -1,4 +1,4 @@
-"""A knight in a hamlet, and a model whose sides differ: the content of KitTest."""
+"""A knight in a hamlet, a model whose sides differ, and a faceted block written both ways: the content of KitTest."""
 
 import math
 
@@ -35,3 +35,23 @@ def generate(out):
     upper_right, lower_left = box(0.8, 0.8, 0.1, palette.CRIMSON), box(0.8, 0.8, 0.1, palette.AZURE)
     out.write("Plain.mat", {"shader": "Engine/Unlit"})
     out.write("Sign.glb", gltf.encode(upper_right.moved(0.5, 0.1) + lower_left.moved(-0.5, -0.9), "Plain.mat"))
+
+    # Each face in a colour of its own, darker toward its foot: faceted for a shader that takes face values flat, and
+    # with vertices of its own for one that doesn't. Both must look the same.
+    faces = {(0, 1, 0): palette.SAND, (0, 0, -1): palette.CRIMSON, (-1, 0, 0): palette.AZURE, (1, 0, 0): palette.GRASS}
+    block = box(0.7, 1.2, 0.7, palette.WHITE)
+    block = block.painted(lambda _, normal: faces.get(tuple(map(round, normal)), palette.INK))
+    block = (block.grounded(1.2, 0.6) + box(0.35, 0.3, 0.35, palette.SLATE).moved(y=1.2).mottled(0.2)).moved(y=-0.7)
+    faceted = [
+        '#pragma shader "Kit/Faceted"',
+        "#pragma property _Color color 1 1 1 1",
+        "#pragma property _MainTex texture white",
+        "#pragma property _ShadeColor color 0.102 0.118 0.18 1",
+        "#pragma pass",
+        "#define FACETED",
+        '#include "engine/UnlitSurface.glsl"',
+    ]
+    out.write("Faceted.shader", "\n".join(faceted) + "\n")
+    out.write("Faceted.mat", {"shader": "./Faceted.shader"})
+    out.write("Shared.glb", gltf.encode(block.turned(x=-25, y=35), "Faceted.mat", faceted=True))
+    out.write("Separate.glb", gltf.encode(block.turned(x=-25, y=35), "Plain.mat"))

@@ -125,7 +125,9 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
         part.indices.resize(part.positions.size());
         std::iota(part.indices.begin(), part.indices.end(), 0);
     }
-    for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i]);
+    // Mirroring turns the winding over; the first two corners change places so that each triangle keeps its last one,
+    // from which a faceted mesh's shader takes the face's own values.
+    for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i - 1]);
     if (const std::string fault = part.Fault(); !fault.empty()) Fail("meshes: " + fault);
     if (part.normals.empty()) part.RecalculateNormals();
 

@@ -1,8 +1,10 @@
 // The world map's ground and scenery. The map has no lighting record, so the light of its sky is a property.
+// The scenery's material switches on FACETED, for the kit's faceted meshes.
 #pragma shader "Sample/Land"
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
+#pragma property _ShadeColor color 0.102 0.118 0.18 1
 #pragma property _Cutoff float 0.5
 #pragma property _Sky color 0.46 0.48 0.54 1
 
