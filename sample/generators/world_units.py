@@ -219,7 +219,7 @@ def generate(out):
     atlas(out, "world_spear", f.body(cloth=KEY, armour=p.LEATHER) + f.helmet(plume=KEY) + f.spear(), **march)
     atlas(out, "world_march_carriage", f.body(cloth=KEY, armour=p.LEATHER) + goods(), **march)
     atlas(out, "world_march_resource", goods().moved(z=0.3), **march)
-    atlas(out, "world_rebel", f.body(cloth=p.TIMBER, armour=p.IRON, trim=p.IRON) + f.spear(metal=p.IRON))
+    atlas(out, "world_rebel", f.body(cloth=p.TIMBER, armour=p.IRON, trim=p.IRON) + f.spear(metal=p.IRON), trim=True)
     out.write("FrameAnimation/world_march_run.shader", MARCH_SHADER)
     out.write("FrameAnimation/world_march_run.mat", {"shader": "./world_march_run.shader"})
 

@@ -58,6 +58,9 @@ void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     m_mat->SetColor("_Diffuse", Settings().GetColor32Value("OTHER_UNION_SCALE_ORANGE", "255;100;0;255"));
     m_ownMat = material->Clone();
     m_ownMat->SetColor("_Diffuse", Settings().GetColor32Value("MY_UNION_SCALE_GREEN", "0;255;0;255"));
+    // Borders lie flat on the ground and apart, so the order among them never shows. Other alliances' go a queue
+    // earlier: each colour's then follow one another rather than alternating far to near, and are drawn together.
+    m_mat->SetQueue(m_mat->Queue() - 1);
     CreateArea(true, true);
 }
 
