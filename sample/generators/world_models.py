@@ -62,7 +62,7 @@ def deer():
 def deer_template(out):
     """The deer casts no shadow into the light's map, which would then be drawn again whenever a deer takes a step:
     a soft dark patch under it stands for its shadow, as it does for small things that move in many games."""
-    model = out.write(FOLDER + "Grassland/deer_model.glb", gltf.encode(deer(), FOLDER + "map/scenery.mat"))
+    model = out.write(FOLDER + "Grassland/deer_model.glb", gltf.encode(deer(), FOLDER + "map/scenery.mat", faceted=True))
 
     def patch(u, v):
         distance = math.hypot(2 * u - 1, 2 * v - 1)
