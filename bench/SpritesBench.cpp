@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
+#include "tests/support/allocations/AllocationCount.h"
 
 namespace {
 
@@ -94,8 +95,16 @@ struct Crowd {
 
 void DrawCrowd(benchmark::State& state) {
     const Crowd crowd(kMoving);
-    Bench::TimeFrames(state, [&] { crowd.Frame(); });
+    // The first frame fills the render path's working storage; after it a frame must take nothing from the heap.
+    long allocations = 0, frames = -1;
+    Bench::TimeFrames(state, [&] {
+        const Testing::AllocationCount count;
+        crowd.Frame();
+        if (++frames > 0) allocations += count.Count();
+    });
     state.counters["draws"] = Graphics::LastFrame().draws;
+    state.counters["allocations"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    if (allocations != 0) state.SkipWithError("a steady frame allocated on the heap");
 }
 
 /// The same quads in bare GL: moved, given their frame and written out each frame, then drawn blended in one call.

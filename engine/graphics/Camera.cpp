@@ -32,9 +32,20 @@ Handle<Camera> Camera::Current() {
 }
 
 std::vector<Handle<Camera>> Camera::All() {
-    std::vector<Camera*> cameras = ActiveList<Camera>();
-    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
-    return {cameras.begin(), cameras.end()};
+    std::vector<Handle<Camera>> cameras;
+    All(cameras);
+    return cameras;
+}
+
+void Camera::All(std::vector<Handle<Camera>>& cameras) {
+    cameras.clear();
+    // Cameras are few, and an insertion sort keeps equal depths in the order of enabling without a stable sort's
+    // temporary buffer.
+    for (Camera* camera : ActiveList<Camera>()) {
+        auto at = cameras.end();
+        while (at != cameras.begin() && (at - 1)->Get()->Depth() > camera->Depth()) --at;
+        cameras.insert(at, camera);
+    }
 }
 
 Event<Camera&>& Camera::PreCull() {

@@ -40,6 +40,8 @@ public:
     static Handle<Camera> Current();
     /// The enabled cameras, in the order in which they render.
     static std::vector<Handle<Camera>> All();
+    /// The same into `cameras`, which is cleared first: a caller that keeps it from frame to frame allocates nothing.
+    static void All(std::vector<Handle<Camera>>& cameras);
     /// Raised for every camera before it culls.
     static Event<Camera&>& PreCull();
 

@@ -41,8 +41,31 @@ void BlitThrough(const std::shared_ptr<Texture>& source, const std::shared_ptr<R
     Gpu::Blit(source, render && !destination ? render->Picture() : Gpu::Target::Whole(destination), material, pass);
 }
 
+/// The cameras of the frame being rendered, kept from frame to frame so that a frame allocates nothing. A frame
+/// rendered from inside another (a hook may call RenderFrame) lists its cameras in a vector of its own.
+class FrameCameras {
+public:
+    FrameCameras() : m_usesKept(!std::exchange(s_isKeptInUse, true)) {}
+    ~FrameCameras() {
+        if (m_usesKept) s_isKeptInUse = false;
+    }
+    FrameCameras(const FrameCameras&) = delete;
+    FrameCameras& operator=(const FrameCameras&) = delete;
+
+    std::vector<Handle<Camera>>& List() { return m_usesKept ? s_kept : m_nested; }
+
+private:
+    static inline std::vector<Handle<Camera>> s_kept;
+    static inline bool s_isKeptInUse = false;
+    bool m_usesKept;
+    std::vector<Handle<Camera>> m_nested;
+};
+
 void RenderCameras() {
-    const std::vector<Handle<Camera>> cameras = Camera::All();
+    FrameCameras frameCameras;
+    std::vector<Handle<Camera>>& cameras = frameCameras.List();
+    // Chosen now: a camera enabled during the frame renders from the next one.
+    Camera::All(cameras);
     // Without this the last frame would show through wherever no camera paints.
     const auto first = std::ranges::find_if(cameras, [](const auto& camera) { return !camera->TargetTexture(); });
     if (first == cameras.end() || (*first)->Viewport() != Rect{0, 0, 1, 1} ||

@@ -78,6 +78,14 @@ public:
     std::vector<Handle<T>> GetComponents() const {
         return As<T>(m_components);
     }
+    /// The same into `into`, which is cleared first: a caller that keeps it from call to call allocates nothing.
+    template <class T>
+    void GetComponents(std::vector<Handle<T>>& into) const {
+        into.clear();
+        for (Component* component : m_components) {
+            if (const Handle<T> match = As<T>(component)) into.push_back(match);
+        }
+    }
     template <class T>
     Handle<T> GetComponentInParent(bool includeInactive = false) const {
         return As<T>(FindInParents(&Is<T>, includeInactive));

@@ -35,6 +35,11 @@ public:
     explicit DepthView(const std::shared_ptr<RenderTexture>& source)
         : Texture(source->Width(), source->Height(), false), m_source(source) {}
 
+    void SetSource(const std::shared_ptr<RenderTexture>& source) {
+        SetSize(source->Width(), source->Height());
+        m_source = source;
+    }
+
     unsigned Prepare() override {
         const auto source = m_source.lock();
         return source ? source->DepthTexture() : 0;
@@ -47,14 +52,13 @@ private:
     std::weak_ptr<RenderTexture> m_source;
 };
 
-/// The enabled components of the camera's object that are also a T, in component order.
+/// The enabled components of the camera's object that are also a T, in component order, into `siblings`.
 template <class T>
-std::vector<Handle<Behaviour>> SiblingsThatAre(Camera& camera) {
-    std::vector<Handle<Behaviour>> siblings = camera.GetComponents<Behaviour>();
+void SiblingsThatAre(Camera& camera, std::vector<Handle<Behaviour>>& siblings) {
+    camera.Owner().GetComponents(siblings);
     std::erase_if(siblings, [](const auto& sibling) {
         return !sibling->IsActiveAndEnabled() || !dynamic_cast<T*>(sibling.Get());
     });
-    return siblings;
 }
 
 /// Whether a shadow could be seen on the item.
@@ -75,6 +79,28 @@ bool HasWord(std::string_view words, std::string_view word) {
 
 }  // namespace
 
+struct CameraRender::Storage {
+    std::vector<Drawable> drawables;
+    std::vector<Bounds> receivers;
+    DrawList items;
+    std::deque<PropertyBlock> projectorValues;  ///< A deque, since items point at them.
+    std::shared_ptr<DepthView> depthView;
+    std::vector<Handle<Behaviour>> effects;
+    std::vector<Handle<Behaviour>> hooks;
+};
+
+CameraRender::Storage& CameraRender::StorageAt(int depth) {
+    // Holds storage by pointer: a deeper render may add to the list while shallower ones hold theirs.
+    static std::vector<std::unique_ptr<Storage>> storage;
+    while (std::ssize(storage) <= depth) storage.push_back(std::make_unique<Storage>());
+    Storage& at = *storage[depth];
+    at.drawables.clear();
+    at.receivers.clear();
+    at.items.Clear();
+    at.projectorValues.clear();
+    return at;
+}
+
 CameraRender* CameraRender::Current() {
     return g_current;
 }
@@ -87,9 +113,17 @@ bool CameraRender::IsRendering(const Camera& camera) {
 
 CameraRender::CameraRender(Camera& camera)
     : m_camera(camera),
-      m_outer(std::exchange(g_current, this)),
+      m_outer(g_current),
+      m_depth(m_outer ? m_outer->m_depth + 1 : 0),
       m_outerDepth(Shader::Globals().GetTexture(kCameraDepthTexture)),
-      m_uniforms(FrameUniforms::Now()) {}
+      m_storage(StorageAt(m_depth)),
+      m_drawables(m_storage.drawables),
+      m_receivers(m_storage.receivers),
+      m_items(m_storage.items),
+      m_projectorValues(m_storage.projectorValues),
+      m_uniforms(FrameUniforms::Now()) {
+    g_current = this;
+}
 
 CameraRender::~CameraRender() {
     RenderTexture::ReleaseTemporary(m_intermediate);
@@ -102,7 +136,7 @@ void CameraRender::Run() {
     Log::Guard([this] { Camera::PreCull().Raise(m_camera); });
     CallCameraHooks(&CameraHooks::OnPreCull);
     if (m_camera.IsDestroyed()) return;
-    m_drawables = Cull(m_camera);
+    Cull(m_camera, m_drawables);
     CallCameraHooks(&CameraHooks::OnPreRender);
     const Target target = OwnTarget();
     if (m_camera.IsDestroyed() || target.viewport.IsEmpty() || (target.texture && target.texture->IsDestroyed()))
@@ -113,7 +147,8 @@ void CameraRender::Run() {
     CollectItems();
     DrawShadows();
 
-    const auto effects = SiblingsThatAre<ImageEffect>(m_camera);
+    std::vector<Handle<Behaviour>>& effects = m_storage.effects;
+    SiblingsThatAre<ImageEffect>(m_camera, effects);
     const bool needsDepth = NeedsDepthTexture();
     BeginPicture(!effects.empty(), needsDepth);
     DrawList::Draw(m_items.Opaque(), m_context);
@@ -142,7 +177,10 @@ Target CameraRender::Picture() const {
 template <class Hook>
 void CameraRender::CallCameraHooks(Hook hook) {
     if (m_camera.IsDestroyed()) return;
-    for (const Handle<Behaviour>& sibling : SiblingsThatAre<CameraHooks>(m_camera)) {
+    // A render never calls its own hooks again while they run: a camera that is rendering does not start anew.
+    std::vector<Handle<Behaviour>>& hooks = m_storage.hooks;
+    SiblingsThatAre<CameraHooks>(m_camera, hooks);
+    for (const Handle<Behaviour>& sibling : hooks) {
         if (sibling && sibling->IsActiveAndEnabled())
             Log::Guard([&] { (dynamic_cast<CameraHooks&>(*sibling).*hook)(); });
     }
@@ -263,7 +301,17 @@ void CameraRender::CopyDepth() {
     m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24});
     CopyFramebuffer(m_picture->DrawFramebuffer(), box, m_depthCopy->DrawFramebuffer(), {0, 0, box.width, box.height},
                     GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    Shader::Globals().SetTexture(kCameraDepthTexture, std::make_shared<DepthView>(m_depthCopy));
+    Shader::Globals().SetTexture(kCameraDepthTexture, DepthViewOf(m_depthCopy));
+}
+
+std::shared_ptr<Texture> CameraRender::DepthViewOf(const std::shared_ptr<RenderTexture>& source) {
+    // The last frame's view is pointed at the new source, unless someone still holds it.
+    std::shared_ptr<DepthView>& view = m_storage.depthView;
+    if (view && view.use_count() == 1)
+        view->SetSource(source);
+    else
+        view = std::make_shared<DepthView>(source);
+    return view;
 }
 
 void CameraRender::RunCommandLists(CameraStage stage) const {
@@ -298,7 +346,7 @@ void CameraRender::DrawSky() const {
 void CameraRender::FinishPicture(const std::vector<Handle<Behaviour>>& effects) {
     m_picture.reset();
     if (!m_intermediate) return;
-    if (!m_depthCopy) Shader::Globals().SetTexture(kCameraDepthTexture, std::make_shared<DepthView>(m_intermediate));
+    if (!m_depthCopy) Shader::Globals().SetTexture(kCameraDepthTexture, DepthViewOf(m_intermediate));
     if (effects.empty()) Graphics::Blit(m_intermediate, nullptr);
 
     std::shared_ptr<RenderTexture> source = m_intermediate;

@@ -34,6 +34,9 @@ public:
     Target Picture() const;
 
 private:
+    struct Storage;
+    static Storage& StorageAt(int depth);
+
     Target OwnTarget() const;
     template <class Hook>
     void CallCameraHooks(Hook hook);
@@ -48,18 +51,22 @@ private:
     void BeginPicture(bool hasEffects, bool needsDepth);
     void BindPicture() const;
     void CopyDepth();
+    std::shared_ptr<Texture> DepthViewOf(const std::shared_ptr<RenderTexture>& source);
     void RunCommandLists(CameraStage stage) const;
     void DrawSky() const;
     void FinishPicture(const std::vector<Handle<Behaviour>>& effects);
 
     Camera& m_camera;
     CameraRender* m_outer;
+    int m_depth;  ///< How many renders this one is nested in.
     std::shared_ptr<Texture> m_outerDepth;
 
-    std::vector<Drawable> m_drawables;
-    std::vector<Bounds> m_receivers;  ///< In the world, of the items in view that show shadows.
-    std::deque<PropertyBlock> m_projectorValues;
-    DrawList m_items;
+    // Working storage, kept from frame to frame for renders at this depth, so that a steady frame allocates nothing.
+    Storage& m_storage;
+    std::vector<Drawable>& m_drawables;
+    std::vector<Bounds>& m_receivers;  ///< In the world, of the items in view that show shadows.
+    DrawList& m_items;
+    std::deque<PropertyBlock>& m_projectorValues;
     FrameUniforms m_uniforms;
     ViewLights m_lights;
     DrawContext m_context;

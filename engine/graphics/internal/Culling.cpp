@@ -109,14 +109,14 @@ void Drawable::ForEachItem(const Camera& camera, const std::function<void(DrawIt
     if (item.mesh->IsDrawable() && item.SetMaterial(queued->material.get())) take(item);
 }
 
-std::vector<Drawable> Cull(Camera& camera) {
+void Cull(Camera& camera, std::vector<Drawable>& drawables) {
     static uint64_t culls = 0;
     const uint64_t cull = ++culls;
     const uint32_t mask = camera.CullingMask();
     const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
     for (const LodGroup* group : LodGroup::Active()) HideOtherLevels(*group, camera, cull);
 
-    std::vector<Drawable> drawables;
+    drawables.clear();
     const auto add = [&](Drawable drawable) {
         drawable.isInView = drawable.castShadows != ShadowCasting::ShadowsOnly && frustum.Intersects(drawable.bounds);
         if (drawable.isInView || drawable.castShadows != ShadowCasting::Off) drawables.push_back(drawable);
@@ -138,7 +138,6 @@ std::vector<Drawable> Cull(Camera& camera) {
         if (queue[i].isForOneCamera ? options.camera.Get() == &camera : HasLayer(mask, options.layer))
             add({nullptr, &queue[i], queue[i].bounds, options.layer, options.castShadows});
     }
-    return drawables;
 }
 
 void ReportUnseen() {

@@ -53,8 +53,8 @@ struct Drawable {
     void ForEachItem(const Camera& camera, const std::function<void(DrawItem&)>& take) const;
 };
 
-/// Finds what a camera could draw, then calls the visibility hooks of what it sees.
-std::vector<Drawable> Cull(Camera& camera);
+/// Finds what a camera could draw, into `drawables` (cleared first), then calls the visibility hooks of what it sees.
+void Cull(Camera& camera, std::vector<Drawable>& drawables);
 
 /// Tells the hooks of the renderers that no camera saw in this frame.
 void ReportUnseen();

@@ -22,34 +22,42 @@ const PropertyId kLightmap = "u_Lightmap";
 const PropertyId kLightmapScaleOffset = "u_LightmapScaleOffset";
 const Vector4 kWholeLightmap(1, 1, 0, 0);
 
-struct SortEntry {
-    const DrawItem* item;
-    float groupDistance = 0;
+using Entry = DrawList::Entry;
 
-    auto Stage() const { return std::tuple(item->sortingOrder, item->queue, item->redraw); }
-    /// Brings together the items that can be drawn in one call.
-    auto Likeness() const {
-        return std::tuple(item->material->Serial(), item->properties != nullptr, item->lightmap, item->receivesShadows,
-                          item->hasLocalLights, item->mesh->Serial(), item->subMesh, item->distance, item);
-    }
-};
+auto Stage(const Entry& entry) {
+    return std::tuple(entry.item->sortingOrder, entry.item->queue, entry.item->redraw);
+}
 
-void SortOpaque(std::span<SortEntry> entries, bool byDistance) {
-    std::ranges::sort(entries, [](const SortEntry& a, const SortEntry& b) {
-        return a.Stage() != b.Stage() ? a.Stage() < b.Stage() : a.Likeness() < b.Likeness();
+/// Brings together the items that can be drawn in one call.
+auto Likeness(const Entry& entry) {
+    const DrawItem* item = entry.item;
+    return std::tuple(item->material->Serial(), item->properties != nullptr, item->lightmap, item->receivesShadows,
+                      item->hasLocalLights, item->mesh->Serial(), item->subMesh, item->distance, item);
+}
+
+/// Sorts by `key`, keeping the order of equals, without the temporary buffer that a stable sort would allocate.
+template <class Key>
+void SortKeepingOrder(std::span<Entry> entries, Key key) {
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].position = static_cast<uint32_t>(i);
+    std::ranges::sort(entries, {}, [&](const Entry& e) { return std::pair(key(e), e.position); });
+}
+
+void SortOpaque(std::span<Entry> entries, bool byDistance) {
+    std::ranges::sort(entries, [](const Entry& a, const Entry& b) {
+        return Stage(a) != Stage(b) ? Stage(a) < Stage(b) : Likeness(a) < Likeness(b);
     });
     if (!byDistance) return;
 
     // Whole materials move by their nearest item, so that the batches stay together.
     for (auto group = entries.begin(); group != entries.end();) {
-        const auto end = std::find_if(group, entries.end(), [&](const SortEntry& entry) {
-            return entry.item->material != group->item->material || entry.Stage() != group->Stage();
+        const auto end = std::find_if(group, entries.end(), [&](const Entry& entry) {
+            return entry.item->material != group->item->material || Stage(entry) != Stage(*group);
         });
         float nearest = group->item->distance;
         for (auto entry = group; entry != end; ++entry) nearest = std::min(nearest, entry->item->distance);
         for (; group != end; ++group) group->groupDistance = nearest;
     }
-    std::ranges::stable_sort(entries, {}, [](const SortEntry& e) { return std::pair(e.Stage(), e.groupDistance); });
+    SortKeepingOrder(entries, [](const Entry& e) { return std::pair(Stage(e), e.groupDistance); });
 }
 
 bool SharesState(const DrawItem& a, const DrawItem& b) {
@@ -220,17 +228,23 @@ bool DrawItem::SetMaterial(const Material* newMaterial) {
     return shader != nullptr;
 }
 
+void DrawList::Clear() {
+    m_items.clear();
+    m_entries.clear();
+    m_sorted.clear();
+    m_opaqueCount = 0;
+}
+
 void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
-    std::vector<SortEntry> entries;
-    entries.reserve(m_items.size());
+    m_entries.clear();
     for (const DrawItem& item : m_items) {
-        if (item.IsOpaque()) entries.push_back({&item});
+        if (item.IsOpaque()) m_entries.push_back({&item});
     }
-    m_opaqueCount = entries.size();
-    SortOpaque(entries, opaqueByDistance);
+    m_opaqueCount = m_entries.size();
+    SortOpaque(m_entries, opaqueByDistance);
 
     m_sorted.clear();
-    for (const SortEntry& entry : entries) m_sorted.push_back(entry.item);
+    for (const Entry& entry : m_entries) m_sorted.push_back(entry.item);
     for (const DrawItem& item : m_items) {
         if (!item.IsOpaque()) m_sorted.push_back(&item);
     }
@@ -238,7 +252,10 @@ void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
         return std::tuple(item->sortingOrder, item->queue, -item->distance, item);
     });
     if (byOrderFirst) {
-        std::ranges::stable_sort(m_sorted, {}, &DrawItem::sortingOrder);
+        m_entries.clear();
+        for (const DrawItem* item : m_sorted) m_entries.push_back({item});
+        SortKeepingOrder(m_entries, [](const Entry& e) { return e.item->sortingOrder; });
+        for (size_t i = 0; i < m_entries.size(); ++i) m_sorted[i] = m_entries[i].item;
         m_opaqueCount = 0;
     }
 }

@@ -55,8 +55,16 @@ struct DrawContext {
 class DrawList {
 public:
     using Run = std::span<const DrawItem* const>;
+    /// An item on its way through Sort.
+    struct Entry {
+        const DrawItem* item;
+        float groupDistance = 0;  ///< The nearest of its material's items, when opaque items are sorted by distance.
+        uint32_t position = 0;    ///< Its place before a sort that must keep the order of equals.
+    };
 
     void Add(const DrawItem& item) { m_items.push_back(item); }
+    /// Empties the list but keeps its storage for the next render.
+    void Clear();
     std::span<const DrawItem> Items() const { return m_items; }
 
     /// Opaque items come first, grouped by material; then the others, far to near. See Camera for the switches.
@@ -70,6 +78,7 @@ public:
 
 private:
     std::vector<DrawItem> m_items;
+    std::vector<Entry> m_entries;
     std::vector<const DrawItem*> m_sorted;
     size_t m_opaqueCount = 0;
 };
