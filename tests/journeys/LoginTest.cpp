@@ -63,9 +63,11 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
     TapInBox(game, "button_ok");
 
     auto& tips = TipStrings::Instance();
-    const std::pair<StandIns::GameConduct, std::string> cases[] = {{{.refuseWith = 2}, tips.strServerMaintainTip()},
-                                                                   {{.omitPlayerInfo = true}, tips.strServerBusy()},
-                                                                   {{.mute = true}, tips.strServerNoResponse()}};
+    const std::pair<StandIns::GameConduct, std::string> cases[] = {
+        {{.refuseWith = 2}, tips.strServerMaintainTip()},
+        {{.omitPlayerInfo = true}, tips.strServerBusy()},
+        {{.zeroServerKey = true}, tips.strServerState_default()},
+        {{.mute = true}, tips.strServerNoResponse()}};
     for (const auto& [conduct, text] : cases) {
         server.SetConduct(conduct);
         const float started = Engine::Time::Now();

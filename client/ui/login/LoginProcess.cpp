@@ -122,14 +122,19 @@ void LoginProcess::OnloginResponse(const std::shared_ptr<Messages::Message>& mes
     Debug::Log("登录返回了");
     const auto response = std::dynamic_pointer_cast<Messages::LoginResponse>(message);
     if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
-    if (response->result == LoginResult::LOGIN_SUCCESS) return Accept(*response);
+    if (response->result == LoginResult::LOGIN_SUCCESS) {
+        // Without a cipher every later message would be refused unsent, so the game cannot go on.
+        if (EncryptAES::SetKey(response->serverkey)) return Accept(*response);
+        Debug::LogError("the server's key cannot be used, so nothing could be sent: the login fails");
+        LoginView::Instance().KillCoroutines();
+        return ShowAccountLogOut({});
+    }
     Debug::LogFormat("loginResponse.result fail {0}", response->result);
     LoginView::Instance().KillCoroutines();
     ExplainRefusal(*response);
 }
 
 void LoginProcess::Accept(const Messages::LoginResponse& response) {
-    EncryptAES::SetKey(response.serverkey);
     DataManager::Instance()->SetPlayerData(response);
     SetLogSwitchOn(response.isLogSwitchOn);
     NetworkManager::reconnectTimes = 0;

@@ -88,7 +88,7 @@ protected:
         network->OnEnterGame();
         NetworkManager::reconnectTimes = 0;
         Connect();
-        EncryptAES::SetKey(login->serverkey);
+        ASSERT_TRUE(EncryptAES::SetKey(login->serverkey));
         DataManager::Instance()->SetPlayerData(*login);
         Player().serverTimestamp = 0;
         client.Lua().DoString("LuaHelper.EnterGame()");
@@ -232,6 +232,7 @@ TEST_F(NetworkManagerTest, ARefusalOrASuccessWithoutAPlayerIsRefused) {
     const std::pair<StandIns::GameConduct, std::string> cases[] = {
         {{.refuseWith = 10}, tips.strLoginLimitedCD()},
         {{.refuseWith = 57}, tips.strConnectFailureReturnLogin()},
+        {{.zeroServerKey = true}, tips.strConnectFailureReturnLogin()},
         {{.omitPlayerInfo = true}, tips.strConnectFailureReturnLogin()},
     };
     for (const auto& [conduct, content] : cases) {
@@ -316,7 +317,7 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
          "nil", 0},  // Decodes short.
         {"00000000000200000000000000006869", "nil", 0},
         {"0000ffffffff00002329000000006869", "nil", 1},
-        {"000000000003000023297fffffff206869", "nil", 1},
+        {"000000000003000023297fffffff206869", "nil", 0},  // Claims more than three bytes could hold.
         {"00000000000200002329", "nil", 1},
     };
     for (const auto& [hex, body, errors] : cases) {
