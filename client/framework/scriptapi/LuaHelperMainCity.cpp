@@ -25,9 +25,15 @@ MainCityMgr& RequireCity() {
     return *city;
 }
 
-MainCityTimelineMgr& CityTimelines() {
-    RequireCity();
-    return MainCityTimelineMgr::Instance();
+/// The controller while the city is the scene shown. It outlives its scene, so existing is not enough: these
+/// functions do nothing anywhere else.
+std::shared_ptr<MainCityMgr> ShownCity() {
+    return MainCityMgr::IsCurrentScene() ? MainCityMgr::Instance() : nullptr;
+}
+
+/// Null outside the city.
+MainCityTimelineMgr* CityTimelines() {
+    return ShownCity() ? &MainCityTimelineMgr::Instance() : nullptr;
 }
 
 void DrawHealthBarOnTop(const CityHud& hud, int type) {
@@ -104,11 +110,12 @@ void SetLowQualitySnow(bool isAdd) {
 }
 
 void ChangeCityWeather() {
-    RequireCity().objectFactory->ChangeWeather();
+    if (const auto city = ShownCity()) city->objectFactory->ChangeWeather();
 }
 
 void ChangeCityWeather(int weatherEnum, float dayNight) {
-    RequireCity().objectFactory->ChangeWeatherByType(static_cast<WeatherType>(weatherEnum), dayNight);
+    if (const auto city = ShownCity())
+        city->objectFactory->ChangeWeatherByType(static_cast<WeatherType>(weatherEnum), dayNight);
 }
 
 void FreezeWeatherEffect(Vector3 rainPos, Vector3 rainRot, Vector3 snowPos, Vector3 snowRot) {
@@ -122,7 +129,7 @@ void FreeWeatherEffect() {
 }
 
 void SetCitySoliderShow(bool visible) {
-    RequireCity().objectFactory->SetCitySoliderShow(visible);
+    if (const auto city = ShownCity()) city->objectFactory->SetCitySoliderShow(visible);
 }
 
 void SetBuildingSoldierVisible(bool visible, int positionId) {
@@ -145,32 +152,34 @@ void SetSunLightEnable(bool isShow) {
 }
 
 void HightLightBuild(Handle<SceneObject> object, bool blight, float durationTime) {
-    RequireCity().HightLightBuild(*object, blight, durationTime);
+    if (const auto city = ShownCity()) city->HightLightBuild(*object, blight, durationTime);
 }
 
 void HightLightBase(Handle<SceneObject> object, float durationTime) {
-    RequireCity().HightLightBase(*object, durationTime);
+    if (const auto city = ShownCity()) city->HightLightBase(*object, durationTime);
 }
 
 void LoadMainCityTimeLine(const std::string& path) {
-    CityTimelines().LoadTimeLine(path);
+    if (const auto timelines = CityTimelines()) timelines->LoadTimeLine(path);
 }
 
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
-    CityTimelines().LoadTimeLine(path, completeCallback);
+    if (const auto timelines = CityTimelines()) timelines->LoadTimeLine(path, completeCallback);
 }
 
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
-    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+    if (const auto timelines = CityTimelines()) timelines->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
 void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
                                           double aheadEndTime, Action aheadCompleteCallback) {
-    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+    if (const auto timelines = CityTimelines()) {
+        timelines->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+    }
 }
 
 void SkipMainCityTimeLine() {
-    CityTimelines().SkipTimeline();
+    if (const auto timelines = CityTimelines()) timelines->SkipTimeline();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper
