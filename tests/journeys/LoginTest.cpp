@@ -8,6 +8,8 @@
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/base/Time.h"
+#include "engine/system/Preferences.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -68,6 +70,7 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
         {{.omitPlayerInfo = true}, tips.strServerBusy()},
         {{.zeroServerKey = true}, tips.strServerState_default()},
         {{.mute = true}, tips.strServerNoResponse()}};
+    const Testing::LogCapture log;
     for (const auto& [conduct, text] : cases) {
         server.SetConduct(conduct);
         const float started = Engine::Time::Now();
@@ -77,8 +80,19 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
         EXPECT_FALSE(LuaManager::IsRunning());
         TapInBox(game, "button_ok");
     }
+    EXPECT_TRUE(log.Contains("loginResponse.result fail WORLD_CLOSE"));
     server.SetConduct({});
     game.LogIn();
+}
+
+TEST_F(LoginTest, OnlyAServerWhoseNameHoldsTheSavedOneIsChosen) {
+    game.ReachLogin();
+    for (const auto& [saved, chosen] : {std::pair{"Elsewhere", ""}, std::pair{"Stand", "Stand-in"}}) {
+        Engine::Preferences::SetString("ServerID", saved);
+        LoginView::Instance().Show(LoginViewState::Login);
+        game.GetPilot().Frames(2);
+        EXPECT_EQ(Part("serverName")->Text(), chosen) << saved;
+    }
 }
 
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {

@@ -49,6 +49,15 @@ namespace {
 constexpr float kAudioUnloadDelay = 0.5f;
 constexpr float kAutomaticLoginDelay = 1;
 
+/// The result's name, as the log gives it; a number that no result has is given as it is.
+std::string NameOf(LoginResult result) {
+    static constexpr std::string_view kNames[] = {
+        "LOGIN_SUCCESS",  "TOKEN_EXPIRED",  "WORLD_CLOSE", "TIMESTAMP_VALID",   "PARAM_INVALID", "SERVER_IS_BUSY",
+        "REGISTER_LIMIT", "SERVER_IS_FULL", "ACCOUNT_BAN", "ACCOUNT_INTRODUCE", "LOGIN_CD"};
+    const auto index = static_cast<std::size_t>(result);
+    return index < std::size(kNames) ? std::string(kNames[index]) : std::to_string(static_cast<int>(result));
+}
+
 }  // namespace
 
 LoginProcess::LoginProcess() {
@@ -129,7 +138,7 @@ void LoginProcess::OnloginResponse(const std::shared_ptr<Messages::Message>& mes
         LoginView::Instance().KillCoroutines();
         return ShowAccountLogOut({});
     }
-    Debug::LogFormat("loginResponse.result fail {0}", response->result);
+    Debug::Log("loginResponse.result fail " + NameOf(response->result));
     LoginView::Instance().KillCoroutines();
     ExplainRefusal(*response);
 }
