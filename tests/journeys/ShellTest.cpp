@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/scenes/SceneManager.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
 #include "client/ui/loading/TransitionWin.h"
@@ -57,6 +58,17 @@ TEST(Layout, ATallScreenGetsBarsAndAWideOneASafeZone) {
     game.GetPilot().Frames(3);
     EXPECT_FALSE(root.GetChild("TopItem"));
     EXPECT_EQ(UIManager::Instance()->ScreenAdaptationOffsetY, 0);
+}
+
+TEST_F(ShellTest, AQualityChangeLaysTheRootOutAgainASecondLater) {
+    Gui::Root& root = Gui::Root::Instance();
+    const Vector2 laidOut = root.Size();
+    root.SetSize({100, 100});
+    DeviceQuality::Instance().ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
+    Frames(15);
+    EXPECT_EQ(root.Size(), Vector2(100, 100));
+    Frames(30);
+    EXPECT_EQ(root.Size(), laidOut);
 }
 
 TEST_F(ShellTest, ABoxPoppedAgainRunsOnlyItsLatestCallbackOnceItHasGone) {
