@@ -124,6 +124,16 @@ TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+TEST_F(ShellTest, EachScreenKnowsItsKindAndAnUnknownOneCoversNothing) {
+    for (const int type : {1, 2, 7}) {
+        const auto screen = Ui().StartLoading(type, "Transition", Note("covered"), true);
+        EXPECT_EQ(static_cast<int>(screen->type), type);
+        Ui().StopLoading({});
+        Frames(30);
+    }
+    EXPECT_EQ(notes, "covered;covered;covered;");
+}
+
 TEST_F(ShellTest, ATransitionThatFinishesByItselfStaysClosed) {
     Ui().StartLoading(2, "Transition", {}, false);
     Frames(5);

@@ -168,7 +168,7 @@ std::shared_ptr<LoadingBase> UIManager::StartLoading(int type, const std::string
     Debug::LogWarning("UIManager.Instance.StartLoading: " + name);
     if (!screen) {
         Debug::LogWarning("调用到了不存在的场景切换类型");
-        screen = std::make_shared<LoadingBase>();
+        screen = std::make_shared<LoadingBase>(static_cast<SceneLoadingType>(type));
     }
     m_nowLoading = screen;
     screen->StartLoading(uiPackageName, std::move(onCovered), isAuto);
