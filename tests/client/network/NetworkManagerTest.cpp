@@ -228,6 +228,20 @@ TEST_F(NetworkManagerTest, ADeadServerGetsThreeAttemptsAndThenTheBox) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(NetworkManagerTest, ACompressedFrameThatLiesAboutItsSizeCostsOnlyItself) {
+    LogIn();
+    // A block that decodes to two bytes, claimed as one, then a plain message.
+    const Engine::Bytes stream = *Engine::Encoding::FromHex(
+        "000000030000232900000001206869"
+        "000000020000232a000000006869");
+    server.PushRaw(stream);
+    ASSERT_TRUE(Until([&] { return Lua("#calls") == "1"; }));
+    EXPECT_EQ(Lua("calls[1], bodies[9002]"), "OnSocket(9002),hi");
+    Pass(1);
+    EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
+    EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
 TEST_F(NetworkManagerTest, ARefusalOrASuccessWithoutAPlayerIsRefused) {
     const std::pair<StandIns::GameConduct, std::string> cases[] = {
         {{.refuseWith = 10}, tips.strLoginLimitedCD()},
