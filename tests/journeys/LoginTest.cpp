@@ -76,6 +76,7 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
         const float started = Engine::Time::Now();
         Start();
         EXPECT_EQ(AwaitBox(game), text);
+        if (conduct.zeroServerKey) SavePicture(game, "zero-server-key");
         EXPECT_EQ(Engine::Time::Now() - started >= 10, conduct.mute);
         EXPECT_FALSE(LuaManager::IsRunning());
         TapInBox(game, "button_ok");
