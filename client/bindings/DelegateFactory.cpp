@@ -128,6 +128,7 @@ Value RemoveDelegate(const Value& from, const Value& other) {
 
 void DeclareConstructors(ScopeBinder module) {
     for (const Type& row : kTypes) {
+        if (!row.path.starts_with(module.Path())) continue;
         const auto [path, name] = Split(row.path);
         if (path != module.Path()) continue;
         module.Function(name, [type = row.path](const LuaFunction& function, const Rest& rest) {

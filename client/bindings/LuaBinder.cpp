@@ -6,6 +6,8 @@
 #include "client/bindings/Wrap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/runtime/Interpreter.h"
 
 namespace {
 
@@ -102,11 +104,24 @@ std::vector<std::string_view> Names(std::string_view path) {
     return names;
 }
 
+/// Everything declared stays reachable, so collecting meanwhile would only walk a growing heap again and again.
+class PausedCollector {
+public:
+    explicit PausedCollector(lua_State* lua) : m_lua(lua) { lua_gc(m_lua, LUA_GCSTOP, 0); }
+    ~PausedCollector() { lua_gc(m_lua, LUA_GCRESTART, 0); }
+    PausedCollector(const PausedCollector&) = delete;
+    PausedCollector& operator=(const PausedCollector&) = delete;
+
+private:
+    lua_State* m_lua;
+};
+
 }  // namespace
 
 void LuaBinder::Bind(Engine::Script::LuaState& state) {
     static const std::vector<Module> tree = Arrange();
     const double start = Engine::Time::Real();
+    const PausedCollector paused(state.Core().Lua());
     Binder lua(state);
     std::vector<std::string_view> open;
     for (const Module& module : tree) {
