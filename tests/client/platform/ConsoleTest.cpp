@@ -134,7 +134,12 @@ TEST_F(ConsoleTest, TheCaptureMirrorsTheLogAndReportsErrors) {
     CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::range_error("derived")));
     CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::runtime_error("plain")));
     EXPECT_FALSE(Shows("derived"));
-    EXPECT_TRUE(Shows("runtime_error plain\n*********\nEmpty"));
+    // Without a stack of its own, a report takes the one that led to it.
+    EXPECT_TRUE(Shows("runtime_error plain\n*********\nGameFramework..(anonymous namespace)..ConsoleTest_"));
+    Log::Error("unwound");
+    EXPECT_TRUE(Shows("ReportException: EngineLogError unwound\n*********\nGameFramework..(anonymous namespace).."
+                      "ConsoleTest_TheCaptureMirrorsTheLogAndReportsErrors_Test..TestBody() (at "));
+    EXPECT_FALSE(Shows("CollapseLog."));
 }
 
 TEST(ExceptionTextTest, AnUnhandledExceptionGivesItsNameReasonAndFrames) {
