@@ -551,6 +551,24 @@ TEST_F(BackgroundUpdateTest, OneFailureEndsItAndLeavesNoPartialFile) {
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
 }
 
+TEST_F(BackgroundUpdateTest, ABundleFetchedOnDemandOutlivesTheStepsAroundIt) {
+    // A language is being switched to while the next version downloads, and a comparison runs meanwhile.
+    const std::string language = Md5Of("chapter5");
+    fs::remove(data / "Patches" / language);
+    patches.AddFault({.kind = Stall, .pathContains = language, .afterBytes = 100});
+    std::vector<std::string> errors;
+    UpdateManager::GetInstance()->DownloadABByResName(
+        "chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(data / "Patches" / (language + ".part")); }));
+
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 "); }));
+    patches.ClearFaults();
+    ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(Client::Read("Chapter5"), "2");
+}
+
 TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
     patches.AddFault({.kind = Stall, .times = 2, .afterBytes = 100});
     GameFramework::PreUpdateManasger::Start();

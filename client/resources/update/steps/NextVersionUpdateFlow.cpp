@@ -7,7 +7,7 @@
 namespace Hzn::Framework::Managers {
 
 void NextVersionUpdateFlow::Stop() {
-    gm->StopAllRoutines();
+    // Only this step's own: the download engine also serves bundles that are fetched on demand meanwhile.
     Abandon();
 }
 
