@@ -54,8 +54,8 @@ public:
     }
 
     /// Asks for whatever the partial file lacks. Throws when that file can't be written.
-    void Send(const std::string& bundleName, const std::string& url, FileMode fileMode) {
-        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), fileMode);
+    void Send(const std::string& bundleName, const std::string& url, FileMode fileMode, std::int64_t size) {
+        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), fileMode, size);
         m_request = Engine::WebRequest::Get(url);
         if (m_handler->LocalFileSize() > 0) {
             m_request->SetHeader("Range", fmt::format("bytes={0}-", m_handler->LocalFileSize()));
@@ -78,6 +78,11 @@ public:
 
     /// Gives the file its name when all went well; otherwise says what didn't.
     std::string Finish() {
+        if (m_handler->IsTooLong()) {
+            std::error_code ignored;
+            fs::remove(PartialPath(Target()), ignored);
+            return std::string(kTooLongError);
+        }
         if (m_request->Failed()) return m_request->Error();
         try {
             return Commit(Target(), m_md5.get());
@@ -157,7 +162,7 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
         try {
             error.clear();
             if (fileMode == FileMode::Append && PrepareResume(fileName, remoteFileSize, remoteLastModified)) break;
-            transfer.Send(bundleName, url, fileMode);
+            transfer.Send(bundleName, url, fileMode, remoteFileSize);
         } catch (const std::exception& failure) {
             error = failure.what();
             break;

@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view webRequestTimeoutError = "Request timeout";
     static constexpr int timeoutRetryCountMax = 3;
     static constexpr int HTTP_TIMEOUT_MSEC = 60;  ///< In seconds, despite the name.
+    /// The error of a body that went on past the file's listed size.
+    static constexpr std::string_view kTooLongError = "The file is longer than its listed size";
 
     explicit AssetBundleUpdate(Options options) : m_options(std::move(options)) {}
 

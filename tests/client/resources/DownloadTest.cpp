@@ -139,6 +139,17 @@ TEST_F(DownloadTest, NothingWrongEverGetsTheFilesName) {
     EXPECT_FALSE(exists(folder / "outside.part"));
 }
 
+TEST_F(DownloadTest, ABodyLongerThanTheFileIsCutOffAndRefused) {
+    // Megabytes more than the file, which a slow disk would otherwise hold before the digest refused them.
+    Engine::File::Write(folder / "served" / md5, body + std::string(8 << 20, 'x'));
+    for (const std::string& resumed : {std::string(), body.substr(0, 1000)}) {
+        if (!resumed.empty()) Engine::File::Write(Partial(), resumed);
+        EXPECT_EQ(Download(FileMode::Append), AssetBundleUpdate::kTooLongError);
+        EXPECT_FALSE(exists(Target()));
+        EXPECT_FALSE(exists(Partial()));
+    }
+}
+
 TEST_F(DownloadTest, TwoTransfersOfOneFileTakeTurnsAndClearedOnesNeverCallBack) {
     server.AddFault({.kind = Stall, .afterBytes = 1000});
     Start(FileMode::Create, md5);
