@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
+constexpr int kRangeNotSatisfiable = 416;
+
 fs::path PartialPath(fs::path file) {
-    return file += ".part";
+    return file += AssetBundleUpdate::kPartialSuffix;
 }
 
 /// The size of a file that is no older than the server's; -1 for any other.
@@ -54,14 +56,15 @@ public:
     }
 
     /// Asks for whatever the partial file lacks. Throws when that file can't be written.
-    void Send(const std::string& bundleName, const std::string& url, FileMode fileMode, std::int64_t size) {
-        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), fileMode, size);
+    void Send(const std::string& bundleName, const std::string& url, std::int64_t size) {
+        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), FileMode::Append, size);
         m_request = Engine::WebRequest::Get(url);
         if (m_handler->LocalFileSize() > 0) {
             m_request->SetHeader("Range", fmt::format("bytes={0}-", m_handler->LocalFileSize()));
         }
         m_request->SetDownloadHandler(m_handler);
-        m_request->SetTimeout(m_engine.m_timeout);
+        // A large file on a slow link may take far longer than this; only silence fails it.
+        m_request->SetIdleTimeout(m_engine.m_timeout);
         m_request->Send();
     }
 
@@ -82,6 +85,11 @@ public:
             std::error_code ignored;
             fs::remove(PartialPath(Target()), ignored);
             return std::string(kTooLongError);
+        }
+        if (m_request->ResponseCode() == kRangeNotSatisfiable) {
+            // The server's file is no longer than what is here, which is therefore not the start of it.
+            std::error_code ignored;
+            fs::remove(PartialPath(Target()), ignored);
         }
         if (m_request->Failed()) return m_request->Error();
         try {
@@ -161,8 +169,8 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
         if (transfer.IsDropped()) co_return;
         try {
             error.clear();
-            if (fileMode == FileMode::Append && PrepareResume(fileName, remoteFileSize, remoteLastModified)) break;
-            transfer.Send(bundleName, url, fileMode, remoteFileSize);
+            if (PrepareResume(fileName, remoteFileSize, remoteLastModified, fileMode)) break;
+            transfer.Send(bundleName, url, remoteFileSize);
         } catch (const std::exception& failure) {
             error = failure.what();
             break;
@@ -190,11 +198,11 @@ Engine::Routine AssetBundleUpdate::DownloadRow(const RES_ITEM_DATA& row, FileMod
     return DownloadFile(row.resName, row.resHash, std::move(onFinished), {}, fileMode, row.resSize);
 }
 
-void AssetBundleUpdate::DeleteFile(const std::string& fileName) const {
+void AssetBundleUpdate::DeleteFile(const std::string& fileName, Partial partial) const {
     if (!VersionText::IsMd5(fileName)) return;
     std::error_code ignored;
     fs::remove(FilePath(fileName), ignored);
-    fs::remove(PartialPath(FilePath(fileName)), ignored);
+    if (partial == Partial::Delete) fs::remove(PartialPath(FilePath(fileName)), ignored);
 }
 
 Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo) {
@@ -245,11 +253,17 @@ bool AssetBundleUpdate::MustWaitForTurn(const Transfer& transfer) const {
 }
 
 bool AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
-                                      Clock::time_point remoteLastModified) const {
+                                      Clock::time_point remoteLastModified, FileMode fileMode) const {
     const fs::path target = FilePath(fileName);
     const fs::path partial = PartialPath(target);
-    if (UsableSize(target, remoteLastModified) == remoteFileSize) return true;
-    if (fs::exists(target)) fs::rename(target, partial);
+    if (fileMode == FileMode::Append) {
+        if (UsableSize(target, remoteLastModified) == remoteFileSize) return true;
+        if (fs::exists(target)) fs::rename(target, partial);
+    } else {
+        fs::remove(target);
+    }
+    // Files are named by their MD5, so what an earlier try left of one, in this run or one that was killed, is the
+    // start of the right bytes; the digest still checks the whole.
 
     const std::int64_t size = UsableSize(partial, remoteLastModified);
     if (size == remoteFileSize) return Transfer::Commit(target, GetMD5HashFromFile(partial)).empty();

@@ -63,11 +63,17 @@ public:
     void DeleteUnclaimed(const std::filesystem::path& folder) const {
         std::error_code ignored;
         for (const auto& [name, length] : m_files) {
-            if (!m_kept.contains(name)) std::filesystem::remove(folder / name, ignored);
+            if (!m_kept.contains(name) && !IsWantedPartial(name)) std::filesystem::remove(folder / name, ignored);
         }
     }
 
 private:
+    /// What an earlier transfer left of a file that is still to come, which the next one resumes.
+    bool IsWantedPartial(std::string_view name) const {
+        constexpr std::string_view suffix = AssetBundleUpdate::kPartialSuffix;
+        return name.ends_with(suffix) && m_wanted.contains(std::string(name.substr(0, name.size() - suffix.size())));
+    }
+
     const PackageList& m_package;
     const PersistentFiles& m_files;
     std::unordered_set<std::string> m_kept;

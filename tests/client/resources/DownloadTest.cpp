@@ -84,7 +84,7 @@ TEST_F(DownloadTest, WhatIsOnDiskDecidesWhatIsAskedFor) {
         {FileMode::Append, Target(), body.substr(0, 1000), {"bytes=1000-"}},
         {FileMode::Append, Partial(), body + "more", {""}},
         {FileMode::Append, Partial(), std::string(body.size(), 'x'), {""}},
-        {FileMode::Create, Partial(), body.substr(0, 1000), {""}},
+        {FileMode::Create, Partial(), body.substr(0, 1000), {"bytes=1000-"}},
         {FileMode::Create, Target(), body, {""}},
     };
     for (const auto& [mode, file, content, ranges] : cases) {
@@ -109,6 +109,16 @@ TEST_F(DownloadTest, AStalledFileIsResumedThreeTimesAndNoMore) {
     server.AddFault({.kind = Stall});
     EXPECT_EQ(Download(FileMode::Create), "Request timeout");
     EXPECT_LE(Ranges().size(), 4u);
+}
+
+TEST_F(DownloadTest, ASlowLinkTakesAsLongAsItNeedsWhileASilentOneTimesOut) {
+    engine->SetTimeout(0.5f);
+    server.AddFault({.kind = Trickle, .times = 1, .afterBytes = 700, .pause = std::chrono::milliseconds(250)});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Download(FileMode::Create), "");
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(Ranges(), Strings{""});
+    EXPECT_EQ(Engine::File::ReadText(Target()), body);
 }
 
 TEST_F(DownloadTest, AServerThatIgnoresTheRangeStartsTheFileAgain) {

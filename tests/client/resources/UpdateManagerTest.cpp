@@ -638,6 +638,11 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
 
     patches.ClearFaults();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
+    for (const auto& request : patches.Requests()) {
+        if (request.path.ends_with(Md5Of("chapter0"))) {
+            EXPECT_NE(request.Header("range"), "") << "it resumes";
+        }
+    }
     for (int i = 0; i < kChapters; ++i) EXPECT_EQ(Client::Read(fmt::format("Chapter{}", i)), "2");
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
 }

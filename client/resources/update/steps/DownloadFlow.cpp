@@ -37,7 +37,7 @@ void DownloadFlow::StartTransfer(const ResItemRow& row) {
         if (error.empty()) {
             m_downLoadSize += size;
         } else {
-            gm->bundleUpdate->DeleteFile(fileName);
+            gm->bundleUpdate->DeleteFile(fileName, AssetBundleUpdate::Partial::Keep);
         }
         OnFileDone(row, error);
         ReclaimMemory();
