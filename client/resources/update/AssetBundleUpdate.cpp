@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <future>
 
 #include <fmt/format.h>
 
 #include "client/framework/boot/Debug.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/Text.h"
 #include "engine/system/Preferences.h"
@@ -68,15 +68,25 @@ public:
         m_request->Send();
     }
 
-    /// Once the request has ended. The file is digested on a thread of its own, since a large one would cost frames.
+    /// Once the request has ended.
     void StartCheck() {
         m_handler->Close();
-        if (m_request->Failed()) return;
-        m_md5 = std::async(std::launch::async, &AssetBundleUtility::GetMD5HashFromFile, PartialPath(Target()));
+        if (!m_request->Failed()) StartDigest();
     }
+    /// Of whatever the partial file holds.
+    void StartDigest() { m_digest.emplace(PartialPath(Target())); }
+    bool IsChecking() const { return m_digest && !m_digest->IsDone(); }
 
-    bool IsChecking() const {
-        return m_md5.valid() && m_md5.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    /// Gives the partial file its name when its digest bears that out.
+    std::string Commit() {
+        try {
+            const std::string md5 = m_digest->Result();
+            m_digest.reset();
+            return Commit(Target(), md5);
+        } catch (const std::runtime_error& failure) {
+            m_digest.reset();
+            return failure.what();
+        }
     }
 
     /// Gives the file its name when all went well; otherwise says what didn't.
@@ -92,11 +102,7 @@ public:
             fs::remove(PartialPath(Target()), ignored);
         }
         if (m_request->Failed()) return m_request->Error();
-        try {
-            return Commit(Target(), m_md5.get());
-        } catch (const std::runtime_error& failure) {
-            return failure.what();
-        }
+        return Commit();
     }
 
     static std::string Commit(const fs::path& target, const std::string& md5) {
@@ -127,7 +133,7 @@ private:
     std::string m_fileName;
     std::shared_ptr<AssetBundleDownloader> m_handler;
     std::shared_ptr<Engine::WebRequest> m_request;
-    std::future<std::string> m_md5;
+    std::optional<FileDigest> m_digest;
     bool m_dropped = false;
 };
 
@@ -167,9 +173,23 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
         // Two writers would spoil each other's file.
         while (MustWaitForTurn(transfer)) co_await Engine::NextFrame();
         if (transfer.IsDropped()) co_return;
+        error.clear();
+        Prepared prepared = Prepared::Fetch;
         try {
-            error.clear();
-            if (PrepareResume(fileName, remoteFileSize, remoteLastModified, fileMode)) break;
+            prepared = PrepareResume(fileName, remoteFileSize, remoteLastModified, fileMode);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            break;
+        }
+        if (prepared == Prepared::Whole) break;
+        if (prepared == Prepared::Check) {
+            transfer.StartDigest();
+            while (transfer.IsChecking()) co_await Engine::NextFrame();
+            if (transfer.IsDropped()) co_return;
+            // A full partial file that isn't the file goes, and the whole is asked for.
+            if (transfer.Commit().empty()) break;
+        }
+        try {
             transfer.Send(bundleName, url, remoteFileSize);
         } catch (const std::exception& failure) {
             error = failure.what();
@@ -252,12 +272,13 @@ bool AssetBundleUpdate::MustWaitForTurn(const Transfer& transfer) const {
            *std::ranges::find(m_currentRequests, transfer.FileName(), &Transfer::FileName) != &transfer;
 }
 
-bool AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
-                                      Clock::time_point remoteLastModified, FileMode fileMode) const {
+AssetBundleUpdate::Prepared AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
+                                                             Clock::time_point remoteLastModified,
+                                                             FileMode fileMode) const {
     const fs::path target = FilePath(fileName);
     const fs::path partial = PartialPath(target);
     if (fileMode == FileMode::Append) {
-        if (UsableSize(target, remoteLastModified) == remoteFileSize) return true;
+        if (UsableSize(target, remoteLastModified) == remoteFileSize) return Prepared::Whole;
         if (fs::exists(target)) fs::rename(target, partial);
     } else {
         fs::remove(target);
@@ -266,9 +287,9 @@ bool AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t 
     // start of the right bytes; the digest still checks the whole.
 
     const std::int64_t size = UsableSize(partial, remoteLastModified);
-    if (size == remoteFileSize) return Transfer::Commit(target, GetMD5HashFromFile(partial)).empty();
+    if (size == remoteFileSize) return Prepared::Check;
     if (size < 0 || size > remoteFileSize) fs::remove(partial);
-    return false;
+    return Prepared::Fetch;
 }
 
 fs::path AssetBundleUpdate::FilePath(const std::string& fileName) const {

@@ -103,10 +103,14 @@ private:
 
     /// Whether an earlier transfer of the same file is still running.
     bool MustWaitForTurn(const Transfer& transfer) const;
-    /// True when the file is whole already. Otherwise leaves in the partial file whatever is worth keeping. In create
-    /// mode a file of the final name doesn't count.
-    bool PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
-                       std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
+    enum class Prepared {
+        Whole,  ///< The file is there.
+        Check,  ///< The partial file is as long as the file, and may be it.
+        Fetch,  ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
+    };
+    /// In create mode a file of the final name doesn't count.
+    Prepared PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
+                           std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
     std::filesystem::path FilePath(const std::string& fileName) const;
 
     Options m_options;

@@ -1,6 +1,13 @@
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "client/resources/update/AssetBundleUpdate.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/HznReporter.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
@@ -57,6 +64,14 @@ protected:
         Strings ranges;
         for (const auto& request : server.Requests()) ranges.push_back(request.Header("range"));
         return ranges;
+    }
+
+    /// Waits as the main thread would.
+    std::string Digest(const std::filesystem::path& file, const std::optional<std::string>& content) {
+        if (content) Engine::File::Write(file, *content);
+        const FileDigest digest(file);
+        EXPECT_TRUE(pilot.Until([&] { return digest.IsDone(); }));
+        return digest.Result();
     }
 
     std::filesystem::path Target() const { return folder / "local" / md5; }
@@ -158,6 +173,19 @@ TEST_F(DownloadTest, ABodyLongerThanTheFileIsCutOffAndRefused) {
         EXPECT_FALSE(exists(Target()));
         EXPECT_FALSE(exists(Partial()));
     }
+}
+
+TEST_F(DownloadTest, ADigestIsLeftBehindRatherThanWaitedFor) {
+    EXPECT_EQ(Digest(Target(), body), md5);
+    EXPECT_THROW(Digest(folder / "missing", std::nullopt), std::runtime_error);
+
+    // A file that takes as long as its writer likes, as a large one on a slow disk does.
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<FileDigest>(std::in_place, pipe).reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    close(open(pipe.c_str(), O_WRONLY));  // which lets the abandoned reader end
 }
 
 TEST_F(DownloadTest, TwoTransfersOfOneFileTakeTurnsAndClearedOnesNeverCallBack) {
