@@ -244,6 +244,11 @@ Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGet
     }
 }
 
+bool AssetBundleUpdate::IsTransferring(std::string_view fileName) const {
+    return std::ranges::any_of(m_currentRequests,
+                               [&](const Transfer* transfer) { return transfer->FileName() == fileName; });
+}
+
 std::int64_t AssetBundleUpdate::GetDownloadFileSize() const {
     std::int64_t size = 0;
     for (const Transfer* transfer : m_currentRequests) {

@@ -78,6 +78,8 @@ public:
 
     Engine::Routine GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo);
 
+    /// Whether a transfer of the file is running or waiting for its turn, and so holds its partial file.
+    bool IsTransferring(std::string_view fileName) const;
     /// The bytes that the running transfers have received.
     std::int64_t GetDownloadFileSize() const;
     /// The mean progress of the running transfers.

@@ -42,7 +42,8 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
 /// One comparison of version lists with the package and the download folder.
 class Comparison {
 public:
-    Comparison(const PackageList& package, const PersistentFiles& files) : m_package(package), m_files(files) {}
+    Comparison(const PackageList& package, const PersistentFiles& files, const AssetBundleUpdate& engine)
+        : m_package(package), m_files(files), m_engine(engine) {}
 
     bool InPackage(const RES_ITEM_DATA& row) const {
         const auto shipped = m_package.find(row.resName);
@@ -63,7 +64,9 @@ public:
     void DeleteUnclaimed(const std::filesystem::path& folder) const {
         std::error_code ignored;
         for (const auto& [name, length] : m_files) {
-            if (!m_kept.contains(name) && !IsWantedPartial(name)) std::filesystem::remove(folder / name, ignored);
+            if (!m_kept.contains(name) && !IsWantedPartial(name) && !IsHeld(name)) {
+                std::filesystem::remove(folder / name, ignored);
+            }
         }
     }
 
@@ -74,8 +77,16 @@ private:
         return name.ends_with(suffix) && m_wanted.contains(std::string(name.substr(0, name.size() - suffix.size())));
     }
 
+    /// A transfer that is running, such as a bundle fetched on demand, writes to the file and gives it its name.
+    bool IsHeld(std::string_view name) const {
+        constexpr std::string_view suffix = AssetBundleUpdate::kPartialSuffix;
+        if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
+        return m_engine.IsTransferring(name);
+    }
+
     const PackageList& m_package;
     const PersistentFiles& m_files;
+    const AssetBundleUpdate& m_engine;
     std::unordered_set<std::string> m_kept;
     std::unordered_set<std::string> m_wanted;
 };
@@ -167,7 +178,7 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
                                                         ServerList* next, const PersistentFiles& files) {
     m_loginDownloadList = std::make_shared<AssetBundleDownloadList>();
     m_nextVersionDownloadList = std::make_shared<AssetBundleDownloadList>();
-    Comparison comparison(package, files);
+    Comparison comparison(package, files, *bundleUpdate);
 
     for (const auto& [name, row] : server) {
         if (!comparison.InPackage(*row)) {

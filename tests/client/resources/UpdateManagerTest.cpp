@@ -561,6 +561,13 @@ TEST_F(BackgroundUpdateTest, ABundleFetchedOnDemandOutlivesTheStepsAroundIt) {
         "chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
     ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(data / "Patches" / (language + ".part")); }));
 
+    const auto manager = UpdateManager::GetInstance();
+    ServerList without = manager->ServerVersion;
+    without.erase("chapter5");
+    manager->CheckoutFileFull(manager->StreamingVersion, without, nullptr, UpdateManager::GetPersistentFiles());
+    EXPECT_TRUE(fs::exists(data / "Patches" / (language + ".part"))) << "a live transfer holds it";
+    manager->CheckoutFileFull();
+
     GameFramework::PreUpdateManasger::Start();
     ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 "); }));
     patches.ClearFaults();
