@@ -1,5 +1,7 @@
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/platform/device/PermissionManager.h"
@@ -114,12 +116,13 @@ bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, ServerLis
 
 bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, PackageList& list) const {
     list.clear();
-    try {
-        VersionText::ReadPackageList(text, options.versionColumns, list);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
+    const int damaged = VersionText::ReadPackageList(text, options.versionColumns, list);
+    if (damaged > 0) {
+        // Their bundles count as not in the package, and are downloaded.
+        Debug::LogWarning(
+            fmt::format("The package's version list has {} damaged rows, which are passed over", damaged));
     }
+    return damaged == 0;
 }
 
 Engine::Routine UpdateManager::LoadStreamingVersion(ListCallback callback) {
