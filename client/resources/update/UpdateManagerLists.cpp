@@ -44,12 +44,13 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
 /// One comparison of version lists with the package and the download folder.
 class Comparison {
 public:
-    Comparison(const PackageList& package, const PersistentFiles& files, const AssetBundleUpdate& engine)
-        : m_package(package), m_files(files), m_engine(engine) {}
+    Comparison(const UpdateManager& manager, const PackageList& package, const PersistentFiles& files)
+        : m_manager(manager), m_package(package), m_files(files), m_engine(*manager.bundleUpdate) {}
 
     bool InPackage(const RES_ITEM_DATA& row) const {
         const auto shipped = m_package.find(row.resName);
-        return shipped != m_package.end() && shipped->second.Size == row.resSize && shipped->second.MD5 == row.resHash;
+        return shipped != m_package.end() && shipped->second.Size == row.resSize &&
+               shipped->second.MD5 == row.resHash && m_manager.PackageHolds(row);
     }
 
     /// Keeps the row's file when it is on disk, and else puts it on the list. Rows may share a file, which is then
@@ -86,6 +87,7 @@ private:
         return m_engine.IsTransferring(name);
     }
 
+    const UpdateManager& m_manager;
     const PackageList& m_package;
     const PersistentFiles& m_files;
     const AssetBundleUpdate& m_engine;
@@ -181,7 +183,7 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
                                                         ServerList* next, const PersistentFiles& files) {
     m_loginDownloadList = std::make_shared<AssetBundleDownloadList>();
     m_nextVersionDownloadList = std::make_shared<AssetBundleDownloadList>();
-    Comparison comparison(package, files, *bundleUpdate);
+    Comparison comparison(*this, package, files);
 
     for (const auto& [name, row] : server) {
         if (!comparison.InPackage(*row)) {
@@ -203,6 +205,25 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
 std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {
     return CheckoutFileFull(StreamingVersion, ServerVersion, PreServerVersion ? &*PreServerVersion : nullptr,
                             GetPersistentFiles());
+}
+
+bool UpdateManager::PackageHolds(const RES_ITEM_DATA& row) const {
+    return !m_unusablePackageBundles.contains(row.resName) &&
+           // Where the resource manager will look for it.
+           Core::BundleSystem::Exists(AssetBundleUtility::StreamingAssetBundlePath() + "/" + row.resHash);
+}
+
+bool UpdateManager::RepairScripts() {
+    for (const auto& [name, row] : ServerVersion) {
+        if (!name.starts_with("lua")) continue;
+        if (row->isPackage) {
+            m_unusablePackageBundles.insert(name);
+        } else {
+            bundleUpdate->DeleteFile(row->resHash, AssetBundleUpdate::Partial::Delete);
+        }
+    }
+    AssetBundleUpdate::SetLocalResVer(AssetBundleUpdate::DEFAULT_RES_VER);
+    return options.IsUpdateResource;
 }
 
 void UpdateManager::RefreshResourceState() {
