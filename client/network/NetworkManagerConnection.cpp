@@ -27,6 +27,11 @@ constexpr const char* kListenReconnectTimeout = "ListenReconnectTimeout";
 constexpr const char* kSendPing = "SendPing";
 constexpr const char* kCheckPingIsKeep = "CheckPingIsKeep";
 
+// The heartbeat and the reconnect's wait keep time with the server, so neither a time scale nor frames that outrun
+// the machine's clock may stretch or shrink them. Polling an attempt only needs to go on while game time stands.
+constexpr Engine::CallClock kHeartbeatClock = Engine::CallClock::Steady;
+constexpr Engine::CallClock kPollClock = Engine::CallClock::Unscaled;
+
 bool IsInState(LOGIN_STATE state) {
     return GameManager::Instance() && GameManager::Instance()->LoginState() == state;
 }
@@ -59,7 +64,8 @@ void NetworkManager::ConnectGate() {
 
 void NetworkManager::PollSocketState() {
     CancelCalls(kSocketStateTick);
-    CallRepeating(kSocketStateTick, 0, SOCKET_STATE_INTERVAL, [this] { SocketStateTick(); });
+    CallRepeating(
+        kSocketStateTick, 0, SOCKET_STATE_INTERVAL, [this] { SocketStateTick(); }, kPollClock);
 }
 
 void NetworkManager::SocketStateTick() {
@@ -104,8 +110,10 @@ void NetworkManager::StartPingWork() {
     CollectPingArrival();
     m_ping->Restart();
     StopPingWork();
-    CallRepeating(kSendPing, 0, NetworkPing::PING_INTERVAL, [this] { m_ping->SendPing(); });
-    CallRepeating(kCheckPingIsKeep, 0, NetworkPing::PING_CHECK_INTERVAL, [this] { CheckPingIsKeep(); });
+    CallRepeating(
+        kSendPing, 0, NetworkPing::PING_INTERVAL, [this] { m_ping->SendPing(); }, kHeartbeatClock);
+    CallRepeating(
+        kCheckPingIsKeep, 0, NetworkPing::PING_CHECK_INTERVAL, [this] { CheckPingIsKeep(); }, kHeartbeatClock);
 }
 
 void NetworkManager::StopPingWork() {
@@ -144,9 +152,12 @@ void NetworkManager::ReconnectGate() {
 /// Only ever one is pending: two would spend two attempts on one silence.
 void NetworkManager::ListenReconnectTimeout() {
     CancelCalls(kListenReconnectTimeout);
-    CallAfter(kListenReconnectTimeout, NetworkPing::NETWORK_TIMEOUT, [this] {
-        if (IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
-    });
+    CallAfter(
+        kListenReconnectTimeout, NetworkPing::NETWORK_TIMEOUT,
+        [this] {
+            if (IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
+        },
+        kHeartbeatClock);
 }
 
 void NetworkManager::OnReconnectRequest() {
