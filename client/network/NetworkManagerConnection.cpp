@@ -59,6 +59,7 @@ void UpdatePlayer(const Messages::ReconnectResponse& response) {
 void NetworkManager::ConnectGate() {
     if (!m_socket) return;
     m_socket->Connect();
+    ForgetConnectionMessages();
     PollSocketState();
 }
 
@@ -103,6 +104,7 @@ void NetworkManager::CloseSocket() {
 
 void NetworkManager::MenuItemCloseSocket() {
     if (m_socket) m_socket->Close();
+    ForgetConnectionMessages();
 }
 
 void NetworkManager::StartPingWork() {

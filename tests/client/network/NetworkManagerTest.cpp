@@ -185,11 +185,31 @@ TEST_F(NetworkManagerTest, ALongFrameWithAReplyWaitingIsNoSilence) {
         std::this_thread::sleep_for(10ms);
     }
     std::this_thread::sleep_for(200ms);
-    // The reply is eight seconds old when it sets the server's clock, which therefore goes back.
+    // The reply is eight seconds old when it sets the server's clock, which counts them.
     ticks += 8 * Engine::WallClock::kTicksPerSecond;
+    client.Frames(1);
+    EXPECT_NEAR(static_cast<double>(Player().serverTime() - server.Now()), 0, 500);
     Pass(2.5);
     EXPECT_EQ(TakeCalls(), "");
     EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
+TEST_F(NetworkManagerTest, WhatAnAttemptReceivedDiesWithIt) {
+    LogIn();
+    for (int message = 0; message < 20; ++message) server.Push(9001, {});
+    for (int wait = 0; wait < 500 && NetworkManager::QueuedMessages() < 20; ++wait) std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(NetworkManager::QueuedMessages(), 20u);
+    // A stored report belongs to no attempt.
+    NetworkManager::PushMessageToMainThread(9002, {});
+    network->ReconnectGate();
+    EXPECT_EQ(NetworkManager::QueuedMessages(), 1u);
+    ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; }));
+    EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) OnSocket(9002)");
+
+    for (int message = 0; message < 20; ++message) server.Push(9001, {});
+    for (int wait = 0; wait < 500 && NetworkManager::QueuedMessages() < 20; ++wait) std::this_thread::sleep_for(2ms);
+    network->CloseSocket();
+    EXPECT_EQ(NetworkManager::QueuedMessages(), 0u);
 }
 
 TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
