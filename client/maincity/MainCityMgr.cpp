@@ -106,6 +106,28 @@ void MainCityMgr::InitController() {
     DeviceQuality::Instance().RegisterAction({this, &MainCityMgr::ChangeQuality});
 }
 
+void MainCityMgr::LoadTimeLine(const std::string& path, Action complete) {
+    MainCityTimelineMgr::Instance().LoadTimeLine(path, std::move(complete));
+}
+
+void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip) {
+    PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, 0, {});
+}
+
+void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
+                               Action aheadComplete) {
+    MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime,
+                                                 std::move(aheadComplete));
+}
+
+void MainCityMgr::SkipTimeline() {
+    MainCityTimelineMgr::Instance().SkipTimeline();
+}
+
+void MainCityMgr::EndTimeLine() {
+    MainCityTimelineMgr::Instance().EndTimeLine(true);
+}
+
 void MainCityMgr::CreateCityLifeRefObject(bool exists) {
     if (exists == static_cast<bool>(cityLifeRefObject)) return;
     if (exists) {
