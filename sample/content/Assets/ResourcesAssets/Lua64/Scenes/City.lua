@@ -6,7 +6,9 @@ local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
 local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场" }
-local FIELD_OF_VIEW = 36
+-- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
+-- bounds.
+local FIELD_OF_VIEW = 30
 local GLOW_SECONDS = 0.3
 local FARM = 1 -- Outer buildings of one resource are drawn together.
 local ZONES, LOCKED, CLEARED = 2, 0, 2
