@@ -188,6 +188,30 @@ TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
     EXPECT_NEAR(rig.ZoomProgress(), 1 / 3.f, 0.02);
 }
 
+// A tap says on the notice line what the building is for, and a second goes in where there is somewhere to go; the
+// player's card then takes the lord away and the player back to the city.
+TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
+    game.RunScript(R"(
+        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end)");
+    for (const char* building : {"market", "chapel", "farm1", "market"}) {
+        Tap(building);
+        game.RunScript(fmt::format(R"(
+            assert(City.selected.plan.name == "{0}", City.selected.plan.name)
+            assert(Notice() ~= "" and Notice() ~= nil, "nothing said of {0}")
+            assert(Scenes.current.name == "city"))",
+                                   building));
+    }
+    Tap("keep");
+    game.RunScript("assert(Notice() == L('再点一下，觐见你的领主'), Notice())");
+    Tap("keep");
+    game.RunScript(R"(
+        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        Driver.Tap(100, 540 - 45) -- the player's card; the screen counts from the bottom
+        Driver.Until(function() return Scenes.current and Scenes.current.name == "city" and Driver.IsInGame() end,
+            "the city again")
+        assert(not Displays.lord))");
+}
+
 TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {
     game.RunScript(R"(
         ends = ""
