@@ -82,7 +82,9 @@ void GameManager::StartLuaAndNetwork() {
         luaManager()->InitStart();
         luaManager()->DoFile("Game");
     } catch (const std::exception& failure) {
-        return OnScriptsUnusable(failure.what());
+        // It goes on out of the enter-game hooks as well, which report it.
+        OnScriptsUnusable(failure.what());
+        throw;
     }
     networkManager()->Init();
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_INIT_OK);
@@ -91,7 +93,7 @@ void GameManager::StartLuaAndNetwork() {
 void GameManager::OnScriptsUnusable(const std::string& cause) {
     // Without its entry scripts the game would sit on the loading screen for ever. The bundles that hold them are
     // fetched again by the update that the player's OK starts.
-    Debug::LogError("The game's scripts can't be started: " + cause);
+    Debug::LogWarning("The game's scripts can't be started: " + cause);
     Hzn::Framework::Managers::UpdateManager::GetInstance()->RepairScripts();
     const auto& tips = Hzn::Framework::TipStrings::Instance();
     const Action retry([] { LoginProcess::ReturnLogin(true); });
