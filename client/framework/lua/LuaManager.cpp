@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/bindings/LuaBinder.h"
+#include "client/framework/lua/EmbeddedScripts.h"
 #include "client/framework/lua/LuaResLoader.h"
 #include "engine/base/Time.h"
 #include "engine/script/runtime/Interpreter.h"
@@ -61,11 +62,7 @@ void LuaManager::OpenLibs() {
     }
 
     // Scripts rely on `zeb` being the string library itself, so that its `type` is `string.type` too.
-    State().DoString(R"(
-        math.mod, string.gfind = nil, nil
-        zeb = string
-    )",
-                     "OpenLibs");
+    State().DoString(Engine::EmbeddedText(EmbeddedScripts(), "framework/lua/OpenLibs.lua"), "OpenLibs");
     lua_State* lua = State().Core().Lua();
     lua_getglobal(lua, "zeb");
     lua_pushcfunction(lua, TypeCode);

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/framework/tools/Hierarchy.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
-#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/render/weather/WeatherType.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/scene/Layers.h"
@@ -31,9 +31,10 @@ std::shared_ptr<MainCityMgr> ShownCity() {
     return MainCityMgr::IsCurrentScene() ? MainCityMgr::Instance() : nullptr;
 }
 
-/// Null outside the city.
-MainCityTimelineMgr* CityTimelines() {
-    return ShownCity() ? &MainCityTimelineMgr::Instance() : nullptr;
+/// The timeline functions reach the city through the scene manager, and do nothing while another scene is shown.
+std::shared_ptr<MainCityMgr> CityScene() {
+    if (!MainCityMgr::IsCurrentScene()) return nullptr;
+    return SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity);
 }
 
 void DrawHealthBarOnTop(const CityHud& hud, int type) {
@@ -160,26 +161,25 @@ void HightLightBase(Handle<SceneObject> object, float durationTime) {
 }
 
 void LoadMainCityTimeLine(const std::string& path) {
-    if (const auto timelines = CityTimelines()) timelines->LoadTimeLine(path);
+    if (const auto city = CityScene()) city->LoadTimeLine(path);
 }
 
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
-    if (const auto timelines = CityTimelines()) timelines->LoadTimeLine(path, completeCallback);
+    if (const auto city = CityScene()) city->LoadTimeLine(path, completeCallback);
 }
 
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
-    if (const auto timelines = CityTimelines()) timelines->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+    if (const auto city = CityScene()) city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
 void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
                                           double aheadEndTime, Action aheadCompleteCallback) {
-    if (const auto timelines = CityTimelines()) {
-        timelines->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
-    }
+    if (const auto city = CityScene())
+        city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
 }
 
 void SkipMainCityTimeLine() {
-    if (const auto timelines = CityTimelines()) timelines->SkipTimeline();
+    if (const auto city = CityScene()) city->SkipTimeline();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper
