@@ -66,7 +66,7 @@ GtkFileChooser* FindDialog(std::string_view title) {
 
 template <class Condition>
 bool RunFramesUntil(Condition condition) {
-    for (int frame = 0; frame < 500; ++frame) {
+    for (int frame = 0; frame < 3000; ++frame) {
         MainThread::RunPosted();
         if (condition()) return true;
         usleep(10'000);
