@@ -137,8 +137,9 @@ TEST_F(ConsoleTest, TheCaptureMirrorsTheLogAndReportsErrors) {
     // Without a stack of its own, a report takes the one that led to it.
     EXPECT_TRUE(Shows("runtime_error plain\n*********\nGameFramework..(anonymous namespace)..ConsoleTest_"));
     Log::Error("unwound");
-    EXPECT_TRUE(Shows("ReportException: EngineLogError unwound\n*********\nGameFramework..(anonymous namespace).."
-                      "ConsoleTest_TheCaptureMirrorsTheLogAndReportsErrors_Test..TestBody() (at "));
+    EXPECT_TRUE(
+        Shows("ReportException: EngineLogError unwound\n*********\nGameFramework..(anonymous namespace).."
+              "ConsoleTest_TheCaptureMirrorsTheLogAndReportsErrors_Test..TestBody() (at "));
     EXPECT_FALSE(Shows("CollapseLog."));
 }
 
