@@ -60,6 +60,13 @@ protected:
             std::this_thread::sleep_for(50ms);
             response.set_content("late", "text/plain");
         });
+        m_server.Get("/drip", [](const auto&, auto& response) {
+            response.set_chunked_content_provider("text/plain", [](std::size_t sent, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(40ms);
+                if (sent == 10) return sink.done(), true;
+                return sink.write("x", 1);
+            });
+        });
         m_server.Get("/hang", [released = m_release.get_future().share()](const auto&, auto&) { released.wait(); });
         m_server.set_keep_alive_max_count(1);
         m_base = fmt::format("http://127.0.0.1:{}", m_server.bind_to_any_port("127.0.0.1"));
@@ -136,6 +143,19 @@ TEST_F(WebRequestTest, TellsNetworkErrorsFromHttpErrors) {
         const auto late = Get("/late");
         late->SetTimeout(patience);
         EXPECT_EQ(Finish(late)->Text(), "late") << patience;
+    }
+}
+
+TEST_F(WebRequestTest, ASilenceLimitLetsASlowBodyThroughAndStopsAHang) {
+    const auto slow = Get("/drip");
+    slow->SetIdleTimeout(0.2f);
+    EXPECT_EQ(Finish(slow)->Text(), std::string(10, 'x'));
+
+    for (const float patience : {0.05f, std::numeric_limits<float>::infinity()}) {
+        const auto silent = Get("/hang");
+        silent->SetIdleTimeout(patience);
+        silent->SetTimeout(0.5f);
+        EXPECT_EQ(Finish(silent)->Error(), "Request timeout") << patience;
     }
 }
 
