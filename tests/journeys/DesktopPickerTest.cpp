@@ -70,7 +70,8 @@ void PickInTheDesktopsDialog() {
         loaded = wasLoaded;
     });
     GtkFileChooser* dialog = nullptr;
-    game.WaitFor("the dialog", [&] { return (dialog = OpenDialog()) != nullptr; });
+    game.WaitFor("the dialog", [&] { return (dialog = OpenDialog()) != nullptr || picked; });
+    ASSERT_TRUE(dialog) << "the dialog answered without showing";
     game.GetPilot().Frames(10);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Open file");
     SaveDisplay("desktop-dialog");

@@ -1,5 +1,6 @@
 #include "tests/support/common/PrivateDisplay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,12 +28,17 @@ PrivateDisplay::PrivateDisplay() {
         posix_spawnp(&m_server, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(numbers[1]);
-    // The server writes its display's number once it accepts clients.
-    char number[16] = {};
-    const ssize_t length = started ? read(numbers[0], number, sizeof number - 1) : -1;
+    // The server writes its display's number and a newline once it accepts clients, perhaps in more than one piece.
+    std::string number;
+    char piece = 0;
+    while (started && !number.ends_with('\n')) {
+        const ssize_t length = read(numbers[0], &piece, 1);
+        if (length == 1) number += piece;
+        if (length == 0 || (length < 0 && errno != EINTR)) break;
+    }
     close(numbers[0]);
-    if (length <= 0) return;
-    setenv("DISPLAY", fmt::format(":{}", std::atoi(number)).c_str(), 1);
+    if (!number.ends_with('\n')) return;
+    setenv("DISPLAY", fmt::format(":{}", std::atoi(number.c_str())).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     // The dialogs remember their settings, and this display has no session to keep them in.
     setenv("GSETTINGS_BACKEND", "memory", 1);
