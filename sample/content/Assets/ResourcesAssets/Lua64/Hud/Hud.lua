@@ -54,6 +54,20 @@ GameEvent.On("stage", function(onTap)
     end
 end)
 
+-- A word about a place on the screen, standing just above a point of the stage; empty text takes it away.
+local LABEL_RISE = 56
+GameEvent.On("label", function(text, point)
+    if not view then
+        return
+    end
+    local label = view:GetChild("label")
+    label.text = text or ""
+    if point then
+        local at = view:GlobalToLocal(point)
+        label:SetPosition(at.x - label.width / 2, at.y - LABEL_RISE)
+    end
+end)
+
 GameEvent.On("notice", function(text)
     if view then
         view:GetChild("notice").text = text or ""

@@ -158,6 +158,42 @@ end
 
 World.tapped = nil
 
+-- Cells from a castle's centre that still show the castle: its walls and what a tap on its towers reaches behind.
+local CASTLE_REACH = 2
+
+local function Apart(a, b)
+    local ga, gb = GameFramework.WorldTool.WorldPosToGridPos(a), GameFramework.WorldTool.WorldPosToGridPos(b)
+    return math.max(math.abs(ga.x - gb.x), math.abs(ga.y - gb.y))
+end
+
+--- What stands on a cell, in the player's words: a castle, wolves, or the ground and whether a march can cross it.
+function World.Describe(cell)
+    local at = LuaHelper.IdxToWorldPos(cell)
+    if Apart(at, LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx())) <= CASTLE_REACH then
+        return L("你的城堡")
+    end
+    for centre in pairs(WorldUnits.occupied) do
+        if Apart(at, LuaHelper.IdxToWorldPos(centre)) <= CASTLE_REACH - 1 then
+            return L("别的领主的城堡")
+        end
+    end
+    for _, monster in pairs(WorldUnits.monsters) do
+        if not Runtime.IsNull(monster) and Apart(at, monster.transform.position) <= 1 then
+            return L("狼群：点击出征")
+        end
+    end
+    return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地")
+end
+
+--- Marks a cell and says what it is beside the point of the screen that was tapped.
+function World.Mark(cell, text)
+    local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+    World.tapped = cell
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(cell)
+    GameEvent.OnEvent("label", string.format("%s  %d, %d", text, grid.x, grid.y), Gui.Stage.Instance.touchPosition)
+end
+
 GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not (Scenes.current and Scenes.current.name == "world") then
         return
@@ -167,22 +203,27 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
         return
     end
     local cell = GameFramework.WorldTool.WorldPosToIdx(spot)
-    local grid = GameFramework.WorldTool.WorldPosToGridPos(spot)
-    World.tapped = cell
-    LuaHelper.HideAllHighLight()
-    LuaHelper.ShowHighLightByIdx(cell)
-    local kind = LuaHelper.IsBlock(cell) and L("无法通行") or L("空地")
-    GameEvent.OnEvent("notice", string.format("%s  %d, %d", kind, grid.x, grid.y))
+    World.Mark(cell, World.Describe(cell))
 end)
 
 local function Untap()
     if World.tapped then
         World.tapped = nil
         LuaHelper.HideAllHighLight()
-        GameEvent.OnEvent("notice", "")
+        GameEvent.OnEvent("label", "")
     end
 end
 
--- The ground hears every tap first; one that found an object answers for itself.
-GameEvent.On(Event.ON_WORLD_SCENE_TAP, Untap)
+-- The ground hears every tap first; one that found a unit answers for it, at the cell that the unit stands on.
+GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
+    if Runtime.IsNull(tapped) then
+        return
+    end
+    local cell = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
+    if tapped:GetComponent("MonsterControl") then
+        World.Mark(cell, L("出征！军队从你的城堡出发"))
+    elseif tapped.name:find("deer", 1, true) then
+        World.Mark(cell, L("鹿：野兽不必征讨"))
+    end
+end)
 GameEvent.On(Event.SCENE_LEAVE, Untap)
