@@ -14,6 +14,12 @@ NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
 EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
 # The stage floor lies on a layer of its own, so that the hero's own shadow map holds the hero alone.
 FLOOR_LAYER = 12
+# The key light and the warm fill of a hero's stage.
+STAGE_LIGHTS = [
+    {"name": "Directional light", "rotation": [45, 150, 0],
+     "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7}}},
+    {"name": "Point light", "position": [1.5, 2.5, 2],
+     "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]
 # Where the show camera stands when it frames a hero in the middle.
 SHOW_EYE = (0, 1.15, 3.6)
 
@@ -122,18 +128,14 @@ def stage(out):
     shadow = {"castScene": "Target", "castBounds": {"center": [0, 1.0, 0], "size": [1.4, 2.2, 1.4]},
               "receiveScene": "Floor", "receiveBounds": {"center": [0, 0.1, 0], "size": [3.6, 0.3, 3.6]},
               "mainLight": key, "ShadowCastersMask": EVERYTHING_BUT_UI & ~(1 << FLOOR_LAYER), "endDist": 12}
+    lights = [{**STAGE_LIGHTS[0], "components": {**STAGE_LIGHTS[0]["components"], "DynamicShadow": shadow}}, STAGE_LIGHTS[1]]
     out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": key}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [4, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
         {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
-        {"name": "light", "children": [
-            {"name": "Directional light", "rotation": [45, 150, 0],
-             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7},
-                            "DynamicShadow": shadow}},
-            {"name": "Point light", "position": [1.5, 2.5, 2],
-             "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]}]})
+        {"name": "light", "children": lights}]})
 
 
 def ten_draw(out):
@@ -170,10 +172,11 @@ def unlock(out):
         {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                                    "backgroundColor": p.css(p.INK), "depth": 5}}},
+        {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
         {"name": "Floor", "template": f"{SHOW}Show_floor.glb"},
         {"name": "Target"},
-        {"name": "light", "children": [{"name": "Directional light", "rotation": [40, 200, 0],
-                                        "components": {"Light": {"type": "Directional", "intensity": 1.2}}}]}]})
+        # Lit as the hero's stage is, so that a hero looks the same on both.
+        {"name": "light", "children": STAGE_LIGHTS}]})
     out.write("Prefabs/Timeline/Unlock_Knight_shell.timeline", {"duration": 3, "tracks": [
         {"class": "MotionTrack", "target": "commander/target/Unlock_Knight_high_in/body",
          "clips": [{"start": 0, "duration": 3, "animation": f"{HEROES}Hero_Knight.glb#Walk"}]}]})
@@ -184,7 +187,7 @@ def unlock(out):
     out.write("Prefabs/Timeline/Unlock_Knight_high_in.prefab", {"template": f"{HEROES}Hero_Knight.prefab"})
     out.write("Config/Config_Pack/UnlockCharacterSettings.record", {
         "record": "CharacterShowSceneInfo",
-        "lighting": {"ambient": "#6a6e80", "lightmaps": []}})
+        "lighting": {"ambient": "#40424c", "lightmaps": []}})
 
 
 def displays(out):

@@ -14,7 +14,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
 #include "engine/system/Input.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -65,6 +67,33 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// The share of the screen that is washed out to white: a stage lit too brightly shows its floor and its hero so.
+double WashedOut() {
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    size_t washed = 0;
+    for (size_t at = 0; at < image.pixels.size(); at += 4)
+        washed += image.pixels[at] >= 235 && image.pixels[at + 1] >= 235 && image.pixels[at + 2] >= 235;
+    return static_cast<double>(washed) / static_cast<double>(image.pixels.size() / 4);
+}
+
+// The stage names its hero; the unlock says who was unlocked, and lights the hero as the stage does.
+TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(GameEvent.On("notice", function(text) said = text end))");
+    game.Visit("hero");
+    game.RunScript("Driver.Frames(60) assert(said == Hero.Name(200001) and said ~= '', tostring(said))");
+    EXPECT_LT(WashedOut(), 0.008);
+    game.Visit("unlock");
+    game.RunScript(R"(Driver.Frames(60)
+        assert(said == string.format(L("%s 已解锁！"), Hero.Name(200001)), tostring(said)))");
+    EXPECT_LT(WashedOut(), 0.008);
+    SavePicture(game, "unlock");
+    game.Visit("city");
+    game.RunScript("assert(said == '', said)");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
