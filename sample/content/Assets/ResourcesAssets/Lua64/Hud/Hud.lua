@@ -5,10 +5,22 @@ local Settings = require "Hud.Settings"
 
 local view
 
+-- The bar's button of each place, lit while the player is there.
+local placeButtons = {}
+
+local function MarkPlace()
+    for scene, button in pairs(placeButtons) do
+        button.selected = scene == Scenes.current
+    end
+end
+
 local function ShowPlaces()
     local places = view:GetChild("places")
+    placeButtons = {}
     places.itemRenderer = function(index, button)
         local scene = Scenes.all[index + 1]
+        placeButtons[scene] = button
+        button.selected = scene == Scenes.current
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
@@ -26,7 +38,7 @@ local function Open()
     view:MakeFullScreen()
     view:AddRelation(Gui.Root.Instance, Gui.RelationType.Size)
     view:GetChild("player").text = LuaHelper.DataMgr().m_playerData.Name
-    view:GetChild("season").text = Season.name
+    view:GetChild("season").text = L(Season.title or Season.name)
     view:GetChild("settings").onClick:Add(Settings.Open)
     -- The player's card shows the lord, and takes it away again.
     view:GetChild("card").onClick:Add(function()
@@ -39,11 +51,14 @@ local function Open()
     ShowPlaces()
 end
 
-GameEvent.On(Event.SCENE_ENTER, function()
-    if not view then
-        Open()
-    end
-end)
+for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
+    GameEvent.On(id, function()
+        if not view then
+            Open()
+        end
+        MarkPlace()
+    end)
+end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
 GameEvent.On("stage", function(onTap)
@@ -78,6 +93,6 @@ GameEvent.On(Event.CLOSE_LUA_UI, function()
     Settings.Close()
     if view then
         view:Dispose()
-        view = nil
+        view, placeButtons = nil, {}
     end
 end)
