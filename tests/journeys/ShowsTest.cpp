@@ -97,6 +97,31 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The battle plays the server's report to its last round: the raiders fall, the winner is named, and a tap anywhere
+// takes the player back to the city.
+TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        heard = {}
+        GameEvent.On("notice", function(text) said = text heard[text] = true end))");
+    game.Visit("battle");
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.over end, "the battle's end")
+        assert(Battle.round == #Battle.report.rounds and Battle.landed > 0)
+        for _, text in ipairs { Battle.report.rounds[1], Battle.report.rounds[#Battle.report.rounds], L("石块砸在骑士的盾上！") } do
+            assert(heard[text], "never said: " .. text)
+        end
+        for _, raider in ipairs(Battle.raiders) do assert(raider.transform.localEulerAngles.x > 45, "a raider stands") end
+        assert(#Battle.raiders == 3)
+        assert(said == string.format(L("%s 获胜！点击返回主城"), "Wardens of the March"), tostring(said))
+        Driver.Frames(30)
+        assert(Battle.round == #Battle.report.rounds and Battle.over, "the battle went on")
+        Driver.Tap(160, 90)
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.
 // The window hands the mouse on as the first finger; a drag with it turns the hero as a finger's drag does.
 TEST(Shows, AMouseDragTurnsTheHero) {
