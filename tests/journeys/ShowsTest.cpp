@@ -122,6 +122,41 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The draw shudders the chest and bursts its lid open, and ten prizes fly out; a tap while it plays skips to them, and
+// one after draws again.
+TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("draw");
+    game.RunScript(R"(
+        local set = Engine.SceneObject.Find("zebgl_lucky_scene").transform
+        local lid = set:Find("Chest/Lid")
+        local function Out()
+            local out = 0
+            for n = 0, 9 do
+                if set:Find("Won/prize" .. n).localScale.x > 0.99 then out = out + 1 end
+            end
+            return out
+        end
+        local function Open() local x = lid.localEulerAngles.x return x > 200 and x < 300 end
+        Draw.Tap()
+        Driver.Frames(15)
+        assert(Out() == 0 and not Open(), "the chest opened at once")
+        Draw.Tap()
+        Driver.Frames(2)
+        assert(Draw.due and Draw.skipped == true, "the tap skipped nothing")
+        assert(Out() == 10 and Open(), Out() .. " prizes out")
+        Draw.Tap()
+        Driver.Frames(5)
+        assert(not Draw.due and Out() == 0, "the next draw began with its prizes out")
+        Driver.Until(function() return Draw.due end, "the draw's end")
+        assert(Draw.skipped == false and Open())
+        Driver.Frames(40)
+        assert(Out() == 10, Out() .. " prizes out"))");
+    SavePicture(game, "draw-prizes");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.
 // The window hands the mouse on as the first finger; a drag with it turns the hero as a finger's drag does.
 TEST(Shows, AMouseDragTurnsTheHero) {
