@@ -67,6 +67,17 @@ TEST(Language, TheBarShowsWhereThePlayerIsAndTheSettingsAskBeforeLoggingOut) {
         local logOut, cancel = { 667, 622 }, { 552, 459 }
         Settings.Open()
         Driver.Frames(2)
+        -- The quality row speaks the player's language, not the code's names of its levels.
+        local root, titles = Gui.Root.Instance, {}
+        for i = 0, root.childCount - 1 do
+            local pane = root:GetChildAt(i).contentPane
+            local rows = pane and pane:GetChild("rows")
+            if rows then
+                local choices = rows:GetChildAt(1):GetChild("choices")
+                for n = 0, choices.childCount - 1 do titles[#titles + 1] = choices:GetChildAt(n).title end
+            end
+        end
+        assert(table.concat(titles, ",") == "Low,Medium,High,Best", table.concat(titles, ","))
         Press(unpack(logOut))
         assert(Settings.asking and not Settings.asking.isDisposed, "logging out asked nothing")
         Press(unpack(cancel))
