@@ -78,8 +78,10 @@ GameEvent.On("label", function(text, point)
     local label = view:GetChild("label")
     label.text = text or ""
     if point then
-        local at = view:GlobalToLocal(point)
-        label:SetPosition(at.x - label.width / 2, at.y - LABEL_RISE)
+        -- The stage's point, in the HUD's own units.
+        local stage = Gui.Stage.Instance.size
+        local x, y = point.x / stage.x * view.width, point.y / stage.y * view.height
+        label:SetPosition(x - label.width / 2, y - LABEL_RISE)
     end
 end)
 

@@ -166,23 +166,26 @@ local function Apart(a, b)
     return math.max(math.abs(ga.x - gb.x), math.abs(ga.y - gb.y))
 end
 
---- What stands on a cell, in the player's words: a castle, wolves, or the ground and whether a march can cross it.
+--- What stands on a cell, in the player's words: a castle, wolves, or the ground and whether a march can cross it;
+--- and the cell that it stands on.
 function World.Describe(cell)
     local at = LuaHelper.IdxToWorldPos(cell)
-    if Apart(at, LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx())) <= CASTLE_REACH then
-        return L("你的城堡")
+    local home = LuaHelper.GetMyCastleIdx()
+    if Apart(at, LuaHelper.IdxToWorldPos(home)) <= CASTLE_REACH then
+        return L("你的城堡"), home
     end
-    for centre in pairs(WorldUnits.occupied) do
-        if Apart(at, LuaHelper.IdxToWorldPos(centre)) <= CASTLE_REACH - 1 then
-            return L("别的领主的城堡")
+    -- The server's castles, by the cells that they stand on.
+    for centre in pairs(WorldUnits.territories) do
+        if centre ~= home and Apart(at, LuaHelper.IdxToWorldPos(centre)) <= CASTLE_REACH then
+            return L("别的领主的城堡"), centre
         end
     end
     for _, monster in pairs(WorldUnits.monsters) do
         if not Runtime.IsNull(monster) and Apart(at, monster.transform.position) <= 1 then
-            return L("狼群：点击出征")
+            return L("狼群：点击出征"), GameFramework.WorldTool.WorldPosToIdx(monster.transform.position)
         end
     end
-    return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地")
+    return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地"), cell
 end
 
 --- Marks a cell and says what it is beside the point of the screen that was tapped.
@@ -202,8 +205,8 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not spot then
         return
     end
-    local cell = GameFramework.WorldTool.WorldPosToIdx(spot)
-    World.Mark(cell, World.Describe(cell))
+    local text, cell = World.Describe(GameFramework.WorldTool.WorldPosToIdx(spot))
+    World.Mark(cell, text)
 end)
 
 local function Untap()
@@ -227,3 +230,5 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     end
 end)
 GameEvent.On(Event.SCENE_LEAVE, Untap)
+-- The word stands where the tap was on the screen, so it goes when the map moves under it.
+GameEvent.On(Event.ON_DRAG_START, Untap)
