@@ -7,6 +7,13 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/resources/package/CustomEncryption.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/base/File.h"
+#include "engine/base/Md5.h"
+#include "engine/base/Stream.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -15,7 +22,9 @@
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/Folders.h"
 #include "tests/support/journey/Journey.h"
+#include "tools/pack/release/Release.h"
 
 namespace {
 
@@ -273,6 +282,43 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     game.Visit("city");
     EXPECT_EQ(root.GetComponentsInChildren<Transform>(true).size(), objects);
     EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
+}
+
+/// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all.
+void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
+    const std::filesystem::path release = BuildFolder() / "sample/release";
+    const std::string bundleName = "config/config_pack/mainscenesettings";
+    const BundleFile original(FileStream::Open(BuildFolder() / "sample/packed/bundles" / (bundleName + ".bundle")));
+    Bytes damaged = BundleWriter(original.Name()).AddText(original.Entries().at(0).path, "\xc1 not a record").Finish();
+    Core::CustomEncryption::ShiftHead(damaged, 0, damaged.size());
+    const std::string md5 = Md5::HexOf(damaged);
+
+    const std::string list = "version" + Pack::Release(release).LatestVersion();
+    std::string text;
+    for (const std::string& line : Text::Split(File::ReadText(release / "patch" / list).value(), '\n')) {
+        if (line.empty()) continue;
+        const bool isSettings = line.starts_with(bundleName + "\t");
+        text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, damaged.size()) : line) + "\n";
+    }
+    patches.Route("/android/" + list,
+                  [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
+    // Written out, so that it is served with ranges as the real files are.
+    const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
+    File::Write(stored, damaged);
+    patches.Route("/android/" + md5,
+                  [stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+}
+
+// The record is read at the first visit; when it doesn't decode, the city opens without its scenery.
+TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
+    Driver::Game game{SampleGame()};
+    ServeDamagedCitySettings(game.GetServices().patches);
+    game.Expect("unreadable Config/Config_Pack/mainSceneSettings");
+    game.LogIn();
+    game.Visit("city");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace
