@@ -22,6 +22,8 @@
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Time.h"
@@ -84,6 +86,7 @@ public:
         options.IsUpdateResource = config.IsUpdateResource();
         options.Version = config.Version();
         options.platform = AssetBundleUtility::GetPlatformName();
+        options.versionListKey = config.VersionListKey();
         UpdateManager::GetInstance()->Init(options).AddListener(std::make_shared<GameFramework::UpdateListener>());
     }
 
@@ -614,6 +617,37 @@ TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
     ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
     EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2"), "33");
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(UpdateTest, OnlyListsThatBearTheStudiosSignatureAreTrusted) {
+    const std::string key = Engine::Ed25519::GeneratePrivateKey();
+    content.SignWith(key);
+    Prepare(fmt::format(R"(, "versionListKey": "{}")", Engine::Encoding::ToBase64(Engine::Ed25519::PublicKeyOf(key))));
+    const fs::path list = latest.listFile, signature = fs::path(latest.listFile) += ".sig";
+    const std::string sound = Engine::File::ReadText(list).value();
+    std::string changed = sound;
+    changed.back() = changed.back() == '1' ? '2' : '1';  // a size, which the list alone can't tell is wrong
+
+    Engine::File::Write(list, changed);
+    ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
+    EXPECT_TRUE(client->box->texts[1].starts_with(Tips().strErrorUpdateResourcesVersion()));
+    Engine::File::Write(list, sound);
+    const std::string signedList = Engine::File::ReadText(signature).value();
+    fs::remove(signature);
+    ASSERT_EQ(client->Ok(), Tips().strErrorUpdateFailedTitle());
+    EXPECT_TRUE(client->box->texts[1].ends_with("(404)"));
+    EXPECT_EQ(CountSoundFiles(), 0);
+    EXPECT_FALSE(fs::exists(data / "Version/version"));
+
+    Engine::File::Write(signature, signedList);
+    ASSERT_EQ(client->Ok(), Tips().strNetTypeTip());
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter0"), "2");
+
+    // The cached copy must bear it out too.
+    Engine::File::Write(data / "Version/version", changed);
+    ASSERT_EQ(Restart().Run(), "done");
+    EXPECT_EQ(Fetched(), (Strings{"version2", "version2.sig"}));
 }
 
 TEST_F(UpdateTest, ABundleThatThePackageCantGiveIsDownloaded) {

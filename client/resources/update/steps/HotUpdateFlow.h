@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/resources/update/IUpdateListener.h"
 #include "client/resources/update/VersionRecords.h"
@@ -50,10 +52,12 @@ protected:
 
     /// Makes the current version's list the updater's `ServerVersion`, from the cache file when that is of the version.
     Engine::Routine LoadCurrentList();
-    /// Fills `list` from the cache file, or else from the server, asking the player after each failure. `cached`, when
-    /// given, tells which.
+    /// Fills `list` from the cache file, or else from the server, asking the player after each failure; a list whose
+    /// signature doesn't hold, when one is called for, is a failure. `cached`, when given, tells which.
     Engine::Routine LoadServerVersion(std::string url, std::filesystem::path savePath, ServerList* list,
                                       bool* cached = nullptr);
+    /// Whether a list bears the studio's signature, which is checked whenever the configuration gives its key.
+    bool IsTrusted(std::string_view list, const std::optional<std::string>& signature) const;
     /// An empty or broken list is refused, or the files that it lacks would be deleted.
     bool ReadList(const std::string& text, ServerList& list) const;
     /// The path of a cache file, which is removed unless it is of the wanted version.
