@@ -111,6 +111,8 @@ public:
     std::shared_ptr<AssetBundleDownloadList> GetNextVersionDownloadList() const { return m_nextVersionDownloadList; }
     std::vector<ResItemRow> PatchesList() const { return GetCurrentDownloadList()->NeedDownloadList(); }
 
+    /// The update time of the latest run.
+    UpdateTime UpdateTimeOfRun() const { return m_updateTime; }
     /// Real seconds since the latest run began.
     float RunSeconds() const;
 

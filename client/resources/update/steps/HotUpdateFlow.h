@@ -52,14 +52,6 @@ protected:
 
     /// Makes the current version's list the updater's `ServerVersion`, from the cache file when that is of the version.
     Engine::Routine LoadCurrentList();
-    /// Fills `list` from the cache file, or else from the server, asking the player after each failure; a list whose
-    /// signature doesn't hold, when one is called for, is a failure. `cached`, when given, tells which.
-    Engine::Routine LoadServerVersion(std::string url, std::filesystem::path savePath, ServerList* list,
-                                      bool* cached = nullptr);
-    /// Whether a list bears the studio's signature, which is checked whenever the configuration gives its key.
-    bool IsTrusted(std::string_view list, const std::optional<std::string>& signature) const;
-    /// An empty or broken list is refused, or the files that it lacks would be deleted.
-    bool ReadList(const std::string& text, ServerList& list) const;
     /// The path of a cache file, which is removed unless it is of the wanted version.
     std::filesystem::path CacheFile(const std::string& name, bool isCurrent) const;
 
