@@ -160,6 +160,12 @@ void WebRequest::Finish(std::string networkError) {
     m_error = IsHttpError() ? HttpErrorText(m_status) : std::move(networkError);
 }
 
+bool WebRequest::IsWebAddress(std::string_view url) {
+    const size_t end = url.find("://");
+    const std::string scheme = end == std::string_view::npos ? "" : Text::ToLower(url.substr(0, end));
+    return scheme == "http" || scheme == "https";
+}
+
 std::string WebRequest::HttpErrorText(int status) {
     return fmt::format("HTTP error {}", status);
 }

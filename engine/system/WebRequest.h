@@ -34,6 +34,10 @@ public:
     /// The `Error` of a request that the server answered with this status.
     static std::string HttpErrorText(int status);
 
+    /// Whether the address names http or https, in any case: what a caller checks before it fetches an address
+    /// from outside, which must not read a local file.
+    static bool IsWebAddress(std::string_view url);
+
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
     /// Sends the bytes as they are, as "application/octet-stream" unless a header says otherwise.

@@ -27,6 +27,7 @@
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -335,6 +336,48 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_EQ(levels->ForcedLevel(), -1);
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_FALSE(timelines.IsLoaded());
+}
+
+// The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
+// back, and the next load is not held up.
+TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
+    game.RunScript(R"(
+        local ended, loaded = 0, 0
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+            LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, false)
+        end)
+        Driver.Until(function() return ended > 0 end, "the end of the showcase")
+        Driver.Frames(2)
+        assert(ended == 1, ended)
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function() loaded = loaded + 1 end)
+        assert(loaded == 1, loaded))");
+    EXPECT_TRUE(MainCityTimelineMgr::Instance().IsLoaded());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    MainCityTimelineMgr::Instance().Reset();
+}
+
+// The controller plays the city's cut-scenes: a skip runs the early completion and then the end, and an end takes the
+// camera's blending away.
+TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
+    const auto brain = [] { return View().GetComponent<CameraBrain>(); };
+    std::vector<std::string> heard;
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { heard.push_back("loaded"); });
+    City().PlayTimeLine([&] { heard.push_back("ended"); }, true, true, 2, [&] { heard.push_back("ahead"); });
+    game.GetPilot().Frames(3);
+    EXPECT_TRUE(brain());
+    City().SkipTimeline();
+    game.GetPilot().Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "ahead", "ended"}));
+    EXPECT_FALSE(brain());
+
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { heard.push_back("ended again"); }, true, false);
+    game.GetPilot().Frames(3);
+    City().EndTimeLine();
+    EXPECT_EQ(heard.back(), "ended again");
+    EXPECT_FALSE(brain());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
 // However the first timeline fails, the player gets the camera and the touches at once.

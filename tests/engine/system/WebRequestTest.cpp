@@ -172,6 +172,17 @@ TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
     const auto redirected = Finish(Get("/go?to=file://" + (folder.Path() / "plain").string()));
     EXPECT_TRUE(redirected->IsNetworkError());
     EXPECT_EQ(redirected->Text(), "");
+
+    for (const auto& [url, isWeb] : {std::pair{"http://a/b", true},
+                                     {"HTTPS://a", true},
+                                     {"file:///etc/hostname", false},
+                                     {"/etc/hostname", false},
+                                     {"ftp://a/b", false},
+                                     {" http://a", false},
+                                     {"http:/a", false},
+                                     {"", false}}) {
+        EXPECT_EQ(WebRequest::IsWebAddress(url), isWeb) << url;
+    }
 }
 
 TEST_F(WebRequestTest, StreamsBetweenFramesWithoutHoardingTheBody) {
