@@ -34,7 +34,8 @@ public:
     using ErrorCallback = std::function<void(const std::string& error, int responseCode)>;
     using ListCallback = std::function<void(const std::optional<std::string>& text)>;
 
-    static constexpr int HTTP_TIMEOUT_MSEC = 10;  ///< In seconds, despite the name.
+    static constexpr int HTTP_TIMEOUT_MSEC = 10;           ///< In seconds, despite the name.
+    static constexpr std::size_t kMaxTextSize = 64 << 20;  ///< Of a text that `OnConnectHttps` fetches.
 
     static Engine::Handle<UpdateManager> GetInstance();
 
