@@ -650,6 +650,13 @@ TEST_F(UpdateTest, OnlyListsThatBearTheStudiosSignatureAreTrusted) {
     Engine::File::Write(data / "Version/version", changed);
     ASSERT_EQ(Restart().Run(), "done");
     EXPECT_EQ(Fetched(), (Strings{"version2", "version2.sig"}));
+
+    // Another list of the studio's, signed as it is, can't stand in for the one asked for.
+    const fs::path older = list.parent_path() / "version1";
+    fs::copy_file(older, list, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(older) += ".sig", signature, fs::copy_options::overwrite_existing);
+    fs::remove(data / "Version/version");
+    ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
 }
 
 TEST_F(UpdateTest, ABundleThatThePackageCantGiveIsDownloaded) {

@@ -23,7 +23,7 @@ Engine::Routine HotUpdateFlow::LoadCurrentList() {
     EventTracking(Tracking::StartRequestResourceList, "Start request resource list", "0");
     ServerList list;
     bool cached = false;
-    LoadServerVersion loader(*gm, m_listener, url, cache, [&](ServerList loaded, bool fromCache) {
+    LoadServerVersion loader(*gm, m_listener, version, url, cache, [&](ServerList loaded, bool fromCache) {
         list = std::move(loaded);
         cached = fromCache;
     });

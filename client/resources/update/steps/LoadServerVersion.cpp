@@ -6,6 +6,7 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/UpdateManager.h"
+#include "client/resources/update/VersionText.h"
 #include "engine/base/Ed25519.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/File.h"
@@ -20,9 +21,11 @@ constexpr std::string_view kSignatureSuffix = ".sig";
 
 }  // namespace
 
-LoadServerVersion::LoadServerVersion(UpdateManager& flow, std::shared_ptr<IUpdateListener> listener, std::string url,
-                                     std::filesystem::path savePath, SuccessCallback successCallback)
+LoadServerVersion::LoadServerVersion(UpdateManager& flow, std::shared_ptr<IUpdateListener> listener,
+                                     std::string version, std::string url, std::filesystem::path savePath,
+                                     SuccessCallback successCallback)
     : m_flow(&flow),
+      m_version(std::move(version)),
       m_url(std::move(url)),
       m_savePath(std::move(savePath)),
       m_successCallback(std::move(successCallback)),
@@ -93,7 +96,8 @@ bool LoadServerVersion::IsTrusted(std::string_view list, const std::optional<std
     // Bundles, scripts among them, are checked against the list's MD5s, so the list must be the studio's own.
     const auto key = Engine::Encoding::FromBase64(m_flow->options.versionListKey);
     const auto bytes = signature ? Engine::Encoding::FromBase64(Engine::Text::Trim(*signature)) : std::nullopt;
-    return key && bytes && Engine::Ed25519::Verify(Engine::AsBytes(list), *bytes, *key);
+    return key && bytes && Engine::Ed25519::Verify(Engine::AsBytes(list), *bytes, *key) &&
+           Engine::Text::Trim(VersionText::VersionId(list)) == m_version;
 }
 
 bool LoadServerVersion::ReadList(const std::string& text, ServerList& list) const {

@@ -23,18 +23,21 @@ public:
     /// Gets the list, and whether it came from the cache file.
     using SuccessCallback = std::function<void(ServerList list, bool cached)>;
 
-    LoadServerVersion(UpdateManager& flow, std::shared_ptr<IUpdateListener> listener, std::string url,
-                      std::filesystem::path savePath, SuccessCallback successCallback);
+    /// `version` is the one asked for, which a signed list must name on its first line.
+    LoadServerVersion(UpdateManager& flow, std::shared_ptr<IUpdateListener> listener, std::string version,
+                      std::string url, std::filesystem::path savePath, SuccessCallback successCallback);
 
     Engine::Routine Start();
 
 private:
-    /// Whether a list bears the studio's signature, which is checked whenever the configuration gives its key.
+    /// Whether a list bears the studio's signature, which is checked whenever the configuration gives its key. The
+    /// signature then also vouches for the version, so that no other list of the studio's can stand in for this one.
     bool IsTrusted(std::string_view list, const std::optional<std::string>& signature) const;
     /// An empty or broken list is refused, or the files that it lacks would be deleted.
     bool ReadList(const std::string& text, ServerList& list) const;
 
     UpdateManager* m_flow;
+    std::string m_version;
     std::string m_url;
     std::filesystem::path m_savePath;  ///< The cache file.
     SuccessCallback m_successCallback;

@@ -47,7 +47,7 @@ Engine::Routine UpdateResourcesVersion::LoadNextList() {
                         gm->options.VersionFileName, entry.preResVersion);
         const auto cache =
             CacheFile(gm->options.NextVersionFileName, entry.preResVersion == AssetBundleUpdate::LocalNextResVer());
-        LoadServerVersion loader(*gm, m_listener, url, cache,
+        LoadServerVersion loader(*gm, m_listener, entry.preResVersion, url, cache,
                                  [&](ServerList loaded, bool) { list = std::move(loaded); });
         co_await loader.Start();
     }
