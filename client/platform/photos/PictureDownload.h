@@ -12,6 +12,8 @@
 namespace GameFramework::PictureDownload {
 
 inline constexpr std::int64_t kLargestPicture = 16 << 20;  // Bytes.
+/// The longest side, in pixels, of a fetched picture that is decoded; checked before decoding.
+inline constexpr int kLargestSide = 4096;
 
 /// The bytes, or nothing with the error's text. Any other address, and a body that grows past the limit, fail; the
 /// first at once.
