@@ -122,6 +122,20 @@ TEST_F(PicturesTest, EveryFailureReachesTheCallback) {
     EXPECT_EQ(Call(pick), "-1|tex2D = null|");
 }
 
+TEST_F(PicturesTest, AServerThatGoesSilentFailsTheFetch) {
+    PictureDownload::SetSilenceLimit(0.3f);
+    service.Route("/silent", [](const auto&) { return HttpResponse::Text("never sent"); });
+    service.AddFault({.kind = StandIns::HttpFault::Kind::Stall, .pathContains = "/silent"});
+    EXPECT_EQ(Call(fmt::format("LoadPhonePicture(7, 'silent', '{}', Done)", service.Url("/silent"))), "");
+
+    std::optional<int> shared;
+    Agent::SDKAgent::Instance().ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, service.Url("/silent"),
+                                                     [&](int code, std::string) { shared = code; });
+    Settle();
+    EXPECT_EQ(shared, 2);
+    PictureDownload::SetSilenceLimit(30);
+}
+
 TEST_F(PicturesTest, AReplyIsUnpackedAsFarAsItGoes) {
     service.Route("/echo", [](const StandIns::HttpRequest& request) { return HttpResponse::Json(request.body); });
     const auto post = [&](const std::string& path, std::string_view body) {
