@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
@@ -56,6 +58,35 @@ TEST_F(GuiDrawing, NestedClipsCutWhatIsDrawnAndTouched) {
         EXPECT_EQ(Stage::Instance().ObjectAt({spot.x, spot.y}) != nullptr, spot.color == kWhite) << spot.x;
     }
     EXPECT_EQ(Draws(), 1);
+}
+
+// A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
+// was built is drawn.
+TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
+    Gui::Component& root = Show(R"({"children": []})");
+    std::shared_ptr<Gui::Component> parent = std::make_shared<Gui::Component>();
+    root.AddChild(parent);
+    const auto start = std::chrono::steady_clock::now();
+    int depth = 2;
+    for (; depth < 20'000; ++depth) {
+        auto child = std::make_shared<Gui::Component>();
+        try {
+            parent->AddChild(child);
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_STREQ(refusal.what(), "Widgets cannot nest more than 256 deep");
+            break;
+        }
+        parent = child;
+    }
+    EXPECT_LT(depth, 300);
+    const auto graph = std::make_shared<Graph>();
+    graph->SetSize({20, 20});
+    graph->DrawRect(kRed);
+    EXPECT_THROW(parent->AddChild(graph), std::invalid_argument);
+    parent->Parent()->AddChild(graph);
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    Expect({{10, 10, kRed}, {30, 30, kBlack}});
 }
 
 TEST_F(GuiDrawing, BatchesKeepTheOrderAndAnUnchangedFrameBuildsNothing) {
