@@ -54,7 +54,9 @@ void MainCityTimelineMgr::BindTracks() {
         const std::string& name = track->streamName;
         const bool rebinds = name.find("rebind_") != std::string::npos;
         if (!rebinds && name.find("lod_") == std::string::npos) continue;
-        const Handle<SceneObject> object = Scene::Find(name.substr(name.find('_') + 1));
+        const std::string target = name.substr(name.find('_') + 1);
+        // A target that is missing leaves the track unbound, so that it drives nothing.
+        const Handle<SceneObject> object = target.empty() ? nullptr : Scene::Find(target);
         if (!object) continue;
         if (rebinds) {
             m_playableDirector->SetBinding(track, object);

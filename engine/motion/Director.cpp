@@ -22,6 +22,8 @@ std::vector<std::shared_ptr<TimelineTrack>> Director::Outputs() const {
 
 Handle<SceneObject> Director::Binding(const std::shared_ptr<TimelineTrack>& track) const {
     if (const auto bound = m_bindings.find(track); bound != m_bindings.end()) return bound->second;
+    // An empty path would find the director's own object, and a track meant for something absent would drive that.
+    if (track->target.empty()) return nullptr;
     const Handle<Transform> authored = GetTransform().Find(track->target);
     return authored ? Handle(authored->Owner()) : nullptr;
 }

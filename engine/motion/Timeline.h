@@ -65,7 +65,8 @@ public:
 
     /// What scripts know it by.
     std::string streamName;
-    /// What it drives until it is bound to something else: a path from the director's object, by default that itself.
+    /// What it drives until it is bound to something else: a path below the director's object. Empty, or naming
+    /// nothing, it drives nothing.
     std::string target;
 };
 

@@ -337,6 +337,24 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_FALSE(timelines.IsLoaded());
 }
 
+// The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
+// back, and the next load is not held up.
+TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
+    game.RunScript(R"(
+        local ended, loaded = 0, 0
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+            LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, false)
+        end)
+        Driver.Until(function() return ended > 0 end, "the end of the showcase")
+        Driver.Frames(2)
+        assert(ended == 1, ended)
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function() loaded = loaded + 1 end)
+        assert(loaded == 1, loaded))");
+    EXPECT_TRUE(MainCityTimelineMgr::Instance().IsLoaded());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    MainCityTimelineMgr::Instance().Reset();
+}
+
 // However the first timeline fails, the player gets the camera and the touches at once.
 TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
     game.RunScript(R"(

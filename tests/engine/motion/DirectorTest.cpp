@@ -12,11 +12,13 @@ class DirectorTest : public MotionTest {
 protected:
     DirectorTest() { director->SetTimeline(timeline); }
 
+    /// Bound to the director's own object unless `bound` is false.
     template <class Track>
-    Track& Add(std::vector<typename Track::Clip> clips) {
+    Track& Add(std::vector<typename Track::Clip> clips, bool bound = true) {
         const auto track = std::make_shared<Track>();
         track->clips = std::move(clips);
         timeline->tracks.push_back(track);
+        if (bound) director->SetBinding(track, object);
         return *track;
     }
 
@@ -52,14 +54,18 @@ TEST_F(DirectorTest, ItsTimeShowsTheDurationForAFrameBeforeItStops) {
 
 TEST_F(DirectorTest, ClipsBlendAndTracksCanBeRebound) {
     Add<MotionTrack>({{{0, 1}, Slide(0, 4)}, {{1, 1}, Slide(10, 10), 0.5f}});
-    auto& activation = Add<ActivationTrack>({{0.5, 0.5}, {1.75, 0.25}});
+    auto& activation = Add<ActivationTrack>({{0.5, 0.5}, {1.75, 0.25}}, false);
     activation.streamName = "rebind_Gate";
     activation.target = "Missing";
+    // Neither an empty path nor one to nothing drives the director's own object, which would switch it off.
+    Add<ActivationTrack>({{1, 1}}, false).streamName = "rebind_Absent";
     const auto gate = SceneObject::Create("Gate");
     director->wrapMode = Director::WrapMode::Hold;
     director->Play();
     After(1);
     EXPECT_TRUE(gate->ActiveSelf());
+    EXPECT_TRUE(object->ActiveSelf());
+    EXPECT_TRUE(director->IsPlaying());
 
     director->SetBinding("rebind_Gate", gate);
     for (const auto& [x, isActive] :
