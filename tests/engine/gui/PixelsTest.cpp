@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
@@ -87,6 +88,47 @@ TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
     Frames(1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     Expect({{10, 10, kRed}, {30, 30, kBlack}});
+}
+
+TEST_F(GuiDrawing, APolygonOfTooManyCornersIsRefusedAndOneOfManyDrawsQuickly) {
+    Show(R"({"children": [{"name": "star", "graph": "rect", "size": [200, 200]}]})");
+    Graph* star = &Get<Graph>("star");
+    const auto corners = [](size_t count) {
+        std::vector<Vector2> points;
+        for (size_t i = 0; i < count; ++i) {
+            const float angle = static_cast<float>(i) * 6.2831853f / static_cast<float>(count);
+            const float radius = i % 2 == 0 ? 90.0f : 70.0f;
+            points.emplace_back(100 + radius * std::cos(angle), 100 + radius * std::sin(angle));
+        }
+        return points;
+    };
+    EXPECT_THROW(star->DrawPolygon(kRed, corners(64'000)), std::invalid_argument);
+    const auto start = std::chrono::steady_clock::now();
+    star->DrawPolygon(kRed, corners(Graph::kMostPolygonCorners));
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    Expect({{100, 100, kRed}, {100, 5, kBlack}});
+}
+
+TEST_F(GuiDrawing, AHugeTextIsCutAndALongOneLaidOutQuickly) {
+    auto& field =
+        *Show(R"({"children": [{"name": "t", "text": "", "width": 300, "fontSize": 12}]})").GetChild<TextField>("t");
+    std::string text;
+    while (text.size() + 10 <= TextField::kLongestText) text += "word word\n";
+    std::string huge = "a";
+    while (huge.size() < (16u << 20)) huge += "\u00e9";
+    field.SetText(huge);
+    EXPECT_EQ(log.Count("is cut to the"), 1);
+    log.Clear();
+    // Between two characters, each of two bytes after the first.
+    EXPECT_EQ(field.Text().size(), TextField::kLongestText - 1);
+    EXPECT_TRUE(field.Text().ends_with("\u00e9"));
+    Frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    field.SetText(text);
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(field.Text(), text);
 }
 
 TEST_F(GuiDrawing, BatchesKeepTheOrderAndAnUnchangedFrameBuildsNothing) {
