@@ -493,6 +493,25 @@ TEST_F(UpdateTest, ABrokenListIsNeitherBelievedNorKept) {
     EXPECT_TRUE(fs::exists(data / "precious"));
 }
 
+TEST_F(UpdateTest, AFileDamagedInPlaceBetweenRunsIsFetchedAgainBeforeItIsRead) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    Fetched();
+    // Of the right size, as a disk that zeroes or garbles a file in place leaves it.
+    const fs::path zeroed = data / "Patches" / Md5Of("chapter3"), garbled = data / "Patches" / Md5Of("chapter1");
+    Engine::File::Write(zeroed, std::string(fs::file_size(zeroed), '\0'));
+    std::string text = Engine::File::ReadText(garbled).value();
+    text.back() ^= 1;
+    Engine::File::Write(garbled, text);
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_TRUE(std::ranges::is_permutation(Fetched(), Strings{Md5Of("chapter1"), Md5Of("chapter3")}));
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter3"), "22");
+    EXPECT_EQ(CountSoundFiles(), kChapters);
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(Fetched(), Strings{});
+}
+
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
