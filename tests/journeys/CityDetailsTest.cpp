@@ -11,6 +11,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
@@ -378,6 +379,24 @@ TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
     EXPECT_FALSE(brain());
     EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// A mirror that arrives while the city shows mirrors the main camera at once; the city's own hand-out passes over
+// those that are switched off, and its clearing reaches them all.
+TEST_F(CityDetailsTest, MirrorsTakeTheMainCameraAtTheirStartAndOnlyWhileActive) {
+    Transform& base = *City().cityRoot->GetTransform().Find("baseNode");
+    const Handle<BakeMirror> late = SceneObject::Create("late mirror", base)->AddComponent<BakeMirror>();
+    const Handle<SceneObject> off = SceneObject::Create("mirror off", base);
+    const Handle<BakeMirror> idle = off->AddComponent<BakeMirror>();
+    off->SetActive(false);
+    game.GetPilot().Frames(2);
+    EXPECT_EQ(late->sceneCam, CameraController::Instance().mainCamera());
+    City().objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
+    EXPECT_FALSE(idle->sceneCam);
+    idle->sceneCam = CameraController::Instance().mainCamera();
+    City().objectFactory->SetBakeMirrorCamera(nullptr);
+    EXPECT_FALSE(late->sceneCam);
+    EXPECT_FALSE(idle->sceneCam);
 }
 
 // However the first timeline fails, the player gets the camera and the touches at once.
