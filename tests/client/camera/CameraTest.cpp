@@ -4,16 +4,20 @@
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchInputController.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/CityCamMoveTool.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/Near.h"
 
 namespace GameFramework {
@@ -237,6 +241,19 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     client.Frames(1);
     EXPECT_FALSE(shake->Enabled());
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+}
+
+// In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
+TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
+    camera->SetTag(std::string(Camera::kMainTag));
+    camera->AddComponent<Camera>();
+    SceneObject::Create("Bench")->AddComponent<CityCamMoveTool>();
+    client.Frames(1);
+    EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
+    EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
 }
 
 }  // namespace
