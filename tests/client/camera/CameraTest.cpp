@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -84,6 +86,24 @@ protected:
 
     Testing::TestClient client;
 };
+
+// Every preset fits the main camera to the screen as it is now, a battle's too.
+TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
+    Camera& camera = *Controller().mainCamera();
+    const auto enters = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"city", [] { Controller().EnterMainCity(); }},
+        {"world", [] { Controller().EnterOpenCountry(0, 0, 0, 0); }},
+        {"battle", [] { Controller().EnterBattle(); }}};
+    for (const auto& [name, enter] : enters) {
+        camera.SetViewport({0, 0, 1, 1});
+        Screen::SetResolution(1000, 1000);
+        client.Frames(1);
+        enter();
+        // A square screen keeps a band of 1334:750 across its middle.
+        EXPECT_NEAR(camera.Viewport().height, 0.5622189f, 1e-4f) << name;
+        EXPECT_NEAR(camera.Viewport().y, (1 - 0.5622189f) / 2, 1e-4f) << name;
+    }
+}
 
 TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
     const std::tuple<float, int, const char*> cases[] = {{0.04f, 3, "15()"}, {0.051f, 3, "1()"}, {0, 24, "1()"}};
