@@ -150,6 +150,16 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
+// The listener's node comes with the login screen; a camera move must end without it too.
+TEST_F(WorldMap, AGlideEndsWithoutTheListenersNode) {
+    m_game.Visit("world");
+    const Handle<Transform> listener = std::exchange(CameraController::Instance().CenterAudio, {});
+    Run(R"(Forget() LuaHelper.MoveToIdx(home + 4, { x = 0, y = 0, z = 0 })
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
+    CameraController::Instance().CenterAudio = listener;
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
