@@ -104,6 +104,7 @@ void BindFramework(Binder& lua) {
 
     lua.BeginModule("WorldTool");
     GameFramework_WorldTool_OffSetDataWrap::Register(lua);
+    GameFramework_WorldTool_AnimatorNameWrap::Register(lua);
     lua.EndModule();
 
     lua.BeginModule("Agent");

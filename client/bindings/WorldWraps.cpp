@@ -119,7 +119,8 @@ void GameFramework_WorldToolWrap::Register(Binder& lua) {
         .Function("IdxToCenterPos", &IdxToCenterPos)
         .Function("IsSideGrid", &IsSideGrid)
         .Function("IfValidThenPlay", Overload<Handle<Animator>, int, std::string_view>(&IfValidThenPlay),
-                  Overload<Handle<Animator>, int, AnimatorName>(&IfValidThenPlay))
+                  Overload<Handle<Animator>, int, AnimatorName>(&IfValidThenPlay),
+                  Overload<Handle<Animator>, int, int>(&IfValidThenPlay))
         .Function("MarchPressTest", &MarchPressTest)
         .Function("ClearMarch", &ClearMarch)
         .Function("CheckAreaCross", Overload<const Vector3&, int, const Vector3&, int, bool>(&CheckAreaCross),
@@ -127,6 +128,13 @@ void GameFramework_WorldToolWrap::Register(Binder& lua) {
         .Function("CreateArea", Overload<const Vector2&, int, bool>(&CreateArea), Overload<int, int, bool>(&CreateArea))
         .Variable("numberTilesX", &numberTilesX)
         .Variable("numberTilesY", &numberTilesY);
+}
+
+void GameFramework_WorldTool_AnimatorNameWrap::Register(Binder& lua) {
+    using enum WorldTool::AnimatorName;
+    lua.Enumeration<WorldTool::AnimatorName>(
+        "AnimatorName",
+        {{"Idle", Idle}, {"Attack", Attack}, {"Walk", Walk}, {"Defense", Defense}, {"Hit", Hit}, {"Dead", Dead}});
 }
 
 void GameFramework_WorldTool_OffSetDataWrap::Register(Binder& lua) {

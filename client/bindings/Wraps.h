@@ -50,6 +50,7 @@ namespace GameFramework_Data_LanguageManager_LanguageIdWrap { void Register(Bind
 namespace GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap { void Register(Binder& lua); }
 namespace GameFramework_Timer_TimeToolWrap { void Register(Binder& lua); }
 namespace GameFramework_WorldTool_OffSetDataWrap { void Register(Binder& lua); }
+namespace GameFramework_WorldTool_AnimatorNameWrap { void Register(Binder& lua); }
 namespace GameFramework_Agent_SDKLuaHelperWrap { void Register(Binder& lua); }
 namespace GameFramework_Agent_SharePlatformTypeWrap { void Register(Binder& lua); }
 namespace Engine_SceneObjectWrap { void Register(Binder& lua); }
