@@ -30,6 +30,8 @@
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Input.h"
@@ -397,6 +399,32 @@ TEST_F(CityDetailsTest, MirrorsTakeTheMainCameraAtTheirStartAndOnlyWhileActive) 
     City().objectFactory->SetBakeMirrorCamera(nullptr);
     EXPECT_FALSE(late->sceneCam);
     EXPECT_FALSE(idle->sceneCam);
+}
+
+// The crowds are billboards: at every zoom, however far the camera tilts, each sprite lies square to it.
+TEST_F(CityDetailsTest, TheCrowdsFaceTheCameraAtEveryTilt) {
+    Transform& crowds = *City().cityRoot->GetTransform().Find("SpriteSystem/particleSystem_list");
+    std::vector<Handle<ParticleRenderer>> drawn;
+    for (const Handle<ParticleRenderer>& renderer : crowds.Owner().GetComponentsInChildren<ParticleRenderer>())
+        if (renderer->GetComponent<ParticleSystem>()->ParticleCount() > 0) drawn.push_back(renderer);
+    ASSERT_FALSE(drawn.empty());
+    for (const float zoom : {Rig().CamZoomMin(), Rig().CamZoomMax()}) {
+        Rig().SetCamZoom(zoom);
+        Rig().ResetZoomTilt();
+        game.GetPilot().Frames(2);
+        const Vector3 view = View().GetTransform().Forward();
+        for (const Handle<ParticleRenderer>& renderer : drawn) {
+            const Mesh* mesh = renderer->GeometryFor(View()).mesh;
+            ASSERT_TRUE(mesh);
+            const auto quad = mesh->CompactVertices().first(4);
+            const Vector3 facing =
+                glm::normalize(glm::cross(quad[3].position - quad[0].position, quad[1].position - quad[0].position));
+            EXPECT_GT(std::abs(glm::dot(facing, view)), 0.999f) << renderer->Owner().Name() << " at zoom " << zoom;
+        }
+    }
+    // Low over the barracks' drill, as the nearest zoom tilts the camera.
+    LookFrom({42, 15, 39}, {16, 78, 0});
+    SavePicture(game, "city-crowds-near");
 }
 
 // However the first timeline fails, the player gets the camera and the touches at once.

@@ -29,7 +29,7 @@ AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupport
       frameController(support),
       particlesMaterial(std::move(material)),
       rotation3D(support->GetBillBoardRotation()) {
-    pRenderer->mode = ParticleRenderer::Mode::World;
+    pRenderer->mode = ParticleRenderer::Mode::Billboard;
     pRenderer->SetSharedMaterial(particlesMaterial->material);
     ptSystem->SetParticles({});
     Particles().reserve(capacity);
@@ -56,7 +56,7 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
     CheckAndFixArray(count);
 
     const Particle particle{
-        .position = kParked, .rotation = -rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
+        .position = kParked, .rotation = rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
     for (int made = 0; made < count; ++made) {
         std::shared_ptr<SpriteVisitor> sprite = MemoryPoolMgr::Instance().GetSpriteVisitor();
         sprite->SetSpriteName(spriteName);
