@@ -6,6 +6,11 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
@@ -21,6 +26,8 @@ namespace {
 
 using namespace Engine;
 using namespace Testing;
+using Hzn::Framework::Managers::ResourceLoader;
+using Hzn::Framework::Managers::ResourceMgr;
 
 /// `heard[id]` lists the arguments of each of the map's events since `Forget()`.
 constexpr std::string_view kListen = R"(
@@ -158,6 +165,24 @@ TEST_F(WorldMap, AGlideEndsWithoutTheListenersNode) {
            assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
     CameraController::Instance().CenterAudio = listener;
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A sandstorm's screen effect holds its material's bundle, and the bundle goes when the storm has passed.
+TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
+    m_game.Visit("world");
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(9301);
+    const std::string bundle = ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+        ResourceLoader::GetBundleNameLowerCache(path));
+    ASSERT_FALSE(bundle.empty()) << path;
+    const auto item = [&] { return ResourceMgr::Instance()->GetResItemByBundleName(nullptr, bundle); };
+    for (int storm = 0; storm < 2; ++storm) {
+        Run("LuaHelper.ChangeWeather(1309) Driver.Frames(3)");
+        ASSERT_TRUE(item() && item()->IsLoaded()) << "the storm's material is read";
+        Run("LuaHelper.ChangeWeather(1303) Driver.Frames(3)");
+    }
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    EXPECT_FALSE(item()->IsLoaded());
 }
 
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
