@@ -207,8 +207,9 @@ TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
     const std::pair<std::string, std::string> broken[] = {
-        {"TILEMAP_LAYER_NUM", "2"}, {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
-        {"MAT_WIDTH_NUM", "0"},     {"Boundary_distance", "5|5"},
+        {"TILEMAP_LAYER_NUM", "2"},   {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
+        {"MAT_WIDTH_NUM", "0"},       {"Boundary_distance", "5|5"}, {"CHUNK_HEIGHT", "-4"},
+        {"CHUNK_WIDTH", "100000000"},
     };
     for (const auto& [key, value] : broken) rows[key] = {key, value};
     WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
@@ -219,7 +220,8 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     const std::string problems = m_game.TakeProblems();
     for (const char* message : {"The world map has only 2 of its layers", "is narrower than the world map",
                                 "\"TILEMAP_XML_HEIGHT\" cannot be 0", "A ground atlas cannot have 0 by",
-                                "\"Boundary_distance\" needs four margins"})
+                                "\"Boundary_distance\" needs four margins", "\"CHUNK_HEIGHT\" cannot be -4",
+                                "\"CHUNK_WIDTH\" cannot be 100000000"})
         EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 
