@@ -24,6 +24,6 @@ void BareState(benchmark::State& state) {
     }
 }
 
-const Bench::Comparison bind("script.bind", 25, BindEverything, BareState);
+const Bench::Comparison bind("script.bind", 15, BindEverything, BareState);
 
 }  // namespace

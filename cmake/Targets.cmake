@@ -56,6 +56,31 @@ function(marchland_library name)
     target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}-objects> ${arg_DEPENDS} $<LINK_ONLY:${name}-objects>)
 endfunction()
 
+# marchland_embed(variable FUNCTION name HEADER header [FOLDER folder] PATTERNS globs...)
+#
+# The files in and below the folder (by default the current one) that match the globs, compiled into the program: `name()`, declared in
+# `header`, gives them as a span of `Engine::EmbeddedFile`, paths relative to the folder. `variable` names the source,
+# for the library's SOURCES.
+function(marchland_embed variable)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION;HEADER;FOLDER" "PATTERNS")
+    set(folder "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(arg_FOLDER)
+        set(folder "${arg_FOLDER}")
+    endif()
+    list(TRANSFORM arg_PATTERNS PREPEND "${folder}/" OUTPUT_VARIABLE globs)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
+    list(JOIN globs "|" patterns)
+    string(MAKE_C_IDENTIFIER "${arg_FUNCTION}" stem)
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/${stem}.cpp")
+    set(script "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake")
+    add_custom_command(OUTPUT "${output}"
+        COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DPATTERNS=${patterns}" "-DFUNCTION=${arg_FUNCTION}"
+                "-DHEADER=${arg_HEADER}" "-DOUTPUT=${output}" -P "${script}"
+        DEPENDS "${script}" ${files}
+        COMMENT "Embedding ${arg_FUNCTION}" VERBATIM)
+    set(${variable} "${output}" PARENT_SCOPE)
+endfunction()
+
 # marchland_executable(name source libraries...)
 function(marchland_executable name source)
     add_executable(${name} ${source})

@@ -1,5 +1,5 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/world/badge/BadgeAnimatorManager.h"
 #include "client/world/badge/GuildBadge.h"
@@ -9,7 +9,9 @@
 using namespace Engine;
 using namespace GameFramework;
 
-void GameFramework_GuildBadgeWrap::Register(Binder& lua) {
+namespace GameFramework_GuildBadgeWrap {
+
+void Register(Binder& lua) {
     using Self = GuildBadge;
     lua.Class<Self>("GuildBadge")
         .Function("HasShareBadge", &Self::HasShareBadge)
@@ -27,7 +29,13 @@ void GameFramework_GuildBadgeWrap::Register(Binder& lua) {
         .ReadOnly("BadgeState", [](const BadgeAnimatorManager& self) { return static_cast<int>(self.BadgeState()); });
 }
 
-void GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "GuildBadge", &Register);
+
+}  // namespace GameFramework_GuildBadgeWrap
+
+namespace GameFramework_Tool_LuaEngineCompomentHelpWrap {
+
+void Register(Binder& lua) {
     using Self = LuaEngineCompomentHelp;
     lua.Class<Self, ScriptComponent>("LuaEngineCompomentHelp")
         .Function("SetAnimatorEnable", &Self::SetAnimatorEnable)
@@ -55,6 +63,10 @@ void GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(Binder& lua) {
         .Function("AddBadgeDissolveEvent", &Self::AddBadgeDissolveEvent)
         .ReadOnly("m_BadgeAniMgr", &Self::m_BadgeAniMgr);
 }
+
+const Wrap kWrap("GameFramework.Tool", "LuaEngineCompomentHelp", &Register);
+
+}  // namespace GameFramework_Tool_LuaEngineCompomentHelpWrap
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/data/language/LanguageFontManager.h"
 #include "client/data/language/LanguageManager.h"
 #include "client/data/records/WorldMapRecords.h"
@@ -42,7 +42,9 @@ Text StrFormat(LanguageManager& self, Format format, Rest values) {
 
 }  // namespace
 
-void GameFramework_Data_LanguageManagerWrap::Register(Binder& lua) {
+namespace GameFramework_Data_LanguageManagerWrap {
+
+void Register(Binder& lua) {
     using Handler = const LanguageManager::Handler&;
     lua.Class<LanguageManager>("LanguageManager")
         .Function("ConvertToSDKLanguage", &LanguageManager::ConvertToSDKLanguage)
@@ -69,7 +71,13 @@ void GameFramework_Data_LanguageManagerWrap::Register(Binder& lua) {
         .Variable("currentLanguage", &LanguageManager::currentLanguage);
 }
 
-void GameFramework_Data_LanguageManager_LanguageIdWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "LanguageManager", &Register);
+
+}  // namespace GameFramework_Data_LanguageManagerWrap
+
+namespace GameFramework_Data_LanguageManager_LanguageIdWrap {
+
+void Register(Binder& lua) {
     using enum LanguageId;
     lua.Enumeration<LanguageId>("LanguageId", {{"min", min},
                                                {"en", en},
@@ -91,7 +99,13 @@ void GameFramework_Data_LanguageManager_LanguageIdWrap::Register(Binder& lua) {
                                                {"max", max}});
 }
 
-void GameFramework_Data_LanguageFontManagerWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data.LanguageManager", "LanguageId", &Register);
+
+}  // namespace GameFramework_Data_LanguageManager_LanguageIdWrap
+
+namespace GameFramework_Data_LanguageFontManagerWrap {
+
+void Register(Binder& lua) {
     using Fonts = LanguageFontManager;
     lua.Class<Fonts>("LanguageFontManager")
         .Function("Init", &Fonts::Init)
@@ -110,13 +124,25 @@ void GameFramework_Data_LanguageFontManagerWrap::Register(Binder& lua) {
         .Variable("Instance", &Fonts::Instance);
 }
 
-void GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "LanguageFontManager", &Register);
+
+}  // namespace GameFramework_Data_LanguageFontManagerWrap
+
+namespace GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap {
+
+void Register(Binder& lua) {
     using Type = LanguageFontManager::LANGUAGE_FONT_TYPE;
     lua.Enumeration<Type>("LANGUAGE_FONT_TYPE",
                           {{"NONE", Type::NONE}, {"DEFAULT", Type::DEFAULT}, {"SPECIAL", Type::SPECIAL}});
 }
 
-void GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data.LanguageFontManager", "LANGUAGE_FONT_TYPE", &Register);
+
+}  // namespace GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap
+
+namespace GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap {
+
+void Register(Binder& lua) {
     using enum WORLD_AREA_EDGE_TYPE;
     lua.Enumeration<WORLD_AREA_EDGE_TYPE>("WORLD_AREA_EDGE_TYPE", {{"LEFT_TOP", LEFT_TOP},
                                                                    {"RIGHT_TOP", RIGHT_TOP},
@@ -124,7 +150,13 @@ void GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(Binder& lua) {
                                                                    {"RIGHT_BOTTOM", RIGHT_BOTTOM}});
 }
 
-void GameFramework_Data_WorldDataMgrWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "WORLD_AREA_EDGE_TYPE", &Register);
+
+}  // namespace GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap
+
+namespace GameFramework_Data_WorldDataMgrWrap {
+
+void Register(Binder& lua) {
     lua.Class<WorldDataMgr>("WorldDataMgr")
         .New(Construct<WorldDataMgr>)
         .Variable("selfCastleTileID", &WorldDataMgr::selfCastleTileID)
@@ -133,7 +165,13 @@ void GameFramework_Data_WorldDataMgrWrap::Register(Binder& lua) {
         .Variable("CfgData", &WorldDataMgr::CfgData);
 }
 
-void GameFramework_Data_WorldMarchWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "WorldDataMgr", &Register);
+
+}  // namespace GameFramework_Data_WorldDataMgrWrap
+
+namespace GameFramework_Data_WorldMarchWrap {
+
+void Register(Binder& lua) {
     lua.Class<WorldMarch>("WorldMarch")
         .New(Construct<WorldMarch>)
         .Variable("allianceId", &WorldMarch::allianceId)
@@ -147,7 +185,13 @@ void GameFramework_Data_WorldMarchWrap::Register(Binder& lua) {
         .Variable("Type", &WorldMarch::Type);
 }
 
-void GameFramework_Data_WorldMarchDataWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "WorldMarch", &Register);
+
+}  // namespace GameFramework_Data_WorldMarchWrap
+
+namespace GameFramework_Data_WorldMarchDataWrap {
+
+void Register(Binder& lua) {
     auto march = lua.Class<WorldMarchData>("WorldMarchData");
     march.New(Construct<WorldMarchData>);
     for (std::size_t i = 0; i < WorldMarchData().position.size(); ++i) {
@@ -156,3 +200,7 @@ void GameFramework_Data_WorldMarchDataWrap::Register(Binder& lua) {
             [i](WorldMarchData& self, std::int32_t value) { self.position[i] = value; });
     }
 }
+
+const Wrap kWrap("GameFramework.Data", "WorldMarchData", &Register);
+
+}  // namespace GameFramework_Data_WorldMarchDataWrap

@@ -1,7 +1,6 @@
 #include "client/bindings/DelegateFactory.h"
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "client/bindings/GuiWraps.h"
@@ -25,74 +24,80 @@ using namespace Engine::Script;
 namespace DelegateFactory {
 namespace {
 
-/// Each type's delegate that does nothing, which also knows the type's signature.
-using Registry = std::map<std::string, Value, std::less<>>;
+/// A type of callback that scripts may hand over: the dotted path of its constructor, and how to make its delegate
+/// that does nothing, which also knows the type's signature.
+struct Type {
+    std::string_view path;
+    Value (*noOperation)();
+};
 
 template <class F>
-void Add(Registry& dict, std::string type) {
-    dict.emplace(std::move(type), std::make_shared<LuaDelegate>(kSignature<F>));
+Value NoOperationOf() {
+    return std::make_shared<LuaDelegate>(kSignature<F>);
 }
 
-void RegisterToolkit(Registry& dict) {
-    Add<void()>(dict, "Gui.Callback");
-    Add<void()>(dict, "Gui.TweenCallback");
-    Add<void()>(dict, "Gui.PlayCompleteCallback");
-    Add<void()>(dict, "Gui.TransitionHook");
-    Add<std::optional<std::string>(int)>(dict, "Gui.ListItemProvider");
-    Add<void(const std::any&)>(dict, "Gui.TimerCallback");
-    Add<void(float)>(dict, "Gui.Stage.PassInputAreaHeightValueHandler");
-    Add<void(Gui::EventContext&)>(dict, "Gui.EventCallback");
-    Add<void(std::shared_ptr<Gui::Tweener>)>(dict, "Gui.TweenerCallback");
-    Add<void(int, std::shared_ptr<Gui::Widget>)>(dict, "Gui.ListItemRenderer");
-    Add<Vector2(int, std::shared_ptr<Gui::Widget>)>(dict, "Gui.ListItemOffset");
-    Add<void(std::shared_ptr<Gui::Widget>)>(dict, "Gui.ObjectPool.InitCallback");
-    Add<void(std::shared_ptr<Gui::DisplayObject>)>(dict, "Gui.Stage.MonitorUIClickEventHandler");
-    Add<GuiWraps::ResourceLoader>(dict, "Gui.Package.ResourceLoader");
-    Add<void(std::shared_ptr<Gui::Widget>)>(dict, "Gui.Package.CreateObjectCallback");
+using Picture = void(std::shared_ptr<Texture>);
+
+/// Every type, in the order that their constructors are declared, module by module.
+constexpr Type kTypes[] = {
+    {"GameFramework.Tool.PhonePictureHelper.DelegatePickPictureComplete",
+     &NoOperationOf<void(int, std::string, std::string)>},
+    {"GameFramework.Tool.PhonePictureHelper.DelegateUploadPictureComplete", &NoOperationOf<void(int, std::string)>},
+    {"GameFramework.Tool.PhonePictureHelper.DelegateLoadPictureComplete", &NoOperationOf<Picture>},
+    {"GameFramework.Tool.PhonePictureHelper.DelegateLoadPictureURLComplete", &NoOperationOf<void(std::string)>},
+    {"Gui.Callback", &NoOperationOf<void()>},
+    {"Gui.EventCallback", &NoOperationOf<void(Gui::EventContext&)>},
+    {"Gui.TweenCallback", &NoOperationOf<void()>},
+    {"Gui.TweenerCallback", &NoOperationOf<void(std::shared_ptr<Gui::Tweener>)>},
+    {"Gui.ListItemRenderer", &NoOperationOf<void(int, std::shared_ptr<Gui::Widget>)>},
+    {"Gui.ListItemProvider", &NoOperationOf<std::optional<std::string>(int)>},
+    {"Gui.ListItemOffset", &NoOperationOf<Vector2(int, std::shared_ptr<Gui::Widget>)>},
+    {"Gui.PlayCompleteCallback", &NoOperationOf<void()>},
+    {"Gui.TransitionHook", &NoOperationOf<void()>},
+    {"Gui.TimerCallback", &NoOperationOf<void(const std::any&)>},
+    {"Gui.ObjectPool.InitCallback", &NoOperationOf<void(std::shared_ptr<Gui::Widget>)>},
+    {"Gui.Stage.MonitorUIClickEventHandler", &NoOperationOf<void(std::shared_ptr<Gui::DisplayObject>)>},
+    {"Gui.Stage.PassInputAreaHeightValueHandler", &NoOperationOf<void(float)>},
+    {"Gui.Package.ResourceLoader", &NoOperationOf<GuiWraps::ResourceLoader>},
+    {"Gui.Package.CreateObjectCallback", &NoOperationOf<void(std::shared_ptr<Gui::Widget>)>},
+    {"Delegates.Action", &NoOperationOf<void()>},
+    {"Delegates.Action_Engine_SceneObject_int", &NoOperationOf<void(Handle<SceneObject>, int)>},
+    {"Delegates.Action_Engine_Texture_int", &NoOperationOf<void(std::shared_ptr<Texture>, int)>},
+    {"Delegates.Action_Engine_Material_int", &NoOperationOf<void(std::shared_ptr<Material>, int)>},
+    {"Delegates.Action_Engine_Shader_int", &NoOperationOf<void(std::shared_ptr<Shader>, int)>},
+    {"Delegates.Action_Engine_TextAsset_int", &NoOperationOf<void(std::shared_ptr<TextAsset>, int)>},
+    {"Delegates.Action_Engine_Sprites", &NoOperationOf<void(std::vector<std::shared_ptr<Sprite>>)>},
+    {"Delegates.Action_Engine_SceneObjects", &NoOperationOf<void(std::vector<Handle<SceneObject>>)>},
+    {"Delegates.Action_Engine_Bundle", &NoOperationOf<void(std::shared_ptr<Bundle>)>},
+    {"Delegates.Action_object", &NoOperationOf<void(LuaValue)>},
+    {"Delegates.Action_int", &NoOperationOf<void(int)>},
+    {"Delegates.Action_bool", &NoOperationOf<void(bool)>},
+    {"Delegates.Action_string", &NoOperationOf<void(std::string)>},
+    {"Delegates.Action_Engine_Vector3_float", &NoOperationOf<void(Vector3, float)>},
+    {"Delegates.Action_GameFramework_SceneBase", &NoOperationOf<void(std::shared_ptr<GameFramework::SceneBase>)>},
+    {"Delegates.Action_int_string", &NoOperationOf<void(int, std::string)>},
+    {"Delegates.Action_Engine_Texture", &NoOperationOf<Picture>},
+    {"CBDelegationAnim.DelegateAnimationComplete",
+     &NoOperationOf<void(std::shared_ptr<GameFramework::CBDelegationAnim>)>},
+    {"CBDelegationCommander.DelegateAnimationComplete",
+     &NoOperationOf<void(std::shared_ptr<GameFramework::CBDelegationCommander>)>},
+    {"GLoaderExtensions.OnUrlTextureLoadFinish", &NoOperationOf<void(std::string)>},
+};
+
+/// The module of a type's constructor, and its name there.
+std::pair<std::string_view, std::string_view> Split(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    return {path.substr(0, dot), path.substr(dot + 1)};
 }
 
-void RegisterActions(Registry& dict) {
-    Add<void()>(dict, "Delegates.Action");
-    Add<void(Handle<SceneObject>, int)>(dict, "Delegates.Action_Engine_SceneObject_int");
-    Add<void(std::shared_ptr<Texture>, int)>(dict, "Delegates.Action_Engine_Texture_int");
-    Add<void(std::shared_ptr<Material>, int)>(dict, "Delegates.Action_Engine_Material_int");
-    Add<void(std::shared_ptr<Shader>, int)>(dict, "Delegates.Action_Engine_Shader_int");
-    Add<void(std::shared_ptr<Texture>)>(dict, "Delegates.Action_Engine_Texture");
-    Add<void(std::vector<std::shared_ptr<Sprite>>)>(dict, "Delegates.Action_Engine_Sprites");
-    Add<void(std::shared_ptr<TextAsset>, int)>(dict, "Delegates.Action_Engine_TextAsset_int");
-    Add<void(std::shared_ptr<Bundle>)>(dict, "Delegates.Action_Engine_Bundle");
-    Add<void(std::vector<Handle<SceneObject>>)>(dict, "Delegates.Action_Engine_SceneObjects");
-    Add<void(LuaValue)>(dict, "Delegates.Action_object");
-    Add<void(int)>(dict, "Delegates.Action_int");
-    Add<void(bool)>(dict, "Delegates.Action_bool");
-    Add<void(std::string)>(dict, "Delegates.Action_string");
-    Add<void(Vector3, float)>(dict, "Delegates.Action_Engine_Vector3_float");
-    Add<void(int, std::string)>(dict, "Delegates.Action_int_string");
-    Add<void(std::shared_ptr<GameFramework::SceneBase>)>(dict, "Delegates.Action_GameFramework_SceneBase");
-}
-
-void RegisterClientTypes(Registry& dict) {
-    const std::string pictures = "GameFramework.Tool.PhonePictureHelper.";
-    Add<void(int, std::string, std::string)>(dict, pictures + "DelegatePickPictureComplete");
-    Add<void(int, std::string)>(dict, pictures + "DelegateUploadPictureComplete");
-    Add<void(std::shared_ptr<Texture>)>(dict, pictures + "DelegateLoadPictureComplete");
-    Add<void(std::string)>(dict, pictures + "DelegateLoadPictureURLComplete");
-    Add<void(std::string)>(dict, "GLoaderExtensions.OnUrlTextureLoadFinish");
-    Add<void(std::shared_ptr<GameFramework::CBDelegationAnim>)>(dict, "CBDelegationAnim.DelegateAnimationComplete");
-    Add<void(std::shared_ptr<GameFramework::CBDelegationCommander>)>(dict,
-                                                                     "CBDelegationCommander.DelegateAnimationComplete");
-}
-
-Registry Register() {
-    Registry dict;
-    RegisterToolkit(dict);
-    RegisterActions(dict);
-    RegisterClientTypes(dict);
-    return dict;
-}
+using Registry = std::map<std::string_view, Value, std::less<>>;
 
 const Value& NoOperation(std::string_view type) {
-    static const Registry dict = Register();
+    static const Registry dict = [] {
+        Registry made;
+        for (const Type& row : kTypes) made.emplace(row.path, row.noOperation());
+        return made;
+    }();
     const auto found = dict.find(type);
     if (found == dict.end()) throw LuaException(fmt::format("Delegate {} not register", type));
     return found->second;
@@ -121,12 +126,24 @@ Value RemoveDelegate(const Value& from, const Value& other) {
     return LuaDelegate::Remove(from, other);
 }
 
-void RegisterConstructor(ScopeBinder scope, std::string_view name) {
-    // The constructors of every state share these.
-    static std::set<std::string> typeNames;
-    const std::string_view type = *typeNames.insert(fmt::format("{}.{}", scope.Path(), name)).first;
-    scope.Function(
-        name, [type](const LuaFunction& function, const Rest& rest) { return Construct(type, function, rest.values); });
+void DeclareConstructors(ScopeBinder module) {
+    for (const Type& row : kTypes) {
+        if (!row.path.starts_with(module.Path())) continue;
+        const auto [path, name] = Split(row.path);
+        if (path != module.Path()) continue;
+        module.Function(name, [type = row.path](const LuaFunction& function, const Rest& rest) {
+            return Construct(type, function, rest.values);
+        });
+    }
+}
+
+std::vector<std::string_view> ConstructorModules() {
+    std::vector<std::string_view> modules;
+    for (const Type& row : kTypes) {
+        const std::string_view module = Split(row.path).first;
+        if (std::ranges::find(modules, module) == modules.end()) modules.push_back(module);
+    }
+    return modules;
 }
 
 }  // namespace DelegateFactory

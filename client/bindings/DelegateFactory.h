@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/script/runtime/LuaDelegate.h"
 
@@ -26,7 +27,11 @@ Value CreateDelegate(std::string_view type, const Engine::Script::LuaFunction& f
 /// `from` without the first entry that is `other`; null when nothing is left.
 Value RemoveDelegate(const Value& from, const Value& other);
 
-/// Declares `name(function)` and `name(function, self)`, for the type of that name in the scope.
-void RegisterConstructor(Engine::Script::ScopeBinder scope, std::string_view name);
+/// Declares `Name(function)` and `Name(function, self)` for each type whose path is `Module.Name`, in the order of the
+/// factory's table.
+void DeclareConstructors(Engine::Script::ScopeBinder module);
+
+/// The paths of the modules that hold constructors, in the order of the table.
+std::vector<std::string_view> ConstructorModules();
 
 }  // namespace DelegateFactory

@@ -1,7 +1,7 @@
 // Quality, pictures, operators' commands and the screen's orientation.
 
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/framework/scriptapi/LuaHelperDevice.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 
@@ -30,13 +30,21 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
 
 }  // namespace
 
-void GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(Binder& lua) {
+namespace GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap {
+
+void Register(Binder& lua) {
     using PhonePictureHelper::PICK_TYPE;
     lua.Enumeration<PICK_TYPE>("PICK_TYPE",
                                {{"TAKING_PICTURE", PICK_TYPE::TAKING_PICTURE}, {"GALLERY", PICK_TYPE::GALLERY}});
 }
 
-void GameFramework_ScreenOrientationToolWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Tool.PhonePictureHelper", "PICK_TYPE", &Register);
+
+}  // namespace GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap
+
+namespace GameFramework_ScreenOrientationToolWrap {
+
+void Register(Binder& lua) {
     using namespace ScreenOrientationTool;
     lua.Library("ScreenOrientationTool")
         .Function("Init", &Init)
@@ -50,3 +58,7 @@ void GameFramework_ScreenOrientationToolWrap::Register(Binder& lua) {
         .Variable("CurrentOrientation", &CurrentOrientation, &SetCurrentOrientation)
         .Variable("AutoRotation", &AutoRotation, &SetAutoRotation);
 }
+
+const Wrap kWrap("GameFramework", "ScreenOrientationTool", &Register);
+
+}  // namespace GameFramework_ScreenOrientationToolWrap

@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -28,7 +28,9 @@ Handle<Component> SiblingNamed(const Component& component, std::string_view clas
 
 }  // namespace
 
-void Engine_SceneObjectWrap::Register(Binder& lua) {
+namespace Engine_SceneObjectWrap {
+
+void Register(Binder& lua) {
     lua.Class<SceneObject>("SceneObject")
         .Function("New", Create)
         .Function("Find", Scene::Find)
@@ -50,7 +52,13 @@ void Engine_SceneObjectWrap::Register(Binder& lua) {
         .Variable("transform", &SceneObject::GetTransform);
 }
 
-void Engine_TransformWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "SceneObject", &Register);
+
+}  // namespace Engine_SceneObjectWrap
+
+namespace Engine_TransformWrap {
+
+void Register(Binder& lua) {
     lua.Class<Transform, Component>("Transform")
         .Function("SetParent",
                   [](Transform& self, Handle<Transform> parent, std::optional<bool> keepWorldPose) {
@@ -89,7 +97,13 @@ void Engine_TransformWrap::Register(Binder& lua) {
         .Variable("worldToLocal", &Transform::WorldToLocal);
 }
 
-void Engine_ScriptComponentWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "Transform", &Register);
+
+}  // namespace Engine_TransformWrap
+
+namespace Engine_ScriptComponentWrap {
+
+void Register(Binder& lua) {
     lua.Class<ScriptComponent, Behaviour>("ScriptComponent")
         .Function("StopAllRoutines", &ScriptComponent::StopAllRoutines)
         .Function("CancelCalls", &ScriptComponent::CancelCalls)
@@ -97,13 +111,25 @@ void Engine_ScriptComponentWrap::Register(Binder& lua) {
         .Function("IsCallPending", &ScriptComponent::IsCallPending);
 }
 
-void Engine_BehaviourWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "ScriptComponent", &Register);
+
+}  // namespace Engine_ScriptComponentWrap
+
+namespace Engine_BehaviourWrap {
+
+void Register(Binder& lua) {
     lua.Class<Behaviour, Component>("Behaviour")
         .Variable("enabled", &Behaviour::Enabled, &Behaviour::SetEnabled)
         .Variable("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled);
 }
 
-void Engine_ComponentWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "Behaviour", &Register);
+
+}  // namespace Engine_BehaviourWrap
+
+namespace Engine_ComponentWrap {
+
+void Register(Binder& lua) {
     lua.Class<Component>("Component")
         .Function("GetComponent", SiblingNamed)
         .Function("Destroy", DestroyLater)
@@ -112,3 +138,7 @@ void Engine_ComponentWrap::Register(Binder& lua) {
         .Variable("sceneObject", &Component::Owner)
         .Variable("transform", &Component::GetTransform);
 }
+
+const Wrap kWrap("Engine", "Component", &Register);
+
+}  // namespace Engine_ComponentWrap

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "engine/base/Geometry.h"
 #include "engine/system/Input.h"
 #include "engine/system/Preferences.h"
@@ -52,7 +52,9 @@ std::tuple<Vector2, Vector2, int, int> TouchAt(int index) {
 
 }  // namespace
 
-void Engine_InputWrap::Register(Binder& lua) {
+namespace Engine_InputWrap {
+
+void Register(Binder& lua) {
     lua.Library("Input")
         .Function("IsKeyHeld", [](std::string_view key) { return Input::IsHeld(KeyNamed(key)); })
         .Function("WasKeyPressed", [](std::string_view key) { return Input::WasPressed(KeyNamed(key)); })
@@ -67,7 +69,13 @@ void Engine_InputWrap::Register(Binder& lua) {
         .Variable("wheelDelta", Input::WheelDelta);
 }
 
-void Engine_RectWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "Input", &Register);
+
+}  // namespace Engine_InputWrap
+
+namespace Engine_RectWrap {
+
+void Register(Binder& lua) {
     lua.Class<Rect>("Rect")
         .Function("New",
                   [](float x, float y, float width, float height) {
@@ -92,7 +100,13 @@ void Engine_RectWrap::Register(Binder& lua) {
         .Variable("center", &Rect::Center);
 }
 
-void Engine_PreferencesWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "Rect", &Register);
+
+}  // namespace Engine_RectWrap
+
+namespace Engine_PreferencesWrap {
+
+void Register(Binder& lua) {
     lua.Library("Preferences")
         .Function("GetInt", Preferences::GetInt)
         .Function("GetFloat", Preferences::GetFloat)
@@ -105,7 +119,13 @@ void Engine_PreferencesWrap::Register(Binder& lua) {
         .Function("DeleteAll", Preferences::DeleteAll);
 }
 
-void Engine_ScreenOrientationWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "Preferences", &Register);
+
+}  // namespace Engine_PreferencesWrap
+
+namespace Engine_ScreenOrientationWrap {
+
+void Register(Binder& lua) {
     using enum ScreenOrientation;
     lua.Enumeration<ScreenOrientation>("ScreenOrientation", {{"Portrait", Portrait},
                                                              {"PortraitUpsideDown", PortraitUpsideDown},
@@ -114,7 +134,17 @@ void Engine_ScreenOrientationWrap::Register(Binder& lua) {
                                                              {"AutoRotation", AutoRotation}});
 }
 
-void Runtime_EventOperationWrap::Register(Binder& lua) {
+const Wrap kWrap("Engine", "ScreenOrientation", &Register);
+
+}  // namespace Engine_ScreenOrientationWrap
+
+namespace Runtime_EventOperationWrap {
+
+void Register(Binder& lua) {
     using enum EventOperation;
     lua.Enumeration<EventOperation>("EventOperation", {{"None", None}, {"Add", Add}, {"Remove", Remove}});
 }
+
+const Wrap kWrap("Runtime", "EventOperation", &Register);
+
+}  // namespace Runtime_EventOperationWrap

@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/data/language/LanguageManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -12,14 +12,22 @@ using Engine::ScriptComponent;
 using Engine::Script::LuaValue;
 using Timer::TimeTool;
 
-void GameFramework_ManagerWrap::Register(Binder& lua) {
+namespace GameFramework_ManagerWrap {
+
+void Register(Binder& lua) {
     lua.Class<Manager, ScriptComponent>("Manager")
         .Function("OnInit", &Manager::OnInit)
         .Function("OnEnterGame", &Manager::OnEnterGame)
         .Function("OnReturnLogin", &Manager::OnReturnLogin);
 }
 
-void GameFramework_DataManagerWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "Manager", &Register);
+
+}  // namespace GameFramework_ManagerWrap
+
+namespace GameFramework_DataManagerWrap {
+
+void Register(Binder& lua) {
     // The client counts on both being there, so a script may replace them but not take them away.
     lua.Class<DataManager, Manager>("DataManager")
         .Variable(
@@ -31,7 +39,13 @@ void GameFramework_DataManagerWrap::Register(Binder& lua) {
         .Variable("Instance", &DataManager::Instance);
 }
 
-void GameFramework_Data_PlayerDataWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "DataManager", &Register);
+
+}  // namespace GameFramework_DataManagerWrap
+
+namespace GameFramework_Data_PlayerDataWrap {
+
+void Register(Binder& lua) {
     lua.Class<PlayerData>("PlayerData")
         .Function("SetValue", &PlayerData::SetValue)
         .Function("GetValue", &PlayerData::GetValue)
@@ -73,7 +87,13 @@ void GameFramework_Data_PlayerDataWrap::Register(Binder& lua) {
         .Variable("inMiracleArea", &PlayerData::inMiracleArea);
 }
 
-void GameFramework_SceneBaseWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Data", "PlayerData", &Register);
+
+}  // namespace GameFramework_Data_PlayerDataWrap
+
+namespace GameFramework_SceneBaseWrap {
+
+void Register(Binder& lua) {
     lua.Class<SceneBase>("SceneBase")
         .Function("EnterScene", &SceneBase::EnterScene)
         .Function("LeaveScene", &SceneBase::LeaveScene)
@@ -103,7 +123,13 @@ void GameFramework_SceneBaseWrap::Register(Binder& lua) {
         .Variable("isFastSwitchOut", &SceneBase::isFastSwitchOut);
 }
 
-void GameFramework_Timer_TimeToolWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "SceneBase", &Register);
+
+}  // namespace GameFramework_SceneBaseWrap
+
+namespace GameFramework_Timer_TimeToolWrap {
+
+void Register(Binder& lua) {
     lua.Class<TimeTool, ScriptComponent>("TimeTool")
         .Function(
             "Delay", [](TimeTool& self, float time, Action function) { return self.Delay(time, function); },
@@ -113,3 +139,7 @@ void GameFramework_Timer_TimeToolWrap::Register(Binder& lua) {
         .Function("RemoveTimeEvent", &TimeTool::RemoveTimeEvent)
         .Variable("Instance", &TimeTool::Instance);
 }
+
+const Wrap kWrap("GameFramework.Timer", "TimeTool", &Register);
+
+}  // namespace GameFramework_Timer_TimeToolWrap

@@ -177,4 +177,6 @@ void RegisterComponents(Binder& lua) {
     Disposable<PopupMenu>(menu);
 }
 
+const Wrap kComponents("Gui", "Components", &RegisterComponents);
+
 }  // namespace GuiWraps

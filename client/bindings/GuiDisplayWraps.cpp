@@ -153,6 +153,8 @@ void RegisterEvents(Binder& lua) {
         .ReadOnly("control", &InputEvent::control);
 }
 
+const Wrap kEvents("Gui", "Events", &RegisterEvents);
+
 void RegisterDisplay(Binder& lua) {
     RegisterDisplayObject(lua);
     RegisterContainer(lua);
@@ -176,5 +178,7 @@ void RegisterDisplay(Binder& lua) {
         .Function("IndexOf", &Controller::IndexOf);
     Listener(controller, "onChanged", EventType::Changed);
 }
+
+const Wrap kDisplay("Gui", "Display", &RegisterDisplay);
 
 }  // namespace GuiWraps

@@ -101,4 +101,6 @@ void RegisterExtensions(Binder& lua) {
     ScriptedClass<Window, ScriptedWindow>(lua, "ScriptedWindow").New(Construct<ScriptedWindow, LuaTable>);
 }
 
+const Wrap kExtensions("Gui", "Extensions", &RegisterExtensions);
+
 }  // namespace GuiWraps

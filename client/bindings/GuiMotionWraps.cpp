@@ -96,6 +96,8 @@ void RegisterGestures(Binder& lua) {
         .Variable("radius", &LongPressGesture::radius);
 }
 
+const Wrap kGestures("Gui", "Gestures", &RegisterGestures);
+
 void RegisterDragAndDrop(Binder& lua) {
     DragDropClass<DragDropManager>(lua, "DragDropManager")
         .Function("StartDrag", [](DragDropManager& self, std::shared_ptr<Widget> source, const std::string& icon,
@@ -105,6 +107,8 @@ void RegisterDragAndDrop(Binder& lua) {
 
     DragDropClass<DragDropComManager>(lua, "DragDropComManager").Function("StartDrag", &DragComponent);
 }
+
+const Wrap kDragAndDrop("Gui", "DragAndDrop", &RegisterDragAndDrop);
 
 void RegisterTweens(Binder& lua) {
     lua.Library("Tween")
@@ -148,5 +152,7 @@ void RegisterTweens(Binder& lua) {
         .Variable("vector4", [](const TweenValue& self) { return self.parts; })
         .Variable("color", [](const TweenValue& self) { return Color(self.parts); });
 }
+
+const Wrap kTweens("Gui", "Tweens", &RegisterTweens);
 
 }  // namespace GuiWraps

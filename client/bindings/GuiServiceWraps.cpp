@@ -161,6 +161,8 @@ void RegisterServices(Binder& lua) {
                                          {{"Ascending", Ascending}, {"Descending", Descending}, {"Arch", Arch}});
 }
 
+const Wrap kServices("Gui", "Services", &RegisterServices);
+
 void RegisterRefCounter(Binder& lua) {
     lua.Class<RefCounter>("RefCounter")
         .New(Construct<RefCounter>)
@@ -170,11 +172,15 @@ void RegisterRefCounter(Binder& lua) {
         .Function("SubRef", &RefCounter::SubRef);
 }
 
+const Wrap kRefCounter("Gui", "RefCounter", &RegisterRefCounter);
+
 void RegisterScreenMatchMode(Binder& lua) {
     using enum ScreenMatchMode;
     lua.Enumeration<ScreenMatchMode>(
         "ScreenMatchMode",
         {{"MatchWidthOrHeight", MatchWidthOrHeight}, {"MatchWidth", MatchWidth}, {"MatchHeight", MatchHeight}});
 }
+
+const Wrap kScreenMatchMode("Gui.ContentScaler", "ScreenMatchMode", &RegisterScreenMatchMode);
 
 }  // namespace GuiWraps

@@ -247,6 +247,8 @@ void RegisterWidget(Binder& lua) {
     Listener(scope, "onDrop", EventType::Drop);
 }
 
+const Wrap kWidget("Gui", "Widget", &RegisterWidget);
+
 void RegisterLeaves(Binder& lua) {
     lua.Class<Graph, Widget>("Graph")
         .New(Construct<Graph>)
@@ -263,6 +265,8 @@ void RegisterLeaves(Binder& lua) {
     RegisterPictures(lua);
     RegisterText(lua);
 }
+
+const Wrap kLeaves("Gui", "Leaves", &RegisterLeaves);
 
 void RegisterLayoutEnumerations(Binder& lua) {
     // clang-format off
@@ -281,5 +285,7 @@ void RegisterLayoutEnumerations(Binder& lua) {
         {"MatchWidth", FillType::MatchWidth}, {"Stretch", FillType::Stretch}, {"Cover", FillType::Cover}});
     // clang-format on
 }
+
+const Wrap kLayoutEnumerations("Gui", "LayoutEnumerations", &RegisterLayoutEnumerations);
 
 }  // namespace GuiWraps

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "engine/gui/EventDispatcher.h"
 #include "engine/gui/display/Picture.h"
 
@@ -33,21 +33,6 @@ void Listener(ScopeBinder& scope, std::string_view name, Engine::Gui::EventType 
 void TouchListeners(ScopeBinder& scope);
 /// Declares variables for widget properties, which take the values that packages give them.
 void Properties(ScopeBinder& scope, std::initializer_list<const char*> keys);
-
-// In the order of binding.
-void RegisterEvents(Binder& lua);
-void RegisterDisplay(Binder& lua);
-void RegisterWidget(Binder& lua);
-void RegisterLeaves(Binder& lua);
-void RegisterComponents(Binder& lua);
-void RegisterServices(Binder& lua);
-void RegisterExtensions(Binder& lua);
-void RegisterGestures(Binder& lua);
-void RegisterLayoutEnumerations(Binder& lua);
-void RegisterDragAndDrop(Binder& lua);
-void RegisterTweens(Binder& lua);
-void RegisterRefCounter(Binder& lua);
-void RegisterScreenMatchMode(Binder& lua);
 
 /// Declares `Dispose` and `isDisposed`.
 template <class T>

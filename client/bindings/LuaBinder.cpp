@@ -1,217 +1,137 @@
 #include "client/bindings/LuaBinder.h"
 
+#include <algorithm>
+
 #include "client/bindings/DelegateFactory.h"
-#include "client/bindings/GuiWraps.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/runtime/Interpreter.h"
 
 namespace {
 
-void RegisterConstructors(Binder& lua, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        DelegateFactory::RegisterConstructor(lua.Module(), name);
+/// The tree that scripts have always found, in the order it is built: each module, by its dotted path, with the wraps
+/// that come first in it. A module opens inside the one that its path names, and holds its wraps, then its delegate
+/// constructors, before the modules that follow inside it.
+struct Listed {
+    std::string_view module;
+    std::initializer_list<std::string_view> wraps;
+};
+
+// clang-format off
+const Listed kTree[] = {
+    {"", {"CBDelegationAnim", "CBDelegationCommander", "SceneTween", "BreathingColor", "BreathingColorManager",
+          "GLoaderExtensions", "BezierAnimator"}},
+    {"Hzn.Framework.Managers", {"ResourceLoader"}},
+    {"GameFramework", {"DataManager", "CamInfo", "MainCityMarkGrid", "LordShow", "MainCityMarkGridColor",
+                       "OuterCityAreaEdgeEffectConfig", "RebelsControl", "MonsterControl", "MarchControl",
+                       "MarchFightControl", "OuterCityMgr", "WorldTool", "GuildBadge", "ScreenOrientationTool",
+                       "Manager", "OuterCityMgrBase", "SceneBase"}},
+    {"GameFramework.Timer", {"TimeTool"}},
+    {"GameFramework.Tool", {"LuaHelper", "LuaEngineCompomentHelp", "LuaBattleTimelineHelp"}},
+    {"GameFramework.Tool.PhonePictureHelper", {"PICK_TYPE"}},
+    {"GameFramework.Data", {"PlayerData", "LanguageManager", "LanguageFontManager", "WORLD_AREA_EDGE_TYPE",
+                            "WorldMarch", "WorldMarchData", "WorldDataMgr"}},
+    {"GameFramework.Data.LanguageManager", {"LanguageId"}},
+    {"GameFramework.Data.LanguageFontManager", {"LANGUAGE_FONT_TYPE"}},
+    {"GameFramework.WorldTool", {"OffSetData"}},
+    {"GameFramework.Agent", {"SDKLuaHelper", "SharePlatformType"}},
+    {"Gui", {"Events", "Display", "Widget", "Leaves", "Components", "Services", "Extensions", "Gestures",
+             "LayoutEnumerations", "DragAndDrop", "Tweens", "RefCounter"}},
+    {"Gui.ContentScaler", {"ScreenMatchMode"}},
+    {"Gui.ObjectPool", {}},
+    {"Gui.Stage", {}},
+    {"Gui.Package", {}},
+    {"Engine", {"SceneObject", "Transform", "Input", "Rect", "Preferences", "ScreenOrientation", "ScriptComponent",
+                "Behaviour", "Component"}},
+    {"Runtime", {"EventOperation"}},
+    {"Delegates", {}},
+    {"CBDelegationAnim", {}},
+    {"CBDelegationCommander", {}},
+    {"GLoaderExtensions", {}},
+};
+// clang-format on
+
+/// One module of the tree as it is bound: its path and its wraps in order.
+struct Module {
+    std::string_view path;
+    std::vector<const Wrap*> wraps;
+};
+
+/// The listed modules first, then any other that a wrap or a constructor names, by path. In each, the listed wraps,
+/// then the others by name.
+std::vector<Module> Arrange() {
+    std::vector<Module> tree;
+    for (const Listed& listed : kTree) tree.push_back({listed.module, {}});
+    std::vector<Module> others;
+    const auto moduleAt = [&](std::string_view path) -> Module& {
+        for (std::vector<Module>* list : {&tree, &others}) {
+            const auto found = std::ranges::find(*list, path, &Module::path);
+            if (found != list->end()) return *found;
+        }
+        return others.emplace_back(Module{path, {}});
+    };
+    for (const Wrap* wrap : Wrap::All()) moduleAt(wrap->Module()).wraps.push_back(wrap);
+    for (const std::string_view path : DelegateFactory::ConstructorModules()) moduleAt(path);
+    std::ranges::sort(others, {}, &Module::path);
+    tree.insert(tree.end(), others.begin(), others.end());
+
+    for (Module& module : tree) {
+        const auto listed = std::ranges::find(kTree, module.path, &Listed::module);
+        const auto rank = [&](const Wrap* wrap) {
+            if (listed == std::end(kTree)) return std::pair<size_t, std::string_view>(0, wrap->Name());
+            const size_t place = std::ranges::find(listed->wraps, wrap->Name()) - listed->wraps.begin();
+            return std::pair(place, place < listed->wraps.size() ? std::string_view() : wrap->Name());
+        };
+        std::ranges::sort(module.wraps, {}, rank);
+        const auto twin = std::ranges::adjacent_find(module.wraps, {}, &Wrap::Name);
+        if (twin != module.wraps.end()) {
+            throw std::logic_error(fmt::format("two wraps are named {} in '{}'", (*twin)->Name(), module.path));
+        }
     }
+    return tree;
 }
 
-void BindResources(Binder& lua) {
-    lua.BeginModule("Hzn");
-    lua.BeginModule("Framework");
-    lua.BeginModule("Managers");
-    Hzn_Framework_Managers_ResourceLoaderWrap::Register(lua);
-    lua.EndModule();
-    lua.EndModule();
-    lua.EndModule();
+/// The dotted names of a path, none for the globals.
+std::vector<std::string_view> Names(std::string_view path) {
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const size_t dot = std::min(path.find('.'), path.size());
+        names.push_back(path.substr(0, dot));
+        path.remove_prefix(std::min(dot + 1, path.size()));
+    }
+    return names;
 }
 
-void BindTools(Binder& lua) {
-    lua.BeginModule("Tool");
-    GameFramework_Tool_LuaHelperWrap::Register(lua);
+/// Everything declared stays reachable, so collecting meanwhile would only walk a growing heap again and again.
+class PausedCollector {
+public:
+    explicit PausedCollector(lua_State* lua) : m_lua(lua) { lua_gc(m_lua, LUA_GCSTOP, 0); }
+    ~PausedCollector() { lua_gc(m_lua, LUA_GCRESTART, 0); }
+    PausedCollector(const PausedCollector&) = delete;
+    PausedCollector& operator=(const PausedCollector&) = delete;
 
-    GameFramework_Tool_LuaEngineCompomentHelpWrap::Register(lua);
-
-    GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(lua);
-
-    lua.BeginModule("PhonePictureHelper");
-    GameFramework_Tool_PhonePictureHelper_PICK_TYPEWrap::Register(lua);
-    RegisterConstructors(lua, {"DelegatePickPictureComplete", "DelegateUploadPictureComplete",
-                               "DelegateLoadPictureComplete", "DelegateLoadPictureURLComplete"});
-    lua.EndModule();
-    lua.EndModule();
-}
-
-void BindData(Binder& lua) {
-    lua.BeginModule("Data");
-    GameFramework_Data_PlayerDataWrap::Register(lua);
-
-    GameFramework_Data_LanguageManagerWrap::Register(lua);
-    GameFramework_Data_LanguageFontManagerWrap::Register(lua);
-
-    GameFramework_Data_WORLD_AREA_EDGE_TYPEWrap::Register(lua);
-
-    GameFramework_Data_WorldMarchWrap::Register(lua);
-    GameFramework_Data_WorldMarchDataWrap::Register(lua);
-    GameFramework_Data_WorldDataMgrWrap::Register(lua);
-    lua.BeginModule("LanguageManager");
-    GameFramework_Data_LanguageManager_LanguageIdWrap::Register(lua);
-    lua.EndModule();
-    lua.BeginModule("LanguageFontManager");
-    GameFramework_Data_LanguageFontManager_LANGUAGE_FONT_TYPEWrap::Register(lua);
-    lua.EndModule();
-    lua.EndModule();
-}
-
-void BindFramework(Binder& lua) {
-    lua.BeginModule("GameFramework");
-    GameFramework_DataManagerWrap::Register(lua);
-
-    GameFramework_CamInfoWrap::Register(lua);
-
-    GameFramework_MainCityMarkGridWrap::Register(lua);
-    GameFramework_LordShowWrap::Register(lua);
-    GameFramework_MainCityMarkGridColorWrap::Register(lua);
-
-    GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(lua);
-
-    GameFramework_RebelsControlWrap::Register(lua);
-
-    GameFramework_MonsterControlWrap::Register(lua);
-
-    GameFramework_MarchControlWrap::Register(lua);
-
-    GameFramework_MarchFightControlWrap::Register(lua);
-
-    GameFramework_OuterCityMgrWrap::Register(lua);
-
-    GameFramework_WorldToolWrap::Register(lua);
-
-    GameFramework_GuildBadgeWrap::Register(lua);
-
-    GameFramework_ScreenOrientationToolWrap::Register(lua);
-
-    GameFramework_ManagerWrap::Register(lua);
-
-    GameFramework_OuterCityMgrBaseWrap::Register(lua);
-
-    GameFramework_SceneBaseWrap::Register(lua);
-
-    lua.BeginModule("Timer");
-    GameFramework_Timer_TimeToolWrap::Register(lua);
-    lua.EndModule();
-
-    BindTools(lua);
-    BindData(lua);
-
-    lua.BeginModule("WorldTool");
-    GameFramework_WorldTool_OffSetDataWrap::Register(lua);
-    GameFramework_WorldTool_AnimatorNameWrap::Register(lua);
-    lua.EndModule();
-
-    lua.BeginModule("Agent");
-    GameFramework_Agent_SDKLuaHelperWrap::Register(lua);
-    GameFramework_Agent_SharePlatformTypeWrap::Register(lua);
-    lua.EndModule();
-    lua.EndModule();
-}
-
-void BindGui(Binder& lua) {
-    lua.BeginModule("Gui");
-    GuiWraps::RegisterEvents(lua);
-    GuiWraps::RegisterDisplay(lua);
-    GuiWraps::RegisterWidget(lua);
-    GuiWraps::RegisterLeaves(lua);
-    GuiWraps::RegisterComponents(lua);
-    GuiWraps::RegisterServices(lua);
-    GuiWraps::RegisterExtensions(lua);
-    GuiWraps::RegisterGestures(lua);
-    GuiWraps::RegisterLayoutEnumerations(lua);
-    GuiWraps::RegisterDragAndDrop(lua);
-    GuiWraps::RegisterTweens(lua);
-    GuiWraps::RegisterRefCounter(lua);
-
-    RegisterConstructors(
-        lua, {"Callback", "EventCallback", "TweenCallback", "TweenerCallback", "ListItemRenderer", "ListItemProvider",
-              "ListItemOffset", "PlayCompleteCallback", "TransitionHook", "TimerCallback"});
-
-    lua.BeginModule("ContentScaler");
-    GuiWraps::RegisterScreenMatchMode(lua);
-    lua.EndModule();
-
-    lua.BeginModule("ObjectPool");
-    RegisterConstructors(lua, {"InitCallback"});
-    lua.EndModule();
-
-    lua.BeginModule("Stage");
-    RegisterConstructors(lua, {"MonitorUIClickEventHandler", "PassInputAreaHeightValueHandler"});
-    lua.EndModule();
-
-    lua.BeginModule("Package");
-    RegisterConstructors(lua, {"ResourceLoader", "CreateObjectCallback"});
-    lua.EndModule();
-    lua.EndModule();
-}
-
-void BindEngine(Binder& lua) {
-    lua.BeginModule("Engine");
-    Engine_SceneObjectWrap::Register(lua);
-    Engine_TransformWrap::Register(lua);
-    Engine_InputWrap::Register(lua);
-    Engine_RectWrap::Register(lua);
-    Engine_PreferencesWrap::Register(lua);
-    Engine_ScreenOrientationWrap::Register(lua);
-    Engine_ScriptComponentWrap::Register(lua);
-    Engine_BehaviourWrap::Register(lua);
-    Engine_ComponentWrap::Register(lua);
-    lua.EndModule();
-
-    lua.BeginModule("Runtime");
-    Runtime_EventOperationWrap::Register(lua);
-    lua.EndModule();
-}
-
-void BindDelegates(Binder& lua) {
-    lua.BeginModule("Delegates");
-    RegisterConstructors(
-        lua, {"Action", "Action_Engine_SceneObject_int", "Action_Engine_Texture_int", "Action_Engine_Material_int",
-              "Action_Engine_Shader_int", "Action_Engine_TextAsset_int", "Action_Engine_Sprites",
-              "Action_Engine_SceneObjects", "Action_Engine_Bundle", "Action_object", "Action_int", "Action_bool",
-              "Action_string", "Action_Engine_Vector3_float", "Action_GameFramework_SceneBase", "Action_int_string",
-              "Action_Engine_Texture"});
-    lua.EndModule();
-
-    lua.BeginModule("CBDelegationAnim");
-    RegisterConstructors(lua, {"DelegateAnimationComplete"});
-    lua.EndModule();
-
-    lua.BeginModule("CBDelegationCommander");
-    RegisterConstructors(lua, {"DelegateAnimationComplete"});
-    lua.EndModule();
-
-    lua.BeginModule("GLoaderExtensions");
-    RegisterConstructors(lua, {"OnUrlTextureLoadFinish"});
-    lua.EndModule();
-}
+private:
+    lua_State* m_lua;
+};
 
 }  // namespace
 
 void LuaBinder::Bind(Engine::Script::LuaState& state) {
+    static const std::vector<Module> tree = Arrange();
     const double start = Engine::Time::Real();
+    const PausedCollector paused(state.Core().Lua());
     Binder lua(state);
-    CBDelegationAnimWrap::Register(lua);
-    CBDelegationCommanderWrap::Register(lua);
-    Engine_TweenWrap::Register(lua);
-
-    BreathingColorWrap::Register(lua);
-    BreathingColorManagerWrap::Register(lua);
-
-    GLoaderExtensionsWrap::Register(lua);
-
-    BezierAnimatorWrap::Register(lua);
-
-    BindResources(lua);
-    BindFramework(lua);
-    BindGui(lua);
-    BindEngine(lua);
-    BindDelegates(lua);
+    std::vector<std::string_view> open;
+    for (const Module& module : tree) {
+        const std::vector<std::string_view> names = Names(module.path);
+        const auto shared = std::ranges::mismatch(open, names).in1 - open.begin();
+        for (; std::ssize(open) > shared; open.pop_back()) lua.EndModule();
+        for (; open.size() < names.size(); open.push_back(names[open.size()])) lua.BeginModule(names[open.size()]);
+        for (const Wrap* wrap : module.wraps) wrap->Register(lua);
+        DelegateFactory::DeclareConstructors(lua.Module());
+    }
+    for (; !open.empty(); open.pop_back()) lua.EndModule();
     Engine::Log::Info("Register lua type cost time: {{{}}}", static_cast<float>(Engine::Time::Real() - start));
 }

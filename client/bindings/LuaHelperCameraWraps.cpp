@@ -65,7 +65,9 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
 
 }  // namespace
 
-void GameFramework_CamInfoWrap::Register(Binder& lua) {
+namespace GameFramework_CamInfoWrap {
+
+void Register(Binder& lua) {
     lua.Class<CamInfo>("CamInfo")
         .New(Construct<CamInfo>)
         .Variable("isInBuild", &CamInfo::isInBuild)
@@ -77,3 +79,7 @@ void GameFramework_CamInfoWrap::Register(Binder& lua) {
         .Variable("errCallBack", &CamInfo::errCallBack)
         .Variable("camFov", &CamInfo::camFov);
 }
+
+const Wrap kWrap("GameFramework", "CamInfo", &Register);
+
+}  // namespace GameFramework_CamInfoWrap

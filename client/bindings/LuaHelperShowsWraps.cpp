@@ -1,5 +1,4 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
 #include "client/framework/scriptapi/LuaHelperShows.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"

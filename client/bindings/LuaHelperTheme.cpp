@@ -15,7 +15,13 @@ LuaHelperTheme::LuaHelperTheme(Members members) {
     Themes().push_back(members);
 }
 
-void GameFramework_Tool_LuaHelperWrap::Register(Binder& lua) {
+namespace GameFramework_Tool_LuaHelperWrap {
+
+void Register(Binder& lua) {
     const ScopeBinder helper = lua.Library("LuaHelper");
     for (const LuaHelperTheme::Members addMembers : Themes()) addMembers(helper);
 }
+
+const Wrap kWrap("GameFramework.Tool", "LuaHelper", &Register);
+
+}  // namespace GameFramework_Tool_LuaHelperWrap

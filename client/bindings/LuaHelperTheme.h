@@ -1,8 +1,6 @@
 #pragma once
 
-#include "client/bindings/Wraps.h"
-
-using Engine::Script::ScopeBinder;
+#include "client/bindings/Wrap.h"
 
 /// One theme's share of the library `GameFramework.Tool.LuaHelper`. Define one at namespace scope in the theme's file:
 ///

@@ -54,10 +54,16 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
 
 }  // namespace
 
-void GLoaderExtensionsWrap::Register(Binder& lua) {
+namespace GLoaderExtensionsWrap {
+
+void Register(Binder& lua) {
     lua.Class<GLoaderExtensions, Engine::Gui::Loader>("GLoaderExtensions")
         .New(Construct<GLoaderExtensions>)
         .Function("AddTextureCount", &GLoaderExtensions::AddTextureCount)
         .Function("PreLoadExternal", &GLoaderExtensions::PreLoadExternal)
         .Function("Dispose", [](GLoaderExtensions& self) { self.Dispose(); });
 }
+
+const Wrap kWrap("", "GLoaderExtensions", &Register);
+
+}  // namespace GLoaderExtensionsWrap

@@ -1,16 +1,9 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/data/language/LanguageManager.h"
-#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperWorld.h"
-#include "client/render/weather/WorldLand.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
 #include "client/world/badge/BadgeShow.h"
 #include "client/world/map/OuterCityMap.h"
-#include "client/world/marks/DrawArea.h"
-#include "client/world/marks/DrawLineTool.h"
-#include "client/world/objects/WorldEffect.h"
-#include "client/world/units/MarchFightControl.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace Engine;
@@ -46,26 +39,14 @@ auto OnMap(Result (Owner::*member)(Params...) const) {
     };
 }
 
-void PlayEffect(int effectId, int grid, float lifeTime, float ahead, Action end, WorldEffect::LoadedCallback loaded) {
-    WorldEffect::PlayAutoDestory(effectId, WorldTool::IdxToWorldPos(grid), lifeTime, ahead, std::move(end),
-                                 std::move(loaded));
-}
-
 const LuaHelperTheme kCoordinates([](ScopeBinder helper) {
     using namespace WorldTool;
     helper.Function("GridPosToIdx", Overload<int, int>(&GridPosToIdx))
-        .Function("GetGridPosition",
-                  [](int gridID) {
-                      const Vector2Int position(IdxToGirdPos(gridID));
-                      return std::pair(position.x, position.y);
-                  })
+        .Function("GetGridPosition", &LuaHelper::GetGridPosition)
         .Function("IdxToWorldPos", &IdxToWorldPos)
-        .Function("WorldPosToGrid",
-                  [](float x, float y, float z) {
-                      return WorldPosToGridPos({x, y, z});
-                  })
+        .Function("WorldPosToGrid", &LuaHelper::WorldPosToGrid)
         .Function("WorldPosDistance", &CalcIdxDistance)
-        .Function("GetBigMapSize", [] { return Vector2(GetBigMapWidth(), GetBigMapHeight()); })
+        .Function("GetBigMapSize", &LuaHelper::GetBigMapSize)
         .Function("GetBigMapWidthRatio", &GetBigMapWidthRatio)
         .Function("GetBigMapHeightRatio", &GetBigMapHeightRatio)
         .Function("GetMyCastleIdx", &LuaHelper::GetMyCastleIdx);
@@ -86,13 +67,12 @@ const LuaHelperTheme kNavigation([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kTiles([](ScopeBinder helper) {
-    const auto tileOf = OnMap(&OuterCityMgr::GetTileIDByIdx);
     helper.Function("GetCurTileId", OnMap(&OuterCityMgr::GetCurTileId))
         .Function("GetTileValue", OnMap(&OuterCityMgr::GetTileValue))
         .Function("IsBlock", OnMap(&OuterCityMgr::IsBlock))
-        .Function(
-            "GetTileIDByIdx", [=](int idx) { return tileOf(idx, false); }, tileOf)
-        .Function("GetGroundIDByIdx", [=](int idx) { return tileOf(idx, true); })
+        .Function("GetTileIDByIdx", Overload<int>(&LuaHelper::GetTileIDByIdx),
+                  Overload<int, bool>(&LuaHelper::GetTileIDByIdx))
+        .Function("GetGroundIDByIdx", &LuaHelper::GetGroundIDByIdx)
         .Function("CheckInVision", OnMap(&OuterCityMgr::IsInVision))
         .Function("GetOuterCityMgr", &OuterCityMgr::Instance)
         .Function("GetWorldNodeRoot", OnMap(&OuterCityMgr::ObjsRootNodeTrans))
@@ -100,186 +80,77 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
         .Function("OnRemoveServerDataAddNatures", OnMap(&OuterCityMgr::OnRemoveServerDataAddNatures))
         .Function("SetGroundSideTileIds", OnMap(&OuterCityMgr::SetGroundSideTileIds))
         .Function("SetBlockNatures", OnMap(&OuterCityMgr::SetBlockNatures))
-        .Function("setWorldMapObjHide",
-                  [](bool isHide) {
-                      if (const auto map = Current<OuterCityMap>()) map->isWorldMapObjHide = isHide;
-                  })
-        .Function("ChangeWeather",
-                  [](int weatherEnum) {
-                      if (const auto world = OuterCityMgr::Instance()) world->ChangeWeather(weatherEnum);
-                  })
-        .Function("SwitchFilter", [](int filterEnum) {
-            GameFramework::Werther::WorldLand::ChangeWorldLand(
-                static_cast<GameFramework::Werther::LandType>(filterEnum));
-        });
+        .Function("setWorldMapObjHide", &LuaHelper::setWorldMapObjHide)
+        .Function("ChangeWeather", &LuaHelper::ChangeWeather)
+        .Function("SwitchFilter", &LuaHelper::SwitchFilter);
 });
 
 const LuaHelperTheme kMarks([](ScopeBinder helper) {
-    const auto show = OnMap(&OuterCityMap::ShowGrid);
-    helper
-        .Function("ShowGrid",
-                  [=](const Vector2& pos, int frame) {
-                      show(WorldTool::GridPosToIdx(pos), static_cast<MARK_TILE_TYPE>(frame));
-                  })
-        .Function("ShowHighLightByIdx", [=](int idx) { show(idx, MARK_TILE_TYPE::HighLight); })
+    helper.Function("ShowGrid", &LuaHelper::ShowGrid)
+        .Function("ShowHighLightByIdx", &LuaHelper::ShowHighLightByIdx)
         .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid))
         .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid))
         .Function("HideAllHighLight", OnMap(&OuterCityMgr::HideHightLightGrids))
-        .Function("SetOuterCityEditMode",
-                  [set = OnMap(&OuterCityMgr::SetEditMode)](bool isEdit, const std::optional<std::string>& passData) {
-                      set(isEdit, passData.value_or(""));
-                  })
+        .Function("SetOuterCityEditMode", &LuaHelper::SetOuterCityEditMode)
         .Function("GetEditMode", OnMap(&OuterCityMap::IsEditMode))
         .Function("AddAllianceCastle", OnMap(&OuterCityMap::AddAllianceCastle))
-        .Function("GetCurTileIdxInEditor", [] {
-            const auto scene = Current<OuterCityMgr>();
-            return scene ? scene->GetCurTileIdxInEditor() : -1;
-        });
+        .Function("GetCurTileIdxInEditor", &LuaHelper::GetCurTileIdxInEditor);
 });
 
 const LuaHelperTheme kTerritories([](ScopeBinder helper) {
-    using Cells = std::vector<WorldTool::OffSetData>;
-    helper
-        .Function("CreateAllianceArea",
-                  [](int idx, int length, int AllianceID) {
-                      if (const auto scene = Current<OuterCityMgr>())
-                          scene->CreateAllianceArea(idx, length, AllianceID);
-                  })
-        .Function("DrawMapArea",
-                  [](int aimIdx, int length, int64_t allianceID, const Cells& list) {
-                      if (const auto map = Current<OuterCityMap>())
-                          map->DrawMapArea(aimIdx, length, allianceID, list, false);
-                  })
-        .Function("checkGridListInDraw",
-                  [check = OnMap(&OuterCityMap::CheckGridInDraw)](const std::optional<Cells>& list) {
-                      if (list) std::ranges::for_each(*list, check);
-                  })
+    helper.Function("CreateAllianceArea", &LuaHelper::CreateAllianceArea)
+        .Function("DrawMapArea", &LuaHelper::DrawMapArea)
+        .Function("checkGridListInDraw", &LuaHelper::checkGridListInDraw)
         .Function("RemoveMpaArea", OnMap(&OuterCityMap::RemoveMpaArea))
         .Function("ShowAllianceArea", OnMap(&OuterCityMgr::ShowMapArea))
-        .Function("CleanAllSpreadEffect", [] {
-            if (const auto borders = DrawArea::Instance()) borders->CleanAllSpreadEffect();
-        });
+        .Function("CleanAllSpreadEffect", &LuaHelper::CleanAllSpreadEffect);
 });
 
-uint32_t DrawLine(const Vector3& start, const Vector3& end, const Color& color, float speed, bool isPart,
-                  bool isHeadPart) {
-    const auto routes = DrawLineTool::Instance();
-    if (!routes) return 0;
-    return routes->AddLine({0, routes->V3ToV2(start), routes->V3ToV2(end), color, speed, isPart, isHeadPart});
-}
-
-uint32_t DrawLineBetweenPoints(float startX, float startY, float startZ, float endX, float endY, float endZ, float r,
-                               float g, float b, float a, float speed, bool isPart) {
-    return DrawLine({startX, startY, startZ}, {endX, endY, endZ}, {r, g, b, a}, speed, isPart, true);
-}
-
-uint32_t DrawLineBetweenCells(int startIdx, int endIdx, int startSizeX, int startSizeY, int endSizeX, int endSizeY,
-                              float r, float g, float b, float a, float speed, bool isPart, bool isHeadPart) {
-    return DrawLine(WorldTool::IdxToCenterPos(startIdx, startSizeX, startSizeY),
-                    WorldTool::IdxToCenterPos(endIdx, endSizeX, endSizeY), {r, g, b, a}, speed, isPart, isHeadPart);
-}
-
 const LuaHelperTheme kRoutes([](ScopeBinder helper) {
-    helper.Function("DrawLine", &DrawLineBetweenPoints, &DrawLineBetweenCells)
-        .Function("DelLine",
-                  [](uint32_t targetLineID) {
-                      if (const auto routes = DrawLineTool::Instance()) routes->DelLine(targetLineID);
-                  })
-        .Function("ClearLine", [] {
-            if (const auto routes = DrawLineTool::Instance()) routes->Clear();
-        });
+    helper.Function("DrawLine", &LuaHelper::DrawLineBetweenPoints, &LuaHelper::DrawLineBetweenCells)
+        .Function("DelLine", &LuaHelper::DelLine)
+        .Function("ClearLine", &LuaHelper::ClearLine);
 });
 
 const LuaHelperTheme kDrawing([](ScopeBinder helper) {
+    using Loaded = WorldEffect::LoadedCallback;
     helper.Function("InitAreaEdgeEffect", OnMap(&OuterCityMap::InitAreaEdgeEffect))
-        .Function("AddAreaEdgeEffectConfig",
-                  [add = OnMap(&OuterCityMap::AddAreaEdgeEffectConfig)](Data::WORLD_AREA_EDGE_TYPE side,
-                                                                        const OuterCityAreaEdgeEffectConfig& config) {
-                      add(static_cast<int>(side), config);
-                  })
+        .Function("AddAreaEdgeEffectConfig", &LuaHelper::AddAreaEdgeEffectConfig)
         .Function("ShowAreaEdgeEffect", OnMap(&OuterCityMap::ShowAreaEdgeEffect))
         .Function("HideAreaEdgeEffect", OnMap(&OuterCityMap::HideAreaEdgeEffect))
-        .Function(
-            "PlayEffectAutoDestory",
-            [](int id, int grid, float life, float ahead) { PlayEffect(id, grid, life, ahead, {}, {}); }, &PlayEffect)
-        .Function("PlayEffectAutoDestoryWithEnd", [](int id, int grid, float life, float ahead,
-                                                     Action end) { PlayEffect(id, grid, life, ahead, end, {}); })
-        .Function("PlayEffectAutoDestoryWithCB",
-                  [](int id, int grid, float life, float ahead, WorldEffect::LoadedCallback loaded) {
-                      PlayEffect(id, grid, life, ahead, {}, loaded);
-                  })
+        .Function("PlayEffectAutoDestory", Overload<int, int, float, float>(&LuaHelper::PlayEffectAutoDestory),
+                  Overload<int, int, float, float, Action, Loaded>(&LuaHelper::PlayEffectAutoDestory))
+        .Function("PlayEffectAutoDestoryWithEnd", &LuaHelper::PlayEffectAutoDestoryWithEnd)
+        .Function("PlayEffectAutoDestoryWithCB", &LuaHelper::PlayEffectAutoDestoryWithCB)
         .Function("WorldMarchPressTest", &LuaHelper::WorldMarchPressTest)
         .Function("CancleMarchPress", &WorldTool::ClearMarch)
         .Function("SetMapShadow", OnMap(&OuterCityMgr::SetMapShadow));
 });
 
-/// The registered world-map scene, which the timeline functions act on; a script error without one.
-OuterCityMgr& WorldScene() {
-    const auto scene = SceneManager::Instance()->GetSceneByType<OuterCityMgr>(SceneType::OuterCity);
-    if (!scene) throw std::runtime_error("there is no world-map scene");
-    return *scene;
-}
-
 const LuaHelperTheme kTimelines([](ScopeBinder helper) {
-    helper
-        .Function("LoadOuterCityTimeLine",
-                  [](const std::string& path, Action complete) { WorldScene().LoadTimeLine(path, complete); })
-        .Function("PlayOuterCityTimeLine",
-                  [](Action complete, bool isCtrlCamera, bool isCanSkip) {
-                      WorldScene().PlayTimeLine(complete, isCtrlCamera, isCanSkip);
-                  })
-        .Function("DoOuterCityTimeLineByTime",
-                  [](std::vector<int> timeArr, Delegate<void(int)> action) {
-                      WorldScene().DoActionByTime(std::move(timeArr), action);
-                  })
-        .Function("PauseOuterCityTimeLine", [](bool isPause) { WorldScene().PauseTimeLine(isPause); })
-        .Function("ResetOuterCityTimeLine", [](bool needEnd) { WorldScene().ResetTimeLine(needEnd); })
-        .Function("OuterCityTimeLinePosition", [](const Vector3& vec) { WorldScene().SetTimelinePosition(vec); })
+    helper.Function("LoadOuterCityTimeLine", &LuaHelper::LoadOuterCityTimeLine)
+        .Function("PlayOuterCityTimeLine", &LuaHelper::PlayOuterCityTimeLine)
+        .Function("DoOuterCityTimeLineByTime", &LuaHelper::DoOuterCityTimeLineByTime)
+        .Function("PauseOuterCityTimeLine", &LuaHelper::PauseOuterCityTimeLine)
+        .Function("ResetOuterCityTimeLine", &LuaHelper::ResetOuterCityTimeLine)
+        .Function("OuterCityTimeLinePosition", &LuaHelper::OuterCityTimeLinePosition)
         .Function("ResetMainCamera", &OuterCityMgr::ResetMainCamera)
-        .Function("PutObjIntoNode",
-                  [](const std::string& nodeUrl, Handle<SceneObject> obj, const std::optional<std::string>& track) {
-                      WorldScene().PutObjIntoNode(nodeUrl, obj, track.value_or(""));
-                  })
-        .Function("SetTimeLineTxt",
-                  [](const std::string& txtName, const std::string& txtStr) {
-                      const auto language = Data::LanguageManager::ResourcesInstance()->currentLanguage();
-                      WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(language));
-                  })
-        .Function("SetTimeLineTxtByLanguage",
-                  [](const std::string& txtName, const std::string& txtStr, Data::LanguageId fontLangId) {
-                      WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(fontLangId));
-                  });
+        .Function("PutObjIntoNode", &LuaHelper::PutObjIntoNode)
+        .Function("SetTimeLineTxt", &LuaHelper::SetTimeLineTxt)
+        .Function("SetTimeLineTxtByLanguage", &LuaHelper::SetTimeLineTxtByLanguage);
 });
 
-// A fight is named by its centre, a vector.
 const LuaHelperTheme kFights([](ScopeBinder helper) {
-    helper
-        .Function("FightMarchCount",
-                  [](const Vector3& pos) { return MarchFightControl::Instance()->FightMarchCount(pos); })
-        .Function("DelMarchFight", [](const Vector3& pos) { MarchFightControl::Instance()->DelMarchFight(pos); })
-        .Function("DelMarchInFightList", [](const Vector3& pos, int64_t marchID) {
-            MarchFightControl::Instance()->DelMarchInFightList(pos, marchID);
-        });
+    helper.Function("FightMarchCount", &LuaHelper::FightMarchCount)
+        .Function("DelMarchFight", &LuaHelper::DelMarchFight)
+        .Function("DelMarchInFightList", &LuaHelper::DelMarchInFightList);
 });
 
-// Without their target these raise a script error, as the scripts expect.
 const LuaHelperTheme kBadges([](ScopeBinder helper) {
-    helper
-        .Function("GetOrAddBadgeShow",
-                  [](Handle<SceneObject> target) {
-                      Handle<BadgeShow> show = target->GetComponent<BadgeShow>();
-                      if (!show) show = target->AddComponent<BadgeShow>();
-                      show->InitBadgeShow();
-                      return show;
-                  })
-        .Function("OnBadgeCameraMove",
-                  [](Handle<BadgeShow> show, const Vector3& startPos, const Vector3& endPos, float moveTotalTime,
-                     Action moveComplete) { show->MoveCamera(startPos, endPos, moveTotalTime, moveComplete); })
-        .Function("AddBadgeDissolveEvent",
-                  [](Handle<BadgeShow> show, float dissolve, Action dissolveEvent) {
-                      show->AddBadgeDissolveEvent(dissolve, dissolveEvent);
-                  })
-        .Function("StartBadgeDissolve", [](Handle<BadgeShow> show) { show->StartBadgeDissolve(); });
+    helper.Function("GetOrAddBadgeShow", &LuaHelper::GetOrAddBadgeShow)
+        .Function("OnBadgeCameraMove", &LuaHelper::OnBadgeCameraMove)
+        .Function("AddBadgeDissolveEvent", &LuaHelper::AddBadgeDissolveEvent)
+        .Function("StartBadgeDissolve", &LuaHelper::StartBadgeDissolve);
 });
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
 #include "client/maincity/MainCityMarkGrid.h"
 #include "engine/gui/widgets/Widget.h"
@@ -9,18 +9,30 @@
 using namespace GameFramework;
 using namespace GameFramework::Tool;
 
-void GameFramework_MainCityMarkGridWrap::Register(Binder& lua) {
+namespace GameFramework_MainCityMarkGridWrap {
+
+void Register(Binder& lua) {
     lua.Class<MainCityMarkGrid, Engine::ScriptComponent>("MainCityMarkGrid")
         .Function("RegisterColor", &MainCityMarkGrid::RegisterColor)
         .Function("SetColor", &MainCityMarkGrid::SetColor);
 }
 
-void GameFramework_MainCityMarkGridColorWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "MainCityMarkGrid", &Register);
+
+}  // namespace GameFramework_MainCityMarkGridWrap
+
+namespace GameFramework_MainCityMarkGridColorWrap {
+
+void Register(Binder& lua) {
     lua.Class<MainCityMarkGridColor>("MainCityMarkGridColor")
         .New(Construct<MainCityMarkGridColor, Engine::Color, Engine::Color>)
         .Variable("mainColor", &MainCityMarkGridColor::mainColor)
         .Variable("breacheColor", &MainCityMarkGridColor::breacheColor);
 }
+
+const Wrap kWrap("GameFramework", "MainCityMarkGridColor", &Register);
+
+}  // namespace GameFramework_MainCityMarkGridColorWrap
 
 namespace {
 

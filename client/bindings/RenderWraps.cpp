@@ -1,11 +1,13 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/render/scenery/BreathingColor.h"
 #include "client/render/scenery/BreathingColorManager.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace GameFramework;
 
-void BreathingColorWrap::Register(Binder& lua) {
+namespace BreathingColorWrap {
+
+void Register(Binder& lua) {
     using Self = BreathingColor;
     lua.Class<Self>("BreathingColor")
         .New(Construct<Self, int>)
@@ -25,7 +27,13 @@ void BreathingColorWrap::Register(Binder& lua) {
         .Variable("IsPlaying", &Self::IsPlaying);
 }
 
-void BreathingColorManagerWrap::Register(Binder& lua) {
+const Wrap kWrap("", "BreathingColor", &Register);
+
+}  // namespace BreathingColorWrap
+
+namespace BreathingColorManagerWrap {
+
+void Register(Binder& lua) {
     using Self = BreathingColorManager;
     lua.Class<Self, Engine::ScriptComponent>("BreathingColorManager")
         .Function("Clear", &Self::Clear)
@@ -35,3 +43,7 @@ void BreathingColorManagerWrap::Register(Binder& lua) {
         .Function("RemoveTargetByGO", &Self::RemoveTargetByGO)
         .Variable("Instance", &Self::Instance);
 }
+
+const Wrap kWrap("", "BreathingColorManager", &Register);
+
+}  // namespace BreathingColorManagerWrap

@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
@@ -67,7 +67,9 @@ void HoldById(const LuaValue& owner, int resourceId) {
 
 }  // namespace
 
-void Hzn_Framework_Managers_ResourceLoaderWrap::Register(Binder& lua) {
+namespace Hzn_Framework_Managers_ResourceLoaderWrap {
+
+void Register(Binder& lua) {
     lua.Class<ResourceLoader>("ResourceLoader")
         .Function("ReadPrefabForLua", OwnedByValue(&ResourceLoader::ReadPrefabForLua))
         .Function("ReadPrefabSyncForLua", OwnedByValue(&ResourceLoader::ReadPrefabSyncForLua))
@@ -90,3 +92,7 @@ void Hzn_Framework_Managers_ResourceLoaderWrap::Register(Binder& lua) {
         .Function("PreReadBundle", OwnedByValue(&ResourceLoader::PreReadBundle))
         .New(Construct<ResourceLoader>);
 }
+
+const Wrap kWrap("Hzn.Framework.Managers", "ResourceLoader", &Register);
+
+}  // namespace Hzn_Framework_Managers_ResourceLoaderWrap

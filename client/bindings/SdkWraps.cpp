@@ -1,5 +1,5 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/framework/scriptapi/LuaHelperReports.h"
 #include "client/platform/photos/PicturePicker.h"
 #include "client/platform/sdk/SDKLuaHelper.h"
@@ -24,7 +24,9 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
 
 }  // namespace
 
-void GameFramework_Agent_SDKLuaHelperWrap::Register(Binder& lua) {
+namespace GameFramework_Agent_SDKLuaHelperWrap {
+
+void Register(Binder& lua) {
     lua.Library("SDKLuaHelper")
         .Function("OrbitkitInvoke", Overload<Name, Name>(&SDKLuaHelper::OrbitkitInvoke),
                   Overload<Name, Name, Name>(&SDKLuaHelper::OrbitkitInvoke))
@@ -102,7 +104,13 @@ void GameFramework_Agent_SDKLuaHelperWrap::Register(Binder& lua) {
         .Function("InvokeSDKFunction", &SDKLuaHelper::InvokeSDKFunction);
 }
 
-void GameFramework_Agent_SharePlatformTypeWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Agent", "SDKLuaHelper", &Register);
+
+}  // namespace GameFramework_Agent_SDKLuaHelperWrap
+
+namespace GameFramework_Agent_SharePlatformTypeWrap {
+
+void Register(Binder& lua) {
     using enum SharePlatformType;
     lua.Enumeration<SharePlatformType>("SharePlatformType", {{"All", All},
                                                              {"SinaWeibo", SinaWeibo},
@@ -119,3 +127,7 @@ void GameFramework_Agent_SharePlatformTypeWrap::Register(Binder& lua) {
                                                              {"Twitter", Twitter},
                                                              {"VKontakte", VKontakte}});
 }
+
+const Wrap kWrap("GameFramework.Agent", "SharePlatformType", &Register);
+
+}  // namespace GameFramework_Agent_SharePlatformTypeWrap

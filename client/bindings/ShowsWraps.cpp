@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/motion/Director.h"
@@ -16,13 +16,25 @@ void ReBindToComponent(LuaBattleTimelineHelp& self, const std::string& name, Eng
 
 }  // namespace
 
-void GameFramework_Tool_LuaBattleTimelineHelpWrap::Register(Binder& lua) {
+namespace GameFramework_Tool_LuaBattleTimelineHelpWrap {
+
+void Register(Binder& lua) {
     lua.Class<LuaBattleTimelineHelp, Engine::ScriptComponent>("LuaBattleTimelineHelp")
         .Function("PlayTimeLine", &LuaBattleTimelineHelp::PlayTimeLine)
         .Function("GetPlayableDirector", &LuaBattleTimelineHelp::GetPlayableDirector)
         .Function("ReBindingTrackObject", &ReBindByName, &ReBindToComponent);
 }
 
-void GameFramework_LordShowWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework.Tool", "LuaBattleTimelineHelp", &Register);
+
+}  // namespace GameFramework_Tool_LuaBattleTimelineHelpWrap
+
+namespace GameFramework_LordShowWrap {
+
+void Register(Binder& lua) {
     lua.Class<GameFramework::LordShow, Engine::ScriptComponent>("LordShow");
 }
+
+const Wrap kWrap("GameFramework", "LordShow", &Register);
+
+}  // namespace GameFramework_LordShowWrap

@@ -1,5 +1,5 @@
 #include "client/bindings/LuaHelperTheme.h"
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/framework/scriptapi/LuaHelperTweens.h"
 #include "client/sprites/appoint/CBDelegationAnim.h"
 #include "client/sprites/appoint/CBDelegationCommander.h"
@@ -13,7 +13,9 @@
 
 using namespace GameFramework;
 
-void BezierAnimatorWrap::Register(Binder& lua) {
+namespace BezierAnimatorWrap {
+
+void Register(Binder& lua) {
     using Self = BezierAnimator;
     lua.Class<Self, Engine::ScriptComponent>("BezierAnimator")
         .Function(
@@ -38,7 +40,13 @@ void BezierAnimatorWrap::Register(Binder& lua) {
             "DelayTime", [](const Self& self) { return self.m_delayTime; }, &Self::SetDelayTime);
 }
 
-void CBDelegationAnimWrap::Register(Binder& lua) {
+const Wrap kWrap("", "BezierAnimator", &Register);
+
+}  // namespace BezierAnimatorWrap
+
+namespace CBDelegationAnimWrap {
+
+void Register(Binder& lua) {
     using Self = CBDelegationAnim;
     using Type = Self::AnimationType;
     ScopeBinder anim = lua.Class<Self>("CBDelegationAnim");
@@ -68,7 +76,13 @@ void CBDelegationAnimWrap::Register(Binder& lua) {
     lua.EndModule();
 }
 
-void CBDelegationCommanderWrap::Register(Binder& lua) {
+const Wrap kWrap("", "CBDelegationAnim", &Register);
+
+}  // namespace CBDelegationAnimWrap
+
+namespace CBDelegationCommanderWrap {
+
+void Register(Binder& lua) {
     using Self = CBDelegationCommander;
     lua.Class<Self>("CBDelegationCommander")
         .New(Construct<Self>)
@@ -81,13 +95,23 @@ void CBDelegationCommanderWrap::Register(Binder& lua) {
         .Variable("go", &Self::go);
 }
 
-void Engine_TweenWrap::Register(Binder& lua) {
+const Wrap kWrap("", "CBDelegationCommander", &Register);
+
+}  // namespace CBDelegationCommanderWrap
+
+namespace Engine_TweenWrap {
+
+void Register(Binder& lua) {
     // What the scripts' timed calls hand back, to stop them with.
     lua.Class<Engine::Tween>("SceneTween")
         .Variable("id", &Engine::Tween::Id)
         .Variable("isActive", &Engine::Tween::IsActive)
         .Variable("isCompleted", &Engine::Tween::IsCompleted);
 }
+
+const Wrap kWrap("", "SceneTween", &Register);
+
+}  // namespace Engine_TweenWrap
 
 namespace {
 

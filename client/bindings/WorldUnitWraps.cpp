@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/world/units/MarchControl.h"
 #include "client/world/units/MarchFightControl.h"
 #include "client/world/units/MonsterControl.h"
@@ -19,7 +19,9 @@ std::vector<Vector2> Or(const Positions& positions) {
 
 }  // namespace
 
-void GameFramework_RebelsControlWrap::Register(Binder& lua) {
+namespace GameFramework_RebelsControlWrap {
+
+void Register(Binder& lua) {
     using Self = RebelsControl;
     lua.Class<RebelAnimData>("RebelAnimData")
         .Variable("soldierTrans", &RebelAnimData::soldierTrans)
@@ -52,7 +54,13 @@ void GameFramework_RebelsControlWrap::Register(Binder& lua) {
                                                                  {"Dispose", RebelsBehaviorState::Dispose}});
 }
 
-void GameFramework_MonsterControlWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "RebelsControl", &Register);
+
+}  // namespace GameFramework_RebelsControlWrap
+
+namespace GameFramework_MonsterControlWrap {
+
+void Register(Binder& lua) {
     using Self = MonsterControl;
     lua.Class<Self, ScriptComponent>("MonsterControl")
         .Function("SetMoveHudAction", &Self::SetMoveHudAction)
@@ -79,7 +87,13 @@ void GameFramework_MonsterControlWrap::Register(Binder& lua) {
                                                                    {"Dispose", MonsterBehaviorState::Dispose}});
 }
 
-void GameFramework_MarchControlWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "MonsterControl", &Register);
+
+}  // namespace GameFramework_MonsterControlWrap
+
+namespace GameFramework_MarchControlWrap {
+
+void Register(Binder& lua) {
     using Self = MarchControl;
     using Texts = const std::vector<std::string>&;
     lua.Class<Self, ScriptComponent>("MarchControl")
@@ -107,7 +121,13 @@ void GameFramework_MarchControlWrap::Register(Binder& lua) {
         .Variable("MarchID", &Self::MarchID, &Self::SetMarchID);
 }
 
-void GameFramework_MarchFightControlWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "MarchControl", &Register);
+
+}  // namespace GameFramework_MarchControlWrap
+
+namespace GameFramework_MarchFightControlWrap {
+
+void Register(Binder& lua) {
     using Self = MarchFightControl;
     lua.Class<Self>("MarchFightControl")
         .Function("StartLineup",
@@ -127,3 +147,7 @@ void GameFramework_MarchFightControlWrap::Register(Binder& lua) {
         .New(Construct<Self>)
         .ReadOnly("Instance", &Self::Instance);
 }
+
+const Wrap kWrap("GameFramework", "MarchFightControl", &Register);
+
+}  // namespace GameFramework_MarchFightControlWrap

@@ -1,4 +1,4 @@
-#include "client/bindings/Wraps.h"
+#include "client/bindings/Wrap.h"
 #include "client/data/world/WorldDataMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
@@ -10,7 +10,9 @@
 using namespace Engine;
 using namespace GameFramework;
 
-void GameFramework_OuterCityMgrBaseWrap::Register(Binder& lua) {
+namespace GameFramework_OuterCityMgrBaseWrap {
+
+void Register(Binder& lua) {
     lua.Class<OuterCityMgrBase, SceneBase>("OuterCityMgrBase")
         .Function("Update", &OuterCityMgrBase::Update)
         .Function("LateUpdate", &OuterCityMgrBase::LateUpdate)
@@ -30,7 +32,13 @@ void GameFramework_OuterCityMgrBaseWrap::Register(Binder& lua) {
         .Variable("GetSystemManager", &OuterCityMgrBase::GetSystemManager);
 }
 
-void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "OuterCityMgrBase", &Register);
+
+}  // namespace GameFramework_OuterCityMgrBaseWrap
+
+namespace GameFramework_OuterCityMgrWrap {
+
+void Register(Binder& lua) {
     lua.Class<OuterCityMgr, OuterCityMgrBase>("OuterCityMgr")
         .Function("SetGroundSideTileIds", &OuterCityMgr::SetGroundSideTileIds)
         .Function("SetBlockNatures", &OuterCityMgr::SetBlockNatures)
@@ -87,14 +95,26 @@ void GameFramework_OuterCityMgrWrap::Register(Binder& lua) {
         .Variable("RequestMarchGrid", &OuterCityMgr::requestMarchGrid);
 }
 
-void GameFramework_OuterCityAreaEdgeEffectConfigWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "OuterCityMgr", &Register);
+
+}  // namespace GameFramework_OuterCityMgrWrap
+
+namespace GameFramework_OuterCityAreaEdgeEffectConfigWrap {
+
+void Register(Binder& lua) {
     lua.ValueType<OuterCityAreaEdgeEffectConfig>("OuterCityAreaEdgeEffectConfig")
         .Variable("resID", &OuterCityAreaEdgeEffectConfig::resID)
         .Variable("position", &OuterCityAreaEdgeEffectConfig::position)
         .Variable("rotation", &OuterCityAreaEdgeEffectConfig::rotation);
 }
 
-void GameFramework_WorldToolWrap::Register(Binder& lua) {
+const Wrap kWrap("GameFramework", "OuterCityAreaEdgeEffectConfig", &Register);
+
+}  // namespace GameFramework_OuterCityAreaEdgeEffectConfigWrap
+
+namespace GameFramework_WorldToolWrap {
+
+void Register(Binder& lua) {
     using namespace WorldTool;
     lua.Library("WorldTool")
         .Function("GetTwoIdxDistance", &GetTwoIdxDistance)
@@ -130,14 +150,13 @@ void GameFramework_WorldToolWrap::Register(Binder& lua) {
         .Variable("numberTilesY", &numberTilesY);
 }
 
-void GameFramework_WorldTool_AnimatorNameWrap::Register(Binder& lua) {
-    using enum WorldTool::AnimatorName;
-    lua.Enumeration<WorldTool::AnimatorName>(
-        "AnimatorName",
-        {{"Idle", Idle}, {"Attack", Attack}, {"Walk", Walk}, {"Defense", Defense}, {"Hit", Hit}, {"Dead", Dead}});
-}
+const Wrap kWrap("GameFramework", "WorldTool", &Register);
 
-void GameFramework_WorldTool_OffSetDataWrap::Register(Binder& lua) {
+}  // namespace GameFramework_WorldToolWrap
+
+namespace GameFramework_WorldTool_OffSetDataWrap {
+
+void Register(Binder& lua) {
     using WorldTool::OffSetData;
     lua.ValueType<OffSetData>("OffSetData")
         .Function("GetSide", &OffSetData::GetSide)
@@ -149,3 +168,20 @@ void GameFramework_WorldTool_OffSetDataWrap::Register(Binder& lua) {
         .Variable("pos", &OffSetData::pos)
         .Variable("belongAlliance", &OffSetData::belongAlliance);
 }
+
+const Wrap kWrap("GameFramework.WorldTool", "OffSetData", &Register);
+
+}  // namespace GameFramework_WorldTool_OffSetDataWrap
+
+namespace GameFramework_WorldTool_AnimatorNameWrap {
+
+void Register(Binder& lua) {
+    using enum WorldTool::AnimatorName;
+    lua.Enumeration<WorldTool::AnimatorName>(
+        "AnimatorName",
+        {{"Idle", Idle}, {"Attack", Attack}, {"Walk", Walk}, {"Defense", Defense}, {"Hit", Hit}, {"Dead", Dead}});
+}
+
+const Wrap kWrap("GameFramework.WorldTool", "AnimatorName", &Register);
+
+}  // namespace GameFramework_WorldTool_AnimatorNameWrap

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/script/modules/Modules.h"
+#include "engine/script/runtime/EmbeddedScripts.h"
 #include "engine/script/runtime/Libraries.h"
 #include "engine/script/runtime/LuaCall.h"
 #include "engine/script/runtime/Stack.h"
@@ -77,7 +78,8 @@ void LuaState::OpenLibrary(NativeModule module) {
 }
 
 void LuaState::RegisterCoroutines() {
-    m_resumeCoroutines = DoString(kCoroutineScript, "Runtime.Coroutines").at(0).ToFunction();
+    m_resumeCoroutines =
+        DoString(EmbeddedText(EmbeddedScripts(), "runtime/Coroutines.lua"), "Runtime.Coroutines").at(0).ToFunction();
 }
 
 void LuaState::ResumeCoroutines(float deltaTime) {
@@ -89,7 +91,8 @@ void LuaState::AddSearchPath(std::string_view folder) {
 }
 
 void LuaState::Start() {
-    m_beat = DoString(kUpdateBeatScript, "Runtime.UpdateBeat").at(0).ToFunction();
+    m_beat =
+        DoString(EmbeddedText(EmbeddedScripts(), "runtime/UpdateBeat.lua"), "Runtime.UpdateBeat").at(0).ToFunction();
 }
 
 LuaValues LuaState::DoFile(std::string_view fileName) {

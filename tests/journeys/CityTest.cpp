@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
@@ -169,6 +170,55 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         Driver.Drag(480, 260, 480, 200, 4)
         Driver.Frames(4)
         assert(plate.y > before + 10, plate.y - before))");
+}
+
+// From where the city opens, a drag moves the camera across the screen as well as up it, and each notch of the wheel
+// goes one equal step of the way between the farthest and the nearest zoom.
+TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
+    auto& pilot = game.GetPilot();
+    Transform& eye = View().GetTransform();
+    const auto& rig = *CameraController::Instance().TouchCamera;
+    pilot.Frames(30);
+    ASSERT_NEAR(rig.ZoomProgress(), 1, 0.01);
+    for (const float across : {-1.f, 1.f}) {
+        const Vector3 before = eye.Position();
+        pilot.Drag({480, 270}, {480 + across * 120, 270}, 8);
+        pilot.Frames(40);
+        EXPECT_GT(std::abs(eye.Position().z - before.z), 5) << "a drag of " << across;
+        EXPECT_NEAR(eye.Position().x, before.x, 1);
+    }
+    for (const float progress : {2 / 3.f, 1 / 3.f, 0.f}) {
+        pilot.Wheel({480, 270}, 1);
+        pilot.Frames(20);
+        EXPECT_NEAR(rig.ZoomProgress(), progress, 0.02);
+    }
+    pilot.Wheel({480, 270}, -1);
+    pilot.Frames(20);
+    EXPECT_NEAR(rig.ZoomProgress(), 1 / 3.f, 0.02);
+}
+
+// A tap says on the notice line what the building is for, and a second goes in where there is somewhere to go; the
+// player's card then takes the lord away and the player back to the city.
+TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
+    game.RunScript(R"(
+        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end)");
+    for (const char* building : {"market", "chapel", "farm1", "market"}) {
+        Tap(building);
+        game.RunScript(fmt::format(R"(
+            assert(City.selected.plan.name == "{0}", City.selected.plan.name)
+            assert(Notice() ~= "" and Notice() ~= nil, "nothing said of {0}")
+            assert(Scenes.current.name == "city"))",
+                                   building));
+    }
+    Tap("keep");
+    game.RunScript("assert(Notice() == L('再点一下，觐见你的领主'), Notice())");
+    Tap("keep");
+    game.RunScript(R"(
+        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        Driver.Tap(100, 540 - 45) -- the player's card; the screen counts from the bottom
+        Driver.Until(function() return Scenes.current and Scenes.current.name == "city" and Driver.IsInGame() end,
+            "the city again")
+        assert(not Displays.lord))");
 }
 
 TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {

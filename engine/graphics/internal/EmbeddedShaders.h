@@ -1,16 +1,13 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "engine/base/EmbeddedFile.h"
 
 namespace Engine {
 
-struct EmbeddedShader {
-    std::string_view path;  ///< Relative to shaders/.
-    std::string_view text;
-};
+/// A shader file; its path is relative to shaders/.
+using EmbeddedShader = EmbeddedFile;
 
-/// Every .shader and .glsl file under shaders/, as it was when the program was built.
+/// Every .shader and .glsl file under shaders/.
 std::span<const EmbeddedShader> EmbeddedShaders();
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/script/runtime/Interpreter.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +27,23 @@ int AddTraceback(lua_State* lua) {
     return 1;
 }
 
+/// Lua's memory from the process heap, which keeps freed pages for the next state, where the interpreter's own
+/// allocator maps fresh ones for each and hands them back on close: a login builds a state of some hundreds of
+/// kilobytes.
+void* Allocate(void*, void* block, size_t, size_t size) {
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, size);
+}
+
+/// A build of the interpreter that needs its own allocator refuses any other.
+lua_State* NewState() {
+    lua_State* lua = lua_newstate(Allocate, nullptr);
+    return lua ? lua : luaL_newstate();
+}
+
 void SetFixed(lua_State* lua, Fixed entry) {
     lua_rawseti(lua, LUA_REGISTRYINDEX, static_cast<int>(entry));
 }
@@ -47,7 +65,7 @@ std::shared_ptr<Interpreter> Interpreter::Create(std::shared_ptr<LuaFileUtils> l
 }
 
 Interpreter::Interpreter(std::shared_ptr<LuaFileUtils> loader)
-    : m_lua(luaL_newstate()),
+    : m_lua(NewState()),
       m_loader(std::move(loader)),
       m_classes(std::make_unique<ClassRegistry>()),
       m_targets(std::make_unique<ScriptTargetRegistry>()) {

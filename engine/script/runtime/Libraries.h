@@ -21,8 +21,4 @@ void BindValueTypes(Binder& lua);
 void PushChunk(lua_State* lua, std::string_view source, std::string_view chunkName);
 void PushScriptFile(lua_State* lua, std::string_view fileName);
 
-/// Lua sources that each return the function to call once a frame.
-extern const std::string_view kUpdateBeatScript;
-extern const std::string_view kCoroutineScript;
-
 }  // namespace Engine::Script

@@ -14,6 +14,7 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/Text.h"
 #include "engine/script/LuaState.h"
+#include "tools/pack/EmbeddedScripts.h"
 #include "tools/pack/Importer.h"
 
 namespace Pack {
@@ -47,16 +48,6 @@ std::string Cell(const LuaValue& value, const std::optional<std::string>&) {
     return '"' + text + '"';
 }
 
-/// Finds a member of a row that is no column, and so most likely a misspelt one.
-constexpr std::string_view kCheckColumns = R"lua(
-    return function(row, columns)
-        local known = {}
-        for _, name in ipairs(columns) do known[name] = true end
-        for name in pairs(row) do
-            if not known[name] then return tostring(name) end
-        end
-    end)lua";
-
 /// Writes one data table from the rows of any number of files. A row's key is its first column.
 template <class Row>
 class TableWriter {
@@ -64,7 +55,8 @@ public:
     void AddFile(Import& import, const std::string& path) {
         try {
             Engine::Script::LuaState lua(std::make_shared<Engine::Script::LuaFileUtils>());
-            const Engine::Script::LuaFunction strayMember = lua.DoString(kCheckColumns).at(0).ToFunction();
+            const Engine::Script::LuaFunction strayMember =
+                lua.DoString(Engine::EmbeddedText(EmbeddedScripts(), "importers/CheckColumns.lua")).at(0).ToFunction();
             const Engine::Script::LuaValues results = lua.DoString(import.ReadText(path), path);
             if (results.empty() || !results[0].ToTable()) throw std::invalid_argument("must return a list of rows");
             for (const LuaValue& row : results[0].ToTable().Elements()) {
