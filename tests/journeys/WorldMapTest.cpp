@@ -185,6 +185,19 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     EXPECT_FALSE(item()->IsLoaded());
 }
 
+// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next.
+TEST_F(WorldMap, KeepsItsBundlesFromVisitToVisit) {
+    m_game.Visit("world");
+    m_game.Visit("city");
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    for (const char* land : {"map", "common"}) {
+        const auto item =
+            ResourceMgr::Instance()->GetResItemByBundleName(nullptr, std::string("prefabs/model/world/") + land);
+        ASSERT_TRUE(item) << land;
+        EXPECT_TRUE(item->IsLoaded()) << land;
+    }
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
