@@ -5,6 +5,7 @@
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -31,10 +32,21 @@ AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupport
       rotation3D(support->GetBillBoardRotation()) {
     pRenderer->mode = ParticleRenderer::Mode::Billboard;
     pRenderer->SetSharedMaterial(particlesMaterial->material);
+    // The cache is this creator's own, so it ends with it.
+    resourceManager.onLateAtlas = [this](const std::string&) {
+        if (systemGo && systemGo->ActiveSelf()) SetTextureSheetAnimation();
+    };
     ptSystem->SetParticles({});
     Particles().reserve(capacity);
     ptSystem->SetSheet({});
     systemGo->SetActive(false);
+}
+
+void AnimSpriteCreator::ApplyMaterial() {
+    if (IsDestroyed()) return;
+    pRenderer->SetSharedMaterial(particlesMaterial->material);
+    const auto& material = particlesMaterial->material;
+    if (material && !ptSystem->Sheet().empty()) material->SetMainTexture(ptSystem->Sheet().front()->GetTexture());
 }
 
 AnimSpriteCreator::~AnimSpriteCreator() {
