@@ -2,8 +2,8 @@
 
 #include "engine/base/Color.h"
 #include "engine/graphics/PropertyBlock.h"
-#include "engine/scene/ScriptComponent.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/ScriptComponent.h"
 
 namespace Engine {
 class Renderer;
