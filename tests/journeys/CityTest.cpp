@@ -10,6 +10,8 @@
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Stream.h"
@@ -268,6 +270,23 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     SavePicture(game, "city-grid");
 }
 
+TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing) {
+    game.RunScript("keep = City.buildings.keep.object");
+    game.Visit("world");
+    game.RunScript(R"(
+        loaded = false
+        LuaHelper.ChangeCityWeather() LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.SetCitySoliderShow(false)
+        LuaHelper.HightLightBuild(keep, true, 1) LuaHelper.HightLightBase(keep, 1)
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityArrival", function() loaded = true end)
+        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityArrival")
+        LuaHelper.PlayMainCityTimeLine(function() loaded = true end, true, true)
+        LuaHelper.PlayMainCityTimeLineWithAheadEndTime(function() end, true, true, 1, function() end)
+        LuaHelper.SkipMainCityTimeLine()
+        Driver.Frames(10)
+        assert(not loaded))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
@@ -302,6 +321,11 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
     }
     patches.Route("/android/" + list,
                   [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
+    // Signed as the studio would sign the list it published, with the sample's key.
+    const std::string key = File::ReadText(BuildFolder() / "sample/signing/version-lists.pem").value();
+    const std::string signature = Encoding::ToBase64(Ed25519::Sign(AsBytes(text), key));
+    patches.Route("/android/" + list + ".sig",
+                  [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
     // Written out, so that it is served with ranges as the real files are.
     const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
     File::Write(stored, damaged);

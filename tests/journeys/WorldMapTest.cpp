@@ -109,14 +109,21 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
            assert(out > opened + 1 and out < LuaHelper.GetCameraControllerMax() + 0.01, opened .. " to " .. out))");
 }
 
-TEST_F(WorldMap, ATapOnBareGroundMarksTheCellAndSaysWhereItLies) {
+// A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
+// it.
+TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("world");
-    Run(R"(GameEvent.On("notice", function(text) said = text end)
-           Driver.Tap(160, 90)
-           Driver.Frames(3)
-           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped))
-           local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(World.tapped))
-           assert(said == string.format("%s  %d, %d", L("空地"), grid.x, grid.y), said))");
+    Run(R"(GameEvent.On("label", function(text) said = text end)
+           function Said(kind)
+               Driver.Tap(160, 90)
+               Driver.Frames(3)
+               local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(World.tapped))
+               assert(said == string.format("%s  %d, %d", L(kind), grid.x, grid.y), said)
+           end
+           Said("你的城堡")
+           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))");
+    Pan(-8);
+    Run(R"(Said("空地"))");
     m_game.Visit("city");
     Run(R"(assert(said == "" and World.tapped == nil))");
 }

@@ -1,6 +1,4 @@
 math.mod, string.gfind = nil, nil
 
-local type = type
-local codes = { ["nil"] = 0, boolean = 1, number = 3, string = 4, table = 5, ["function"] = 6, userdata = 7, thread = 8 }
+-- The host gives `zeb` its `type`, which tells the runtime's own type codes apart.
 zeb = string
-function zeb.type(value) return codes[type(value)] end

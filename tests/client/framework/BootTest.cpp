@@ -53,6 +53,13 @@ TEST(Boot, AddsTheManagersInTwoStepsAndThenAsksForTheUpdate) {
         EXPECT_TRUE(boot.Find(path)) << path;
     }
     EXPECT_THROW(Framework::Instance().GetManager<LuaManager>(ManagerType::Game), std::bad_cast);
+    // Every slot but the resource manager's holds a manager, so that the fan-outs reach it.
+    for (int slot = 0; slot < static_cast<int>(ManagerType::Max); ++slot) {
+        const auto type = static_cast<ManagerType>(slot);
+        const Engine::Handle<Engine::Component> manager = Framework::Instance().GetManagerObject(type);
+        ASSERT_TRUE(manager) << slot;
+        EXPECT_EQ(dynamic_cast<Manager*>(manager.Get()) != nullptr, type != ManagerType::ResourceMgr) << slot;
+    }
 }
 
 TEST(Boot, RefusesABadConfigurationInOneLine) {
@@ -61,6 +68,8 @@ TEST(Boot, RefusesABadConfigurationInOneLine) {
         {"[]", "appConfig is not a JSON object"},
         {R"({"isSDK": "true"})", R"(appConfig: "isSDK" must be true or false)"},
         {R"({"ver": 1})", R"(appConfig: "ver" must be a text)"},
+        {R"({"versionListKey": "c2hvcnQ="})",
+         R"(appConfig: "versionListKey" must be the base64 of a 32-byte Ed25519 public key)"},
     };
     for (const auto& [config, message] : cases) {
         const TestClient client({.appConfig = config});
