@@ -1,5 +1,7 @@
 #include "client/sprites/paths/PathAnimSequence.h"
 
+#include <algorithm>
+
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/sprites/crowd/SpriteHelpers.h"
@@ -130,7 +132,8 @@ bool PathAnimSequence::PathsMove() {
         const bool alternates = action.m_loopType != AnimationLoopType::RestartFromBeginning;
         for (int64_t leg = 0; leg < LegCount(action); ++leg) PathMove(action, alternates && leg % 2 == 1);
     }
-    return !animationMoveList.empty();
+    // A wait has its one step even where its node is missing; a walk that can't be made has none.
+    return std::ranges::any_of(animationMoveList, [](const AnimationMoveStruct& leg) { return !leg.timeList.empty(); });
 }
 
 void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {

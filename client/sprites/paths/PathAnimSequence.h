@@ -61,7 +61,8 @@ public:
 
     /// An object added to a running sequence waits for the next start.
     void AddMoveTransform(Engine::Handle<Engine::Transform> object, float delay);
-    /// Does nothing while it runs, and logs why when its actions make no leg. A leg that can't be walked is passed by.
+    /// Does nothing while it runs, and logs why when no leg of its actions has a step. A leg that can't be walked is
+    /// passed by.
     void PlaySpriteAnimation();
     /// Also forgets the queue and the handlers of `onComplete`.
     void StopSpriteAnimation();
@@ -111,7 +112,7 @@ private:
     };
 
     PathPoints GetPath(const AnimationAction& action, bool reversed) const;
-    /// Builds the legs anew, so that a replay walks each of them once. False when the actions make none.
+    /// Builds the legs anew, so that a replay walks each of them once. False when none of them has a step.
     bool PathsMove();
     void PathMove(const AnimationAction& action, bool reversed);
     /// The first leg after `leg` that has steps, or the number of legs.

@@ -122,6 +122,32 @@ TEST(PathSequence, AnActionThatCantBeWalkedIsPassedBy) {
     }
 }
 
+// With nothing to walk, it doesn't start, and so never tells anyone that it finished.
+TEST(PathSequence, ASequenceWithNoStepToTakeIsRefused) {
+    Testing::TestClient client;
+    struct Case {
+        const char* what;
+        const char* pathName;
+        float speed;
+        bool paths;
+    };
+    for (const Case& c : {Case{"an unknown path name", "notyet", 1.5f, true}, Case{"a speed of 0", "lane", 0, true},
+                          Case{"no paths yet", "lane", 1.5f, false}}) {
+        const Testing::LogCapture log;
+        Lane lane({0});
+        lane.sequence->pathName = c.pathName;
+        if (!c.paths) lane.sequence->SetCurPathManager(nullptr);
+        lane.Add(1, 3, c.speed);
+        lane.Add(2, 3, c.speed);
+        lane.sequence->PlaySpriteAnimation();
+        EXPECT_FALSE(lane.sequence->IsPlaying()) << c.what;
+        EXPECT_TRUE(log.Contains("can't be walked")) << c.what;
+        client.Frames(5);
+        EXPECT_EQ(lane.completions, 0) << c.what;
+        EXPECT_EQ(lane.walkers[0]->Position().x, 0) << c.what;
+    }
+}
+
 TEST(PathSequence, WalkersSetOutInTurnWaitShowingTheirActionAndTheFirstHomeStopsThemAll) {
     Testing::TestClient client;
     // Each walks 1.5 m in a second, waits a second and walks on: the first is home after 3 s.
