@@ -245,6 +245,20 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
         EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 
+// Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.
+TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"CHUNK_HEIGHT", "720"}, {"CHUNK_WIDTH", "1440"}})
+        rows[key] = {key, value};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return heard[50][1] end, "the first window")
+           assert(#heard[50][1][1] == 444, #heard[50][1][1]))");
+    EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("A window of 1441 by 2880 cells is more than"));
+}
+
 // The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream
 // back in, since the map makes their scenery afresh.
 TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {

@@ -27,14 +27,28 @@ int WindowReach(std::string_view key, int defaultReach, int mapSide) {
     return defaultReach;
 }
 
+/// Each refresh visits every cell of the window, so even two reaches within the map's sides must not make one of
+/// millions of cells.
+constexpr int64_t kMostWindowCells = 128 * 128;
+
+/// Half the window's width in columns and half its height in rows.
+Vector2Int WindowReaches() {
+    const Vector2Int defaults(18, 6);
+    // The table's two keys are named the other way round.
+    const Vector2Int reach(WindowReach("CHUNK_HEIGHT", defaults.x, WorldTool::numberTilesX),
+                           WindowReach("CHUNK_WIDTH", defaults.y, WorldTool::numberTilesY));
+    const int64_t columns = 2 * int64_t{reach.x} + 1, rows = 2 * int64_t{reach.y};
+    if (columns * rows <= kMostWindowCells) return reach;
+    Log::Error("A window of {} by {} cells is more than the {} that the map streams", columns, rows, kMostWindowCells);
+    return defaults;
+}
+
 }  // namespace
 
 OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::shared_ptr<WorldVisionMgr> visionMgr)
     : m_dataMgr(std::move(dataMgr)),
       m_visionMgr(std::move(visionMgr)),
-      // The table's two keys are named the other way round.
-      m_reach(WindowReach("CHUNK_HEIGHT", 18, WorldTool::numberTilesX),
-              WindowReach("CHUNK_WIDTH", 6, WorldTool::numberTilesY)),
+      m_reach(WindowReaches()),
       m_settings(Settings()),
       m_isFirstMove(Settings().GetIntValue("FIRST_MOVE_OPEN", 1) == 1) {}
 
