@@ -55,6 +55,9 @@ public:
     /// Follows a redirect only to https, and fails as a network error on any other: for a body that must not be
     /// carried in the clear, since a 307 or 308 sends it on to the new address.
     void KeepRedirectsSecure() { m_secureRedirects = true; }
+    /// The most bytes of a body that the request keeps in memory, when no handler takes it; a longer body fails the
+    /// request. 0, the default, is no limit.
+    void SetMaxBodySize(std::size_t bytes) { m_maxBodySize = bytes; }
     void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { m_handler = std::move(handler); }
     const std::shared_ptr<DownloadHandler>& Handler() const { return m_handler; }
 
@@ -106,6 +109,7 @@ private:
     float m_timeout = 0;
     float m_idleTimeout = 0;
     bool m_secureRedirects = false;
+    std::size_t m_maxBodySize = 0;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_onDone;
     std::shared_ptr<WebTransfer> m_transfer;
