@@ -536,10 +536,10 @@ TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
     });
 
     Client& stalled = Restart();
+    const auto started = std::chrono::steady_clock::now();
     UpdateManager::CheckAndUpdate(UpdateTime::LoginFront);
     ASSERT_TRUE(stalled.pilot.Until([entered] { return entered->load(); })) << "the run digests the touched file";
     const int firstFrame = Engine::Time::FrameCount();
-    const auto started = std::chrono::steady_clock::now();
     stalled.pilot.Frames(60);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the frames went on";
     EXPECT_GE(Engine::Time::FrameCount() - firstFrame, 60);
