@@ -1,3 +1,4 @@
+// The version lists: reading, decrypting and comparing them, and the files they name.
 #include <unordered_set>
 
 #include "client/framework/boot/AppConfigManager.h"
