@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "client/bindings/LuaBinder.h"
-#include "client/framework/lua/EmbeddedScripts.h"
 #include "client/framework/lua/LuaResLoader.h"
 #include "engine/base/Time.h"
 #include "engine/system/Device.h"
@@ -54,7 +53,15 @@ void LuaManager::OpenLibs() {
     }
 
     // Scripts rely on `zeb` being the string library itself, so that its `type` is `string.type` too.
-    State().DoString(Engine::EmbeddedText(EmbeddedScripts(), "framework/lua/OpenLibs.lua"), "OpenLibs");
+    State().DoString(R"(
+        math.mod, string.gfind = nil, nil
+
+        local type = type
+        local codes = { ["nil"] = 0, boolean = 1, number = 3, string = 4, table = 5, ["function"] = 6, userdata = 7, thread = 8 }
+        zeb = string
+        function zeb.type(value) return codes[type(value)] end
+    )",
+                     "OpenLibs");
 }
 
 LuaValues LuaManager::CallFunction(std::string_view dottedName, Engine::Script::LuaArguments arguments) {

@@ -16,8 +16,6 @@ enum class LogLevel { EXCEPTION, ERROR, WARNING, VERBOSE };
 
 /// The newest lines of the log, served as a web page to any browser on the device's network (docs/device.md).
 /// Nothing in the client starts it. Start and stop it on the main thread; any thread may write to it.
-///
-/// Spread over Console.cpp, ConsoleListener.cpp (the socket), ConsolePage.cpp (the page).
 class Console : public Singleton<Console> {
 public:
     static constexpr size_t MAXLOGCOUNT = 100;
