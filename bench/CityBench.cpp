@@ -18,6 +18,9 @@ using namespace GameFramework;
 
 constexpr int kSoldiers = 1500;
 constexpr int kHuds = 50;
+constexpr int kLow = 0;
+constexpr int kMiddle = 1;
+constexpr int kHigh = 2;
 
 /// This executable's build folder, which lies in the source folder.
 std::filesystem::path BuildFolder() {
@@ -28,16 +31,27 @@ std::filesystem::path SampleRelease() {
     return BuildFolder() / "sample/release";
 }
 
-/// The sample city at Middle quality, with its parade ground filled up to so many soldiers and so many name plates.
-void CityFrame(benchmark::State& state) {
+Driver::GameOptions GameAt1280() {
+    return {.release = SampleRelease(),
+            .tour = BuildFolder().parent_path().parent_path() / "sample/tour",
+            .application = Driver::Pilot::Headless(1280, 720)};
+}
+
+/// As the settings window does it, so that the scene's scripts take their shadows for the level.
+void ChangeQuality(int level) {
+    const std::string text = std::to_string(level);
+    LuaManager::Instance()->DoString("LuaHelper.ChangeQuality(" + text + ") GameEvent.OnEvent(Event.QUALITY_CHANGED, " +
+                                     text + ")");
+}
+
+/// The sample city at a quality level, with its parade ground filled up to so many soldiers and so many name plates.
+template <int kLevel>
+void CityAt(benchmark::State& state) {
     if (!std::filesystem::exists(SampleRelease())) return state.SkipWithError("the sample is not packed");
-    Driver::Game game({.release = SampleRelease(),
-                       .tour = BuildFolder().parent_path().parent_path() / "sample/tour",
-                       .application = Driver::Pilot::Headless(1280, 720)});
+    Driver::Game game(GameAt1280());
     game.LogIn();
     game.Visit("city");
-    // As the settings window does it, so that the city's scripts take their shadows for the level.
-    LuaManager::Instance()->DoString("LuaHelper.ChangeQuality(1) GameEvent.OnEvent(Event.QUALITY_CHANGED, 1)");
+    ChangeQuality(kLevel);
 
     const auto manager = MainCityMgr::Instance()->objectFactory->SpriteManager();
     const auto squares = manager->GetSpriteCreatorByName("QuareSoliders");
@@ -59,6 +73,21 @@ void CityFrame(benchmark::State& state) {
     state.counters["soldiers"] = squares->ParticleCount() + walkers->ParticleCount();
 }
 
-const Bench::Comparison city("city.frame", 7, CityFrame, Bench::Fill);
+/// The lord's display, the slowest screen in a window, at Middle.
+void LordFrame(benchmark::State& state) {
+    if (!std::filesystem::exists(SampleRelease())) return state.SkipWithError("the sample is not packed");
+    Driver::Game game(GameAt1280());
+    game.LogIn();
+    ChangeQuality(kMiddle);
+    game.Visit("lord");
+    game.GetPilot().Frames(2);
+    Bench::TimeFrames(state, [&] { game.GetPilot().Frames(1); });
+    state.counters["draws"] = Graphics::LastFrame().draws;
+}
+
+const Bench::Comparison city("city.frame", 4, CityAt<kMiddle>, Bench::Fill);
+const Bench::Comparison cityHigh("city.high", 1.5, CityAt<kHigh>, CityAt<kMiddle>);
+const Bench::Comparison cityLow("city.low", 0.6, CityAt<kLow>, CityAt<kMiddle>);
+const Bench::Comparison lord("lord.frame", 3, LordFrame, Bench::Fill);
 
 }  // namespace

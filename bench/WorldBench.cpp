@@ -171,7 +171,7 @@ void WindowRefresh(benchmark::State& state) {
     state.counters["cells"] = side;
 }
 
-const Bench::Comparison kWorldFrame("world.frame", 6, WorldFrame, Bench::Fill);
+const Bench::Comparison kWorldFrame("world.frame", 3, WorldFrame, Bench::Fill);
 const Bench::Comparison kSize("world.size", 1.2, WindowRefresh<false>, WindowRefresh<true>);
 const Bench::Comparison kMarches("world.marches", 12, MarchFrames<500>, MarchFrames<50>);
 

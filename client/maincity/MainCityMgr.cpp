@@ -1,10 +1,13 @@
 #include "client/maincity/MainCityMgr.h"
 
+#include <fmt/format.h>
+
 #include "client/camera/CameraController.h"
 #include "client/camera/CameraListenerPosition.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/records/CityRecords.h"
 #include "client/data/records/Formatter.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -103,6 +106,28 @@ void MainCityMgr::InitController() {
     DeviceQuality::Instance().RegisterAction({this, &MainCityMgr::ChangeQuality});
 }
 
+void MainCityMgr::LoadTimeLine(const std::string& path, Action complete) {
+    MainCityTimelineMgr::Instance().LoadTimeLine(path, std::move(complete));
+}
+
+void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip) {
+    PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, 0, {});
+}
+
+void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
+                               Action aheadComplete) {
+    MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime,
+                                                 std::move(aheadComplete));
+}
+
+void MainCityMgr::SkipTimeline() {
+    MainCityTimelineMgr::Instance().SkipTimeline();
+}
+
+void MainCityMgr::EndTimeLine() {
+    MainCityTimelineMgr::Instance().EndTimeLine(true);
+}
+
 void MainCityMgr::CreateCityLifeRefObject(bool exists) {
     if (exists == static_cast<bool>(cityLifeRefObject)) return;
     if (exists) {
@@ -128,8 +153,14 @@ void MainCityMgr::OnEnterScene() {
 void MainCityMgr::ReadSettings() {
     const auto arrive = [this](const std::shared_ptr<TextAsset>& file, int) {
         if (!file) return CityReads::LogMissing(kSettingsPath);
-        sceneSetings =
-            std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
+        // A record that doesn't decode leaves a city without its scenery, as a missing one does, and is read again on
+        // the next visit.
+        try {
+            sceneSetings =
+                std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
+        } catch (const Data::RecordError& error) {
+            return Debug::LogError(fmt::format("unreadable {}: {}", kSettingsPath, error.what()));
+        }
         objectFactory->SetSetingDatas(sceneSetings);
         sceneFactory->SetSetingDatas(sceneSetings);
         lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/framework/events/Action.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/maincity/instancing/DrawMeshInstancingData.h"
 #include "engine/base/OrderedMap.h"
@@ -45,6 +46,14 @@ public:
     void SetHudPosition(const Engine::Vector3& at);
     /// Lays the HUDs out again, if they are showing.
     void UpdateSceneObjectOneTime();
+
+    // The city's cut-scenes, played by the one timeline player.
+    void LoadTimeLine(const std::string& path, Action complete = {});
+    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip);
+    void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime, Action aheadComplete);
+    void SkipTimeline();
+    /// Ends the play at once, and takes the camera's blending away with it.
+    void EndTimeLine();
 
     // Quality: MainCityMgrQuality.cpp.
     void ChangeQuality(QualityEnum quality);

@@ -24,6 +24,15 @@ MessageQueue mSCMassage;
 /// this, because the server clock belongs to the main thread.
 std::atomic<std::int64_t> pingArrival = 0;
 
+/// When the message being dispatched was queued, in device ticks; 0 between dispatches.
+std::int64_t dispatchedArrival = 0;
+
+void Queue(std::uint16_t id, Engine::Bytes message, bool fromConnection) {
+    const std::int64_t now = Engine::WallClock::UtcTicks();
+    if (static_cast<EventConst>(id) == EventConst::EVENT_PING_RESPONSE) pingArrival = now;
+    mSCMassage.Push({id, std::move(message), fromConnection, now});
+}
+
 /// A success that names no player becomes a refusal, of the kind that asks the player to try again.
 void RefuseWithoutPlayer(Messages::LoginResponse& response) {
     if (response.result != Messages::LoginResult::LOGIN_SUCCESS || response.playerInfo) return;
@@ -65,7 +74,8 @@ void NetworkManager::SetSubscribed(bool subscribed) {
 }
 
 void NetworkManager::OnEnterGame() {
-    m_socket = std::make_unique<SocketClient>(&NetworkManager::PushMessageToMainThread);
+    m_socket = std::make_unique<SocketClient>(
+        [](std::uint16_t id, Engine::Bytes message) { Queue(id, std::move(message), true); });
     m_ping = std::make_unique<NetworkPing>();
     m_ping->Init();
 }
@@ -109,8 +119,16 @@ void NetworkManager::SendByteMessage(std::uint16_t msgId, Engine::ByteSpan buffe
 }
 
 void NetworkManager::PushMessageToMainThread(std::uint16_t id, Engine::Bytes message) {
-    if (static_cast<EventConst>(id) == EventConst::EVENT_PING_RESPONSE) pingArrival = Engine::WallClock::UtcTicks();
-    mSCMassage.Push(id, std::move(message));
+    Queue(id, std::move(message), false);
+}
+
+void NetworkManager::ForgetConnectionMessages() {
+    mSCMassage.DropConnectionMessages();
+    pingArrival = 0;
+}
+
+std::int64_t NetworkManager::DispatchedArrival() {
+    return dispatchedArrival != 0 ? dispatchedArrival : Engine::WallClock::UtcTicks();
 }
 
 std::size_t NetworkManager::QueuedMessages() {
@@ -127,7 +145,9 @@ void NetworkManager::OnUpdate() {
         if (!entry) return;
         // Before a ping's reply resets the server's clock, by which the arrival is dated.
         CollectPingArrival();
+        dispatchedArrival = entry->arrival;
         DispatchHostOrLuaMsg(entry->id, entry->body);
+        dispatchedArrival = 0;
     }
 }
 

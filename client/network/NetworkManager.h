@@ -71,8 +71,11 @@ public:
     /// Sends a body that the scripts encoded, or starts a reconnect when offline.
     void SendByteMessage(std::uint16_t msgId, Engine::ByteSpan buffer);
 
-    /// Queues a message as if from the server. Any thread may call it.
+    /// Queues a message as if from the server, but one that no connection attempt owns, such as a stored battle
+    /// report. Any thread may call it.
     static void PushMessageToMainThread(std::uint16_t id, Engine::Bytes message);
+    /// When the message now being dispatched was read, in device ticks; now, outside a dispatch.
+    static std::int64_t DispatchedArrival();
     /// How many messages wait for their frame.
     static std::size_t QueuedMessages();
     /// Null for an unknown id or a body that does not decode.
@@ -103,6 +106,8 @@ private:
     using MessagePtr = std::shared_ptr<Messages::Message>;
 
     void SetSubscribed(bool subscribed);
+    /// What an attempt received dies with it: called once its reads have stopped.
+    static void ForgetConnectionMessages();
     void DispatchHostOrLuaMsg(std::uint16_t messageId, const Engine::Bytes& message);
 
     // NetworkManagerConnection.cpp

@@ -27,6 +27,11 @@ constexpr const char* kListenReconnectTimeout = "ListenReconnectTimeout";
 constexpr const char* kSendPing = "SendPing";
 constexpr const char* kCheckPingIsKeep = "CheckPingIsKeep";
 
+// The heartbeat and the reconnect's wait keep time with the server, so neither a time scale nor frames that outrun
+// the machine's clock may stretch or shrink them. Polling an attempt only needs to go on while game time stands.
+constexpr Engine::CallClock kHeartbeatClock = Engine::CallClock::Steady;
+constexpr Engine::CallClock kPollClock = Engine::CallClock::Unscaled;
+
 bool IsInState(LOGIN_STATE state) {
     return GameManager::Instance() && GameManager::Instance()->LoginState() == state;
 }
@@ -54,12 +59,14 @@ void UpdatePlayer(const Messages::ReconnectResponse& response) {
 void NetworkManager::ConnectGate() {
     if (!m_socket) return;
     m_socket->Connect();
+    ForgetConnectionMessages();
     PollSocketState();
 }
 
 void NetworkManager::PollSocketState() {
     CancelCalls(kSocketStateTick);
-    CallRepeating(kSocketStateTick, 0, SOCKET_STATE_INTERVAL, [this] { SocketStateTick(); });
+    CallRepeating(
+        kSocketStateTick, 0, SOCKET_STATE_INTERVAL, [this] { SocketStateTick(); }, kPollClock);
 }
 
 void NetworkManager::SocketStateTick() {
@@ -97,6 +104,7 @@ void NetworkManager::CloseSocket() {
 
 void NetworkManager::MenuItemCloseSocket() {
     if (m_socket) m_socket->Close();
+    ForgetConnectionMessages();
 }
 
 void NetworkManager::StartPingWork() {
@@ -104,8 +112,10 @@ void NetworkManager::StartPingWork() {
     CollectPingArrival();
     m_ping->Restart();
     StopPingWork();
-    CallRepeating(kSendPing, 0, NetworkPing::PING_INTERVAL, [this] { m_ping->SendPing(); });
-    CallRepeating(kCheckPingIsKeep, 0, NetworkPing::PING_CHECK_INTERVAL, [this] { CheckPingIsKeep(); });
+    CallRepeating(
+        kSendPing, 0, NetworkPing::PING_INTERVAL, [this] { m_ping->SendPing(); }, kHeartbeatClock);
+    CallRepeating(
+        kCheckPingIsKeep, 0, NetworkPing::PING_CHECK_INTERVAL, [this] { CheckPingIsKeep(); }, kHeartbeatClock);
 }
 
 void NetworkManager::StopPingWork() {
@@ -144,9 +154,12 @@ void NetworkManager::ReconnectGate() {
 /// Only ever one is pending: two would spend two attempts on one silence.
 void NetworkManager::ListenReconnectTimeout() {
     CancelCalls(kListenReconnectTimeout);
-    CallAfter(kListenReconnectTimeout, NetworkPing::NETWORK_TIMEOUT, [this] {
-        if (IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
-    });
+    CallAfter(
+        kListenReconnectTimeout, NetworkPing::NETWORK_TIMEOUT,
+        [this] {
+            if (IsInState(LOGIN_STATE::RECONNECT)) ReconnectGate();
+        },
+        kHeartbeatClock);
 }
 
 void NetworkManager::OnReconnectRequest() {

@@ -52,7 +52,8 @@ bool NetworkPing::CheckPingIsKeep() const {
 
 void NetworkPing::OnReceivePing(const std::shared_ptr<Messages::Message>& message) {
     if (const auto* reply = dynamic_cast<const Messages::PingResponse*>(message.get())) {
-        Player().SyncServerTime(reply->serverTimestamp);
+        // Dated by its arrival, so that a reply that waited behind others doesn't set the clock back.
+        Player().SyncServerTime(reply->serverTimestamp, NetworkManager::DispatchedArrival());
         Player().serverTimestamp = reply->serverTimestamp;
     }
 }

@@ -58,6 +58,10 @@ void Error(fmt::format_string<First, Rest...> pattern, First&& first, Rest&&... 
     Error(fmt::vformat(pattern, fmt::make_format_args(first, rest...)));
 }
 
+/// The frames that led to the call, innermost first, one a line as "Scope::Function(int) (at file:line)"; without line
+/// tables, as in an optimised build, only the names. Empty when the executable cannot be read. Any thread; costly.
+std::string CurrentStack();
+
 /// Reports the exception being handled as an entry of kind `Exception`. Call it only inside a `catch`.
 void CurrentException();
 

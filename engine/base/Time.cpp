@@ -31,6 +31,7 @@ std::atomic<double> unscaled;
 
 std::mutex realClockMutex;
 std::function<double()> realClock;
+std::function<double()> steadyClock;
 const auto kStart = std::chrono::steady_clock::now();
 
 }  // namespace
@@ -97,6 +98,17 @@ double Real() {
 void SetRealClock(std::function<double()> clock) {
     const std::scoped_lock lock(realClockMutex);
     realClock = std::move(clock);
+}
+
+double Steady() {
+    const std::scoped_lock lock(realClockMutex);
+    if (steadyClock) return steadyClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+void SetSteadyClock(std::function<double()> clock) {
+    const std::scoped_lock lock(realClockMutex);
+    steadyClock = std::move(clock);
 }
 
 void BeginFrame(double unscaledDelta) {

@@ -36,6 +36,11 @@ void SetTargetFrameRate(int rate);
 double Real();
 /// Replaces the source of `Real`, as a run at a fixed step does with `PreciseUnscaled`; an empty one restores it.
 void SetRealClock(std::function<double()> clock);
+/// Seconds on the machine's monotonic clock, which neither the time scale, a fixed step nor the device's date moves:
+/// the clock of whatever keeps time with the world outside, such as a peer that has gone quiet. Any thread may ask.
+double Steady();
+/// Replaces the source of `Steady`; an empty one restores it.
+void SetSteadyClock(std::function<double()> clock);
 
 // For the frame loop.
 void BeginFrame(double unscaledDelta);

@@ -100,7 +100,7 @@ void Reset() {
     MainThread::DiscardPosted();
     scene.starting.clear();
     scene.routines.clear();
-    std::exchange(scene.calls, {}).clear();
+    for (auto& queue : scene.calls) std::exchange(queue, {}).clear();
     scene.doomed.clear();
     scene.FreeRetired();
     FrameHook::RunAll(FramePhase::Reset);

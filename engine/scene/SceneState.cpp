@@ -80,11 +80,28 @@ void SceneState::RunHooks(FrameHookKind kind) {
     for (auto& [order, list] : hooks[static_cast<size_t>(kind)]) list.Run(kind);
 }
 
+double SceneState::Now(CallClock clock) {
+    switch (clock) {
+        case CallClock::Game:
+            return Time::PreciseNow();
+        case CallClock::Unscaled:
+            return Time::PreciseUnscaled();
+        case CallClock::Steady:
+            return Time::Steady();
+    }
+    return Time::PreciseNow();
+}
+
 void SceneState::RunDelayedCalls() {
+    for (size_t clock = 0; clock < kCallClocks; ++clock) {
+        RunDelayedCalls(calls[clock], Now(static_cast<CallClock>(clock)));
+    }
+}
+
+void SceneState::RunDelayedCalls(CallQueue& queue, double now) {
     // Taken out first, so that a call which schedules another cannot hold up the frame.
-    const double now = Time::PreciseNow();
-    std::vector<decltype(calls)::node_type> due;
-    while (!calls.empty() && IsDue(calls.begin()->first, now)) due.push_back(calls.extract(calls.begin()));
+    std::vector<CallQueue::node_type> due;
+    while (!queue.empty() && IsDue(queue.begin()->first, now)) due.push_back(queue.extract(queue.begin()));
 
     for (auto& entry : due) {
         ScriptComponent::DelayedCall& delayed = *entry.mapped();
@@ -95,7 +112,7 @@ void SceneState::RunDelayedCalls() {
         // Repeats keep their beat; those that a long frame missed are dropped.
         const double beats = std::max(1.0, std::ceil((now - entry.key()) / delayed.interval + 1e-4));
         entry.key() += beats * delayed.interval;
-        calls.insert(std::move(entry));
+        queue.insert(std::move(entry));
     }
 }
 

@@ -57,12 +57,17 @@ private:
 
 class SceneState {
 public:
+    using CallQueue = std::multimap<double, std::shared_ptr<ScriptComponent::DelayedCall>>;
+
     /// Never destroyed, since destructors of statics destroy objects.
     static SceneState& Get();
 
     void RunStarts();
     void RunHooks(FrameHookKind kind);
     void RunDelayedCalls();
+    /// The moment on `clock`: that of the frame's start, but for the steady clock, which is read afresh.
+    static double Now(CallClock clock);
+    static void RunDelayedCalls(CallQueue& queue, double now);
     void DestroyDoomed();
     void FreeRetired();
 
@@ -74,8 +79,9 @@ public:
     /// By kind, then by execution order.
     std::array<std::map<int, HookList>, kFrameHookKinds> hooks;
     std::vector<std::shared_ptr<RoutineRun>> routines;
-    /// These two are keyed by the game time at which they are due.
-    std::multimap<double, std::shared_ptr<ScriptComponent::DelayedCall>> calls;
+    /// By clock, keyed by the moment on it at which they are due.
+    std::array<CallQueue, kCallClocks> calls;
+    /// Keyed by the game time at which they are due.
     std::multimap<double, Handle<Entity>> doomed;
     std::vector<std::unique_ptr<Entity>> retired;
 };

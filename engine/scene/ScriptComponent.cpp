@@ -52,19 +52,22 @@ void ScriptComponent::StopAllRoutines() {
     for (const RoutineHandle& routine : std::exchange(m_routines, {})) routine.Stop();
 }
 
-void ScriptComponent::CallAfter(std::string name, float delay, std::function<void()> call) {
-    Schedule(std::move(name), delay, 0, std::move(call));
+void ScriptComponent::CallAfter(std::string name, float delay, std::function<void()> call, CallClock clock) {
+    Schedule(std::move(name), delay, 0, std::move(call), clock);
 }
 
-void ScriptComponent::CallRepeating(std::string name, float delay, float interval, std::function<void()> call) {
-    Schedule(std::move(name), delay, interval, std::move(call));
+void ScriptComponent::CallRepeating(std::string name, float delay, float interval, std::function<void()> call,
+                                    CallClock clock) {
+    Schedule(std::move(name), delay, interval, std::move(call), clock);
 }
 
-void ScriptComponent::Schedule(std::string name, float delay, float interval, std::function<void()> call) {
+void ScriptComponent::Schedule(std::string name, float delay, float interval, std::function<void()> call,
+                               CallClock clock) {
     if (m_calls.size() == m_calls.capacity()) std::erase_if(m_calls, [](const auto& call) { return call.expired(); });
     const auto delayed = std::make_shared<DelayedCall>(DelayedCall{this, std::move(name), interval, std::move(call)});
     m_calls.push_back(delayed);
-    SceneState::Get().calls.emplace(Time::PreciseNow() + (delay > 0 ? delay : 0), delayed);
+    SceneState::Get().calls[static_cast<size_t>(clock)].emplace(SceneState::Now(clock) + (delay > 0 ? delay : 0),
+                                                                delayed);
 }
 
 void ScriptComponent::CancelCalls(std::string_view name) {

@@ -12,6 +12,14 @@ namespace Engine {
 enum class FrameHookKind { FixedUpdate, Update, LateUpdate };
 inline constexpr size_t kFrameHookKinds = 3;
 
+/// What a delayed call counts its seconds in.
+enum class CallClock {
+    Game,      ///< Scaled game time, which a time scale of 0 holds.
+    Unscaled,  ///< The frames' unscaled time, which a run at a fixed step advances by its step.
+    Steady,    ///< `Time::Steady`, which neither the time scale nor the frame rate moves.
+};
+inline constexpr size_t kCallClocks = 3;
+
 /// A behaviour that takes part in the frame. Per-frame hooks that a class doesn't override cost nothing.
 ///
 /// A class runs its hooks before those of others by declaring `static constexpr int kExecutionOrder = -1;`, and has
@@ -37,10 +45,11 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 
-    /// Calls after `delay` seconds of game time, and then every `interval`, at most once a frame. Calls end only with
+    /// Calls after `delay` seconds of `clock`, and then every `interval`, at most once a frame. Calls end only with
     /// the component, which they may therefore capture. Several may share a name.
-    void CallAfter(std::string name, float delay, std::function<void()> call);
-    void CallRepeating(std::string name, float delay, float interval, std::function<void()> call);
+    void CallAfter(std::string name, float delay, std::function<void()> call, CallClock clock = CallClock::Game);
+    void CallRepeating(std::string name, float delay, float interval, std::function<void()> call,
+                       CallClock clock = CallClock::Game);
     void CancelCalls(std::string_view name);
     void CancelAllCalls();
     bool IsCallPending(std::string_view name) const;
@@ -57,7 +66,7 @@ private:
     void RefreshActivity() final;
     void RunningChanged() final;
     void RunStart();
-    void Schedule(std::string name, float delay, float interval, std::function<void()> call);
+    void Schedule(std::string name, float delay, float interval, std::function<void()> call, CallClock clock);
 
     /// The component's place in each of the scene's hook lists, or -1.
     std::array<int, kFrameHookKinds> m_hookSlots{-1, -1, -1};

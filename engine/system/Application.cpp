@@ -149,11 +149,21 @@ void Application::Step() {
 }
 
 void Application::WaitForNextFrame() {
-    const int rate = m_paused ? kPausedFrameRate : m_options.fixedStep ? 0 : Time::TargetFrameRate();
-    if (rate <= 0) return;
+    const Clock::duration beat = FrameBeat();
+    if (beat <= Clock::duration::zero()) return;
     // Frames fall on a steady beat, but those lost to a hitch are not made up for.
-    m_nextFrame = std::max(m_nextFrame + Clock::duration(std::chrono::seconds(1)) / rate, Clock::now());
+    m_nextFrame = std::max(m_nextFrame + beat, Clock::now());
     std::this_thread::sleep_until(m_nextFrame);
+}
+
+Clock::duration Application::FrameBeat() const {
+    if (m_paused) return Clock::duration(std::chrono::seconds(1)) / kPausedFrameRate;
+    if (m_options.fixedStep) {
+        if (!m_options.paced) return Clock::duration::zero();
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*m_options.fixedStep));
+    }
+    const int rate = Time::TargetFrameRate();
+    return rate > 0 ? Clock::duration(std::chrono::seconds(1)) / rate : Clock::duration::zero();
 }
 
 void Application::SetPaused(bool paused) {

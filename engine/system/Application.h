@@ -29,6 +29,9 @@ struct ApplicationOptions {
     std::vector<std::string> arguments{};
     /// With this, the engine's clocks advance by so many seconds a frame and frames run as fast as they can.
     std::optional<double> fixedStep{};
+    /// With a fixed step, no frame is shorter than its step either, so that game time never outruns the machine's
+    /// clock, as it cannot on a device.
+    bool paced = false;
     std::optional<std::uint32_t> seed{};
 };
 
@@ -74,6 +77,8 @@ private:
     void ShutDown();
     void HandleWindowEvents();
     double NextDelta();
+    /// The shortest time from one frame to the next; zero for none.
+    std::chrono::steady_clock::duration FrameBeat() const;
 
     ApplicationOptions m_options;
     std::unique_ptr<Window> m_window;

@@ -69,7 +69,7 @@ void WebRequest::Send(std::function<void(WebRequest&)> onDone) {
     if (m_transfer || m_done) throw std::logic_error("A web request can be sent only once");
 
     m_onDone = std::move(onDone);
-    WebTransfer::Order order{m_method, m_url, m_headers, std::move(m_body), m_timeout};
+    WebTransfer::Order order{m_method, m_url, m_headers, std::move(m_body), m_timeout, m_idleTimeout};
     m_transfer = std::make_shared<WebTransfer>(std::move(order), [weak = weak_from_this()] {
         MainThread::Post([weak] {
             if (const auto request = weak.lock()) request->Receive();
@@ -158,6 +158,12 @@ void WebRequest::Finish(std::string networkError) {
     m_done = true;
     m_networkError = !networkError.empty();
     m_error = IsHttpError() ? HttpErrorText(m_status) : std::move(networkError);
+}
+
+bool WebRequest::IsWebAddress(std::string_view url) {
+    const size_t end = url.find("://");
+    const std::string scheme = end == std::string_view::npos ? "" : Text::ToLower(url.substr(0, end));
+    return scheme == "http" || scheme == "https";
 }
 
 std::string WebRequest::HttpErrorText(int status) {

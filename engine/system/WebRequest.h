@@ -34,6 +34,10 @@ public:
     /// The `Error` of a request that the server answered with this status.
     static std::string HttpErrorText(int status);
 
+    /// Whether the address names http or https, in any case: what a caller checks before it fetches an address
+    /// from outside, which must not read a local file.
+    static bool IsWebAddress(std::string_view url);
+
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
     /// Sends the bytes as they are, as "application/octet-stream" unless a header says otherwise.
@@ -45,6 +49,9 @@ public:
     void SetHeader(std::string name, std::string value);
     /// Real seconds for the whole exchange; 0, the default, is no limit.
     void SetTimeout(float seconds) { m_timeout = seconds; }
+    /// Real seconds in which no byte arrives, from the start or from the last byte, before the request fails as timed
+    /// out; 0, the default, is no limit. A slow link then takes as long as it needs, while a dead one is found out.
+    void SetIdleTimeout(float seconds) { m_idleTimeout = seconds; }
     void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { m_handler = std::move(handler); }
     const std::shared_ptr<DownloadHandler>& Handler() const { return m_handler; }
 
@@ -94,6 +101,7 @@ private:
     Fields m_headers;
     Bytes m_body;
     float m_timeout = 0;
+    float m_idleTimeout = 0;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_onDone;
     std::shared_ptr<WebTransfer> m_transfer;

@@ -1,5 +1,6 @@
 #include "engine/system/WebTransfer.h"
 
+#include <algorithm>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -74,7 +75,7 @@ private:
             int running = 0;
             curl_multi_perform(m_multi, &running);
             Collect();
-            curl_multi_poll(m_multi, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, PollMilliseconds(), nullptr);
         }
         for (const auto& transfer : m_running) Remove(*transfer);
     }
@@ -93,16 +94,32 @@ private:
         }
     }
 
-    /// Acts on what the main thread has done meanwhile.
+    /// Acts on what the main thread has done meanwhile, and on silent peers.
     void Tend() {
         for (const auto& transfer : m_running) {
             if (transfer->m_cancelled) {
                 Remove(*transfer);
             } else if (transfer->m_paused && !transfer->IsBacklogged()) {
                 transfer->m_paused = false;
+                transfer->m_lastHeard = std::chrono::steady_clock::now();
                 curl_easy_pause(transfer->m_handle, CURLPAUSE_CONT);
+            } else if (const auto left = transfer->SilenceLeft(); left && *left <= left->zero()) {
+                transfer->Conclude(CURLE_OPERATION_TIMEDOUT);
+                Remove(*transfer);
             }
         }
+    }
+
+    /// Long enough to spare the processor, short enough to find a silent peer on time.
+    int PollMilliseconds() const {
+        int wait = kIdleWaitMilliseconds;
+        for (const auto& transfer : m_running) {
+            if (const auto left = transfer->SilenceLeft()) {
+                const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*left).count();
+                wait = static_cast<int>(std::clamp<std::int64_t>(milliseconds, 1, wait));
+            }
+        }
+        return wait;
     }
 
     void Collect() {
@@ -159,6 +176,7 @@ void WebTransfer::Cancel() {
 bool WebTransfer::Open() {
     m_handle = curl_easy_init();
     if (!m_handle) return false;
+    m_lastHeard = std::chrono::steady_clock::now();
 
     const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(m_handle, option, value); };
     SetUrl();
@@ -226,6 +244,7 @@ void WebTransfer::Conclude(int code) {
 }
 
 std::size_t WebTransfer::OnHeader(std::string_view line) {
+    m_lastHeard = std::chrono::steady_clock::now();
     if (line.starts_with("HTTP/"))
         m_replyHeaders.clear();  // Those were a redirect's.
     else if (const auto colon = line.find(':'); colon != std::string_view::npos)
@@ -240,6 +259,7 @@ std::size_t WebTransfer::OnData(ByteSpan data) {
         m_paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
+    m_lastHeard = std::chrono::steady_clock::now();
     Report(data, std::nullopt);
     return data.size();
 }
@@ -261,6 +281,15 @@ void WebTransfer::Report(ByteSpan data, std::optional<std::string> outcome) {
     m_news.data.insert(m_news.data.end(), data.begin(), data.end());
     m_news.outcome = std::move(outcome);
     if (!m_cancelled && !std::exchange(m_notified, true)) m_notify();
+}
+
+std::optional<std::chrono::steady_clock::duration> WebTransfer::SilenceLeft() const {
+    if (m_order.idleTimeout <= 0 || m_paused || !m_handle) return std::nullopt;
+    // Beyond about eleven days the limit is none, and the clock's count can't overflow.
+    constexpr double kLongestSilence = 1e6;
+    const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::min<double>(m_order.idleTimeout, kLongestSilence)));
+    return m_lastHeard + limit - std::chrono::steady_clock::now();
 }
 
 bool WebTransfer::IsBacklogged() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "engine/base/Bytes.h"
@@ -18,6 +19,7 @@ public:
         WebRequest::Fields headers;
         Bytes body;
         float timeout = 0;
+        float idleTimeout = 0;
     };
 
     struct Reply {
@@ -55,6 +57,8 @@ private:
     std::size_t OnData(ByteSpan data);
     void Report(ByteSpan data, std::optional<std::string> outcome);
     bool IsBacklogged();
+    /// How long the peer may yet stay silent; none without a limit, or while the main thread holds the transfer up.
+    std::optional<std::chrono::steady_clock::duration> SilenceLeft() const;
 
     const Order m_order;
     const std::function<void()> m_notify;
@@ -69,6 +73,7 @@ private:
     bool m_replied = false;
     bool m_paused = false;
     bool m_fileMissing = false;
+    std::chrono::steady_clock::time_point m_lastHeard;
 
     std::mutex m_mutex;
     News m_news;

@@ -15,7 +15,9 @@ constexpr float kStartReach = 0.2f;
 constexpr float kMinReach = 2;
 constexpr float kMaxReach = 5000;
 constexpr float kSpreadPerNotch = 1.25f;
-constexpr int kFramesPerTurn = 4;
+// The fingers spread in a single frame: a stepped zoom starts its step afresh at every frame in which they move, so a
+// longer spread would add part of a step to every notch.
+constexpr int kFramesPerTurn = 1;
 
 }  // namespace
 

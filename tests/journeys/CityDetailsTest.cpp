@@ -27,6 +27,7 @@
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -353,6 +354,30 @@ TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack
     EXPECT_TRUE(MainCityTimelineMgr::Instance().IsLoaded());
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     MainCityTimelineMgr::Instance().Reset();
+}
+
+// The controller plays the city's cut-scenes: a skip runs the early completion and then the end, and an end takes the
+// camera's blending away.
+TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
+    const auto brain = [] { return View().GetComponent<CameraBrain>(); };
+    std::vector<std::string> heard;
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { heard.push_back("loaded"); });
+    City().PlayTimeLine([&] { heard.push_back("ended"); }, true, true, 2, [&] { heard.push_back("ahead"); });
+    game.GetPilot().Frames(3);
+    EXPECT_TRUE(brain());
+    City().SkipTimeline();
+    game.GetPilot().Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "ahead", "ended"}));
+    EXPECT_FALSE(brain());
+
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { heard.push_back("ended again"); }, true, false);
+    game.GetPilot().Frames(3);
+    City().EndTimeLine();
+    EXPECT_EQ(heard.back(), "ended again");
+    EXPECT_FALSE(brain());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
 // However the first timeline fails, the player gets the camera and the touches at once.

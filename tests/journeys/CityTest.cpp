@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/resources/package/CustomEncryption.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/base/File.h"
+#include "engine/base/Md5.h"
+#include "engine/base/Stream.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -14,7 +22,9 @@
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/Folders.h"
 #include "tests/support/journey/Journey.h"
+#include "tools/pack/release/Release.h"
 
 namespace {
 
@@ -162,6 +172,55 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// From where the city opens, a drag moves the camera across the screen as well as up it, and each notch of the wheel
+// goes one equal step of the way between the farthest and the nearest zoom.
+TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
+    auto& pilot = game.GetPilot();
+    Transform& eye = View().GetTransform();
+    const auto& rig = *CameraController::Instance().TouchCamera;
+    pilot.Frames(30);
+    ASSERT_NEAR(rig.ZoomProgress(), 1, 0.01);
+    for (const float across : {-1.f, 1.f}) {
+        const Vector3 before = eye.Position();
+        pilot.Drag({480, 270}, {480 + across * 120, 270}, 8);
+        pilot.Frames(40);
+        EXPECT_GT(std::abs(eye.Position().z - before.z), 5) << "a drag of " << across;
+        EXPECT_NEAR(eye.Position().x, before.x, 1);
+    }
+    for (const float progress : {2 / 3.f, 1 / 3.f, 0.f}) {
+        pilot.Wheel({480, 270}, 1);
+        pilot.Frames(20);
+        EXPECT_NEAR(rig.ZoomProgress(), progress, 0.02);
+    }
+    pilot.Wheel({480, 270}, -1);
+    pilot.Frames(20);
+    EXPECT_NEAR(rig.ZoomProgress(), 1 / 3.f, 0.02);
+}
+
+// A tap says on the notice line what the building is for, and a second goes in where there is somewhere to go; the
+// player's card then takes the lord away and the player back to the city.
+TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
+    game.RunScript(R"(
+        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end)");
+    for (const char* building : {"market", "chapel", "farm1", "market"}) {
+        Tap(building);
+        game.RunScript(fmt::format(R"(
+            assert(City.selected.plan.name == "{0}", City.selected.plan.name)
+            assert(Notice() ~= "" and Notice() ~= nil, "nothing said of {0}")
+            assert(Scenes.current.name == "city"))",
+                                   building));
+    }
+    Tap("keep");
+    game.RunScript("assert(Notice() == L('再点一下，觐见你的领主'), Notice())");
+    Tap("keep");
+    game.RunScript(R"(
+        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        Driver.Tap(100, 540 - 45) -- the player's card; the screen counts from the bottom
+        Driver.Until(function() return Scenes.current and Scenes.current.name == "city" and Driver.IsInGame() end,
+            "the city again")
+        assert(not Displays.lord))");
+}
+
 TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {
     game.RunScript(R"(
         ends = ""
@@ -223,6 +282,43 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     game.Visit("city");
     EXPECT_EQ(root.GetComponentsInChildren<Transform>(true).size(), objects);
     EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
+}
+
+/// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all.
+void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
+    const std::filesystem::path release = BuildFolder() / "sample/release";
+    const std::string bundleName = "config/config_pack/mainscenesettings";
+    const BundleFile original(FileStream::Open(BuildFolder() / "sample/packed/bundles" / (bundleName + ".bundle")));
+    Bytes damaged = BundleWriter(original.Name()).AddText(original.Entries().at(0).path, "\xc1 not a record").Finish();
+    Core::CustomEncryption::ShiftHead(damaged, 0, damaged.size());
+    const std::string md5 = Md5::HexOf(damaged);
+
+    const std::string list = "version" + Pack::Release(release).LatestVersion();
+    std::string text;
+    for (const std::string& line : Text::Split(File::ReadText(release / "patch" / list).value(), '\n')) {
+        if (line.empty()) continue;
+        const bool isSettings = line.starts_with(bundleName + "\t");
+        text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, damaged.size()) : line) + "\n";
+    }
+    patches.Route("/android/" + list,
+                  [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
+    // Written out, so that it is served with ranges as the real files are.
+    const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
+    File::Write(stored, damaged);
+    patches.Route("/android/" + md5,
+                  [stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+}
+
+// The record is read at the first visit; when it doesn't decode, the city opens without its scenery.
+TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
+    Driver::Game game{SampleGame()};
+    ServeDamagedCitySettings(game.GetServices().patches);
+    game.Expect("unreadable Config/Config_Pack/mainSceneSettings");
+    game.LogIn();
+    game.Visit("city");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace

@@ -298,7 +298,9 @@ TEST(DeviceCrashTest, UnderTheLauncherACrashFileGoesUpAtTheStartAndIsDeleted) {
     game.WaitFor(
         "the upload", [&] { return !service.Requests().empty(); }, 20);
     EXPECT_EQ(service.Requests().front().body, "account=ada|system_time=noon|time_stamp=12|log=It fell over.|");
-    EXPECT_FALSE(exists(data / "GameCrash"));
+    game.WaitFor(
+        "the file's removal once it was taken", [&] { return !exists(data / "GameCrash"); }, 20);
+    EXPECT_EQ(service.Requests().size(), 1u);
 }
 
 TEST(DeviceGradeTest, ASavedGradeWinsAfterARestart) {

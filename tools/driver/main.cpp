@@ -31,6 +31,8 @@ void Describe(CLI::App& commandLine, Request& request) {
         ->check(CLI::ExistingFile.description(""))
         ->needs(headless)
         ->type_name("FILE");
+    commandLine.add_flag("--paced", request.game.application.paced, "Let no frame be shorter than its step")
+        ->needs(headless);
     commandLine.add_option("--rounds", request.rounds, "Play the tour so many times, and fail if anything held grows")
         ->check(CLI::Range(1, 10000))
         ->needs(headless)

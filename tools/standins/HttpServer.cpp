@@ -206,6 +206,11 @@ private:
                 return false;
             }
         }
+        if (body.Has(HttpFault::Kind::Trickle)) {
+            end = std::min(end, sent + std::max<std::uint64_t>(body.fault->afterBytes, 1));
+            std::this_thread::sleep_for(body.fault->pause);
+            if (stopping) return false;
+        }
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(end - sent, kChunkSize));
         if (!body.source->read(body.chunk.data(), static_cast<std::streamsize>(count))) return false;
         if (sent == 0 && body.Has(HttpFault::Kind::Corrupt)) body.chunk[0] ^= 0x55;

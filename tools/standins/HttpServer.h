@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,7 @@ struct HttpFault {
         Corrupt,      ///< Flips the first byte sent; the length stays right.
         IgnoreRange,  ///< Answers a range request with 200 and the whole file.
         Status,       ///< Answers `status` with an error page.
+        Trickle,      ///< Sends the body `afterBytes` at a time, with `pause` before each piece.
     };
     static constexpr int kAlways = std::numeric_limits<int>::max();
 
@@ -55,6 +57,7 @@ struct HttpFault {
     int times = kAlways;
     std::uint64_t afterBytes = 0;
     int status = 404;
+    std::chrono::milliseconds pause{};
 };
 
 /// The base of every HTTP stand-in: a server on loopback that routes by path, remembers what it was asked and can be

@@ -4,6 +4,7 @@
 #include "client/framework/boot/AppConfig.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/boot/GameStart.h"
+#include "client/platform/console/Console.h"
 #include "client/platform/device/CheckScreenOrientation.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/render/posteffects/AfterEffectControl.h"
@@ -66,6 +67,7 @@ void Boot() {
 
     // The scene only logs what a hook throws, so a bad configuration has to be found before the first hook reads it.
     AppConfig::Load();
+    Console::StartIfAsked();
     Data::LanguageFontManager::HookIntoToolkit();
 
     NameLayers();

@@ -17,6 +17,10 @@
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/update/TipStrings.h"
+#include "client/resources/update/UpdateManager.h"
+#include "client/ui/login/LoginProcess.h"
+#include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/Bundle.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
@@ -74,10 +78,28 @@ void GameManager::OnEnterGame() {
 }
 
 void GameManager::StartLuaAndNetwork() {
-    luaManager()->InitStart();
-    luaManager()->DoFile("Game");
+    try {
+        luaManager()->InitStart();
+        luaManager()->DoFile("Game");
+    } catch (const std::exception& failure) {
+        // It goes on out of the enter-game hooks as well, which report it.
+        OnScriptsUnusable(failure.what());
+        throw;
+    }
     networkManager()->Init();
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_INIT_OK);
+}
+
+void GameManager::OnScriptsUnusable(const std::string& cause) {
+    // Without its entry scripts the game would sit on the loading screen for ever. The bundles that hold them are
+    // fetched again by the update that the player's OK starts.
+    Debug::LogWarning("The game's scripts can't be started: " + cause);
+    Hzn::Framework::Managers::UpdateManager::GetInstance()->RepairScripts();
+    const auto& tips = Hzn::Framework::TipStrings::Instance();
+    const Action retry([] { LoginProcess::ReturnLogin(true); });
+    if (MessageBoxWin* box = uiManager() ? uiManager()->GetMessageBox() : nullptr) {
+        box->PopMessageBox(tips.strErrorRepairFailedTitle(), tips.strErrorCheckAndRepair(), tips.strOk(), retry);
+    }
 }
 
 void GameManager::ClearMemory(Action done) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "client/framework/boot/GameState.h"
 #include "client/framework/boot/Manager.h"
 #include "client/framework/events/Action.h"
@@ -42,6 +44,8 @@ public:
 private:
     void StartUp();
     void StartLuaAndNetwork();
+    /// Offers the player the repair of the scripts, which connecting to the game server would not mend.
+    void OnScriptsUnusable(const std::string& cause);
     void RefreshResolution();
     void SetOriginalResolution();
     /// Tells the game server, when the player is logged in to it.

@@ -30,7 +30,11 @@ std::int64_t PlayerData::serverTime() const {
 }
 
 void PlayerData::SyncServerTime(std::int64_t milliseconds) {
-    clientTicks = Engine::WallClock::UtcTicks();
+    SyncServerTime(milliseconds, Engine::WallClock::UtcTicks());
+}
+
+void PlayerData::SyncServerTime(std::int64_t milliseconds, std::int64_t utcTicks) {
+    clientTicks = utcTicks;
     SetServerTime(milliseconds);
 }
 

@@ -42,6 +42,8 @@ public:
     void SetServerTime(std::int64_t milliseconds) { m_serverTime = milliseconds; }
     /// Records that the server's clock shows this time now.
     void SyncServerTime(std::int64_t milliseconds);
+    /// Records that the server's clock showed this time when the device's showed `utcTicks`.
+    void SyncServerTime(std::int64_t milliseconds, std::int64_t utcTicks);
 
     std::int64_t AllianceId() const { return m_allianceId; }
     /// Raises `ALLIANCEID_CHANGE`, even when the id stays the same.

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/framework/tools/Hierarchy.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
-#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/render/weather/WeatherType.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/scene/Layers.h"
@@ -25,9 +25,11 @@ MainCityMgr& RequireCity() {
     return *city;
 }
 
-MainCityTimelineMgr& CityTimelines() {
-    RequireCity();
-    return MainCityTimelineMgr::Instance();
+/// The timeline functions reach the city through the scene manager.
+MainCityMgr& CityScene() {
+    const auto city = SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity);
+    if (!city) throw std::logic_error("there is no main city");
+    return *city;
 }
 
 void DrawHealthBarOnTop(const CityHud& hud, int type) {
@@ -153,24 +155,24 @@ void HightLightBase(Handle<SceneObject> object, float durationTime) {
 }
 
 void LoadMainCityTimeLine(const std::string& path) {
-    CityTimelines().LoadTimeLine(path);
+    CityScene().LoadTimeLine(path);
 }
 
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
-    CityTimelines().LoadTimeLine(path, completeCallback);
+    CityScene().LoadTimeLine(path, completeCallback);
 }
 
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
-    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+    CityScene().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
 void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
                                           double aheadEndTime, Action aheadCompleteCallback) {
-    CityTimelines().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+    CityScene().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
 }
 
 void SkipMainCityTimeLine() {
-    CityTimelines().SkipTimeline();
+    CityScene().SkipTimeline();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

@@ -16,11 +16,15 @@ public:
     struct Entry {
         std::uint16_t id = 0;
         Engine::Bytes body;
+        /// Read from the game connection, rather than from a stored report.
+        bool fromConnection = false;
+        /// The device's clock when it was queued, in ticks.
+        std::int64_t arrival = 0;
     };
 
-    void Push(std::uint16_t id, Engine::Bytes body) {
+    void Push(Entry entry) {
         const std::scoped_lock lock(m_mutex);
-        m_entries.push_back({id, std::move(body)});
+        m_entries.push_back(std::move(entry));
     }
 
     std::optional<Entry> Take() {
@@ -39,6 +43,12 @@ public:
     void Clear() {
         const std::scoped_lock lock(m_mutex);
         m_entries.clear();
+    }
+
+    /// Forgets what the connection sent, and keeps the rest in order.
+    void DropConnectionMessages() {
+        const std::scoped_lock lock(m_mutex);
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.fromConnection; });
     }
 
 private:

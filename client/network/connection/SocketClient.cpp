@@ -26,15 +26,15 @@ void SocketClient::Connect() {
 
 void SocketClient::ConnectServer(const std::string& host, int port) {
     Close();
-    m_initTime = Engine::Time::Now();
+    m_initTime = Engine::Time::Steady();
     m_msgIndex = -1;
     m_socketState = std::make_unique<SocketState>(host, port, m_deliver);
 }
 
 bool SocketClient::WaitRequest() {
     if (!m_socketState || m_socketState->Sign() != ConnetState::Connect_Begin) return true;
-    if (Engine::Time::Now() - m_initTime > TIMEOUT_SEC) {
-        m_initTime = Engine::Time::Now();
+    if (Engine::Time::Steady() - m_initTime > TIMEOUT_SEC) {
+        m_initTime = Engine::Time::Steady();
         m_socketState->Interrupt();
     }
     return false;

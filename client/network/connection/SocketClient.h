@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t CS_PACKAGE_HEAD_LENGTH = 6;
     /// For resolving the name, and again for connecting.
     static constexpr int TIMEOUT_MSEC = 5000;
-    /// For the whole attempt, in game time.
+    /// For the whole attempt, on the steady clock.
     static constexpr float TIMEOUT_SEC = 7.5f;
 
     /// `deliver` is called on the attempt's thread, and never after `Close` has returned.
@@ -64,7 +64,7 @@ private:
 
     FrameReader::Deliver m_deliver;
     std::unique_ptr<SocketState> m_socketState;
-    float m_initTime = 0;
+    double m_initTime = 0;
     std::int64_t m_msgIndex = -1;
 };
 

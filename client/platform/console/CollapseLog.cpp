@@ -112,9 +112,10 @@ void CollapseLog::HandleException(const std::exception& exception, const std::st
 
 void CollapseLog::ReportException(const std::string& name, const std::string& reason, const std::string& stackTrace) {
     if (name.empty()) return;
+    const std::string stack = stackTrace.empty() ? Log::CurrentStack() : stackTrace;
     Console::E("", fmt::format("EngineVersion:{}   ReportException: {} {}\n*********\n{}\n*********",
                                Application::EngineVersion(), name, reason,
-                               stackTrace.empty() ? "Empty" : ExceptionText::CleanStack(stackTrace)));
+                               stack.empty() ? "Empty" : ExceptionText::CleanStack(stack)));
 }
 
 }  // namespace GameFramework

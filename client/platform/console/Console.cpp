@@ -1,5 +1,7 @@
 #include "client/platform/console/Console.h"
 
+#include <algorithm>
+
 #include "engine/base/Text.h"
 
 namespace GameFramework {
@@ -39,8 +41,17 @@ void Console::Log(std::string scope, std::string message, LogLevel level) {
 }
 
 void Console::SetLogScope(const std::string& scope, bool enabled) {
+    const bool isControl = std::ranges::any_of(scope, [](unsigned char c) { return c < ' ' || c == 0x7F; });
+    if (scope.size() > kMaxScopeLength || isControl) throw std::invalid_argument("that is no scope's name");
+
     const std::scoped_lock lock(m_mutex);
-    ignoreScopes[scope] = !enabled;
+    if (enabled) {
+        ignoreScopes.erase(scope);
+    } else if (ignoreScopes.contains(scope) || ignoreScopes.size() < kMaxHiddenScopes) {
+        ignoreScopes[scope] = true;
+    } else {
+        throw std::invalid_argument(fmt::format("at most {} scopes can be hidden", kMaxHiddenScopes));
+    }
 }
 
 bool Console::IsScopeEnabled(const std::string& scope) const {

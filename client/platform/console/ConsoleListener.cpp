@@ -3,11 +3,15 @@
 #include <thread>
 
 #include <httplib.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
 
+#include "client/platform/console/CollapseLog.h"
 #include "client/platform/console/Console.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/system/Settings.h"
 
 namespace GameFramework {
 
@@ -16,10 +20,28 @@ using namespace Engine;
 namespace {
 
 constexpr const char* kReadMethods = "(GET|HEAD)";
+constexpr const char* kEveryInterface = "0.0.0.0";
+constexpr int kForbidden = 403;
+constexpr size_t kKeyBytes = 16;
 
-ConsoleContext ContextOf(const httplib::Request& request) {
-    ConsoleContext context{.Request = {request.method, {}},
-                           .path = request.path == "/" ? "/index.html?" : request.path};
+std::string NewKey() {
+    Bytes key(kKeyBytes);
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        throw std::runtime_error("the console cannot make its key");
+    return Encoding::ToHex(key);
+}
+
+/// The path below the root, or nothing when the path does not start with it. Compared in constant time, so that the
+/// answer's timing tells nothing of the key.
+std::optional<std::string> BelowRoot(const std::string& path, const std::string& root) {
+    if (path.size() < root.size() || CRYPTO_memcmp(path.data(), root.data(), root.size()) != 0) return std::nullopt;
+    std::string rest = path.substr(root.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;
+    return rest.empty() ? "/" : rest;
+}
+
+ConsoleContext ContextOf(const httplib::Request& request, std::string path) {
+    ConsoleContext context{.Request = {request.method, {}}, .path = path == "/" ? "/index.html?" : std::move(path)};
     const size_t mark = request.target.find('?');
     if (mark == std::string::npos) return context;
 
@@ -36,10 +58,11 @@ ConsoleContext ContextOf(const httplib::Request& request) {
 
 }  // namespace
 
-/// Serves the routes from its making to its end, one request at a time.
+/// Serves the routes from its making to its end, one request at a time, to those who know its root.
 class Console::Listener {
 public:
-    Listener(int port, std::vector<ConsoleRouteAttribute> routes) : registeredRoutes(std::move(routes)) {
+    Listener(const std::string& address, int port, std::vector<ConsoleRouteAttribute> routes)
+        : registeredRoutes(std::move(routes)), m_root("/" + NewKey()) {
         // An idle connection would hold up the stop.
         m_server.set_keep_alive_max_count(1);
         m_server.set_keep_alive_timeout(1);
@@ -48,7 +71,12 @@ public:
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         });
         m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            ConsoleContext context = ContextOf(request);
+            std::optional<std::string> path = BelowRoot(request.path, m_root);
+            if (!path) {
+                response.status = kForbidden;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            ConsoleContext context = ContextOf(request, std::move(*path));
             Handle(context);
             response.status = context.Response.status;
             if (!context.Response.body.empty())
@@ -56,10 +84,8 @@ public:
             return httplib::Server::HandlerResponse::Handled;
         });
 
-        constexpr const char* kEveryInterface = "0.0.0.0";
-        m_port = port == 0 ? m_server.bind_to_any_port(kEveryInterface)
-                           : (m_server.bind_to_port(kEveryInterface, port) ? port : -1);
-        if (m_port < 0) throw std::runtime_error(fmt::format("the console cannot listen on port {}", port));
+        m_port = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
+        if (m_port < 0) throw std::runtime_error(fmt::format("the console cannot listen on {} port {}", address, port));
         m_thread = std::thread([this] {
             m_server.listen_after_bind();
             m_hasEnded = true;
@@ -74,6 +100,7 @@ public:
     }
 
     int Port() const { return m_port; }
+    const std::string& Root() const { return m_root; }
 
 private:
     void Handle(ConsoleContext& context) {
@@ -101,6 +128,7 @@ private:
     }
 
     const std::vector<ConsoleRouteAttribute> registeredRoutes;
+    const std::string m_root;
     std::mutex m_oneAtATime;
     httplib::Server m_server;
     int m_port = 0;
@@ -120,8 +148,20 @@ void Console::Start(int port) {
         {"^/console/output$", kReadMethods, true, [console](ConsoleContext& c) { console->Output(c); }},
         {"^/console/logscope$", kReadMethods, true, [console](ConsoleContext& c) { console->SetLogScope(c); }},
         {"^/console/loglevel$", kReadMethods, true, [console](ConsoleContext& c) { console->SetLogLevel(c); }}};
-    console->listener = std::make_unique<Listener>(port, std::move(routes));
+    const std::string address = Settings::Text("console.address", kEveryInterface);
+    console->listener = std::make_unique<Listener>(address, port, std::move(routes));
     console->running = true;
+    Log::Info("The console is at http://{}:{}{}/", address == kEveryInterface ? "<this device>" : address,
+              console->listener->Port(), console->listener->Root());
+}
+
+void Console::StartIfAsked() {
+    const auto port = Settings::Find("console.port");
+    if (!port) return;
+    const auto number = Text::Parse<int>(*port);
+    if (!number || *number < 0 || *number > UINT16_MAX) throw std::runtime_error("the setting console.port is no port");
+    CollapseLog::Instance();
+    Start(*number);
 }
 
 void Console::Stop() {
@@ -131,6 +171,10 @@ void Console::Stop() {
 
 int Console::Port() {
     return Instance().listener ? Instance().listener->Port() : 0;
+}
+
+std::string Console::Root() {
+    return Instance().listener ? Instance().listener->Root() : "";
 }
 
 }  // namespace GameFramework

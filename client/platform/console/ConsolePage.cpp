@@ -48,9 +48,11 @@ constexpr const char* kPage = R"html(<!DOCTYPE html>
   const output = document.getElementById("output");
   const input = document.getElementById("input");
   let historyIndex = -1;
+  /* The console's key is the first part of every address, whether or not the page's own ends in a slash. */
+  const root = location.origin + "/" + location.pathname.split("/")[1] + "/";
 
   function get(url, then) {
-    fetch(url, { cache: "no-store" }).then(reply => reply.ok && reply.text().then(then)).catch(() => {});
+    fetch(new URL(url, root), { cache: "no-store" }).then(reply => reply.ok && reply.text().then(then)).catch(() => {});
   }
 
   function refresh() {

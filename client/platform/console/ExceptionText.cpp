@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kUnhandled = "Unhandled Exception:";
 constexpr std::string_view kTraceback = "stack traceback:";
-constexpr std::string_view kIgnoredFrames[] = {"std::", "__gnu_cxx::", "GameFramework::CrashReporter"};
+/// The runtime library's frames, and the log's and the capture's own, which a stack taken here begins with.
+constexpr std::string_view kIgnoredFrames[] = {"std::", "__gnu_cxx::", "GameFramework::CrashReporter",
+                                               "Engine::Log::", "GameFramework::CollapseLog"};
 
 /// Where `part` first occurs, unless that is the very start.
 std::optional<size_t> FindInside(std::string_view text, std::string_view part) {

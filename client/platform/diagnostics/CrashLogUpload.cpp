@@ -1,10 +1,14 @@
 #include "client/platform/diagnostics/CrashLogUpload.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "client/framework/boot/GameStart.h"
 #include "client/platform/device/DeviceInfo.h"
 #include "engine/base/File.h"
+#include "engine/base/Log.h"
+#include "engine/base/Stream.h"
 #include "engine/base/Text.h"
 #include "engine/system/Device.h"
 #include "engine/system/Settings.h"
@@ -19,15 +23,43 @@ namespace {
 
 constexpr size_t kLargestWholeFile = 512'000;  // Bytes.
 constexpr size_t kExcerptLength = 102'400;     // Characters.
+/// A character of the excerpt takes at most this many bytes, a malformed one included.
+constexpr size_t kMostBytesPerCharacter = 4;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kFirstFailure = 300;
 
-std::string LogTextOf(const Bytes& file) {
-    std::string_view text = AsText(file);
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (file.size() <= kLargestWholeFile) return std::string(text);
+/// Reads no further than the excerpt needs. Nothing when the file cannot be read.
+std::optional<std::string> LogTextOf(const fs::path& path) {
+    const auto stream = FileStream::Open(path);
+    if (!stream) return std::nullopt;
+    const bool isCut = stream->Length() > kLargestWholeFile;
+    Bytes bytes(isCut ? kByteOrderMark.size() + kExcerptLength * kMostBytesPerCharacter : stream->Length());
+    bytes.resize(stream->ReadAt(0, bytes));
+
+    std::string_view text = AsText(bytes);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (!isCut) return std::string(text);
     return fmt::format(
         "=====================GameCrash文件超过500k，截取其中100k上传=========================\n{}"
         "\n=====================GameCrash文件超过500k，end=====================================",
         Text::Utf16Substring(text, 0, kExcerptLength));
+}
+
+/// The body names the account and holds the log, so it goes only where no one else can read it on the way.
+bool IsPrivateWay(std::string_view url) {
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string scheme = Text::ToLower(url.substr(0, schemeEnd));
+    if (scheme == "https") return true;
+    if (scheme != "http") return false;
+
+    std::string_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) return false;
+    const std::string host =
+        Text::ToLower(authority.substr(0, authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':')));
+    const bool isNumeric = std::ranges::all_of(host, [](unsigned char c) { return c == '.' || std::isdigit(c); });
+    return host == "localhost" || host == "[::1]" || (isNumeric && host.starts_with("127."));
 }
 
 }  // namespace
@@ -43,23 +75,33 @@ void CrashLogUpload::CheckAndUploadCrash() {
     const fs::path folder = Device::PersistentFolder() + "/GameCrash";
     std::error_code ignored;
     if (!fs::is_directory(folder, ignored)) return;
+    if (!IsPrivateWay(HTTP_URI())) {
+        Log::Warning("The crash files stay, since crashLog.url is no https address");
+        return;
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
-        const auto file = entry.is_regular_file(ignored) ? File::ReadBytes(entry.path()) : std::nullopt;
-        if (!file) continue;
+        const auto log = entry.is_regular_file(ignored) ? LogTextOf(entry.path()) : std::nullopt;
+        if (!log) continue;
         std::vector<std::string> parts = Text::Split(entry.path().filename().string(), '_');
         parts.resize(3);
-        SendCrashLog(parts[0], parts[1], parts[2], LogTextOf(*file));
+        SendCrashLog(parts[0], parts[1], parts[2], *log, [file = entry.path(), folder] {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+            fs::remove(folder, ignored);  // Once it is empty.
+        });
     }
-    fs::remove_all(folder, ignored);
 }
 
 void CrashLogUpload::SendCrashLog(const std::string& account, const std::string& systemTime,
-                                  const std::string& timeStamp, const std::string& log) {
+                                  const std::string& timeStamp, const std::string& log,
+                                  std::function<void()> onDelivered) {
     const std::string url = HTTP_URI();
-    if (url.empty()) return;
+    if (!IsPrivateWay(url)) return;
     const std::string body =
         fmt::format("account={}|system_time={}|time_stamp={}|log={}|", account, systemTime, timeStamp, log);
-    WebRequest::Post(url, Bytes(body.begin(), body.end()))->Send();
+    WebRequest::Post(url, Bytes(body.begin(), body.end()))->Send([onDelivered](WebRequest& done) {
+        if (!done.Failed() && done.ResponseCode() < kFirstFailure && onDelivered) onDelivered();
+    });
 }
 
 std::string CrashLogUpload::GetDeviceInfo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "client/framework/boot/Singleton.h"
@@ -12,12 +13,13 @@ public:
     /// The setting "crashLog.url".
     static std::string HTTP_URI();
 
-    /// Under the launcher only. Files are named ACCOUNT_SYSTEMTIME_TIMESTAMP; a missing part is sent empty. The folder
-    /// is deleted at once, whatever becomes of the uploads.
+    /// Under the launcher only. Files are named ACCOUNT_SYSTEMTIME_TIMESTAMP; a missing part is sent empty. Each file
+    /// is deleted once the service has taken it, and the folder once it is empty; the rest wait for the next start.
     void CheckAndUploadCrash();
-    /// Nothing waits for the answer, and no failure shows.
+    /// Only to an https address, or to this machine. Nothing waits for the answer, and no failure shows; a log that
+    /// the service took is announced to `onDelivered`.
     void SendCrashLog(const std::string& account, const std::string& systemTime, const std::string& timeStamp,
-                      const std::string& log);
+                      const std::string& log, std::function<void()> onDelivered = {});
     /// The crash reporter offers every exception here, and none is kept.
     void LogsSaveToFile(const std::string& /*name*/, const std::string& /*reason*/, const std::string& /*stackTrace*/) {
     }

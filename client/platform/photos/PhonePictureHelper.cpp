@@ -58,7 +58,12 @@ void Upload(const std::string& urlBeforeToken, const std::string& token, const B
                       });
 }
 
+/// Only from the web: an address from another player's data must not copy a local file into the pictures.
 void LoadNetworkPicture(const std::string& url, DelegateLoadPictureComplete callback) {
+    if (!WebRequest::IsWebAddress(url)) {
+        Debug::LogWarningFormat("cl LoadPhonePicture - not a web address: {0}", url);
+        return callback(nullptr);
+    }
     WebRequest::Get(url)->Send(
         [callback](WebRequest& done) { callback(done.Failed() ? nullptr : ImageTexture::Decode(done.Data())); });
 }
@@ -115,6 +120,7 @@ void PickPhonePictureImplement(PICK_TYPE pickType, int maxSize, DelegateLoadPict
 
 void UploadPhonePicture(const std::string& apiUrl, std::int64_t playerID, const std::string& picFilename,
                         DelegateUploadPictureComplete completeCallback) {
+    if (!WebRequest::IsWebAddress(apiUrl)) return completeCallback(kFailed, "not a web address");
     auto file =
         IsPlainName(picFilename) ? File::ReadBytes(GetLocalPickPictureTempPath(playerID, picFilename)) : std::nullopt;
     if (!file) return completeCallback(kFailed, "");

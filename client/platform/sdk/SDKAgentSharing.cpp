@@ -41,6 +41,8 @@ void SDKAgent::ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, Shar
 
 void SDKAgent::ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
     m_ShareCompleteCallback = std::move(onComplete);
+    // Another player's address must not hand a local file to the share.
+    if (!Engine::WebRequest::IsWebAddress(imgUrl)) return FinishShare(kDownloadFailed, "not a web address");
     const char joint = Engine::Text::Contains(imgUrl, "?") ? '&' : '?';
     const auto request =
         Engine::WebRequest::Get(fmt::format("{0}{1}t={2}", imgUrl, joint, Engine::WallClock::UtcTicks()));

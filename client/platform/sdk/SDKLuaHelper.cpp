@@ -217,14 +217,25 @@ void OpenScoreShop() {}
 void RequestReviewIOS() {}
 
 void RequestReviewAndroid() {
-    const Native::Value address =
-        Native::CallStatic("android.net.Uri", "parse", {"market://details?id=" + Engine::Application::Identifier()});
-    Native::CurrentActivity().Call("startActivity",
-                                   {Native::New("android.content.Intent", {"android.intent.action.VIEW", address})});
+    // Scripts ask on every platform, and only Android has this store.
+    if (!Device::IsAndroid()) return Debug::Log("SDKLuaHelper.RequestReviewAndroid: not on Android, so nothing to do");
+    try {
+        const Native::Value address = Native::CallStatic("android.net.Uri", "parse",
+                                                         {"market://details?id=" + Engine::Application::Identifier()});
+        Native::CurrentActivity().Call(
+            "startActivity", {Native::New("android.content.Intent", {"android.intent.action.VIEW", address})});
+    } catch (const Native::Error& error) {
+        Debug::LogErrorFormat("SDKLuaHelper.RequestReviewAndroid: {0}", error.what());
+    }
 }
 
 void Restart() {
-    Native::CallStatic("com.ovra.dalvenitools.PhoneInfo", "restartApplication", {Native::CurrentActivity()});
+    if (!Device::IsAndroid()) return Debug::Log("SDKLuaHelper.Restart: not on Android, so nothing to do");
+    try {
+        Native::CallStatic("com.ovra.dalvenitools.PhoneInfo", "restartApplication", {Native::CurrentActivity()});
+    } catch (const Native::Error& error) {
+        Debug::LogErrorFormat("SDKLuaHelper.Restart: {0}", error.what());
+    }
 }
 
 void InGameRequestResVersion() {

@@ -11,8 +11,9 @@ constexpr int kPartialContent = 206;
 
 }  // namespace
 
-AssetBundleDownloader::AssetBundleDownloader(std::string bundleName, std::filesystem::path filePath, FileMode fileMode)
-    : m_bundleName(std::move(bundleName)), m_filePath(std::move(filePath)) {
+AssetBundleDownloader::AssetBundleDownloader(std::string bundleName, std::filesystem::path filePath, FileMode fileMode,
+                                             std::int64_t expectedSize)
+    : m_bundleName(std::move(bundleName)), m_filePath(std::move(filePath)), m_expectedSize(expectedSize) {
     Open(fileMode);
 }
 
@@ -24,6 +25,12 @@ void AssetBundleDownloader::OnResponse(int status) {
 bool AssetBundleDownloader::OnData(Engine::ByteSpan data) {
     if (data.empty()) {
         Engine::Log::Info("AssetBundleDownloader :: ReceiveData - received a null/empty buffer");
+        return false;
+    }
+    // A server that sends more than the file's size, or never stops, would otherwise fill the disk before the digest
+    // could refuse what it sent.
+    if (m_expectedSize >= 0 && m_localFileSize + m_currentSize + std::ssize(data) > m_expectedSize) {
+        m_tooLong = true;
         return false;
     }
     if (!m_fileStream.write(Engine::AsText(data).data(), std::ssize(data)).flush()) return false;

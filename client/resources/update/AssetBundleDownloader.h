@@ -19,8 +19,10 @@ enum class FileMode {
 /// a file that can be resumed.
 class AssetBundleDownloader final : public Engine::DownloadHandler {
 public:
-    /// Throws `std::runtime_error` when the file can't be opened.
-    AssetBundleDownloader(std::string bundleName, std::filesystem::path filePath, FileMode fileMode);
+    /// Throws `std::runtime_error` when the file can't be opened. A body that would make the file longer than
+    /// `expectedSize` is refused at the first byte too many; a negative size bounds nothing.
+    AssetBundleDownloader(std::string bundleName, std::filesystem::path filePath, FileMode fileMode,
+                          std::int64_t expectedSize = -1);
 
     void OnResponse(int status) override;
     void OnContentLength(std::int64_t length) override { m_totalFileSize = length; }
@@ -33,6 +35,8 @@ public:
 
     /// The bytes that an earlier transfer left in the file.
     std::int64_t LocalFileSize() const { return m_localFileSize; }
+    /// Whether the body was refused for going on past the expected size.
+    bool IsTooLong() const { return m_tooLong; }
 
 private:
     void Open(FileMode fileMode);
@@ -43,6 +47,8 @@ private:
     std::int64_t m_localFileSize = 0;
     std::int64_t m_totalFileSize = 0;  ///< As the response announced it: only the rest, when resuming.
     std::int64_t m_currentSize = 0;
+    std::int64_t m_expectedSize = -1;
+    bool m_tooLong = false;
 };
 
 }  // namespace Hzn::Framework::Managers

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <future>
 
 #include <fmt/format.h>
 
 #include "client/framework/boot/Debug.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/Text.h"
 #include "engine/system/Preferences.h"
@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
+constexpr int kRangeNotSatisfiable = 416;
+
 fs::path PartialPath(fs::path file) {
-    return file += ".part";
+    return file += AssetBundleUpdate::kPartialSuffix;
 }
 
 /// The size of a file that is no older than the server's; -1 for any other.
@@ -54,36 +56,53 @@ public:
     }
 
     /// Asks for whatever the partial file lacks. Throws when that file can't be written.
-    void Send(const std::string& bundleName, const std::string& url, FileMode fileMode) {
-        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), fileMode);
+    void Send(const std::string& bundleName, const std::string& url, std::int64_t size) {
+        m_handler = std::make_shared<AssetBundleDownloader>(bundleName, PartialPath(Target()), FileMode::Append, size);
         m_request = Engine::WebRequest::Get(url);
         if (m_handler->LocalFileSize() > 0) {
             m_request->SetHeader("Range", fmt::format("bytes={0}-", m_handler->LocalFileSize()));
         }
         m_request->SetDownloadHandler(m_handler);
-        m_request->SetTimeout(m_engine.m_timeout);
+        // A large file on a slow link may take far longer than this; only silence fails it.
+        m_request->SetIdleTimeout(m_engine.m_timeout);
         m_request->Send();
     }
 
-    /// Once the request has ended. The file is digested on a thread of its own, since a large one would cost frames.
+    /// Once the request has ended.
     void StartCheck() {
         m_handler->Close();
-        if (m_request->Failed()) return;
-        m_md5 = std::async(std::launch::async, &AssetBundleUtility::GetMD5HashFromFile, PartialPath(Target()));
+        if (!m_request->Failed()) StartDigest();
     }
+    /// Of whatever the partial file holds.
+    void StartDigest() { m_digest.emplace(PartialPath(Target())); }
+    bool IsChecking() const { return m_digest && !m_digest->IsDone(); }
 
-    bool IsChecking() const {
-        return m_md5.valid() && m_md5.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    /// Gives the partial file its name when its digest bears that out.
+    std::string Commit() {
+        try {
+            const std::string md5 = m_digest->Result();
+            m_digest.reset();
+            return Commit(Target(), md5);
+        } catch (const std::runtime_error& failure) {
+            m_digest.reset();
+            return failure.what();
+        }
     }
 
     /// Gives the file its name when all went well; otherwise says what didn't.
     std::string Finish() {
-        if (m_request->Failed()) return m_request->Error();
-        try {
-            return Commit(Target(), m_md5.get());
-        } catch (const std::runtime_error& failure) {
-            return failure.what();
+        if (m_handler->IsTooLong()) {
+            std::error_code ignored;
+            fs::remove(PartialPath(Target()), ignored);
+            return std::string(kTooLongError);
         }
+        if (m_request->ResponseCode() == kRangeNotSatisfiable) {
+            // The server's file is no longer than what is here, which is therefore not the start of it.
+            std::error_code ignored;
+            fs::remove(PartialPath(Target()), ignored);
+        }
+        if (m_request->Failed()) return m_request->Error();
+        return Commit();
     }
 
     static std::string Commit(const fs::path& target, const std::string& md5) {
@@ -114,7 +133,7 @@ private:
     std::string m_fileName;
     std::shared_ptr<AssetBundleDownloader> m_handler;
     std::shared_ptr<Engine::WebRequest> m_request;
-    std::future<std::string> m_md5;
+    std::optional<FileDigest> m_digest;
     bool m_dropped = false;
 };
 
@@ -154,10 +173,24 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
         // Two writers would spoil each other's file.
         while (MustWaitForTurn(transfer)) co_await Engine::NextFrame();
         if (transfer.IsDropped()) co_return;
+        error.clear();
+        Prepared prepared = Prepared::Fetch;
         try {
-            error.clear();
-            if (fileMode == FileMode::Append && PrepareResume(fileName, remoteFileSize, remoteLastModified)) break;
-            transfer.Send(bundleName, url, fileMode);
+            prepared = PrepareResume(fileName, remoteFileSize, remoteLastModified, fileMode);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            break;
+        }
+        if (prepared == Prepared::Whole) break;
+        if (prepared == Prepared::Check) {
+            transfer.StartDigest();
+            while (transfer.IsChecking()) co_await Engine::NextFrame();
+            if (transfer.IsDropped()) co_return;
+            // A full partial file that isn't the file goes, and the whole is asked for.
+            if (transfer.Commit().empty()) break;
+        }
+        try {
+            transfer.Send(bundleName, url, remoteFileSize);
         } catch (const std::exception& failure) {
             error = failure.what();
             break;
@@ -185,11 +218,11 @@ Engine::Routine AssetBundleUpdate::DownloadRow(const RES_ITEM_DATA& row, FileMod
     return DownloadFile(row.resName, row.resHash, std::move(onFinished), {}, fileMode, row.resSize);
 }
 
-void AssetBundleUpdate::DeleteFile(const std::string& fileName) const {
+void AssetBundleUpdate::DeleteFile(const std::string& fileName, Partial partial) const {
     if (!VersionText::IsMd5(fileName)) return;
     std::error_code ignored;
     fs::remove(FilePath(fileName), ignored);
-    fs::remove(PartialPath(FilePath(fileName)), ignored);
+    if (partial == Partial::Delete) fs::remove(PartialPath(FilePath(fileName)), ignored);
 }
 
 Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo) {
@@ -209,6 +242,11 @@ Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGet
     } else {
         onGetRemoteFileInfo(fileName, {}, *length, *lastModified);
     }
+}
+
+bool AssetBundleUpdate::IsTransferring(std::string_view fileName) const {
+    return std::ranges::any_of(m_currentRequests,
+                               [&](const Transfer* transfer) { return transfer->FileName() == fileName; });
 }
 
 std::int64_t AssetBundleUpdate::GetDownloadFileSize() const {
@@ -239,17 +277,24 @@ bool AssetBundleUpdate::MustWaitForTurn(const Transfer& transfer) const {
            *std::ranges::find(m_currentRequests, transfer.FileName(), &Transfer::FileName) != &transfer;
 }
 
-bool AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
-                                      Clock::time_point remoteLastModified) const {
+AssetBundleUpdate::Prepared AssetBundleUpdate::PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
+                                                             Clock::time_point remoteLastModified,
+                                                             FileMode fileMode) const {
     const fs::path target = FilePath(fileName);
     const fs::path partial = PartialPath(target);
-    if (UsableSize(target, remoteLastModified) == remoteFileSize) return true;
-    if (fs::exists(target)) fs::rename(target, partial);
+    if (fileMode == FileMode::Append) {
+        if (UsableSize(target, remoteLastModified) == remoteFileSize) return Prepared::Whole;
+        if (fs::exists(target)) fs::rename(target, partial);
+    } else {
+        fs::remove(target);
+    }
+    // Files are named by their MD5, so what an earlier try left of one, in this run or one that was killed, is the
+    // start of the right bytes; the digest still checks the whole.
 
     const std::int64_t size = UsableSize(partial, remoteLastModified);
-    if (size == remoteFileSize) return Transfer::Commit(target, GetMD5HashFromFile(partial)).empty();
+    if (size == remoteFileSize) return Prepared::Check;
     if (size < 0 || size > remoteFileSize) fs::remove(partial);
-    return false;
+    return Prepared::Fetch;
 }
 
 fs::path AssetBundleUpdate::FilePath(const std::string& fileName) const {

@@ -43,6 +43,10 @@ public:
     static constexpr std::string_view webRequestTimeoutError = "Request timeout";
     static constexpr int timeoutRetryCountMax = 3;
     static constexpr int HTTP_TIMEOUT_MSEC = 60;  ///< In seconds, despite the name.
+    /// Ends the name of a file while it is being downloaded.
+    static constexpr std::string_view kPartialSuffix = ".part";
+    /// The error of a body that went on past the file's listed size.
+    static constexpr std::string_view kTooLongError = "The file is longer than its listed size";
 
     explicit AssetBundleUpdate(Options options) : m_options(std::move(options)) {}
 
@@ -69,11 +73,15 @@ public:
     Engine::Routine DownloadRow(const RES_ITEM_DATA& row, FileMode fileMode, OnDownloadFileFinished onFinished);
     /// Whether a transfer's error says that the server has no such file, rather than that it couldn't be had.
     static bool IsMissingOnServer(std::string_view error);
-    /// Removes a file from the download folder, with whatever has arrived of it.
-    void DeleteFile(const std::string& fileName) const;
+    enum class Partial { Keep, Delete };
+    /// Removes a file from the download folder and, when asked, whatever has arrived of it so far, which a later
+    /// transfer of the file would otherwise resume.
+    void DeleteFile(const std::string& fileName, Partial partial) const;
 
     Engine::Routine GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo);
 
+    /// Whether a transfer of the file is running or waiting for its turn, and so holds its partial file.
+    bool IsTransferring(std::string_view fileName) const;
     /// The bytes that the running transfers have received.
     std::int64_t GetDownloadFileSize() const;
     /// The mean progress of the running transfers.
@@ -99,9 +107,14 @@ private:
 
     /// Whether an earlier transfer of the same file is still running.
     bool MustWaitForTurn(const Transfer& transfer) const;
-    /// True when the file is whole already. Otherwise leaves in the partial file whatever is worth keeping.
-    bool PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
-                       std::chrono::system_clock::time_point remoteLastModified) const;
+    enum class Prepared {
+        Whole,  ///< The file is there.
+        Check,  ///< The partial file is as long as the file, and may be it.
+        Fetch,  ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
+    };
+    /// In create mode a file of the final name doesn't count.
+    Prepared PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
+                           std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
     std::filesystem::path FilePath(const std::string& fileName) const;
 
     Options m_options;

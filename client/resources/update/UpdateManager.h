@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,13 @@ public:
                                              const PersistentFiles& files);
     /// The same for the updater's own lists and the download folder as it is now.
     std::vector<ResItemRow> CheckoutFileFull();
+    /// Whether the package can give the bundle of a row that its list names: an entry it can't read in place, such as
+    /// a compressed one, or one found damaged, counts as not there, and is downloaded.
+    bool PackageHolds(const RES_ITEM_DATA& row) const;
+    /// After the entry scripts failed to load: from now on the package's copies of the script bundles count as not
+    /// there, downloaded copies are deleted, and the next run compares the lists afresh rather than ending early, so
+    /// that it fetches them. False when nothing can be fetched, as with updating off.
+    bool RepairScripts();
     void RefreshResourceState();
     ResourceCheckResult ResourceState() const { return m_resourceState; }
     void SetResourceState(ResourceCheckResult state) { m_resourceState = state; }
@@ -126,6 +134,7 @@ private:
     Engine::Routine Run(UpdateTime updateTime);
     std::shared_ptr<IListener> ListenerOf(UpdateTime updateTime) const;
 
+    std::set<std::string> m_unusablePackageBundles;  ///< By bundle name.
     std::shared_ptr<IListener> m_listener = std::make_shared<IListener>();
     std::shared_ptr<IListener> m_backgroundListener;
     ResourceCheckResult m_resourceState = ResourceCheckResult::ResourceFull;

@@ -1,6 +1,8 @@
 // The version lists: reading, decrypting and comparing them, and the files they name.
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/platform/device/PermissionManager.h"
@@ -43,11 +45,13 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
 /// One comparison of version lists with the package and the download folder.
 class Comparison {
 public:
-    Comparison(const PackageList& package, const PersistentFiles& files) : m_package(package), m_files(files) {}
+    Comparison(const UpdateManager& manager, const PackageList& package, const PersistentFiles& files)
+        : m_manager(manager), m_package(package), m_files(files), m_engine(*manager.bundleUpdate) {}
 
     bool InPackage(const RES_ITEM_DATA& row) const {
         const auto shipped = m_package.find(row.resName);
-        return shipped != m_package.end() && shipped->second.Size == row.resSize && shipped->second.MD5 == row.resHash;
+        return shipped != m_package.end() && shipped->second.Size == row.resSize &&
+               shipped->second.MD5 == row.resHash && m_manager.PackageHolds(row);
     }
 
     /// Keeps the row's file when it is on disk, and else puts it on the list. Rows may share a file, which is then
@@ -64,13 +68,30 @@ public:
     void DeleteUnclaimed(const std::filesystem::path& folder) const {
         std::error_code ignored;
         for (const auto& [name, length] : m_files) {
-            if (!m_kept.contains(name)) std::filesystem::remove(folder / name, ignored);
+            if (!m_kept.contains(name) && !IsWantedPartial(name) && !IsHeld(name)) {
+                std::filesystem::remove(folder / name, ignored);
+            }
         }
     }
 
 private:
+    /// What an earlier transfer left of a file that is still to come, which the next one resumes.
+    bool IsWantedPartial(std::string_view name) const {
+        constexpr std::string_view suffix = AssetBundleUpdate::kPartialSuffix;
+        return name.ends_with(suffix) && m_wanted.contains(std::string(name.substr(0, name.size() - suffix.size())));
+    }
+
+    /// A transfer that is running, such as a bundle fetched on demand, writes to the file and gives it its name.
+    bool IsHeld(std::string_view name) const {
+        constexpr std::string_view suffix = AssetBundleUpdate::kPartialSuffix;
+        if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
+        return m_engine.IsTransferring(name);
+    }
+
+    const UpdateManager& m_manager;
     const PackageList& m_package;
     const PersistentFiles& m_files;
+    const AssetBundleUpdate& m_engine;
     std::unordered_set<std::string> m_kept;
     std::unordered_set<std::string> m_wanted;
 };
@@ -98,12 +119,13 @@ bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, ServerLis
 
 bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, PackageList& list) const {
     list.clear();
-    try {
-        VersionText::ReadPackageList(text, options.versionColumns, list);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
+    const int damaged = VersionText::ReadPackageList(text, options.versionColumns, list);
+    if (damaged > 0) {
+        // Their bundles count as not in the package, and are downloaded.
+        Debug::LogWarning(
+            fmt::format("The package's version list has {} damaged rows, which are passed over", damaged));
     }
+    return damaged == 0;
 }
 
 Engine::Routine UpdateManager::LoadStreamingVersion(ListCallback callback) {
@@ -162,7 +184,7 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
                                                         ServerList* next, const PersistentFiles& files) {
     m_loginDownloadList = std::make_shared<AssetBundleDownloadList>();
     m_nextVersionDownloadList = std::make_shared<AssetBundleDownloadList>();
-    Comparison comparison(package, files);
+    Comparison comparison(*this, package, files);
 
     for (const auto& [name, row] : server) {
         if (!comparison.InPackage(*row)) {
@@ -184,6 +206,25 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
 std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {
     return CheckoutFileFull(StreamingVersion, ServerVersion, PreServerVersion ? &*PreServerVersion : nullptr,
                             GetPersistentFiles());
+}
+
+bool UpdateManager::PackageHolds(const RES_ITEM_DATA& row) const {
+    return !m_unusablePackageBundles.contains(row.resName) &&
+           // Where the resource manager will look for it.
+           Core::BundleSystem::Exists(AssetBundleUtility::StreamingAssetBundlePath() + "/" + row.resHash);
+}
+
+bool UpdateManager::RepairScripts() {
+    for (const auto& [name, row] : ServerVersion) {
+        if (!name.starts_with("lua")) continue;
+        if (row->isPackage) {
+            m_unusablePackageBundles.insert(name);
+        } else {
+            bundleUpdate->DeleteFile(row->resHash, AssetBundleUpdate::Partial::Delete);
+        }
+    }
+    AssetBundleUpdate::SetLocalResVer(AssetBundleUpdate::DEFAULT_RES_VER);
+    return options.IsUpdateResource;
 }
 
 void UpdateManager::RefreshResourceState() {

@@ -111,11 +111,17 @@ void ReadServerList(std::string_view text, int columns, ServerList& list) {
     }
 }
 
-void ReadPackageList(std::string_view text, int columns, PackageList& list) {
+int ReadPackageList(std::string_view text, int columns, PackageList& list) {
+    int damaged = 0;
     for (const Fields& fields : Rows(text, columns)) {
-        const AssetBundleInfo info = ReadFileRow(fields);
-        if (!list.contains(info.AssetBundleName)) list[info.AssetBundleName] = info;
+        try {
+            const AssetBundleInfo info = ReadFileRow(fields);
+            if (!list.contains(info.AssetBundleName)) list[info.AssetBundleName] = info;
+        } catch (const std::invalid_argument&) {
+            ++damaged;
+        }
     }
+    return damaged;
 }
 
 }  // namespace Hzn::Framework::Managers::VersionText

@@ -7,8 +7,8 @@
 
 #include "client/resources/update/VersionRecords.h"
 
-/// Dotted version numbers and tab-separated lists. Whatever reads a list throws `std::invalid_argument` at the first
-/// field that it can't accept, and keeps the rows before it.
+/// Dotted version numbers and tab-separated lists. Whatever reads a server's list throws `std::invalid_argument` at the
+/// first field that it can't accept, and keeps the rows before it.
 namespace Hzn::Framework::Managers::VersionText {
 
 using Fields = std::vector<std::string>;
@@ -33,7 +33,8 @@ AssetBundleInfo ReadBundleInfo(const Fields& row);
 
 /// A name that comes twice is a fault.
 void ReadServerList(std::string_view text, int columns, ServerList& list);
-/// Of two rows with one name the first counts.
-void ReadPackageList(std::string_view text, int columns, PackageList& list);
+/// Of two rows with one name the first counts. A row that can't be read is passed over, and counted in the result:
+/// the package's bundles are there all the same, and the rest of its list still names them.
+int ReadPackageList(std::string_view text, int columns, PackageList& list);
 
 }  // namespace Hzn::Framework::Managers::VersionText

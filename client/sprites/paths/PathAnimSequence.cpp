@@ -128,27 +128,26 @@ bool PathAnimSequence::PathsMove() {
     for (int index = 0; index < m_count && index < std::ssize(actionList); ++index) {
         const AnimationAction& action = actionList[index];
         const bool alternates = action.m_loopType != AnimationLoopType::RestartFromBeginning;
-        for (int64_t leg = 0; leg < LegCount(action); ++leg) {
-            if (!PathMove(action, alternates && leg % 2 == 1)) return false;
-        }
+        for (int64_t leg = 0; leg < LegCount(action); ++leg) PathMove(action, alternates && leg % 2 == 1);
     }
     return !animationMoveList.empty();
 }
 
-bool PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
-    AnimationMoveStruct leg{action, GetPath(action, reversed), {}};
-    if (leg.now_path.empty()) return false;
+void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
+    AnimationMoveStruct& leg = animationMoveList.emplace_back(AnimationMoveStruct{action, {}, {}});
+    const KitLitePathManager* paths = PathManager();
+    // A leg that can't be walked (no such nodes, a speed of 0) has no steps, and the walkers pass on to the next.
+    if (!paths) return;
     if (action.startNode == action.endNode) {
-        leg.now_path = {PathManager()->GetNode(pathName, action.startNode - 1)};
+        leg.now_path = {paths->GetNode(pathName, action.startNode - 1)};
         leg.timeList = {action.isRandom ? kRandomWait : action.m_delayTime};
         GetTransform().SetPosition(leg.now_path.front());
-    } else {
-        if (leg.now_path.size() < 2 || !(action.m_speed > 0)) return false;
-        for (size_t index = 1; index < leg.now_path.size(); ++index)
-            leg.timeList.push_back(glm::distance(leg.now_path[index - 1], leg.now_path[index]) / action.m_speed);
+        return;
     }
-    animationMoveList.push_back(std::move(leg));
-    return true;
+    leg.now_path = GetPath(action, reversed);
+    if (!(action.m_speed > 0)) return;
+    for (size_t index = 1; index < leg.now_path.size(); ++index)
+        leg.timeList.push_back(glm::distance(leg.now_path[index - 1], leg.now_path[index]) / action.m_speed);
 }
 
 void PathAnimSequence::OnUpdate() {
@@ -178,8 +177,8 @@ bool PathAnimSequence::BeginNextStep(QueueState& state) {
         ++state.path_now_index;
         if (state.time_now == 0) state.object->SetPosition(leg->now_path[state.path_now_index]);
         Face(state);
-    } else if (state.animationIndex_now + 1 < animationMoveList.size()) {
-        leg = &animationMoveList[++state.animationIndex_now];
+    } else if (const size_t next = NextWalkedLeg(state.animationIndex_now); next < animationMoveList.size()) {
+        leg = &animationMoveList[state.animationIndex_now = next];
         state.path_now_index = 0;
         state.time_now = 0;
     } else {
@@ -199,11 +198,18 @@ void PathAnimSequence::Face(const QueueState& state) const {
         state.object->SetForward(interface_direct->GetDirection(static_cast<int>(leg.action.m_direction)));
     } else if (leg.timeList[step] != kRandomWait) {
         if (step + 1 < leg.now_path.size()) state.object->LookAt(leg.now_path[step + 1]);
-    } else if (state.animationIndex_now + 1 < animationMoveList.size()) {
-        state.object->LookAt(animationMoveList[state.animationIndex_now + 1].now_path.front());
+    } else if (const size_t next = NextWalkedLeg(state.animationIndex_now); next < animationMoveList.size()) {
+        state.object->LookAt(animationMoveList[next].now_path.front());
     } else {
         Debug::LogError("animationMoveList.Count > animationIndex_now + 1");
     }
+}
+
+size_t PathAnimSequence::NextWalkedLeg(size_t leg) const {
+    do {
+        ++leg;
+    } while (leg < animationMoveList.size() && animationMoveList[leg].timeList.empty());
+    return leg;
 }
 
 /// True when the step ended within the frame. A step that began within it only covers what spilt over.

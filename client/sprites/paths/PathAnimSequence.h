@@ -61,7 +61,7 @@ public:
 
     /// An object added to a running sequence waits for the next start.
     void AddMoveTransform(Engine::Handle<Engine::Transform> object, float delay);
-    /// Does nothing while it runs, and logs why when its actions can't be walked.
+    /// Does nothing while it runs, and logs why when its actions make no leg. A leg that can't be walked is passed by.
     void PlaySpriteAnimation();
     /// Also forgets the queue and the handlers of `onComplete`.
     void StopSpriteAnimation();
@@ -111,8 +111,11 @@ private:
     };
 
     PathPoints GetPath(const AnimationAction& action, bool reversed) const;
+    /// Builds the legs anew, so that a replay walks each of them once. False when the actions make none.
     bool PathsMove();
-    bool PathMove(const AnimationAction& action, bool reversed);
+    void PathMove(const AnimationAction& action, bool reversed);
+    /// The first leg after `leg` that has steps, or the number of legs.
+    size_t NextWalkedLeg(size_t leg) const;
 
     void TimeAndPathControl(size_t queueIndex);
     bool BeginNextStep(QueueState& state);

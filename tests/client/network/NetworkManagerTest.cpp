@@ -14,6 +14,7 @@
 #include "client/network/protocol/ProtobufSerializer.h"
 #include "client/resources/update/TipStrings.h"
 #include "engine/base/Encoding.h"
+#include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -49,6 +50,7 @@ class NetworkManagerTest : public testing::Test {
 protected:
     NetworkManagerTest() {
         Engine::WallClock::SetSource([this] { return ticks.load(); });
+        Engine::Time::SetSteadyClock([this] { return static_cast<double>(ticks.load() - start) / kTicksPerSecond; });
         server.Start();
         client.EnterGame();
         client.Lua().DoString(kScript);
@@ -74,6 +76,8 @@ protected:
         network->CloseSocket();
         server.Stop();
         Engine::WallClock::SetSource({});
+        Engine::Time::SetSteadyClock({});
+        Engine::Time::SetScale(1);
     }
 
     void Connect() {
@@ -100,7 +104,8 @@ protected:
 
     void Pass(double seconds) {
         for (int frame = 0; frame < std::lround(seconds / client.kFrame); ++frame) {
-            ticks += Engine::WallClock::kTicksPerSecond / 30;
+            // Rounded up, so that thirty frames make at least a second on the heartbeat's clock.
+            ticks += (Engine::WallClock::kTicksPerSecond + 29) / 30;
             client.Frames(1);
         }
     }
@@ -119,7 +124,9 @@ protected:
     std::string Lua(std::string_view expression) const { return Testing::Evaluate(client.Lua(), expression); }
     std::string TakeCalls() const { return Lua("TakeCalls()"); }
 
+    static constexpr double kTicksPerSecond = Engine::WallClock::kTicksPerSecond;
     std::atomic<std::int64_t> ticks = Engine::WallClock::UtcTicks();
+    const std::int64_t start = ticks;
     StandIns::GameServer server;
     Testing::TestClient client;
     Engine::Handle<NetworkManager> network;
@@ -178,11 +185,31 @@ TEST_F(NetworkManagerTest, ALongFrameWithAReplyWaitingIsNoSilence) {
         std::this_thread::sleep_for(10ms);
     }
     std::this_thread::sleep_for(200ms);
-    // The reply is eight seconds old when it sets the server's clock, which therefore goes back.
+    // The reply is eight seconds old when it sets the server's clock, which counts them.
     ticks += 8 * Engine::WallClock::kTicksPerSecond;
+    client.Frames(1);
+    EXPECT_NEAR(static_cast<double>(Player().serverTime() - server.Now()), 0, 500);
     Pass(2.5);
     EXPECT_EQ(TakeCalls(), "");
     EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
+TEST_F(NetworkManagerTest, WhatAnAttemptReceivedDiesWithIt) {
+    LogIn();
+    for (int message = 0; message < 20; ++message) server.Push(9001, {});
+    for (int wait = 0; wait < 500 && NetworkManager::QueuedMessages() < 20; ++wait) std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(NetworkManager::QueuedMessages(), 20u);
+    // A stored report belongs to no attempt.
+    NetworkManager::PushMessageToMainThread(9002, {});
+    network->ReconnectGate();
+    EXPECT_EQ(NetworkManager::QueuedMessages(), 1u);
+    ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; }));
+    EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) OnSocket(9002)");
+
+    for (int message = 0; message < 20; ++message) server.Push(9001, {});
+    for (int wait = 0; wait < 500 && NetworkManager::QueuedMessages() < 20; ++wait) std::this_thread::sleep_for(2ms);
+    network->CloseSocket();
+    EXPECT_EQ(NetworkManager::QueuedMessages(), 0u);
 }
 
 TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
@@ -203,6 +230,23 @@ TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
         EXPECT_EQ(client.TakeEvents(), "68() 5()");
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
         EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) HideWaiting()");
+    }
+}
+
+// The device's clock measures the heartbeat, so game time must not be what paces it.
+TEST_F(NetworkManagerTest, NoTimeScaleHidesASilence) {
+    LogIn();
+    for (const float scale : {0.0f, 3.0f, 0.0f}) {
+        Engine::Time::SetScale(scale);
+        server.SetConduct({.mute = true});
+        Pass(4.5);
+        EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
+        for (int frame = 0; frame < 150 && State() == LOGIN_STATE::LOGINED; ++frame) Pass(client.kFrame);
+        ASSERT_EQ(State(), LOGIN_STATE::RECONNECT) << "at a time scale of " << scale;
+
+        server.SetConduct({});
+        ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "at a time scale of " << scale;
+        client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
     }
 }
 

@@ -151,13 +151,13 @@ TEST_F(SocketClientTest, TheWatchdogEndsAnAttemptThatHangs) {
     client.ConnectServer("127.0.0.1", ntohs(address.sin_port));
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(client.TestConnected());
-    for (int frame = 0; frame < 31; ++frame) Engine::Time::BeginFrame(0.25);
+    Engine::Time::SetSteadyClock([] { return 1e6; });
     EXPECT_FALSE(client.WaitRequest());
     EXPECT_TRUE(Eventually([&] { return client.WaitRequest(); }));
     EXPECT_FALSE(client.TestConnected());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(SocketClient::TIMEOUT_MSEC));
     close(listener);
-    Engine::Time::Reset();
+    Engine::Time::SetSteadyClock({});
 }
 
 TEST_F(SocketClientTest, ClosingAtAnyMomentIsSafe) {

@@ -4,6 +4,7 @@
 #include "client/platform/console/Console.h"
 #include "client/platform/console/ExceptionText.h"
 #include "engine/base/Text.h"
+#include "engine/system/Settings.h"
 #include "engine/system/WebRequest.h"
 #include "tests/support/client/TestClient.h"
 
@@ -16,8 +17,10 @@ class ConsoleTest : public testing::Test {
 protected:
     ConsoleTest() { Console::Start(0); }
 
-    std::shared_ptr<WebRequest> Ask(std::string_view path, bool post = false) {
-        const std::string url = fmt::format("http://127.0.0.1:{}{}", Console::Port(), path);
+    /// The path is below the console's root unless it is `kBare`.
+    std::shared_ptr<WebRequest> Ask(std::string_view path, bool post = false, bool bare = false) {
+        const std::string url =
+            fmt::format("http://127.0.0.1:{}{}{}", Console::Port(), bare ? "" : Console::Root(), path);
         const auto request = post ? WebRequest::Post(url, {}) : WebRequest::Get(url);
         request->Send();
         client.RunUntil([&] { return request->IsDone(); }, 1'000'000);
@@ -41,6 +44,61 @@ TEST_F(ConsoleTest, RoutesAnswerAndFailuresDoNotStopIt) {
     }
     EXPECT_EQ(Ask("/console/output", /*post=*/true)->ResponseCode(), 404);
     EXPECT_FALSE(Text::Contains(Ask("/")->Text(), "//"));
+}
+
+TEST_F(ConsoleTest, OnlyTheKeyOpensIt) {
+    const std::string root = Console::Root();
+    ASSERT_EQ(root.size(), 33u);
+    EXPECT_EQ(Ask("", false)->ResponseCode(), 200);
+    for (const std::string& path :
+         std::vector<std::string>{"/", "/console/output", "/index.html", root.substr(0, 32) + "/", root + "0/",
+                                  "/x" + root, root.substr(0, 5) + "/../" + root.substr(5)}) {
+        EXPECT_EQ(Ask(path, false, /*bare=*/true)->ResponseCode(), 403) << path;
+    }
+    EXPECT_EQ(Ask("/console/output", /*post=*/true, /*bare=*/true)->ResponseCode(), 403);
+
+    Console::Stop();
+    Console::Start(0);
+    EXPECT_NE(Console::Root(), root);
+    EXPECT_EQ(Ask("/console/output", false, /*bare=*/true)->ResponseCode(), 403);
+}
+
+TEST_F(ConsoleTest, TheSettingsSayWhetherAndWhereItListens) {
+    Console::Stop();
+    Console::StartIfAsked();
+    EXPECT_EQ(Console::Port(), 0);
+
+    Settings::Set("console.port", "0");
+    Settings::Set("console.address", "127.0.0.2");
+    Console::StartIfAsked();
+    EXPECT_NE(Console::Port(), 0);
+    EXPECT_TRUE(Ask("/console/output")->IsNetworkError());
+    Console::Stop();
+    Settings::Set("console.port", "http");
+    EXPECT_THROW(Console::StartIfAsked(), std::runtime_error);
+    Settings::Clear();
+}
+
+TEST_F(ConsoleTest, APeerCanHideOnlyAFewScopesWithShortNames) {
+    Console& console = Console::Instance();
+    for (size_t i = 0; i < 10'000; ++i) {
+        const std::string scope = fmt::format("s{}", i);
+        console.SetLogScope(scope, true);
+        if (i < Console::kMaxHiddenScopes) console.SetLogScope(scope, false);
+    }
+    EXPECT_THROW(console.SetLogScope("one more", false), std::invalid_argument);
+    EXPECT_FALSE(console.IsScopeEnabled("s0"));
+    EXPECT_TRUE(console.IsScopeEnabled("s9999"));
+    console.SetLogScope("s0", false);  // Hidden already, so no more room is needed.
+    console.SetLogScope("s0", true);
+    console.SetLogScope("one more", false);
+    EXPECT_FALSE(console.IsScopeEnabled("one more"));
+
+    for (const std::string& name : std::vector<std::string>{std::string(Console::kMaxScopeLength + 1, 'a'), "a\nb"}) {
+        EXPECT_THROW(console.SetLogScope(name, true), std::invalid_argument);
+    }
+    EXPECT_EQ(Ask("/console/logscope?a%0Ab=false")->ResponseCode(), 500);
+    for (size_t i = 0; i < Console::kMaxHiddenScopes; ++i) console.SetLogScope(fmt::format("s{}", i), true);
 }
 
 TEST_F(ConsoleTest, ItKeepsTheNewestEscapesThemAndFilters) {
@@ -76,7 +134,13 @@ TEST_F(ConsoleTest, TheCaptureMirrorsTheLogAndReportsErrors) {
     CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::range_error("derived")));
     CollapseLog::Instance().OnUncaughtExceptionHandler(std::make_exception_ptr(std::runtime_error("plain")));
     EXPECT_FALSE(Shows("derived"));
-    EXPECT_TRUE(Shows("runtime_error plain\n*********\nEmpty"));
+    // Without a stack of its own, a report takes the one that led to it.
+    EXPECT_TRUE(Shows("runtime_error plain\n*********\nGameFramework..(anonymous namespace)..ConsoleTest_"));
+    Log::Error("unwound");
+    EXPECT_TRUE(
+        Shows("ReportException: EngineLogError unwound\n*********\nGameFramework..(anonymous namespace).."
+              "ConsoleTest_TheCaptureMirrorsTheLogAndReportsErrors_Test..TestBody() (at "));
+    EXPECT_FALSE(Shows("CollapseLog."));
 }
 
 TEST(ExceptionTextTest, AnUnhandledExceptionGivesItsNameReasonAndFrames) {

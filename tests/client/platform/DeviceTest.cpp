@@ -133,14 +133,49 @@ TEST_F(DeviceTest, CrashFilesGoUpOnlyUnderTheLauncherAndLargeOnesAreCut) {
 
     GameStart::Instance()->IsQlr = true;
     CrashLogUpload::Instance().CheckAndUploadCrash();
-    EXPECT_FALSE(exists(folder));
     ASSERT_TRUE(client.RunUntil([] { return WebRequest::RunningCount() == 0; }, 1'000'000));
+    EXPECT_FALSE(exists(folder));
     std::set<std::string> bodies;
     for (const auto& request : service.Requests()) bodies.insert(request.body);
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_TRUE(*bodies.begin() == "account=ada|system_time=noon|time_stamp=12|log=" + std::string(512'000, 'a') + "|");
     EXPECT_TRUE(bodies.rbegin()->starts_with("account=big|system_time=|time_stamp=|log======"));
     EXPECT_NE(bodies.rbegin()->find("=\n" + std::string(102'400, 'b') + "\n="), std::string::npos);
+}
+
+TEST_F(DeviceTest, CrashFilesStayUntilAPrivateUploadIsTaken) {
+    StandIns::CrashLogService service;
+    client.Boot();
+    GameStart::Instance()->IsQlr = true;
+    const std::filesystem::path folder = Device::PersistentFolder() + "/GameCrash";
+    File::Write(folder / "ada_1_2", "small");
+    File::Write(folder / "bob_1_2", "refused");
+    // Far larger than memory would bear, were it read whole.
+    File::Write(folder / "cy_1_2", "");
+    std::filesystem::resize_file(folder / "cy_1_2", std::uintmax_t{64} << 30);
+    const auto upload = [&] {
+        CrashLogUpload::Instance().CheckAndUploadCrash();
+        EXPECT_TRUE(client.RunUntil([] { return WebRequest::RunningCount() == 0; }, 1'000'000));
+    };
+
+    for (const std::string& address : std::vector<std::string>{
+             "", "http://127.example.com/logdata", "ftp://127.0.0.1/logdata", "http://127.0.0.1@example.com/logdata"}) {
+        Settings::Set("crashLog.url", address);
+        upload();
+        EXPECT_EQ(service.Requests().size(), 0u) << address;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << address;
+    }
+
+    Settings::Set("crashLog.url", service.Url("/logdata"));
+    service.AddFault({.pathContains = "", .times = 1, .status = 500});
+    upload();
+    EXPECT_EQ(service.Requests().size(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    upload();
+    EXPECT_FALSE(exists(folder));
+    EXPECT_EQ(service.Requests().size(), 4u);
+    for (const auto& request : service.Requests()) EXPECT_LT(request.body.size(), 310'000u);
+    Settings::Clear();
 }
 
 TEST_F(DeviceTest, ADownloadReportsEachSizeOnceAndLeavesPausesOut) {

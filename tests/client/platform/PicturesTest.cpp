@@ -2,6 +2,7 @@
 
 #include "client/platform/photos/HttpRequest.h"
 #include "client/platform/photos/PhonePictureHelper.h"
+#include "client/platform/sdk/SDKAgent.h"
 #include "engine/base/File.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/script/LuaState.h"
@@ -75,6 +76,22 @@ TEST_F(PicturesTest, EveryFailureReachesTheCallback) {
     EXPECT_EQ(Call("PickPhonePicture(7, '../me', Gallery, {}, 64, 64, Done)"), "-1|bad file name|");
     File::Write(folder + "../secret.png", "x");
     EXPECT_EQ(Call("LoadPhonePicture(7, '../secret', Remote, Done)"), "");
+
+    // Only the web is asked for another player's picture, and only the publisher's service for an upload.
+    const size_t requests = service.Requests().size();
+    const std::string local = Device::PersistentFolder() + "/local.png";
+    File::Write(local, Image{2, 2, Bytes(16, 255)}.EncodePng());
+    for (const std::string& address : {"file://" + local, local, "FILE://" + local}) {
+        EXPECT_EQ(Call(fmt::format("LoadPhonePicture(7, 'them', '{}', Done)", address)), "") << address;
+        EXPECT_FALSE(std::filesystem::exists(folder + "them.png"));
+        EXPECT_EQ(Call(fmt::format("UploadPhonePicture('file://{}/', 7, 'me', Done)", Device::PersistentFolder())),
+                  "-1|not a web address");
+    }
+    std::optional<int> shared;
+    Agent::SDKAgent::Instance().ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, "file://" + local,
+                                                     [&](int code, std::string) { shared = code; });
+    EXPECT_EQ(shared, 2);
+    EXPECT_EQ(service.Requests().size(), requests);
 
     Call(pick);
     service.Route("/v2/", [](const auto&) { return HttpResponse::Json(R"({"status":0,"message":"","data":""})"); });

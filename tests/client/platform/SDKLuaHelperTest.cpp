@@ -2,6 +2,11 @@
 
 #include "client/platform/sdk/SDKLuaHelper.h"
 #include "engine/base/WallClock.h"
+#include "engine/system/Device.h"
+#include "engine/system/Native.h"
+#include "tests/support/common/LogCapture.h"
+#include "tools/standins/InstalledPackage.h"
+#include "tools/standins/device/Phone.h"
 
 namespace GameFramework::Agent::SDKLuaHelper {
 namespace {
@@ -30,6 +35,27 @@ TEST(SDKLuaHelperTest, EncodesInTheNamedEncodingOrLeavesTheText) {
     EXPECT_EQ(EncodeBase64String("unicode", "a"), "YQA=");
     EXPECT_EQ(EncodeURLString("gb2312", "中 a"), "%D6%D0%20a");
     EXPECT_EQ(EncodeBase64String("no such encoding", "é"), "é");
+}
+
+TEST(SDKLuaHelperTest, AskingForTheStoreOrARestartNeverFails) {
+    const Testing::LogCapture log;
+    Device::SetProfile(DeviceProfile::Windows);
+    EXPECT_NO_THROW(Restart());
+    EXPECT_NO_THROW(RequestReviewAndroid());
+    EXPECT_EQ(log.Count("not on Android"), 2);
+    EXPECT_TRUE(log.Errors().empty());
+
+    // An Android whose side lacks the classes.
+    Device::SetProfile(DeviceProfile::Android);
+    EXPECT_NO_THROW(RequestReviewAndroid());
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    StandIns::InstalledPackage::Define();
+    StandIns::Phone phone;
+    phone.Define();
+    Restart();
+    EXPECT_EQ(phone.restarts, 1);
+    Native::Reset();
 }
 
 }  // namespace

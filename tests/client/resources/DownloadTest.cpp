@@ -1,6 +1,13 @@
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "client/resources/update/AssetBundleUpdate.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/HznReporter.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
@@ -59,6 +66,14 @@ protected:
         return ranges;
     }
 
+    /// Waits as the main thread would.
+    std::string Digest(const std::filesystem::path& file, const std::optional<std::string>& content) {
+        if (content) Engine::File::Write(file, *content);
+        const FileDigest digest(file);
+        EXPECT_TRUE(pilot.Until([&] { return digest.IsDone(); }));
+        return digest.Result();
+    }
+
     std::filesystem::path Target() const { return folder / "local" / md5; }
     std::filesystem::path Partial() const { return folder / "local" / (md5 + ".part"); }
 
@@ -84,7 +99,7 @@ TEST_F(DownloadTest, WhatIsOnDiskDecidesWhatIsAskedFor) {
         {FileMode::Append, Target(), body.substr(0, 1000), {"bytes=1000-"}},
         {FileMode::Append, Partial(), body + "more", {""}},
         {FileMode::Append, Partial(), std::string(body.size(), 'x'), {""}},
-        {FileMode::Create, Partial(), body.substr(0, 1000), {""}},
+        {FileMode::Create, Partial(), body.substr(0, 1000), {"bytes=1000-"}},
         {FileMode::Create, Target(), body, {""}},
     };
     for (const auto& [mode, file, content, ranges] : cases) {
@@ -109,6 +124,16 @@ TEST_F(DownloadTest, AStalledFileIsResumedThreeTimesAndNoMore) {
     server.AddFault({.kind = Stall});
     EXPECT_EQ(Download(FileMode::Create), "Request timeout");
     EXPECT_LE(Ranges().size(), 4u);
+}
+
+TEST_F(DownloadTest, ASlowLinkTakesAsLongAsItNeedsWhileASilentOneTimesOut) {
+    engine->SetTimeout(0.5f);
+    server.AddFault({.kind = Trickle, .times = 1, .afterBytes = 700, .pause = std::chrono::milliseconds(250)});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Download(FileMode::Create), "");
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(Ranges(), Strings{""});
+    EXPECT_EQ(Engine::File::ReadText(Target()), body);
 }
 
 TEST_F(DownloadTest, AServerThatIgnoresTheRangeStartsTheFileAgain) {
@@ -137,6 +162,30 @@ TEST_F(DownloadTest, NothingWrongEverGetsTheFilesName) {
     Start(FileMode::Create, "../outside");
     EXPECT_NE(errors.at(1), "");
     EXPECT_FALSE(exists(folder / "outside.part"));
+}
+
+TEST_F(DownloadTest, ABodyLongerThanTheFileIsCutOffAndRefused) {
+    // Megabytes more than the file, which a slow disk would otherwise hold before the digest refused them.
+    Engine::File::Write(folder / "served" / md5, body + std::string(8 << 20, 'x'));
+    for (const std::string& resumed : {std::string(), body.substr(0, 1000)}) {
+        if (!resumed.empty()) Engine::File::Write(Partial(), resumed);
+        EXPECT_EQ(Download(FileMode::Append), AssetBundleUpdate::kTooLongError);
+        EXPECT_FALSE(exists(Target()));
+        EXPECT_FALSE(exists(Partial()));
+    }
+}
+
+TEST_F(DownloadTest, ADigestIsLeftBehindRatherThanWaitedFor) {
+    EXPECT_EQ(Digest(Target(), body), md5);
+    EXPECT_THROW(Digest(folder / "missing", std::nullopt), std::runtime_error);
+
+    // A file that takes as long as its writer likes, as a large one on a slow disk does.
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<FileDigest>(std::in_place, pipe).reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    close(open(pipe.c_str(), O_WRONLY));  // which lets the abandoned reader end
 }
 
 TEST_F(DownloadTest, TwoTransfersOfOneFileTakeTurnsAndClearedOnesNeverCallBack) {

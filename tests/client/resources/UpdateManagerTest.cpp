@@ -130,6 +130,36 @@ private:
     }
 };
 
+/// Finds a bundle's entry in a stored ZIP by its name, in the central directory or in its local header.
+std::size_t FindEntry(const std::string& zip, const std::string& md5, std::string_view signature, std::size_t header) {
+    const std::string name = "assets/Patches/" + md5;
+    for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1)) {
+        if (at >= header && zip.compare(at - header, signature.size(), signature) == 0) return at - header;
+    }
+    throw std::runtime_error("no entry for " + md5);
+}
+
+/// Changes the package's entry of a bundle as a packaging tool might, or as a damaged disk does.
+void AlterPackagedBundle(const fs::path& package, const std::string& md5, bool compress) {
+    constexpr std::size_t kDirectoryHeader = 46, kLocalHeader = 30;
+    std::string zip = Engine::File::ReadText(package).value();
+    if (compress) {
+        const std::size_t header = FindEntry(zip, md5, "PK\x01\x02", kDirectoryHeader);
+        zip[header + 10] = 8;  // deflated, and a byte shorter
+        --zip[header + 20];
+    } else {
+        const std::size_t header = FindEntry(zip, md5, "PK\x03\x04", kLocalHeader);
+        const auto field = [&](std::size_t at) {
+            return std::size_t{static_cast<unsigned char>(zip[header + at])} |
+                   std::size_t{static_cast<unsigned char>(zip[header + at + 1])} << 8;
+        };
+        const std::size_t data = header + kLocalHeader + field(26) + field(28);
+        const std::size_t size = field(18) | field(20) << 16;
+        std::fill_n(zip.begin() + static_cast<std::ptrdiff_t>(data), size, 'x');
+    }
+    Engine::File::Write(package, zip);
+}
+
 /// The package has version 1. Version 2, which the servers offer, changes all ten of its chapters.
 class UpdateTest : public testing::Test {
 protected:
@@ -551,6 +581,31 @@ TEST_F(BackgroundUpdateTest, OneFailureEndsItAndLeavesNoPartialFile) {
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
 }
 
+TEST_F(BackgroundUpdateTest, ABundleFetchedOnDemandOutlivesTheStepsAroundIt) {
+    // A language is being switched to while the next version downloads, and a comparison runs meanwhile.
+    const std::string language = Md5Of("chapter5");
+    fs::remove(data / "Patches" / language);
+    patches.AddFault({.kind = Stall, .pathContains = language, .afterBytes = 100});
+    std::vector<std::string> errors;
+    UpdateManager::GetInstance()->DownloadABByResName(
+        "chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(data / "Patches" / (language + ".part")); }));
+
+    const auto manager = UpdateManager::GetInstance();
+    ServerList without = manager->ServerVersion;
+    without.erase("chapter5");
+    manager->CheckoutFileFull(manager->StreamingVersion, without, nullptr, UpdateManager::GetPersistentFiles());
+    EXPECT_TRUE(fs::exists(data / "Patches" / (language + ".part"))) << "a live transfer holds it";
+    manager->CheckoutFileFull();
+
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 "); }));
+    patches.ClearFaults();
+    ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(Client::Read("Chapter5"), "2");
+}
+
 TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
     patches.AddFault({.kind = Stall, .times = 2, .afterBytes = 100});
     GameFramework::PreUpdateManasger::Start();
@@ -559,6 +614,35 @@ TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
     ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
     EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2"), "33");
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(UpdateTest, ABundleThatThePackageCantGiveIsDownloaded) {
+    Prepare();
+    AlterPackagedBundle(content.Release().Package(DeviceProfile::Android), Md5Of("unchanged"), true);
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(std::ranges::count(Fetched(), Md5Of("unchanged")), 1);
+    EXPECT_EQ(Client::Read("Unchanged") + Client::Read("Chapter0"), "same2");
+}
+
+TEST_F(UpdateTest, ScriptsThatCantBeLoadedAreFetchedAgainByTheNextRun) {
+    const std::string path = "assets/resourcesassets/lua64/main.lua.bytes";
+    content.Bundle("lua64/external", Engine::BundleWriter("lua64/external").AddText(path, "function Main() end"),
+                   {path});
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(std::ranges::count(Fetched(), Md5Of("lua64/external")), 0);
+    AlterPackagedBundle(content.Release().Package(DeviceProfile::Android), Md5Of("lua64/external"), false);
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+
+    GameFramework::Framework::Instance().AddManager<GameFramework::LuaManager>(GameFramework::ManagerType::Lua);
+    GameFramework::LuaManager& lua = *GameFramework::LuaManager::Instance();
+    EXPECT_ANY_THROW(lua.InitStart());
+    EXPECT_TRUE(UpdateManager::GetInstance()->RepairScripts());
+    ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(Fetched(), (Strings{"version2", Md5Of("lua64/external")}));
+    EXPECT_NO_THROW(lua.InitStart());
 }
 
 TEST_F(UpdateTest, AFullDiskLeavesNoWrongFileAndTheNextStartFinishes) {
@@ -620,6 +704,11 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
 
     patches.ClearFaults();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
+    for (const auto& request : patches.Requests()) {
+        if (request.path.ends_with(Md5Of("chapter0"))) {
+            EXPECT_NE(request.Header("range"), "") << "it resumes";
+        }
+    }
     for (int i = 0; i < kChapters; ++i) EXPECT_EQ(Client::Read(fmt::format("Chapter{}", i)), "2");
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
 }

@@ -41,18 +41,26 @@ TEST(VersionText, ReadsRowsWithAndWithoutSubPackages) {
     EXPECT_EQ(list.at("c")->classified_index, 3);
 }
 
-TEST(VersionText, ABrokenRowEndsTheList) {
+TEST(VersionText, ABrokenRowEndsAServersListButIsPassedOverInThePackages) {
     const std::string first = "1.0\na\t" + kMd5 + "\t1\n";
-    for (const std::string& row :
-         {"a\t" + kMd5 + "\t2", "b\t" + kMd5 + "\tbig", "b\t" + kMd5 + "\t2147483648", "b\t" + kMd5 + "\t-1",
-          "b\t" + kMd5 + "\t1\tmaybe\t1", "b\t../../" + kMd5.substr(6) + "\t1", "b\t" + kMd5 + "a\t1"}) {
+    const std::string last = "\nz\t" + kMd5 + "\t3";
+    // The package's rows have no sub-package fields, and a repeated name is no fault there.
+    const std::pair<std::string, int> cases[] = {
+        {"a\t" + kMd5 + "\t2", 0},  {"b\t" + kMd5 + "\tbig", 1},         {"b\t" + kMd5 + "\t2147483648", 1},
+        {"b\t" + kMd5 + "\t-1", 1}, {"b\t" + kMd5 + "\t1\tmaybe\t1", 0}, {"b\t../../" + kMd5.substr(6) + "\t1", 1},
+        {"b\t" + kMd5 + "a\t1", 1},
+    };
+    for (const auto& [row, damaged] : cases) {
         ServerList list;
-        EXPECT_THROW(VersionText::ReadServerList(first + row, 3, list), std::invalid_argument) << row;
+        EXPECT_THROW(VersionText::ReadServerList(first + row + last, 3, list), std::invalid_argument) << row;
         EXPECT_EQ(list.size(), 1u);
+
+        // One damaged row of the package's own list would otherwise have the whole game downloaded again.
+        PackageList package;
+        EXPECT_EQ(VersionText::ReadPackageList(first + row + last, 3, package), damaged) << row;
+        EXPECT_EQ(package.size(), damaged == 0 && row.starts_with("b") ? 3u : 2u) << row;
+        EXPECT_EQ(package.at("a").Size + package.at("z").Size, 4) << row;
     }
-    PackageList package;
-    VersionText::ReadPackageList(first + "a\t" + kMd5 + "\t2", 3, package);
-    EXPECT_EQ(package.at("a").Size, 1);
 }
 
 TEST(VersionReply, FindsTheEntriesInBothForms) {

@@ -4,6 +4,7 @@
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 using namespace Engine;
 using namespace GameFramework;
@@ -91,6 +92,33 @@ TEST(PathSequence, LoopTypesRepeatAMoveSoManyTimesAndEndWhereTheyShould) {
         client.Frames(6);
         EXPECT_EQ(lane.completions, 1) << static_cast<int>(c.type);
         EXPECT_NEAR(lane.walkers[0]->Position().x, c.endX, 1e-4f) << static_cast<int>(c.type);
+    }
+}
+
+// An action that can't be walked gives its leg no steps; the walkers pass it by and walk the others.
+TEST(PathSequence, AnActionThatCantBeWalkedIsPassedBy) {
+    Testing::TestClient client;
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+        float speed;
+    };
+    for (const Case& c : {Case{"a speed of 0", 1, 3, 0}, Case{"a node beyond the path", 2, 9, 3},
+                          Case{"nodes the wrong way round", 3, 2, 3}, Case{"a wait at no node", 9, 9, 3}}) {
+        const Testing::LogCapture log;
+        Lane lane({0});
+        lane.Add(1, 2, 1.5f);
+        lane.Add(c.from, c.to, c.speed);
+        lane.Add(2, 3, 1.5f);
+        lane.sequence->PlaySpriteAnimation();
+        ASSERT_TRUE(lane.sequence->IsPlaying()) << c.what;
+        client.Frames(57);
+        EXPECT_EQ(lane.completions, 0) << c.what;
+        EXPECT_NEAR(lane.walkers[0]->Position().x, 2.85f, 0.06f) << c.what;
+        client.Frames(6);
+        EXPECT_EQ(lane.completions, 1) << c.what;
+        EXPECT_NEAR(lane.walkers[0]->Position().x, 3, 1e-4f) << c.what;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/base/Event.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Time.h"
@@ -119,6 +121,38 @@ TEST_F(SceneTest, DelaysCountGameTime) {
     EXPECT_FALSE(event.HasSubscriber());
     Frames(30);
     EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(SceneTest, EachClockKeepsItsOwnTime) {
+    double steady = 0;
+    Time::SetSteadyClock([&] { return steady; });
+    const auto probe = AddProbe("a");
+    std::array<int, kCallClocks> ticks{};
+    for (const CallClock clock : {CallClock::Game, CallClock::Unscaled, CallClock::Steady}) {
+        probe->CallRepeating(
+            "tick", 1, 1, [&ticks, clock] { ++ticks[static_cast<size_t>(clock)]; }, clock);
+    }
+    // Two seconds of frames with game time held, while the machine's clock stands.
+    Time::SetScale(0);
+    Frames(60);
+    EXPECT_EQ(ticks, (std::array{0, 2, 0}));
+    // Two seconds of frames at three times the speed, run in half a second.
+    Time::SetScale(3);
+    for (int frame = 0; frame < 60; ++frame) {
+        steady += 0.5 / 60;
+        Frames(1);
+    }
+    EXPECT_EQ(ticks, (std::array{6, 4, 0}));
+    // The machine's clock alone moves.
+    Time::SetScale(0);
+    steady += 3;
+    Frames(1);
+    EXPECT_EQ(ticks, (std::array{6, 4, 1}));
+    probe->CancelCalls("tick");
+    steady += 3;
+    Frames(1);
+    EXPECT_EQ(ticks[2], 1);
+    Time::SetSteadyClock({});
 }
 
 TEST_F(SceneTest, LoadingSparesMarkedRoots) {

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/TemporaryFolder.h"
@@ -60,6 +62,22 @@ TEST_F(ApplicationTest, PausesQuitsWhenAllowedAndLetsObjectsSaveOnTheWayOut) {
     EXPECT_EQ(Preferences::GetString("farewell"), "update pause resume update quit ");
     EXPECT_TRUE(Scene::Roots().empty());
     EXPECT_EQ(Time::FrameCount(), 0);
+}
+
+TEST_F(ApplicationTest, APacedFixedStepNeverOutrunsTheClock) {
+    for (const bool paced : {false, true}) {
+        m_options.fixedStep = 0.05;
+        m_options.paced = paced;
+        Application application(m_options);
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 6; ++frame) {
+            application.Step();
+            application.WaitForNextFrame();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(took.count() >= 0.25, paced) << took.count();
+        EXPECT_DOUBLE_EQ(Time::PreciseUnscaled(), 0.3);
+    }
 }
 
 TEST_F(ApplicationTest, NativeMessagesArriveOnTheNextFrame) {

@@ -60,6 +60,13 @@ protected:
             std::this_thread::sleep_for(50ms);
             response.set_content("late", "text/plain");
         });
+        m_server.Get("/drip", [](const auto&, auto& response) {
+            response.set_chunked_content_provider("text/plain", [](std::size_t sent, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(40ms);
+                if (sent == 10) return sink.done(), true;
+                return sink.write("x", 1);
+            });
+        });
         m_server.Get("/hang", [released = m_release.get_future().share()](const auto&, auto&) { released.wait(); });
         m_server.set_keep_alive_max_count(1);
         m_base = fmt::format("http://127.0.0.1:{}", m_server.bind_to_any_port("127.0.0.1"));
@@ -139,6 +146,19 @@ TEST_F(WebRequestTest, TellsNetworkErrorsFromHttpErrors) {
     }
 }
 
+TEST_F(WebRequestTest, ASilenceLimitLetsASlowBodyThroughAndStopsAHang) {
+    const auto slow = Get("/drip");
+    slow->SetIdleTimeout(0.2f);
+    EXPECT_EQ(Finish(slow)->Text(), std::string(10, 'x'));
+
+    for (const float patience : {0.05f, std::numeric_limits<float>::infinity()}) {
+        const auto silent = Get("/hang");
+        silent->SetIdleTimeout(patience);
+        silent->SetTimeout(0.5f);
+        EXPECT_EQ(Finish(silent)->Error(), "Request timeout") << patience;
+    }
+}
+
 TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
     const TemporaryFolder folder;
     const std::string path = (folder.Path() / "a #1.txt").string();
@@ -152,6 +172,17 @@ TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
     const auto redirected = Finish(Get("/go?to=file://" + (folder.Path() / "plain").string()));
     EXPECT_TRUE(redirected->IsNetworkError());
     EXPECT_EQ(redirected->Text(), "");
+
+    for (const auto& [url, isWeb] : {std::pair{"http://a/b", true},
+                                     {"HTTPS://a", true},
+                                     {"file:///etc/hostname", false},
+                                     {"/etc/hostname", false},
+                                     {"ftp://a/b", false},
+                                     {" http://a", false},
+                                     {"http:/a", false},
+                                     {"", false}}) {
+        EXPECT_EQ(WebRequest::IsWebAddress(url), isWeb) << url;
+    }
 }
 
 TEST_F(WebRequestTest, StreamsBetweenFramesWithoutHoardingTheBody) {

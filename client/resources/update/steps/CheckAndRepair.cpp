@@ -91,7 +91,7 @@ void CheckAndRepair::OnFileDone(const std::string& fileName, std::int64_t size, 
         GameFramework::Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(
             baseUrl, "Update file failed:" + fileName, error);
     }
-    gm->bundleUpdate->DeleteFile(fileName);
+    gm->bundleUpdate->DeleteFile(fileName, AssetBundleUpdate::Partial::Keep);
 }
 
 }  // namespace Hzn::Framework::Managers

@@ -1,6 +1,7 @@
 #include "client/resources/update/steps/DownloadFlow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <malloc.h>
 
@@ -24,7 +25,8 @@ void DownloadFlow::BeginDownloads() {
 
 void DownloadFlow::EndDownloads() {
     m_timer.Stop();
-    gm->bundleUpdate->Clear();
+    // A stopped transfer ends at once, without calling back.
+    for (const Engine::RoutineHandle& transfer : std::exchange(m_transfers, {})) transfer.Stop();
 }
 
 void DownloadFlow::StartTransfer(const ResItemRow& row) {
@@ -35,12 +37,13 @@ void DownloadFlow::StartTransfer(const ResItemRow& row) {
         if (error.empty()) {
             m_downLoadSize += size;
         } else {
-            gm->bundleUpdate->DeleteFile(fileName);
+            gm->bundleUpdate->DeleteFile(fileName, AssetBundleUpdate::Partial::Keep);
         }
         OnFileDone(row, error);
         ReclaimMemory();
     };
-    gm->StartRoutine(gm->bundleUpdate->DownloadRow(*row, FileMode::Create, onFinished));
+    std::erase_if(m_transfers, [](const Engine::RoutineHandle& transfer) { return transfer.IsDone(); });
+    m_transfers.push_back(gm->StartRoutine(gm->bundleUpdate->DownloadRow(*row, FileMode::Create, onFinished)));
 }
 
 void DownloadFlow::MeasureProgress() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/resources/update/VersionRecords.h"
 #include "client/resources/update/steps/HotUpdateFlow.h"
@@ -18,7 +19,7 @@ protected:
 
     /// Starts the speed timer, and arranges for `EndDownloads` when the step completes.
     void BeginDownloads();
-    /// Stops the timer and drops the running transfers.
+    /// Stops the timer and drops the transfers that this step started. Others, which share the download engine, run on.
     void EndDownloads();
 
     bool HasFreeSlot() const { return m_sametimeDownloadCount < m_sametimeDownloadMax; }
@@ -41,6 +42,7 @@ private:
     float m_lastForceGCTime = 0;
     std::int64_t m_downloadSpeed = 0;  ///< Bytes a second.
     Engine::RoutineHandle m_timer;
+    std::vector<Engine::RoutineHandle> m_transfers;  ///< This step's own, finished ones included.
 };
 
 }  // namespace Hzn::Framework::Managers

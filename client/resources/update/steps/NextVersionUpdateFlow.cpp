@@ -7,7 +7,7 @@
 namespace Hzn::Framework::Managers {
 
 void NextVersionUpdateFlow::Stop() {
-    gm->StopAllRoutines();
+    // Only this step's own: the download engine also serves bundles that are fetched on demand meanwhile.
     Abandon();
 }
 
@@ -17,7 +17,8 @@ void NextVersionUpdateFlow::Abandon() {
     m_isError = true;
     OnComplete.Clear();
     EndDownloads();
-    for (const std::string& file : m_downloading) gm->bundleUpdate->DeleteFile(file);
+    for (const std::string& file : m_downloading)
+        gm->bundleUpdate->DeleteFile(file, AssetBundleUpdate::Partial::Delete);
 }
 
 Engine::Routine NextVersionUpdateFlow::DoFlow() {

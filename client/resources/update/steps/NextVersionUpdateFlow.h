@@ -17,7 +17,7 @@ public:
 
     NextVersionUpdateFlow() : DownloadFlow(sametimeDownloadMax) {}
 
-    /// Ends every routine of the updater, this step's with them.
+    /// Ends this step, its transfers and its run.
     void Stop() override;
     /// Ends this step and its run without a word to the listener. Does nothing once the step is over.
     void Abandon();

@@ -12,6 +12,7 @@ local function ShowPlaces()
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
+            Displays.from = nil
             Scenes.Go(scene.name)
         end)
     end
@@ -20,6 +21,7 @@ end
 
 local function Open()
     view = Gui.Package.CreateObject("Hud", "Hud")
+    view.name = "Hud"
     Gui.Root.Instance:AddChildAt(view, 0)
     view:MakeFullScreen()
     view:AddRelation(Gui.Root.Instance, Gui.RelationType.Size)
@@ -29,7 +31,7 @@ local function Open()
     -- The player's card shows the lord, and takes it away again.
     view:GetChild("card").onClick:Add(function()
         if Displays.lord then
-            Displays.CloseLord()
+            Displays.Back()
         else
             Displays.Show("lord")
         end

@@ -5,8 +5,15 @@ City = { buildings = {}, selected = nil }
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
-local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场" }
-local FIELD_OF_VIEW = 36
+local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场" }
+-- What each building is for, on the notice line while it is selected.
+local PURPOSES = {
+    keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "礼拜堂：伤兵在这里养伤",
+    market = "市场：商队在这里买卖粮食和木材", farm = "农场：为全城种粮", arena = "竞技场：受任命的将领在这里入场",
+}
+-- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
+-- bounds.
+local FIELD_OF_VIEW = 30
 local GLOW_SECONDS = 0.3
 local FARM = 1 -- Outer buildings of one resource are drawn together.
 local ZONES, LOCKED, CLEARED = 2, 0, 2
@@ -63,10 +70,13 @@ function City.Select(building)
         Plates.Remove(City.selected.plate)
     end
     City.selected = building
-    if building then
-        LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
-        building.plate = Plates.Show(building.anchor, L(TITLES[building.plan.model or building.plan.name]))
+    if not building then
+        return GameEvent.OnEvent("notice", "")
     end
+    local kind = building.plan.model or building.plan.name
+    LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
+    building.plate = Plates.Show(building.anchor, L(TITLES[kind]))
+    GameEvent.OnEvent("notice", L(PURPOSES[kind]))
 end
 
 local function Build(plan)

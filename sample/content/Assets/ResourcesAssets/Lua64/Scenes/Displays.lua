@@ -75,8 +75,18 @@ function Displays.Show(which)
     if Scenes.current and Scenes.current.name == "hero" then
         return OPENERS[which]()
     end
-    Displays.wanted = which
+    Displays.wanted, Displays.from = which, Scenes.current and Scenes.current.name
     Scenes.Go("hero")
+end
+
+--- Takes the display down, and the player back to where they asked for it.
+function Displays.Back()
+    local from = Displays.from
+    Displays.CloseAll()
+    Displays.from = nil
+    if from then
+        Scenes.Go(from)
+    end
 end
 
 -- Frames from the stage's entry to the display: the stage puts up its own backdrop first, which would cover the
@@ -84,9 +94,10 @@ end
 local ARRIVAL_FRAMES = 10
 local arriving = nil
 
---- Called by the hero's stage as it is entered.
+--- Called by the hero's stage as it is entered. True when a display is on its way, which then takes the whole stage.
 function Displays.Arrive()
     arriving = Displays.wanted and ARRIVAL_FRAMES
+    return arriving ~= nil
 end
 
 GameEvent.On("tick", function()
