@@ -60,7 +60,7 @@ void Receive(benchmark::State& state) {
         int count = 0;
         std::atomic_flag done;
         SocketClient client([&](std::uint16_t id, Engine::Bytes body) {
-            queue.Push(id, std::move(body));
+            queue.Push({.id = id, .body = std::move(body)});
             if (++count < kFrames) return;
             done.test_and_set();
             done.notify_one();

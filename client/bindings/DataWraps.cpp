@@ -116,6 +116,8 @@ void Register(Binder& lua) {
             "GetReplaceFontName", [](Fonts& self) { return self.GetReplaceFontName(); },
             Overload<LanguageId>(&Fonts::GetReplaceFontName), Overload<std::string_view>(&Fonts::GetReplaceFontName),
             Overload<std::string_view, LanguageId>(&Fonts::GetReplaceFontName))
+        .Function("__GetCacheLanguageFont", &Fonts::GetCacheLanguageFont)
+        .Function("__CacheLanguageFont", &Fonts::CacheLanguageFont)
         .New(Construct<Fonts>)
         .Variable("UI_SRC_DEFAULT_FONTNAME", &Fonts::UI_SRC_DEFAULT_FONTNAME)
         .Variable("UI_SRC_DEFAULT_FONT_FILENAME", &Fonts::UI_SRC_DEFAULT_FONT_FILENAME)

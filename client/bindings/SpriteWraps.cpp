@@ -121,8 +121,13 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
     helper.Function("TweenDelayCall", &LuaHelper::TweenDelayCall)
         .Function("TweenVector3", &LuaHelper::TweenVector3)
         .Function("KillTween", &LuaHelper::KillTween)
-        // Anything but a widget is ignored, numbers included.
-        .Function("Kill", &LuaHelper::Kill, [](const Engine::Script::LuaValue&, bool) {})
+        // One signature, read leniently: anything but a widget is ignored, numbers included.
+        .Function("Kill",
+                  [](const Engine::Script::LuaValue& targetOrId, bool complete) {
+                      if (const auto* widget = targetOrId.ToObject().As<Engine::Gui::Widget>()) {
+                          LuaHelper::Kill(*widget, complete);
+                      }
+                  })
         .Function("PlayCBDelegationAnimation", &LuaHelper::PlayCBDelegationAnimation)
         .Function("InterruptCBDelegationAnimation", &LuaHelper::InterruptCBDelegationAnimation);
 });

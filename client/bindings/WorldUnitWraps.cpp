@@ -1,3 +1,8 @@
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
 #include "client/bindings/Wrap.h"
 #include "client/world/units/MarchControl.h"
 #include "client/world/units/MarchFightControl.h"
@@ -5,6 +10,8 @@
 #include "client/world/units/RebelsControl.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Transform.h"
+#include "engine/script/LuaException.h"
+#include "engine/script/LuaTable.h"
 
 using namespace Engine;
 using namespace GameFramework;
@@ -15,6 +22,24 @@ using Positions = std::optional<std::vector<Vector2>>;
 
 std::vector<Vector2> Or(const Positions& positions) {
     return positions ? *positions : std::vector<Vector2>{};
+}
+
+/// Each whole-number key is a slot, and its value the sprite that stands in it.
+MarchFightControl::Soldiers SoldiersBySlot(const Script::LuaTable& sprites) {
+    MarchFightControl::Soldiers soldiers;
+    for (const auto& [key, value] : sprites.Entries()) {
+        const double* slot = key.As<double>();
+        if (!slot || *slot != std::trunc(*slot) || std::abs(*slot) > std::numeric_limits<int>::max()) {
+            throw Script::LuaException("bad argument #4 (the sprites' keys must be slot numbers, got " + key.ToText() +
+                                       ")");
+        }
+        auto sprite = value.ToObject().AsShared<AnimSprite>();
+        if (!sprite) {
+            throw Script::LuaException(fmt::format("bad argument #4 (slot {} holds no AnimSprite)", *slot));
+        }
+        soldiers.emplace(static_cast<int>(*slot), std::move(sprite));
+    }
+    return soldiers;
 }
 
 }  // namespace
@@ -130,14 +155,19 @@ namespace GameFramework_MarchFightControlWrap {
 void Register(Binder& lua) {
     using Self = MarchFightControl;
     lua.Class<Self>("MarchFightControl")
-        .Function("StartLineup",
-                  // A script hands the sprites over as a list, slot 1 first.
-                  [](Self& self, const Vector3& centre, const Positions& positions,
-                     const std::vector<std::shared_ptr<AnimSprite>>& sprites, int atkTime, int64_t marchID) {
-                      Self::Soldiers soldiers;
-                      for (size_t slot = 0; slot < sprites.size(); ++slot) soldiers.emplace(slot + 1, sprites[slot]);
-                      self.StartLineup(centre, Or(positions), soldiers, atkTime, marchID);
-                  })
+        .Function(
+            "StartLineup",
+            // A script hands the sprites over as a table from slot to sprite, which may have gaps.
+            [](Self& self, const Vector3& centre, const Positions& positions, const Engine::Script::LuaTable& sprites,
+               int atkTime,
+               int64_t marchID) { self.StartLineup(centre, Or(positions), SoldiersBySlot(sprites), atkTime, marchID); },
+            // Or as a host list, slot 1 first.
+            [](Self& self, const Vector3& centre, const Positions& positions,
+               const std::vector<std::shared_ptr<AnimSprite>>& sprites, int atkTime, int64_t marchID) {
+                Self::Soldiers soldiers;
+                for (size_t slot = 0; slot < sprites.size(); ++slot) soldiers.emplace(slot + 1, sprites[slot]);
+                self.StartLineup(centre, Or(positions), soldiers, atkTime, marchID);
+            })
         .Function("IsFighting", &Self::IsFighting)
         .Function("IsFightingByMarchID", &Self::IsFightingByMarchID)
         .Function("DelMarchInFightList", &Self::DelMarchInFightList)

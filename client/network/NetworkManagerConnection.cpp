@@ -181,8 +181,11 @@ void NetworkManager::OnReconnectResponse(const MessagePtr& message) {
     const auto* response = dynamic_cast<const Messages::ReconnectResponse*>(message.get());
     if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
     if (response->result != 0 || !response->playerInfo) return ShowReconnectRefusal(*response);
+    if (!EncryptAES::SetKey(response->serverkey)) {
+        Debug::LogError("the server's key cannot be used, so nothing could be sent: the reconnect fails");
+        return ShowReconnectRefusal(*response);
+    }
 
-    EncryptAES::SetKey(response->serverkey);
     UpdatePlayer(*response);
     reconnectTimes = 0;
     gameManager()->ChangeLoginState(LOGIN_STATE::LOGINED);

@@ -32,7 +32,7 @@ struct UIConfig {
     static inline Delegate<void(const std::string&)> unloadPackage;
     /// What loaders' web requests run on. Without one they are not made.
     static inline Delegate<Handle<ScriptComponent>()> routineHost;
-    /// The height in pixels that the on-screen keyboard leaves of the window; behind the stage's monitor.
+    /// The height in pixels that the on-screen keyboard leaves of the window, in place of the screen's own report.
     static inline Delegate<float()> visibleHeight;
 
     /// Back to the start, as when the scene is reset.

@@ -36,6 +36,22 @@ LuaValues LuaTable::Elements() const {
     return elements;
 }
 
+std::vector<std::pair<LuaValue, LuaValue>> LuaTable::Entries() const {
+    std::vector<std::pair<LuaValue, LuaValue>> entries;
+    if (LuaCall call(Owner()); call) {
+        lua_State* lua = call.Lua();
+        Push(lua);
+        const int table = lua_gettop(lua);
+        Stack::Reserve(lua, 2);
+        lua_pushnil(lua);
+        while (lua_next(lua, table) != 0) {
+            entries.emplace_back(Stack::ReadValue(lua, table + 1), Stack::ReadValue(lua, table + 2));
+            lua_pop(lua, 1);
+        }
+    }
+    return entries;
+}
+
 std::optional<LuaValues> LuaTable::CallMethod(std::string_view name, LuaArguments arguments) const {
     LuaValues withSelf{*this};
     const LuaFunction method = Get(name).ToFunction();

@@ -18,6 +18,8 @@ public:
 
     /// The elements from 1 up to the table's length.
     LuaValues Elements() const;
+    /// Every key and its value, in no particular order, without asking the metatable.
+    std::vector<std::pair<LuaValue, LuaValue>> Entries() const;
 
     /// `table:name(arguments)`; nothing when the table has no such function.
     std::optional<LuaValues> CallMethod(std::string_view name, LuaArguments arguments = {}) const;

@@ -19,7 +19,9 @@ std::function<Paths(const FileQuestion&)> g_dialog;
 bool HasDesktop() {
     static const bool ready = [] {
         gtk_disable_setlocale();
-        return gtk_init_check(nullptr, nullptr) != FALSE;
+        if (gtk_init_check(nullptr, nullptr)) return true;
+        Log::Warning("There is no desktop to show file dialogs on, so none is shown");
+        return false;
     }();
     return ready;
 }

@@ -32,6 +32,7 @@ struct State {
     ScreenOrientation wanted = LandscapeLeft;
     ScreenOrientation heldAs = LandscapeLeft;
     std::array<bool, 4> autoRotatesTo{true, true, true, true};
+    float keyboardShare = 0;
 } state;
 
 struct BackBuffer {
@@ -87,6 +88,14 @@ int Width() {
 }
 int Height() {
     return state.size.height;
+}
+
+int VisibleHeight() {
+    return static_cast<int>(std::lround(static_cast<float>(Height()) * (1 - state.keyboardShare)));
+}
+
+void SetKeyboardShare(float share) {
+    state.keyboardShare = std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : 0.0f;
 }
 
 void SetResolution(int width, int height, bool fullScreen) {

@@ -29,6 +29,11 @@ int Height();
 void SetResolution(int width, int height, bool fullScreen = true);
 bool IsFullScreen();
 
+/// The height in pixels that an on-screen keyboard leaves visible above it: the whole height while none is shown.
+int VisibleHeight();
+/// The platform's side says what share of the screen's height its on-screen keyboard covers, and 0 once it has gone.
+void SetKeyboardShare(float share);
+
 /// The way the picture stands now; never AutoRotation.
 ScreenOrientation Orientation();
 /// Takes effect at the start of the next frame. Turning between portrait and landscape swaps width and height.

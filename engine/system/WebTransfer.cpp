@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <utility>
 
 #include <curl/curl.h>
 
+#include "engine/base/File.h"
 #include "engine/base/Text.h"
+#include "engine/system/Settings.h"
 
 namespace Engine {
 namespace {
@@ -28,6 +31,24 @@ std::string ErrorText(CURLcode code) {
         default:
             return curl_easy_strerror(code);
     }
+}
+
+/// The system's authorities and those of the setting "web.trustedCertificates", as one PEM text; empty without the
+/// setting. Read again only when the setting names another file.
+std::string TrustedCertificates() {
+    static std::mutex mutex;
+    static std::string file, certificates;
+    const std::string wanted = Settings::Text("web.trustedCertificates");
+    const std::scoped_lock lock(mutex);
+    if (wanted == file) return certificates;
+    file = wanted;
+    certificates.clear();
+    if (wanted.empty()) return certificates;
+    const char* system = curl_version_info(CURLVERSION_NOW)->cainfo;
+    for (const std::string& path : {std::string(system ? system : ""), wanted}) {
+        if (const auto text = path.empty() ? std::nullopt : File::ReadText(path)) certificates += *text + "\n";
+    }
+    return certificates;
 }
 
 }  // namespace
@@ -188,6 +209,10 @@ bool WebTransfer::Open() {
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+    if (const std::string trusted = TrustedCertificates(); !trusted.empty()) {
+        curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
+        set(CURLOPT_CAINFO_BLOB, &blob);
+    }
     const double milliseconds = std::clamp(m_order.timeout * 1000.0, 1.0, double{std::numeric_limits<int>::max()});
     set(CURLOPT_TIMEOUT_MS, m_order.timeout > 0 ? std::lrint(milliseconds) : 0L);
     set(CURLOPT_NOBODY, long{m_order.method == "HEAD"});

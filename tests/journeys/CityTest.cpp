@@ -268,6 +268,23 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     SavePicture(game, "city-grid");
 }
 
+TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing) {
+    game.RunScript("keep = City.buildings.keep.object");
+    game.Visit("world");
+    game.RunScript(R"(
+        loaded = false
+        LuaHelper.ChangeCityWeather() LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.SetCitySoliderShow(false)
+        LuaHelper.HightLightBuild(keep, true, 1) LuaHelper.HightLightBase(keep, 1)
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityArrival", function() loaded = true end)
+        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityArrival")
+        LuaHelper.PlayMainCityTimeLine(function() loaded = true end, true, true)
+        LuaHelper.PlayMainCityTimeLineWithAheadEndTime(function() end, true, true, 1, function() end)
+        LuaHelper.SkipMainCityTimeLine()
+        Driver.Frames(10)
+        assert(not loaded))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();

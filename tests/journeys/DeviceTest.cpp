@@ -295,6 +295,7 @@ TEST(DeviceCrashTest, UnderTheLauncherACrashFileGoesUpAtTheStartAndIsDeleted) {
     Driver::Game game(options);
     game.LogIn();
     const auto& service = game.GetServices().crashLogs;
+    EXPECT_TRUE(service.Url().starts_with("https://"));
     game.WaitFor(
         "the upload", [&] { return !service.Requests().empty(); }, 20);
     EXPECT_EQ(service.Requests().front().body, "account=ada|system_time=noon|time_stamp=12|log=It fell over.|");

@@ -8,6 +8,8 @@
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/base/Time.h"
+#include "engine/system/Preferences.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -63,20 +65,35 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
     TapInBox(game, "button_ok");
 
     auto& tips = TipStrings::Instance();
-    const std::pair<StandIns::GameConduct, std::string> cases[] = {{{.refuseWith = 2}, tips.strServerMaintainTip()},
-                                                                   {{.omitPlayerInfo = true}, tips.strServerBusy()},
-                                                                   {{.mute = true}, tips.strServerNoResponse()}};
+    const std::pair<StandIns::GameConduct, std::string> cases[] = {
+        {{.refuseWith = 2}, tips.strServerMaintainTip()},
+        {{.omitPlayerInfo = true}, tips.strServerBusy()},
+        {{.zeroServerKey = true}, tips.strServerState_default()},
+        {{.mute = true}, tips.strServerNoResponse()}};
+    const Testing::LogCapture log;
     for (const auto& [conduct, text] : cases) {
         server.SetConduct(conduct);
         const float started = Engine::Time::Now();
         Start();
         EXPECT_EQ(AwaitBox(game), text);
+        if (conduct.zeroServerKey) SavePicture(game, "zero-server-key");
         EXPECT_EQ(Engine::Time::Now() - started >= 10, conduct.mute);
         EXPECT_FALSE(LuaManager::IsRunning());
         TapInBox(game, "button_ok");
     }
+    EXPECT_TRUE(log.Contains("loginResponse.result fail WORLD_CLOSE"));
     server.SetConduct({});
     game.LogIn();
+}
+
+TEST_F(LoginTest, OnlyAServerWhoseNameHoldsTheSavedOneIsChosen) {
+    game.ReachLogin();
+    for (const auto& [saved, chosen] : {std::pair{"Elsewhere", ""}, std::pair{"Stand", "Stand-in"}}) {
+        Engine::Preferences::SetString("ServerID", saved);
+        LoginView::Instance().Show(LoginViewState::Login);
+        game.GetPilot().Frames(2);
+        EXPECT_EQ(Part("serverName")->Text(), chosen) << saved;
+    }
 }
 
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {

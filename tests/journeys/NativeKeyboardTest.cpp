@@ -5,6 +5,7 @@
 #include "engine/base/Text.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/TextInput.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -36,16 +37,22 @@ TEST(NativeKeyboardTest, ServesOnlyInputsThatAskAndAnEarlyCloseCancelsTheOpening
 
     int height = 0;
     ZEB::KeyBoard::Plugins::Instance().OnShowKeyboard.Add([&](bool, int pixels) { height = pixels; });
+    std::vector<float> visible;
+    Gui::Stage::Instance().m_passInputAreaHeightValueEvent.Add([&](float pixels) { visible.push_back(pixels); });
+    Gui::Stage::Instance().monitorInputAreaHeight = true;
     game.Tap(*input);
     pilot.Frames(6);
     EXPECT_EQ(plugin.Journal().back(), R"({"msg":"SET_FOCUS","is_focus":true,"id":0})");
     EXPECT_EQ(height, 144);
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back(), Screen::Height() - 144);
     plugin.Type("gra");
     pilot.Frames(2);
     pilot.Type("ce");
     EXPECT_EQ(input->Text(), "grace");
     plugin.Dismiss();
     pilot.Frames(2);
+    EXPECT_EQ(visible.back(), Screen::Height());
     EXPECT_EQ(plugin.Journal().back(), "destroy");
     EXPECT_EQ(game.TakeProblems(), "");
 }

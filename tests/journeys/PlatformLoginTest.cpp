@@ -382,6 +382,16 @@ TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenance
     const auto maintenance = Await<SuspensionNoticeWin>(game);
     SavePicture(game, "maintenance");
     EXPECT_EQ(maintenance->GetChild("stop_title")->Text(), "Back soon");
+
+    // Once it is dismissed and the walls are mended, nothing of it is left to show.
+    SuspensionNoticeWin::Instance().OnClose();
+    services.publisher.SetMaintenance("", "");
+    SuspensionNoticeWin::Instance().GetSuspensionNotice();
+    game.GetPilot().Frames(10);
+    EXPECT_FALSE(SuspensionNoticeWin::Instance().IsNeedShow());
+    SuspensionNoticeWin::Instance().Show();
+    EXPECT_EQ(Await<SuspensionNoticeWin>(game)->GetChild("stop_title")->Text(), "");
+    SuspensionNoticeWin::Instance().OnClose();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

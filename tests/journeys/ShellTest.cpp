@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/scenes/SceneManager.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
 #include "client/ui/loading/TransitionWin.h"
@@ -59,6 +60,17 @@ TEST(Layout, ATallScreenGetsBarsAndAWideOneASafeZone) {
     EXPECT_EQ(UIManager::Instance()->ScreenAdaptationOffsetY, 0);
 }
 
+TEST_F(ShellTest, AQualityChangeLaysTheRootOutAgainASecondLater) {
+    Gui::Root& root = Gui::Root::Instance();
+    const Vector2 laidOut = root.Size();
+    root.SetSize({100, 100});
+    DeviceQuality::Instance().ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
+    Frames(15);
+    EXPECT_EQ(root.Size(), Vector2(100, 100));
+    Frames(30);
+    EXPECT_EQ(root.Size(), laidOut);
+}
+
 TEST_F(ShellTest, ABoxPoppedAgainRunsOnlyItsLatestCallbackOnceItHasGone) {
     Ui().GetMessageBox()->PopMessageBox("", "first", "OK", Note("stale"));
     Ui().GetMessageBox()->PopMessageBox("", "second", "OK", "No", {}, Note("cancel"));
@@ -110,6 +122,16 @@ TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {
     EXPECT_FALSE(Gui::Package::GetByName("Loading"));
     EXPECT_TRUE(Gui::Package::CreateObjectFromUrl("ui://loading1Loading_transfer"));
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(ShellTest, EachScreenKnowsItsKindAndAnUnknownOneCoversNothing) {
+    for (const int type : {1, 2, 7}) {
+        const auto screen = Ui().StartLoading(type, "Transition", Note("covered"), true);
+        EXPECT_EQ(static_cast<int>(screen->type), type);
+        Ui().StopLoading({});
+        Frames(30);
+    }
+    EXPECT_EQ(notes, "covered;covered;covered;");
 }
 
 TEST_F(ShellTest, ATransitionThatFinishesByItselfStaysClosed) {

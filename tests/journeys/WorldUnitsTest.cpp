@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/framework/lua/LuaManager.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/pools/WorldGObjPool.h"
@@ -97,6 +98,27 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     EXPECT_THROW(march->InitSoliders("5201|x", "5201|5201"), std::invalid_argument);
     march->Recover();
     EXPECT_TRUE(march->Soldiers().empty());
+}
+
+TEST_F(WorldUnits, AScriptsLineupWithGapsStandsInItsSlots) {
+    const Vector3 centre = m_home + Vector3(-3, 0, 0);
+    const auto soldiers = March(m_home, 7, 2)->Soldiers();
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    lua.Globals().Set("second", soldiers.at(1));
+    lua.Globals().Set("fifth", soldiers.at(2));
+    lua.Globals().Set("centre", centre);
+    Run(R"(GameFramework.MarchFightControl.Instance:StartLineup(centre,
+               {{x = 1, y = 0}, {x = 0, y = 1}, {x = -1, y = 0}, {x = 0, y = -1}, {x = 2, y = 0}},
+               {[2] = second, [5] = fifth}, 1000, 7)
+           for _, bad in ipairs { {second = second}, {[1.5] = second}, {[3] = 'sprite'} } do
+               local ok, problem = pcall(GameFramework.MarchFightControl.StartLineup,
+                   GameFramework.MarchFightControl.Instance, centre, {}, bad, 1000, 8)
+               assert(not ok and problem:find('bad argument #4'), problem)
+           end)");
+    EXPECT_TRUE(Near(soldiers.at(1)->position, centre + Vector3(0, 0, 1)));
+    EXPECT_TRUE(Near(soldiers.at(2)->position, centre + Vector3(2, 0, 0)));
+    EXPECT_EQ(soldiers.at(2)->action, SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_TRUE(MarchFightControl::Instance()->IsFightingByMarchID(centre, 7));
 }
 
 TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {

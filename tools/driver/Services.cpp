@@ -84,6 +84,7 @@ void Services::Introduce() {
     if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
     phone.Define();
+    Settings::Set("web.trustedCertificates", certificate.CertificateFile().string());
     Settings::Set("crashLog.url", crashLogs.Url("/logdata"));
     if (m_options.Profile() == DeviceProfile::Android) {
         sdk.Define();

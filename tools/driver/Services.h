@@ -31,7 +31,9 @@ public:
     StandIns::VersionService versions;
     StandIns::Phone phone;
     StandIns::PictureService pictures;
-    StandIns::CrashLogService crashLogs;
+    /// What the client trusts, besides the system's authorities, for the services that speak TLS.
+    StandIns::Certificate certificate;
+    StandIns::CrashLogService crashLogs{&certificate};
     StandIns::PublisherServices publisher;
     StandIns::Launcher launcher;
     /// These two serve on the android profile only.

@@ -101,7 +101,9 @@ HttpResponse HttpResponse::Status(int status) {
 class HttpServer::Backend {
 public:
     void Start(int wantedPort) {
-        server = std::make_unique<httplib::Server>();
+        server = tls ? std::make_unique<httplib::SSLServer>(tls->first.c_str(), tls->second.c_str())
+                     : std::make_unique<httplib::Server>();
+        if (!server->is_valid()) throw std::runtime_error("the stand-in cannot read its certificate");
         server->new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
         // An idle kept-alive connection would hold `Stop` up for seconds.
         server->set_keep_alive_max_count(1);
@@ -138,6 +140,8 @@ public:
     }
 
     std::unique_ptr<httplib::Server> server;
+    /// The certificate and key files, when it speaks TLS.
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> tls;
     std::thread thread;
     int port = 0;
     std::atomic<bool> stopping = false;
@@ -252,8 +256,12 @@ int HttpServer::Port() const {
     return m_backend->port;
 }
 
+void HttpServer::ServeTls(std::filesystem::path certificate, std::filesystem::path key) {
+    m_backend->tls = {std::move(certificate), std::move(key)};
+}
+
 std::string HttpServer::Url(std::string_view path) const {
-    return fmt::format("http://{}:{}{}", kLoopback, Port(), path);
+    return fmt::format("{}://{}:{}{}", m_backend->tls ? "https" : "http", kLoopback, Port(), path);
 }
 
 void HttpServer::AddFault(HttpFault fault) {

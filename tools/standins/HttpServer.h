@@ -75,11 +75,13 @@ public:
 
     /// Listens on `port`; with 0, on the port it had before, or else a free one. Throws when the port is taken.
     void Start(int port = 0);
+    /// From the next start on, speaks TLS with this certificate and key, as PEM files, and its address is https.
+    void ServeTls(std::filesystem::path certificate, std::filesystem::path key);
     /// Closes the port and waits for the running handlers. The server may be started again.
     void Stop();
 
     int Port() const;
-    /// "http://127.0.0.1:PORT" followed by `path`.
+    /// "http://127.0.0.1:PORT", or https, followed by `path`.
     std::string Url(std::string_view path = "/") const;
 
     /// Faults apply in the order they were added, one to a request.

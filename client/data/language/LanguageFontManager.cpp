@@ -62,13 +62,24 @@ std::string LanguageFontManager::GetReplaceFontName(std::string_view uiFontName,
     if (entry == m_languageFontCfgTable->end()) return std::string(uiFontName);
 
     const std::string fileName = GetDefinedFontFileName(uiFontName.empty() ? UI_SRC_DEFAULT_FONTNAME : uiFontName);
-    std::string& decided = m_replaceMap[{language, fileName}];
-    if (!decided.empty()) return decided;
+    if (std::string decided = GetCacheLanguageFont(language, fileName); !decided.empty()) return decided;
 
     const bool special = GetFontType(fileName) == LANGUAGE_FONT_TYPE::SPECIAL;
     std::string choice = special ? entry->second.special_font : entry->second.default_font;
     if (choice.empty()) choice = special ? UI_SRC_SPECIAL_FONT_FILENAME : UI_SRC_DEFAULT_FONT_FILENAME;
-    return decided = IsFontNameExist(choice) ? choice : fileName;
+    std::string decided = IsFontNameExist(choice) ? choice : fileName;
+    CacheLanguageFont(language, fileName, decided);
+    return decided;
+}
+
+std::string LanguageFontManager::GetCacheLanguageFont(LanguageId language, const std::string& fontFileName) const {
+    const auto found = m_replaceMap.find({language, fontFileName});
+    return found == m_replaceMap.end() ? std::string() : found->second;
+}
+
+void LanguageFontManager::CacheLanguageFont(LanguageId language, const std::string& fontFileName,
+                                            const std::string& fontName) {
+    m_replaceMap[{language, fontFileName}] = fontName;
 }
 
 std::string LanguageFontManager::GetReplaceFontName(std::string_view uiFontName) {

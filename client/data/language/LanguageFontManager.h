@@ -45,6 +45,11 @@ public:
     /// For the default font.
     std::string GetReplaceFontName(LanguageId language);
 
+    /// The replacement already decided for a font file in a language, or the empty text. Scripts know it, and the
+    /// next one, with two leading underscores.
+    std::string GetCacheLanguageFont(LanguageId language, const std::string& fontFileName) const;
+    void CacheLanguageFont(LanguageId language, const std::string& fontFileName, const std::string& fontName);
+
 private:
     std::shared_ptr<const RLanguage_Change::Map> m_languageFontCfgTable;
     std::map<std::pair<LanguageId, std::string>, std::string> m_replaceMap;  ///< By language and font file name.

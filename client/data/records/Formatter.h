@@ -24,14 +24,29 @@ namespace GameFramework::Data {
 template <class T>
 struct Formatter;
 
+/// Whether a data file can hold a `T`.
+template <class T>
+concept HasFormatter = requires {
+    sizeof(Formatter<T>);
+};
+
+/// The look-up through which every read and write finds the formatter of a type. A type outside the registry has
+/// none, and asking for one fails to compile.
+struct GeneratedResolverGetFormatterHelper {
+    template <HasFormatter T>
+    static constexpr Formatter<T> GetFormatter() {
+        return {};
+    }
+};
+
 template <class T>
 void WriteValue(RecordWriter& writer, const T& value) {
-    Formatter<T>::Write(writer, value);
+    GeneratedResolverGetFormatterHelper::GetFormatter<T>().Write(writer, value);
 }
 
 template <class T>
 void ReadValue(RecordReader& reader, T& value) {
-    Formatter<T>::Read(reader, value);
+    GeneratedResolverGetFormatterHelper::GetFormatter<T>().Read(reader, value);
 }
 
 /// The whole document of one record.

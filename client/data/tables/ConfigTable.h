@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -8,7 +9,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "client/data/records/Formatter.h"
 #include "client/data/records/Record.h"
+#include "engine/base/File.h"
 #include "engine/base/OrderedMap.h"
 
 namespace GameFramework::Data {
@@ -57,6 +60,9 @@ struct ConfigTable {
             if (!comparable) throw std::invalid_argument("no field of that type is named " + std::string(fieldName));
         }
     }
+
+    /// Writes the table as its file holds it, replacing any file at `path`. Throws std::system_error.
+    void Deserialize(const std::filesystem::path& path) const { Engine::File::Write(path, Serialize(*this)); }
 };
 
 }  // namespace GameFramework::Data

@@ -83,7 +83,7 @@ void MSPConfigManager::Deserialize(const std::filesystem::path& path, const Fold
     const auto write = [&](const std::string& cfgName) {
         const auto special = specialPath.find(cfgName);
         const std::filesystem::path file = (special == specialPath.end() ? path : special->second) / (cfgName + ".txt");
-        WithSlot(cfgName, [&](const auto& table) { Engine::File::Write(file, Serialize(table)); });
+        WithSlot(cfgName, [&](const auto& table) { table.Deserialize(file); });
     };
 
     MspConfigs() = {};

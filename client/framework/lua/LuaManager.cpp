@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "client/bindings/LuaBinder.h"
+#include "client/framework/lua/EmbeddedScripts.h"
 #include "client/framework/lua/LuaResLoader.h"
 #include "engine/base/Time.h"
+#include "engine/script/runtime/Interpreter.h"
 #include "engine/system/Device.h"
 
 namespace GameFramework {
@@ -18,6 +20,13 @@ using Engine::Script::NativeModule;
 
 /// Below the data folder; searched when scripts don't come from bundles.
 constexpr const char* kSearchPaths[] = {"/GameFramework/Lua", "/GameFramework/Runtime/Lua", "/ResourcesAssets/Config"};
+
+/// `zeb.type`: the runtime's own code of the first argument's type, which tells light from full userdata (2 and 7)
+/// and gives the runtime's 64-bit cdata a number of its own; -1 when there is no argument.
+int TypeCode(lua_State* lua) {
+    lua_pushinteger(lua, lua_type(lua, 1));
+    return 1;
+}
 
 }  // namespace
 
@@ -53,15 +62,12 @@ void LuaManager::OpenLibs() {
     }
 
     // Scripts rely on `zeb` being the string library itself, so that its `type` is `string.type` too.
-    State().DoString(R"(
-        math.mod, string.gfind = nil, nil
-
-        local type = type
-        local codes = { ["nil"] = 0, boolean = 1, number = 3, string = 4, table = 5, ["function"] = 6, userdata = 7, thread = 8 }
-        zeb = string
-        function zeb.type(value) return codes[type(value)] end
-    )",
-                     "OpenLibs");
+    State().DoString(Engine::EmbeddedText(EmbeddedScripts(), "framework/lua/OpenLibs.lua"), "OpenLibs");
+    lua_State* lua = State().Core().Lua();
+    lua_getglobal(lua, "zeb");
+    lua_pushcfunction(lua, TypeCode);
+    lua_setfield(lua, -2, "type");
+    lua_pop(lua, 1);
 }
 
 LuaValues LuaManager::CallFunction(std::string_view dottedName, Engine::Script::LuaArguments arguments) {

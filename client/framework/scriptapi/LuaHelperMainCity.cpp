@@ -25,11 +25,16 @@ MainCityMgr& RequireCity() {
     return *city;
 }
 
-/// The timeline functions reach the city through the scene manager.
-MainCityMgr& CityScene() {
-    const auto city = SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity);
-    if (!city) throw std::logic_error("there is no main city");
-    return *city;
+/// The controller while the city is the scene shown. It outlives its scene, so existing is not enough: these
+/// functions do nothing anywhere else.
+std::shared_ptr<MainCityMgr> ShownCity() {
+    return MainCityMgr::IsCurrentScene() ? MainCityMgr::Instance() : nullptr;
+}
+
+/// The timeline functions reach the city through the scene manager, and do nothing while another scene is shown.
+std::shared_ptr<MainCityMgr> CityScene() {
+    if (!MainCityMgr::IsCurrentScene()) return nullptr;
+    return SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity);
 }
 
 void DrawHealthBarOnTop(const CityHud& hud, int type) {
@@ -106,11 +111,12 @@ void SetLowQualitySnow(bool isAdd) {
 }
 
 void ChangeCityWeather() {
-    RequireCity().objectFactory->ChangeWeather();
+    if (const auto city = ShownCity()) city->objectFactory->ChangeWeather();
 }
 
 void ChangeCityWeather(int weatherEnum, float dayNight) {
-    RequireCity().objectFactory->ChangeWeatherByType(static_cast<WeatherType>(weatherEnum), dayNight);
+    if (const auto city = ShownCity())
+        city->objectFactory->ChangeWeatherByType(static_cast<WeatherType>(weatherEnum), dayNight);
 }
 
 void FreezeWeatherEffect(Vector3 rainPos, Vector3 rainRot, Vector3 snowPos, Vector3 snowRot) {
@@ -124,7 +130,7 @@ void FreeWeatherEffect() {
 }
 
 void SetCitySoliderShow(bool visible) {
-    RequireCity().objectFactory->SetCitySoliderShow(visible);
+    if (const auto city = ShownCity()) city->objectFactory->SetCitySoliderShow(visible);
 }
 
 void SetBuildingSoldierVisible(bool visible, int positionId) {
@@ -147,32 +153,33 @@ void SetSunLightEnable(bool isShow) {
 }
 
 void HightLightBuild(Handle<SceneObject> object, bool blight, float durationTime) {
-    RequireCity().HightLightBuild(*object, blight, durationTime);
+    if (const auto city = ShownCity()) city->HightLightBuild(*object, blight, durationTime);
 }
 
 void HightLightBase(Handle<SceneObject> object, float durationTime) {
-    RequireCity().HightLightBase(*object, durationTime);
+    if (const auto city = ShownCity()) city->HightLightBase(*object, durationTime);
 }
 
 void LoadMainCityTimeLine(const std::string& path) {
-    CityScene().LoadTimeLine(path);
+    if (const auto city = CityScene()) city->LoadTimeLine(path);
 }
 
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
-    CityScene().LoadTimeLine(path, completeCallback);
+    if (const auto city = CityScene()) city->LoadTimeLine(path, completeCallback);
 }
 
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
-    CityScene().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+    if (const auto city = CityScene()) city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
 void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
                                           double aheadEndTime, Action aheadCompleteCallback) {
-    CityScene().PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+    if (const auto city = CityScene())
+        city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
 }
 
 void SkipMainCityTimeLine() {
-    CityScene().SkipTimeline();
+    if (const auto city = CityScene()) city->SkipTimeline();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

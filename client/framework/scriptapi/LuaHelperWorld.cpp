@@ -21,7 +21,8 @@ std::shared_ptr<OuterCityMgr> WorldMapOrAskForIt() {
 
 void GoToIdx(int idx) {
     if (const auto& world = DataManager::Instance()->worldDataMgr) world->targetToGoTileIdx = idx;
-    if (!ScreenOrientationTool::IsLandscape(Engine::Screen::Orientation())) {
+    // The recorded way, by which the GUI is laid out: the screen's own runs a frame ahead of it after a turn.
+    if (!ScreenOrientationTool::IsLandscape(ScreenOrientationTool::CurrentOrientation())) {
         ScreenOrientationTool::ScreenOrientationChange(Engine::ScreenOrientation::LandscapeLeft, {});
     }
     if (const auto scene = WorldMapOrAskForIt()) scene->GoToTileIdx(idx);

@@ -95,16 +95,28 @@ std::string GetDiffieHellmanKey(ByteSpan privateKey) {
     return Engine::Encoding::ToBase64(publicKey);
 }
 
-void SetKey(std::string_view key) {
+bool SetKey(std::string_view key) {
     Keys& keys = Keys::Instance();
-    if (key.empty()) return Debug::LogError("服务器登录返回AES Key为空值!");
-    if (!keys.privateKey) return Debug::LogError("privateKey Is NULL!");
+    if (key.empty()) {
+        Debug::LogError("服务器登录返回AES Key为空值!");
+        return false;
+    }
+    if (!keys.privateKey) {
+        Debug::LogError("privateKey Is NULL!");
+        return false;
+    }
 
+    // A key of the wrong length, or a point that agrees no secret (such as 32 zero bytes), fails the derivation.
     const std::optional<Bytes> serverKey = Engine::Encoding::FromBase64(key);
     Secret secret;
-    if (!serverKey || serverKey->size() != kCurveKeySize || !DeriveSecret(*keys.privateKey, *serverKey, secret)) return;
+    if (!serverKey || serverKey->size() != kCurveKeySize || !DeriveSecret(*keys.privateKey, *serverKey, secret)) {
+        return false;
+    }
+    Cipher encryptor = MakeCipher(ByteSpan(secret).first(kFrameKeySize), kEncrypt);
+    if (!encryptor) return false;
     keys.privateKey.reset();
-    keys.encryptor = MakeCipher(ByteSpan(secret).first(kFrameKeySize), kEncrypt);
+    keys.encryptor = std::move(encryptor);
+    return true;
 }
 
 std::optional<Bytes> AESEncrypt(ByteSpan data) {

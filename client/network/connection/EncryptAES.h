@@ -16,8 +16,9 @@ std::string GetDiffieHellmanKey();
 /// The same with a given 32-byte private key, which makes the exchange repeatable.
 std::string GetDiffieHellmanKey(Engine::ByteSpan privateKey);
 
-/// Finishes the exchange with the server's public key in Base64. A key that cannot be used changes nothing.
-void SetKey(std::string_view key);
+/// Finishes the exchange with the server's public key in Base64, and answers whether its cipher is now in force.
+/// A key that cannot be used changes nothing, so the caller must not go on as if a key had been agreed.
+[[nodiscard]] bool SetKey(std::string_view key);
 
 /// Enciphers the inner block of a game frame. Nothing for an empty block, or before a key is agreed.
 std::optional<Engine::Bytes> AESEncrypt(Engine::ByteSpan data);

@@ -51,12 +51,17 @@ std::size_t FrameReader::DeliverWholeFrames(Engine::ByteSpan bytes) {
 std::optional<Engine::Bytes> FrameReader::OnReadParseMsg(Engine::ByteSpan body, std::int32_t decodeLength) {
     CheckLength(std::ssize(body));
     if (decodeLength <= 0) return Engine::Bytes(body.begin(), body.end());
+    // A claim that no block of this size could meet sizes nothing; the frame is simply not the message it says.
+    if (decodeLength > kMaxBodyLength || static_cast<std::size_t>(decodeLength) > body.size() * kLz4MaxExpansion) {
+        return std::nullopt;
+    }
 
-    Engine::Bytes message(std::min(CheckLength(decodeLength), body.size() * kLz4MaxExpansion));
+    // The output holds exactly the claimed size, so a block that decodes longer fails here like a corrupt one.
+    // Either way the frame's own length has kept the stream in step, and the next frame is read as usual.
+    Engine::Bytes message(static_cast<std::size_t>(decodeLength));
     const int produced =
         LZ4_decompress_safe(reinterpret_cast<const char*>(body.data()), reinterpret_cast<char*>(message.data()),
                             static_cast<int>(body.size()), static_cast<int>(message.size()));
-    if (produced < 0) throw Engine::FormatError("a compressed message is corrupt");
     if (produced != decodeLength) return std::nullopt;
     return message;
 }

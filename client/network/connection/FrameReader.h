@@ -24,11 +24,11 @@ public:
     explicit FrameReader(Deliver deliver) : m_deliver(std::move(deliver)) {}
 
     /// Delivers every frame that these bytes complete, in order.
-    /// Throws Engine::FormatError at a frame that cannot be right; the stream is of no use after that.
+    /// Throws Engine::FormatError at a frame length that cannot be right; the stream is of no use after that.
     void OnReadParseBuffer(Engine::ByteSpan bytes);
 
     /// The message in a body: the body itself, or with a positive `decodeLength` the LZ4 block that it is.
-    /// Nothing when the block is sound but decodes short. Throws Engine::FormatError when it is not sound.
+    /// Nothing when the block does not decode to exactly `decodeLength` bytes: longer, shorter or corrupt.
     static std::optional<Engine::Bytes> OnReadParseMsg(Engine::ByteSpan body, std::int32_t decodeLength);
 
     /// A length from outside, as a size. Throws Engine::FormatError for a negative or excessive one.

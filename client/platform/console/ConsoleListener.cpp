@@ -151,8 +151,10 @@ void Console::Start(int port) {
     const std::string address = Settings::Text("console.address", kEveryInterface);
     console->listener = std::make_unique<Listener>(address, port, std::move(routes));
     console->running = true;
-    Log::Info("The console is at http://{}:{}{}/", address == kEveryInterface ? "<this device>" : address,
-              console->listener->Port(), console->listener->Root());
+    // A warning, so that an open console shows in every log, a quiet one too.
+    Log::Warning("The console is open, to whoever has its key, at http://{}:{}{}/",
+                 address == kEveryInterface ? "<this device>" : address, console->listener->Port(),
+                 console->listener->Root());
 }
 
 void Console::StartIfAsked() {

@@ -17,6 +17,8 @@ public:
 
     /// A malformed header is logged and costs all that has been received so far; reading starts afresh after it.
     void OnReceive(std::string_view bytes);
+    /// Forgets a message that the last connection left incomplete.
+    void Reset() { m_staged.clear(); }
 
 private:
     /// How much of the text it has dealt with; 0 while the first message is incomplete.

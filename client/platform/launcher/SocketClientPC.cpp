@@ -16,8 +16,10 @@ using asio::ip::tcp;
 /// Only its thread touches the socket. The handlers capture `this`: the destructor joins that thread.
 class SocketClientPC::Connection {
 public:
-    Connection(const tcp::endpoint& launcher, LauncherReader::Deliver deliver, std::function<void(bool)> onConnect)
-        : m_reader(std::move(deliver)) {
+    Connection(const tcp::endpoint& launcher, std::shared_ptr<LauncherReader> reader,
+               std::function<void(bool)> onConnect)
+        : m_reader(std::move(reader)) {
+        if (m_reader) m_reader->Reset();
         m_socket.async_connect(launcher, [this, onConnect = std::move(onConnect)](asio::error_code error) {
             if (error) return;
             m_socket.set_option(tcp::no_delay(true), error);
@@ -28,13 +30,13 @@ public:
         m_thread = std::thread([this] { Engine::Log::Guard([this] { m_context.run(); }); });
     }
 
+    /// Lets the queue drain through the write under way, so that each message goes out whole and after the one before.
     ~Connection() {
         asio::post(m_context, [this] {
-            asio::error_code ignored;
-            m_socket.non_blocking(true, ignored);
-            // The first is on its way already.
-            for (size_t i = 1; i < m_outbox.size(); ++i) asio::write(m_socket, asio::buffer(m_outbox[i]), ignored);
-            m_context.stop();
+            m_closing = true;
+            if (m_outbox.empty()) return m_context.stop();
+            m_drainTimer.expires_after(std::chrono::milliseconds(kSendTimeoutMs));
+            m_drainTimer.async_wait([this](asio::error_code) { m_context.stop(); });
         });
         m_thread.join();
     }
@@ -56,24 +58,35 @@ private:
                 if (error != asio::error::eof) Debug::LogError("OnRead异常" + error.message());
                 return;
             }
-            m_reader.OnReceive({m_byteBuffer.data(), count});
+            if (!m_reader) {
+                m_connected = false;
+                return Debug::LogError("OnRead异常: the channel was never registered, so there is nowhere to read to");
+            }
+            m_reader->OnReceive({m_byteBuffer.data(), count});
             Read();
         });
     }
 
     void WriteNext() {
         asio::async_write(m_socket, asio::buffer(m_outbox.front()), [this](asio::error_code error, size_t) {
-            if (error) Debug::LogError("OnWrite异常" + error.message());
-            m_outbox.pop_front();
-            if (!m_outbox.empty()) WriteNext();
+            if (error) {
+                Debug::LogError("OnWrite异常" + error.message());
+                m_outbox.clear();  // The stream is broken: what follows could only arrive without what came before.
+            } else {
+                m_outbox.pop_front();
+            }
+            if (!m_outbox.empty()) return WriteNext();
+            if (m_closing) m_context.stop();
         });
     }
 
     asio::io_context m_context{1};
     asio::executor_work_guard<asio::io_context::executor_type> m_work = asio::make_work_guard(m_context);
     tcp::socket m_socket{m_context};
+    asio::steady_timer m_drainTimer{m_context};
     std::atomic<bool> m_connected = false;
-    LauncherReader m_reader;
+    bool m_closing = false;
+    std::shared_ptr<LauncherReader> m_reader;
     std::array<char, MaxRead> m_byteBuffer;
     std::deque<Engine::Bytes> m_outbox;
     std::thread m_thread;
@@ -83,7 +96,12 @@ SocketClientPC::SocketClientPC(std::string ip, int port, LauncherReader::Deliver
     : m_ip(std::move(ip)), m_port(port), m_deliver(std::move(deliver)) {}
 
 SocketClientPC::~SocketClientPC() {
-    Close();
+    OnRemove();
+}
+
+void SocketClientPC::OnRegister() {
+    const std::scoped_lock lock(m_lockObj);
+    if (!m_reader) m_reader = std::make_shared<LauncherReader>(m_deliver);
 }
 
 void SocketClientPC::SendConnect(std::function<void(bool)> onConnect) {
@@ -92,7 +110,7 @@ void SocketClientPC::SendConnect(std::function<void(bool)> onConnect) {
     const asio::ip::address_v4 address = asio::ip::make_address_v4(m_ip, notAnAddress);
     if (notAnAddress || !std::in_range<std::uint16_t>(m_port)) return;
     const std::scoped_lock lock(m_lockObj);
-    m_connection = std::make_unique<Connection>(tcp::endpoint(address, static_cast<std::uint16_t>(m_port)), m_deliver,
+    m_connection = std::make_unique<Connection>(tcp::endpoint(address, static_cast<std::uint16_t>(m_port)), m_reader,
                                                 std::move(onConnect));
 }
 
@@ -115,6 +133,12 @@ void SocketClientPC::Close() {
     std::unique_ptr<Connection> closing;
     const std::scoped_lock lock(m_lockObj);
     closing.swap(m_connection);
+}
+
+void SocketClientPC::OnRemove() {
+    Close();
+    const std::scoped_lock lock(m_lockObj);
+    m_reader.reset();
 }
 
 }  // namespace GameFramework

@@ -5,6 +5,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/platform/photos/HttpRequest.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/platform/photos/PicturePicker.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/File.h"
@@ -58,14 +59,12 @@ void Upload(const std::string& urlBeforeToken, const std::string& token, const B
                       });
 }
 
-/// Only from the web: an address from another player's data must not copy a local file into the pictures.
+/// An address from another player's data must not copy a local file into the pictures.
 void LoadNetworkPicture(const std::string& url, DelegateLoadPictureComplete callback) {
-    if (!WebRequest::IsWebAddress(url)) {
-        Debug::LogWarningFormat("cl LoadPhonePicture - not a web address: {0}", url);
-        return callback(nullptr);
-    }
-    WebRequest::Get(url)->Send(
-        [callback](WebRequest& done) { callback(done.Failed() ? nullptr : ImageTexture::Decode(done.Data())); });
+    PictureDownload::Get(url, [url, callback](std::optional<Bytes> file, const std::string& error) {
+        if (!file) Debug::LogWarningFormat("cl LoadPhonePicture - {0}: {1}", url, error);
+        callback(file ? ImageTexture::Decode(*file) : nullptr);
+    });
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ void SDKAgent::InitCommandLineArgs() {
 void SDKAgent::SocketConnect() {
     m_socket = std::make_unique<SocketClientPC>(ServerIp, ServerPort,
                                                 [this](std::string text) { AddMessage(std::move(text)); });
+    m_socket->OnRegister();
     // The callback runs on the socket's thread, so it is given its text ready-made.
     const std::string hello = WriteJson(With(LauncherIdentity(), {{"msg_id", std::to_string(Id(Event::Relevance))}}));
     m_socket->SendConnect([socket = m_socket.get(), hello](bool connected) {

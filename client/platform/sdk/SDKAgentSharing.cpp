@@ -4,6 +4,7 @@
 #include "client/platform/device/DeviceInfo.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitConstants.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/SDKShareHelper.h"
@@ -11,7 +12,6 @@
 #include "engine/base/File.h"
 #include "engine/base/WallClock.h"
 #include "engine/system/Device.h"
-#include "engine/system/WebRequest.h"
 
 namespace GameFramework::Agent {
 
@@ -42,14 +42,12 @@ void SDKAgent::ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, Shar
 void SDKAgent::ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
     m_ShareCompleteCallback = std::move(onComplete);
     // Another player's address must not hand a local file to the share.
-    if (!Engine::WebRequest::IsWebAddress(imgUrl)) return FinishShare(kDownloadFailed, "not a web address");
     const char joint = Engine::Text::Contains(imgUrl, "?") ? '&' : '?';
-    const auto request =
-        Engine::WebRequest::Get(fmt::format("{0}{1}t={2}", imgUrl, joint, Engine::WallClock::UtcTicks()));
-    request->Send([platform](Engine::WebRequest& done) {
+    const std::string url = fmt::format("{0}{1}t={2}", imgUrl, joint, Engine::WallClock::UtcTicks());
+    PictureDownload::Get(url, [platform](std::optional<Engine::Bytes> picture, const std::string& error) {
         SDKAgent& agent = Instance();
-        if (done.Failed() || done.Data().empty()) return agent.FinishShare(kDownloadFailed, done.Error());
-        agent.PhotoShareImp(platform, agent.SavePhoto(done.Data()));
+        if (!picture || picture->empty()) return agent.FinishShare(kDownloadFailed, error);
+        agent.PhotoShareImp(platform, agent.SavePhoto(*picture));
     });
 }
 

@@ -1,6 +1,8 @@
 #include "client/render/scenery/BakeMirror.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "client/platform/quality/DeviceQuality.h"
@@ -27,6 +29,8 @@ namespace {
 const PropertyId kMirrorTex("_MirrorTex");
 const PropertyId kMirrorColor("_MMirrorColor");
 constexpr int kReflectionSamples = 2;
+/// How far the water's waves move what it samples of the reflection, in fractions of the screen, and some more.
+constexpr float kWaveReach = 0.02f;
 
 float Sign(float value) {
     return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
@@ -119,6 +123,38 @@ Matrix4 BakeMirror::ObliqueProjection(Matrix4 projection, const Vector4& clipPla
     return projection;
 }
 
+Rect BakeMirror::WaterOnScreen(const Camera& scene, const Bounds& water, int textureSize) {
+    const Matrix4 toClip = scene.ProjectionMatrix() * scene.ViewMatrix();
+    Vector2 min(std::numeric_limits<float>::max());
+    Vector2 max = -min;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        const Vector4 clip = toClip * Vector4(water.center + sign * water.extents, 1);
+        if (clip.w <= 1e-6f) return {0, 0, 1, 1};
+        const Vector2 at = Vector2(clip) / clip.w * 0.5f + 0.5f;
+        min = glm::min(min, at);
+        max = glm::max(max, at);
+    }
+    const auto texels = [size = static_cast<float>(std::max(textureSize, 1))](float fraction, bool up) {
+        const float edge = (up ? std::ceil(fraction * size) : std::floor(fraction * size)) / size;
+        return std::clamp(edge, 0.0f, 1.0f);
+    };
+    const Vector2 low(texels(min.x - kWaveReach, false), texels(min.y - kWaveReach, false));
+    const Vector2 high(texels(max.x + kWaveReach, true), texels(max.y + kWaveReach, true));
+    if (high.x <= low.x || high.y <= low.y) return {0, 0, 1, 1};
+    return Rect::FromCorners(low, high);
+}
+
+Matrix4 BakeMirror::Narrowed(const Matrix4& projection, const Rect& part) {
+    // Clip x' = sx x + tx w maps the part's range of x / w onto -1..1; likewise y.
+    Matrix4 narrowing(1.0f);
+    narrowing[0][0] = 1 / part.width;
+    narrowing[1][1] = 1 / part.height;
+    narrowing[3][0] = (1 - 2 * part.x - part.width) / part.width;
+    narrowing[3][1] = (1 - 2 * part.y - part.height) / part.height;
+    return narrowing * projection;
+}
+
 void BakeMirror::MakeReflectionObjects() {
     if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
         if (m_ReflectionTexture) m_ReflectionTexture->Destroy();
@@ -169,7 +205,11 @@ void BakeMirror::RenderReflection(Camera& reflection) {
     const Vector3 viewPoint = Math::TransformPoint(view, onPlane);
     const Vector3 viewNormal = glm::normalize(Vector3(view * Vector4(normal, 0)));
     const Vector4 clipPlane(viewNormal, -glm::dot(viewPoint, viewNormal));
-    reflection.SetProjectionMatrix(ObliqueProjection(sceneCam->ProjectionMatrix(), clipPlane));
+    // Only where the water shows does the reflection matter: the rest of the texture is never read.
+    const Rect part = WaterOnScreen(*sceneCam, renderer1->WorldBounds(), m_TextureSize);
+    reflection.SetViewport(part);
+    const Matrix4 oblique = ObliqueProjection(sceneCam->ProjectionMatrix(), clipPlane);
+    reflection.SetProjectionMatrix(Narrowed(oblique, part));
     reflection.SetCullingMask(m_ReflectLayers & ~(1u << kHiddenLayer));
     reflection.SetTargetTexture(m_ReflectionTexture);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/graphics/RenderHooks.h"
 #include "engine/scene/ScriptComponent.h"
 
@@ -48,6 +49,12 @@ public:
     static Engine::Matrix4 ReflectionMatrix(const Engine::Vector4& plane);
     /// `projection` with its near plane replaced by `clipPlane`, given in view space.
     static Engine::Matrix4 ObliqueProjection(Engine::Matrix4 projection, const Engine::Vector4& clipPlane);
+    /// The part of `sceneCam`'s viewport (in fractions of it) where the water can show, with a margin for its waves,
+    /// in whole texels of a reflection `textureSize` wide; all of it when the water reaches behind the eye or lies
+    /// outside.
+    static Engine::Rect WaterOnScreen(const Engine::Camera& scene, const Engine::Bounds& water, int textureSize);
+    /// `projection` narrowed to a part of its viewport, which it then fills: what it shows there stays in place.
+    static Engine::Matrix4 Narrowed(const Engine::Matrix4& projection, const Engine::Rect& part);
 
     const std::shared_ptr<Engine::RenderTexture>& ReflectionTexture() const { return m_ReflectionTexture; }
     Engine::Handle<Engine::Camera> ReflectionCamera() const { return reflectionCamera; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/framework/boot/Manager.h"
 #include "client/sprites/flipbook/SpriteAnimation.h"
 #include "engine/base/Math.h"
 #include "engine/scene/ScriptComponent.h"
@@ -15,8 +16,9 @@ class Camera;
 namespace GameFramework {
 
 /// Plays flip-books on single sprite renderers, for the whole client (framework slot 8). A frame is drawn only while
-/// its renderer is in view of the main camera, but unseen ones keep their time.
-class SpriteAnimationManager : public Engine::ScriptComponent {
+/// its renderer is in view of the main camera, but unseen ones keep their time. A manager like the others, it takes
+/// part in the framework's fan-outs, though none of its hooks has anything to do.
+class SpriteAnimationManager : public Manager {
 public:
     using SpriteAnimationPointer = std::shared_ptr<SpriteAnimation>;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/framework/events/Action.h"
+#include "client/framework/scenes/SceneType.h"
 #include "engine/base/Event.h"
 
 namespace GameFramework {
@@ -13,7 +14,11 @@ namespace GameFramework {
 /// is ready, uncovers it and reports. This base shows nothing, and both its halves end at once.
 class LoadingBase : public std::enable_shared_from_this<LoadingBase> {
 public:
+    /// `type` is the kind asked for, which a plain base shows nothing of.
+    explicit LoadingBase(SceneLoadingType type) : type(type) {}
     virtual ~LoadingBase() = default;
+
+    const SceneLoadingType type;
 
     /// An empty package name keeps the last. With `autoFinish` the second half follows the first by itself.
     void StartLoading(const std::string& packageName, Action onCovered, bool autoFinish);

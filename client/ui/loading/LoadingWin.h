@@ -11,6 +11,7 @@ namespace GameFramework {
 /// The full loading screen: a backdrop, a tip, and a bar that climbs to 90, waits for `StopLoading` and runs out.
 class LoadingWin : public LoadingBase {
 public:
+    LoadingWin() : LoadingBase(SceneLoadingType::Loading) {}
     void Update() override;
     void SetBackGround(const std::vector<std::string>& urls) override;
     void SetLoadingTitle(const std::vector<std::string>& tips) override;

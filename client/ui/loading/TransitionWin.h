@@ -11,6 +11,7 @@ namespace GameFramework {
 /// The light screen: an animated cover from the package that the caller names. It counts as covering at once.
 class TransitionWin : public LoadingBase {
 public:
+    TransitionWin() : LoadingBase(SceneLoadingType::Transition) {}
     void SetBackGround(const std::vector<std::string>& urls) override;
     void VisibleLoading(bool visible) override;
 

@@ -49,6 +49,15 @@ namespace {
 constexpr float kAudioUnloadDelay = 0.5f;
 constexpr float kAutomaticLoginDelay = 1;
 
+/// The result's name, as the log gives it; a number that no result has is given as it is.
+std::string NameOf(LoginResult result) {
+    static constexpr std::string_view kNames[] = {
+        "LOGIN_SUCCESS",  "TOKEN_EXPIRED",  "WORLD_CLOSE", "TIMESTAMP_VALID",   "PARAM_INVALID", "SERVER_IS_BUSY",
+        "REGISTER_LIMIT", "SERVER_IS_FULL", "ACCOUNT_BAN", "ACCOUNT_INTRODUCE", "LOGIN_CD"};
+    const auto index = static_cast<std::size_t>(result);
+    return index < std::size(kNames) ? std::string(kNames[index]) : std::to_string(static_cast<int>(result));
+}
+
 }  // namespace
 
 LoginProcess::LoginProcess() {
@@ -122,14 +131,19 @@ void LoginProcess::OnloginResponse(const std::shared_ptr<Messages::Message>& mes
     Debug::Log("登录返回了");
     const auto response = std::dynamic_pointer_cast<Messages::LoginResponse>(message);
     if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
-    if (response->result == LoginResult::LOGIN_SUCCESS) return Accept(*response);
-    Debug::LogFormat("loginResponse.result fail {0}", response->result);
+    if (response->result == LoginResult::LOGIN_SUCCESS) {
+        // Without a cipher every later message would be refused unsent, so the game cannot go on.
+        if (EncryptAES::SetKey(response->serverkey)) return Accept(*response);
+        Debug::LogError("the server's key cannot be used, so nothing could be sent: the login fails");
+        LoginView::Instance().KillCoroutines();
+        return ShowAccountLogOut({});
+    }
+    Debug::Log("loginResponse.result fail " + NameOf(response->result));
     LoginView::Instance().KillCoroutines();
     ExplainRefusal(*response);
 }
 
 void LoginProcess::Accept(const Messages::LoginResponse& response) {
-    EncryptAES::SetKey(response.serverkey);
     DataManager::Instance()->SetPlayerData(response);
     SetLogSwitchOn(response.isLogSwitchOn);
     NetworkManager::reconnectTimes = 0;

@@ -211,11 +211,10 @@ void LoginView::OnShowCommonLogin() {
     for (int index = 0; const auto& [host, port, name] : servers) {
         const auto item = std::dynamic_pointer_cast<Gui::Component>(list->AddItemFromPool());
         if (const auto label = item ? item->GetChild("server") : nullptr) label->SetText(name);
+        // The last that holds the saved name is chosen; with none, the player chooses, even among one.
         if (Text::Contains(name, Preferences::GetString("ServerID"))) ClickServerList(index);
         ++index;
     }
-    // With one server there is nothing to choose, whatever it was called last time.
-    if (servers.size() == 1) ClickServerList(0);
 }
 
 void LoginView::ClickServerList(int index) {

@@ -16,6 +16,9 @@ using namespace OrbitkitV4;
 
 void SuspensionNoticeWin::GetSuspensionNotice() {
     if (m_showSuspensionContent) return;
+    // What an earlier reply left, or half left, must not be shown as this one's.
+    m_suspensionTitle.clear();
+    m_suspensionContent.clear();
     // What leaves this address empty would leave it so in any other language too.
     const std::string url = NoticeService::MaintenanceUrl(NoticeService::CurrentLanguage());
     if (url.empty()) return Debug::Log("Suspension Notice url is null");
@@ -63,6 +66,8 @@ void SuspensionNoticeWin::ClickQuitButton() {
 
 void SuspensionNoticeWin::OnClose() {
     m_showSuspensionContent = false;
+    m_suspensionTitle.clear();
+    m_suspensionContent.clear();
     Hide();
     Destroy();
 }

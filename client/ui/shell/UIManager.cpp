@@ -7,6 +7,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/scenes/SceneType.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
@@ -98,6 +99,8 @@ void UIManager::PreStartUp(bool loginShow) {
         this, [](float height) { Util::RaiseLuaEvent(LuaEventConst::INPUT_AREA_HEIGHT_REFRESH_EVENT, height); });
     GLoaderExtensions::OnUrlTextureLoadFinishEvent().Add(
         this, [](std::string url) { Util::RaiseLuaEvent(LuaEventConst::URL_TEXTURE_LOAD_FINISH, url); });
+    // A new quality may bring another resolution, which the layout must follow once it has taken effect.
+    DeviceQuality::Instance().RegisterAction({this, &UIManager::OnQualityChange});
     InstallLoader();
     if (loginShow) LoginView::Instance().Show();
 }
@@ -165,7 +168,7 @@ std::shared_ptr<LoadingBase> UIManager::StartLoading(int type, const std::string
     Debug::LogWarning("UIManager.Instance.StartLoading: " + name);
     if (!screen) {
         Debug::LogWarning("调用到了不存在的场景切换类型");
-        screen = std::make_shared<LoadingBase>();
+        screen = std::make_shared<LoadingBase>(static_cast<SceneLoadingType>(type));
     }
     m_nowLoading = screen;
     screen->StartLoading(uiPackageName, std::move(onCovered), isAuto);

@@ -1,5 +1,8 @@
 #include "engine/graphics/internal/ShadowMap.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Light.h"
@@ -46,6 +49,7 @@ public:
         return m_drawnFrom;
     }
     void SetDrawnFrom(std::optional<uint64_t> fingerprint) { m_drawnFrom = fingerprint; }
+    GLuint Framebuffer() const { return m_framebuffer.Get(); }
 
 protected:
     void Upload(bool) override {
@@ -61,6 +65,77 @@ private:
     Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
     std::optional<uint64_t> m_drawnFrom;
 };
+
+/// How many frames a caster must keep still before it joins the layer that is kept from frame to frame.
+constexpr uint64_t kStillFrames = 8;
+/// A camera's kept layer, or a caster's record, goes when it has not been used for this many frames.
+constexpr uint64_t kForgetAfter = 120;
+
+/// Which casters moved lately, by renderer and sub-mesh, so that a map can keep those that stand still.
+class Motions {
+public:
+    /// Whether the item changed its mesh, place or instances within the last few frames. Drawn without a renderer
+    /// of its own, it counts as moving.
+    bool IsMoving(const Drawable& drawable, const DrawItem& item) {
+        if (!drawable.renderer) return true;
+        const uint64_t frame = FrameNumber();
+        Record& record = m_records[{drawable.renderer, item.subMesh}];
+        const uint64_t look = Look(item);
+        if (record.seenAt == 0 || record.look != look) record.changedAt = frame;
+        record.look = look;
+        record.seenAt = frame;
+        if (frame - m_swept > kForgetAfter) {
+            std::erase_if(m_records, [&](const auto& entry) { return frame - entry.second.seenAt > kForgetAfter; });
+            m_swept = frame;
+        }
+        return frame - record.changedAt < kStillFrames;
+    }
+
+private:
+    struct Record {
+        uint64_t look = 0;
+        uint64_t changedAt = 0;
+        uint64_t seenAt = 0;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<const Renderer*, int>& key) const {
+            return std::hash<const void*>()(key.first) ^ static_cast<size_t>(key.second);
+        }
+    };
+
+    static uint64_t Look(const DrawItem& item) {
+        uint64_t hash = 14695981039346656037u;
+        const auto mix = [&hash](const void* data, size_t bytes) {
+            for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
+                hash = (hash ^ *byte) * 1099511628211u;
+        };
+        const uint64_t version = item.mesh->Version();
+        mix(&version, sizeof version);
+        mix(&item.matrix, sizeof item.matrix);
+        mix(item.instances.data(), item.instances.size_bytes());
+        return hash;
+    }
+
+    std::unordered_map<std::pair<const Renderer*, int>, Record, KeyHash> m_records;
+    uint64_t m_swept = 0;
+};
+
+/// The casters that stand still, as one camera's light sees them: drawn again only when they or the view change.
+struct StillLayer {
+    std::shared_ptr<ShadowTexture> map;
+    uint64_t usedAt = 0;
+};
+
+/// The kept layer of a camera, with a map of `size`. Layers that no camera used lately are let go.
+const std::shared_ptr<ShadowTexture>& StillLayerOf(const Camera& camera, int size) {
+    static std::unordered_map<const Camera*, StillLayer> layers;
+    const uint64_t frame = FrameNumber();
+    std::erase_if(layers, [&](const auto& entry) { return frame - entry.second.usedAt > kForgetAfter; });
+    StillLayer& layer = layers[&camera];
+    if (!layer.map || layer.map->Width() != size) layer.map = std::make_shared<ShadowTexture>(size);
+    layer.usedAt = frame;
+    return layer.map;
+}
 
 /// The box, in the light's view space, around what the camera shows between two distances.
 Bounds BoxAroundView(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far) {
@@ -166,10 +241,19 @@ bool FitToReceivers(Bounds& box, std::span<const Bounds> receivers, const Matrix
     return true;
 }
 
+/// The casters over a map, apart by whether they stood still lately.
+struct Casters {
+    DrawList still;
+    DrawList moving;
+
+    bool IsEmpty() const { return still.Items().empty() && moving.Items().empty(); }
+};
+
 /// Takes the casters over `box`, which is in the light's view space. Narrows it to them, which spends the map's texels
 /// where there are shadows, and stretches it toward the light to hold them.
-DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box) {
-    DrawList casters;
+Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box) {
+    static Motions motions;
+    Casters casters;
     Vector3 min(std::numeric_limits<float>::max());
     Vector3 max = -min;
     for (const Drawable& drawable : drawables) {
@@ -179,7 +263,9 @@ DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawable
         if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z)) continue;
         drawable.ForEachItem(camera, [&](DrawItem& item) {
             if (!MakeCaster(item)) return;
-            casters.Add(item);
+            // A caster with a look of its own may change unseen, and so is drawn anew every time.
+            const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
+            (!isPlain || motions.IsMoving(drawable, item) ? casters.moving : casters.still).Add(item);
             min = glm::min(min, seen.Min());
             max = glm::max(max, seen.Max());
         });
@@ -191,8 +277,8 @@ DrawList CollectCasters(const Camera& camera, std::span<const Drawable> drawable
 
 /// The casters and the light's view as one number: the same number means the same map. None where a caster's look
 /// could change unseen, as a cutout's texture or a shader's own shadow pass can.
-std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& viewProjection) {
-    uint64_t hash = 14695981039346656037u;
+std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& viewProjection,
+                                    uint64_t hash = 14695981039346656037u) {
     const auto mix = [&hash](const void* data, size_t bytes) {
         for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
             hash = (hash ^ *byte) * 1099511628211u;
@@ -210,6 +296,18 @@ std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& view
     return hash;
 }
 
+/// Draws casters into a map, cleared first or not.
+void DrawCasters(ShadowTexture& map, DrawList& casters, bool clears) {
+    map.Bind();
+    if (clears) Clear(std::nullopt, true);
+    casters.Sort(false, false);
+    // The light sees the casters as they are, also while a mirror turns the camera's faces over.
+    const bool inverted = Graphics::InvertCulling();
+    Graphics::SetInvertCulling(false);
+    DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
+    Graphics::SetInvertCulling(inverted);
+}
+
 }  // namespace
 
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
@@ -225,34 +323,42 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     Bounds box = BoxAroundView(uniforms, view, camera.NearClip(), distance);
     if (!FitToReceivers(box, receivers, view)) return {};
     box = Settle(box);
-    DrawList casters = CollectCasters(camera, drawables, view, box);
-    if (casters.Items().empty()) return {};
+    Casters casters = CollectCasters(camera, drawables, view, box);
+    if (casters.IsEmpty()) return {};
     box = Steady(box, size);
     const float texel = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(size);
-
-    static std::shared_ptr<ShadowTexture> map;
-    if (!map || map->Width() != size) map = std::make_shared<ShadowTexture>(size);
-    const bool isSoft = lighting.shadows == ShadowQuality::All && light.Shadows() == LightShadows::Soft;
-    map->SetFilter(isSoft ? TextureFilter::Bilinear : TextureFilter::Point);
 
     FrameUniforms fromLight = uniforms;
     fromLight.SetView(view,
                       glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z));
-    const std::optional<uint64_t> fingerprint = Fingerprint(casters, fromLight.viewProjection);
-    if (!fingerprint || map->DrawnFrom() != fingerprint) {
+    // The casters that stood still stay in a layer of the camera's own; those that move are drawn over a copy of it.
+    const std::shared_ptr<ShadowTexture> still = StillLayerOf(camera, size);
+    const std::optional<uint64_t> stillPrint = Fingerprint(casters.still, fromLight.viewProjection);
+    if (!stillPrint || still->DrawnFrom() != stillPrint) {
         fromLight.Publish();
-        map->Bind();
-        Clear(std::nullopt, true);
-        casters.Sort(false, false);
-        // The light sees the casters as they are, also while a mirror turns the camera's faces over.
-        const bool inverted = Graphics::InvertCulling();
-        Graphics::SetInvertCulling(false);
-        DrawList::Draw(casters.Opaque(), {.pass = kShadowPasses});
-        Graphics::SetInvertCulling(inverted);
-        map->SetDrawnFrom(fingerprint);
+        DrawCasters(*still, casters.still, true);
+        still->SetDrawnFrom(stillPrint);
     }
+    std::shared_ptr<ShadowTexture> sampled = still;
+    if (!casters.moving.Items().empty()) {
+        static std::shared_ptr<ShadowTexture> map;
+        if (!map || map->Width() != size) map = std::make_shared<ShadowTexture>(size);
+        const std::optional<uint64_t> print =
+            stillPrint ? Fingerprint(casters.moving, fromLight.viewProjection, *stillPrint) : std::nullopt;
+        if (!print || map->DrawnFrom() != print) {
+            fromLight.Publish();
+            map->Bind();
+            const PixelBox whole{0, 0, size, size};
+            CopyFramebuffer(still->Framebuffer(), whole, map->Framebuffer(), whole, GL_DEPTH_BUFFER_BIT);
+            DrawCasters(*map, casters.moving, false);
+            map->SetDrawnFrom(print);
+        }
+        sampled = map;
+    }
+    const bool isSoft = lighting.shadows == ShadowQuality::All && light.Shadows() == LightShadows::Soft;
+    sampled->SetFilter(isSoft ? TextureFilter::Bilinear : TextureFilter::Point);
 
-    EngineValues().SetTexture(kShadowMap, map);
+    EngineValues().SetTexture(kShadowMap, sampled);
     uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;
     uniforms.shadowParams = {Math::Clamp01(light.ShadowStrength()), 1.0f / static_cast<float>(size), texel,
                              light.ShadowBias()};

@@ -99,8 +99,10 @@ void Stage::Update() {
     HandleMouse();
     HandleKeys();
     Ticker::RunAll(Ticker::Phase::Animation, Time::UnscaledDelta());
-    if (monitorInputAreaHeight && m_passInputAreaHeightValueEvent.HasSubscriber())
-        m_passInputAreaHeightValueEvent.Raise(UIConfig::visibleHeight());
+    if (monitorInputAreaHeight && m_passInputAreaHeightValueEvent.HasSubscriber()) {
+        m_passInputAreaHeightValueEvent.Raise(UIConfig::visibleHeight ? UIConfig::visibleHeight()
+                                                                      : static_cast<float>(Screen::VisibleHeight()));
+    }
 }
 
 void Stage::Render() {

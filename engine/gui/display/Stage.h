@@ -85,7 +85,8 @@ public:
 
     /// Gets the target of every click, the stage included, before the click is dispatched.
     Event<std::shared_ptr<DisplayObject>> m_monitorUIClickEvent;
-    /// Gets UIConfig::visibleHeight every frame while `monitorInputAreaHeight` is on.
+    /// Gets the height left visible above the on-screen keyboard every frame while `monitorInputAreaHeight` is on:
+    /// UIConfig::visibleHeight where that is set, else the screen's.
     Event<float> m_passInputAreaHeightValueEvent;
     bool monitorInputAreaHeight = false;
     /// The keyboard's height, which scripts share with one another here.

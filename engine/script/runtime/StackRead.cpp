@@ -44,6 +44,12 @@ size_t VectorSize(const std::type_info* type) {
     return type == &typeid(Vector2) ? 2 : type == &typeid(Vector3) ? 3 : type == &typeid(Vector4) ? 4 : 0;
 }
 
+/// Vectors, quaternions and colours are also read from a table of their fields.
+bool AcceptsFields(lua_State* lua, int index, const TypeDescriptor& type) {
+    const bool readsFields = VectorSize(type.type) || type.type == &typeid(Quaternion) || type.type == &typeid(Color);
+    return readsFields && lua_istable(lua, index);
+}
+
 bool AcceptsElements(lua_State* lua, int index, const TypeDescriptor& element) {
     lua_rawgeti(lua, index, 1);
     const bool accepted = lua_isnil(lua, -1) || Accepts(lua, lua_gettop(lua), element);
@@ -128,6 +134,8 @@ bool Accepts(lua_State* lua, int index, const TypeDescriptor& type) {
         case TypeKind::Bytes:
             return luaType == LUA_TSTRING;
         case TypeKind::Value:
+            return TryAddress(lua, index, type) || AcceptsFields(lua, index, type) ||
+                   (type.nullable && IsNilOrDestroyed(lua, index));
         case TypeKind::Object:
             return TryAddress(lua, index, type) || (type.nullable && IsNilOrDestroyed(lua, index));
         case TypeKind::Array:

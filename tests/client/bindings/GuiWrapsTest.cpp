@@ -1,6 +1,7 @@
 #include <set>
 
 #include "client/bindings/LuaBinder.h"
+#include "engine/motion/Tween.h"
 #include "engine/script/Catalogue.h"
 #include "engine/script/LuaState.h"
 #include "tests/support/common/LuaChecks.h"
@@ -108,6 +109,27 @@ TEST_F(GuiWrapsTest, ScriptsExtendComponentsAndWindows) {
     ExpectValues(lua, {{"window.contentPane.selected, window:Hide(), window.isShowing", "false,nil,true"}});
     Frames(5);
     ExpectValues(lua, {{"heard, window.isDisposed", "shown hidden count2 ,true"}});
+}
+
+TEST_F(GuiWrapsTest, KillReadsAnyValueAndStopsOnlyAWidgetsTweens) {
+    lua.DoString("card, other = New('Card'), New('Card')");
+    const auto card = lua.Globals().Get("card").ToObject().AsShared<Gui::Widget>();
+    const auto other = lua.Globals().Get("other").ToObject().AsShared<Gui::Widget>();
+    for (const auto& widget : {card, other}) {
+        Tweens::Custom(widget->GetSceneObject(), 10, [widget](float t) { widget->SetAlpha(1 - t); });
+    }
+    EXPECT_EQ(ErrorOf(lua, R"(
+        local Kill = GameFramework.Tool.LuaHelper.Kill
+        Kill(5, true) Kill(nil) Kill('card') Kill({}, false)
+        Kill(card, true, 1))"),
+              "");
+    Frames(1);
+    EXPECT_EQ(card->Alpha(), 0);
+    EXPECT_GT(other->Alpha(), 0.9f);
+    lua.DoString("GameFramework.Tool.LuaHelper.Kill(other)");
+    Frames(3);
+    EXPECT_GT(other->Alpha(), 0.9f);
+    EXPECT_TRUE(Tweens::Of(other->GetSceneObject()).empty());
 }
 
 TEST_F(GuiWrapsTest, BadArgumentsAreScriptErrors) {

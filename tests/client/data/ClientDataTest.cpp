@@ -168,6 +168,17 @@ TEST(LanguageFontManager, OnlyKnownFontsReplaceTheAuthoredOnes) {
     EXPECT_EQ(Engine::Gui::FontManager::Replace("Any Other"), "Any Other");
 }
 
+TEST_F(ClientData, ScriptsReadAndFillTheFontCache) {
+    client.Lua().DoString(R"(
+        Fonts, Ids = GameFramework.Data.LanguageFontManager.Instance, GameFramework.Data.LanguageManager.LanguageId
+        Fonts:__CacheLanguageFont(Ids.th, 'SOURCEHANSERIFCN_MEDIUM', 'Loop'))");
+    EXPECT_EQ(Testing::Evaluate(client.Lua(),
+                                "Fonts:__GetCacheLanguageFont(Ids.th, 'SOURCEHANSERIFCN_MEDIUM'), "
+                                "#Fonts:__GetCacheLanguageFont(Ids.en, 'SOURCEHANSERIFCN_MEDIUM')"),
+              "Loop,0");
+    EXPECT_EQ(LanguageFontManager::Instance()->GetCacheLanguageFont(th, "SOURCEHANSERIFCN_MEDIUM"), "Loop");
+}
+
 TEST_F(ClientData, LoadingScreensAreFiledByTypeAndDirection) {
     const LoadingDataMgr screens;
     EXPECT_EQ(screens.GetLoadingConfig(2, true)->uiPackageName, "Enter");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #define MSGPACK_NO_BOOST
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include <msgpack/object.hpp>
 #include <msgpack/unpack.hpp>
+#include <unistd.h>
 
 #include "client/data/records/Formatter.h"
 #include "client/data/records/LightingRecords.h"
@@ -12,6 +15,7 @@
 #include "client/data/tables/MSPConfigs.h"
 #include "client/framework/tools/UnionTool.h"
 #include "engine/base/Encoding.h"
+#include "engine/base/File.h"
 #include "engine/base/Text.h"
 
 namespace GameFramework::Data {
@@ -155,6 +159,31 @@ TEST(ConfigTable, LooksUpAndFilters) {
     for (const CLoading& row : rows) ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector{300, 1, 1, 1, 1}));
     EXPECT_THROW(table.GetFilter<float>("scene", {}, rows), std::invalid_argument);
+}
+
+// The formatter look-up knows the types of the registry and no other.
+static_assert(HasFormatter<std::int32_t> && HasFormatter<std::optional<std::string>> && HasFormatter<RLoading>);
+static_assert(!HasFormatter<double> && !HasFormatter<std::int64_t> && !HasFormatter<std::map<int, int>>);
+
+TEST(RecordEncoding, EachTableWritesTheFileThatItIsReadFrom) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tables-" + std::to_string(getpid()));
+    const RLanguage_Change fonts{std::make_shared<const RLanguage_Change::Map>(
+        RLanguage_Change::Map{{"en", {.config_name = "en", .enable = true, .default_font = "Brush"}}})};
+    const RLoading screens{
+        std::make_shared<const RLoading::Map>(RLoading::Map{{7, {7, 2, 1, "Enter", "1|2", "tip", 3, 1}}})};
+    Engine::File::Write(folder / "loading.txt", std::string(4096, 'x'));
+    fonts.Deserialize(folder / "language_change.txt");
+    screens.Deserialize(folder / "loading.txt");
+
+    const auto fontsBack = Deserialize<RLanguage_Change>(*Engine::File::ReadBytes(folder / "language_change.txt"));
+    const auto screensBack = Deserialize<RLoading>(*Engine::File::ReadBytes(folder / "loading.txt"));
+    EXPECT_EQ(fontsBack.GetId("en").default_font, "Brush");
+    EXPECT_TRUE(fontsBack.GetId("en").enable);
+    EXPECT_EQ(screensBack.GetId(7).bg, "1|2");
+    EXPECT_EQ(screensBack.GetId(7).scene_type, 1);
+    EXPECT_EQ(Serialize(screensBack), Serialize(screens));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

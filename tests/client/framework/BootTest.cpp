@@ -53,6 +53,13 @@ TEST(Boot, AddsTheManagersInTwoStepsAndThenAsksForTheUpdate) {
         EXPECT_TRUE(boot.Find(path)) << path;
     }
     EXPECT_THROW(Framework::Instance().GetManager<LuaManager>(ManagerType::Game), std::bad_cast);
+    // Every slot but the resource manager's holds a manager, so that the fan-outs reach it.
+    for (int slot = 0; slot < static_cast<int>(ManagerType::Max); ++slot) {
+        const auto type = static_cast<ManagerType>(slot);
+        const Engine::Handle<Engine::Component> manager = Framework::Instance().GetManagerObject(type);
+        ASSERT_TRUE(manager) << slot;
+        EXPECT_EQ(dynamic_cast<Manager*>(manager.Get()) != nullptr, type != ManagerType::ResourceMgr) << slot;
+    }
 }
 
 TEST(Boot, TheStartReadsTheConfigurationWhoeverMadeItFirst) {

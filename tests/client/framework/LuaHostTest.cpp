@@ -7,6 +7,7 @@
 #include "client/framework/tools/TimeTool.h"
 #include "engine/base/File.h"
 #include "engine/script/Binder.h"
+#include "engine/script/runtime/Interpreter.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
@@ -48,14 +49,20 @@ TEST_F(LuaHost, RunsTheScriptsOnlyBetweenEntryAndReturn) {
 
 TEST_F(LuaHost, OffersItsModules) {
     client.EnterGame();
-    Testing::ExpectValues(client.Lua(),
-                          {
-                              {"zeb == string, zeb.type({}), zeb.type(nil), string.type(print)", "true,5,0,6"},
-                              {"math.mod, string.gfind", "nil,nil"},
-                              {"require('cjson').encode({1}), (require('cjson.safe').decode('{'))", "[1],nil"},
-                              {"require('lpeg').P('a'):match('ab')", "2"},
-                              {"Runtime.int64ToString(Runtime.toint64('9007199254740993'))", "9007199254740993"},
-                          });
+    lua_State* lua = client.Lua().Core().Lua();
+    lua_pushlightuserdata(lua, lua);
+    lua_setglobal(lua, "light");
+    Testing::ExpectValues(
+        client.Lua(),
+        {
+            {"zeb == string, zeb.type({}), zeb.type(nil), string.type(print)", "true,5,0,6"},
+            {"zeb.type(false), zeb.type(light), zeb.type(1), zeb.type(''), zeb.type(Runtime.toint64(3))", "1,2,3,4,7"},
+            {"zeb.type(coroutine.create(print)), zeb.type(1LL), zeb.type(2ULL)", "8,10,10"},
+            {"math.mod, string.gfind", "nil,nil"},
+            {"require('cjson').encode({1}), (require('cjson.safe').decode('{'))", "[1],nil"},
+            {"require('lpeg').P('a'):match('ab')", "2"},
+            {"Runtime.int64ToString(Runtime.toint64('9007199254740993'))", "9007199254740993"},
+        });
 }
 
 TEST_F(LuaHost, ReportsAnErrorInTheTickAndTicksOn) {

@@ -2,6 +2,7 @@
 
 #include "client/framework/data/DataManager.h"
 #include "client/framework/tools/Hierarchy.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "engine/base/File.h"
 #include "engine/scene/Layers.h"
 #include "tests/support/client/TestClient.h"
@@ -88,6 +89,22 @@ TEST_F(ScriptApi, TheChatCacheAnswersWithBytesAndThenNilForEachPlayer) {
     Run("H.GetLocalRoomIDs() H.SetLocalRoomIDs('') H.GetLocalRoomIDs()");
     EXPECT_EQ(client.TakeEvents(), "GetLocalRoomIDs(nil) GetLocalRoomIDs(nil)");
     EXPECT_FALSE(exists(folder / "8_LocalRoomIDs.bytes"));
+}
+
+TEST_F(ScriptApi, AJumpOnTheMapTurnsTheScreenByTheRecordedOrientation) {
+    using Engine::ScreenOrientation;
+    // The screen has just turned to portrait, and the record still says landscape: the jump leaves it be.
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    client.Frames(1);
+    ScreenOrientationTool::SetCurrentOrientation(ScreenOrientation::LandscapeLeft);
+    Run("H.GoToIdx(5)");
+    client.Frames(1);
+    EXPECT_EQ(Engine::Screen::Orientation(), ScreenOrientation::Portrait);
+
+    ScreenOrientationTool::SetCurrentOrientation(ScreenOrientation::Portrait);
+    Run("H.GoToIdx(5)");
+    client.Frames(1);
+    EXPECT_TRUE(ScreenOrientationTool::IsLandscape(Engine::Screen::Orientation()));
 }
 
 TEST(Hierarchy, SearchesLevelByLevelAndNamesPaths) {

@@ -24,12 +24,12 @@ TEST(EncryptAES, OnlyAUsableServerKeyFinishesTheExchange) {
     EXPECT_EQ(GetDiffieHellmanKey(kAlicePrivate), ToBase64(kAlicePublic));
     for (const std::string& unusable :
          {std::string(), std::string("not Base64!"), ToBase64(Engine::Bytes(31, 9)), ToBase64(Engine::Bytes(32, 0))}) {
-        SetKey(unusable);
+        EXPECT_FALSE(SetKey(unusable)) << unusable;
     }
     EXPECT_EQ(AESEncrypt(block), std::nullopt);
 
-    SetKey(ToBase64(kBobPublic));
-    SetKey(ToBase64(kAlicePublic));
+    EXPECT_TRUE(SetKey(ToBase64(kBobPublic)));
+    EXPECT_FALSE(SetKey(ToBase64(kAlicePublic)));
     for (int round = 0; round < 2; ++round) {
         const Engine::Bytes ciphertext = AESEncrypt(block).value();
         EXPECT_EQ(ciphertext.size(), 32u);

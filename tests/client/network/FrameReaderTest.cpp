@@ -46,13 +46,32 @@ TEST(FrameReader, FramesArriveIntactWhereverTheStreamIsSplit) {
     }
 }
 
-TEST(FrameReader, AFrameThatCannotBeRightEndsTheStream) {
-    for (const Bytes& frame : {RawFrame(-1, 1, 0), RawFrame(INT32_MAX, 1, 0), RawFrame((64 << 20) + 1, 0, 0),
-                               RawFrame(3, 1, INT32_MAX, kBlockOfTwoBytes), RawFrame(3, 1, 1, kBlockOfTwoBytes),
-                               RawFrame(2, 1, 100, {0xff, 0xff})}) {
+TEST(FrameReader, ALengthThatCannotBeRightEndsTheStream) {
+    for (const Bytes& frame : {RawFrame(-1, 1, 0), RawFrame(INT32_MAX, 1, 0), RawFrame((64 << 20) + 1, 0, 0)}) {
         Delivered delivered;
         EXPECT_THROW(ReaderInto(delivered).OnReadParseBuffer(frame), Engine::FormatError);
         EXPECT_TRUE(delivered.empty());
+    }
+}
+
+TEST(FrameReader, ABlockThatDoesNotDecodeToItsClaimIsDroppedAndTheNextFrameArrives) {
+    const struct {
+        const char* what;
+        Bytes body;
+        std::int32_t decodeLength;
+    } cases[] = {
+        {"decodes longer", kBlockOfTwoBytes, 1},
+        {"decodes shorter", kBlockOfTwoBytes, 3},
+        {"claims more than any block could", kBlockOfTwoBytes, INT32_MAX},
+        {"is corrupt", {0xff, 0xff}, 100},
+    };
+    for (const auto& bad : cases) {
+        Engine::ByteWriter stream;
+        stream.WriteBytes(RawFrame(static_cast<std::int32_t>(bad.body.size()), 1, bad.decodeLength, bad.body));
+        stream.WriteBytes(RawFrame(3, 7, 2, kBlockOfTwoBytes));
+        Delivered delivered;
+        EXPECT_NO_THROW(ReaderInto(delivered).OnReadParseBuffer(stream.Data())) << bad.what;
+        EXPECT_EQ(delivered, (Delivered{{7, {'h', 'i'}}})) << bad.what;
     }
 }
 

@@ -92,7 +92,7 @@ protected:
         network->OnEnterGame();
         NetworkManager::reconnectTimes = 0;
         Connect();
-        EncryptAES::SetKey(login->serverkey);
+        ASSERT_TRUE(EncryptAES::SetKey(login->serverkey));
         DataManager::Instance()->SetPlayerData(*login);
         Player().serverTimestamp = 0;
         client.Lua().DoString("LuaHelper.EnterGame()");
@@ -272,10 +272,25 @@ TEST_F(NetworkManagerTest, ADeadServerGetsThreeAttemptsAndThenTheBox) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(NetworkManagerTest, ACompressedFrameThatLiesAboutItsSizeCostsOnlyItself) {
+    LogIn();
+    // A block that decodes to two bytes, claimed as one, then a plain message.
+    const Engine::Bytes stream = *Engine::Encoding::FromHex(
+        "000000030000232900000001206869"
+        "000000020000232a000000006869");
+    server.PushRaw(stream);
+    ASSERT_TRUE(Until([&] { return Lua("#calls") == "1"; }));
+    EXPECT_EQ(Lua("calls[1], bodies[9002]"), "OnSocket(9002),hi");
+    Pass(1);
+    EXPECT_EQ(State(), LOGIN_STATE::LOGINED);
+    EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
 TEST_F(NetworkManagerTest, ARefusalOrASuccessWithoutAPlayerIsRefused) {
     const std::pair<StandIns::GameConduct, std::string> cases[] = {
         {{.refuseWith = 10}, tips.strLoginLimitedCD()},
         {{.refuseWith = 57}, tips.strConnectFailureReturnLogin()},
+        {{.zeroServerKey = true}, tips.strConnectFailureReturnLogin()},
         {{.omitPlayerInfo = true}, tips.strConnectFailureReturnLogin()},
     };
     for (const auto& [conduct, content] : cases) {
@@ -360,7 +375,7 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
          "nil", 0},  // Decodes short.
         {"00000000000200000000000000006869", "nil", 0},
         {"0000ffffffff00002329000000006869", "nil", 1},
-        {"000000000003000023297fffffff206869", "nil", 1},
+        {"000000000003000023297fffffff206869", "nil", 0},  // Claims more than three bytes could hold.
         {"00000000000200002329", "nil", 1},
     };
     for (const auto& [hex, body, errors] : cases) {

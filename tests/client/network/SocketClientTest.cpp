@@ -63,7 +63,7 @@ protected:
         request.clientpubkey = EncryptAES::GetDiffieHellmanKey();
         client.WriteMessage(ProtobufSerializer::Serialize(request), 1, false);
         const auto reply = ProtobufSerializer::Deserialize(typeid(Messages::LoginResponse), NextBody());
-        EncryptAES::SetKey(static_cast<Messages::LoginResponse&>(*reply).serverkey);
+        ASSERT_TRUE(EncryptAES::SetKey(static_cast<Messages::LoginResponse&>(*reply).serverkey));
     }
 
     std::vector<StandIns::GameMessage> Received(std::size_t count) {

@@ -21,6 +21,7 @@
 #include "engine/system/WebRequest.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
+#include "tools/standins/Certificate.h"
 #include "tools/standins/InstalledPackage.h"
 #include "tools/standins/device/CrashLogService.h"
 #include "tools/standins/device/Phone.h"
@@ -175,6 +176,26 @@ TEST_F(DeviceTest, CrashFilesStayUntilAPrivateUploadIsTaken) {
     EXPECT_FALSE(exists(folder));
     EXPECT_EQ(service.Requests().size(), 4u);
     for (const auto& request : service.Requests()) EXPECT_LT(request.body.size(), 310'000u);
+    Settings::Clear();
+}
+
+TEST_F(DeviceTest, ACrashFileGoesOverTlsOnlyToAPeerThatProvesItself) {
+    const StandIns::Certificate certificate;
+    StandIns::CrashLogService service(&certificate);
+    client.Boot();
+    GameStart::Instance()->IsQlr = true;
+    const std::filesystem::path folder = Device::PersistentFolder() + "/GameCrash";
+    File::Write(folder / "ada_1_2", "small");
+    Settings::Set("crashLog.url", service.Url("/logdata"));
+    ASSERT_TRUE(service.Url().starts_with("https://"));
+
+    for (const bool trusted : {false, true}) {
+        if (trusted) Settings::Set("web.trustedCertificates", certificate.CertificateFile().string());
+        CrashLogUpload::Instance().CheckAndUploadCrash();
+        ASSERT_TRUE(client.RunUntil([] { return WebRequest::RunningCount() == 0; }, 1'000'000));
+        EXPECT_EQ(service.Requests().size(), trusted ? 1u : 0u);
+        EXPECT_EQ(exists(folder), !trusted);
+    }
     Settings::Clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/platform/photos/HttpRequest.h"
 #include "client/platform/photos/PhonePictureHelper.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "engine/base/File.h"
 #include "engine/graphics/ImageTexture.h"
@@ -87,11 +88,21 @@ TEST_F(PicturesTest, EveryFailureReachesTheCallback) {
         EXPECT_EQ(Call(fmt::format("UploadPhonePicture('file://{}/', 7, 'me', Done)", Device::PersistentFolder())),
                   "-1|not a web address");
     }
+    // A picture that would fill the memory is refused once it passes the limit, wherever it comes from.
+    for (const std::int64_t padding : {std::int64_t{0}, PictureDownload::kLargestPicture}) {
+        service.Route("/padded", [padding](const auto&) {
+            std::string png(AsText(Image{2, 2, Bytes(16, 255)}.EncodePng()));
+            return HttpResponse::Text(png + std::string(padding, '\0'));
+        });
+        const std::string url = service.Url("/padded");
+        const std::string call = fmt::format("LoadPhonePicture(7, 'padded{}', '{}', Done)", padding, url);
+        EXPECT_EQ(Call(call).empty(), padding > 0) << padding;
+    }
     std::optional<int> shared;
     Agent::SDKAgent::Instance().ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, "file://" + local,
                                                      [&](int code, std::string) { shared = code; });
     EXPECT_EQ(shared, 2);
-    EXPECT_EQ(service.Requests().size(), requests);
+    EXPECT_EQ(service.Requests().size(), requests + 2);
 
     Call(pick);
     service.Route("/v2/", [](const auto&) { return HttpResponse::Json(R"({"status":0,"message":"","data":""})"); });

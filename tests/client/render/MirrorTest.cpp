@@ -88,6 +88,35 @@ TEST_F(Mirror, ALevelCameraBindsTheTextureButRendersNothingNew) {
     EXPECT_EQ(Graphics::LastFrame().cameras, 1);
 }
 
+// The reflection is drawn only where the water shows, and lands where the whole one would.
+TEST_F(Mirror, AStripOfWaterReflectsOnlyWhereItShows) {
+    water->GetTransform().SetLocalScale({8, 0.01f, 0.6f});
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face, where the whole reflection has it";
+    const Rect part = mirror->ReflectionCamera()->Viewport();
+    EXPECT_LT(part.height, 0.5f);
+    EXPECT_GT(part.YMax(), 0.5f);
+    EXPECT_LT(part.y, 0.5f);
+
+    const Matrix4 projection = camera->ProjectionMatrix();
+    const Matrix4 narrowed = BakeMirror::Narrowed(projection, part);
+    const Vector4 point = camera->ViewMatrix() * Vector4(0.3f, 0, 0.1f, 1);
+    const Vector4 whole = projection * point, inPart = narrowed * point;
+    const Vector2 there = Vector2(whole) / whole.w * 0.5f + 0.5f, here = Vector2(inPart) / inPart.w * 0.5f + 0.5f;
+    EXPECT_NEAR(part.x + here.x * part.width, there.x, 1e-5f);
+    EXPECT_NEAR(part.y + here.y * part.height, there.y, 1e-5f);
+}
+
+TEST_F(Mirror, WaterThatReachesBehindTheEyeTakesTheWholeView) {
+    const Bounds behind{{0, 0, -6}, {8, 0.01f, 8}};
+    const Rect part = BakeMirror::WaterOnScreen(*camera, behind, 64);
+    EXPECT_EQ(part.width, 1);
+    EXPECT_EQ(part.height, 1);
+    const Rect ahead = BakeMirror::WaterOnScreen(*camera, {{0, 0, 0}, {0.5f, 0.01f, 0.5f}}, 64);
+    EXPECT_EQ(ahead.x * 64, std::floor(ahead.x * 64)) << "in whole texels";
+    EXPECT_LT(ahead.width, 1);
+}
+
 TEST_F(Mirror, PlaneAndReflection) {
     mirror->m_WaterHeight = 0.5f;
     const Vector4 plane = mirror->MirrorPlane();

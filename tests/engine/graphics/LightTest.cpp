@@ -144,6 +144,30 @@ TEST_F(LightTest, TheShadowMapIsDrawnAgainOnlyForCastersWhoseShadowCanBeSeen) {
     EXPECT_EQ(trianglesNow(), unchanged + map);
 }
 
+TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    const auto boat = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, -0.5f, -3}, Vector3(0.4f));
+    const auto trianglesNow = [&] { return Frame(), Graphics::LastFrame().triangles; };
+    // What is new counts as moving for some frames.
+    for (int frame = 0; frame < 12; ++frame) trianglesNow();
+    const long unchanged = trianglesNow();
+    const long cube = 12;
+
+    for (int step = 1; step <= 4; ++step) {
+        boat->GetTransform().SetPosition({-2.5f, -0.5f + 0.02f * static_cast<float>(step), -3});
+        EXPECT_EQ(trianglesNow(), unchanged + (step == 1 ? 2 * cube + 2 : cube)) << step;
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the kept shadow, " << step;
+        EXPECT_TRUE(Looks(At(0.5f, -0.45f), lighting.ambient)) << "the moving one, " << step;
+    }
+    long drawn = 0;
+    for (int frame = 0; frame < 12; ++frame) drawn += trianglesNow() - unchanged;
+    EXPECT_EQ(drawn, 2 * cube + 2) << "once it stands still it joins the others, and then nothing is drawn";
+    EXPECT_TRUE(Looks(At(0.5f, -0.45f), lighting.ambient));
+}
+
 TEST_F(LightTest, FogThickensByItsMode) {
     lighting = {.ambient = kWhite, .fog = true, .fogColor = kRed, .fogDensity = 0.05f, .fogStart = 5, .fogEnd = 25};
     for (const auto& [mode, clear] : {std::pair(FogMode::Linear, 0.75f),

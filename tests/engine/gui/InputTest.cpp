@@ -6,6 +6,7 @@
 #include "engine/gui/widgets/TextInput.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/system/Device.h"
+#include "engine/system/Screen.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace {
@@ -94,12 +95,17 @@ TEST_F(GuiInput, KeysHoldASecondFingerDownAndTheVisibleHeightIsReportedOnRequest
     Frames(2);
     EXPECT_EQ(stage.TouchCount(), 0);
 
-    UIConfig::visibleHeight = [] { return 150.0f; };
     stage.m_passInputAreaHeightValueEvent.Add([this](float height) { heard += fmt::format("{} ", height); });
     Frame();
     stage.monitorInputAreaHeight = true;
+    // The screen's own report: what the keyboard leaves of the height, and all of it once the keyboard has gone.
+    Screen::SetKeyboardShare(0.25f);
+    Frame();
+    Screen::SetKeyboardShare(0);
+    Frame();
+    UIConfig::visibleHeight = [] { return 150.0f; };
     Frames(2);
-    EXPECT_EQ(heard, "150 150 ");
+    EXPECT_EQ(heard, fmt::format("{} {} 150 150 ", std::lround(Screen::Height() * 0.75), Screen::Height()));
 }
 
 TEST_F(GuiInput, AModalWindowBlocksWhatIsBelowAndIsDraggedAndClosedByItsParts) {

@@ -214,16 +214,19 @@ TEST_F(BinderTest, OverloadsGoByCountThenTypeInOrder) {
         "It", [] { return "none"; }, [](Fuel) { return "fuel"; }, [](int) { return "int"; },
         [](LuaFunction) { return "function"; }, [](Delegate<void()>) { return "delegate"; },
         [](const std::vector<std::string>&) { return "array"; }, [](std::string) { return "text"; },
-        [](Lamp&, Vector2) { return "lamp"; });
+        [](Lamp&, Vector2 at) { return at.x + at.y; }, [](Lamp&, Color tint) { return tint.a; });
     ExpectValues(lua, {
                           {"Pick.It(), Pick.It(Shop.Lamp.Fuel.Gas), Pick.It(5), Pick.It('5')", "none,fuel,int,text"},
-                          {"Pick.It(print), Pick.It{'a'}, Pick.It(nil), Pick.It(lamp, Vector2.zero)",
-                           "function,array,text,lamp"},
+                          {"Pick.It(print), Pick.It{'a'}, Pick.It(nil), Pick.It(lamp, Vector2.New(1, 2))",
+                           "function,array,text,3"},
+                          // A table of fields fits a vector or a colour, as it does where there is one signature.
+                          {"Pick.It(lamp, {x = 3, y = 4}), Pick.It(lamp, Color.New(0, 0, 0, 0.5))", "7,0.5"},
                           {"Shop.Lantern.New().brightness, Shop.Lantern.New(4).brightness", "1,4"},
                       });
     ExpectErrors(lua, {
                           {"Pick.It(true)", "invalid arguments to method: Pick.It"},
                           {"Pick.It(lamp, Vector3.zero)", "invalid arguments to method: Pick.It"},
+                          {"Pick.It(lamp, 'x')", "invalid arguments to method: Pick.It"},
                           {"Shop.Lantern.New('x')", "invalid arguments to ctor method: Shop.Lantern.New"},
                           {"Shop.Numbers.New(1)", "invalid arguments to ctor method: Shop.Numbers.New"},
                       });

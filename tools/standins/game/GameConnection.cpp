@@ -3,6 +3,7 @@
 #include <asio/write.hpp>
 
 #include "engine/base/ByteReader.h"
+#include "engine/base/Encoding.h"
 #include "tools/standins/game/GameBackend.h"
 #include "tools/standins/game/GameWire.h"
 #include "tools/standins/proto/framework.pb.h"
@@ -92,7 +93,8 @@ bool GameServer::Connection::Admit(GamePlayer& player, const std::string& client
     if (!agreement) return false;
     m_frameKey = agreement->frameKey;
     m_player = &player;
-    reply.set_serverkey(agreement->serverKey);
+    reply.set_serverkey(m_backend.conduct.zeroServerKey ? Engine::Encoding::ToBase64(Engine::Bytes(32, 0))
+                                                        : agreement->serverKey);
     reply.set_servertime(Server().Now());
     if (!m_backend.conduct.omitPlayerInfo) Describe(player, *reply.mutable_playerinfo());
     return true;

@@ -24,6 +24,7 @@ struct GameMessage {
 struct GameConduct {
     int refuseWith = 0;           ///< The result of every login and reconnect; 0 accepts them.
     bool omitPlayerInfo = false;  ///< Accepts, but leaves the player's profile out.
+    bool zeroServerKey = false;   ///< Accepts, but answers with 32 zero bytes, a key that agrees no secret.
     bool mute = false;            ///< Keeps listening and answers nothing.
     bool dribble = false;         ///< Sends one byte at a time.
 

@@ -4,6 +4,7 @@
 
 #include "engine/system/Input.h"
 #include "engine/system/Native.h"
+#include "engine/system/Screen.h"
 
 namespace StandIns {
 
@@ -20,6 +21,7 @@ void Tell(const Json& data) {
 
 void SetShown(bool show) {
     Engine::Input::SetTextEntry(show);
+    Engine::Screen::SetKeyboardShare(show ? kShareOfScreen : 0);
     Tell({{"msg", "KEYBOARD_ACTION"}, {"show", show}, {"height", show ? kShareOfScreen : 0}});
 }
 
@@ -36,6 +38,7 @@ void KeyboardPlugin::Define() {
                       [this](const Values&) {
                           m_journal.push_back("destroy");
                           Engine::Input::SetTextEntry(false);
+                          Engine::Screen::SetKeyboardShare(0);
                           return Value();
                       })
         .StaticMethod("execute", [this](const Values& arguments) {
