@@ -230,6 +230,6 @@ void LookUpPaths(benchmark::State& state) {
     }
 }
 
-const Bench::Comparison lookup("resources.lookup", 3.0, LookUpPaths<50'000>, LookUpPaths<500>);
+const Bench::Comparison lookup("resources.lookup", 2.0, LookUpPaths<50'000>, LookUpPaths<500>);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -26,19 +27,54 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
     return std::string(AsText(*bytes));
 }
 
+namespace {
+
+/// Asks the system to put what it holds of an open file on the disk.
+bool Sync(int descriptor) {
+    return ::fsync(descriptor) == 0;
+}
+
+/// So that a rename in it survives a power cut. Folders that can't be opened for this, as on some file systems, are
+/// left to the system.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    Sync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
 void Write(const std::filesystem::path& path, ByteSpan bytes) {
     static std::atomic<unsigned> serial;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     const std::string draft = fmt::format("{}.{}-{}.tmp", path.string(), getpid(), serial++);
 
     std::FILE* file = std::fopen(draft.c_str(), "wbe");
-    const bool written = file && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file) == 1);
+    const bool written = file && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file) == 1) &&
+                         std::fflush(file) == 0 && Sync(fileno(file));
     const bool closed = file && std::fclose(file) == 0;
-    if (written && closed && std::rename(draft.c_str(), path.c_str()) == 0) return;
+    if (written && closed && std::rename(draft.c_str(), path.c_str()) == 0) {
+        SyncFolder(path.parent_path());
+        return;
+    }
 
     const int error = errno;
     std::remove(draft.c_str());
     throw std::system_error(error, std::generic_category(), "cannot write " + path.string());
+}
+
+bool Commit(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+    error.clear();
+    const int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && Sync(descriptor);
+    if (!synced) error.assign(errno, std::generic_category());
+    if (descriptor >= 0) ::close(descriptor);
+    if (!synced) return false;
+    std::filesystem::rename(from, to, error);
+    if (error) return false;
+    SyncFolder(to.parent_path());
+    return true;
 }
 
 void Write(const std::filesystem::path& path, std::string_view text) {

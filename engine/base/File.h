@@ -13,9 +13,13 @@ namespace Engine::File {
 std::optional<Bytes> ReadBytes(const std::filesystem::path& path);
 std::optional<std::string> ReadText(const std::filesystem::path& path);
 
-/// Writes beside the target and renames, making missing folders: whenever the process dies, the file is either as it
-/// was or complete. Throws `std::system_error` and leaves nothing behind on failure.
+/// Writes beside the target and renames, making missing folders: whenever the process dies, or the power goes, the
+/// file is either as it was or complete. Throws `std::system_error` and leaves nothing behind on failure.
 void Write(const std::filesystem::path& path, ByteSpan bytes);
 void Write(const std::filesystem::path& path, std::string_view text);
+
+/// Gives a complete file its final name so that a power cut leaves either the old or the new: the file's bytes reach
+/// the disk, then the rename, then the folder's record of it. False, with the reason in `error`, on failure.
+bool Commit(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 }  // namespace Engine::File

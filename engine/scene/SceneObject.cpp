@@ -115,20 +115,34 @@ Component* SceneObject::FindInParents(Filter filter, bool includeInactive) const
     return nullptr;
 }
 
-Component* SceneObject::FindInChildren(Filter filter, bool includeInactive) const {
-    if (Component* found = FindComponent(filter)) return found;
-    for (const Transform* child : m_transform->m_children) {
-        if (!includeInactive && !child->Owner().m_activeSelf) continue;
-        if (Component* found = child->Owner().FindInChildren(filter, includeInactive)) return found;
+// The walks of the hierarchy below go depth first, parents before children, in loops rather than by recursion: a
+// script may nest objects as deep as it likes.
+
+template <class Visit>
+void SceneObject::WalkTree(bool includeInactive, Visit visit) const {
+    std::vector<const SceneObject*> pending{this};
+    while (!pending.empty()) {
+        const SceneObject& object = *pending.back();
+        pending.pop_back();
+        if (!visit(object)) return;
+        const std::vector<Transform*>& children = object.m_transform->m_children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (includeInactive || (*child)->Owner().m_activeSelf) pending.push_back(&(*child)->Owner());
+        }
     }
-    return nullptr;
+}
+
+Component* SceneObject::FindInChildren(Filter filter, bool includeInactive) const {
+    Component* found = nullptr;
+    WalkTree(includeInactive, [&](const SceneObject& object) { return !(found = object.FindComponent(filter)); });
+    return found;
 }
 
 void SceneObject::CollectComponents(bool includeInactive, std::vector<Component*>& found) const {
-    found.insert(found.end(), m_components.begin(), m_components.end());
-    for (const Transform* child : m_transform->m_children) {
-        if (includeInactive || child->Owner().m_activeSelf) child->Owner().CollectComponents(includeInactive, found);
-    }
+    WalkTree(includeInactive, [&](const SceneObject& object) {
+        found.insert(found.end(), object.m_components.begin(), object.m_components.end());
+        return true;
+    });
 }
 
 bool SceneObject::SendMessage(std::string_view method, const Value& argument) {
@@ -150,11 +164,20 @@ void SceneObject::RefreshActive() {
 }
 
 void SceneObject::PropagateActive(std::vector<Component*>& affected) {
-    const Transform* parent = m_transform->m_parent;
-    const bool active = m_activeSelf && !m_prototype && !m_ending && (!parent || parent->Owner().m_activeInHierarchy);
-    if (std::exchange(m_activeInHierarchy, active) == active) return;
-    affected.insert(affected.end(), m_components.begin() + 1, m_components.end());  // The transform has no hooks.
-    for (const Transform* child : m_transform->m_children) child->Owner().PropagateActive(affected);
+    // Parents before children, in a loop rather than by recursion: a script may nest objects as deep as it likes.
+    std::vector<SceneObject*> pending{this};
+    while (!pending.empty()) {
+        SceneObject& object = *pending.back();
+        pending.pop_back();
+        const Transform* parent = object.m_transform->m_parent;
+        const bool active = object.m_activeSelf && !object.m_prototype && !object.m_ending &&
+                            (!parent || parent->Owner().m_activeInHierarchy);
+        if (std::exchange(object.m_activeInHierarchy, active) == active) continue;
+        // The transform has no hooks.
+        affected.insert(affected.end(), object.m_components.begin() + 1, object.m_components.end());
+        const std::vector<Transform*>& children = object.m_transform->m_children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
+    }
 }
 
 void SceneObject::DestroyNow() {
@@ -167,18 +190,39 @@ void SceneObject::DestroyNow() {
 }
 
 void SceneObject::RunDestroyHooks() {
-    m_ending = true;
-    for (Component* component : std::vector(m_components)) component->RunDestroyHooks();
-    for (const Transform* child : std::vector(m_transform->m_children)) {
-        if (child->m_parent == m_transform) child->Owner().RunDestroyHooks();
+    // A hook may move or destroy what is still to come, so each child is looked at only when its turn comes. Memory
+    // is freed only between frames, so a child destroyed meanwhile can still be asked.
+    std::vector<std::pair<SceneObject*, const Transform*>> pending{{this, nullptr}};
+    while (!pending.empty()) {
+        const auto [object, parent] = pending.back();
+        pending.pop_back();
+        if (parent && object->m_transform->m_parent != parent) continue;
+        object->m_ending = true;
+        for (Component* component : std::vector(object->m_components)) component->RunDestroyHooks();
+        const std::vector<Transform*>& children = object->m_transform->m_children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.emplace_back(&(*child)->Owner(), object->m_transform);
+        }
     }
 }
 
 void SceneObject::RetireTree() {
-    for (Transform* child : std::exchange(m_transform->m_children, {})) {
-        child->m_parent = nullptr;
-        child->Owner().RetireTree();
+    // Children before their parent, in the order they stood.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> pending{this};
+    while (!pending.empty()) {
+        SceneObject* object = pending.back();
+        pending.pop_back();
+        order.push_back(object);
+        for (Transform* child : std::exchange(object->m_transform->m_children, {})) {
+            child->m_parent = nullptr;
+            pending.push_back(&child->Owner());
+        }
     }
+    for (auto object = order.rbegin(); object != order.rend(); ++object) (*object)->RetireAlone();
+}
+
+void SceneObject::RetireAlone() {
     for (Component* component : std::exchange(m_components, {})) component->Retire();
     SetTag({});
     SceneState::Get().byName.Remove(m_name, m_amongNamesakes);

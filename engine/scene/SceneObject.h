@@ -148,11 +148,15 @@ private:
     Component* FindInParents(Filter filter, bool includeInactive) const;
     Component* FindInChildren(Filter filter, bool includeInactive) const;
     void CollectComponents(bool includeInactive, std::vector<Component*>& found) const;
+    /// Visits this object and its descendants, parents first, until `visit` answers false.
+    template <class Visit>
+    void WalkTree(bool includeInactive, Visit visit) const;
 
     void RefreshActive();
     void PropagateActive(std::vector<Component*>& affected);
     void RunDestroyHooks();
     void RetireTree();
+    void RetireAlone();
 
     std::string m_name;
     std::string m_tag;

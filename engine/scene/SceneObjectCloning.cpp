@@ -29,7 +29,24 @@ public:
     }
 
 private:
+    /// Parents before children, in a loop rather than by recursion: a script may nest objects as deep as it likes.
     SceneObject* CopyTree(const SceneObject& original, Transform* parent) {
+        SceneObject* root = nullptr;
+        std::vector<std::pair<const SceneObject*, Transform*>> pending{{&original, parent}};
+        while (!pending.empty()) {
+            const auto [from, to] = pending.back();
+            pending.pop_back();
+            SceneObject* copy = CopyObject(*from, to);
+            if (!root) root = copy;
+            const std::vector<Handle<Transform>> children = from->GetTransform().Children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                pending.emplace_back(&(*child)->Owner(), &copy->GetTransform());
+            }
+        }
+        return root;
+    }
+
+    SceneObject* CopyObject(const SceneObject& original, Transform* parent) {
         auto* copy = new SceneObject(original.m_name, parent, false);
         copy->SetTag(original.m_tag);
         copy->m_layer = original.m_layer;
@@ -44,7 +61,6 @@ private:
         for (Component* component : original.m_components) {
             if (component != &from && component->Type().construct) CopyComponent(*component, *copy);
         }
-        for (const Handle<Transform>& child : from.Children()) CopyTree(child->Owner(), &to);
         return copy;
     }
 

@@ -143,16 +143,27 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
     SetRotation(turn * Rotation());
 }
 
+// These walk the hierarchy in loops rather than by recursion, since a script may nest objects as deep as it likes.
+
 Matrix4 Transform::WorldToLocal() const {
-    const Matrix4 unscale = Math::Compose({}, {}, Reciprocal(m_scale));
-    const Quaternion unturn = glm::conjugate(m_rotation);
-    const Matrix4 parentToLocal = unscale * Math::Compose(unturn * -m_position, unturn, Vector3(1));
-    return m_parent ? parentToLocal * m_parent->WorldToLocal() : parentToLocal;
+    Matrix4 toLocal(1);
+    for (const Transform* each = this; each; each = each->m_parent) {
+        const Matrix4 unscale = Math::Compose({}, {}, Reciprocal(each->m_scale));
+        const Quaternion unturn = glm::conjugate(each->m_rotation);
+        toLocal = toLocal * (unscale * Math::Compose(unturn * -each->m_position, unturn, Vector3(1)));
+    }
+    return toLocal;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(point) : point;
-    return glm::conjugate(m_rotation) * (inParent - m_position) * Reciprocal(m_scale);
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* each = this; each; each = each->m_parent) chain.push_back(each);
+    Vector3 inside = point;
+    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
+        inside = glm::conjugate((*each)->m_rotation) * (inside - (*each)->m_position) * Reciprocal((*each)->m_scale);
+    }
+    return inside;
 }
 
 void Transform::DestroyNow() {
@@ -172,15 +183,31 @@ Quaternion Transform::RememberEuler(const Vector3& angles) {
 
 void Transform::MarkStale() {
     // The descendants of a stale transform are all stale.
-    if (std::exchange(m_stale, true)) return;
-    for (Transform* child : m_children) child->MarkStale();
+    if (std::exchange(m_stale, true) || m_children.empty()) return;
+    thread_local std::vector<Transform*> pending;
+    const size_t base = pending.size();
+    pending.insert(pending.end(), m_children.begin(), m_children.end());
+    while (pending.size() > base) {
+        Transform* each = pending.back();
+        pending.pop_back();
+        if (!std::exchange(each->m_stale, true))
+            pending.insert(pending.end(), each->m_children.begin(), each->m_children.end());
+    }
 }
 
 void Transform::Recompute() const {
+    // The stale ancestors first, from the highest down: a stale transform's descendants are all stale.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* each = this; each && each->m_stale; each = each->m_parent) chain.push_back(each);
+    for (auto each = chain.rbegin(); each != chain.rend(); ++each) (*each)->RecomputeOwn();
+}
+
+void Transform::RecomputeOwn() const {
     m_localToWorld = Math::Compose(m_position, m_rotation, m_scale);
     m_worldRotation = m_rotation;
     if (m_parent) {
-        m_localToWorld = m_parent->LocalToWorld() * m_localToWorld;
+        m_localToWorld = m_parent->m_localToWorld * m_localToWorld;
         m_worldRotation = m_parent->m_worldRotation * m_rotation;
     }
     m_stale = false;

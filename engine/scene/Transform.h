@@ -89,6 +89,8 @@ private:
     Quaternion RememberEuler(const Vector3& angles);
     void MarkStale();
     void Recompute() const;
+    /// Once the parent is up to date.
+    void RecomputeOwn() const;
 
     Vector3 m_position{0};
     Quaternion m_rotation{1, 0, 0, 0};

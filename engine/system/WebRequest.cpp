@@ -127,9 +127,10 @@ void WebRequest::Receive() {
     }
     m_downloaded += std::ssize(news.data);
 
-    if (!m_handler || m_status >= kFirstErrorStatus)
+    if (!m_handler || m_status >= kFirstErrorStatus) {
         m_data.insert(m_data.end(), news.data.begin(), news.data.end());
-    else if (!FeedHandler(news.reply.has_value(), news.data, news.outcome == ""))
+        if (m_maxBodySize > 0 && m_data.size() > m_maxBodySize) news.outcome = "The reply is longer than it may be";
+    } else if (!FeedHandler(news.reply.has_value(), news.data, news.outcome == ""))
         news.outcome = "The download handler refused the data";
 
     if (news.outcome && !m_done) {

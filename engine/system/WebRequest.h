@@ -52,6 +52,9 @@ public:
     /// Real seconds in which no byte arrives, from the start or from the last byte, before the request fails as timed
     /// out; 0, the default, is no limit. A slow link then takes as long as it needs, while a dead one is found out.
     void SetIdleTimeout(float seconds) { m_idleTimeout = seconds; }
+    /// The most bytes of a body that the request keeps in memory, when no handler takes it; a longer body fails the
+    /// request. 0, the default, is no limit.
+    void SetMaxBodySize(std::size_t bytes) { m_maxBodySize = bytes; }
     void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { m_handler = std::move(handler); }
     const std::shared_ptr<DownloadHandler>& Handler() const { return m_handler; }
 
@@ -102,6 +105,7 @@ private:
     Bytes m_body;
     float m_timeout = 0;
     float m_idleTimeout = 0;
+    std::size_t m_maxBodySize = 0;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_onDone;
     std::shared_ptr<WebTransfer> m_transfer;

@@ -62,9 +62,10 @@ def soldier(out):
 
 def stone(out):
     """What a hero throws: a stone with a short dusty trail."""
-    dust = out.write(f"{MODELS}stone_trail.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.9, 0.8, 0.6, 1]}})
-    out.write(f"{MODELS}stone.glb", gltf.encode(sphere(0.22, p.STONE, 1)))
-    trail = {"TrailRenderer": {"materials": [dust], "time": 0.6, "width": 0.25}}
+    dust = out.write(f"{MODELS}stone_trail.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.35, 0.3, 0.22, 1]}})
+    rock = sphere(0.2, p.shade(p.ROCK, -0.1), 1).roughened(0.1, 5).scaled(1.2, 0.85, 1).mottled(0.1, 5)
+    out.write(f"{MODELS}stone.glb", gltf.encode(rock))
+    trail = {"TrailRenderer": {"materials": [dust], "time": 0.35, "width": 0.12}}
     out.write("Prefabs/Effect/Battle/stone.prefab", {"template": "../../Model/Battle/stone.glb", "components": trail})
 
 

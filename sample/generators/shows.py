@@ -1,5 +1,7 @@
 """The hero display: a stage with its camera, lights and backdrops, and two heroes who walk in and idle on it."""
 
+import math
+
 from kit import figures as f
 from kit import gltf, scenery
 from kit import palette as p
@@ -14,6 +16,12 @@ NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
 EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
 # The stage floor lies on a layer of its own, so that the hero's own shadow map holds the hero alone.
 FLOOR_LAYER = 12
+# The key light and the warm fill of a hero's stage.
+STAGE_LIGHTS = [
+    {"name": "Directional light", "rotation": [45, 150, 0],
+     "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7}}},
+    {"name": "Point light", "position": [1.5, 2.5, 2],
+     "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]
 # Where the show camera stands when it frames a hero in the middle.
 SHOW_EYE = (0, 1.15, 3.6)
 
@@ -122,44 +130,118 @@ def stage(out):
     shadow = {"castScene": "Target", "castBounds": {"center": [0, 1.0, 0], "size": [1.4, 2.2, 1.4]},
               "receiveScene": "Floor", "receiveBounds": {"center": [0, 0.1, 0], "size": [3.6, 0.3, 3.6]},
               "mainLight": key, "ShadowCastersMask": EVERYTHING_BUT_UI & ~(1 << FLOOR_LAYER), "endDist": 12}
+    lights = [{**STAGE_LIGHTS[0], "components": {**STAGE_LIGHTS[0]["components"], "DynamicShadow": shadow}}, STAGE_LIGHTS[1]]
     out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": key}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [4, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
         {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
-        {"name": "light", "children": [
-            {"name": "Directional light", "rotation": [45, 150, 0],
-             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7},
-                            "DynamicShadow": shadow}},
-            {"name": "Point light", "position": [1.5, 2.5, 2],
-             "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]}]})
+        {"name": "light", "children": lights}]})
+
+
+# The ten prizes of a draw, in the order in which they leave the chest: a shape and its colour, and a larger, golden one
+# last, which is the rare prize.
+PRIZE_LOOKS = [("gem", p.AZURE), ("coin", p.GOLD), ("scroll", p.PARCHMENT), ("gem", p.EMERALD), ("shield", p.CRIMSON),
+               ("coin", p.GOLD), ("gem", p.VIOLET), ("scroll", p.PARCHMENT), ("shield", p.AZURE), ("crown", p.GOLD)]
+# Seconds into the draw: the lid bursts open, then the prizes leave one after another, each flying for a while.
+LID_OPENS, FIRST_PRIZE, PRIZE_GAP, PRIZE_FLIGHT = 2.0, 2.25, 0.12, 0.5
+DRAW_SECONDS = 4.6
+
+
+def prize(kind, colour):
+    """One prize, about 0.4 high and centred on its own origin."""
+    if kind == "gem":
+        return cone(0.16, 0.2, colour, 6) + cone(0.16, 0.18, colour, 6).turned(x=180)
+    if kind == "coin":
+        return cylinder(0.18, 0.05, colour, 10).turned(x=90).moved(z=0.025) + cylinder(0.1, 0.06, p.shade(colour, -0.15), 6).turned(x=90).moved(z=0.03)
+    if kind == "scroll":
+        return cylinder(0.07, 0.36, colour, 8).turned(z=90).moved(x=0.18) + box(0.05, 0.09, 0.09, p.CRIMSON).moved(y=-0.045)
+    if kind == "shield":
+        return box(0.3, 0.34, 0.05, colour, top=(1.0, 1.0)).moved(y=-0.17) + box(0.08, 0.34, 0.06, p.GOLD).moved(y=-0.17)
+    band = cylinder(0.2, 0.12, colour, 10).moved(y=-0.1)
+    return band + sum((cone(0.05, 0.14, colour, 4).moved(0.17 * math.sin(a), 0.02, 0.17 * math.cos(a))
+                       for a in [n * 2 * math.pi / 5 for n in range(5)]), box(0, 0, 0, colour))
+
+
+def prize_slot(n):
+    """Where a prize hovers once it is out: two rows of five in front of and above the chest, the rare one in the middle
+    of the upper row."""
+    row, place = divmod(n, 5)
+    return [(place - 2) * 0.62, 2.05 - row * 0.58 + (0.1 if place == 2 else 0), -0.55 - 0.65 * row]
+
+
+def draw_clips(out, folder):
+    """The chest's lid and glow, and the prizes' flight, as clips that the draw's timeline plays."""
+    opened = LID_OPENS + 0.25
+    out.write(f"{folder}lucky_open.anim", {"tracks": [
+        # The chest shudders before it bursts.
+        {"path": "Body", "property": "euler", "keys": [[0, [0, 0, 0]], [LID_OPENS - 0.6, [0, 0, 0]], [LID_OPENS - 0.45, [0, 0, 3]],
+                                                       [LID_OPENS - 0.3, [0, 0, -3]], [LID_OPENS - 0.15, [0, 0, 2]], [LID_OPENS, [0, 0, 0]]]},
+        {"path": "Lid", "property": "euler", "interpolation": "Smooth",
+         "keys": [[0, [0, 0, 0]], [LID_OPENS, [0, 0, 0]], [opened, [-118, 0, 0]], [opened + 0.15, [-104, 0, 0]]]},
+        {"path": "Burst", "property": "scale", "interpolation": "Smooth",
+         "keys": [[0, [0, 0, 0]], [LID_OPENS, [0, 0, 0]], [opened, [0.9, 1.1, 0.9]], [DRAW_SECONDS, [0.6, 0.8, 0.6]]]}]})
+    tracks = []
+    for n in range(len(PRIZE_LOOKS)):
+        leaves = FIRST_PRIZE + n * PRIZE_GAP
+        lands = leaves + PRIZE_FLIGHT
+        slot = prize_slot(n)
+        peak = [slot[0] * 0.5, slot[1] + 0.45, (slot[2] + 0.2) * 0.5]
+        tracks.append({"path": f"prize{n}", "property": "position", "interpolation": "Smooth",
+                       "keys": [[0, [0, 0.7, 0.2]], [leaves, [0, 0.7, 0.2]], [leaves + PRIZE_FLIGHT * 0.5, peak], [lands, slot]]})
+        tracks.append({"path": f"prize{n}", "property": "scale", "interpolation": "Smooth",
+                       "keys": [[0, [0, 0, 0]], [leaves, [0, 0, 0]], [lands, [1, 1, 1]]]})
+        tracks.append({"path": f"prize{n}", "property": "euler",
+                       "keys": [[0, [0, 0, 0]], [leaves, [0, 0, 0]], [lands, [0, 360, 0]], [lands + 2, [0, 540, 0]]]})
+    out.write(f"{folder}lucky_prizes.anim", {"tracks": tracks})
 
 
 def ten_draw(out):
-    """The ten-fold draw: a chest that bursts open under a sweep of three shots."""
+    """The ten-fold draw: a chest that bursts open under a sweep of three shots, and ten prizes that fly out of it."""
     folder = "Prefabs/Scene/Lucky/"
     chest = box(1.2, 0.7, 0.8, p.TIMBER) + box(1.26, 0.08, 0.86, p.GOLD).moved(y=0.35) + box(0.2, 0.25, 0.05, p.GOLD).moved(0, 0.35, 0.42)
-    lid = box(1.2, 0.3, 0.8, p.WOOD, top=(0.9, 0.6)).moved(y=0.7)
+    # The lid turns about its hinge along the chest's back edge, where its object stands.
+    lid = box(1.2, 0.3, 0.8, p.WOOD, top=(0.9, 0.6)).moved(z=0.4) + box(1.24, 0.06, 0.84, p.GOLD).moved(y=0.02, z=0.4)
     glow = cylinder(0.9, 0.04, p.SUNLIGHT, 12).moved(y=-0.02) + cylinder(1.6, 0.02, p.GOLD, 16).moved(y=-0.05)
-    out.write(f"{folder}lucky_chest.glb", gltf.encode(chest + lid + glow))
-    out.write(f"{folder}lucky_timeline.timeline", {"duration": 4, "tracks": [
-        {"class": "ShotTrack", "target": "zebgl_lucky_scene/Camera", "clips": [
-            {"start": 0, "duration": 1.5, "camera": "zebgl_lucky_scene/Far"},
-            {"start": 1.5, "duration": 1.5, "blend": 1.2, "camera": "zebgl_lucky_scene/Near"},
-            {"start": 3, "duration": 1, "blend": 0.8, "camera": "zebgl_lucky_scene/Above"}]}]})
+    burst = lathe([(0.5, 0), (0.2, 0.9), (0, 1.1)], p.GOLD, 10)
+    out.write(f"{folder}lucky_chest.glb", gltf.encode(chest + glow))
+    out.write(f"{folder}lucky_lid.glb", gltf.encode(lid))
+    # The light that spills out of the open chest: drawn added to what is behind it, so it glows.
+    light = out.write(f"{folder}lucky_burst.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.32, 0.24, 0.08, 1]}})
+    out.write(f"{folder}lucky_burst.glb", gltf.encode(burst, light))
+    prizes = []
+    for n, (kind, colour) in enumerate(PRIZE_LOOKS):
+        model = out.write(f"{folder}prize_{n}.glb", gltf.encode(prize(kind, colour).scaled(1.5 if kind == "crown" else 1)))
+        prizes.append({"name": f"prize{n}", "template": model, "position": [0, 0.7, 0.2], "scale": [0, 0, 0]})
+    draw_clips(out, folder)
+    scene = "zebgl_lucky_scene"
+    out.write(f"{folder}lucky_timeline.timeline", {"duration": DRAW_SECONDS, "tracks": [
+        {"class": "ShotTrack", "target": f"{scene}/Camera", "clips": [
+            {"start": 0, "duration": 1.5, "camera": f"{scene}/Far"},
+            {"start": 1.5, "duration": 1.3, "blend": 1.0, "camera": f"{scene}/Near"},
+            {"start": 2.8, "duration": DRAW_SECONDS - 2.8, "blend": 0.8, "camera": f"{scene}/Prizes"}]},
+        {"class": "MotionTrack", "target": f"{scene}/Chest",
+         "clips": [{"start": 0, "duration": DRAW_SECONDS, "animation": "./lucky_open.anim"}]},
+        {"class": "MotionTrack", "target": f"{scene}/Won",
+         "clips": [{"start": 0, "duration": DRAW_SECONDS, "animation": "./lucky_prizes.anim"}]}]})
     shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
                                    "components": {"VirtualCamera": {"fieldOfView": 40, "farClip": 100}}}
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 100, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.INK), "depth": 6}, "CameraBrain": {}}
+    # The chest faces the camera, down -z; its parts stand in its own space, which is turned half round.
     out.write(f"{folder}lucky_timeline.prefab", {
         "components": {"Director": {"timeline": "./lucky_timeline.timeline", "playOnActivation": False,
                                     "wrapMode": "Hold"}},
-        "children": [{"name": "zebgl_lucky_scene", "children": [
+        "children": [{"name": scene, "children": [
             {"name": "Camera", "position": [0, 1.6, -5], "rotation": [10, 0, 0], "components": camera},
-            {"name": "Chest", "template": "./lucky_chest.glb", "rotation": [0, 180, 0]},
+            {"name": "Chest", "rotation": [0, 180, 0], "children": [
+                {"name": "Body", "template": "./lucky_chest.glb"},
+                {"name": "Lid", "position": [0, 0.7, -0.4], "template": "./lucky_lid.glb"},
+                {"name": "Burst", "position": [0, 0.65, 0], "scale": [0, 0, 0], "template": "./lucky_burst.glb"}]},
+            {"name": "Won", "children": prizes},
             shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
-            shot("Above", [0, 3.2, -1.6], [60, 0, 0]),
+            shot("Prizes", [0, 1.7, -4.2], [3, 0, 0]),
             {"name": "Light", "rotation": [50, 30, 0],
              "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}}]}]})
 
@@ -170,10 +252,11 @@ def unlock(out):
         {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                                    "backgroundColor": p.css(p.INK), "depth": 5}}},
+        {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
         {"name": "Floor", "template": f"{SHOW}Show_floor.glb"},
         {"name": "Target"},
-        {"name": "light", "children": [{"name": "Directional light", "rotation": [40, 200, 0],
-                                        "components": {"Light": {"type": "Directional", "intensity": 1.2}}}]}]})
+        # Lit as the hero's stage is, so that a hero looks the same on both.
+        {"name": "light", "children": STAGE_LIGHTS}]})
     out.write("Prefabs/Timeline/Unlock_Knight_shell.timeline", {"duration": 3, "tracks": [
         {"class": "MotionTrack", "target": "commander/target/Unlock_Knight_high_in/body",
          "clips": [{"start": 0, "duration": 3, "animation": f"{HEROES}Hero_Knight.glb#Walk"}]}]})
@@ -184,7 +267,7 @@ def unlock(out):
     out.write("Prefabs/Timeline/Unlock_Knight_high_in.prefab", {"template": f"{HEROES}Hero_Knight.prefab"})
     out.write("Config/Config_Pack/UnlockCharacterSettings.record", {
         "record": "CharacterShowSceneInfo",
-        "lighting": {"ambient": "#6a6e80", "lightmaps": []}})
+        "lighting": {"ambient": "#40424c", "lightmaps": []}})
 
 
 def displays(out):

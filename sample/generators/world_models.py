@@ -72,7 +72,9 @@ def deer_template(out):
     out.write(FOLDER + "Grassland/deer_shadow.mat", {"shader": "Engine/UnlitTransparent", "textures": {"_MainTex": "./deer_shadow.png"}})
     shadow = {"name": "shadow", "position": [0, 0.01, 0.02], "rotation": [90, 0, 0], "scale": [0.22, 0.36, 1],
               "components": {"MeshRenderer": {"mesh": "builtin/quad", "materials": ["./deer_shadow.mat"], "castShadows": "Off", "receiveShadows": False}}}
-    out.write(FOLDER + "Grassland/deer.prefab", {"template": model, "components": {"MeshRenderer": {"castShadows": "Off"}}, "children": [shadow]})
+    out.write(FOLDER + "Grassland/deer.prefab", {"template": model, "components": {"MeshRenderer": {"castShadows": "Off"},
+                                                                        "BoxCollider": {"center": [0, 0.35, 0], "size": [0.5, 0.7, 0.8]}},
+                                                  "children": [shadow]})
 
 
 def generate(out):

@@ -57,13 +57,17 @@ def goods():
 
 
 def beast():
-    """A low-poly wolf: a glTF model that a monster's template shows."""
-    body = sphere(0.5, p.IRON).scaled(1.4, 0.7, 0.8).moved(y=0.7)
-    head = sphere(0.3, p.IRON).moved(0.75, 0.95, 0) + cone(0.14, 0.3, p.INK, 4).turned(z=-90).moved(1.0, 0.9, 0)
+    """A low-poly wolf: a glTF model that a monster's template shows. It is dark and stands on a red ring, so that it
+    reads as the thing to fight among the map's grey rocks and brown deer."""
+    fur = p.shade(p.INK, 0.08)
+    body = sphere(0.5, fur).scaled(1.4, 0.7, 0.8).moved(y=0.7)
+    head = sphere(0.3, fur).moved(0.75, 0.95, 0) + cone(0.14, 0.3, p.INK, 4).turned(z=-90).moved(1.0, 0.9, 0)
+    eyes = box(0.06, 0.06, 0.3, p.FLAME).moved(0.98, 1.02, 0)
     ears = cone(0.08, 0.2, p.INK, 4).moved(0.7, 1.2, 0.12) + cone(0.08, 0.2, p.INK, 4).moved(0.7, 1.2, -0.12)
-    legs = sum((box(0.14, 0.5, 0.14, p.TIMBER).moved(x, 0.25, z) for x in (-0.45, 0.45) for z in (-0.22, 0.22)), box(0, 0, 0, p.INK))
-    tail = cone(0.1, 0.55, p.IRON, 4).turned(z=100).moved(-0.7, 0.85, 0)
-    return (body + head + ears + legs + tail).scaled(0.35).turned(y=-90)
+    legs = sum((box(0.14, 0.5, 0.14, p.INK).moved(x, 0.25, z) for x in (-0.45, 0.45) for z in (-0.22, 0.22)), box(0, 0, 0, p.INK))
+    tail = cone(0.1, 0.55, fur, 4).turned(z=100).moved(-0.7, 0.85, 0)
+    ring = cylinder(0.95, 0.03, p.CRIMSON, 12)
+    return (body + head + eyes + ears + legs + tail + ring).scaled(0.6).turned(y=-90)
 
 
 BADGE_SHADER = """// An alliance's badge: the frame's red is its rim, its alpha the badge's outline; the pattern's alpha is the emblem.
@@ -226,7 +230,7 @@ def generate(out):
     common = "Prefabs/Model/World/Common/"
     out.write(common + "march.prefab", {"components": {"MarchControl": {}}})
     wolf = out.write(common + "wolf_model.glb", gltf.encode(beast(), "Prefabs/Model/World/map/scenery.mat", faceted=True))
-    out.write(common + "wolf.prefab", {"children": [{"name": "model", "template": wolf}], "components": {"MonsterControl": {}, "BoxCollider": {"center": [0, 0.3, 0], "size": [0.8, 0.6, 0.8]}}})
+    out.write(common + "wolf.prefab", {"children": [{"name": "model", "template": wolf}], "components": {"MonsterControl": {}, "BoxCollider": {"center": [0, 0.5, 0], "size": [1.4, 1.0, 1.4]}}})
     # Four rebels round their fire, each wandering round its own marker.
     markers = [{"name": f"rebel{n}", "position": [x, 0, z]} for n, (x, z) in enumerate([(-0.3, 0.2), (0.3, 0.25), (0.25, -0.25), (-0.3, -0.2)])]
     fire = {"name": "fire", "template": out.write(common + "rebel_fire.glb", gltf.encode(cone(0.12, 0.25, p.FLAME, 5), "Prefabs/Model/World/map/scenery.mat", faceted=True))}

@@ -8,3 +8,10 @@ Driver.Stop("battle", function()
     Driver.Until(function() return Battle.round >= 3 end, "the third round")
     Driver.Frames(4)
 end)
+
+-- The report played out to its last round: the raiders have fallen, and the winner is named.
+Driver.Stop("battle-end", function()
+    Driver.Visit("battle")
+    Driver.Until(function() return Battle.over end, "the battle's end")
+    Driver.Frames(10)
+end)

@@ -10,6 +10,8 @@
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Stream.h"
@@ -319,6 +321,11 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
     }
     patches.Route("/android/" + list,
                   [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
+    // Signed as the studio would sign the list it published, with the sample's key.
+    const std::string key = File::ReadText(BuildFolder() / "sample/signing/version-lists.pem").value();
+    const std::string signature = Encoding::ToBase64(Ed25519::Sign(AsBytes(text), key));
+    patches.Route("/android/" + list + ".sig",
+                  [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
     // Written out, so that it is served with ranges as the real files are.
     const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
     File::Write(stored, damaged);

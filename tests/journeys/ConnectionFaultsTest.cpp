@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -45,9 +46,10 @@ class ConnectionFaultsTest : public testing::TestWithParam<Fault> {
 protected:
     ConnectionFaultsTest() { game.LogIn(); }
 
+    /// bench/soak plays them unpaced too, with frames that outrun the clock.
     static Driver::GameOptions Paced() {
         Driver::GameOptions options = SampleGame();
-        options.application.paced = true;
+        options.application.paced = std::getenv("MARCHLAND_SOAK_UNPACED") == nullptr;
         return options;
     }
     static LOGIN_STATE State() { return GameManager::Instance()->LoginState(); }

@@ -37,8 +37,56 @@ TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
     EXPECT_EQ(EnterButton(), "เริ่มเกม");
     game.LogIn();
     game.RunScript(
+        "assert(Gui.Root.Instance:GetChild('Hud'):GetChild('season').text == 'ฤดูเก็บเกี่ยว') "
         "assert(L('语言') == 'ภาษา') "
         "assert(GameFramework.Data.LanguageFontManager.Instance:GetReplaceFontName() == 'Cloud')");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The bar lights the place where the player is. Logging out, as a new language does, takes the player back to the login
+// screen, so the settings ask first, and Cancel leaves the player where they were.
+TEST(Language, TheBarShowsWhereThePlayerIsAndTheSettingsAskBeforeLoggingOut) {
+    Driver::Game game(SampleGame(960, 540));
+    game.LogIn();
+    game.Visit("world");
+    game.RunScript(R"(
+        local bar = Gui.Root.Instance:GetChild("Hud"):GetChild("places")
+        local lit = {}
+        for i = 0, bar.childCount - 1 do
+            if bar:GetChildAt(i).selected then lit[#lit + 1] = bar:GetChildAt(i).title end
+        end
+        assert(table.concat(lit, ",") == L("世界"), table.concat(lit, ","))
+
+        -- Where the window's buttons stand, from the bottom of the screen: the interface is laid out for 1334 by 750.
+        local Settings = require "Hud.Settings"
+        local scale = 960 / 1334
+        local function Press(x, y)
+            Driver.Tap(x * scale, 540 - y * scale)
+            Driver.Frames(5)
+        end
+        local logOut, cancel = { 667, 622 }, { 552, 459 }
+        Settings.Open()
+        Driver.Frames(2)
+        -- The quality row speaks the player's language, not the code's names of its levels.
+        local root, titles = Gui.Root.Instance, {}
+        for i = 0, root.childCount - 1 do
+            local pane = root:GetChildAt(i).contentPane
+            local rows = pane and pane:GetChild("rows")
+            if rows then
+                local choices = rows:GetChildAt(1):GetChild("choices")
+                for n = 0, choices.childCount - 1 do titles[#titles + 1] = choices:GetChildAt(n).title end
+            end
+        end
+        assert(table.concat(titles, ",") == "Low,Medium,High,Best", table.concat(titles, ","))
+        Press(unpack(logOut))
+        assert(Settings.asking and not Settings.asking.isDisposed, "logging out asked nothing")
+        Press(unpack(cancel))
+        assert(Settings.asking.isDisposed and Driver.IsInGame(), "Cancel logged out")
+        Press(unpack(logOut)))");
+    // The answer ends the script's Lua state, so it comes from outside.
+    constexpr float kScale = 960.f / 1334;
+    game.GetPilot().Tap({782 * kScale, 540 - 459 * kScale});
+    game.WaitFor("the return to login", [&] { return !game.IsInGame(); });
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -14,7 +14,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
 #include "engine/system/Input.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -65,6 +67,93 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// The share of the screen that is washed out to white: a stage lit too brightly shows its floor and its hero so.
+double WashedOut() {
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    size_t washed = 0;
+    for (size_t at = 0; at < image.pixels.size(); at += 4)
+        washed += image.pixels[at] >= 235 && image.pixels[at + 1] >= 235 && image.pixels[at + 2] >= 235;
+    return static_cast<double>(washed) / static_cast<double>(image.pixels.size() / 4);
+}
+
+// The stage names its hero; the unlock says who was unlocked, and lights the hero as the stage does.
+TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(GameEvent.On("notice", function(text) said = text end))");
+    game.Visit("hero");
+    game.RunScript("Driver.Frames(60) assert(said == Hero.Name(200001) and said ~= '', tostring(said))");
+    EXPECT_LT(WashedOut(), 0.008);
+    game.Visit("unlock");
+    game.RunScript(R"(Driver.Frames(60)
+        assert(said == string.format(L("%s 已解锁！"), Hero.Name(200001)), tostring(said)))");
+    EXPECT_LT(WashedOut(), 0.008);
+    SavePicture(game, "unlock");
+    game.Visit("city");
+    game.RunScript("assert(said == '', said)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The battle plays the server's report to its last round: the raiders fall, the winner is named, and a tap anywhere
+// takes the player back to the city.
+TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        heard = {}
+        GameEvent.On("notice", function(text) said = text heard[text] = true end))");
+    game.Visit("battle");
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.over end, "the battle's end")
+        assert(Battle.round == #Battle.report.rounds and Battle.landed > 0)
+        for _, text in ipairs { Battle.report.rounds[1], Battle.report.rounds[#Battle.report.rounds], L("石块砸在骑士的盾上！") } do
+            assert(heard[text], "never said: " .. text)
+        end
+        for _, raider in ipairs(Battle.raiders) do assert(raider.transform.localEulerAngles.x > 45, "a raider stands") end
+        assert(#Battle.raiders == 3)
+        assert(said == string.format(L("%s 获胜！点击返回主城"), "Wardens of the March"), tostring(said))
+        Driver.Frames(30)
+        assert(Battle.round == #Battle.report.rounds and Battle.over, "the battle went on")
+        Driver.Tap(160, 90)
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The draw shudders the chest and bursts its lid open, and ten prizes fly out; a tap while it plays skips to them, and
+// one after draws again.
+TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("draw");
+    game.RunScript(R"(
+        local set = Engine.SceneObject.Find("zebgl_lucky_scene").transform
+        local lid = set:Find("Chest/Lid")
+        local function Out()
+            local out = 0
+            for n = 0, 9 do
+                if set:Find("Won/prize" .. n).localScale.x > 0.99 then out = out + 1 end
+            end
+            return out
+        end
+        local function Open() local x = lid.localEulerAngles.x return x > 200 and x < 300 end
+        Draw.Tap()
+        Driver.Frames(15)
+        assert(Out() == 0 and not Open(), "the chest opened at once")
+        Draw.Tap()
+        Driver.Frames(2)
+        assert(Draw.due and Draw.skipped == true, "the tap skipped nothing")
+        assert(Out() == 10 and Open(), Out() .. " prizes out")
+        Draw.Tap()
+        Driver.Frames(5)
+        assert(not Draw.due and Out() == 0, "the next draw began with its prizes out")
+        Driver.Until(function() return Draw.due end, "the draw's end")
+        assert(Draw.skipped == false and Open())
+        Driver.Frames(40)
+        assert(Out() == 10, Out() .. " prizes out"))");
+    SavePicture(game, "draw-prizes");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -3,6 +3,7 @@
 
 #include "client/framework/lua/LuaManager.h"
 #include "tests/support/client/Sweep.h"
+#include "tests/support/common/LuaChecks.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -11,6 +12,19 @@ namespace {
 using namespace Testing;
 
 constexpr const char* kScenes[] = {"city", "world", "hero", "lord", "camp", "unlock", "draw", "battle"};
+
+/// Every function that the bindings list was reached, each kind of hostile argument was tried, and no call held its
+/// frame for seconds.
+void ExpectSweptWhole(std::string_view scene) {
+    Engine::Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    EXPECT_EQ(Evaluate(lua, "SweepReport.listed > 100, SweepReport.reached == SweepReport.listed"), "true,true")
+        << scene << ": not reached: " << Evaluate(lua, "table.concat(SweepReport.missing, ', ')");
+    for (const char* kind : {"()", "(nil)", "boolean", "string", "table", "extreme", "nan", "destroyed", "sound"}) {
+        EXPECT_NE(Evaluate(lua, fmt::format("SweepReport.kinds['{}'] or 0", kind)), "0") << scene << ": " << kind;
+    }
+    // Generous, for a sanitised build on a busy machine; the faults it guards against took many seconds.
+    EXPECT_EQ(Evaluate(lua, "SweepReport.slowest < 3 or SweepReport.slowestCall"), "true") << scene;
+}
 
 // Every binding, called with nothing, nil, wrong types, destroyed objects and extreme numbers in one scene, so also
 // outside its own: every call returns or raises a script error. A short run sweeps a share of the calls in one scene
@@ -33,6 +47,7 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
         const std::string sweep = SweepScript(*LuaManager::Instance()->MainState(), options, "Driver.Frames");
         game.RunScript(fmt::format("print('{}: ' .. (function() {} end)())", kScenes[scene], sweep),
                        fmt::format("sweep in {}", kScenes[scene]));
+        ExpectSweptWhole(kScenes[scene]);
         options.seed += 1;
     }
 }

@@ -212,6 +212,27 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
     EXPECT_EQ(monster->state, MonsterBehaviorState::Dispose);
 }
 
+// A tap on wolves sends the player's march from the castle; when its fight is over the wolves are gone, and the player
+// is told who won.
+TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
+    Run(R"(
+        GameEvent.On("notice", function(text) said = text end)
+        local cell = LuaHelper.GetMyCastleIdx() + 6
+        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
+            wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
+            wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
+            WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
+            target = wolf
+        end)
+        Driver.Until(function() return target end, "the wolves")
+        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
+        Driver.Frames(2)
+        assert(#WorldUnits.marches == 1 and not said)
+        Driver.Until(function() return WorldUnits.won end, "the fight's end")
+        assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
+        assert(said == L("胜利！狼群被击退"), tostring(said)))");
+}
+
 TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
     const Handle<SceneObject> object = Unit(m_home);
     object->SetActive(false);

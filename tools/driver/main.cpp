@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "client/CommandLine.h"
 #include "engine/base/File.h"
 #include "tools/driver/Game.h"
+#include "tools/driver/LogFile.h"
 #include "tools/driver/Tour.h"
 
 namespace {
@@ -18,6 +20,8 @@ struct Request {
     bool headless = false;
     std::filesystem::path script;
     std::filesystem::path pictures = "tour";
+    std::filesystem::path log;
+    bool verbose = false;
     int rounds = 1;
 };
 
@@ -48,6 +52,7 @@ void Describe(CLI::App& commandLine, Request& request) {
                             [&](Engine::DeviceProfile profile) { game.profile = profile; });
     CommandLine::AddDeviceOptions(commandLine, game.application);
     commandLine.add_option("--seed", game.application.seed, "Seeds the random numbers")->type_name("N");
+    commandLine.add_flag("--verbose", request.verbose, "Print the client's whole log here, not only its problems");
     commandLine.add_option("--version-url", game.versionUrl, "Another version service")->type_name("URL");
     commandLine.add_option("--game-server", game.gameServer, "Another game server")->type_name("HOST:PORT");
 
@@ -55,6 +60,8 @@ void Describe(CLI::App& commandLine, Request& request) {
     folders->add_option("--release", game.release, "The packed game")->required()->type_name("DIR");
     folders->add_option("--tour", game.tour, "The Lua files of the tour's stops")->type_name("DIR");
     folders->add_option("--pictures", request.pictures, "Where the tour's pictures go")->type_name("DIR");
+    folders->add_option("--log", request.log, "In a window, where the client's log goes instead of here")
+        ->type_name("FILE");
 }
 
 bool HasDisplay() {
@@ -62,18 +69,36 @@ bool HasDisplay() {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
+/// In a window the client's log is for its developers: it goes to a file, and only with `--verbose` to the terminal.
+std::unique_ptr<LogFile> KeepLog(const Request& request) {
+    if (request.verbose) return nullptr;
+    Engine::Log::SetEcho(Engine::Log::Echo::Nothing);
+    if (request.log.empty()) return nullptr;
+    auto file = std::make_unique<LogFile>(request.log);
+    if (!file->IsOpen()) {
+        fmt::print(stderr, "The log cannot be written to {}, so it is left out.\n", request.log.string());
+        return nullptr;
+    }
+    fmt::print(stderr, "The game is open in its window. Its log is in {}; --verbose prints it here.\n",
+               request.log.string());
+    return file;
+}
+
 void Play(Request& request) {
     if (!request.headless && !HasDisplay()) {
         fmt::print(stderr, "There is no display, so the tour is played off-screen.\n");
         request.headless = true;
     }
-    if (!request.headless) return Game(request.game).GetPilot().App().Run();
+    if (!request.headless) {
+        const auto log = KeepLog(request);
+        return Game(request.game).GetPilot().App().Run();
+    }
 
     Engine::ApplicationOptions& application = request.game.application;
     application.window.offscreen = true;
     application.fixedStep = Pilot::kStep;
     application.seed = application.seed.value_or(1);
-    Engine::Log::SetEcho(Engine::Log::Echo::Problems);
+    Engine::Log::SetEcho(request.verbose ? Engine::Log::Echo::Everything : Engine::Log::Echo::Problems);
     Game game(request.game);
     if (request.script.empty()) return PlayTour(game, request.pictures, request.rounds);
     game.LogIn();

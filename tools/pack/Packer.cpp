@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/ContentPath.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
 #include "tools/pack/ImportCache.h"
@@ -22,6 +24,7 @@ Packer::Packer(const std::vector<fs::path>& roots, fs::path output) : m_tree(roo
 
 Manifest Packer::Run() {
     ImportAll();
+    StampVersionListKey();
     ThrowFaults();  // References to what failed would only add noise.
     IndexProducts();
     Manifest manifest;
@@ -63,6 +66,29 @@ void Packer::ImportAll() {
         }
     }
     cache.Trim();
+}
+
+void Packer::StampVersionListKey() {
+    constexpr std::string_view kConfigPath = "assets/resources/appconfig.json";
+    constexpr const char* kMember = "versionListKey";
+    if (m_versionListKey.empty()) return;
+    for (ImportResult& result : m_results) {
+        for (Product& product : result.products) {
+            const std::string& path = product.asset.entry.path;
+            if (product.raw || Text::ToLower(path) != kConfigPath) continue;
+            const auto source = m_tree.Read(path);
+            auto config = nlohmann::ordered_json::parse(source ? AsText(*source) : "", nullptr, false);
+            if (!config.is_object()) continue;  // The boot says what is wrong with it.
+            if (!config.contains(kMember)) config[kMember] = m_versionListKey;
+            if (config[kMember] != m_versionListKey) {
+                m_faults.push_back(path + ": \"versionListKey\" is not the key that signs this release");
+                continue;
+            }
+            AssetWriter stored;
+            stored.WriteBytes(AsBytes(config.dump()));
+            product.asset = PackedAsset::From(path, TextAsset::kKind, stored);
+        }
+    }
 }
 
 ImportResult Packer::ImportOne(const std::string& source) const {

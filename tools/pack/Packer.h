@@ -21,12 +21,18 @@ public:
     /// Throws a `ContentError` that lists every fault found; the bundles and the manifest are then as they were.
     Manifest Run();
 
+    /// The public key, as base64, that the release's version lists are signed with. The application configuration
+    /// then carries it: it is added where the configuration names none, and one that names another is a fault, since
+    /// that client would refuse every list.
+    void SetVersionListKey(std::string publicKey) { m_versionListKey = std::move(publicKey); }
+
     int ImportedCount() const { return m_imported; }
     int WrittenCount() const { return m_written; }
 
 private:
     std::vector<std::string> Sources() const;
     void ImportAll();
+    void StampVersionListKey();
     ImportResult ImportOne(const std::string& source) const;
     void IndexProducts();
     BuiltBundle Describe(const std::string& name, const std::vector<const Product*>& products);
@@ -37,6 +43,7 @@ private:
 
     ContentTree m_tree;
     std::filesystem::path m_output;
+    std::string m_versionListKey;
     std::vector<ImportResult> m_results;
     std::map<std::string, std::vector<const Product*>> m_bundles;
     /// By every lower-case path that a reference may give for them.

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "tools/pack/Packer.h"
 #include "tools/pack/release/Releaser.h"
+#include "tools/pack/release/SigningKey.h"
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> roots;
@@ -27,12 +28,25 @@ int main(int argc, char** argv) {
             ->needs(releasing);
     options.add_option("--packaged-content", packagedContent, "The sources of the bundles that differ in that version")
         ->needs(older);
+    std::filesystem::path signingKey;
+    options
+        .add_option("--signing-key", signingKey,
+                    "The private key that signs the version lists, made there when missing; keep it safe and out of "
+                    "any repository")
+        ->needs(releasing);
     options.failure_message([](const CLI::App*, const CLI::Error& error) { return error.what() + std::string("\n"); });
     CLI11_PARSE(options, argc, argv);
 
     int status = EXIT_SUCCESS;
     try {
         Pack::Packer packer(roots, output);
+        if (!signingKey.empty()) {
+            const Pack::SigningKey key = Pack::SigningKey::LoadOrCreate(signingKey);
+            if (key.isNew)
+                fmt::print("made the signing key {}, whose public key is {}\n", signingKey.string(), key.publicKey);
+            packer.SetVersionListKey(key.publicKey);
+            release.signingKey = key.privateKeyPem;
+        }
         const Pack::Manifest manifest = packer.Run();
         fmt::print("{} bundles: {} sources imported, {} files written\n", manifest.bundles.size(),
                    packer.ImportedCount(), packer.WrittenCount());

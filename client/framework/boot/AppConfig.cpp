@@ -7,6 +7,8 @@
 
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/system/Settings.h"
 
 namespace GameFramework {
@@ -48,6 +50,11 @@ AppConfig AppConfig::Parse(std::string_view json) {
     Take(object, "isLog", config.isLog);
     Take(object, "isUpdateResource", config.isUpdateResource);
     Take(object, "isOBBVersion", config.isOBBVersion);
+    Take(object, "versionListKey", config.versionListKey);
+    const auto key = Engine::Encoding::FromBase64(config.versionListKey);
+    if (!config.versionListKey.empty() && (!key || key->size() != Engine::Ed25519::kPublicKeySize)) {
+        throw std::runtime_error("appConfig: \"versionListKey\" must be the base64 of a 32-byte Ed25519 public key");
+    }
     return config;
 }
 

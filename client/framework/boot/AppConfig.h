@@ -17,6 +17,8 @@ struct AppConfig {
     bool isLog = false;
     bool isUpdateResource = true;
     bool isOBBVersion = false;
+    /// The public key that the studio's version lists are signed with, as base64 of its 32 bytes; empty for none.
+    std::string versionListKey;
 };
 
 }  // namespace GameFramework

@@ -23,6 +23,8 @@ public:
     bool IsLog() const { return m_config.isLog; }
     bool IsUpdateResource() const { return m_config.isUpdateResource; }
     bool IsOBBVersion() const { return m_config.isOBBVersion; }
+    /// Base64; empty when version lists are taken unchecked.
+    const std::string& VersionListKey() const { return m_config.versionListKey; }
     /// No configuration sets this: the launcher's command line does.
     bool IsQlr() const { return m_isQlr; }
     void SetQlr(bool isQlr) { m_isQlr = isQlr; }

@@ -9,13 +9,18 @@ namespace {
 
 constexpr std::array kDepotNames = {"all"};
 
-/// Of two pairs with one key, the one that `first` reaches first counts.
-template <class Iterator>
-Core::NameTable<std::int32_t> Tabulate(Iterator first, Iterator last) {
+/// Of two pairs with one key, the one that `first` reaches first counts. `attach` gives each value's attached text.
+template <class Iterator, class Attach>
+Core::NameTable<std::int32_t> Tabulate(Iterator first, Iterator last, Attach attach) {
     Core::NameTable<std::int32_t> table;
     table.Reserve(static_cast<std::size_t>(last - first));
-    for (; first != last; ++first) table.Add(first->key, first->value);
+    for (; first != last; ++first) table.Add(first->key, first->value, attach(first->value));
     return table;
+}
+
+template <class Iterator>
+Core::NameTable<std::int32_t> Tabulate(Iterator first, Iterator last) {
+    return Tabulate(first, last, [](std::int32_t) { return std::string_view(); });
 }
 
 bool IsNode(const AssetDependenciesTreeBinary& record, std::int32_t node) {
@@ -38,13 +43,13 @@ void AssetDependentRunTimeTool::setAssetDependent(Engine::ByteSpan document, Dep
 
     const AssetDependenciesTreeBinary& record = depot.record;
     depot.bundles = Tabulate(record.treeNodeIndex.begin(), record.treeNodeIndex.end());
-    depot.assetPaths = Tabulate(record.localResourceMap.rbegin(), record.localResourceMap.rend());
-    depot.resources = Tabulate(record.resourceIndex.rbegin(), record.resourceIndex.rend());
-
     depot.bundleOfNode.assign(record.dependentTree.size(), {});
     for (auto pair = record.treeNodeIndex.rbegin(); pair != record.treeNodeIndex.rend(); ++pair) {
         if (IsNode(record, pair->value)) depot.bundleOfNode[static_cast<std::size_t>(pair->value)] = pair->key;
     }
+    const auto bundleOf = [&depot](std::int32_t node) { return depot.BundleOf(node); };
+    depot.assetPaths = Tabulate(record.localResourceMap.rbegin(), record.localResourceMap.rend(), bundleOf);
+    depot.resources = Tabulate(record.resourceIndex.rbegin(), record.resourceIndex.rend(), bundleOf);
 }
 
 std::optional<std::vector<std::string>> AssetDependentRunTimeTool::GetAllDependencies(
@@ -131,11 +136,10 @@ std::string_view AssetDependentRunTimeTool::Depot::BundleOf(std::int32_t node) c
     return node >= 0 && node < std::ssize(bundleOfNode) ? bundleOfNode[static_cast<std::size_t>(node)] : "";
 }
 
-std::string AssetDependentRunTimeTool::FindBundle(NodeByName Depot::*table, std::string_view key) const {
+std::string AssetDependentRunTimeTool::FindBundle(BundleByName Depot::*table, std::string_view key) const {
     for (const Depot& depot : m_depots) {
-        const std::int32_t* node = (depot.*table).Find(key);
-        if (const std::string_view bundle = node ? depot.BundleOf(*node) : ""; !bundle.empty()) {
-            return std::string(bundle);
+        if (const auto bundle = (depot.*table).FindAttached(key); bundle && !bundle->empty()) {
+            return std::string(*bundle);
         }
     }
     return {};

@@ -48,18 +48,20 @@ public:
 
 private:
     using NodeByName = Core::NameTable<std::int32_t>;
+    /// Nodes with the name of their bundle attached, which saves a lookup two reads from memory.
+    using BundleByName = Core::NameTable<std::int32_t>;
 
     struct Depot {
         AssetDependenciesTreeBinary record;
         NodeByName bundles;
-        NodeByName assetPaths;
-        NodeByName resources;
+        BundleByName assetPaths;
+        BundleByName resources;
         std::vector<std::string_view> bundleOfNode;  ///< Into `record`; empty for a node that no bundle name leads to.
 
         std::string_view BundleOf(std::int32_t node) const;
     };
 
-    std::string FindBundle(NodeByName Depot::*table, std::string_view key) const;
+    std::string FindBundle(BundleByName Depot::*table, std::string_view key) const;
 
     std::array<Depot, static_cast<std::size_t>(DepotType::Count)> m_depots;
 };

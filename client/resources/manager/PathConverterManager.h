@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     static std::string GetAssetNameAndSuffix(std::string_view assetName);
     /// Assets always come from bundles that the index names.
     static std::string GetEditorBundleName(std::string_view /*assetName*/) { return {}; }
+    /// Hooks for tools that measure assets and cache their suffixes; nothing here needs them.
+    void StatisticalSize(std::string_view /*data*/) {}
+    void StructureAssetSuffixCachesForEditor() {}
 
     /// There is nothing to do before the game is entered.
     void StartUp() {}
@@ -52,6 +56,9 @@ private:
     std::shared_ptr<const Data::RResource_config::Map> m_resourceCfgs;
     /// A path is asked for whenever something is shown, so each is put together once.
     std::unordered_map<int, std::string> m_fullPaths;
+    // Kept for tools that name them; never filled.
+    std::map<std::string, std::string> bundleAssetSuffixCaches;
+    std::map<std::string, std::string> assetSuffixCaches;
 };
 
 }  // namespace GameFramework

@@ -93,6 +93,7 @@ void ResourceMgr::ClearCache() {
     }
     m_bundlesManifestCache.clear();
     m_willUnloadItems.clear();
+    m_willUnloadSet.clear();
 }
 
 void ResourceMgr::InitBundleManifest() {
@@ -150,12 +151,13 @@ void ResourceMgr::LoopCheck() {
     for (std::size_t count = 0; count < PER_FRAME_UNLOAD_MAX && !m_willUnloadItems.empty(); ++count) {
         const ItemPointer item = std::move(m_willUnloadItems.back());
         m_willUnloadItems.pop_back();
+        m_willUnloadSet.erase(item.get());
         if (isDue(*item)) item->Unload(false);
     }
 }
 
 void ResourceMgr::AddUnloadCandidate(const ItemPointer& item) {
-    if (std::ranges::find(m_willUnloadItems, item) != m_willUnloadItems.end()) return;
+    if (!m_willUnloadSet.insert(item.get()).second) return;
     m_willUnloadItems.push_back(item);
     m_unloadItemSorted = false;
 }

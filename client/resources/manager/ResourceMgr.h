@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "client/resources/manager/AssetRead.h"
@@ -130,6 +131,8 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> m_bundlesManifestCache;
     std::unordered_map<std::string, ItemPointer> m_resItems;
     std::vector<ItemPointer> m_willUnloadItems;  ///< Handled from the end.
+    /// The same items, so that a sweep over thousands of bundles finds each in constant time.
+    std::unordered_set<const ResourceItem*> m_willUnloadSet;
     bool m_unloadItemSorted = true;
     int m_requestSeedIndex = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,57 +24,81 @@ public:
 
     void Reserve(std::size_t count) {
         if (count * 2 <= m_slots.size()) return;
-        m_records.reserve(count);
-        m_slots.assign(std::bit_ceil(count * 2), 0);
-        for (std::uint32_t index = 0; index < m_records.size(); ++index) {
-            m_slots[Probe(NameOf(m_records[index]), m_records[index].hash)] = index + 1;
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::bit_ceil(count * 2)));
+        for (Slot& slot : old) {
+            if (slot.used) m_slots[Probe(NameOf(slot), slot.hash)] = std::move(slot);
         }
     }
 
-    /// False, and nothing changes, when the name is already there.
-    bool Add(std::string_view name, T value) {
+    /// False, and nothing changes, when the name is already there. `attached` is a text kept right after the name,
+    /// where reading the name has brought it into the cache.
+    bool Add(std::string_view name, T value, std::string_view attached = {}) {
         if ((Size() + 1) * 2 > m_slots.size()) Reserve((Size() + 1) * 2);
+        if (m_names.size() + name.size() + attached.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("a name table's names may not pass 4 GiB");
+        }
         const std::uint32_t hash = Hash(name);
-        std::uint32_t& slot = m_slots[Probe(name, hash)];
-        if (slot != 0) return false;
-        m_records.push_back({std::move(value), m_names.size(), static_cast<std::uint32_t>(name.size()), hash});
+        Slot& slot = m_slots[Probe(name, hash)];
+        if (slot.used) return false;
+        slot = {std::move(value),
+                static_cast<std::uint32_t>(m_names.size()),
+                static_cast<std::uint32_t>(name.size()),
+                static_cast<std::uint32_t>(attached.size()),
+                hash,
+                true};
         m_names += name;
-        slot = static_cast<std::uint32_t>(Size());
+        m_names += attached;
+        ++m_size;
         return true;
     }
 
     /// Null when the name isn't there.
     const T* Find(std::string_view name) const {
-        const std::uint32_t slot = m_slots.empty() ? 0 : m_slots[Probe(name, Hash(name))];
-        return slot == 0 ? nullptr : &m_records[slot - 1].value;
+        const Slot* slot = FindSlot(name);
+        return slot ? &slot->value : nullptr;
+    }
+    /// The text attached to the name; none when the name isn't there.
+    std::optional<std::string_view> FindAttached(std::string_view name) const {
+        const Slot* slot = FindSlot(name);
+        if (!slot) return std::nullopt;
+        return std::string_view(m_names.data() + slot->nameStart + slot->nameLength, slot->attachedLength);
     }
 
-    std::size_t Size() const { return m_records.size(); }
+    std::size_t Size() const { return m_size; }
 
 private:
-    struct Record {
-        T value;
-        std::size_t nameStart;
-        std::uint32_t nameLength;
-        std::uint32_t hash;
+    /// Each record lies in its slot, so that a lookup reads the table and then the name, and nothing in between.
+    struct Slot {
+        T value{};
+        std::uint32_t nameStart = 0;
+        std::uint32_t nameLength = 0;
+        std::uint32_t attachedLength = 0;
+        std::uint32_t hash = 0;
+        bool used = false;
     };
 
-    std::string_view NameOf(const Record& record) const { return {&m_names[record.nameStart], record.nameLength}; }
+    const Slot* FindSlot(std::string_view name) const {
+        if (m_slots.empty()) return nullptr;
+        const Slot& slot = m_slots[Probe(name, Hash(name))];
+        return slot.used ? &slot : nullptr;
+    }
+
+    std::string_view NameOf(const Slot& slot) const { return {m_names.data() + slot.nameStart, slot.nameLength}; }
 
     /// The slot that holds the name, or the free one where it would go.
     std::size_t Probe(std::string_view name, std::uint32_t hash) const {
         const std::size_t mask = m_slots.size() - 1;
         std::size_t index = hash & mask;
-        for (; m_slots[index] != 0; index = (index + 1) & mask) {
-            const Record& record = m_records[m_slots[index] - 1];
-            if (record.hash == hash && NameOf(record) == name) break;
+        for (; m_slots[index].used; index = (index + 1) & mask) {
+            const Slot& slot = m_slots[index];
+            if (slot.hash == hash && NameOf(slot) == name) break;
         }
         return index;
     }
 
     std::string m_names;
-    std::vector<Record> m_records;
-    std::vector<std::uint32_t> m_slots;  ///< A record's position plus one, or 0. Never more than half full.
+    std::vector<Slot> m_slots;  ///< Never more than half full.
+    std::size_t m_size = 0;
 };
 
 }  // namespace Core

@@ -8,6 +8,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/FileDigest.h"
 #include "client/resources/update/VersionText.h"
+#include "engine/base/File.h"
 #include "engine/base/Text.h"
 #include "engine/system/Preferences.h"
 #include "engine/system/WebRequest.h"
@@ -111,7 +112,7 @@ public:
             fs::remove(PartialPath(target), error);
             return "MD5 mismatch: received " + md5;
         }
-        fs::rename(PartialPath(target), target, error);
+        Engine::File::Commit(PartialPath(target), target, error);
         return error ? error.message() : std::string();
     }
 

@@ -20,6 +20,8 @@ struct Options {
     bool isAbMode = true;
     std::string Version;   ///< Of the application.
     std::string platform;  ///< As `AssetBundleUtility::GetPlatformName` gives it.
+    /// The public key, as base64, that a version list's signature must bear out; empty to take lists unchecked.
+    std::string versionListKey;
 };
 
 }  // namespace Hzn::Framework::Managers

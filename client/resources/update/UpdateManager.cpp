@@ -144,6 +144,8 @@ Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] 
                                               TextCallback onSuccess, ErrorCallback onError) {
     const auto request = Engine::WebRequest::Get(url);
     request->SetTimeout(HTTP_TIMEOUT_MSEC);
+    // Far more than any version list, and little enough that a server which never stops can't fill the memory.
+    request->SetMaxBodySize(kMaxTextSize);
     request->Send();
     co_await request;
 

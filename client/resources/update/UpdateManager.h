@@ -36,7 +36,8 @@ public:
     using ErrorCallback = std::function<void(const std::string& error, int responseCode)>;
     using ListCallback = std::function<void(const std::optional<std::string>& text)>;
 
-    static constexpr int HTTP_TIMEOUT_MSEC = 10;  ///< In seconds, despite the name.
+    static constexpr int HTTP_TIMEOUT_MSEC = 10;           ///< In seconds, despite the name.
+    static constexpr std::size_t kMaxTextSize = 64 << 20;  ///< Of a text that `OnConnectHttps` fetches.
 
     static Engine::Handle<UpdateManager> GetInstance();
 
@@ -113,6 +114,8 @@ public:
     std::shared_ptr<AssetBundleDownloadList> GetNextVersionDownloadList() const { return m_nextVersionDownloadList; }
     std::vector<ResItemRow> PatchesList() const { return GetCurrentDownloadList()->NeedDownloadList(); }
 
+    /// The update time of the latest run.
+    UpdateTime UpdateTimeOfRun() const { return m_updateTime; }
     /// Real seconds since the latest run began.
     float RunSeconds() const;
 

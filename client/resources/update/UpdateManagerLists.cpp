@@ -1,5 +1,9 @@
 // The version lists: reading, decrypting and comparing them, and the files they name.
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <unordered_set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -7,8 +11,10 @@
 #include "client/framework/boot/Debug.h"
 #include "client/platform/device/PermissionManager.h"
 #include "client/resources/package/BundleSystem.h"
+#include "client/resources/update/AssetBundleUtility.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
+#include "engine/base/Text.h"
 #include "engine/system/Native.h"
 
 namespace Hzn::Framework::Managers {
@@ -42,6 +48,38 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
     return answer;
 }
 
+/// The downloaded files whose bytes were found to match their names in this run, by name, with the size and time of
+/// change they had then. A file counts by its name and size, but a disk may zero or garble one in place between runs,
+/// so each is digested once a run before anything reads it; one that changes is digested again.
+std::mutex soundFilesMutex;
+std::map<std::string, std::pair<std::int64_t, std::filesystem::file_time_type>> soundFiles;
+
+/// Whether a downloaded file, whose name is its MD5, holds what its name says. A damaged one is deleted.
+bool IsSound(const std::filesystem::path& file, std::int64_t size) {
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(file, error);
+    const std::string name = file.filename().string();
+    const std::pair mark(size, changed);
+    {
+        const std::scoped_lock lock(soundFilesMutex);
+        const auto known = soundFiles.find(name);
+        if (known != soundFiles.end() && known->second == mark) return true;
+    }
+    std::string digest;
+    try {
+        digest = AssetBundleUtility::GetMD5HashFromFile(file);
+    } catch (const std::runtime_error&) {
+    }
+    if (!Engine::Text::EqualsIgnoreCase(digest, name)) {
+        Debug::LogWarning("The downloaded file " + name + " is damaged, and is fetched again");
+        std::filesystem::remove(file, error);
+        return false;
+    }
+    const std::scoped_lock lock(soundFilesMutex);
+    soundFiles[name] = mark;
+    return true;
+}
+
 /// One comparison of version lists with the package and the download folder.
 class Comparison {
 public:
@@ -58,7 +96,7 @@ public:
     /// kept for all of them and fetched once.
     void KeepOrFetch(const ResItemRow& row, AssetBundleDownloadList& list) {
         const auto file = m_files.find(row->resHash);
-        if (file != m_files.end() && file->second == row->resSize) {
+        if (file != m_files.end() && file->second == row->resSize && IsSound(Folder() / row->resHash, row->resSize)) {
             m_kept.insert(row->resHash);
         } else if (UpdateManager::CheckDownloadLua(row->resName) && m_wanted.insert(row->resHash).second) {
             list.AddDownloadInfo(row);
@@ -75,6 +113,8 @@ public:
     }
 
 private:
+    std::filesystem::path Folder() const { return m_manager.options.LocalAssetBundlePath; }
+
     /// What an earlier transfer left of a file that is still to come, which the next one resumes.
     bool IsWantedPartial(std::string_view name) const {
         constexpr std::string_view suffix = AssetBundleUpdate::kPartialSuffix;

@@ -174,7 +174,8 @@ void LoginView::StartUpdate() {
         ->Init({.IsUpdateResource = config.IsUpdateResource(),
                 .isAbMode = ResourceMgr::IS_AB_MODE,
                 .Version = config.Version(),
-                .platform = AssetBundleUtility::GetPlatformName()})
+                .platform = AssetBundleUtility::GetPlatformName(),
+                .versionListKey = config.VersionListKey()})
         .AddListener(std::make_shared<UpdateListener>());
     UpdateManager::CheckAndUpdate(UpdateTime::LoginFront);
 }

@@ -60,24 +60,36 @@ void Canvas::Draw(Container& root, float pixelsPerUnit, int& order) {
     }
 }
 
-// The state's matrix is already the object's own.
-void Canvas::List(DisplayObject& object, State state) {
-    state.alpha *= object.Alpha();
-    state.grayed = state.grayed || object.Grayed();
-    if (object.AsWrapper()) m_items.push_back({&object, 0, 0, {}});
-    if (state.alpha <= 0) return;
+// The state's matrix is already the object's own. In a loop rather than by recursion, with each object's children
+// taken in order before its next sibling: a script may nest objects as deep as it likes.
+void Canvas::List(DisplayObject& root, State rootState) {
+    std::vector<std::pair<DisplayObject*, State>>& pending = m_pending;
+    pending.assign(1, {&root, rootState});
+    while (!pending.empty()) {
+        auto [object, state] = pending.back();
+        pending.pop_back();
+        state.alpha *= object->Alpha();
+        state.grayed = state.grayed || object->Grayed();
+        if (object->AsWrapper()) m_items.push_back({object, 0, 0, {}});
+        if (state.alpha <= 0) continue;
 
-    if (const Container* container = object.AsContainer()) {
-        if (container->ClipRect()) Clip(*container->ClipRect(), state);
-        const Matrix4 matrix = state.matrix;
-        for (const auto& child : container->Children()) {
-            if (!child->Visible() || (child->AsContainer() && child->AsContainer()->IsWorldRoot())) continue;
-            state.matrix = matrix * child->LocalMatrix();
-            List(*child, state);
+        if (const Container* container = object->AsContainer()) {
+            if (container->ClipRect()) Clip(*container->ClipRect(), state);
+            const auto& children = container->Children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                if (!(*child)->Visible() || ((*child)->AsContainer() && (*child)->AsContainer()->IsWorldRoot())) {
+                    continue;
+                }
+                State inner = state;
+                inner.matrix = state.matrix * (*child)->LocalMatrix();
+                pending.emplace_back(child->get(), inner);
+            }
+        } else if (!object->PrepareDrawing(m_pixelsPerUnit).Runs().empty()) {
+            if (m_mode == RenderMode::ScreenSpace && object->SnapsToPixels()) {
+                state.matrix[3] = glm::round(state.matrix[3]);
+            }
+            m_items.push_back({object, object->DrawingSerial(), object->Layer(), state});
         }
-    } else if (!object.PrepareDrawing(m_pixelsPerUnit).Runs().empty()) {
-        if (m_mode == RenderMode::ScreenSpace && object.SnapsToPixels()) state.matrix[3] = glm::round(state.matrix[3]);
-        m_items.push_back({&object, object.DrawingSerial(), object.Layer(), state});
     }
 }
 

@@ -75,6 +75,8 @@ private:
     Batch& NewBatch();
 
     std::vector<Item> m_items, m_lastItems;
+    /// What `List` has still to visit; kept from frame to frame.
+    std::vector<std::pair<DisplayObject*, State>> m_pending;
     std::vector<HalfPlane> m_planes, m_lastPlanes;
     std::vector<Batch> m_batches;
     size_t m_batchCount = 0;

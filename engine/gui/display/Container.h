@@ -34,6 +34,8 @@ public:
     void AddChildAt(std::shared_ptr<DisplayObject> child, int index);
     void RemoveChild(DisplayObject& child);
     bool IsAncestorOf(const DisplayObject& object) const;
+    /// Display objects nest at most this deep, so that every walk of the tree stays short and on the stack.
+    static constexpr int kDeepestNesting = 1024;
 
     /// Whether its own box takes the touches that miss its children.
     bool Opaque() const { return m_opaque; }

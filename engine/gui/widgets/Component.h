@@ -33,6 +33,8 @@ public:
     /// -1 for a widget that is not a child.
     int IndexOf(const Widget& child) const;
     bool IsAncestorOf(const Widget& widget) const;
+    /// Widgets nest at most this deep, so that every walk of the tree stays short and on the stack.
+    static constexpr int kDeepestNesting = 256;
 
     /// Takes the child from its old parent, or moves it if it is here already. The index is clamped to the children
     /// of the same sorting order. Throws std::invalid_argument for no widget, and for one that contains this.

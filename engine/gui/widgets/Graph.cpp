@@ -1,6 +1,9 @@
 #include "engine/gui/widgets/Graph.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/Properties.h"
@@ -10,6 +13,18 @@ namespace Engine::Gui {
 constexpr auto NamesOf(ShapeKind) {
     return std::array{"empty", "rect", "ellipse", "polygon"};
 }
+
+namespace {
+
+/// Filling a polygon takes time that grows faster than its corners, so that one with very many would hold a frame.
+void CheckCorners(size_t count) {
+    if (count > Graph::kMostPolygonCorners) {
+        throw std::invalid_argument(
+            fmt::format("A polygon has at most {} corners, not {}", Graph::kMostPolygonCorners, count));
+    }
+}
+
+}  // namespace
 
 Graph::Graph() : Widget(std::make_shared<Container>("Graph")) {
     Display()->AsContainer()->AddChild(m_shape);
@@ -27,6 +42,7 @@ void Graph::DrawEllipse(Color color) {
 }
 
 void Graph::DrawPolygon(Color color, std::vector<Vector2> points) {
+    CheckCorners(points.size());
     m_shape->Edit().kind = ShapeKind::Polygon;
     m_shape->Edit().points = std::move(points);
     SetColor(color);
@@ -52,6 +68,7 @@ const PropertyTable& Graph::Properties() const {
         return PartOf(name, &Graph::GetLook, &Graph::SetLook, field);
     };
     const auto setPoints = [](Graph& graph, const Value& points) {
+        CheckCorners(points.AsList().size());
         std::vector<Vector2>& corners = graph.m_shape->Edit().points;
         corners.clear();
         std::ranges::transform(points.AsList(), std::back_inserter(corners), PairFrom);

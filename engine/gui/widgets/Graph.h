@@ -17,6 +17,8 @@ public:
 
     void DrawRect(Color color, float radius = 0);
     void DrawEllipse(Color color);
+    static constexpr size_t kMostPolygonCorners = 1024;
+    /// Throws `std::invalid_argument` for more than `kMostPolygonCorners`.
     void DrawPolygon(Color color, std::vector<Vector2> points);
     void SetLine(float width, Color color);
     void Clear() { m_shape->Edit().kind = ShapeKind::Empty; }

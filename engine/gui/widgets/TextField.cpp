@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Properties.h"
 
@@ -17,6 +18,14 @@ TextField::TextField(std::shared_ptr<DisplayObject> display, std::shared_ptr<Tex
     : Widget(std::move(display)), m_textDisplay(std::move(text)) {}
 
 void TextField::SetText(const std::string& text) {
+    // Laying out takes time in proportion to the text, so that a huge one would hold the frame for seconds. Servers and
+    // scripts both give texts, so a long one is cut, between two characters, rather than refused.
+    if (text.size() > kLongestText) {
+        size_t end = kLongestText;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        Log::Error("A text of {} bytes is cut to the {} that a text field holds", text.size(), kLongestText);
+        return SetText(text.substr(0, end));
+    }
     if (std::exchange(m_text, text) != text) Refresh();
 }
 

@@ -22,6 +22,8 @@ public:
     TextField();
 
     std::string Text() const override { return m_text; }
+    static constexpr size_t kLongestText = 32'768;
+    /// A text of more than `kLongestText` bytes is cut short, with an error logged.
     void SetText(const std::string& text) override;
 
     const TextFormat& Format() const { return m_format; }

@@ -7,7 +7,6 @@
 extern "C" {
 int luaopen_cjson(lua_State* lua);
 int luaopen_cjson_safe(lua_State* lua);
-int luaopen_lpeg(lua_State* lua);
 }
 
 namespace Engine::Script {
@@ -44,7 +43,7 @@ ModuleEntry FindModule(NativeModule module) {
         case NativeModule::ProtobufExtension:
             return {"protobuf_c_ext", OpenProtobufExtension};
         case NativeModule::Lpeg:
-            return {"lpeg", luaopen_lpeg};
+            return {"lpeg", OpenBoundedLpeg};
         case NativeModule::Profiler:
             return {"profiler", OpenProfiler};
         case NativeModule::Snapshot:

@@ -19,5 +19,7 @@ int OpenProtobufExtension(lua_State* lua);
 int OpenProfiler(lua_State* lua);
 int OpenSnapshot(lua_State* lua);
 int OpenPackageExtension(lua_State* lua);
+/// The pattern library, with the depth of its patterns bounded.
+int OpenBoundedLpeg(lua_State* lua);
 
 }  // namespace Engine::Script

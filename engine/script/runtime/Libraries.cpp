@@ -79,11 +79,62 @@ void InstallSearcher(lua_State* lua) {
     lua_pop(lua, 2);
 }
 
+int ReportFinalizerError(lua_State* lua) {
+    Log::Error("A finalizer failed: {}", Stack::ReadText(lua, 1, Strictness::Lenient));
+    return 0;
+}
+
+/// An error raised by a finalizer leaves the collector from whatever step ran it, even one inside compiled code, whose
+/// unwinding then crashes the process. So the finalizers that scripts can give, those of proxies, run under a
+/// protected call that logs their errors: a proxy's metatable is seen through a stand-in that wraps what is stored as
+/// its "__gc". Metatables of other userdata are the host's own, and scripts cannot replace them.
+constexpr std::string_view kGuardFinalizers = R"lua(
+local report, makeProxy, setDebugMetatable = ...
+local function Guarded(finalizer)
+    if finalizer == nil then return nil end
+    return function(object)
+        local ok, message = pcall(finalizer, object)
+        if not ok then report(message) end
+    end
+end
+function newproxy(with)
+    local proxy = makeProxy(with)
+    if with ~= true then return proxy end
+    local meta = getmetatable(proxy)
+    meta.__metatable = setmetatable({}, {
+        __index = meta,
+        __newindex = function(_, key, value)
+            rawset(meta, key, key == '__gc' and Guarded(value) or value)
+        end,
+    })
+    return proxy
+end
+if setDebugMetatable then
+    function debug.setmetatable(object, meta)
+        if type(object) == 'userdata' then error('the metatable of a userdata cannot be changed', 2) end
+        return setDebugMetatable(object, meta)
+    end
+end
+)lua";
+
+void GuardFinalizers(lua_State* lua) {
+    PushChunk(lua, kGuardFinalizers, "finalizers");
+    lua_pushcfunction(lua, Guard<ReportFinalizerError>);
+    lua_getglobal(lua, "newproxy");
+    lua_getglobal(lua, "debug");
+    if (lua_istable(lua, -1)) {
+        lua_getfield(lua, -1, "setmetatable");
+        lua_remove(lua, -2);
+    }
+    lua_call(lua, 3, 0);
+}
+
 }  // namespace
 
 void OpenStandardLibraries(lua_State* lua) {
     luaL_openlibs(lua);
     InstallSearcher(lua);
+    GuardFinalizers(lua);
     lua_register(lua, "dofile", Guard<DoFile>);
     lua_register(lua, "loadfile", Guard<LoadFile>);
     lua_register(lua, "print", Guard<Print>);

@@ -86,11 +86,21 @@ int ToText(lua_State* lua) {
     return 1;
 }
 
+/// A `__tostring` may hand its own value back to the host, which converts it again, and so on until the native stack
+/// runs out; this many conversions inside one another end in an error instead.
+constexpr int kMostNestedConversions = 64;
+thread_local int nestedConversions = 0;
+
 /// Replaces a value that is neither text nor number by its text.
 void ConvertToText(lua_State* lua, int index) {
     if (lua_isboolean(lua, index)) {
         lua_pushstring(lua, lua_toboolean(lua, index) ? "true" : "false");
     } else {
+        if (nestedConversions >= kMostNestedConversions) throw LuaException("__tostring nests too deep");
+        ++nestedConversions;
+        const struct Unnest {
+            ~Unnest() { --nestedConversions; }
+        } unnest;
         lua_pushcfunction(lua, ToText);
         lua_pushvalue(lua, index);
         if (lua_pcall(lua, 1, 1, 0) != 0) {

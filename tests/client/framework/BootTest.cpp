@@ -77,6 +77,8 @@ TEST(Boot, RefusesABadConfigurationInOneLine) {
         {"[]", "appConfig is not a JSON object"},
         {R"({"isSDK": "true"})", R"(appConfig: "isSDK" must be true or false)"},
         {R"({"ver": 1})", R"(appConfig: "ver" must be a text)"},
+        {R"({"versionListKey": "c2hvcnQ="})",
+         R"(appConfig: "versionListKey" must be the base64 of a 32-byte Ed25519 public key)"},
     };
     for (const auto& [config, message] : cases) {
         const TestClient client({.appConfig = config});

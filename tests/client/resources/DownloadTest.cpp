@@ -13,6 +13,7 @@
 #include "engine/base/Md5.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Settings.h"
+#include "engine/system/WebRequest.h"
 #include "tools/driver/Pilot.h"
 #include "tools/standins/PatchServer.h"
 
@@ -158,6 +159,13 @@ TEST_F(DownloadTest, NothingWrongEverGetsTheFilesName) {
         EXPECT_FALSE(exists(Target()));
         EXPECT_EQ(Engine::File::ReadText(Partial()), leftToResume);
     }
+
+    // What is here can't be the start of a shorter file that the server now has.
+    server.ClearFaults();
+    Engine::File::Write(folder / "served" / md5, body.substr(0, 500));
+    Engine::File::Write(Partial(), body.substr(0, 1000));
+    EXPECT_EQ(Download(FileMode::Append), Engine::WebRequest::HttpErrorText(416));
+    EXPECT_FALSE(exists(Partial()));
 
     Start(FileMode::Create, "../outside");
     EXPECT_NE(errors.at(1), "");

@@ -22,6 +22,8 @@
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Time.h"
@@ -29,6 +31,7 @@
 #include "engine/system/Native.h"
 #include "engine/system/WebRequest.h"
 #include "tests/support/common/LuaChecks.h"
+#include "tests/support/resources/StaticWebServer.h"
 #include "tests/support/resources/TestContent.h"
 #include "tools/driver/Pilot.h"
 #include "tools/standins/InstalledPackage.h"
@@ -84,6 +87,7 @@ public:
         options.IsUpdateResource = config.IsUpdateResource();
         options.Version = config.Version();
         options.platform = AssetBundleUtility::GetPlatformName();
+        options.versionListKey = config.VersionListKey();
         UpdateManager::GetInstance()->Init(options).AddListener(std::make_shared<GameFramework::UpdateListener>());
     }
 
@@ -165,8 +169,9 @@ class UpdateTest : public testing::Test {
 protected:
     static constexpr int kChapters = 10;
 
-    void Prepare(const std::string& moreConfig = {}) {
-        const auto config = fmt::format(R"({{"ver": "1.0.0.5", "path": "{}"{}}})", versions.VersionUrl(), moreConfig);
+    void Prepare(const std::string& moreConfig = {}, const std::string& versionUrl = {}) {
+        const auto config = fmt::format(R"({{"ver": "1.0.0.5", "path": "{}"{}}})",
+                                        versionUrl.empty() ? versions.VersionUrl() : versionUrl, moreConfig);
         content.BuiltIn(Engine::BundleWriter("builtin").AddText("assets/resources/appconfig.json", config));
         content.Text("Unchanged.txt", "same").Raw("video/intro.mp4", "frames");
         for (const char* version : {"1", "2"}) {
@@ -488,6 +493,25 @@ TEST_F(UpdateTest, ABrokenListIsNeitherBelievedNorKept) {
     EXPECT_TRUE(fs::exists(data / "precious"));
 }
 
+TEST_F(UpdateTest, AFileDamagedInPlaceBetweenRunsIsFetchedAgainBeforeItIsRead) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    Fetched();
+    // Of the right size, as a disk that zeroes or garbles a file in place leaves it.
+    const fs::path zeroed = data / "Patches" / Md5Of("chapter3"), garbled = data / "Patches" / Md5Of("chapter1");
+    Engine::File::Write(zeroed, std::string(fs::file_size(zeroed), '\0'));
+    std::string text = Engine::File::ReadText(garbled).value();
+    text.back() ^= 1;
+    Engine::File::Write(garbled, text);
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_TRUE(std::ranges::is_permutation(Fetched(), Strings{Md5Of("chapter1"), Md5Of("chapter3")}));
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter3"), "22");
+    EXPECT_EQ(CountSoundFiles(), kChapters);
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(Fetched(), Strings{});
+}
+
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
@@ -616,6 +640,44 @@ TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
     EXPECT_EQ(Heard(), "");
 }
 
+TEST_F(UpdateTest, OnlyListsThatBearTheStudiosSignatureAreTrusted) {
+    const std::string key = Engine::Ed25519::GeneratePrivateKey();
+    content.SignWith(key);
+    Prepare(fmt::format(R"(, "versionListKey": "{}")", Engine::Encoding::ToBase64(Engine::Ed25519::PublicKeyOf(key))));
+    const fs::path list = latest.listFile, signature = fs::path(latest.listFile) += ".sig";
+    const std::string sound = Engine::File::ReadText(list).value();
+    std::string changed = sound;
+    changed.back() = changed.back() == '1' ? '2' : '1';  // a size, which the list alone can't tell is wrong
+
+    Engine::File::Write(list, changed);
+    ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
+    EXPECT_TRUE(client->box->texts[1].starts_with(Tips().strErrorUpdateResourcesVersion()));
+    Engine::File::Write(list, sound);
+    const std::string signedList = Engine::File::ReadText(signature).value();
+    fs::remove(signature);
+    ASSERT_EQ(client->Ok(), Tips().strErrorUpdateFailedTitle());
+    EXPECT_TRUE(client->box->texts[1].ends_with("(404)"));
+    EXPECT_EQ(CountSoundFiles(), 0);
+    EXPECT_FALSE(fs::exists(data / "Version/version"));
+
+    Engine::File::Write(signature, signedList);
+    ASSERT_EQ(client->Ok(), Tips().strNetTypeTip());
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter0"), "2");
+
+    // The cached copy must bear it out too.
+    Engine::File::Write(data / "Version/version", changed);
+    ASSERT_EQ(Restart().Run(), "done");
+    EXPECT_EQ(Fetched(), (Strings{"version2", "version2.sig"}));
+
+    // Another list of the studio's, signed as it is, can't stand in for the one asked for.
+    const fs::path older = list.parent_path() / "version1";
+    fs::copy_file(older, list, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(older) += ".sig", signature, fs::copy_options::overwrite_existing);
+    fs::remove(data / "Version/version");
+    ASSERT_EQ(Restart().Run(), Tips().strErrorUpdateFailedTitle());
+}
+
 TEST_F(UpdateTest, ABundleThatThePackageCantGiveIsDownloaded) {
     Prepare();
     AlterPackagedBundle(content.Release().Package(DeviceProfile::Android), Md5Of("unchanged"), true);
@@ -711,6 +773,106 @@ TEST_F(UpdateTest, AClientThatIsKilledAgainAndAgainLeavesOnlyWholeFilesAndFinish
     }
     for (int i = 0; i < kChapters; ++i) EXPECT_EQ(Client::Read(fmt::format("Chapter{}", i)), "2");
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters});
+}
+
+/// The same journeys against an ordinary web server, which serves the patch folder and the version reply as files.
+class WebServerUpdateTest : public UpdateTest {
+protected:
+    static constexpr int kSlowBytesPerSecond = 256 << 10;
+
+    /// Version 3 adds a file that takes seconds on the slow link.
+    void SetUp() override {
+        Prepare({}, web.Url("/service/version"));
+        std::string noise;
+        for (int i = 0; noise.size() < (1 << 20); ++i) noise += Engine::Md5::HexOf("long" + std::to_string(i));
+        content.Raw("video/long.mp4", noise);
+        Publish("3");
+    }
+
+    /// The version reply names `version`, whose files are below `base`.
+    void Serve(const std::string& version, const std::string& base) {
+        Engine::File::Write(
+            service / "version",
+            fmt::format(R"({{"status": "0", "msg": {{"data": [{{"version": "1.0.0", "resVersion": "{}", )"
+                        R"("patch": "{}"}}]}}}})",
+                        version, web.Url(base)));
+    }
+
+    /// The requests for one file, with their ranges and statuses.
+    Strings HitsOf(const std::string& name) const {
+        Strings hits;
+        for (const auto& hit : web.Hits()) {
+            if (hit.path.ends_with("/" + name)) hits.push_back(fmt::format("{} {}", hit.status, hit.range));
+        }
+        return hits;
+    }
+
+    Engine::TemporaryFolder service;
+    Testing::StaticWebServer web{{{"/service/", service.Path()},
+                                  {"/patch/android/", content.Release().PatchFolderPath()},
+                                  {"/slow/android/", content.Release().PatchFolderPath(), kSlowBytesPerSecond}}};
+};
+
+TEST_F(WebServerUpdateTest, AFreshInstallUpdatesAndOneKilledMidFileResumesByRange) {
+    Serve("2", "/patch/");
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(CountSoundFiles(), kChapters);
+    EXPECT_EQ(HitsOf("version2"), Strings{"200 "});
+
+    // Killed at the slow link in the middle of the large file, and started again.
+    Serve("3", "/slow/");
+    client.reset();
+    setenv("VICTIM_PACKAGE", content.Release().Package(DeviceProfile::Android).c_str(), 1);
+    setenv("VICTIM_DATA", data.Path().c_str(), 1);
+    const char* arguments[] = {"victim", "--gtest_filter=UpdateVictim.Updates", nullptr};
+    pid_t victim = 0;
+    ASSERT_EQ(posix_spawn(&victim, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
+    const fs::path partial = data / "Patches" / (Md5Of("video/long.mp4") + ".part");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto sizeSoFar = [&] {
+        std::error_code missing;
+        const auto size = fs::file_size(partial, missing);
+        return missing ? 0 : size;
+    };
+    while (sizeSoFar() < kSlowBytesPerSecond / 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(victim, SIGKILL);
+    waitpid(victim, nullptr, 0);
+    unsetenv("VICTIM_PACKAGE");
+    unsetenv("VICTIM_DATA");
+    const auto left = fs::file_size(partial);
+    ASSERT_LT(left, std::uintmax_t{1} << 20);
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(HitsOf(Md5Of("video/long.mp4")), (Strings{"200 ", fmt::format("206 bytes={}-", left)}))
+        << "the killed run's request, then the rest";
+    EXPECT_EQ(CountSoundFiles(), kChapters + 1);
+    EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 1}) << "no partial file is left";
+}
+
+TEST_F(WebServerUpdateTest, AWrongFileAndAMissingOneAreRefusedUntilTheServerHasThem) {
+    for (int i = 0; i < 2; ++i) SetChapter(i, "4");
+    Publish("4");
+    Serve("4", "/patch/");
+    const fs::path served = content.Release().PatchFolderPath();
+    const fs::path wrong = served / Md5Of("chapter0"), gone = served / Md5Of("chapter1");
+    const std::string right = Engine::File::ReadText(wrong).value();
+    Engine::File::Write(wrong, std::string(right.size(), '?'));
+    fs::rename(gone, data / "kept");
+
+    ASSERT_EQ(Restart().RunAndAgree(), Tips().strErrorRepairFailedTitle());
+    const Strings wrongHits = HitsOf(Md5Of("chapter0")), goneHits = HitsOf(Md5Of("chapter1"));
+    EXPECT_EQ(wrongHits.size() + goneHits.size(), 5u) << "the download, then three passes that end at a failure";
+    EXPECT_EQ(std::ranges::count(wrongHits, "200 "), std::ssize(wrongHits));
+    EXPECT_EQ(std::ranges::count(goneHits, "404 "), std::ssize(goneHits));
+    EXPECT_FALSE(fs::exists(data / "Patches" / Md5Of("chapter0")));
+    EXPECT_FALSE(fs::exists(data / "Patches" / Md5Of("chapter1")));
+
+    Engine::File::Write(wrong, right);
+    fs::rename(data / "kept", gone);
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Chapter1") + Client::Read("Chapter2"), "442");
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cmath>
+
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
@@ -56,6 +59,76 @@ TEST_F(GuiDrawing, NestedClipsCutWhatIsDrawnAndTouched) {
         EXPECT_EQ(Stage::Instance().ObjectAt({spot.x, spot.y}) != nullptr, spot.color == kWhite) << spot.x;
     }
     EXPECT_EQ(Draws(), 1);
+}
+
+// A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
+// was built is drawn.
+TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
+    Gui::Component& root = Show(R"({"children": []})");
+    std::shared_ptr<Gui::Component> parent = std::make_shared<Gui::Component>();
+    root.AddChild(parent);
+    const auto start = std::chrono::steady_clock::now();
+    int depth = 2;
+    for (; depth < 20'000; ++depth) {
+        auto child = std::make_shared<Gui::Component>();
+        try {
+            parent->AddChild(child);
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_STREQ(refusal.what(), "Widgets cannot nest more than 256 deep");
+            break;
+        }
+        parent = child;
+    }
+    EXPECT_LT(depth, 300);
+    const auto graph = std::make_shared<Graph>();
+    graph->SetSize({20, 20});
+    graph->DrawRect(kRed);
+    EXPECT_THROW(parent->AddChild(graph), std::invalid_argument);
+    parent->Parent()->AddChild(graph);
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    Expect({{10, 10, kRed}, {30, 30, kBlack}});
+}
+
+TEST_F(GuiDrawing, APolygonOfTooManyCornersIsRefusedAndOneOfManyDrawsQuickly) {
+    Show(R"({"children": [{"name": "star", "graph": "rect", "size": [200, 200]}]})");
+    Graph* star = &Get<Graph>("star");
+    const auto corners = [](size_t count) {
+        std::vector<Vector2> points;
+        for (size_t i = 0; i < count; ++i) {
+            const float angle = static_cast<float>(i) * 6.2831853f / static_cast<float>(count);
+            const float radius = i % 2 == 0 ? 90.0f : 70.0f;
+            points.emplace_back(100 + radius * std::cos(angle), 100 + radius * std::sin(angle));
+        }
+        return points;
+    };
+    EXPECT_THROW(star->DrawPolygon(kRed, corners(64'000)), std::invalid_argument);
+    const auto start = std::chrono::steady_clock::now();
+    star->DrawPolygon(kRed, corners(Graph::kMostPolygonCorners));
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    Expect({{100, 100, kRed}, {100, 5, kBlack}});
+}
+
+TEST_F(GuiDrawing, AHugeTextIsCutAndALongOneLaidOutQuickly) {
+    auto& field =
+        *Show(R"({"children": [{"name": "t", "text": "", "width": 300, "fontSize": 12}]})").GetChild<TextField>("t");
+    std::string text;
+    while (text.size() + 10 <= TextField::kLongestText) text += "word word\n";
+    std::string huge = "a";
+    while (huge.size() < (16u << 20)) huge += "\u00e9";
+    field.SetText(huge);
+    EXPECT_EQ(log.Count("is cut to the"), 1);
+    log.Clear();
+    // Between two characters, each of two bytes after the first.
+    EXPECT_EQ(field.Text().size(), TextField::kLongestText - 1);
+    EXPECT_TRUE(field.Text().ends_with("\u00e9"));
+    Frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    field.SetText(text);
+    Frames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(field.Text(), text);
 }
 
 TEST_F(GuiDrawing, BatchesKeepTheOrderAndAnUnchangedFrameBuildsNothing) {

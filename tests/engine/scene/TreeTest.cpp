@@ -35,6 +35,36 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPose) {
     EXPECT_TRUE(Near(child.Position(), {0, 0, 1}));
 }
 
+// A script may nest objects as deep as it likes; nothing that walks the hierarchy may run out of stack.
+TEST_F(SceneTest, AHierarchyOfAnyDepthIsWalkedInLoops) {
+    constexpr int kDepth = 100'000;
+    const Handle<SceneObject> root = SceneObject::Create("root");
+    Handle<SceneObject> leaf = root;
+    for (int level = 1; level < kDepth; ++level) {
+        leaf = SceneObject::Create("level", leaf->GetTransform());
+        leaf->GetTransform().SetLocalPosition({1, 0, 0});
+    }
+    leaf->AddComponent<Gem>();
+    EXPECT_EQ(leaf->GetTransform().Position().x, kDepth - 1);
+    EXPECT_EQ(leaf->GetTransform().InverseTransformPoint({0, 0, 0}).x, 1 - kDepth);
+    EXPECT_EQ(Math::TransformPoint(leaf->GetTransform().WorldToLocal(), {0, 0, 0}).x, 1 - kDepth);
+    root->GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(leaf->GetTransform().Position().x, kDepth + 4);
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+
+    const Handle<Transform> middle = root->GetTransform().Find("level");
+    const Handle<SceneObject> copy = middle->Owner().Instantiate();
+    EXPECT_EQ(copy->GetComponentsInChildren<Gem>().size(), 1u);
+    root->Destroy();
+    copy->Destroy();
+    Frames(1);
+    EXPECT_FALSE(leaf);
+    EXPECT_FALSE(copy);
+}
+
 TEST_F(SceneTest, SettingOneEulerAngleLeavesTheOthers) {
     Transform& parent = SceneObject::Create()->GetTransform();
     parent.SetEulerAngles({20, 33, 0});

@@ -157,6 +157,13 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
 }
 
 // Functions named at compile time are called another way, so every case runs against both forms.
+TEST_F(BinderTest, ATextThatConvertsItselfEndsInAnError) {
+    Globals().Function("log", [](const std::string& text) { return text; });
+    ExpectErrors(lua, {{"local t = setmetatable({}, { __tostring = function(self) return log(self) end }) log(t)",
+                        "__tostring nests too deep"}});
+    EXPECT_EQ(Evaluate(lua, "log(setmetatable({}, { __tostring = function() return log('inner') end }))"), "inner");
+}
+
 TEST_F(BinderTest, FunctionsNamedAtCompileTimeKeepEveryRule) {
     binder.Library("Erased")
         .Function("halve", Halve)

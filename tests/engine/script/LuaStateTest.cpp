@@ -41,6 +41,33 @@ TEST(LuaValue, ConvertsToNumbers) {
     }
 }
 
+// A finalizer's error would leave the collector from inside compiled code, whose unwinding crashes.
+TEST(LuaState, AFinalizerThatRaisesIsLoggedAndHarmsNothing) {
+    const Testing::LogCapture log;
+    LuaState lua;
+    lua.DoString(R"(
+        Finalized = 0
+        for round = 1, 3 do
+            collectgarbage('stop')
+            for i = 1, 200 do
+                getmetatable(newproxy(true)).__gc = function() Finalized = Finalized + 1; error('finalizer') end
+            end
+            local t = {}
+            for i = 1, 1e6 do
+                t[i % 100] = { i }
+                if i == 100000 then collectgarbage('restart') end
+            end
+        end
+        collectgarbage()
+        local shown = newproxy(true)
+        getmetatable(shown).__tostring = function() return 'shown' end
+        Shown, Twin = tostring(shown), tostring(newproxy(shown))
+    )");
+    Testing::ExpectValues(lua, {{"Finalized, Shown, Twin", "600,shown,shown"}});
+    EXPECT_EQ(log.Count("A finalizer failed"), 600);
+    Testing::ExpectErrors(lua, {{"debug.setmetatable(newproxy(), {})", "cannot be changed"}});
+}
+
 TEST(LuaState, ScriptFilesComeThroughTheLoader) {
     TemporaryFolder folder;
     File::Write(folder.Path() / "b/Common/Util.lua", "return {answer = 42}");

@@ -75,6 +75,24 @@ TEST(Modules, JsonAndPatterns) {
           "[1,2],nil,3"}});
 }
 
+TEST(Modules, APatternNestedBeyondTheBoundIsRefusedAndOneWithinItMatches) {
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Lpeg);
+    lua.DoString(R"(lpeg = require 'lpeg'
+        function Nest(depth, make)
+            local p = lpeg.P'x'
+            for _ = 2, depth do p = make(p) end
+            return p
+        end)");
+    ExpectValues(lua, {{"Nest(900, function(p) return '(' * p end):match(('('):rep(899) .. 'x')", "901"},
+                       {"(lpeg.C(lpeg.P'a' + 'b') ^ 1):match('abz'), lpeg.match(lpeg.R'09' ^ 1, '42')", "a,3"},
+                       {"lpeg.P{ 'S', S = lpeg.V'A' * 'b', A = lpeg.P'a' ^ 1 }:match('aab')", "4"}});
+    ExpectErrors(lua, {{"Nest(10000, function(p) return '(' * p end)", "a pattern may nest at most 1000 deep"},
+                       {"Nest(10000, function(p) return lpeg.C(p) end)", "nest at most"},
+                       {"Nest(10000, function(p) return lpeg.P{ p } end)", "nest at most"},
+                       {"Nest(10000, function(p) return -p end)", "nest at most"}});
+}
+
 TEST(Modules, TheProfilerFindsTheBusyFunction) {
     LuaState lua;
     lua.OpenLibrary(NativeModule::Profiler);

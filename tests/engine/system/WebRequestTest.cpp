@@ -146,6 +146,16 @@ TEST_F(WebRequestTest, TellsNetworkErrorsFromHttpErrors) {
     }
 }
 
+TEST_F(WebRequestTest, ABodyKeptInMemoryIsBounded) {
+    const auto large = Get("/large");
+    large->SetMaxBodySize(1 << 20);
+    EXPECT_EQ(Finish(large)->Error(), "The reply is longer than it may be");
+    EXPECT_TRUE(large->IsNetworkError());
+    const auto echo = Get("/echo?q=12345");
+    echo->SetMaxBodySize(5);
+    EXPECT_EQ(Finish(echo)->Text(), "12345");
+}
+
 TEST_F(WebRequestTest, ASilenceLimitLetsASlowBodyThroughAndStopsAHang) {
     const auto slow = Get("/drip");
     slow->SetIdleTimeout(0.2f);

@@ -234,6 +234,19 @@ local function Variants(name)
 end
 
 local calls, raised, made = 0, 0, 0
+-- What the test asserts: every function listed was reached, each kind of argument was tried, and how long the slowest
+-- call took.
+local report = {listed = 0, reached = 0, missing = {}, kinds = {}, slowest = 0, slowestCall = ''}
+SweepReport = report
+local function Kind(detail)
+    if detail == '()' or detail == '(nil)' or detail == 'sound' or detail == 'read' then return detail end
+    if type(detail) == 'number' then
+        if detail ~= detail then return 'nan' end
+        return (detail >= 1e6 or detail <= -1e6 or detail == -1) and 'extreme' or 'number'
+    end
+    if type(detail) == 'userdata' and Runtime.IsNull(detail) then return 'destroyed' end
+    return type(detail)
+end
 local function Show(value)
     local ok, text = pcall(tostring, value)
     return ok and text:sub(1, 24) or type(value)
@@ -254,7 +267,12 @@ local function Call(label, detail, f, args, count)
     if not Drawn() then return end
     made = made + 1
     if trace then io.stderr:write(label, ' ', Show(detail), '\n') end
+    local kind = Kind(detail)
+    report.kinds[kind] = (report.kinds[kind] or 0) + 1
+    local started = os.clock()
     local results = {pcall(f, unpack(args, 1, count))}
+    local took = os.clock() - started
+    if took > report.slowest then report.slowest, report.slowestCall = took, label .. ' ' .. Show(detail) end
     if not results[1] then
         raised = raised + 1
         if trace and detail == 'sound' then io.stderr:write('  raised: ', tostring(results[2]), '\n') end
@@ -356,7 +374,13 @@ for _, table in ipairs(tables) do
                 -- listed with its reason by the host
             elseif member.kind == 0 then
                 local f = rawget(bound, member.name)
-                if type(f) == 'function' then SweepFunction(table.path, member, f, noLive) end
+                report.listed = report.listed + 1
+                if type(f) == 'function' then
+                    report.reached = report.reached + 1
+                    SweepFunction(table.path, member, f, noLive)
+                else
+                    report.missing[#report.missing + 1] = full
+                end
             elseif member.kind == 1 and not noLive then
                 SweepVariable(table.path, member, bound)
             else

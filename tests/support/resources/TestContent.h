@@ -26,6 +26,11 @@ public:
     TestContent& Raw(const std::string& name, const std::string& bytes);
     TestContent& BuiltIn(const Engine::BundleWriter& bundle);
 
+    /// Signs the version lists published from now on with this private key (PEM text).
+    TestContent& SignWith(std::string privateKeyPem) {
+        m_patches.SetSigningKey(std::move(privateKeyPem));
+        return *this;
+    }
     /// Adds a version to the patch folder. The first one published is also the one in the packages.
     Pack::ResourceVersion Publish(const std::string& version);
 

@@ -12,6 +12,8 @@
 #include "client/resources/update/VersionText.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/assets/ContentPath.h"
+#include "engine/base/Ed25519.h"
+#include "engine/base/Encoding.h"
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Text.h"
@@ -101,6 +103,13 @@ ResourceVersion PatchFolder::Publish(const std::string& version, const std::vect
 
     AssetBundleUtility::GenerateVersionFile(published.listFile, version, published.rows);
     m_published.insert(listName);
+    if (!m_signingKey.empty()) {
+        const std::string signatureName = listName + ".sig";
+        const auto list = Engine::File::ReadBytes(published.listFile).value();
+        Engine::File::Write(m_folder / signatureName,
+                            Engine::Encoding::ToBase64(Engine::Ed25519::Sign(list, m_signingKey)));
+        m_published.insert(signatureName);
+    }
     return published;
 }
 

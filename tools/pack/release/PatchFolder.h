@@ -35,6 +35,10 @@ class PatchFolder {
 public:
     explicit PatchFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
+    /// From now on every list gets a detached signature beside it, named after it with ".sig": the base64 of its
+    /// Ed25519 signature with this key (PEM text), which is checked before it is used.
+    void SetSigningKey(std::string privateKeyPem) { m_signingKey = std::move(privateKeyPem); }
+
     /// Scrambles and stores the files, adds their dependency index and lists them all. Throws `std::runtime_error`.
     ResourceVersion Publish(const std::string& version, const std::vector<ReleaseFile>& files);
 
@@ -46,6 +50,7 @@ private:
 
     std::filesystem::path m_folder;
     std::set<std::string> m_published;
+    std::string m_signingKey;
 };
 
 }  // namespace Pack

@@ -29,6 +29,7 @@ void MakeRelease(const Manifest& manifest, const ReleaseOptions& options) {
     if (options.packagedVersion == options.version) throw std::runtime_error("two versions can't share a number");
     const Release release(options.folder);
     PatchFolder patches(release.PatchFolderPath());
+    if (!options.signingKey.empty()) patches.SetSigningKey(options.signingKey);
     const ResourceVersion latest = patches.Publish(options.version, FilesOf(manifest, {}));
     const ResourceVersion packaged =
         options.packagedVersion.empty()

@@ -16,8 +16,8 @@ Engine::Routine CheckAppVersion::DoFlow() {
     m_listener->CheckAppVersion();
     const ServerJson& entry = gm->serverJson;
     const std::string local = gm->bundleUpdate->LocalAppVer();
-    const bool isMatch = entry.appRange.empty() ? VersionText::SameRelease(local, entry.appVer)
-                                                : VersionText::InRange(local, entry.appRange);
+    isMatch = entry.appRange.empty() ? VersionText::SameRelease(local, entry.appVer)
+                                     : VersionText::InRange(local, entry.appRange);
     if (!isMatch) co_return AskForNewApplication();
 
     EventTracking(Tracking::NO_NeedToChangePackage, "No Need to change package", "0");

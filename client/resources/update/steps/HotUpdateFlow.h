@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/resources/update/IUpdateListener.h"
 #include "client/resources/update/VersionRecords.h"
@@ -52,12 +54,6 @@ protected:
 
     /// Makes the current version's list the updater's `ServerVersion`, from the cache file when that is of the version.
     Engine::Routine LoadCurrentList();
-    /// Fills `list` from the cache file, or else from the server, asking the player after each failure. `cached`, when
-    /// given, tells which.
-    Engine::Routine LoadServerVersion(std::string url, std::filesystem::path savePath, ServerList* list,
-                                      bool* cached = nullptr);
-    /// An empty or broken list is refused, or the files that it lacks would be deleted.
-    bool ReadList(const std::string& text, ServerList& list) const;
     /// The path of a cache file, which is removed unless it is of the wanted version.
     std::filesystem::path CacheFile(const std::string& name, bool isCurrent) const;
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/resources/update/UpdateManager.h"
+#include "client/resources/update/steps/LoadServerVersion.h"
 #include "engine/base/Text.h"
 
 namespace Hzn::Framework::Managers {
@@ -14,15 +15,25 @@ Engine::Routine UpdateResourcesVersion::DoFlow() {
     // The comparison is about to delete the files that a background run is writing.
     gm->AbandonBackgroundRuns();
 
+    isLoadStreamingVersion = false;
     const auto takePackageList = [this](const std::optional<std::string>& text) {
         if (text && !text->empty()) gm->ResolveDecryptedVersionData(*text, gm->StreamingVersion);
+        isLoadStreamingVersion = true;
     };
     Engine::Routine read = UpdateManager::LoadStreamingVersion(takePackageList);
     co_await std::move(read);
+    isLoadPersistentFiles = false;
+    PersistentFiles = UpdateManager::GetPersistentFiles();
+    isLoadPersistentFiles = true;
+    isLoadServerVersion = false;
     co_await LoadCurrentList();
+    isLoadServerVersion = true;
+    isLoadServerNextVersion = false;
     co_await LoadNextList();
+    isLoadServerNextVersion = true;
 
-    gm->CheckoutFileFull();
+    gm->CheckoutFileFull(gm->StreamingVersion, gm->ServerVersion,
+                         gm->PreServerVersion ? &*gm->PreServerVersion : nullptr, PersistentFiles);
     gm->RefreshResourceState();
     if (m_updateType == UpdateTime::LoginFront) m_listener->ResourceState(gm->ResourceState());
 }
@@ -36,7 +47,9 @@ Engine::Routine UpdateResourcesVersion::LoadNextList() {
                         gm->options.VersionFileName, entry.preResVersion);
         const auto cache =
             CacheFile(gm->options.NextVersionFileName, entry.preResVersion == AssetBundleUpdate::LocalNextResVer());
-        co_await LoadServerVersion(url, cache, &list.emplace());
+        LoadServerVersion loader(*gm, m_listener, entry.preResVersion, url, cache,
+                                 [&](ServerList loaded, bool) { list = std::move(loaded); });
+        co_await loader.Start();
     }
     AssetBundleUpdate::SetLocalNextResVer(entry.preResVersion);
     gm->PreServerVersion = std::move(list);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/steps/HotUpdateFlow.h"
 
 namespace Hzn::Framework::Managers {
@@ -13,6 +14,14 @@ public:
 private:
     Engine::Routine DoFlow() override;
     Engine::Routine LoadNextList();
+
+    // What has been loaded; each is false only while its load runs.
+    bool isLoadStreamingVersion = true;
+    bool isLoadPersistentFiles = true;
+    bool isLoadServerVersion = true;
+    bool isLoadServerNextVersion = true;
+    /// The downloaded files, as they were before the lists were loaded.
+    Managers::PersistentFiles PersistentFiles;
 };
 
 }  // namespace Hzn::Framework::Managers

@@ -1,5 +1,6 @@
 -- The ids that the client passes to GameEvent.OnEvent, as far as this game listens to them.
 return {
+    ON_DRAG_START = 1,
     ON_GAME_LOGIN = 4,
     ON_GAME_RECONNECT = 5,
     SCENE_CHANGE = 6,

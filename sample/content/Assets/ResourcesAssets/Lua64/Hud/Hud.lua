@@ -5,10 +5,22 @@ local Settings = require "Hud.Settings"
 
 local view
 
+-- The bar's button of each place, lit while the player is there.
+local placeButtons = {}
+
+local function MarkPlace()
+    for scene, button in pairs(placeButtons) do
+        button.selected = scene == Scenes.current
+    end
+end
+
 local function ShowPlaces()
     local places = view:GetChild("places")
+    placeButtons = {}
     places.itemRenderer = function(index, button)
         local scene = Scenes.all[index + 1]
+        placeButtons[scene] = button
+        button.selected = scene == Scenes.current
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
@@ -26,7 +38,7 @@ local function Open()
     view:MakeFullScreen()
     view:AddRelation(Gui.Root.Instance, Gui.RelationType.Size)
     view:GetChild("player").text = LuaHelper.DataMgr().m_playerData.Name
-    view:GetChild("season").text = Season.name
+    view:GetChild("season").text = L(Season.title or Season.name)
     view:GetChild("settings").onClick:Add(Settings.Open)
     -- The player's card shows the lord, and takes it away again.
     view:GetChild("card").onClick:Add(function()
@@ -39,11 +51,14 @@ local function Open()
     ShowPlaces()
 end
 
-GameEvent.On(Event.SCENE_ENTER, function()
-    if not view then
-        Open()
-    end
-end)
+for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
+    GameEvent.On(id, function()
+        if not view then
+            Open()
+        end
+        MarkPlace()
+    end)
+end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
 GameEvent.On("stage", function(onTap)
@@ -51,6 +66,22 @@ GameEvent.On("stage", function(onTap)
         local stage = view:GetChild("stage")
         stage.visible = onTap ~= nil
         stage.onClick:Set(onTap or function() end)
+    end
+end)
+
+-- A word about a place on the screen, standing just above a point of the stage; empty text takes it away.
+local LABEL_RISE = 56
+GameEvent.On("label", function(text, point)
+    if not view then
+        return
+    end
+    local label = view:GetChild("label")
+    label.text = text or ""
+    if point then
+        -- The stage's point, in the HUD's own units.
+        local stage = Gui.Stage.Instance.size
+        local x, y = point.x / stage.x * view.width, point.y / stage.y * view.height
+        label:SetPosition(x - label.width / 2, y - LABEL_RISE)
     end
 end)
 
@@ -64,6 +95,6 @@ GameEvent.On(Event.CLOSE_LUA_UI, function()
     Settings.Close()
     if view then
         view:Dispose()
-        view = nil
+        view, placeButtons = nil, {}
     end
 end)

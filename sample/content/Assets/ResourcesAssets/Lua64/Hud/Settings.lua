@@ -5,6 +5,27 @@ local Settings = {}
 local LANGUAGES = { "zh_cn", "en", "th" }
 local LANGUAGE_NAMES = { "简体中文", "English", "ไทย" }
 
+--- Asks the player before something that takes them away: `onYes` runs once they agree, `onNo` when they don't.
+function Settings.Confirm(text, onYes, onNo)
+    local window = Gui.Window.New()
+    local pane = Gui.Package.CreateObject("Hud", "Confirm")
+    window.contentPane, window.modal = pane, true
+    pane:GetChild("text").text = text
+    pane:GetChild("ok").title, pane:GetChild("cancel").title = L("确定"), L("取消")
+    pane:GetChild("ok").onClick:Add(function()
+        window:Dispose()
+        onYes()
+    end)
+    pane:GetChild("cancel").onClick:Add(function()
+        window:Dispose()
+        if onNo then onNo() end
+    end)
+    window:Center(true)
+    window:Show()
+    Settings.asking = window
+    return window
+end
+
 local function Switch(label, key, apply)
     return {
         label = label,
@@ -25,8 +46,11 @@ local function Rows()
             language.chosen = index
         end
     end
-    function language.Choose(choice)
-        GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage(LANGUAGES[choice])
+    -- A new language starts the game again from the login screen, so the player is told first.
+    function language.Choose(choice, revert)
+        Settings.Confirm(L("更换语言后将返回登录界面，是否继续？"), function()
+            GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage(LANGUAGES[choice])
+        end, revert)
     end
 
     local quality = {
@@ -82,8 +106,12 @@ local function Fill(view, row)
     choices.selectedIndex = (row.chosen or 0) - 1
     choices.onClickItem:Set(function()
         if choices.selectedIndex + 1 ~= row.chosen then
+            local before = row.chosen
             row.chosen = choices.selectedIndex + 1
-            row.Choose(row.chosen)
+            row.Choose(row.chosen, function()
+                row.chosen = before
+                choices.selectedIndex = (before or 0) - 1
+            end)
         end
     end)
 end
@@ -99,12 +127,18 @@ function Settings.Open()
     local rows, list = Rows(), window.contentPane:GetChild("rows")
     list.itemRenderer = function(index, view) Fill(view, rows[index + 1]) end
     list.itemCount = #rows
-    window.contentPane:GetChild("logOut").onClick:Add(function() LuaHelper.LogoutAndReturnLogin() end)
+    window.contentPane:GetChild("logOut").onClick:Add(function()
+        Settings.Confirm(L("确定要退出登录并返回登录界面吗？"), function() LuaHelper.LogoutAndReturnLogin() end)
+    end)
     window:Center(true)
     window:Show()
 end
 
 function Settings.Close()
+    if Settings.asking and not Settings.asking.isDisposed then
+        Settings.asking:Dispose()
+    end
+    Settings.asking = nil
     if window then
         window:Dispose()
         window = nil

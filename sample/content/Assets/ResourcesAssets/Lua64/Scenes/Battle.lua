@@ -1,7 +1,8 @@
 -- The battle ground. The client assembles the ford from its description; the rules bring on the heroes and play
 -- the fight out.
 
-Battle = { ready = false, units = {}, soldiers = {}, report = nil, round = 0, strikes = 0, blowsEnded = {}, landed = 0 }
+Battle = { ready = false, units = {}, soldiers = {}, raiders = {}, report = nil, round = 0, strikes = 0, blowsEnded = {},
+           landed = 0, over = false }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local pb = require "protobuf_c"
@@ -14,6 +15,9 @@ local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Pref
 local SOLDIER = "Prefabs/Character/Soldier/Soldier"
 -- They stand behind the knight, to his right, where the close-up camera does not look.
 local RANK = { Vector3.New(1, 0, -3.5), Vector3.New(3, 0, -2.5), Vector3.New(2.6, 0, -5) }
+-- The raiders round the queen, across the ford, facing the knight's side. One falls at each third of the fight.
+local RAIDERS = { Vector3.New(2.4, 0, 5.6), Vector3.New(5.4, 0, 2.6), Vector3.New(5.2, 0, 5.4) }
+local KNIGHT_SIDE = Vector3.New(-4, 0, -4)
 -- What the queen throws at the knight, and the height of its flight over time.
 local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_arc"
 -- Hundredths of a unit per second.
@@ -43,11 +47,27 @@ local function Enlist(at)
     end)
 end
 
+-- A raider of the queen's side, facing the knight's. Raiders only stand and fall.
+local function Raise(at)
+    Loader.ReadPrefabSyncForLua(nil, SOLDIER, function(raider)
+        Loader.AddLifeRef(raider, SOLDIER)
+        raider.transform.position = at
+        LuaHelper.LookAtPosition(raider.transform, KNIGHT_SIDE)
+        table.insert(Battle.raiders, raider)
+        Battle.units["raider" .. #Battle.raiders] = raider
+    end)
+end
+
+--- Says how the fight stands on the notice line.
+local function Say(text)
+    GameEvent.OnEvent("notice", text)
+end
+
 Scenes.Add {
     name = "battle", title = "战斗", type = 4,
     Enter = function()
-        Battle.ready, Battle.units, Battle.report, Battle.round = false, {}, nil, 0
-        Battle.soldiers, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, 0, {}, 0
+        Battle.ready, Battle.units, Battle.report, Battle.round, Battle.over = false, {}, nil, 0, false
+        Battle.soldiers, Battle.raiders, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, {}, 0, {}, 0
         -- The ground brings its own two cameras; the city's would draw over them.
         LuaHelper.CloseMainCamera()
         LuaHelper.ImportBattleScene(GROUND)
@@ -64,7 +84,9 @@ Scenes.Add {
         if Battle.flying and not Runtime.IsNull(Battle.flying) then
             Engine.SceneObject.Destroy(Battle.flying)
         end
-        Battle.units, Battle.soldiers, Battle.flying = {}, {}, nil
+        Battle.units, Battle.soldiers, Battle.raiders, Battle.flying = {}, {}, {}, nil
+        Say("")
+        GameEvent.OnEvent("stage", nil)
         LuaHelper.OpenMainCamera()
     end,
 }
@@ -88,6 +110,9 @@ GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     for _, at in ipairs(RANK) do
         Enlist(at)
     end
+    for _, at in ipairs(RAIDERS) do
+        Raise(at)
+    end
     local knight, queen = Battle.units.left, Battle.units.right
     if knight and queen then
         LuaHelper.LookAtPosition(knight.transform, queen.transform.position)
@@ -103,7 +128,7 @@ end)
 local frames = 0
 GameEvent.On("tick", function()
     local report = Battle.report
-    if not (Battle.ready and report and Battle.units.left) or Battle.round >= #report.rounds then
+    if not (Battle.ready and report and Battle.units.left) or Battle.over then
         return
     end
     frames = frames + 1
@@ -111,7 +136,12 @@ GameEvent.On("tick", function()
         return
     end
     frames = 0
+    if Battle.round >= #report.rounds then
+        return Battle.End()
+    end
     Battle.round = Battle.round + 1
+    Say(report.rounds[Battle.round])
+    Battle.Fell()
     if Battle.round % 2 == 1 then
         Battle.Strike()
     else
@@ -131,10 +161,37 @@ GameEvent.On(Event.BATTLE_ANIMATION_ATTACK1_END, function(soldier)
     Battle.blowsEnded[soldier] = (Battle.blowsEnded[soldier] or 0) + 1
 end)
 
--- The stone is gone when it lands.
+-- The stone is gone when it lands, and the knight's side feels it.
 GameEvent.On(Event.BATTLE_EFFECT_THROW_PARABOLA_END, function(target, index)
     Battle.landed, Battle.flying = Battle.landed + 1, nil
+    if Battle.ready and not Battle.over then
+        LuaHelper.BattleShakeCamera(false)
+        Say(L("石块砸在骑士的盾上！"))
+    end
 end)
+
+-- The raiders' rank thins as the report's rounds go by: one falls, face down, at each third of the fight.
+function Battle.Fell()
+    local report, standing = Battle.report, #Battle.raiders
+    local fallen = math.floor(Battle.round * standing / #report.rounds)
+    for n = 1, math.min(fallen, standing) do
+        local raider = Battle.raiders[n]
+        if not Runtime.IsNull(raider) and raider.transform.localEulerAngles.x < 45 then
+            local turn = raider.transform.localEulerAngles
+            raider.transform.localEulerAngles = Vector3.New(90, turn.y, 0)
+        end
+    end
+end
+
+--- The report is played out: the field is shown wide, the winner is named, and a tap takes the player home.
+function Battle.End()
+    local report = Battle.report
+    Battle.over = true
+    Battle.Wide()
+    local winner = report.attackerWon and report.attacker or report.defender
+    Say(string.format(L("%s 获胜！点击返回主城"), winner))
+    GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
+end
 
 -- The queen throws a stone at the knight; it flies in an arc and is gone when it lands.
 function Battle.Throw()

@@ -12,6 +12,7 @@ function Displays.OpenLord()
     if Displays.lord then
         return
     end
+    GameEvent.OnEvent("notice", "")
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
         -- Each keeps its bundle loaded for as long as it is shown.
         Loader.AddLifeRef(display, LORD_DISPLAY)

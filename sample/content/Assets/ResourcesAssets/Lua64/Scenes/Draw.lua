@@ -9,6 +9,7 @@ function Draw.Play()
     LuaHelper.TheTenLuckCameraActive(true)
     LuaHelper.TheTenLuckPlayTimeLine(function(skipped)
         Draw.due, Draw.skipped = true, skipped
+        GameEvent.OnEvent("notice", L("十件奖励到手！点击再抽一次"))
     end, EARLY)
 end
 
@@ -16,7 +17,7 @@ function Draw.Skip()
     LuaHelper.TheTenLuckSkipTimeLine(true)
 end
 
---- The player's tap: the first plays the draw, one while it plays skips to its end.
+--- The player's tap: the first plays the draw, one while it plays skips to the prizes, and one after draws again.
 function Draw.Tap()
     if not Draw.started then
         Draw.started = true
@@ -24,6 +25,10 @@ function Draw.Tap()
         Draw.Play()
     elseif not Draw.due then
         Draw.Skip()
+    else
+        GameEvent.OnEvent("notice", "")
+        LuaHelper.TheTenLuckBackToOriCamera()
+        Draw.Play()
     end
 end
 

@@ -3,6 +3,13 @@
 Hero = { shown = nil, loaded = false }
 
 local KNIGHT = 200001
+-- Each hero's name and calling, as the stage and the unlock announce them.
+Hero.NAMES = { [200001] = "边境骑士 奥德里克", [200002] = "银枪女王 伊莎琳" }
+
+--- The hero's name in the player's words.
+function Hero.Name(id)
+    return L(Hero.NAMES[id] or "")
+end
 -- Thousandths of a degree per pixel of drag.
 HostLuaHelper.variables = HostLuaHelper.variables or {}
 HostLuaHelper.variables.commander_rotate = 400
@@ -25,7 +32,11 @@ Scenes.Add {
     Enter = function()
         LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
         Hero.Show(Hero.shown or KNIGHT)
-        Displays.Arrive()
+        -- A display on its way takes the whole stage, and the hero's name with it.
+        GameEvent.OnEvent("notice", Displays.Arrive() and "" or Hero.Name(Hero.shown))
+    end,
+    Leave = function()
+        GameEvent.OnEvent("notice", "")
     end,
 }
 

@@ -10,10 +10,14 @@ Scenes.Add {
         Unlock.placed = false
         LuaHelper.SetUnLockCharacterShow(KNIGHT, KNIGHT_TIMELINE)
     end,
+    Leave = function()
+        GameEvent.OnEvent("notice", "")
+    end,
 }
 
 GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()
     if Scenes.next and Scenes.next.name == "unlock" or Scenes.current and Scenes.current.name == "unlock" then
         Unlock.placed = true
+        GameEvent.OnEvent("notice", string.format(L("%s 已解锁！"), Hero.Name(KNIGHT)))
     end
 end)

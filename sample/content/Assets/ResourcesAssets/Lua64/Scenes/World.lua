@@ -158,6 +158,45 @@ end
 
 World.tapped = nil
 
+-- Cells from a castle's centre that still show the castle: its walls and what a tap on its towers reaches behind.
+local CASTLE_REACH = 2
+
+local function Apart(a, b)
+    local ga, gb = GameFramework.WorldTool.WorldPosToGridPos(a), GameFramework.WorldTool.WorldPosToGridPos(b)
+    return math.max(math.abs(ga.x - gb.x), math.abs(ga.y - gb.y))
+end
+
+--- What stands on a cell, in the player's words: a castle, wolves, or the ground and whether a march can cross it;
+--- and the cell that it stands on.
+function World.Describe(cell)
+    local at = LuaHelper.IdxToWorldPos(cell)
+    local home = LuaHelper.GetMyCastleIdx()
+    if Apart(at, LuaHelper.IdxToWorldPos(home)) <= CASTLE_REACH then
+        return L("你的城堡"), home
+    end
+    -- The server's castles, by the cells that they stand on.
+    for centre in pairs(WorldUnits.territories) do
+        if centre ~= home and Apart(at, LuaHelper.IdxToWorldPos(centre)) <= CASTLE_REACH then
+            return L("别的领主的城堡"), centre
+        end
+    end
+    for _, monster in pairs(WorldUnits.monsters) do
+        if not Runtime.IsNull(monster) and Apart(at, monster.transform.position) <= 1 then
+            return L("狼群：点击出征"), GameFramework.WorldTool.WorldPosToIdx(monster.transform.position)
+        end
+    end
+    return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地"), cell
+end
+
+--- Marks a cell and says what it is beside the point of the screen that was tapped.
+function World.Mark(cell, text)
+    local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+    World.tapped = cell
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(cell)
+    GameEvent.OnEvent("label", string.format("%s  %d, %d", text, grid.x, grid.y), Gui.Stage.Instance.touchPosition)
+end
+
 GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not (Scenes.current and Scenes.current.name == "world") then
         return
@@ -166,23 +205,30 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not spot then
         return
     end
-    local cell = GameFramework.WorldTool.WorldPosToIdx(spot)
-    local grid = GameFramework.WorldTool.WorldPosToGridPos(spot)
-    World.tapped = cell
-    LuaHelper.HideAllHighLight()
-    LuaHelper.ShowHighLightByIdx(cell)
-    local kind = LuaHelper.IsBlock(cell) and L("无法通行") or L("空地")
-    GameEvent.OnEvent("notice", string.format("%s  %d, %d", kind, grid.x, grid.y))
+    local text, cell = World.Describe(GameFramework.WorldTool.WorldPosToIdx(spot))
+    World.Mark(cell, text)
 end)
 
 local function Untap()
     if World.tapped then
         World.tapped = nil
         LuaHelper.HideAllHighLight()
-        GameEvent.OnEvent("notice", "")
+        GameEvent.OnEvent("label", "")
     end
 end
 
--- The ground hears every tap first; one that found an object answers for itself.
-GameEvent.On(Event.ON_WORLD_SCENE_TAP, Untap)
+-- The ground hears every tap first; one that found a unit answers for it, at the cell that the unit stands on.
+GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
+    if Runtime.IsNull(tapped) then
+        return
+    end
+    local cell = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
+    if tapped:GetComponent("MonsterControl") then
+        World.Mark(cell, L("出征！军队从你的城堡出发"))
+    elseif tapped.name:find("deer", 1, true) then
+        World.Mark(cell, L("鹿：野兽不必征讨"))
+    end
+end)
 GameEvent.On(Event.SCENE_LEAVE, Untap)
+-- The word stands where the tap was on the screen, so it goes when the map moves under it.
+GameEvent.On(Event.ON_DRAG_START, Untap)

@@ -98,6 +98,9 @@ local function AddRebels(unit)
     end)
 end
 
+-- Fights of the player's own marches, which end with the wolves driven off and a word of it.
+WorldUnits.fights = {}
+
 local function EndMarch(march)
     LuaHelper.DelLine(march.line)
     if not Runtime.IsNull(march.control) then
@@ -108,6 +111,28 @@ local function EndMarch(march)
         march.control:Recover()
         march.control.sceneObject:Destroy()
     end
+    if march.own then
+        table.insert(WorldUnits.fights, { target = march.target, due = WorldUnits.clock + march.fightMs / 1000 })
+    end
+end
+
+local function EndFight(fight)
+    -- The wolves that were fought: those that wandered within a cell or two of where the march was sent.
+    local target = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(fight.target))
+    for cell, monster in pairs(WorldUnits.monsters) do
+        if not Runtime.IsNull(monster) then
+            local at = GameFramework.WorldTool.WorldPosToGridPos(monster.transform.position)
+            if math.max(math.abs(at.x - target.x), math.abs(at.y - target.y)) <= 2 then
+                monster.sceneObject:Destroy()
+                WorldUnits.monsters[cell] = nil
+            end
+        end
+    end
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(fight.target)
+    GameEvent.OnEvent("label", "")
+    GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
+    WorldUnits.won = (WorldUnits.won or 0) + 1
 end
 
 local function AddMarch(unit, nowMs)
@@ -119,7 +144,8 @@ local function AddMarch(unit, nowMs)
     local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
     local colour = CAMPS[(unit.alliance - 1) % #CAMPS + 1]
     Place("march", unit.cell, function(object)
-        local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000 }
+        local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
+                        own = unit.own }
         march.elapsed = march.seconds - left
         march.control = object:GetComponent("MarchControl")
         local control = march.control
@@ -193,6 +219,11 @@ GameEvent.On("tick", function()
             march.control.transform.position = Vector3.Lerp(march.from, march.to, march.elapsed / march.seconds)
         end
     end
+    for n = #WorldUnits.fights, 1, -1 do
+        if WorldUnits.clock >= WorldUnits.fights[n].due then
+            EndFight(table.remove(WorldUnits.fights, n))
+        end
+    end
     for _, entry in ipairs(WorldUnits.camps) do
         if WorldUnits.clock >= entry.due and not Runtime.IsNull(entry.camp) then
             entry.due = WorldUnits.clock + REBEL_ATTACK_EVERY
@@ -230,7 +261,7 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     ownMarches = ownMarches + 1
     local target = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
     local unit = { id = 9000000 + ownMarches, cell = LuaHelper.GetMyCastleIdx(), target = target,
-                   alliance = 1, startMs = 0, travelMs = 8000, fightMs = 6000, soldiers = "5201|5202" }
+                   alliance = 1, startMs = 0, travelMs = 8000, fightMs = 6000, soldiers = "5201|5202", own = true }
     WorldUnits.known[unit.id] = true
     AddMarch(unit, 1)
 end)
@@ -240,5 +271,6 @@ GameEvent.On(Event.SCENE_LEAVE, function()
     for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
     WorldUnits.badges = {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
+    WorldUnits.fights = {}
     WorldUnits.occupied = {}
 end)

@@ -5,7 +5,7 @@
 #pragma shader "City/WaterReflection"
 #pragma queue Transparent
 #pragma tag RenderType Transparent
-#pragma property _Color color 0.2 0.34 0.46 0.5
+#pragma property _Color color 0.42 0.62 0.74 0.34
 #pragma property _WaterLevel float -1.1
 
 #pragma pass
@@ -40,7 +40,8 @@ void main()
     vec2 at = v_OnWater.xz;
     // The same ripples as the river's, so that the image wavers with it.
     float wave = sin(at.x * 1.5 + sin(at.y * 0.31) * 2.0) * sin(at.y * 0.55 - u_Time.x * 1.2 + at.x * 0.4);
-    vec3 color = mix(v_Tint.rgb * 0.7, _Color.rgb, 0.45) + wave * 0.02;
+    // Mostly the water's own colour, so that a mirrored tree reads as a tinge of green and not a dark shape.
+    vec3 color = mix(v_Tint.rgb, _Color.rgb, 0.6) + wave * 0.03;
     o_Color = vec4(color, _Color.a * (0.85 + 0.15 * wave));
 }
 #endif
