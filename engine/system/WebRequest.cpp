@@ -1,6 +1,7 @@
 #include "engine/system/WebRequest.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -129,7 +130,7 @@ void WebRequest::Receive() {
 
     if (!m_handler || m_status >= kFirstErrorStatus) {
         m_data.insert(m_data.end(), news.data.begin(), news.data.end());
-        if (m_maxBodySize > 0 && m_data.size() > m_maxBodySize) news.outcome = "The reply is longer than it may be";
+        if (m_data.size() > KeptBodyLimit()) news.outcome = std::string(kTooLongError);
     } else if (!FeedHandler(news.reply.has_value(), news.data, news.outcome == ""))
         news.outcome = "The download handler refused the data";
 
@@ -137,6 +138,13 @@ void WebRequest::Receive() {
         Finish(std::move(*news.outcome));
         CallBack();
     }
+}
+
+std::size_t WebRequest::KeptBodyLimit() const {
+    const std::size_t limit = m_maxBodySize > 0 ? m_maxBodySize : std::numeric_limits<std::size_t>::max();
+    // The handler never sees an error page, so its own limit cannot hold one back: an endless error body must not
+    // fill the memory.
+    return m_status >= kFirstErrorStatus ? std::min(limit, kMaxErrorBodySize) : limit;
 }
 
 bool WebRequest::FeedHandler(bool isFirst, ByteSpan data, bool isComplete) {

@@ -302,9 +302,20 @@ TEST_F(NetworkManagerTest, ARefusalOrASuccessWithoutAPlayerIsRefused) {
         EXPECT_EQ(Lua("calls[1]"), "DeserializeFailure(8)");
         EXPECT_EQ(boxes[0].content, content);
         EXPECT_EQ(State(), LOGIN_STATE::RECONNECT);
+
+        // The answer ends the run: no further attempt starts behind the box.
+        const int connections = server.AcceptedConnections();
+        Pass(20);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(server.AcceptedConnections(), connections);
     }
     Connect();
     EXPECT_NE(login->result, Messages::LoginResult::LOGIN_SUCCESS);
+
+    // The box still leads back to the login screen.
+    boxes[0].onOk();
+    EXPECT_EQ(State(), LOGIN_STATE::UNLOGIN);
+    EXPECT_FALSE(NetworkManager::IsConnected());
 }
 
 TEST_F(NetworkManagerTest, AKickShowsItsBoxAndStartsNoReconnect) {
