@@ -11,6 +11,8 @@ namespace GameFramework {
 
 /// Owns the scene controllers and switches between them. A switch covers the screen, makes the old scenes leave or
 /// hide, frees memory, makes the new one enter and uncovers the screen; each step waits for the one before.
+///
+/// Spread over SceneManager.cpp and SceneManagerSwitch.cpp (the switch).
 class SceneManager : public Manager {
 public:
     static Engine::Handle<SceneManager> Instance() { return sceneManager(); }

@@ -28,6 +28,8 @@ using PersistentFiles = std::map<std::string, std::int64_t>;
 
 /// Brings the downloaded bundles up to date, in runs made of steps (docs/updating.md), and keeps what the runs find
 /// out: the resource manager looks every bundle up in `ServerVersion`. One instance, from first use to shutdown.
+///
+/// Spread over UpdateManager.cpp and UpdateManagerLists.cpp (the version lists).
 class UpdateManager : public Engine::ScriptComponent {
 public:
     using IListener = IUpdateListener;

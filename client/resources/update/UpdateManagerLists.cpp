@@ -1,3 +1,4 @@
+// The version lists: reading, decrypting and comparing them, and the files they name.
 #include <filesystem>
 #include <memory>
 #include <unordered_set>
