@@ -356,6 +356,9 @@ TEST_F(UpdateTest, EachFailureOfTheVersionServiceHasItsMessageAndARetry) {
         {"", Tips().strErrorGetAppVersionEmpty()},
         {R"({"status": 1})", Tips().strErrorGetAppVersionState()},
         {R"({"android": [{"name": "no version"}]})", Tips().strErrorGetAppVersionState()},
+        {R"({"android": [{"version": "1.0.0", "patch": "file:///etc/"}]})", Tips().strErrorGetAppVersionState()},
+        {R"({"android": [{"version": "1.0.0", "patch": "http://127.0.0.1:1/", "prePatch": "/etc/"}]})",
+         Tips().strErrorGetAppVersionState()},
     };
     for (const auto& [reply, message] : cases) {
         versions.SetRawReply(reply);
@@ -364,7 +367,7 @@ TEST_F(UpdateTest, EachFailureOfTheVersionServiceHasItsMessageAndARetry) {
     }
     versions.SetRawReply(std::nullopt);
     EXPECT_EQ(client->Ok(), "done");
-    EXPECT_EQ(client->events, (std::vector{9023, 9023, 9023, 9023, 9021, 9016}));
+    EXPECT_EQ(client->events, (std::vector{9023, 9023, 9023, 9023, 9023, 9023, 9021, 9016}));
 }
 
 TEST_F(UpdateTest, TheLastMatchingEntryIsTakenAndAPlatformBuildLearnsItsServer) {
@@ -393,6 +396,13 @@ TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
     EXPECT_EQ(client->Ok(), "quit");
     EXPECT_EQ(opened, "https://store.example/new");
     EXPECT_EQ(client->events, std::vector<int>{});
+
+    opened.clear();
+    versions.SetEntries({{.version = "1.1.0", .download = "file:///etc/passwd"}});
+    ASSERT_EQ(Restart().Run(), Tips().strAppVerError());
+    Engine::Device::Overrides().openUrl = [&](const std::string& url) { opened = url; };
+    EXPECT_EQ(client->Ok(), "quit");
+    EXPECT_EQ(opened, "") << "an address that is not a web page is never opened";
 }
 
 TEST_F(UpdateTest, RefusingTheDownloadOrHavingNoRoomQuits) {
