@@ -441,6 +441,21 @@ TEST_F(UpdateTest, RepairFetchesWhatFailedAndAsksAfterThreePasses) {
     EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2") + Client::Read("Chapter9"), "222");
 }
 
+TEST_F(UpdateTest, AStoreThatAnswers403ForAFileItLacksHasTheListAskedForAgain) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    const std::string stale = Md5Of("chapter3");
+    SetChapter(3, "5");
+    Publish("2");
+    fs::remove(data / "Patches" / stale);
+    // As object stores answer for a name that they don't hold, so as not to say which names exist.
+    patches.AddFault({.kind = Status, .pathContains = stale, .status = 403});
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(std::ranges::count(Fetched(), "version2"), 1);
+    EXPECT_EQ(Client::Read("Chapter3"), "5");
+}
+
 TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
