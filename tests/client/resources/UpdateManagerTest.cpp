@@ -876,6 +876,24 @@ TEST_F(WebServerUpdateTest, AFreshInstallUpdatesAndOneKilledMidFileResumesByRang
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 1}) << "no partial file is left";
 }
 
+TEST_F(WebServerUpdateTest, AVersionListThatTakesLongerThanTheTimeLimitStillArrives) {
+    Serve("3", "/patch/");
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+
+    // The same files under a new version, so that only the list crosses a link slow enough to outlast the limit.
+    Publish("5");
+    const fs::path served = content.Release().PatchFolderPath();
+    const auto listBytes = static_cast<int>(fs::file_size(served / "version5"));
+    const int bytesPerSecond = std::max(1, listBytes / (UpdateManager::HTTP_TIMEOUT_MSEC + 3));
+    Testing::StaticWebServer slow{{{"/slow/android/", served, bytesPerSecond}}};
+    Engine::File::Write(service / "version",
+                        fmt::format(R"({{"status": "0", "msg": {{"data": [{{"version": "1.0.0", "resVersion": "5", )"
+                                    R"("patch": "{}"}}]}}}})",
+                                    slow.Url("/slow/")));
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(UpdateManager::localResVer(), "5");
+}
+
 TEST_F(WebServerUpdateTest, AWrongFileAndAMissingOneAreRefusedUntilTheServerHasThem) {
     for (int i = 0; i < 2; ++i) SetChapter(i, "4");
     Publish("4");
