@@ -39,8 +39,8 @@ public:
         return {std::cos(glm::radians(angle)), 0, std::sin(glm::radians(angle))};
     }
     int GetDirectionIndex(const Vector3&) const override { return 0; }
-    std::shared_ptr<Material> GetMaterial(const std::string&) const override {
-        return Material::Create("Engine/Sprite");
+    void GetMaterial(const std::string&, MaterialArrival arrive) const override {
+        arrive(Material::Create("Engine/Sprite"));
     }
     Vector3 GetBillBoardRotation() const override { return Vector3(0); }
 };

@@ -139,7 +139,8 @@ void Register(Binder& lua) {
         .Function("IdxToCenterPos", &IdxToCenterPos)
         .Function("IsSideGrid", &IsSideGrid)
         .Function("IfValidThenPlay", Overload<Handle<Animator>, int, std::string_view>(&IfValidThenPlay),
-                  Overload<Handle<Animator>, int, AnimatorName>(&IfValidThenPlay))
+                  Overload<Handle<Animator>, int, AnimatorName>(&IfValidThenPlay),
+                  Overload<Handle<Animator>, int, int>(&IfValidThenPlay))
         .Function("MarchPressTest", &MarchPressTest)
         .Function("ClearMarch", &ClearMarch)
         .Function("CheckAreaCross", Overload<const Vector3&, int, const Vector3&, int, bool>(&CheckAreaCross),
@@ -171,3 +172,16 @@ void Register(Binder& lua) {
 const Wrap kWrap("GameFramework.WorldTool", "OffSetData", &Register);
 
 }  // namespace GameFramework_WorldTool_OffSetDataWrap
+
+namespace GameFramework_WorldTool_AnimatorNameWrap {
+
+void Register(Binder& lua) {
+    using enum WorldTool::AnimatorName;
+    lua.Enumeration<WorldTool::AnimatorName>(
+        "AnimatorName",
+        {{"Idle", Idle}, {"Attack", Attack}, {"Walk", Walk}, {"Defense", Defense}, {"Hit", Hit}, {"Dead", Dead}});
+}
+
+const Wrap kWrap("GameFramework.WorldTool", "AnimatorName", &Register);
+
+}  // namespace GameFramework_WorldTool_AnimatorNameWrap

@@ -165,6 +165,7 @@ void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
 }
 
 void CameraController::EnterBattle() {
+    Letterbox();
     if (m_mainCamera) Tweens::StopAll(m_mainCamera->Owner());
     SetTouchEnabled(false);
 }

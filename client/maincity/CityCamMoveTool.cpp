@@ -7,6 +7,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchInputController.h"
 #include "client/framework/boot/Debug.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugLines.h"
@@ -103,8 +104,10 @@ void CityCamMoveTool::OnEnable() {
         slider->SetValue(0.3f);
         if (text) text->SetText(fmt::format("{}", slider->GetValue()));
     }
-    if (const Handle<Camera> camera = Camera::Main())
+    if (const Handle<Camera> camera = Camera::Main()) {
         TouchCamera = camera->Owner().GetOrAddComponent<Pannix::TouchCameraRig>();
+        InputController = camera->Owner().GetOrAddComponent<Pannix::TouchInputController>();
+    }
     if (!TouchCamera) return;
     InitCamera();
     OnCameraFocus();

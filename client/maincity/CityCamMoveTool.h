@@ -14,7 +14,8 @@ class ToggleControl;
 
 namespace Pannix {
 class TouchCameraRig;
-}
+class TouchInputController;
+}  // namespace Pannix
 
 namespace GameFramework {
 
@@ -54,7 +55,9 @@ private:
     static void DrawHeights();
 
     static inline Data::maincity_camera_move_data m_baked;
+    /// The main camera's, added when it has none.
     Engine::Handle<Pannix::TouchCameraRig> TouchCamera;
+    Engine::Handle<Pannix::TouchInputController> InputController;
 };
 
 }  // namespace GameFramework

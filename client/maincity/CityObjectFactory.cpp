@@ -381,8 +381,9 @@ void CityObjectFactory::FreeWeatherEffectMove() {
 
 void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
     if (!baseNode) return;
-    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(true)) {
-        mirror->SetSceneCamera(camera);
+    // Only the active mirrors are given a camera; all of them lose theirs, so that none keeps one that went stale.
+    for (const Handle<BakeMirror>& mirror : baseNode->GetComponentsInChildren<BakeMirror>(!camera)) {
+        if (!camera || mirror->IsActiveAndEnabled()) mirror->SetSceneCamera(camera);
     }
 }
 

@@ -180,6 +180,8 @@ void NetworkManager::OnReconnectRequest() {
 void NetworkManager::OnReconnectResponse(const MessagePtr& message) {
     const auto* response = dynamic_cast<const Messages::ReconnectResponse*>(message.get());
     if (!response) return Debug::LogError("LoginResponse Deserialize Error!");
+    // The server has answered, so the wait for its reply is over; after a refusal the player leaves through the box.
+    CancelCalls(kListenReconnectTimeout);
     if (response->result != 0 || !response->playerInfo) return ShowReconnectRefusal(*response);
     if (!EncryptAES::SetKey(response->serverkey)) {
         Debug::LogError("the server's key cannot be used, so nothing could be sent: the reconnect fails");

@@ -14,7 +14,7 @@ void InstancingData::Reflect(Engine::Fields& fields) {
     fields("tilingOffset", tilingOffset);
 }
 
-void InstancingData::OnCreate() {
+void InstancingData::OnStart() {
     props = {};
     SetPerInstancingData();
 }

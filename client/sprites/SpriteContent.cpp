@@ -7,10 +7,15 @@
 
 namespace GameFramework::SpriteContent {
 
-std::vector<std::shared_ptr<Engine::Sprite>> ReadAtlas(const LifeRef& owner, const std::string& atlas) {
+void ReadAtlas(const LifeRef& owner, const std::string& atlas, Engine::Delegate<void(Sprites)> arrive) {
     const std::string bundle = CONTENT_ROOT_STR + atlas;
-    return AtOnce<std::vector<std::shared_ptr<Engine::Sprite>>>(
-        bundle, [&](auto done) { ResourceLoader::ReadSprites(owner, bundle, done, true); });
+    const auto answered = std::make_shared<bool>(false);
+    const auto deliver = [arrive, answered](const Sprites& sprites) {
+        if (!std::exchange(*answered, true)) arrive(sprites);
+    };
+    ResourceLoader::ReadSprites(owner, bundle, deliver, true);
+    // Refused without a word, as when the index doesn't know it.
+    if (!ResourceLoader::resourceMgr()) deliver({});
 }
 
 Data::WorldConfigKVMgr& Settings() {

@@ -2,47 +2,46 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "client/framework/boot/Debug.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "engine/base/Delegate.h"
+#include "engine/scene/SceneObject.h"
 
+namespace Engine {
+class Sprite;
+}
 namespace GameFramework::Data {
 class WorldConfigKVMgr;
 }
 
-/// Reads whose result is needed on the next line. One that would answer later, because another read is still loading
-/// its bundle, is logged and counts as failed.
+/// The crowds' reads. Each is "synchronous", so it answers within the call, unless another read is still loading one of
+/// its bundles: then it answers once that has loaded, and the crowd waits for it.
 namespace GameFramework::SpriteContent {
 
 using Hzn::Framework::Managers::LifeRef;
 using Hzn::Framework::Managers::ReadResult;
 using Hzn::Framework::Managers::ResourceLoader;
+using Sprites = std::vector<std::shared_ptr<Engine::Sprite>>;
 
 inline const std::string CONTENT_ROOT_STR = "FrameAnimation/";
 
-/// Gives `read` a callback and returns what that was called with meanwhile. An instance that comes late is destroyed.
-template <class Result, class Read>
-Result AtOnce(const std::string& name, Read read) {
-    const auto answer = std::make_shared<Result>();
-    read([name, waiting = std::weak_ptr(answer)](Result result, auto...) {
-        if (const auto slot = waiting.lock()) {
-            *slot = std::move(result);
-            return;
-        }
-        Debug::LogError(name + " was still being loaded when it was needed");
-        if constexpr (requires { Engine::Destroy(result); }) Engine::Destroy(result);
-    });
-    return *answer;
-}
-
+/// Calls `arrive` once, at once or later, with nothing when the read fails or is refused. Once the owner of `arrive`
+/// has ended it is not called, and an instance that comes then is destroyed.
 template <class T>
-ReadResult<T> Read(const LifeRef& owner, const std::string& path) {
-    return AtOnce<ReadResult<T>>(path, [&](auto done) { ResourceLoader::ReadSimpleResSync<T>(owner, path, done); });
+void Read(const LifeRef& owner, const std::string& path, Engine::Delegate<void(ReadResult<T>)> arrive) {
+    const auto answered = std::make_shared<bool>(false);
+    const auto deliver = [arrive, answered](ReadResult<T> result, auto...) {
+        if (std::exchange(*answered, true)) return;
+        if (arrive) return arrive(std::move(result));
+        if constexpr (std::is_same_v<ReadResult<T>, Engine::Handle<Engine::SceneObject>>) Engine::Destroy(result);
+    };
+    if (ResourceLoader::ReadSimpleResSync<T>(owner, path, deliver) == 0) deliver(ReadResult<T>(), 0);
 }
 
-/// In the bundle's order; empty when it can't be read.
-std::vector<std::shared_ptr<Engine::Sprite>> ReadAtlas(const LifeRef& owner, const std::string& atlas);
+/// The atlas's sprites in the bundle's order, the same way; empty when it can't be read.
+void ReadAtlas(const LifeRef& owner, const std::string& atlas, Engine::Delegate<void(Sprites)> arrive);
 
 Data::WorldConfigKVMgr& Settings();
 

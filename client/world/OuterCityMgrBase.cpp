@@ -52,9 +52,11 @@ void OuterCityMgrBase::OnEnterScene() {
     LoadCameraPreset();
     PrepareObjectsRoot();
     if (ResourceMgr::IS_AB_MODE) {
+        // The scene holds them, which outlives its objects' root: a second visit finds them loaded.
+        const std::shared_ptr<OuterCityMgrBase> scene = SharedFrom(this);
         for (const char* land : {"map", "snowland", "grassland", "desertland", "common"}) {
             ResourceLoader::PreReadBundle(
-                objsRootNodeGObj, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
+                scene, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
         }
     }
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);

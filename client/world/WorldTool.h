@@ -78,11 +78,14 @@ std::vector<OffSetData> CreateArea(const Engine::Vector2& gridPos, int length, b
 bool CheckAreaCross(int idx1, int num1, int idx2, int num2, bool isOver);
 bool CheckAreaCross(const Engine::Vector3& p, int num1, const Engine::Vector3& q, int num2, bool isOver);
 
-enum class AnimatorName { Idle, Attack, Walk, Defense, Hit, Dead };
+/// The states that the world's units play, by the numbers that scripts pass.
+enum class AnimatorName { Idle = 1, Attack, Walk, Defense, Hit, Dead };
 
 /// Plays a state from its start if the animator's first layer has it. `layerIdx` plays no part.
 bool IfValidThenPlay(Engine::Handle<Engine::Animator> animator, int layerIdx, std::string_view stateName);
 bool IfValidThenPlay(Engine::Handle<Engine::Animator> animator, int layerIdx, AnimatorName stateName);
+/// The scripts' form, by an `AnimatorName`'s number; false for any other number.
+bool IfValidThenPlay(Engine::Handle<Engine::Animator> animator, int layerIdx, int stateNumber);
 
 /// A stress test: hands the scripts made-up marches from a ring round a grid position to its centre, taking up to
 /// `time` milliseconds. They replace those of the last test.

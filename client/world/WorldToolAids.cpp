@@ -15,8 +15,6 @@ using namespace Engine;
 namespace {
 
 struct PressTest : Singleton<PressTest> {
-    static constexpr int kType = 6, kMarching = 1, kRemoved = 6;
-
     std::vector<std::shared_ptr<Data::WorldMarch>> listWorldMarch;
 };
 
@@ -30,8 +28,12 @@ bool IfValidThenPlay(Handle<Animator> animator, int /*layerIdx*/, std::string_vi
 
 bool IfValidThenPlay(Handle<Animator> animator, int layerIdx, AnimatorName stateName) {
     static constexpr std::array<std::string_view, 6> kNames{"Idle", "Attack", "Walk", "Defense", "Hit", "Dead"};
-    const auto index = static_cast<size_t>(stateName);
+    const auto index = static_cast<size_t>(stateName) - static_cast<size_t>(AnimatorName::Idle);
     return index < kNames.size() && IfValidThenPlay(animator, layerIdx, kNames[index]);
+}
+
+bool IfValidThenPlay(Handle<Animator> animator, int layerIdx, int stateNumber) {
+    return IfValidThenPlay(animator, layerIdx, static_cast<AnimatorName>(stateNumber));
 }
 
 void MarchPressTest(const Vector2& endPos, int marchNum, int time, int radius) {
@@ -50,8 +52,8 @@ void MarchPressTest(const Vector2& endPos, int marchNum, int time, int radius) {
         march->Target = GridPosToIdx(endPos);
         march->StartTime = now;
         march->EndTime = now + time / alliance;
-        march->Type = PressTest::kType;
-        march->State = PressTest::kMarching;
+        march->Type = static_cast<std::int32_t>(Data::MarchType::Miracle);
+        march->State = static_cast<std::int32_t>(Data::MarchState::Walk);
         march->allianceId = alliance;
         march->speed = 20;
         PressTest::Instance().listWorldMarch.push_back(march);
@@ -62,7 +64,7 @@ void MarchPressTest(const Vector2& endPos, int marchNum, int time, int radius) {
 void ClearMarch() {
     const auto marches = std::exchange(PressTest::Instance().listWorldMarch, {});
     for (const auto& march : marches | std::views::reverse) {
-        march->State = PressTest::kRemoved;
+        march->State = static_cast<std::int32_t>(Data::MarchState::Remove);
         Util::RaiseLuaEvent(LuaEventConst::WORLD_MARCH_SERVER_DATA_COMING, march);
     }
 }

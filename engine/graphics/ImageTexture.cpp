@@ -1,5 +1,6 @@
 #include "engine/graphics/ImageTexture.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/graphics/internal/Gpu.h"
@@ -9,10 +10,9 @@ namespace Engine {
 
 namespace {
 
-std::optional<Image> DecodeUsable(ByteSpan file) {
-    auto image = Image::Decode(file);
-    if (image && std::max(image->width, image->height) > Texture::kMaxSize) return std::nullopt;
-    return image;
+/// The size is checked before decoding, so a picture too large for a texture costs no memory or time.
+std::optional<Image> DecodeUsable(ByteSpan file, int maxSide) {
+    return Image::Decode(file, std::min(maxSide, Texture::kMaxSize));
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ std::shared_ptr<ImageTexture> ImageTexture::Solid(const Color& color) {
     return texture;
 }
 
-std::shared_ptr<ImageTexture> ImageTexture::Decode(ByteSpan file, bool mipmaps) {
-    const auto image = DecodeUsable(file);
+std::shared_ptr<ImageTexture> ImageTexture::Decode(ByteSpan file, bool mipmaps, int maxSide) {
+    const auto image = DecodeUsable(file, maxSide);
     return image ? FromImage(*image, mipmaps) : nullptr;
 }
 
 bool ImageTexture::Load(ByteSpan file) {
-    const auto image = DecodeUsable(file);
+    const auto image = DecodeUsable(file, kMaxSize);
     if (image) SetImage(*image);
     return image.has_value();
 }

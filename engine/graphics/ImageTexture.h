@@ -20,8 +20,9 @@ public:
 
     static std::shared_ptr<ImageTexture> FromImage(const Image& image, bool mipmaps = false);
     static std::shared_ptr<ImageTexture> Solid(const Color& color);
-    /// None for bytes that are not a PNG or JPEG file of a usable size.
-    static std::shared_ptr<ImageTexture> Decode(ByteSpan file, bool mipmaps = false);
+    /// None for bytes that are not a PNG or JPEG file, or whose header claims a side over `maxSide` or `kMaxSize`;
+    /// a picture from outside passes a smaller limit.
+    static std::shared_ptr<ImageTexture> Decode(ByteSpan file, bool mipmaps = false, int maxSide = kMaxSize);
 
     /// Takes the size and pixels of a PNG or JPEG file; false, and no change, for anything else.
     bool Load(ByteSpan file);

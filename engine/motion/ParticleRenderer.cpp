@@ -85,10 +85,12 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     std::optional<Vector3> angles;
     Vector3 right, up;
     ByteColor bytes;
+    // A billboard stays square to the camera and turns only about the line of sight.
+    const bool rolls = mode == Mode::Billboard;
     const auto turn = [&](const Vector3& rotation) {
         // A crowd shares one rotation, so this is seldom worked out.
         angles = rotation;
-        const Quaternion turned = facing * Math::FromEuler(rotation);
+        const Quaternion turned = facing * Math::FromEuler(rolls ? Vector3(0, 0, rotation.z) : rotation);
         right = turned * Math::kRight * scale;
         up = turned * Math::kUp * scale;
     };

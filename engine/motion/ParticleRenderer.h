@@ -15,7 +15,7 @@ struct Particle;
 class ParticleRenderer : public Renderer {
 public:
     enum class Mode {
-        /// Facing the camera.
+        /// Square to the camera, turned only about the line of sight.
         Billboard,
         /// Drawn out along the way that it moves, as rain is.
         Stretched,

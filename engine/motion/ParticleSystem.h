@@ -20,7 +20,7 @@ struct Particle {
     float Age() const { return startLifetime > 0 ? Math::Clamp01(1 - remainingLifetime / startLifetime) : 0; }
 
     Vector3 position{};
-    /// Euler angles, on top of facing the camera.
+    /// Euler angles, on top of the renderer's facing. A billboard takes only z, its turn about the line of sight.
     Vector3 rotation{};
     /// A negative x mirrors it. With a sheet, the size that the first sprite's width is drawn at.
     Vector3 size{1};

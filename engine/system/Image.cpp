@@ -12,7 +12,6 @@
 namespace Engine {
 namespace {
 
-constexpr int kMaxSide = 16384;
 constexpr std::size_t kPixelSize = 4;
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -28,18 +27,18 @@ std::uint32_t BigEndian(ByteSpan file, std::size_t at, std::size_t size) {
 
 // The decoders allocate whatever a header claims, so the claimed size is looked at first.
 
-bool IsSanePng(ByteSpan file) {
+bool IsSanePng(ByteSpan file, std::uint32_t maxSide) {
     constexpr std::size_t kWidthAt = 16;
     return file.size() >= kWidthAt + 8 && BigEndian(file, 0, 4) == 0x89504E47 &&
-           std::max(BigEndian(file, kWidthAt, 4), BigEndian(file, kWidthAt + 4, 4)) <= kMaxSide;
+           std::max(BigEndian(file, kWidthAt, 4), BigEndian(file, kWidthAt + 4, 4)) <= maxSide;
 }
 
-bool IsSaneJpeg(ByteSpan file) {
+bool IsSaneJpeg(ByteSpan file, std::uint32_t maxSide) {
     if (file.size() < 2 || BigEndian(file, 0, 2) != 0xFFD8) return false;
     for (std::size_t at = 2; at + 9 <= file.size() && file[at] == 0xFF;) {
         const std::uint8_t marker = file[at + 1];
         const bool startsFrame = (marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startsFrame) return std::max(BigEndian(file, at + 5, 2), BigEndian(file, at + 7, 2)) <= kMaxSide;
+        if (startsFrame) return std::max(BigEndian(file, at + 5, 2), BigEndian(file, at + 7, 2)) <= maxSide;
         at += marker == 0xFF ? 1 : 2 + BigEndian(file, at + 2, 2);
     }
     return false;
@@ -81,8 +80,9 @@ Bytes Encode(auto save) {
 
 }  // namespace
 
-std::optional<Image> Image::Decode(ByteSpan file) {
-    if (file.size() > INT_MAX || !(IsSanePng(file) || IsSaneJpeg(file))) return std::nullopt;
+std::optional<Image> Image::Decode(ByteSpan file, int maxSide) {
+    const auto side = static_cast<std::uint32_t>(std::clamp(maxSide, 0, kMaxSide));
+    if (file.size() > INT_MAX || !(IsSanePng(file, side) || IsSaneJpeg(file, side))) return std::nullopt;
     const Surface decoded = Own(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
     const Surface surface = Own(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!surface) return std::nullopt;

@@ -16,8 +16,13 @@ struct Image {
     int height = 0;
     Bytes pixels;
 
-    /// Decodes a PNG or JPEG file. Nothing for other data, damaged data or a side over 16384 pixels.
-    static std::optional<Image> Decode(ByteSpan file);
+    /// The longest side that `Decode` ever gives.
+    static constexpr int kMaxSide = 16384;
+
+    /// Decodes a PNG or JPEG file. Nothing for other data, damaged data, or a file whose header claims a side over
+    /// `maxSide` (at most `kMaxSide`): the claim is checked before anything is decoded, since a small file can claim
+    /// gigabytes of pixels.
+    static std::optional<Image> Decode(ByteSpan file, int maxSide = kMaxSide);
 
     Bytes EncodePng() const;
     /// Quality runs from 0 to 100. Alpha is dropped.

@@ -1,6 +1,7 @@
 #include "engine/system/WebRequest.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -69,7 +70,8 @@ void WebRequest::Send(std::function<void(WebRequest&)> onDone) {
     if (m_transfer || m_done) throw std::logic_error("A web request can be sent only once");
 
     m_onDone = std::move(onDone);
-    WebTransfer::Order order{m_method, m_url, m_headers, std::move(m_body), m_timeout, m_idleTimeout};
+    WebTransfer::Order order{m_method,  m_url,         m_headers,        std::move(m_body),
+                             m_timeout, m_idleTimeout, m_secureRedirects};
     m_transfer = std::make_shared<WebTransfer>(std::move(order), [weak = weak_from_this()] {
         MainThread::Post([weak] {
             if (const auto request = weak.lock()) request->Receive();
@@ -129,7 +131,7 @@ void WebRequest::Receive() {
 
     if (!m_handler || m_status >= kFirstErrorStatus) {
         m_data.insert(m_data.end(), news.data.begin(), news.data.end());
-        if (m_maxBodySize > 0 && m_data.size() > m_maxBodySize) news.outcome = "The reply is longer than it may be";
+        if (m_data.size() > KeptBodyLimit()) news.outcome = std::string(kTooLongError);
     } else if (!FeedHandler(news.reply.has_value(), news.data, news.outcome == ""))
         news.outcome = "The download handler refused the data";
 
@@ -137,6 +139,13 @@ void WebRequest::Receive() {
         Finish(std::move(*news.outcome));
         CallBack();
     }
+}
+
+std::size_t WebRequest::KeptBodyLimit() const {
+    const std::size_t limit = m_maxBodySize > 0 ? m_maxBodySize : std::numeric_limits<std::size_t>::max();
+    // The handler never sees an error page, so its own limit cannot hold one back: an endless error body must not
+    // fill the memory.
+    return m_status >= kFirstErrorStatus ? std::min(limit, kMaxErrorBodySize) : limit;
 }
 
 bool WebRequest::FeedHandler(bool isFirst, ByteSpan data, bool isComplete) {

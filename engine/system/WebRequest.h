@@ -31,6 +31,10 @@ public:
 
     static constexpr std::string_view kTimeoutError = "Request timeout";
     static constexpr std::string_view kAbortedError = "Request aborted";
+    /// The `Error` of a request whose body grew past what it may keep.
+    static constexpr std::string_view kTooLongError = "The reply is longer than it may be";
+    /// The most bytes of an error reply's body that any request keeps, enough for an error page.
+    static constexpr std::size_t kMaxErrorBodySize = 64 << 10;
     /// The `Error` of a request that the server answered with this status.
     static std::string HttpErrorText(int status);
 
@@ -52,8 +56,12 @@ public:
     /// Real seconds in which no byte arrives, from the start or from the last byte, before the request fails as timed
     /// out; 0, the default, is no limit. A slow link then takes as long as it needs, while a dead one is found out.
     void SetIdleTimeout(float seconds) { m_idleTimeout = seconds; }
+    /// Follows a redirect only to https, and fails as a network error on any other: for a body that must not be
+    /// carried in the clear, since a 307 or 308 sends it on to the new address.
+    void KeepRedirectsSecure() { m_secureRedirects = true; }
     /// The most bytes of a body that the request keeps in memory, when no handler takes it; a longer body fails the
-    /// request. 0, the default, is no limit.
+    /// request. 0, the default, is no limit. An error reply's body, which no handler takes, is kept only up to
+    /// `kMaxErrorBodySize` whatever this says.
     void SetMaxBodySize(std::size_t bytes) { m_maxBodySize = bytes; }
     void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { m_handler = std::move(handler); }
     const std::shared_ptr<DownloadHandler>& Handler() const { return m_handler; }
@@ -95,6 +103,7 @@ private:
 
     WebRequest(std::string method, std::string url);
     void Receive();
+    std::size_t KeptBodyLimit() const;
     bool FeedHandler(bool isFirst, ByteSpan data, bool isComplete);
     void Finish(std::string networkError);
     void CallBack();
@@ -105,6 +114,7 @@ private:
     Bytes m_body;
     float m_timeout = 0;
     float m_idleTimeout = 0;
+    bool m_secureRedirects = false;
     std::size_t m_maxBodySize = 0;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_onDone;

@@ -11,6 +11,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
@@ -29,6 +30,8 @@
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Input.h"
@@ -378,6 +381,50 @@ TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
     EXPECT_FALSE(brain());
     EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// A mirror that arrives while the city shows mirrors the main camera at once; the city's own hand-out passes over
+// those that are switched off, and its clearing reaches them all.
+TEST_F(CityDetailsTest, MirrorsTakeTheMainCameraAtTheirStartAndOnlyWhileActive) {
+    Transform& base = *City().cityRoot->GetTransform().Find("baseNode");
+    const Handle<BakeMirror> late = SceneObject::Create("late mirror", base)->AddComponent<BakeMirror>();
+    const Handle<SceneObject> off = SceneObject::Create("mirror off", base);
+    const Handle<BakeMirror> idle = off->AddComponent<BakeMirror>();
+    off->SetActive(false);
+    game.GetPilot().Frames(2);
+    EXPECT_EQ(late->sceneCam, CameraController::Instance().mainCamera());
+    City().objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
+    EXPECT_FALSE(idle->sceneCam);
+    idle->sceneCam = CameraController::Instance().mainCamera();
+    City().objectFactory->SetBakeMirrorCamera(nullptr);
+    EXPECT_FALSE(late->sceneCam);
+    EXPECT_FALSE(idle->sceneCam);
+}
+
+// The crowds are billboards: at every zoom, however far the camera tilts, each sprite lies square to it.
+TEST_F(CityDetailsTest, TheCrowdsFaceTheCameraAtEveryTilt) {
+    Transform& crowds = *City().cityRoot->GetTransform().Find("SpriteSystem/particleSystem_list");
+    std::vector<Handle<ParticleRenderer>> drawn;
+    for (const Handle<ParticleRenderer>& renderer : crowds.Owner().GetComponentsInChildren<ParticleRenderer>())
+        if (renderer->GetComponent<ParticleSystem>()->ParticleCount() > 0) drawn.push_back(renderer);
+    ASSERT_FALSE(drawn.empty());
+    for (const float zoom : {Rig().CamZoomMin(), Rig().CamZoomMax()}) {
+        Rig().SetCamZoom(zoom);
+        Rig().ResetZoomTilt();
+        game.GetPilot().Frames(2);
+        const Vector3 view = View().GetTransform().Forward();
+        for (const Handle<ParticleRenderer>& renderer : drawn) {
+            const Mesh* mesh = renderer->GeometryFor(View()).mesh;
+            ASSERT_TRUE(mesh);
+            const auto quad = mesh->CompactVertices().first(4);
+            const Vector3 facing =
+                glm::normalize(glm::cross(quad[3].position - quad[0].position, quad[1].position - quad[0].position));
+            EXPECT_GT(std::abs(glm::dot(facing, view)), 0.999f) << renderer->Owner().Name() << " at zoom " << zoom;
+        }
+    }
+    // Low over the barracks' drill, as the nearest zoom tilts the camera.
+    LookFrom({42, 15, 39}, {16, 78, 0});
+    SavePicture(game, "city-crowds-near");
 }
 
 // However the first timeline fails, the player gets the camera and the touches at once.

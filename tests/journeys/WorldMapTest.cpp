@@ -6,6 +6,11 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
@@ -21,6 +26,8 @@ namespace {
 
 using namespace Engine;
 using namespace Testing;
+using Hzn::Framework::Managers::ResourceLoader;
+using Hzn::Framework::Managers::ResourceMgr;
 
 /// `heard[id]` lists the arguments of each of the map's events since `Forget()`.
 constexpr std::string_view kListen = R"(
@@ -157,6 +164,47 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
+// The listener's node comes with the login screen; a camera move must end without it too.
+TEST_F(WorldMap, AGlideEndsWithoutTheListenersNode) {
+    m_game.Visit("world");
+    const Handle<Transform> listener = std::exchange(CameraController::Instance().CenterAudio, {});
+    Run(R"(Forget() LuaHelper.MoveToIdx(home + 4, { x = 0, y = 0, z = 0 })
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
+    CameraController::Instance().CenterAudio = listener;
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A sandstorm's screen effect holds its material's bundle, and the bundle goes when the storm has passed.
+TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
+    m_game.Visit("world");
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(9301);
+    const std::string bundle = ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+        ResourceLoader::GetBundleNameLowerCache(path));
+    ASSERT_FALSE(bundle.empty()) << path;
+    const auto item = [&] { return ResourceMgr::Instance()->GetResItemByBundleName(nullptr, bundle); };
+    for (int storm = 0; storm < 2; ++storm) {
+        Run("LuaHelper.ChangeWeather(1309) Driver.Frames(3)");
+        ASSERT_TRUE(item() && item()->IsLoaded()) << "the storm's material is read";
+        Run("LuaHelper.ChangeWeather(1303) Driver.Frames(3)");
+    }
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    EXPECT_FALSE(item()->IsLoaded());
+}
+
+// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next.
+TEST_F(WorldMap, KeepsItsBundlesFromVisitToVisit) {
+    m_game.Visit("world");
+    m_game.Visit("city");
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    for (const char* land : {"map", "common"}) {
+        const auto item =
+            ResourceMgr::Instance()->GetResItemByBundleName(nullptr, std::string("prefabs/model/world/") + land);
+        ASSERT_TRUE(item) << land;
+        EXPECT_TRUE(item->IsLoaded()) << land;
+    }
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
@@ -179,8 +227,9 @@ TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
     const std::pair<std::string, std::string> broken[] = {
-        {"TILEMAP_LAYER_NUM", "2"}, {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
-        {"MAT_WIDTH_NUM", "0"},     {"Boundary_distance", "5|5"},
+        {"TILEMAP_LAYER_NUM", "2"},   {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
+        {"MAT_WIDTH_NUM", "0"},       {"Boundary_distance", "5|5"}, {"CHUNK_HEIGHT", "-4"},
+        {"CHUNK_WIDTH", "100000000"},
     };
     for (const auto& [key, value] : broken) rows[key] = {key, value};
     WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
@@ -191,7 +240,8 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     const std::string problems = m_game.TakeProblems();
     for (const char* message : {"The world map has only 2 of its layers", "is narrower than the world map",
                                 "\"TILEMAP_XML_HEIGHT\" cannot be 0", "A ground atlas cannot have 0 by",
-                                "\"Boundary_distance\" needs four margins"})
+                                "\"Boundary_distance\" needs four margins", "\"CHUNK_HEIGHT\" cannot be -4",
+                                "\"CHUNK_WIDTH\" cannot be 100000000"})
         EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 

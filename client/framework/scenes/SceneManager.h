@@ -33,6 +33,8 @@ public:
         return scene ? std::shared_ptr<T>(scene, &dynamic_cast<T&>(*scene)) : nullptr;
     }
 
+    /// From just before the scene enters until it has left: hidden beneath another counts, and so does leaving.
+    bool IsLoaded(SceneType type) const;
     /// The scene that left last; `SceneEnd` before any has.
     SceneType GetLastSceneType() const { return m_lastSceneType; }
 

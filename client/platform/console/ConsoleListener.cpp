@@ -162,7 +162,12 @@ void Console::StartIfAsked() {
     const auto number = Text::Parse<int>(*port);
     if (!number || *number < 0 || *number > UINT16_MAX) throw std::runtime_error("the setting console.port is no port");
     CollapseLog::Instance();
-    Start(*number);
+    // A diagnostic that can't open, say on a port that is taken, must not keep the game from starting.
+    try {
+        Start(*number);
+    } catch (const std::exception& failure) {
+        Log::Error(fmt::format("The console stays closed: {}", failure.what()));
+    }
 }
 
 void Console::Stop() {

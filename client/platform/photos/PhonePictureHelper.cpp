@@ -63,7 +63,7 @@ void Upload(const std::string& urlBeforeToken, const std::string& token, const B
 void LoadNetworkPicture(const std::string& url, DelegateLoadPictureComplete callback) {
     PictureDownload::Get(url, [url, callback](std::optional<Bytes> file, const std::string& error) {
         if (!file) Debug::LogWarningFormat("cl LoadPhonePicture - {0}: {1}", url, error);
-        callback(file ? ImageTexture::Decode(*file) : nullptr);
+        callback(file ? ImageTexture::Decode(*file, false, PictureDownload::kLargestSide) : nullptr);
     });
 }
 

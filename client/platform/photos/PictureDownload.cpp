@@ -9,6 +9,8 @@ using namespace Engine;
 
 namespace {
 
+float silenceLimit = 30;  // Seconds.
+
 /// Keeps the body while it stays within the limit.
 class BoundedBody final : public DownloadHandler {
 public:
@@ -23,11 +25,16 @@ public:
 
 }  // namespace
 
+void SetSilenceLimit(float seconds) {
+    silenceLimit = seconds;
+}
+
 void Get(const std::string& url, Done done) {
     if (!WebRequest::IsWebAddress(url)) return done(std::nullopt, "not a web address");
     const auto body = std::make_shared<BoundedBody>();
     const auto request = WebRequest::Get(url);
     request->SetDownloadHandler(body);
+    request->SetIdleTimeout(silenceLimit);
     request->Send([body, done = std::move(done)](WebRequest& finished) {
         if (finished.Failed()) return done(std::nullopt, finished.Error());
         done(std::move(body->bytes), "");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/camera/CameraController.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
@@ -70,7 +71,8 @@ Material& RapidBlurEffect::CurMaterial() {
 void RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
     DownSampleNum = samNum;
     BlurSpreadSize = spreadSize;
-    BlurIterations = iterations;
+    // A script's count, bounded as the Gaussian filter's: each iteration is two full passes over the picture.
+    BlurIterations = std::clamp(iterations, 0, GaussianFilter::kMaxIterations);
     CameraController& controller = CameraController::Instance();
     if (controller.sceneCameraRTMode && controller.mainCamera()) controller.SetRenderCamera(controller.mainCamera());
 }

@@ -26,9 +26,10 @@ const ComponentClass<SkinSSSTaPostEffect> kRegistered;
 const PropertyId SceneColorID("_SceneColor"), SceneColorID_SP("_SceneColor_SP"), KernelId("_Kernel"),
     SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex");
 
-/// The colour's channels as they are: from 0 to 1.
+/// The colour's (r, g, b) scaled to unit length: the kernel weighs the channels against one another. Black stays black.
 Vector3 Channels(const Color& color) {
-    return {color.r, color.g, color.b};
+    const Vector3 channels(color.r, color.g, color.b);
+    return channels == Vector3(0) ? channels : Math::Normalize(channels);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "client/maincity/MainCityMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
@@ -57,6 +58,8 @@ void BakeMirror::OnStart() {
     DeviceQuality::Instance().RegisterAction({this, &BakeMirror::ChangeQuality});
     m_listening = true;
     ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
+    // One that arrives while the city shows would otherwise wait for the city's next show to be given a camera.
+    if (MainCityMgr::IsCurrentScene()) sceneCam = Camera::Main();
 }
 
 void BakeMirror::ChangeQuality(QualityEnum quality) {

@@ -1,5 +1,7 @@
 #include "client/render/shadows/MeshRenderBaked.h"
 
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedRenderer.h"
 #include "engine/scene/ComponentType.h"
@@ -41,6 +43,8 @@ void SkinedMeshRendererBaked::Reflect(Fields& fields) {
     fields("lightmapIndex", lightmapIndex);
     fields("smr", smr);
     fields("bones", bones);
+    fields("mesh", mesh);
+    fields("mtl", mtl);
     fields("meshRender", meshRender);
 }
 

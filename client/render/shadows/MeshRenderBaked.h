@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/ScriptComponent.h"
 
 namespace Engine {
+class Material;
+class Mesh;
 class MeshRenderer;
 class SkinnedRenderer;
 class Transform;
@@ -43,7 +46,11 @@ public:
     Engine::Vector4 scaleOffset{1, 1, 0, 0};
     int lightmapIndex = -1;
     Engine::Handle<Engine::SkinnedRenderer> smr;
+    /// What the bake tool used, kept with the object; nothing reads them at run time. The stand-in renderer carries its
+    /// own mesh, so it stands for the mesh holder too.
     std::vector<Engine::Handle<Engine::Transform>> bones;
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::shared_ptr<Engine::Material> mtl;
     Engine::Handle<Engine::MeshRenderer> meshRender;
 };
 

@@ -60,13 +60,14 @@ Handle<SceneObject> ReadObject(const std::string& path) {
     return *read;
 }
 
-/// Reads a material for an owner, which keeps its bundle.
-void ReadMaterial(const std::string& path, Handle<SceneObject> owner,
+/// Reads a material for the owner that holds it, and keeps its bundle for as long as that owner lives. Not for as long
+/// as the material does: its bundle holds it too, so that tie would never end.
+void ReadMaterial(const std::string& path, const LifeRef& owner,
                   std::function<void(std::shared_ptr<Material>)> arrival) {
-    if (path.empty() || !owner) return;
+    if (path.empty() || !owner.IsLiving()) return;
     ResourceLoader::ReadSimpleResSync<Material>(owner, path,
                                                 [owner, path, arrival](std::shared_ptr<Material> material, int) {
-                                                    if (!material || !owner) return;
+                                                    if (!material || !owner.IsLiving()) return;
                                                     ResourceLoader::AddLifeRef(owner, path);
                                                     arrival(material);
                                                 });
@@ -216,8 +217,9 @@ void SandStorm::OnWeatherStart() {
     if (!Bri && camera) {
         Bri = camera->Owner().AddComponent<BrightnessSaturationAndContrast>();
         Bri->briSatConShader = briSatConShader;
-        ReadMaterial(PathOf("MapWeather_sandstorm_material", kSandstormMaterialId),
-                     Handle<SceneObject>(camera->Owner()), [effect = Bri](std::shared_ptr<Material> material) {
+        // The effect ends with the storm, and the main camera doesn't: the effect holds the bundle.
+        ReadMaterial(PathOf("MapWeather_sandstorm_material", kSandstormMaterialId), Bri,
+                     [effect = Bri](std::shared_ptr<Material> material) {
                          if (effect) effect->briSatConMaterial = material;
                      });
     }

@@ -8,6 +8,7 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/FileDigest.h"
+#include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
@@ -114,7 +115,10 @@ public:
             return "MD5 mismatch: received " + md5;
         }
         Engine::File::Commit(PartialPath(target), target, error);
-        return error ? error.message() : std::string();
+        if (error) return error.message();
+        // Just digested, so the comparison that follows need not read it again.
+        if (const auto mark = SoundFiles::MarkOf(target)) SoundFiles::Remember(target, *mark);
+        return std::string();
     }
 
     void Drop() {

@@ -10,8 +10,8 @@
 #include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/ShowClock.h"
 #include "engine/base/Text.h"
-#include "engine/base/Time.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/ParticleSystem.h"
@@ -24,10 +24,6 @@ namespace GameFramework {
 const Engine::ComponentClass<CharacterAction> kRegistered;
 
 namespace {
-
-float RealNow() {
-    return static_cast<float>(Engine::Time::Real());
-}
 
 struct ClipEvents {
     std::string_view clip;

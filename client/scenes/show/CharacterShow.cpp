@@ -15,6 +15,7 @@
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "client/scenes/show/ShowClock.h"
 #include "engine/base/Color.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
@@ -40,10 +41,6 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr float kLoadLockTime = 3;
-
-float RealNow() {
-    return static_cast<float>(Engine::Time::Real());
-}
 
 /// What the engine calls real-time shadows; the dynamic shadow brings them back for the device's quality.
 void RealtimeShadowsOff() {

@@ -96,6 +96,8 @@ public:
     bool IsMoving() const { return m_MoveIng; }
     bool IsSpringingBack() const { return characterReboundAniPlay; }
     float ZoomTarget() const { return m_CurrentTarget; }
+    /// The camera that the framing moves; empty until the set has arrived.
+    Engine::Handle<Engine::Transform> FramingCamera() const { return m_CamerTransform; }
     bool SceneInit() const { return m_sceneInit; }
 
 protected:

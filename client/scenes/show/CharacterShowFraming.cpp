@@ -147,7 +147,8 @@ void CharacterShow::SetScaleTarget() {
     Engine::Transform& look = *m_LookPoint;
     camera.LookAt(look.Position(), look.Up());
     const Vector3 start = camera.LocalPosition();
-    const float amount = (m_CurrentTarget - look.LocalPosition().y) / m_Offest_LP_Y;
+    // An empty range, which a script may send, holds the camera where it is rather than sending it to infinity.
+    const float amount = m_Offest_LP_Y == 0 ? 0 : (m_CurrentTarget - look.LocalPosition().y) / m_Offest_LP_Y;
     Vector3 lookAt = look.LocalPosition();
     lookAt.y = m_CurrentTarget;
     look.SetLocalPosition(lookAt);

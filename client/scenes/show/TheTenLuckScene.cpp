@@ -4,7 +4,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/resources/manager/ResourceLoader.h"
-#include "engine/base/Time.h"
+#include "client/scenes/show/ShowClock.h"
 #include "engine/graphics/Camera.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
@@ -16,14 +16,6 @@ namespace GameFramework {
 using Engine::Handle;
 using Engine::SceneObject;
 using Hzn::Framework::Managers::ResourceLoader;
-
-namespace {
-
-float RealNow() {
-    return static_cast<float>(Engine::Time::Real());
-}
-
-}  // namespace
 
 void TheTenLuckScene::SetLoadingDetailType(int /*detail*/) {
     sceneDetailLoadingType = kLoadingDetail;

@@ -5,6 +5,7 @@
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -29,12 +30,23 @@ AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupport
       frameController(support),
       particlesMaterial(std::move(material)),
       rotation3D(support->GetBillBoardRotation()) {
-    pRenderer->mode = ParticleRenderer::Mode::World;
+    pRenderer->mode = ParticleRenderer::Mode::Billboard;
     pRenderer->SetSharedMaterial(particlesMaterial->material);
+    // The cache is this creator's own, so it ends with it.
+    resourceManager.onLateAtlas = [this](const std::string&) {
+        if (systemGo && systemGo->ActiveSelf()) SetTextureSheetAnimation();
+    };
     ptSystem->SetParticles({});
     Particles().reserve(capacity);
     ptSystem->SetSheet({});
     systemGo->SetActive(false);
+}
+
+void AnimSpriteCreator::ApplyMaterial() {
+    if (IsDestroyed()) return;
+    pRenderer->SetSharedMaterial(particlesMaterial->material);
+    const auto& material = particlesMaterial->material;
+    if (material && !ptSystem->Sheet().empty()) material->SetMainTexture(ptSystem->Sheet().front()->GetTexture());
 }
 
 AnimSpriteCreator::~AnimSpriteCreator() {
@@ -56,7 +68,7 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
     CheckAndFixArray(count);
 
     const Particle particle{
-        .position = kParked, .rotation = -rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
+        .position = kParked, .rotation = rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
     for (int made = 0; made < count; ++made) {
         std::shared_ptr<SpriteVisitor> sprite = MemoryPoolMgr::Instance().GetSpriteVisitor();
         sprite->SetSpriteName(spriteName);

@@ -87,6 +87,8 @@ public:
     int ParticleCount() const { return static_cast<int>(ZEBSpritePool.size()); }
     /// The atlases it has read. A tool that makes its frames itself hands them over here before the first sprite.
     SpriteResourceManager& Atlases() { return resourceManager; }
+    /// Draws with the atlas's material again, for one that arrived after the creator was made.
+    void ApplyMaterial();
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);

@@ -35,9 +35,11 @@ int IndexOf(const Vector2& vector, float cosThreshold) {
     return static_cast<int>(ScreenDirection(vector, cosThreshold).value_or(RIGHT_DOWN));
 }
 
-std::shared_ptr<Material> CopyOfMaterial(const Lifetime& owner, const std::string& name) {
-    const auto material = SpriteContent::Read<Material>(owner, SpriteContent::CONTENT_ROOT_STR + name);
-    return material ? material->Clone() : nullptr;
+void CopyOfMaterial(const Lifetime& owner, const std::string& name,
+                    Interface_AnimSpriteSupportTemplate::MaterialArrival arrive) {
+    SpriteContent::Read<Material>(
+        owner, SpriteContent::CONTENT_ROOT_STR + name,
+        [arrive](const std::shared_ptr<Material>& material) { arrive(material ? material->Clone() : nullptr); });
 }
 
 }  // namespace
@@ -63,8 +65,8 @@ int MainCitySpriteHelper::GetDirectionIndex(const Vector3& facing) const {
     return IndexOf({-facing.z, facing.x}, CosThreshold<MainCitySpriteHelper>("INTERNAL_ANGLE", 5));
 }
 
-std::shared_ptr<Material> MainCitySpriteHelper::GetMaterial(const std::string&) const {
-    return CopyOfMaterial(m_lifetime, "city_sprite");
+void MainCitySpriteHelper::GetMaterial(const std::string&, MaterialArrival arrive) const {
+    CopyOfMaterial(m_lifetime, "city_sprite", std::move(arrive));
 }
 
 Vector3 OuterCitySpriteHelper::GetDirection(int direction) const {
@@ -76,8 +78,8 @@ int OuterCitySpriteHelper::GetDirectionIndex(const Vector3& facing) const {
     return IndexOf({facing.x, facing.z}, CosThreshold<OuterCitySpriteHelper>("OUTERCITY_ANGLE", 15));
 }
 
-std::shared_ptr<Material> OuterCitySpriteHelper::GetMaterial(const std::string& name) const {
-    return CopyOfMaterial(m_lifetime, name.empty() ? "world_march" : name);
+void OuterCitySpriteHelper::GetMaterial(const std::string& name, MaterialArrival arrive) const {
+    CopyOfMaterial(m_lifetime, name.empty() ? "world_march" : name, std::move(arrive));
 }
 
 }  // namespace GameFramework

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/sprites/SpriteTypes.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 
@@ -22,9 +23,12 @@ public:
     /// The facing on the ground of a `DIRCTION_INDEX_ENUM`, and back.
     virtual Engine::Vector3 GetDirection(int direction) const = 0;
     virtual int GetDirectionIndex(const Engine::Vector3& facing) const = 0;
-    /// A copy of its own for the caller, or null. An empty name asks for the scene's default.
-    virtual std::shared_ptr<Engine::Material> GetMaterial(const std::string& name) const = 0;
-    /// Euler angles that, negated, turn a quad of the x-y plane towards the camera.
+    using MaterialArrival = Engine::Delegate<void(std::shared_ptr<Engine::Material>)>;
+
+    /// Hands `arrive` a copy of its own, or null: at once, or once another read has loaded the material's bundle. An
+    /// empty name asks for the scene's default.
+    virtual void GetMaterial(const std::string& name, MaterialArrival arrive) const = 0;
+    /// Euler angles that every crowd's particles are given. A billboard turns only by their z.
     virtual Engine::Vector3 GetBillBoardRotation() const = 0;
 };
 
@@ -32,7 +36,7 @@ class MainCitySpriteHelper : public Interface_AnimSpriteSupportTemplate {
 public:
     Engine::Vector3 GetDirection(int direction) const override;
     int GetDirectionIndex(const Engine::Vector3& facing) const override;
-    std::shared_ptr<Engine::Material> GetMaterial(const std::string& name) const override;
+    void GetMaterial(const std::string& name, MaterialArrival arrive) const override;
     Engine::Vector3 GetBillBoardRotation() const override { return {0, 290, 0}; }
 
 private:
@@ -43,7 +47,7 @@ class OuterCitySpriteHelper : public Interface_AnimSpriteSupportTemplate {
 public:
     Engine::Vector3 GetDirection(int direction) const override;
     int GetDirectionIndex(const Engine::Vector3& facing) const override;
-    std::shared_ptr<Engine::Material> GetMaterial(const std::string& name) const override;
+    void GetMaterial(const std::string& name, MaterialArrival arrive) const override;
     Engine::Vector3 GetBillBoardRotation() const override { return {320, 0, 0}; }
 
 private:

@@ -1,5 +1,6 @@
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 
+#include "client/framework/boot/Debug.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteVisitor.h"
@@ -36,11 +37,13 @@ CreatorVisitor* CreatorOf(const std::shared_ptr<AnimSprite>& sprite) {
 void Self::InitManager(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support) {
     Dispose();
     interface_direct = std::move(support);
-    m_nodeTemplate = SpriteContent::Read<ObjectTemplate>(nullptr, particlePath);
-    if (m_nodeTemplate) {
-        SpriteContent::ResourceLoader::AddLifeRef(m_nodeTemplate, particlePath);
-        m_nodeTemplate->SetName("ParticleSystemBase");
-    }
+    const auto arrive = [this](std::shared_ptr<ObjectTemplate> node) {
+        if (!node) return;
+        SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
+        node->SetName("ParticleSystemBase");
+        m_nodeTemplate = std::move(node);
+    };
+    SpriteContent::Read<ObjectTemplate>(nullptr, particlePath, {&m_reads, arrive});
     particleRoot = SceneObject::Create("particleSystem_list", GetTransform());
     if (visitKey == -1) visitKey = Random::Range(0, std::numeric_limits<int>::max());
 }
@@ -52,6 +55,7 @@ void Self::Dispose() {
     spriteNameDictionary.clear();
     spriteMaterialDictionary.clear();
     Engine::Destroy(std::exchange(particleRoot, {}));
+    m_reads.End();
     m_nodeTemplate.reset();
 }
 
@@ -70,14 +74,24 @@ Self::Creator Self::CreateSpriteCreator(const std::string& atlas, const std::str
     const int key = SpriteNameHash(atlas);
     if (spriteNameDictionary.try_emplace(key, creatorList.size()).second) {
         creatorList.emplace_back();
-        spriteMaterialDictionary[key] = std::make_shared<AtlasMaterial>();
-        spriteMaterialDictionary[key]->material = interface_direct->GetMaterial(materialName);
+        const auto holder = spriteMaterialDictionary[key] = std::make_shared<AtlasMaterial>();
+        // Without its material, until it arrives or for good, an atlas is drawn as plain sprites.
+        interface_direct->GetMaterial(materialName, {&m_reads, [this, key, holder](std::shared_ptr<Material> material) {
+                                                         TakeMaterial(key, *holder, std::move(material));
+                                                     }});
     }
     const std::shared_ptr<AtlasMaterial>& shared = spriteMaterialDictionary[key];
-    // Without its material an atlas is drawn as plain sprites.
-    if (shared->material) shared->material->SetColor(colorName, Color(0.5f, 0.5f, 0.5f));
     return creatorList[spriteNameDictionary[key]].emplace_back(
         std::make_shared<CreatorVisitor>(interface_direct, node, atlas, key, shared, INITAL_PARTICLE_NUM, visitKey));
+}
+
+void Self::TakeMaterial(int atlasKey, AtlasMaterial& holder, std::shared_ptr<Material> material) {
+    if (!material) return;
+    material->SetColor(colorName, Color(0.5f, 0.5f, 0.5f));
+    holder.material = std::move(material);
+    const auto list = spriteNameDictionary.find(atlasKey);
+    if (list == spriteNameDictionary.end()) return;
+    for (const Creator& creator : creatorList[list->second]) creator->ApplyMaterial();
 }
 
 Self::Creator Self::PrepareSpriteCreatorAndAltas(const std::string& atlas, const std::string& creatorName,

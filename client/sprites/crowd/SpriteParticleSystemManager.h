@@ -4,6 +4,7 @@
 
 #include "client/sprites/crowd/AnimSprite.h"
 #include "client/sprites/crowd/SpriteHelpers.h"
+#include "engine/base/Lifetime.h"
 #include "engine/scene/ScriptComponent.h"
 
 namespace Engine {
@@ -80,6 +81,8 @@ public:
 private:
     const Interface_AnimSpriteSupportTemplate& Support() const;
     bool Draws(const AnimSprite& sprite) const { return spriteNameDictionary.contains(sprite.AltasNameHashCode()); }
+    /// An atlas's material, which may arrive after its first creators: they draw with it from then on.
+    void TakeMaterial(int atlasKey, AtlasMaterial& holder, std::shared_ptr<Engine::Material> material);
 
     static inline int visitKey = -1;
 
@@ -90,6 +93,8 @@ private:
     std::shared_ptr<Engine::ObjectTemplate> m_nodeTemplate;
     Engine::Handle<Engine::SceneObject> particleRoot;
     std::shared_ptr<Interface_AnimSpriteSupportTemplate> interface_direct;
+    /// The reads of the node template and the materials, which end with `Dispose`.
+    Engine::Lifetime m_reads;
 };
 
 }  // namespace GameFramework

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/boot/Debug.h"
 #include "client/sprites/SpriteContent.h"
 
 namespace GameFramework {
@@ -19,11 +20,17 @@ SpriteResourceManager::Sprites SpriteResourceManager::GetSprites(const std::stri
 
 void SpriteResourceManager::LoadAltas(const std::string& atlas) {
     if (!ResourceLoader::resourceMgr()) return;
-    try {
-        OnSpritesLoadFinished(SpriteContent::ReadAtlas(m_lifetime, atlas), atlas);
-    } catch (const std::runtime_error& error) {
-        Debug::LogException(error, atlas);
-    }
+    const auto reading = std::make_shared<bool>(true);
+    const auto arrive = [this, atlas, reading](SpriteContent::Sprites sprites) {
+        try {
+            OnSpritesLoadFinished(std::move(sprites), atlas);
+        } catch (const std::runtime_error& error) {
+            return Debug::LogException(error, atlas);
+        }
+        if (!*reading && onLateAtlas) onLateAtlas(atlas);
+    };
+    SpriteContent::ReadAtlas(m_lifetime, atlas, {&m_lifetime, arrive});
+    *reading = false;
 }
 
 void SpriteResourceManager::OnSpritesLoadFinished(Sprites sprites, const std::string& atlas) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,9 +21,9 @@ public:
     using Sprites = std::vector<std::shared_ptr<Engine::Sprite>>;
     static constexpr size_t INITIAL_CACHE_SIZE = 4;
 
-    /// Loads the atlas if need be. Empty when it can't be read.
+    /// Loads the atlas if need be. Empty when it can't be read, or while another read is still loading its bundle.
     Sprites GetSprites(const std::string& atlas);
-    /// Both read at once, and log a failure.
+    /// Both read at once, unless another read is loading the bundle, and log a failure.
     void LoadAltas(const std::string& atlas);
     void LoadAltasSync(const std::string& atlas) { LoadAltas(atlas); }
     /// Throws when there are no sprites.
@@ -36,6 +37,9 @@ public:
     bool IsCached(const std::string& atlas) const { return AltasBase.contains(atlas); }
 
     void Dispose() { AltasBase.clear(); }
+
+    /// Told of an atlas that arrived after `GetSprites` had come back empty. Set by whoever owns this cache.
+    std::function<void(const std::string& atlas)> onLateAtlas;
 
 private:
     std::map<std::string, Sprites> AltasBase;

@@ -47,12 +47,19 @@ SpriteAnimationPool::SpriteAnimationPool(std::string atlas, SpriteAnimationManag
     m_parent = SceneObject::Create(m_altas, manager.RootNode());
     m_parent->GetTransform().SetLocalPosition(Vector3(0));
     if (!Hzn::Framework::Managers::ResourceMgr::Instance()) return;
-    try {
-        OnSpritesLoadFinished(SpriteContent::ReadAtlas(m_parent, m_altas));
-    } catch (...) {
-        Destroy(m_parent);
-        throw;
-    }
+    // An answer within the call that finds nothing throws here; a late one that does is only logged.
+    const auto reading = std::make_shared<bool>(true);
+    const auto missing = std::make_shared<bool>(false);
+    const auto arrive = [this, reading, missing](const SpriteContent::Sprites& sprites) {
+        if (!sprites.empty()) return OnSpritesLoadFinished(sprites);
+        if (*reading) *missing = true;
+        if (!*reading) Debug::LogError(m_altas + ": Cannot find altas!");
+    };
+    SpriteContent::ReadAtlas(m_parent, m_altas, {&m_reads, arrive});
+    *reading = false;
+    if (!*missing) return;
+    Destroy(m_parent);
+    throw std::runtime_error("Cannot find altas!");
 }
 
 SpriteAnimationPool::~SpriteAnimationPool() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/sprites/flipbook/SpriteAnimation.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 
 namespace Engine {
@@ -55,6 +56,8 @@ private:
     int m_capacity;
     std::unordered_map<std::string, int> m_frames;
     std::string m_altas;
+    /// The atlas's read, which ends with the pool.
+    Engine::Lifetime m_reads;
 };
 
 }  // namespace GameFramework

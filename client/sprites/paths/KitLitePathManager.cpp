@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/boot/Debug.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/sprites/SpriteContent.h"
 #include "engine/base/Text.h"
@@ -16,12 +17,15 @@ KitLitePathManager::KitLitePathManager(Handle<Transform> parent, int resourceId)
     constexpr const char* kDefault = "Prefabs/Character/2DAnimation/path";
     const std::string asset = resourceId ? PathConverterManager::Instance()->GetResourceName(resourceId) : kDefault;
     const std::string bundle = resourceId ? PathConverterManager::Instance()->GetBundleName(resourceId) : kDefault;
-    KitLitePathRoot = SpriteContent::Read<SceneObject>(nullptr, asset);
-    if (!KitLitePathRoot) return;
-    KitLitePathRoot->SetName("KitLitePathRoot");
-    SpriteContent::ResourceLoader::AddLifeRef(KitLitePathRoot, bundle);
-    AddEnabled(KitLitePathRoot->GetComponents<KitLitePath>());
-    KitLitePathRoot->GetTransform().SetParent(parent);
+    const auto arrive = [this, bundle, parent](Handle<SceneObject> root) {
+        if (!root) return;
+        KitLitePathRoot = root;
+        root->SetName("KitLitePathRoot");
+        SpriteContent::ResourceLoader::AddLifeRef(root, bundle);
+        AddEnabled(root->GetComponents<KitLitePath>());
+        root->GetTransform().SetParent(parent);
+    };
+    SpriteContent::Read<SceneObject>(nullptr, asset, {&m_reads, arrive});
 }
 
 void KitLitePathManager::AddEnabled(const std::vector<Handle<KitLitePath>>& paths) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "client/sprites/paths/KitLitePath.h"
+#include "engine/base/Lifetime.h"
 #include "engine/scene/Handle.h"
 
 namespace GameFramework {
@@ -13,7 +14,8 @@ class KitLitePathManager {
 public:
     static constexpr int linePointCount = CatmullRomStrategy::kSamplesPerSegment;
 
-    /// The paths on the root of a template, whose instance goes under `parent`. Resource 0 is the city's own.
+    /// The paths on the root of a template, whose instance goes under `parent`. Resource 0 is the city's own. They are
+    /// there at once, or once another read has loaded the template's bundle.
     KitLitePathManager(Engine::Handle<Engine::Transform> parent, int resourceId);
     explicit KitLitePathManager(const std::vector<Engine::Handle<KitLitePath>>& paths) { AddEnabled(paths); }
 
@@ -39,6 +41,8 @@ private:
     const KitLitePath* Find(std::string_view name) const;
 
     std::unordered_map<std::string, Engine::Handle<KitLitePath>> m_paths;
+    /// The template's read, which ends with the manager.
+    Engine::Lifetime m_reads;
 };
 
 }  // namespace GameFramework

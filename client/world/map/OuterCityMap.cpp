@@ -6,6 +6,7 @@
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/WorldVisionMgr.h"
+#include "engine/base/Log.h"
 #include "engine/motion/Tween.h"
 
 namespace GameFramework {
@@ -15,11 +16,25 @@ using Script::LuaValue;
 using WorldContent::MapKey;
 using WorldContent::Settings;
 
+namespace {
+
+/// Half a side of the streamed window, in cells. The table is downloaded: a reach of nothing, or beyond the map's own
+/// side, would stream no window or one far larger than the map.
+int WindowReach(std::string_view key, int defaultReach, int mapSide) {
+    const int reach = Settings().GetIntValue(MapKey(key), defaultReach);
+    if (reach > 0 && reach <= mapSide) return reach;
+    Log::Error("\"{}\" cannot be {}", key, reach);
+    return defaultReach;
+}
+
+}  // namespace
+
 OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::shared_ptr<WorldVisionMgr> visionMgr)
     : m_dataMgr(std::move(dataMgr)),
       m_visionMgr(std::move(visionMgr)),
       // The table's two keys are named the other way round.
-      m_reach(Settings().GetIntValue(MapKey("CHUNK_HEIGHT"), 18), Settings().GetIntValue(MapKey("CHUNK_WIDTH"), 6)),
+      m_reach(WindowReach("CHUNK_HEIGHT", 18, WorldTool::numberTilesX),
+              WindowReach("CHUNK_WIDTH", 6, WorldTool::numberTilesY)),
       m_settings(Settings()),
       m_isFirstMove(Settings().GetIntValue("FIRST_MOVE_OPEN", 1) == 1) {}
 

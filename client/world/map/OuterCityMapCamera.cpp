@@ -137,8 +137,9 @@ void OuterCityMap::Animate(std::function<void(float)> step, std::function<void()
         .OnComplete([done = std::move(done)] {
             CameraController& camera = CameraController::Instance();
             camera.SetTouchCameraEnabled(true);
-            if (const auto listener = camera.CenterAudio->GetComponent<CameraListenerPosition>())
-                listener->SetIsOpen(true);
+            const auto listener =
+                camera.CenterAudio ? camera.CenterAudio->GetComponent<CameraListenerPosition>() : nullptr;
+            if (listener) listener->SetIsOpen(true);
             done();
         });
 }

@@ -1,19 +1,25 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchInputController.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/CityCamMoveTool.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/Near.h"
 
 namespace GameFramework {
@@ -80,6 +86,24 @@ protected:
 
     Testing::TestClient client;
 };
+
+// Every preset fits the main camera to the screen as it is now, a battle's too.
+TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
+    Camera& camera = *Controller().mainCamera();
+    const auto enters = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"city", [] { Controller().EnterMainCity(); }},
+        {"world", [] { Controller().EnterOpenCountry(0, 0, 0, 0); }},
+        {"battle", [] { Controller().EnterBattle(); }}};
+    for (const auto& [name, enter] : enters) {
+        camera.SetViewport({0, 0, 1, 1});
+        Screen::SetResolution(1000, 1000);
+        client.Frames(1);
+        enter();
+        // A square screen keeps a band of 1334:750 across its middle.
+        EXPECT_NEAR(camera.Viewport().height, 0.5622189f, 1e-4f) << name;
+        EXPECT_NEAR(camera.Viewport().y, (1 - 0.5622189f) / 2, 1e-4f) << name;
+    }
+}
 
 TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
     const std::tuple<float, int, const char*> cases[] = {{0.04f, 3, "15()"}, {0.051f, 3, "1()"}, {0, 24, "1()"}};
@@ -237,6 +261,19 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     client.Frames(1);
     EXPECT_FALSE(shake->Enabled());
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+}
+
+// In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
+TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
+    camera->SetTag(std::string(Camera::kMainTag));
+    camera->AddComponent<Camera>();
+    SceneObject::Create("Bench")->AddComponent<CityCamMoveTool>();
+    client.Frames(1);
+    EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
+    EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "client/platform/console/CollapseLog.h"
 #include "client/platform/console/Console.h"
@@ -76,6 +80,20 @@ TEST_F(ConsoleTest, TheSettingsSayWhetherAndWhereItListens) {
     Console::Stop();
     Settings::Set("console.port", "http");
     EXPECT_THROW(Console::StartIfAsked(), std::runtime_error);
+
+    // A port that is taken leaves the console closed and the game going.
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+    const int taken = ntohs(address.sin_port);
+    Settings::Set("console.address", "127.0.0.1");
+    Settings::Set("console.port", std::to_string(taken));
+    EXPECT_NO_THROW(Console::StartIfAsked());
+    EXPECT_EQ(Console::Port(), 0);
+    close(holder);
     Settings::Clear();
 }
 

@@ -98,11 +98,19 @@ TEST_F(PicturesTest, EveryFailureReachesTheCallback) {
         const std::string call = fmt::format("LoadPhonePicture(7, 'padded{}', '{}', Done)", padding, url);
         EXPECT_EQ(Call(call).empty(), padding > 0) << padding;
     }
+    // Nor is a picture decoded whose header claims more pixels than an avatar needs.
+    for (const int side : {PictureDownload::kLargestSide, PictureDownload::kLargestSide + 1}) {
+        service.Route("/wide", [side](const auto&) {
+            return HttpResponse::Text(std::string(AsText(Image{side, 1, Bytes(side * 4, 255)}.EncodePng())));
+        });
+        const std::string call = fmt::format("LoadPhonePicture(7, 'wide{}', '{}', Done)", side, service.Url("/wide"));
+        EXPECT_EQ(Call(call).empty(), side > PictureDownload::kLargestSide) << side;
+    }
     std::optional<int> shared;
     Agent::SDKAgent::Instance().ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, "file://" + local,
                                                      [&](int code, std::string) { shared = code; });
     EXPECT_EQ(shared, 2);
-    EXPECT_EQ(service.Requests().size(), requests + 2);
+    EXPECT_EQ(service.Requests().size(), requests + 4);
 
     Call(pick);
     service.Route("/v2/", [](const auto&) { return HttpResponse::Json(R"({"status":0,"message":"","data":""})"); });
@@ -112,6 +120,20 @@ TEST_F(PicturesTest, EveryFailureReachesTheCallback) {
     EXPECT_EQ(Call(pick), "-1|tex2D = null|");
     phone.pickerPermission = "Denied";
     EXPECT_EQ(Call(pick), "-1|tex2D = null|");
+}
+
+TEST_F(PicturesTest, AServerThatGoesSilentFailsTheFetch) {
+    PictureDownload::SetSilenceLimit(0.3f);
+    service.Route("/silent", [](const auto&) { return HttpResponse::Text("never sent"); });
+    service.AddFault({.kind = StandIns::HttpFault::Kind::Stall, .pathContains = "/silent"});
+    EXPECT_EQ(Call(fmt::format("LoadPhonePicture(7, 'silent', '{}', Done)", service.Url("/silent"))), "");
+
+    std::optional<int> shared;
+    Agent::SDKAgent::Instance().ZEBNetworkPhotoShare(Agent::SharePlatformType::Line, service.Url("/silent"),
+                                                     [&](int code, std::string) { shared = code; });
+    Settle();
+    EXPECT_EQ(shared, 2);
+    PictureDownload::SetSilenceLimit(30);
 }
 
 TEST_F(PicturesTest, AReplyIsUnpackedAsFarAsItGoes) {

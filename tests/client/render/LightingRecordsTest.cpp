@@ -13,6 +13,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/Shader.h"
@@ -69,6 +70,18 @@ TEST_F(LightingRecordsTest, BakedRecordsSkipWhatIsMissing) {
     Step();
     EXPECT_EQ(renderer->LightmapIndex(), 2);
     EXPECT_EQ(renderer->LightmapScaleOffset(), Vector4(1, 1, 0.5f, 0));
+}
+
+// A template of a baked skinned object carries what its bake used, and a copy keeps it.
+TEST_F(LightingRecordsTest, ABakedSkinnedObjectKeepsItsBakeTimeData) {
+    const auto prototype = SceneObject::CreatePrototype("skinned");
+    const auto baked = prototype->AddComponent<SkinedMeshRendererBaked>();
+    baked->mesh = Mesh::Quad();
+    baked->mtl = Material::Create("Engine/Unlit");
+    const auto copy = prototype->Instantiate()->GetComponent<SkinedMeshRendererBaked>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->mesh, baked->mesh);
+    EXPECT_EQ(copy->mtl, baked->mtl);
 }
 
 TEST_F(LightingRecordsTest, FogOffLeavesTheOtherFogSettings) {

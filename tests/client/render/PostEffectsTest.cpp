@@ -99,6 +99,12 @@ TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
     blur->SetBlur(40, 2, 1);  // a script's count beyond any size
     Frame();
     EXPECT_GT(Brightness(At(0.9f, 0.9f)), 0.01f) << "one texel of the average fills the screen";
+
+    // A script's iterations are bounded as the Gaussian filter's are.
+    for (const auto& [given, kept] : {std::pair{1'000'000, 10}, {-3, 0}, {7, 7}}) {
+        blur->SetBlur(1, 2, given);
+        EXPECT_EQ(blur->BlurIterations, kept) << given;
+    }
 }
 
 TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {

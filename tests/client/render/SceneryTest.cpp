@@ -154,6 +154,14 @@ TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
     EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
     EXPECT_TRUE(Looks(At(0.5f, 0), kWhite));
     EXPECT_EQ(left->Properties().GetVector("uvTilingOffset"), Vector4(1, 1, 0, 0));
+
+    // A colour given between the copy's making and its first frame, as the shadow copies are given theirs.
+    const auto right = Add(Mesh::Quad(), material, {0.5f, 0, 0});
+    const auto late = right->Owner().AddComponent<InstancingData>();
+    late->renderer = right;
+    late->color = kBlue;
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0), kBlue));
 }
 
 }  // namespace

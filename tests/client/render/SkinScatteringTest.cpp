@@ -86,6 +86,21 @@ TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
     EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
 }
 
+// The kernel weighs the channels of its two colours against one another, whatever their brightness.
+TEST_F(SkinScatteringTest, TheKernelTakesItsColoursScaledToUnitLength) {
+    scattering->SubsurfaceColor = {0.2f, 0.1f, 0.1f, 1};
+    scattering->SubsurfaceFalloff = {0.6f, 0.6f, 0.3f, 1};
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    Frame();
+    std::vector<Vector4> expected;
+    SeparableSSS::CalculateKernel(expected, 25, glm::normalize(Vector3(0.2f, 0.1f, 0.1f)),
+                                  glm::normalize(Vector3(0.6f, 0.6f, 0.3f)));
+    ASSERT_EQ(scattering->Kernel().size(), expected.size());
+    for (size_t at = 0; at < expected.size(); ++at)
+        EXPECT_LT(glm::distance(scattering->Kernel()[at], expected[at]), 1e-5f) << "sample " << at;
+}
+
 TEST_F(SkinScatteringTest, BelowHighNothingIsMade) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     scattering->CreateCommandBuffers(camera);

@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -16,6 +19,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "client/resources/package/BundleSystem.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/PreUpdateManasger.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateListener.h"
@@ -535,6 +539,46 @@ TEST_F(UpdateTest, AFileDamagedInPlaceBetweenRunsIsFetchedAgainBeforeItIsRead) {
     EXPECT_EQ(CountSoundFiles(), kChapters);
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     EXPECT_EQ(Fetched(), Strings{});
+}
+
+TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
+    Prepare();
+    const auto digests = std::make_shared<std::atomic<int>>(0);
+    FileDigest::SetBeforeRead([digests] { ++*digests; });
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(*digests, kChapters) << "each file is digested once, as it arrives";
+    Fetched();
+    // Touched, so this run must digest it again, on a disk that answers only once the test lets it (or gives up).
+    const fs::path touched = data / "Patches" / Md5Of("chapter2");
+    fs::last_write_time(touched, fs::last_write_time(touched) - std::chrono::hours(1));
+    const auto entered = std::make_shared<std::atomic<bool>>(false),
+               release = std::make_shared<std::atomic<bool>>(false);
+    FileDigest::SetBeforeRead([entered, release] {
+        *entered = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!*release && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+
+    Client& stalled = Restart();
+    const auto started = std::chrono::steady_clock::now();
+    UpdateManager::CheckAndUpdate(UpdateTime::LoginFront);
+    ASSERT_TRUE(stalled.pilot.Until([entered] { return entered->load(); })) << "the run digests the touched file";
+    const int firstFrame = Engine::Time::FrameCount();
+    stalled.pilot.Frames(60);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the frames went on";
+    EXPECT_GE(Engine::Time::FrameCount() - firstFrame, 60);
+    EXPECT_EQ(stalled.events, std::vector<int>{}) << "the comparison waits for the digest";
+    EXPECT_FALSE(stalled.box);
+    const auto stopping = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2)) << "no one waits for the digest";
+
+    *release = true;
+    FileDigest::SetBeforeRead({});
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(Fetched(), Strings{}) << "the touched file is whole";
+    EXPECT_EQ(Client::Read("Chapter2"), "2");
 }
 
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {

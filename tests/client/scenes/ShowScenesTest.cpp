@@ -14,6 +14,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/client/TestClient.h"
@@ -190,6 +191,14 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     EXPECT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
     show->DoScale(-100000);
     EXPECT_FLOAT_EQ(show->ZoomTarget(), 1);
+
+    // A script may send a range of nothing.
+    show->SetScalceConfig(0.09f, 0, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    show->DoScale(50);
+    const Handle<Transform> camera = show->FramingCamera();
+    ASSERT_TRUE(camera);
+    const Engine::Vector3 at = camera->Position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {

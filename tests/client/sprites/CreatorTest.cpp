@@ -24,7 +24,7 @@ public:
     int GetDirectionIndex(const Vector3& facing) const override {
         return static_cast<int>(ScreenDirection({facing.x, facing.z}, 0.9659258f).value_or(DIRCTION_INDEX_ENUM{}));
     }
-    std::shared_ptr<Material> GetMaterial(const std::string&) const override { return nullptr; }
+    void GetMaterial(const std::string&, MaterialArrival arrive) const override { arrive(nullptr); }
     Vector3 GetBillBoardRotation() const override { return {320, 0, 0}; }
 };
 

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "client/world/WorldTool.h"
+#include "engine/motion/AnimationClip.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/AnimatorController.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/script/LuaState.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LuaChecks.h"
 
 namespace GameFramework::WorldTool {
 namespace {
@@ -44,6 +51,29 @@ TEST(WorldTool, SquaresOverlapUpToTheirBound) {
     EXPECT_FALSE(CheckAreaCross(Vector3(0), 3, Vector3(12, 0, 0), 3, true));
     EXPECT_FALSE(CheckAreaCross(Vector3(0), 3, Vector3(6, 0, 6), 3, true));
     EXPECT_TRUE(CheckAreaCross(Vector3(0), 5, Vector3(5, 0, 0), 3, false));
+}
+
+// The scripts name the units' states by number, Idle first at 1.
+TEST(WorldTool, AStateNamedByItsNumberPlaysOnlyWhenTheAnimatorHasIt) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const auto controller = std::make_shared<AnimatorController>();
+    for (const char* state : {"Walk", "Idle"}) {
+        auto clip = std::make_shared<AnimationClip>(AnimationClipData{1, true, {}, {}});
+        clip->SetName(state);
+        controller->states.push_back({.name = state, .clip = clip});
+    }
+    const Handle<Animator> animator = SceneObject::Create("unit")->AddComponent<Animator>();
+    animator->SetController(controller);
+    client.Lua().Globals().Set("animator", animator);
+    Testing::ExpectValues(client.Lua(), {{"GameFramework.WorldTool.IfValidThenPlay(animator, 0, 1)", "true"}});
+    client.Frames(1);
+    EXPECT_TRUE(animator->CurrentState().IsName("Idle"));
+    Testing::ExpectValues(client.Lua(), {{"GameFramework.WorldTool.IfValidThenPlay(animator, 0, 6), "
+                                          "GameFramework.WorldTool.AnimatorName.Walk:ToInt()",
+                                          "false,3"}});
+    EXPECT_TRUE(IfValidThenPlay(animator, 0, AnimatorName::Walk));
+    EXPECT_FALSE(IfValidThenPlay(animator, 0, AnimatorName::Attack));
 }
 
 }  // namespace

@@ -80,6 +80,12 @@ TEST(Image, SurvivesEncodingAndRefusesBadFiles) {
     EXPECT_NEAR(photo.At(0, 0)[0], 40, 4);
     EXPECT_NEAR(photo.At(0, 15)[0], 200, 4);
 
+    // The side that a caller allows is checked against the header, before the pixels are decoded.
+    for (const Bytes& file : {png, image.EncodeJpeg(95)}) {
+        EXPECT_TRUE(Image::Decode(file, 16));
+        EXPECT_FALSE(Image::Decode(file, 15));
+    }
+
     EXPECT_FALSE(Image::Decode({}));
     EXPECT_FALSE(Image::Decode(ByteSpan(png).first(40)));
     png[16] = 0x7F;

@@ -43,9 +43,16 @@ protected:
         m_server.Get("/echo", echo).Post("/echo", echo);
         m_server.Get("/go",
                      [](const auto& request, auto& response) { response.set_redirect(request.get_param_value("to")); });
+        m_server.Post("/keep", [](const auto& request, auto& response) {
+            response.set_redirect(request.get_param_value("to"), 307);
+        });
         m_server.Get("/gone", [](const auto&, auto& response) {
             response.status = 410;
             response.set_content("error page", "text/plain");
+        });
+        m_server.Get("/broken", [](const auto&, auto& response) {
+            response.status = 500;
+            response.set_content(std::string(kLargeSize, 'x'), "text/html");
         });
         m_server.Get("/large", [](const auto&, auto& response) {
             response.set_content(std::string(kLargeSize, 'x'), "text/plain");
@@ -154,6 +161,20 @@ TEST_F(WebRequestTest, ABodyKeptInMemoryIsBounded) {
     const auto echo = Get("/echo?q=12345");
     echo->SetMaxBodySize(5);
     EXPECT_EQ(Finish(echo)->Text(), "12345");
+
+    // No handler sees an error page, so neither its limit nor the lack of one may let a long one fill the memory.
+    for (const bool handled : {false, true}) {
+        const auto handler = std::make_shared<Recorder>();
+        const auto broken = Get("/broken");
+        if (handled) broken->SetDownloadHandler(handler);
+        EXPECT_EQ(Finish(broken)->Error(), WebRequest::kTooLongError) << handled;
+        EXPECT_EQ(broken->ResponseCode(), 500);
+        EXPECT_LE(broken->Data().size(), WebRequest::kMaxErrorBodySize + (4 << 20));
+        EXPECT_EQ(handler->size, 0u);
+    }
+    const auto gone = Get("/gone");
+    gone->SetDownloadHandler(std::make_shared<Recorder>());
+    EXPECT_EQ(Finish(gone)->Text(), "error page");
 }
 
 TEST_F(WebRequestTest, ASilenceLimitLetsASlowBodyThroughAndStopsAHang) {
@@ -193,6 +214,15 @@ TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
                                      {"", false}}) {
         EXPECT_EQ(WebRequest::IsWebAddress(url), isWeb) << url;
     }
+}
+
+TEST_F(WebRequestTest, KeepsABodyOffPlainHttpWhenRedirectsMustStaySecure) {
+    EXPECT_EQ(Finish(WebRequest::Post(m_base + "/keep?to=/echo", ToBytes("account")))->Text(), "account");
+
+    const auto secure = WebRequest::Post(m_base + "/keep?to=/echo", ToBytes("account"));
+    secure->KeepRedirectsSecure();
+    EXPECT_TRUE(Finish(secure)->IsNetworkError());
+    EXPECT_EQ(secure->Text(), "");
 }
 
 TEST_F(WebRequestTest, StreamsBetweenFramesWithoutHoardingTheBody) {
