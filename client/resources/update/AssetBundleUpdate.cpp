@@ -1,6 +1,7 @@
 #include "client/resources/update/AssetBundleUpdate.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -213,9 +214,10 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
 }
 
 bool AssetBundleUpdate::IsMissingOnServer(std::string_view error) {
-    constexpr int kNotFound = 404;
-    constexpr int kGone = 410;
-    return error == Engine::WebRequest::HttpErrorText(kNotFound) || error == Engine::WebRequest::HttpErrorText(kGone);
+    // Object stores that hide which names exist answer a missing one with 403.
+    constexpr std::array kMissingStatuses = {403, 404, 410};
+    return std::ranges::any_of(kMissingStatuses,
+                               [error](int status) { return error == Engine::WebRequest::HttpErrorText(status); });
 }
 
 Engine::Routine AssetBundleUpdate::DownloadRow(const RES_ITEM_DATA& row, FileMode fileMode,
