@@ -22,6 +22,8 @@ std::string ToString(Languages language);
 ///
 /// Nothing here throws. A call before start-up or with an empty name does nothing, and whatever the sound engine
 /// refuses becomes a line in the log. An object called `source` or `triggerFrom` only names the caller in that line.
+///
+/// Spread over AudioManager.cpp and AudioManagerPreferences.cpp (muting and the player's settings).
 namespace Melvane::AudioManager {
 
 using GameFramework::Action;

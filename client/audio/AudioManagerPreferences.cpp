@@ -1,3 +1,4 @@
+// Muting, pausing and the player's switches and volumes of sound, voice and music, kept as preferences.
 #include "client/audio/AudioInitSettings.h"
 #include "client/audio/AudioManager.h"
 #include "client/audio/BankManager.h"

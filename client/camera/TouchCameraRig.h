@@ -15,6 +15,8 @@ enum class PerspectiveZoomMode { FIELD_OF_VIEW, TRANSLATION };
 ///
 /// In the main city the pitch follows the zoom, and the camera backs away from the peak in the town's middle. That
 /// arithmetic takes the camera to look along +x.
+///
+/// Spread over TouchCameraRig.cpp and TouchCameraRigMotion.cpp (motion).
 class TouchCameraRig : public Engine::ScriptComponent {
 public:
     using Required = Engine::Requires<Engine::Camera, TouchInputController>;

@@ -1,3 +1,4 @@
+// The rig's motion: fingers, drags and pinches turned into glides, zooms and momentum.
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchWrapper.h"
 #include "engine/base/Time.h"

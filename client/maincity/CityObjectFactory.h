@@ -28,6 +28,8 @@ struct scene_item;
 /// Builds the fixed objects of the city from its settings, switches them with the quality, and keeps the HUDs on their
 /// buildings. It lives as long as its controller; what it builds lasts for one visit, and what arrives later is
 /// dropped.
+///
+/// Spread over CityObjectFactory.cpp and CityObjectFactoryHud.cpp (the HUD).
 class CityObjectFactory {
 public:
     using Widget = std::shared_ptr<Engine::Gui::Widget>;

@@ -1,3 +1,4 @@
+// The city's HUD over its buildings: added, kept up to date and removed.
 #include <algorithm>
 
 #include "client/camera/CameraController.h"

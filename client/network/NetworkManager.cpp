@@ -183,6 +183,12 @@ void NetworkManager::SendhHttpRequest(
     const std::string& url, const std::string& userData, Engine::Delegate<void(const std::string&)> successCallback,
     Engine::Delegate<void(const std::string&, Hzn::Framework::ErrorCode)> errorCallback, bool needUpdateLoginFailCd) {
     using Engine::WebRequest;
+    if (!WebRequest::IsWebAddress(url)) {
+        // Reads no local file: it fails as a request that found no server.
+        errorCallback("not a web address", Hzn::Framework::ErrorHelper::FromHttpStatus(0));
+        if (needUpdateLoginFailCd) EventDispatch::Instance().TriggerEvent(EventConst::UPDATE_LOGIN_FAIL_CD);
+        return;
+    }
     const auto request = userData.empty() ? WebRequest::Get(url) : WebRequest::Post(url, Engine::ToBytes(userData));
     request->SetTimeout(HTTP_TIMEOUT_MSEC);
     request->Send(Engine::Delegate<void(WebRequest&)>(this, [=](WebRequest& done) {

@@ -19,6 +19,8 @@ class Animator;
 ///     world position  (gx, 0, -(2 * gy + gx % 2))
 ///
 /// World positions are clamped to the map on the way in; nothing is clamped on the way out.
+///
+/// Spread over WorldTool.cpp and WorldToolAids.cpp (test marches).
 namespace GameFramework::WorldTool {
 
 /// A square of cells is a diamond in the world. `left` is its north-west side and `leftTop` its north corner; the

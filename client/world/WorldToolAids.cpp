@@ -1,3 +1,4 @@
+// Aids for testing the map: made-up marches that converge on a cell, and their removal.
 #include <ranges>
 
 #include "client/data/world/WorldMarch.h"

@@ -5,17 +5,8 @@
 
 namespace Engine {
 
-namespace {
-
-NameTable& Table() {
-    static NameTable table;
-    return table;
-}
-
-}  // namespace
-
 void Keywords::Set(std::string_view keyword, bool on) {
-    const int bit = on ? Table().Intern(keyword, kCapacity) : Table().Find(keyword);
+    const int bit = on ? NameTable::Of<Keywords>().Intern(keyword, kCapacity) : NameTable::Of<Keywords>().Find(keyword);
     if (bit >= 0)
         m_bits[bit] = on;
     else if (on)
@@ -23,14 +14,14 @@ void Keywords::Set(std::string_view keyword, bool on) {
 }
 
 bool Keywords::Has(std::string_view keyword) const {
-    const int bit = Table().Find(keyword);
+    const int bit = NameTable::Of<Keywords>().Find(keyword);
     return bit >= 0 && m_bits[bit];
 }
 
 std::vector<std::string> Keywords::Names() const {
     std::vector<std::string> names;
     for (size_t bit = 0; bit < kCapacity; ++bit) {
-        if (m_bits[bit]) names.push_back(Table().NameOf(static_cast<int>(bit)));
+        if (m_bits[bit]) names.push_back(NameTable::Of<Keywords>().NameOf(static_cast<int>(bit)));
     }
     return names;
 }

@@ -26,6 +26,8 @@ struct RenderTextureDescription {
 };
 
 /// A texture that cameras and blits draw into. It starts transparent and clamped.
+///
+/// Spread over RenderTexture.cpp and RenderTexturePool.cpp (the temporary pool).
 class RenderTexture : public Texture {
 public:
     /// Sizes are clamped to 1 to kMaxSize.

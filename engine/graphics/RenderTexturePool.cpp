@@ -1,3 +1,4 @@
+// The pool of temporary render textures, reused by size and format and dropped when they age.
 #include "engine/graphics/RenderTexture.h"
 
 namespace Engine {

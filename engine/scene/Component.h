@@ -18,6 +18,15 @@ struct ComponentType;
 /// cannot reach the owner yet. What a hook throws is logged.
 ///
 /// To let templates name a class, register it in its source file: `const ComponentClass<Lantern> kRegistered;`.
+/// One that needs frames derives from `ScriptComponent`:
+///
+///     class Lantern : public ScriptComponent {
+///     protected:
+///         void OnCreate() override { m_light = GetComponent<Light>(); }
+///         void OnUpdate() override { if (m_light) m_light->SetIntensity(Flicker(Time::Now())); }
+///     private:
+///         Handle<Light> m_light;  // empty once the light is destroyed
+///     };
 class Component : public Entity {
 public:
     SceneObject& Owner() const { return *m_owner; }

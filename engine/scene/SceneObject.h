@@ -14,6 +14,13 @@ namespace Engine {
 ///
 /// Searches take any base class or interface, go in the order of adding, and walk the tree in pre-order from the
 /// object itself, whose own components count whether or not it is active.
+///
+///     Handle<SceneObject> mill = SceneObject::Create("Mill");
+///     mill->GetTransform().SetPosition({4, 0, 2});
+///     Handle<Lantern> lantern = mill->AddComponent<Lantern>();  // its OnCreate runs here
+///     mill->Destroy();  // gone at the end of the frame; `lantern` and `mill` are then false
+///
+/// Spread over SceneObject.cpp and SceneObjectCloning.cpp (copies).
 class SceneObject final : public Entity {
 public:
     /// An active object at its parent's origin.

@@ -1,3 +1,4 @@
+// Copying an object and its tree, with the references inside it pointed at the copy.
 #include <utility>
 
 #include "engine/base/Log.h"

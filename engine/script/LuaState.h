@@ -27,6 +27,12 @@ enum class NativeModule {
 /// Every operation leaves the Lua stack as it found it, and reports a script error by throwing `LuaException`.
 /// A script may cause its own state to be destroyed: the state then counts as closed at once, and its memory goes when
 /// the outermost call returns.
+///
+///     LuaState lua;
+///     lua.Globals().Set("wicks", 3.0);
+///     lua.DoString("function Light(n) return n * wicks end");
+///     const LuaValues lit = lua.Call("Light", {2.0}).value();  // nullopt when there is no such function
+///     lua.Update(deltaTime, deltaTime);                          // once a frame: the scripts' update listeners
 class LuaState {
 public:
     explicit LuaState(std::shared_ptr<LuaFileUtils> loader = LuaFileUtils::Instance());

@@ -14,6 +14,8 @@ namespace Engine {
 /// what is heard. Main thread only. Nothing is heard, and no callback runs, before the next `Update`.
 ///
 /// Until `Start` every call is harmless and answers `NotInitialised`, or 0.
+///
+/// Spread over SoundEngine.cpp, SoundEngineEvents.cpp (events and voices), SoundEngineMixing.cpp (the mix).
 class SoundEngine {
 public:
     /// Opens a bank or a package by its file name; null when there is none.

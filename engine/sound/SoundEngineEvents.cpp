@@ -1,3 +1,4 @@
+// Events, states, switches and parameters: what the game asks for, and the voices that it starts and stops.
 #include <algorithm>
 
 #include "engine/sound/SoundEngineState.h"

@@ -1,3 +1,4 @@
+// Each frame's mix: voices advance, take their controls and bus levels, and reach the device.
 #include "engine/base/Log.h"
 #include "engine/sound/SoundEngineState.h"
 

@@ -43,6 +43,8 @@ struct DeviceOverrides {
 }  // namespace Engine
 
 /// What the game can learn about the device it runs on. Set up before the first frame; main thread only.
+///
+/// Spread over Device.cpp and DeviceFacts.cpp (what the device is).
 namespace Engine::Device {
 
 DeviceProfile Profile();

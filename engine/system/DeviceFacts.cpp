@@ -1,3 +1,4 @@
+// What the device is: its processor, memory, graphics, names and language, read from the system.
 #include <fstream>
 
 #include <GLES3/gl3.h>

@@ -18,6 +18,8 @@
 ///
 ///     auto manager = Native::CurrentActivity().Call("getSystemService", {"activity"});
 ///     int level = Native::Class::Find("android.os.Build$VERSION")->GetStatic("SDK_INT").AsInt();
+///
+/// Spread over Native.cpp and NativeMessages.cpp (messages from the native side).
 namespace Engine::Native {
 
 /// A missing class or member, a call on null, or a value of another type than expected.

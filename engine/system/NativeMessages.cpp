@@ -1,3 +1,4 @@
+// Messages from the native side, handed to the scene object that they name on the main thread.
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Scene.h"

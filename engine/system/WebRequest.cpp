@@ -70,7 +70,8 @@ void WebRequest::Send(std::function<void(WebRequest&)> onDone) {
     if (m_transfer || m_done) throw std::logic_error("A web request can be sent only once");
 
     m_onDone = std::move(onDone);
-    WebTransfer::Order order{m_method, m_url, m_headers, std::move(m_body), m_timeout, m_idleTimeout};
+    WebTransfer::Order order{m_method,  m_url,         m_headers,        std::move(m_body),
+                             m_timeout, m_idleTimeout, m_secureRedirects};
     m_transfer = std::make_shared<WebTransfer>(std::move(order), [weak = weak_from_this()] {
         MainThread::Post([weak] {
             if (const auto request = weak.lock()) request->Receive();

@@ -56,6 +56,9 @@ public:
     /// Real seconds in which no byte arrives, from the start or from the last byte, before the request fails as timed
     /// out; 0, the default, is no limit. A slow link then takes as long as it needs, while a dead one is found out.
     void SetIdleTimeout(float seconds) { m_idleTimeout = seconds; }
+    /// Follows a redirect only to https, and fails as a network error on any other: for a body that must not be
+    /// carried in the clear, since a 307 or 308 sends it on to the new address.
+    void KeepRedirectsSecure() { m_secureRedirects = true; }
     /// The most bytes of a body that the request keeps in memory, when no handler takes it; a longer body fails the
     /// request. 0, the default, is no limit. An error reply's body, which no handler takes, is kept only up to
     /// `kMaxErrorBodySize` whatever this says.
@@ -111,6 +114,7 @@ private:
     Bytes m_body;
     float m_timeout = 0;
     float m_idleTimeout = 0;
+    bool m_secureRedirects = false;
     std::size_t m_maxBodySize = 0;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_onDone;

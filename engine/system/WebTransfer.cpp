@@ -205,7 +205,7 @@ bool WebTransfer::Open() {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_USERAGENT, "Marchland");
     set(CURLOPT_PROTOCOLS_STR, m_isFile ? "file" : "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, m_order.secureRedirects ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_BUFFERSIZE, kReceiveBufferSize);

@@ -20,6 +20,7 @@ public:
         Bytes body;
         float timeout = 0;
         float idleTimeout = 0;
+        bool secureRedirects = false;
     };
 
     struct Reply {

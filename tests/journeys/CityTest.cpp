@@ -144,6 +144,10 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
         keep = City.buildings.keep.object
         LuaHelper.SwitchScene(5, 1)
         Driver.Until(function() return counts[12] == 1 and Driver.IsInGame() end, "the city hidden")
+        -- Hidden, it is still there to take what the scripts give it.
+        local hud = Engine.SceneObject.New("hud", nil)
+        LuaHelper.SetHudToCityChild(hud.transform)
+        assert(hud.transform.parent and hud.transform.parent.name == "CityBuildHUDRoot")
         LuaHelper.SwitchScene(1, 0)
         Driver.Until(function() return counts[13] == 1 end, "the city shown")
         Driver.Frames(5)
@@ -285,6 +289,53 @@ TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing
         Driver.Frames(10)
         assert(not loaded))");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// The controller outlives its scene: what the scripts hand it from elsewhere must not be parented into, or kept by, a
+// city that has left.
+TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
+    game.Visit("world");
+    game.RunScript(R"(
+        local New = Engine.SceneObject.New
+        -- Where the market stands, in sight when the city opens.
+        probes = New("probes", nil).transform
+        probes.position = Vector3.New(84, 0, 84)
+        inner, outer, hud, effect = New("inner", probes), New("outer", probes), New("hud", probes), New("effect", probes)
+        plates, holder = { Gui.Component.New(), Gui.Component.New(), Gui.Component.New() }, Gui.Component.New()
+        for _, plate in ipairs(plates) do holder:AddChild(plate) end
+        wrong = {}
+        local function Call(name) return function() table.insert(wrong, name .. " called back") end end
+        LuaHelper.AddInnerBuildToCityChild(inner.transform)
+        LuaHelper.AddOuterBuildToCityChild(outer.transform, 1, 7)
+        LuaHelper.RemoveOuterBuild(1, 8)
+        LuaHelper.SetHudToCityChild(hud.transform)
+        LuaHelper.AddEffectToCityChild(effect.transform)
+        LuaHelper.AddMainCityHud(probes, plates[1], 1)
+        LuaHelper.UpdateMainCityHud(probes, plates[2], 1)
+        LuaHelper.RemoveMainCityHud(plates[3])
+        LuaHelper.SetLowQualitySnow(true)
+        LuaHelper.RefreshZoneMonster(1, 0, 0, 0, Call("refresh"))
+        LuaHelper.UnlockZoneAttackAnimator(1, 1, Call("attack"))
+        LuaHelper.UnlockZoneDeadAnimator(1, 1, Call("dead"), 0)
+        Driver.Frames(10)
+        for _, name in ipairs { "inner", "outer", "hud", "effect" } do
+            local probe = Engine.SceneObject.Find(name)
+            if not (probe and probe.transform.parent == probes) then table.insert(wrong, name .. " taken") end
+        end)");
+    const Transform& eye = View().GetTransform();
+    for (const Handle<Transform>& child : eye.Children()) EXPECT_NE(child->Name(), "sfx_world_snow");
+
+    // Kept by a city that had left, a plate would follow its anchor on the next visit.
+    game.Visit("city");
+    game.RunScript(R"(
+        City.Select(City.buildings.market) -- which puts the plates' layer up
+        local before = { plates[1].y, plates[2].y }
+        Driver.Drag(480, 260, 480, 200, 4)
+        Driver.Frames(4)
+        for i = 1, 2 do
+            if plates[i].y ~= before[i] then table.insert(wrong, "plate " .. i .. " follows") end
+        end
+        assert(#wrong == 0, table.concat(wrong, ", ")))");
 }
 
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {

@@ -9,11 +9,14 @@
 #include "client/ui/shell/GLoaderExtensions.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Gauge.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
+#include "engine/system/Device.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
@@ -174,6 +177,30 @@ TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
     }
     EXPECT_EQ(host.Requests().size(), 8u);
     EXPECT_TRUE(host.Requests().back().target.starts_with("/missing?a=1&"));
+}
+
+TEST_F(ShellTest, ALoaderReadsOnlyTheClientsOwnFiles) {
+    namespace fs = std::filesystem;
+    const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
+    const fs::path own = Device::PersistentFolder() + "/Pictures";
+    const TemporaryFolder outside;
+    File::Write(own / "face.png", png);
+    File::Write(outside.Path() / "face.png", png);
+    fs::create_symlink(outside.Path() / "face.png", own / "link.png");
+
+    for (const auto& [url, shows] : std::vector<std::pair<std::string, bool>>{
+             {"file://" + (own / "face.png").string(), true},
+             {"file://" + (own / "face%2Epng").string(), true},
+             {"file://" + (outside.Path() / "face.png").string(), false},
+             {"file://" + (own / fs::relative(outside.Path(), own)).string() + "/face.png", false},
+             {"file://" + (own / "link.png").string(), false},
+             {"file://localhost" + (own / "face.png").string(), false}}) {
+        const auto loader = std::make_shared<GLoaderExtensions>();
+        loader->SetUrl(url);
+        game.WaitFor(url, [&] { return loader->HasFailed() || loader->GetPicture() != nullptr; });
+        EXPECT_EQ(loader->GetPicture() != nullptr, shows) << url;
+        loader->Dispose();
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ namespace Driver {
 ///     game.Visit("world");
 ///     game.RunScript("Driver.Tap(640, 360)");
 ///     EXPECT_EQ(game.TakeProblems(), "");
+///
+/// Spread over Game.cpp and GameScripts.cpp (the driver's scripts).
 class Game {
 public:
     /// Boots; no frame has run yet.

@@ -1,3 +1,4 @@
+// The table `Driver` of the game's Lua state, and the scripts that the driver runs in it.
 #include <cstdio>
 #include <set>
 

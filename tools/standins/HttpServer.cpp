@@ -83,19 +83,23 @@ std::string HttpRequest::Header(const std::string& lowerCaseName) const {
 }
 
 HttpResponse HttpResponse::Text(std::string text) {
-    return {200, "text/plain", std::move(text), {}};
+    return {200, "text/plain", std::move(text), {}, {}};
 }
 
 HttpResponse HttpResponse::Json(std::string text) {
-    return {200, "application/json", std::move(text), {}};
+    return {200, "application/json", std::move(text), {}, {}};
 }
 
 HttpResponse HttpResponse::File(std::filesystem::path path) {
-    return {200, "application/octet-stream", {}, std::move(path)};
+    return {200, "application/octet-stream", {}, std::move(path), {}};
 }
 
 HttpResponse HttpResponse::Status(int status) {
-    return {status, "text/html", fmt::format("<html><body>Status {}</body></html>", status), {}};
+    return {status, "text/html", fmt::format("<html><body>Status {}</body></html>", status), {}, {}};
+}
+
+HttpResponse HttpResponse::Redirect(int status, std::string location) {
+    return {status, "text/plain", {}, {}, std::move(location)};
 }
 
 class HttpServer::Backend {
@@ -165,6 +169,7 @@ private:
                                                                  : HttpResponse::Status(404);
         if (!answer.file.empty() && !std::filesystem::is_regular_file(answer.file)) answer = HttpResponse::Status(404);
         response.status = answer.status;
+        if (!answer.location.empty()) response.set_header("Location", answer.location);
 
         if (answer.file.empty()) {
             body->length = answer.body.size();

@@ -33,11 +33,14 @@ struct HttpResponse {
     std::string contentType = "text/plain";
     std::string body;
     std::filesystem::path file;  ///< Streamed, with Range and Last-Modified; 404 when it doesn't exist.
+    std::string location;        ///< Sent as the Location header when set.
 
     static HttpResponse Text(std::string text);
     static HttpResponse Json(std::string text);
     static HttpResponse File(std::filesystem::path path);
     static HttpResponse Status(int status);
+    /// Sends the client on to `location` with a redirect status (301, 302, 303, 307 or 308).
+    static HttpResponse Redirect(int status, std::string location);
 };
 
 /// A way for a server to misbehave on purpose.

@@ -60,7 +60,11 @@ void GameStart::SetGameFrameRate(int rate) {
 
 void GameStart::OnCreate() {
     EventTracking(EventTrackingEnum::GamePreProcessBegins, "Game pre-process begins", "1");
-    AppConfigManager::Instance();
+    // Read here rather than by the configuration itself, which whatever first asks for it makes, maybe before this.
+    const AppConfigManager& config = AppConfigManager::Instance();
+    IsSDK = config.IsSDK();
+    IsQlr = config.IsQlr();
+    if (IsSDK) Agent::SDKAgent::Instance().OnOrbitkitInit();
     Agent::SDKAgent::Instance().InitCommandLineArgs();
     ScreentHeight = Engine::Screen::Height();
     ScreentWidth = Engine::Screen::Width();

@@ -19,6 +19,8 @@ namespace GameFramework::Data {
 
 /// What is known of the logged-in player; shared with the scripts and never stored. The `DataManager` replaces it at
 /// every return to the login screen, so ask for it rather than keeping it.
+///
+/// Spread over PlayerData.cpp and PlayerDataByName.cpp (fields by name).
 class PlayerData : public Engine::Object {
 public:
     /// The latest id that was set on any record, in decimal. It outlives a logout.

@@ -1,3 +1,4 @@
+// The player's fields by name, as the scripts set and read them.
 #include <map>
 #include <stdexcept>
 #include <variant>

@@ -27,6 +27,8 @@ struct scene_lighting;
 /// Entering and leaving have two halves, and are complete when both are done. The host's half is the controller's own
 /// work, which may take many frames and ends with `EnterOver` or `LeaveOver`. The scripts report theirs through the
 /// event bus; while there is no Lua state it counts as done.
+///
+/// Spread over SceneBase.cpp and SceneBaseLighting.cpp (lighting).
 class SceneBase : public Engine::Object {
 public:
     using LeaveCallback = Engine::Delegate<void(std::shared_ptr<SceneBase>)>;

@@ -1,3 +1,4 @@
+// A scene's lighting: its records, light maps and their clearing.
 #include "client/data/records/LightingRecords.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneBase.h"

@@ -53,6 +53,10 @@ std::vector<SceneManager::ScenePointer> SceneManager::LoadedScenes() const {
     return scenes;
 }
 
+bool SceneManager::IsLoaded(SceneType type) const {
+    return std::ranges::count(m_loadedTypes, type) > 0;
+}
+
 void SceneManager::MarkLoaded(SceneType type) {
     m_loadedScenes.push_back(type);
     if (std::ranges::count(m_loadedTypes, type) == 0) m_loadedTypes.push_back(type);

@@ -11,6 +11,8 @@ namespace GameFramework {
 
 /// Owns the scene controllers and switches between them. A switch covers the screen, makes the old scenes leave or
 /// hide, frees memory, makes the new one enter and uncovers the screen; each step waits for the one before.
+///
+/// Spread over SceneManager.cpp and SceneManagerSwitch.cpp (the switch).
 class SceneManager : public Manager {
 public:
     static Engine::Handle<SceneManager> Instance() { return sceneManager(); }
@@ -33,6 +35,8 @@ public:
         return scene ? std::shared_ptr<T>(scene, &dynamic_cast<T&>(*scene)) : nullptr;
     }
 
+    /// From just before the scene enters until it has left: hidden beneath another counts, and so does leaving.
+    bool IsLoaded(SceneType type) const;
     /// The scene that left last; `SceneEnd` before any has.
     SceneType GetLastSceneType() const { return m_lastSceneType; }
 

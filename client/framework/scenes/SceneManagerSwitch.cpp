@@ -1,3 +1,4 @@
+// A scene switch, step by step: cover the screen, leave or hide, free memory, enter, uncover.
 #include <algorithm>
 #include <utility>
 

@@ -26,6 +26,9 @@ class BadgeAnimatorManager;
 /// Lets the scripts drive the animators, particles and materials of a battle, show or badge object without knowing
 /// its components: clip ends, a curved throw onto a target and the badge's turning and dissolve come back as script
 /// events. The engine objects are looked up when first needed and kept. Main thread only.
+///
+/// Spread over LuaEngineCompomentHelp.cpp, LuaEngineCompomentHelpBadge.cpp (the badge), LuaEngineCompomentHelpThrow.cpp
+/// (thrown effects).
 class LuaEngineCompomentHelp : public Engine::ScriptComponent {
 public:
     using DissolveEvent = Action;

@@ -64,6 +64,9 @@ void OnRequest(Engine::WebRequest& request) {
 
 void SendSLGBattleHttp(const std::string& apiUrl, const std::string& reportId) {
     const std::string url = apiUrl + "api?action=battleRecord&id=" + Engine::Encoding::PercentEncode(reportId);
+    // The base comes from scripts: it may name the report service, never a local file.
+    if (!Engine::WebRequest::IsWebAddress(url))
+        return Debug::LogError("battleReportResponse is isNetworkError: not a web address    " + url);
     const auto request = Engine::WebRequest::Get(url);
     request->SetTimeout(kTimeoutSeconds);
     Debug::Log(url);

@@ -31,6 +31,14 @@ std::shared_ptr<MainCityMgr> ShownCity() {
     return MainCityMgr::IsCurrentScene() ? MainCityMgr::Instance() : nullptr;
 }
 
+/// The controller while its scene is loaded, shown or hidden beneath another, until it has left. The scripts tear
+/// their part of the city down while the next scene is already current, and that must still reach it; once the city
+/// has left, as on the world map, these functions do nothing.
+std::shared_ptr<MainCityMgr> LoadedCity() {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    return scenes && scenes->IsLoaded(SceneType::MainCity) ? MainCityMgr::Instance() : nullptr;
+}
+
 /// The timeline functions reach the city through the scene manager, and do nothing while another scene is shown.
 std::shared_ptr<MainCityMgr> CityScene() {
     if (!MainCityMgr::IsCurrentScene()) return nullptr;
@@ -48,41 +56,39 @@ QualityEnum CurrentQuality() {
 }  // namespace
 
 void RefreshZoneMonster(int areaIndex, int unlockState, int, int, Delegate<void(CityNode)> callback) {
-    if (const auto city = MainCityMgr::Instance())
-        city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
+    if (const auto city = LoadedCity()) city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
 }
 
 void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, int deadEffectId) {
-    if (const auto city = MainCityMgr::Instance()) {
+    if (const auto city = LoadedCity()) {
         city->sceneFactory->PlayAnimatorDead(areaIndex, monsterIndex, callBack, deadEffectId);
     }
 }
 
 void UnlockZoneAttackAnimator(int areaIndex, int monsterIndex, Action callBack) {
-    if (const auto city = MainCityMgr::Instance())
-        city->sceneFactory->PlayAnimatorAttack(areaIndex, monsterIndex, callBack);
+    if (const auto city = LoadedCity()) city->sceneFactory->PlayAnimatorAttack(areaIndex, monsterIndex, callBack);
 }
 
 void AddMainCityHud(CityNode posTrans, CityHud sonGo, int type) {
-    const auto city = MainCityMgr::Instance();
+    const auto city = LoadedCity();
     if (!city) return;
     city->objectFactory->AddMainCityHud(*posTrans, sonGo, type);
     DrawHealthBarOnTop(sonGo, type);
 }
 
 void UpdateMainCityHud(CityNode posTrans, CityHud sonGo, int type) {
-    const auto city = MainCityMgr::Instance();
+    const auto city = LoadedCity();
     if (!city) return;
     city->objectFactory->UpdateMainCityHud(*posTrans, sonGo, type);
     DrawHealthBarOnTop(sonGo, type);
 }
 
 void RemoveMainCityHud(CityHud go) {
-    if (const auto city = MainCityMgr::Instance()) city->objectFactory->RemoveMainCityHud(go);
+    if (const auto city = LoadedCity()) city->objectFactory->RemoveMainCityHud(go);
 }
 
 void SetHudToCityChild(CityNode hud) {
-    const auto city = MainCityMgr::Instance();
+    const auto city = LoadedCity();
     if (!city) return;
     hud->SetParent(nullptr);
     Util::SetLayerRecursively(hud->Owner(), Layers::FromName("MainCity"));
@@ -90,23 +96,23 @@ void SetHudToCityChild(CityNode hud) {
 }
 
 void AddEffectToCityChild(CityNode effect) {
-    if (const auto city = MainCityMgr::Instance()) city->AddEffectToCityChild(*effect);
+    if (const auto city = LoadedCity()) city->AddEffectToCityChild(*effect);
 }
 
 void AddInnerBuildToCityChild(CityNode build) {
-    if (const auto city = MainCityMgr::Instance()) city->AddInnerBuildToCityChild(*build);
+    if (const auto city = LoadedCity()) city->AddInnerBuildToCityChild(*build);
 }
 
 void AddOuterBuildToCityChild(CityNode outerbuild, int resId, int positionId) {
-    if (const auto city = MainCityMgr::Instance()) city->AddOuterBuildToCityChild(*outerbuild, resId, positionId);
+    if (const auto city = LoadedCity()) city->AddOuterBuildToCityChild(*outerbuild, resId, positionId);
 }
 
 void RemoveOuterBuild(int resId, int positionId) {
-    if (const auto city = MainCityMgr::Instance()) city->RemoveOuterBuild(resId, positionId);
+    if (const auto city = LoadedCity()) city->RemoveOuterBuild(resId, positionId);
 }
 
 void SetLowQualitySnow(bool isAdd) {
-    const auto city = MainCityMgr::Instance();
+    const auto city = LoadedCity();
     if (city && (!isAdd || CurrentQuality() < QualityEnum::High)) city->objectFactory->SetLowQualitySnow(isAdd);
 }
 

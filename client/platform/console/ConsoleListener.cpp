@@ -1,3 +1,4 @@
+// The console's listening socket and the requests it answers.
 #include <regex>
 #include <thread>
 

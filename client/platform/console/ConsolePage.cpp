@@ -1,3 +1,4 @@
+// The page that a browser gets from the console.
 #include "client/platform/console/Console.h"
 
 namespace GameFramework {

@@ -99,7 +99,9 @@ void CrashLogUpload::SendCrashLog(const std::string& account, const std::string&
     if (!IsPrivateWay(url)) return;
     const std::string body =
         fmt::format("account={}|system_time={}|time_stamp={}|log={}|", account, systemTime, timeStamp, log);
-    WebRequest::Post(url, Bytes(body.begin(), body.end()))->Send([onDelivered](WebRequest& done) {
+    const auto request = WebRequest::Post(url, Bytes(body.begin(), body.end()));
+    request->KeepRedirectsSecure();
+    request->Send([onDelivered](WebRequest& done) {
         if (!done.Failed() && done.ResponseCode() < kFirstFailure && onDelivered) onDelivered();
     });
 }

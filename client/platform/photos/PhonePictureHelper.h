@@ -15,6 +15,8 @@ class ImageTexture;
 /// Players' own avatars: picking one, uploading it, and keeping copies of everyone's (docs/device.md).
 ///
 /// A file name comes from the scripts. One with a separator or ".." is refused, as each call's ordinary failure.
+///
+/// Spread over PhonePictureHelper.cpp and PhonePictureHelperPixels.cpp (the pixels).
 namespace GameFramework::Tool::PhonePictureHelper {
 
 enum class PICK_TYPE { TAKING_PICTURE = 1, GALLERY = 2 };

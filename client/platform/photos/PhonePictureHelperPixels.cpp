@@ -1,3 +1,4 @@
+// The pixels of a picked picture: scaled, filled and clipped to the size asked for.
 #include <algorithm>
 
 #include "client/platform/photos/PhonePictureHelper.h"

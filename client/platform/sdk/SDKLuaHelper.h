@@ -13,6 +13,9 @@ class Loader;
 
 /// What scripts may ask of the platform SDK and the device. Outside the run mode that a function needs, it does
 /// nothing.
+///
+/// Spread over SDKLuaHelper.cpp, SDKLuaHelperPictures.cpp (sharing, captures and the album), SDKLuaHelperTime.cpp
+/// (dates and times).
 namespace GameFramework::Agent::SDKLuaHelper {
 
 // Calls of the SDK, login and account.

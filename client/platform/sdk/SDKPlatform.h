@@ -24,6 +24,8 @@ struct LoginTicket {
 
 /// Knows which module, function and keys of the platform SDK serve each need, and whether the SDK is up and the player
 /// logged in. Without the SDK the calls do nothing and the queries are empty. Main thread only.
+///
+/// Spread over SDKPlatform.cpp, SDKPlatformAnswers.cpp (the answers), SDKPlatformText.cpp (text encodings).
 class SDKPlatform : public Singleton<SDKPlatform> {
 public:
     /// The settings "sdk.appId" and "sdk.appKey", with which the server-list requests are signed.

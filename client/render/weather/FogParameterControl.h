@@ -37,6 +37,8 @@ class TAWeatherData;
 /// frame drives the rain or snow that follows the camera, the weather's shader globals and keywords ("_EnableRain",
 /// "_EnableSnow"), the particle budgets by quality, the weather sound, and the blend of sky, fog and lights from its
 /// weather records. A timeline may force a weather and a time of day instead.
+///
+/// Spread over FogParameterControl.cpp and FogParameterControlBlend.cpp (the blend).
 class FogParameterControl : public Engine::ScriptComponent {
 public:
     static constexpr std::string_view kWeatherKey = "CityWeather";

@@ -1,3 +1,4 @@
+// The blend of day and night, sun and moon, into the fog's parameters.
 #include <algorithm>
 
 #include "client/audio/AudioManager.h"

@@ -37,6 +37,8 @@ struct UICfg {
 /// doesn't count. Reading a `SceneObject` gives a new instance of the template, and an `ObjectTemplate` the template.
 /// A read gives the id that its callback will carry, or 0 when it is refused and will never call back. Even a `Sync`
 /// read answers later when another read is still loading one of its bundles.
+///
+/// Spread over ResourceLoader.cpp and ResourceLoaderUI.cpp (UI packages).
 class ResourceLoader : public Engine::Object {
 public:
     using Action = Engine::Delegate<void()>;

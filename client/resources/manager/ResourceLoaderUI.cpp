@@ -1,3 +1,4 @@
+// Reading and unloading UI packages.
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/resources/manager/ResourceLoader.h"

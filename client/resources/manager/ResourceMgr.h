@@ -29,6 +29,8 @@ class ResVersionBase;
 ///
 /// A read gives the id that its callback will carry. A refused read gives 0 and never calls back: so do all before the
 /// first `InitMgr`, and those of bundles that don't exist.
+///
+/// Spread over ResourceMgr.cpp and ResourceMgrReads.cpp (reads).
 class ResourceMgr : public Engine::ScriptComponent {
 public:
     using ItemPointer = std::shared_ptr<ResourceItem>;

@@ -1,3 +1,4 @@
+// Reads of assets and bundles, at once or later, with the bundles they depend on.
 #include "client/framework/boot/Debug.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/manager/ResourcePools.h"

@@ -1,12 +1,14 @@
 #include "client/resources/update/AssetBundleUpdate.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 
 #include <fmt/format.h>
 
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/FileDigest.h"
+#include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
@@ -113,7 +115,10 @@ public:
             return "MD5 mismatch: received " + md5;
         }
         Engine::File::Commit(PartialPath(target), target, error);
-        return error ? error.message() : std::string();
+        if (error) return error.message();
+        // Just digested, so the comparison that follows need not read it again.
+        if (const auto mark = SoundFiles::MarkOf(target)) SoundFiles::Remember(target, *mark);
+        return std::string();
     }
 
     void Drop() {
@@ -209,9 +214,10 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
 }
 
 bool AssetBundleUpdate::IsMissingOnServer(std::string_view error) {
-    constexpr int kNotFound = 404;
-    constexpr int kGone = 410;
-    return error == Engine::WebRequest::HttpErrorText(kNotFound) || error == Engine::WebRequest::HttpErrorText(kGone);
+    // Object stores that hide which names exist answer a missing one with 403.
+    constexpr std::array kMissingStatuses = {403, 404, 410};
+    return std::ranges::any_of(kMissingStatuses,
+                               [error](int status) { return error == Engine::WebRequest::HttpErrorText(status); });
 }
 
 Engine::Routine AssetBundleUpdate::DownloadRow(const RES_ITEM_DATA& row, FileMode fileMode,

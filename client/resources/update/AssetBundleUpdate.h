@@ -31,6 +31,8 @@ using OnGetRemoteFileInfo =
 
 /// The download engine: fetches single files from the patch server into the download folder. A file is named by its MD5
 /// and gets that name only once its bytes bear it out. Owned by the updater, and by its own running transfers.
+///
+/// Spread over AssetBundleUpdate.cpp and AssetBundleUpdateLists.cpp (the lists).
 class AssetBundleUpdate : public std::enable_shared_from_this<AssetBundleUpdate> {
 public:
     static constexpr int MB = 1024 * 1024;

@@ -1,3 +1,4 @@
+// The patch and version lists of a run, and the downloads that follow from them.
 #include <stdexcept>
 
 #include <fmt/format.h>

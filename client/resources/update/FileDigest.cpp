@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -11,6 +12,14 @@ namespace Hzn::Framework::Managers {
 namespace {
 
 constexpr std::size_t kPieceSize = 256 * 1024;
+
+std::mutex beforeReadMutex;
+std::function<void()> beforeRead;
+
+std::function<void()> BeforeRead() {
+    const std::scoped_lock lock(beforeReadMutex);
+    return beforeRead;
+}
 
 }  // namespace
 
@@ -22,6 +31,7 @@ struct FileDigest::State {
     std::string failure;
 
     void Run(const std::filesystem::path& file) {
+        if (const auto hook = BeforeRead()) hook();
         std::ifstream stream(file, std::ios::binary);
         if (!stream) {
             failure = "could not open " + file.string();
@@ -41,6 +51,11 @@ struct FileDigest::State {
 
 FileDigest::FileDigest(std::filesystem::path file) : m_state(std::make_shared<State>()) {
     std::thread([state = m_state, file = std::move(file)] { state->Run(file); }).detach();
+}
+
+void FileDigest::SetBeforeRead(std::function<void()> hook) {
+    const std::scoped_lock lock(beforeReadMutex);
+    beforeRead = std::move(hook);
 }
 
 FileDigest::~FileDigest() {

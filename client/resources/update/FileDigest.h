@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ public:
     FileDigest(const FileDigest&) = delete;
     FileDigest& operator=(const FileDigest&) = delete;
     ~FileDigest();
+
+    /// Runs on each digest's own thread before it reads its file, as a slow or stalled disk would; tests use it.
+    static void SetBeforeRead(std::function<void()> hook);
 
     bool IsDone() const;
     /// 32 lower-case digits, once done. Throws `std::runtime_error` when the file could not be read.

@@ -143,7 +143,8 @@ void UpdateManager::DownloadABByResName(const std::string& resName, OnDownloadFi
 Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] std::string userData,
                                               TextCallback onSuccess, ErrorCallback onError) {
     const auto request = Engine::WebRequest::Get(url);
-    request->SetTimeout(HTTP_TIMEOUT_MSEC);
+    // A list fails for silence, not for length: a long one takes as long as the player's link needs.
+    request->SetIdleTimeout(HTTP_TIMEOUT_MSEC);
     // Far more than any version list, and little enough that a server which never stops can't fill the memory.
     request->SetMaxBodySize(kMaxTextSize);
     request->Send();

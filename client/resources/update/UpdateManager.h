@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ using PersistentFiles = std::map<std::string, std::int64_t>;
 
 /// Brings the downloaded bundles up to date, in runs made of steps (docs/updating.md), and keeps what the runs find
 /// out: the resource manager looks every bundle up in `ServerVersion`. One instance, from first use to shutdown.
+///
+/// Spread over UpdateManager.cpp and UpdateManagerLists.cpp (the version lists).
 class UpdateManager : public Engine::ScriptComponent {
 public:
     using IListener = IUpdateListener;
@@ -95,6 +98,14 @@ public:
                                              const PersistentFiles& files);
     /// The same for the updater's own lists and the download folder as it is now.
     std::vector<ResItemRow> CheckoutFileFull();
+    /// The downloaded files that the comparison would keep but that this run has not yet found whole, by name.
+    std::vector<std::string> UncheckedFiles(const PackageList& package, const ServerList& server,
+                                            const ServerList* next, const PersistentFiles& files) const;
+    /// The same for the updater's own lists and the download folder as it is now.
+    std::vector<std::string> UncheckedFiles() const;
+    /// Digests those files a few at a time off the main thread, and deletes each whose bytes belie its name, so that
+    /// the comparison fetches it again. The frame goes on meanwhile; ending the routine waits for no digest.
+    static Engine::Routine CheckFiles(std::filesystem::path folder, std::vector<std::string> names);
     /// Whether the package can give the bundle of a row that its list names: an entry it can't read in place, such as
     /// a compressed one, or one found damaged, counts as not there, and is downloaded.
     bool PackageHolds(const RES_ITEM_DATA& row) const;

@@ -1,6 +1,6 @@
+// The version lists: reading, decrypting and comparing them, and the files they name.
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -11,6 +11,8 @@
 #include "client/platform/device/PermissionManager.h"
 #include "client/resources/package/BundleSystem.h"
 #include "client/resources/update/AssetBundleUtility.h"
+#include "client/resources/update/FileDigest.h"
+#include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/Text.h"
@@ -47,36 +49,33 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
     return answer;
 }
 
-/// The downloaded files whose bytes were found to match their names in this run, by name, with the size and time of
-/// change they had then. A file counts by its name and size, but a disk may zero or garble one in place between runs,
-/// so each is digested once a run before anything reads it; one that changes is digested again.
-std::mutex soundFilesMutex;
-std::map<std::string, std::pair<std::int64_t, std::filesystem::file_time_type>> soundFiles;
+/// Digests at once: a few large files keep a disk busy and leave the frame its cores, while small ones go many at a
+/// time, since each waits a frame to be seen done.
+constexpr std::size_t kLargeDigestsAtOnce = 3;
+constexpr std::size_t kDigestsAtOnce = 32;
+constexpr std::uintmax_t kBytesInFlight = 16 << 20;
 
-/// Whether a downloaded file, whose name is its MD5, holds what its name says. A damaged one is deleted.
-bool IsSound(const std::filesystem::path& file, std::int64_t size) {
-    std::error_code error;
-    const auto changed = std::filesystem::last_write_time(file, error);
-    const std::string name = file.filename().string();
-    const std::pair mark(size, changed);
-    {
-        const std::scoped_lock lock(soundFilesMutex);
-        const auto known = soundFiles.find(name);
-        if (known != soundFiles.end() && known->second == mark) return true;
-    }
-    std::string digest;
+/// One file's digest, started with the file's mark at that moment.
+struct Digesting {
+    std::filesystem::path file;
+    SoundFiles::Mark mark;
+    std::unique_ptr<FileDigest> digest;
+};
+
+/// Remembers a file whose digest bears out its name, and deletes one whose digest belies it. A file that changed
+/// meanwhile, as one that a transfer has just renamed into place, is left for the next look.
+void Settle(const Digesting& done) {
+    if (SoundFiles::MarkOf(done.file) != done.mark) return;
+    std::string md5;
     try {
-        digest = AssetBundleUtility::GetMD5HashFromFile(file);
+        md5 = done.digest->Result();
     } catch (const std::runtime_error&) {
     }
-    if (!Engine::Text::EqualsIgnoreCase(digest, name)) {
-        Debug::LogWarning("The downloaded file " + name + " is damaged, and is fetched again");
-        std::filesystem::remove(file, error);
-        return false;
-    }
-    const std::scoped_lock lock(soundFilesMutex);
-    soundFiles[name] = mark;
-    return true;
+    const std::string name = done.file.filename().string();
+    if (Engine::Text::EqualsIgnoreCase(md5, name)) return SoundFiles::Remember(done.file, done.mark);
+    Debug::LogWarning("The downloaded file " + name + " is damaged, and is fetched again");
+    std::error_code ignored;
+    std::filesystem::remove(done.file, ignored);
 }
 
 /// One comparison of version lists with the package and the download folder.
@@ -84,6 +83,12 @@ class Comparison {
 public:
     Comparison(const UpdateManager& manager, const PackageList& package, const PersistentFiles& files)
         : m_manager(manager), m_package(package), m_files(files), m_engine(*manager.bundleUpdate) {}
+
+    /// Whether the row's file is on disk at its size, and so would be kept once found whole.
+    bool OnDisk(const RES_ITEM_DATA& row) const {
+        const auto file = m_files.find(row.resHash);
+        return file != m_files.end() && file->second == row.resSize;
+    }
 
     bool InPackage(const RES_ITEM_DATA& row) const {
         const auto shipped = m_package.find(row.resName);
@@ -94,8 +99,7 @@ public:
     /// Keeps the row's file when it is on disk, and else puts it on the list. Rows may share a file, which is then
     /// kept for all of them and fetched once.
     void KeepOrFetch(const ResItemRow& row, AssetBundleDownloadList& list) {
-        const auto file = m_files.find(row->resHash);
-        if (file != m_files.end() && file->second == row->resSize && IsSound(Folder() / row->resHash, row->resSize)) {
+        if (OnDisk(*row) && SoundFiles::Knows(Folder() / row->resHash)) {
             m_kept.insert(row->resHash);
         } else if (UpdateManager::CheckDownloadLua(row->resName) && m_wanted.insert(row->resHash).second) {
             list.AddDownloadInfo(row);
@@ -240,6 +244,54 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& packa
     }
     comparison.DeleteUnclaimed(options.LocalAssetBundlePath);
     return m_loginDownloadList->NeedDownloadList();
+}
+
+std::vector<std::string> UpdateManager::UncheckedFiles(const PackageList& package, const ServerList& server,
+                                                       const ServerList* next, const PersistentFiles& files) const {
+    const Comparison comparison(*this, package, files);
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    const auto consider = [&](const RES_ITEM_DATA& row) {
+        if (comparison.InPackage(row) || !comparison.OnDisk(row) || !seen.insert(row.resHash).second) return;
+        if (!SoundFiles::Knows(std::filesystem::path(options.LocalAssetBundlePath) / row.resHash))
+            names.push_back(row.resHash);
+    };
+    for (const auto& [name, row] : server) consider(*row);
+    if (next) {
+        for (const auto& [name, row] : *next) consider(*row);
+    }
+    return names;
+}
+
+std::vector<std::string> UpdateManager::UncheckedFiles() const {
+    return UncheckedFiles(StreamingVersion, ServerVersion, PreServerVersion ? &*PreServerVersion : nullptr,
+                          GetPersistentFiles());
+}
+
+Engine::Routine UpdateManager::CheckFiles(std::filesystem::path folder, std::vector<std::string> names) {
+    // Ending early destroys the digests, which stop at their next piece without being waited for.
+    std::vector<Digesting> running;
+    std::uintmax_t bytes = 0;
+    const auto hasRoom = [&] {
+        return running.size() < kLargeDigestsAtOnce || (running.size() < kDigestsAtOnce && bytes < kBytesInFlight);
+    };
+    for (std::size_t next = 0; next < names.size() || !running.empty();) {
+        for (; next < names.size() && hasRoom(); ++next) {
+            const std::filesystem::path file = folder / names[next];
+            const auto mark = SoundFiles::MarkOf(file);
+            if (!mark) continue;
+            running.push_back({file, *mark, std::make_unique<FileDigest>(file)});
+            bytes += mark->size;
+        }
+        if (running.empty()) continue;
+        co_await Engine::NextFrame();
+        std::erase_if(running, [&](const Digesting& entry) {
+            if (!entry.digest->IsDone()) return false;
+            Settle(entry);
+            bytes -= entry.mark.size;
+            return true;
+        });
+    }
 }
 
 std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {

@@ -5,6 +5,7 @@
 
 #include "client/resources/update/VersionRecords.h"
 #include "engine/base/Text.h"
+#include "engine/system/WebRequest.h"
 
 namespace Hzn::Framework::Managers {
 namespace {
@@ -54,8 +55,14 @@ std::string VersionReply::MemberText(const Json& object, const char* name) {
 ServerJson ServerJson::Parse(const std::string& json) {
     const Json entry = ParseObject(json);
     const auto text = [&entry](const char* name) { return VersionReply::MemberText(entry, name); };
-    return {text("name"),          text("download"), text("appRange"),   text("resVer"),
-            text("preResVersion"), text("appVer"),   text("resAddress"), text("prePatch")};
+    ServerJson parsed{text("name"),          text("download"), text("appRange"),   text("resVer"),
+                      text("preResVersion"), text("appVer"),   text("resAddress"), text("prePatch")};
+    // Bundles are fetched from these, so a reply may point them at a web server, but never at a local file.
+    for (const std::string* address : {&parsed.resAddress, &parsed.prePatch}) {
+        if (!address->empty() && !Engine::WebRequest::IsWebAddress(*address))
+            throw std::runtime_error("a patch address is not a web address");
+    }
+    return parsed;
 }
 
 }  // namespace Hzn::Framework::Managers

@@ -28,6 +28,8 @@ struct AtlasMaterial {
 /// Draws a crowd from one atlas with one particle system, a particle for each sprite. The system shows the frame that a
 /// particle's age picks, so animating a sprite is steering its particle's remaining lifetime.
 /// Made and disposed of by the `SpriteParticleSystemManager`; once disposed of it makes no more sprites.
+///
+/// Spread over AnimSpriteCreator.cpp and AnimSpriteCreatorFrames.cpp (frames).
 class AnimSpriteCreator : public Engine::Object {
 public:
     static constexpr int EXTENT_CAPACITY = 12;

@@ -1,3 +1,4 @@
+// The crowd's frames: sheet animations, directions, colours and positions refreshed each frame.
 #include "client/framework/boot/Debug.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/paths/PathAnimSequence.h"

@@ -14,6 +14,8 @@ enum class LoginViewState { Logo, Login, Loading, CG };
 
 /// The login window: the logo, the update's progress, and the login screen of the run mode. It starts both update
 /// phases; `LoginProcess` does the talking. It is destroyed when the login scene is left.
+///
+/// Spread over LoginView.cpp and LoginViewStart.cpp (each run mode and the start of the login).
 class LoginView : public UIBase<LoginView> {
 public:
     /// Something to look at from the boot until the window exists.

@@ -1,6 +1,8 @@
 #include "client/ui/shell/GLoaderExtensions.h"
 
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "client/framework/boot/Singleton.h"
 #include "client/resources/manager/ResourceLoader.h"
@@ -9,6 +11,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/gui/display/Picture.h"
+#include "engine/system/Device.h"
 #include "engine/system/WebRequest.h"
 
 using namespace Engine;
@@ -18,6 +21,7 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr int kRetries = 6;
+constexpr std::string_view kFileScheme = "file://";
 
 class TextureCache : public GameFramework::Singleton<TextureCache> {
 public:
@@ -60,17 +64,39 @@ public:
 
 /// Makes a retry pass by the caches on its way.
 std::string Freshened(const std::string& url) {
-    if (url.starts_with("file://")) return url;
+    if (!WebRequest::IsWebAddress(url)) return url;
     const DateTime now = WallClock::LocalNow();
     const std::string stamp =
         fmt::format("{}/{}/{} {}:{:02}:{:02}", now.year, now.month, now.day, now.hour, now.minute, now.second);
     return url + (url.find('?') == std::string::npos ? '?' : '&') + Encoding::PercentEncode(stamp);
 }
 
+/// What to fetch for a loader's address: a web address as it stands, or a file only where it lies below the persistent
+/// folder, which holds the copies the client makes itself. Addresses come from scripts and other players' data, so
+/// any other file, and a ".." or a link that leads out of that folder, gives none.
+std::optional<std::string> Fetchable(const std::string& url) {
+    namespace fs = std::filesystem;
+    if (WebRequest::IsWebAddress(url)) return url;
+    if (!url.starts_with(kFileScheme)) return std::nullopt;
+    // Read as the file transfer reads it: escapes decoded, and no host.
+    const std::string path = Encoding::PercentDecode(std::string_view(url).substr(kFileScheme.size()));
+    if (!path.starts_with('/')) return std::nullopt;
+    std::error_code error, ownError;
+    const fs::path file = fs::canonical(path, error);
+    const fs::path own = fs::canonical(Device::PersistentFolder(), ownError);
+    if (error || ownError || !fs::is_regular_file(file, error)) return std::nullopt;
+    const auto [ownEnd, fileEnd] = std::ranges::mismatch(own, file);
+    if (ownEnd != own.end() || fileEnd == file.end()) return std::nullopt;
+    // A bare path is read exactly as it is spelt, with no escapes.
+    return file.string();
+}
+
 Routine Download(std::string url) {
     std::shared_ptr<Texture> texture;
-    for (int attempt = 0; attempt <= kRetries && !texture; ++attempt) {
-        const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? url : Freshened(url));
+    const std::optional<std::string> fetchable = Fetchable(url);
+    if (!fetchable) Log::Warning("A loader reads web addresses and the client's own files, and no other: " + url);
+    for (int attempt = 0; fetchable && attempt <= kRetries && !texture; ++attempt) {
+        const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? *fetchable : Freshened(*fetchable));
         request->Send();
         co_await request;
         if (!request->Failed()) texture = ImageTexture::Decode(request->Data());

@@ -32,6 +32,8 @@ enum class QualityEnum : std::int32_t;
 
 /// What the host does to the GUI: fits the root to the screen, keeps the few shared windows and layers, and passes a
 /// few events on to the scripts. The game's own windows are the scripts' business; there is no window stack here.
+///
+/// Spread over UIManager.cpp and UIManagerLayout.cpp (layout).
 class UIManager : public Manager {
 public:
     static constexpr float kDesignWidth = 1334;

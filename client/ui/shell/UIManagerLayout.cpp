@@ -1,3 +1,4 @@
+// Laying the UI out for the screen: safe zones, orientations, bars and the scene layer.
 #include "client/platform/device/DeviceInfo.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/ui/shell/UIManager.h"

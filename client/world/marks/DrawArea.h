@@ -20,6 +20,8 @@ namespace GameFramework {
 /// Outlines the alliances' territories; those of one alliance that touch or overlap share an outline. A border is a
 /// second material on the ground quad of a rim cell, which reads the edges to draw from the quad's further texture
 /// coordinates. There is one, on the world map's objects root.
+///
+/// Spread over DrawArea.cpp and DrawAreaOutline.cpp (territories and outlines).
 class DrawArea : public Engine::ScriptComponent {
 public:
     using Edge = WorldTool::Edge;

@@ -1,3 +1,4 @@
+// Alliance territories: castles grouped into areas, and the outline drawn round each.
 #include "client/world/WorldContent.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/pools/MemoryPoolMgr.h"

@@ -11,6 +11,13 @@ namespace Engine {
 /// Numbers names in the order in which they are first seen. Any thread may use it.
 class NameTable {
 public:
+    /// The program's one table for the names of a kind, made on first use: `NameTable::Of<Keywords>()`.
+    template <class Kind>
+    static NameTable& Of() {
+        static NameTable table;
+        return table;
+    }
+
     /// The name's number; a new one is added only while there are fewer than `limit`, else -1.
     int Intern(std::string_view name, size_t limit) {
         const std::lock_guard lock(m_mutex);

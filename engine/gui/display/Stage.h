@@ -21,6 +21,8 @@ using PassInputAreaHeightValueHandler = Delegate<void(float)>;
 ///
 /// It is made on first use, with its camera and the root widget, and ends with the scene. A touch that meets nothing
 /// lands on the stage itself.
+///
+/// Spread over Stage.cpp and StageInput.cpp (touches and the mouse).
 class Stage : public Container {
 public:
     static constexpr int kTouchSlots = 5;

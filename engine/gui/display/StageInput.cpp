@@ -1,3 +1,4 @@
+// Touches and the mouse turned into the stage's events, clicks and captures.
 #include <utility>
 
 #include "engine/base/Log.h"

@@ -25,6 +25,8 @@ using ListItemPositionOffset = Delegate<Vector2(int, std::shared_ptr<Widget>)>;
 ///
 /// A virtual list has children only for the items in view, and hands them on as it scrolls. Its children are its own
 /// business: the game sets the item count and fills items in `itemRenderer`.
+///
+/// Spread over List.cpp and ListVirtual.cpp (the virtual list).
 class List : public Component {
 public:
     /// The URL of an item, unless `itemProvider` gives one.

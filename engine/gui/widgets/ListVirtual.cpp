@@ -1,3 +1,4 @@
+// The virtual list: only the items in view exist, measured and laid out as the list scrolls.
 #include <utility>
 
 #include "engine/base/Log.h"

@@ -21,6 +21,12 @@ struct PropertyTable;
 ///
 /// Widgets are owned by `std::shared_ptr`, as a rule their parent's. Dispose ends one at once, also from inside its
 /// own click; what is left says IsDestroyed and is harmless to touch.
+///
+///     const auto bag = std::dynamic_pointer_cast<Component>(Package::CreateObject("Bag", "Main"));
+///     bag->GetChild<Button>("close")->OnClick().Add([weak = std::weak_ptr(bag)] {
+///         if (const auto open = weak.lock()) open->Dispose();
+///     });
+///     Root::Instance().AddChild(bag);
 class Widget : public TouchDispatcher {
 public:
     /// One that draws nothing.

@@ -14,6 +14,8 @@ namespace Engine::Script {
 enum class Strictness : bool { Lenient, Strict };
 
 /// Reading and pushing, for the binder's templates to call. Positions are absolute. A bad value throws `LuaException`.
+///
+/// Spread over StackPush.cpp (pushing) and StackRead.cpp (reading).
 namespace Stack {
 
 /// The working room that every operation here may assume.

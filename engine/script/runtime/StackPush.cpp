@@ -1,3 +1,4 @@
+// Pushing host values onto the Lua stack: objects, records and plain values.
 #include <cstring>
 #include <new>
 

@@ -1,3 +1,4 @@
+// Reading Lua values as host types, and the argument errors when they don't fit.
 #include <algorithm>
 
 #include <fmt/format.h>

@@ -62,6 +62,15 @@ TEST(Boot, AddsTheManagersInTwoStepsAndThenAsksForTheUpdate) {
     }
 }
 
+TEST(Boot, TheStartReadsTheConfigurationWhoeverMadeItFirst) {
+    // Anything that the boot scene holds may ask for the configuration before the start exists.
+    TestClient client({.appConfig = R"({"isSDK": true})"});
+    ASSERT_TRUE(AppConfigManager::Instance().IsSDK());
+    Boot();
+    client.Frames(1);
+    EXPECT_TRUE(GameStart::Instance()->IsSDK);
+}
+
 TEST(Boot, RefusesABadConfigurationInOneLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"{", "appConfig is not a JSON object"},

@@ -14,6 +14,8 @@
 #include "client/network/protocol/ProtobufSerializer.h"
 #include "client/resources/update/TipStrings.h"
 #include "engine/base/Encoding.h"
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 #include "tests/support/client/TestClient.h"
@@ -419,11 +421,36 @@ TEST_F(NetworkManagerTest, AnHttpRequestAnswersItsTextOrAnErrorCode) {
     server.Reports().Route("/echo", [](const HttpRequest& request) { return HttpResponse::Text(request.body); });
     std::string heard;
     EventDispatch::Instance().AddEvent(EventConst::UPDATE_LOGIN_FAIL_CD, [&] { heard += "!"; });
-    for (const auto& [path, expected] : {std::pair("/echo", "hail"), {"/nowhere", "hail(1001)!"}}) {
+    const Engine::TemporaryFolder folder;
+    const std::string file = (folder.Path() / "secret").string();
+    Engine::File::Write(file, "secret");
+    // A local file is neither read nor sent to.
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {server.Reports().Url("/echo"), "hail", "hail"},
+        {server.Reports().Url("/nowhere"), "hail", "(1001)!"},
+        {"file://" + file, "", "(1100)!"},
+        {file, "", "(1100)!"},
+        {"file://" + file, "hail", "(1100)!"}};
+    for (const auto& [url, userData, expected] : cases) {
+        heard.clear();
         network->SendhHttpRequest(
-            server.Reports().Url(path), "hail", [&](const std::string& text) { heard += text; },
+            url, userData, [&](const std::string& text) { heard += text; },
             [&](const std::string&, auto code) { heard += Hzn::Framework::ErrorHelper::AddErrorString(code); }, true);
-        EXPECT_TRUE(Until([&, text = expected] { return heard == text; })) << heard;
+        EXPECT_TRUE(Until([&, text = expected] { return heard == text; })) << url << ": " << heard;
+    }
+    EXPECT_EQ(Engine::File::ReadText(file), std::optional<std::string>("secret"));
+}
+
+TEST_F(NetworkManagerTest, ABattleReportComesOnlyFromTheWeb) {
+    const Engine::TemporaryFolder folder;
+    // Where the report of "x" lies when a script names the folder as the service.
+    Engine::File::Write(folder.Path() / "api?action=battleRecord&id=x", std::string("\0\7", 2));
+    for (const std::string& base : {"file://" + folder.Path().string() + "/", folder.Path().string() + "/"}) {
+        const Testing::LogCapture log;
+        Tool::LuaHelper::SendSLGBattleHttp(base, "x");
+        client.Frames(10);
+        EXPECT_TRUE(log.Contains("not a web address")) << base;
+        EXPECT_FALSE(log.Contains("battleReportResponse errorCode :7")) << base;
     }
 }
 

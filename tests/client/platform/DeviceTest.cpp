@@ -199,6 +199,31 @@ TEST_F(DeviceTest, ACrashFileGoesOverTlsOnlyToAPeerThatProvesItself) {
     Settings::Clear();
 }
 
+TEST_F(DeviceTest, ACrashFileFollowsARedirectOnlyOverTls) {
+    const StandIns::Certificate certificate;
+    StandIns::CrashLogService secure(&certificate);
+    StandIns::CrashLogService plain;
+    secure.Route("/to-plain",
+                 [&](const auto&) { return StandIns::HttpResponse::Redirect(307, plain.Url("/logdata")); });
+    secure.Route("/to-tls", [&](const auto&) { return StandIns::HttpResponse::Redirect(308, secure.Url("/logdata")); });
+    Settings::Set("web.trustedCertificates", certificate.CertificateFile().string());
+    client.Boot();
+    GameStart::Instance()->IsQlr = true;
+    const std::filesystem::path folder = Device::PersistentFolder() + "/GameCrash";
+    File::Write(folder / "ada_1_2", "small");
+
+    for (const std::string path : {"/to-plain", "/to-tls"}) {
+        Settings::Set("crashLog.url", secure.Url(path));
+        CrashLogUpload::Instance().CheckAndUploadCrash();
+        ASSERT_TRUE(client.RunUntil([] { return WebRequest::RunningCount() == 0; }, 1'000'000));
+        EXPECT_EQ(plain.Requests().size(), 0u) << path;
+        EXPECT_EQ(exists(folder), path == "/to-plain");
+    }
+    ASSERT_EQ(secure.Requests().size(), 3u);
+    EXPECT_EQ(secure.Requests().back().body, "account=ada|system_time=1|time_stamp=2|log=small|");
+    Settings::Clear();
+}
+
 TEST_F(DeviceTest, ADownloadReportsEachSizeOnceAndLeavesPausesOut) {
     using namespace DownloadEventTracking;
     std::int64_t seconds = 0;

@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -16,6 +19,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/package/BuiltInPackage.h"
 #include "client/resources/package/BundleSystem.h"
+#include "client/resources/update/FileDigest.h"
 #include "client/resources/update/PreUpdateManasger.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateListener.h"
@@ -356,6 +360,9 @@ TEST_F(UpdateTest, EachFailureOfTheVersionServiceHasItsMessageAndARetry) {
         {"", Tips().strErrorGetAppVersionEmpty()},
         {R"({"status": 1})", Tips().strErrorGetAppVersionState()},
         {R"({"android": [{"name": "no version"}]})", Tips().strErrorGetAppVersionState()},
+        {R"({"android": [{"version": "1.0.0", "patch": "file:///etc/"}]})", Tips().strErrorGetAppVersionState()},
+        {R"({"android": [{"version": "1.0.0", "patch": "http://127.0.0.1:1/", "prePatch": "/etc/"}]})",
+         Tips().strErrorGetAppVersionState()},
     };
     for (const auto& [reply, message] : cases) {
         versions.SetRawReply(reply);
@@ -364,7 +371,7 @@ TEST_F(UpdateTest, EachFailureOfTheVersionServiceHasItsMessageAndARetry) {
     }
     versions.SetRawReply(std::nullopt);
     EXPECT_EQ(client->Ok(), "done");
-    EXPECT_EQ(client->events, (std::vector{9023, 9023, 9023, 9023, 9021, 9016}));
+    EXPECT_EQ(client->events, (std::vector{9023, 9023, 9023, 9023, 9023, 9023, 9021, 9016}));
 }
 
 TEST_F(UpdateTest, TheLastMatchingEntryIsTakenAndAPlatformBuildLearnsItsServer) {
@@ -393,6 +400,13 @@ TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
     EXPECT_EQ(client->Ok(), "quit");
     EXPECT_EQ(opened, "https://store.example/new");
     EXPECT_EQ(client->events, std::vector<int>{});
+
+    opened.clear();
+    versions.SetEntries({{.version = "1.1.0", .download = "file:///etc/passwd"}});
+    ASSERT_EQ(Restart().Run(), Tips().strAppVerError());
+    Engine::Device::Overrides().openUrl = [&](const std::string& url) { opened = url; };
+    EXPECT_EQ(client->Ok(), "quit");
+    EXPECT_EQ(opened, "") << "an address that is not a web page is never opened";
 }
 
 TEST_F(UpdateTest, RefusingTheDownloadOrHavingNoRoomQuits) {
@@ -429,6 +443,21 @@ TEST_F(UpdateTest, RepairFetchesWhatFailedAndAsksAfterThreePasses) {
     patches.ClearFaults();
     ASSERT_EQ(client->Ok(), "done");
     EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2") + Client::Read("Chapter9"), "222");
+}
+
+TEST_F(UpdateTest, AStoreThatAnswers403ForAFileItLacksHasTheListAskedForAgain) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    const std::string stale = Md5Of("chapter3");
+    SetChapter(3, "5");
+    Publish("2");
+    fs::remove(data / "Patches" / stale);
+    // As object stores answer for a name that they don't hold, so as not to say which names exist.
+    patches.AddFault({.kind = Status, .pathContains = stale, .status = 403});
+
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(std::ranges::count(Fetched(), "version2"), 1);
+    EXPECT_EQ(Client::Read("Chapter3"), "5");
 }
 
 TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
@@ -510,6 +539,46 @@ TEST_F(UpdateTest, AFileDamagedInPlaceBetweenRunsIsFetchedAgainBeforeItIsRead) {
     EXPECT_EQ(CountSoundFiles(), kChapters);
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     EXPECT_EQ(Fetched(), Strings{});
+}
+
+TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
+    Prepare();
+    const auto digests = std::make_shared<std::atomic<int>>(0);
+    FileDigest::SetBeforeRead([digests] { ++*digests; });
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(*digests, kChapters) << "each file is digested once, as it arrives";
+    Fetched();
+    // Touched, so this run must digest it again, on a disk that answers only once the test lets it (or gives up).
+    const fs::path touched = data / "Patches" / Md5Of("chapter2");
+    fs::last_write_time(touched, fs::last_write_time(touched) - std::chrono::hours(1));
+    const auto entered = std::make_shared<std::atomic<bool>>(false),
+               release = std::make_shared<std::atomic<bool>>(false);
+    FileDigest::SetBeforeRead([entered, release] {
+        *entered = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!*release && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+
+    Client& stalled = Restart();
+    const auto started = std::chrono::steady_clock::now();
+    UpdateManager::CheckAndUpdate(UpdateTime::LoginFront);
+    ASSERT_TRUE(stalled.pilot.Until([entered] { return entered->load(); })) << "the run digests the touched file";
+    const int firstFrame = Engine::Time::FrameCount();
+    stalled.pilot.Frames(60);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the frames went on";
+    EXPECT_GE(Engine::Time::FrameCount() - firstFrame, 60);
+    EXPECT_EQ(stalled.events, std::vector<int>{}) << "the comparison waits for the digest";
+    EXPECT_FALSE(stalled.box);
+    const auto stopping = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2)) << "no one waits for the digest";
+
+    *release = true;
+    FileDigest::SetBeforeRead({});
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(Fetched(), Strings{}) << "the touched file is whole";
+    EXPECT_EQ(Client::Read("Chapter2"), "2");
 }
 
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
@@ -849,6 +918,24 @@ TEST_F(WebServerUpdateTest, AFreshInstallUpdatesAndOneKilledMidFileResumesByRang
         << "the killed run's request, then the rest";
     EXPECT_EQ(CountSoundFiles(), kChapters + 1);
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 1}) << "no partial file is left";
+}
+
+TEST_F(WebServerUpdateTest, AVersionListThatTakesLongerThanTheTimeLimitStillArrives) {
+    Serve("3", "/patch/");
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+
+    // The same files under a new version, so that only the list crosses a link slow enough to outlast the limit.
+    Publish("5");
+    const fs::path served = content.Release().PatchFolderPath();
+    const auto listBytes = static_cast<int>(fs::file_size(served / "version5"));
+    const int bytesPerSecond = std::max(1, listBytes / (UpdateManager::HTTP_TIMEOUT_MSEC + 3));
+    Testing::StaticWebServer slow{{{"/slow/android/", served, bytesPerSecond}}};
+    Engine::File::Write(service / "version",
+                        fmt::format(R"({{"status": "0", "msg": {{"data": [{{"version": "1.0.0", "resVersion": "5", )"
+                                    R"("patch": "{}"}}]}}}})",
+                                    slow.Url("/slow/")));
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    EXPECT_EQ(UpdateManager::localResVer(), "5");
 }
 
 TEST_F(WebServerUpdateTest, AWrongFileAndAMissingOneAreRefusedUntilTheServerHasThem) {

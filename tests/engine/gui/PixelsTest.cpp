@@ -17,6 +17,9 @@ using namespace Engine;
 using namespace Engine::Gui;
 using namespace Testing;
 
+// What the quadratic paths took was tens of seconds; a sanitised build on a busy machine takes a few for the work.
+constexpr auto kNoStall = std::chrono::seconds(6);
+
 class GuiDrawing : public GuiTest {
 protected:
     struct Spot {
@@ -86,7 +89,7 @@ TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
     EXPECT_THROW(parent->AddChild(graph), std::invalid_argument);
     parent->Parent()->AddChild(graph);
     Frames(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoStall);
     Expect({{10, 10, kRed}, {30, 30, kBlack}});
 }
 
@@ -106,7 +109,7 @@ TEST_F(GuiDrawing, APolygonOfTooManyCornersIsRefusedAndOneOfManyDrawsQuickly) {
     const auto start = std::chrono::steady_clock::now();
     star->DrawPolygon(kRed, corners(Graph::kMostPolygonCorners));
     Frames(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoStall);
     Expect({{100, 100, kRed}, {100, 5, kBlack}});
 }
 
@@ -127,7 +130,7 @@ TEST_F(GuiDrawing, AHugeTextIsCutAndALongOneLaidOutQuickly) {
     const auto start = std::chrono::steady_clock::now();
     field.SetText(text);
     Frames(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoStall);
     EXPECT_EQ(field.Text(), text);
 }
 

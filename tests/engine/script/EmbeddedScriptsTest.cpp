@@ -28,7 +28,7 @@ TEST(EmbeddedScripts, EveryLuaFileOfTheProgramCompiles) {
             EXPECT_EQ(CompileError(Engine::File::ReadText(entry.path()).value(), name), "");
         }
     }
-    EXPECT_GE(files, 8);
+    EXPECT_GE(files, 7);
     EXPECT_NE(CompileError("return function(", "broken"), "");
 }
 

@@ -43,6 +43,9 @@ protected:
         m_server.Get("/echo", echo).Post("/echo", echo);
         m_server.Get("/go",
                      [](const auto& request, auto& response) { response.set_redirect(request.get_param_value("to")); });
+        m_server.Post("/keep", [](const auto& request, auto& response) {
+            response.set_redirect(request.get_param_value("to"), 307);
+        });
         m_server.Get("/gone", [](const auto&, auto& response) {
             response.status = 410;
             response.set_content("error page", "text/plain");
@@ -211,6 +214,15 @@ TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
                                      {"", false}}) {
         EXPECT_EQ(WebRequest::IsWebAddress(url), isWeb) << url;
     }
+}
+
+TEST_F(WebRequestTest, KeepsABodyOffPlainHttpWhenRedirectsMustStaySecure) {
+    EXPECT_EQ(Finish(WebRequest::Post(m_base + "/keep?to=/echo", ToBytes("account")))->Text(), "account");
+
+    const auto secure = WebRequest::Post(m_base + "/keep?to=/echo", ToBytes("account"));
+    secure->KeepRedirectsSecure();
+    EXPECT_TRUE(Finish(secure)->IsNetworkError());
+    EXPECT_EQ(secure->Text(), "");
 }
 
 TEST_F(WebRequestTest, StreamsBetweenFramesWithoutHoardingTheBody) {

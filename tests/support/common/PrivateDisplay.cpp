@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,20 +48,6 @@ PrivateDisplay::~PrivateDisplay() {
     if (m_server <= 0) return;
     kill(m_server, SIGTERM);
     waitpid(m_server, nullptr, 0);
-}
-
-void InAChild(const std::function<void()>& test) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        test();
-        std::fflush(stdout);
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are above";
 }
 
 }  // namespace Testing

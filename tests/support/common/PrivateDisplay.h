@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Testing {
 
@@ -24,7 +28,20 @@ private:
 };
 
 /// Runs a test in a child process that ends as soon as it has run, and fails when the child's test failed. The
-/// desktop's libraries keep caches for the life of a process, which the leak check would otherwise report.
-void InAChild(const std::function<void()>& test);
+/// desktop's libraries keep caches for the life of a process, which the leak check would otherwise report. Inline, so
+/// that only tests, which link the test framework, carry it: the benchmarks link this library too.
+inline void InAChild(const std::function<void()>& test) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        test();
+        std::fflush(stdout);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are above";
+}
 
 }  // namespace Testing

@@ -21,6 +21,8 @@ namespace Pack {
 
 /// A glTF 2.0 file in the engine's terms: x is mirrored, since the format is right-handed, textures start at the
 /// bottom, and colours are as the screen shows them. Whatever is wrong with the file is a `ContentError`.
+///
+/// Spread over GltfModel.cpp and GltfModelData.cpp (buffers).
 class GltfModel {
 public:
     GltfModel(Import& import, std::string path);

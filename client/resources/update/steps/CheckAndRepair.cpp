@@ -31,6 +31,7 @@ Engine::Routine CheckAndRepair::DoFlow() {
 
 Engine::Routine CheckAndRepair::RunSeries() {
     for (int retryCnt = 0;; ++retryCnt) {
+        co_await UpdateManager::CheckFiles(gm->options.LocalAssetBundlePath, gm->UncheckedFiles());
         const std::vector<ResItemRow> missing = gm->CheckoutFileFull();
         if (missing.empty()) {
             EventTracking(Tracking::UpdateSuccessful, "Update successful", "0", Engine::Text::From(gm->RunSeconds()));

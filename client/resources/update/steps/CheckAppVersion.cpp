@@ -4,7 +4,10 @@
 #include "client/framework/scriptapi/LuaHelperTracking.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
+#include "engine/base/Log.h"
 #include "engine/system/Application.h"
+#include "engine/system/Device.h"
+#include "engine/system/WebRequest.h"
 
 namespace Hzn::Framework::Managers {
 
@@ -32,7 +35,12 @@ void CheckAppVersion::AskForNewApplication() {
                                  {"newAppVersion", entry.appVer},
                                  {"downloadUrl", entry.download}});
     const auto downloadNew = [url = entry.download] {
-        Engine::Device::OpenUrl(url);
+        // The address comes over the network, so it may name a web page, but never a file or another program.
+        if (Engine::WebRequest::IsWebAddress(url)) {
+            Engine::Device::OpenUrl(url);
+        } else {
+            Engine::Log::Warning("The version service gave a download address that is not a web page");
+        }
         Engine::Application::Quit();
     };
     m_listener->NeedEntire(false, downloadNew, nullptr);

@@ -17,6 +17,8 @@ class UpdateManager;
 
 /// One step of one run. Each kind of step has a static `kAttribute`, which says what runs it takes part in.
 /// The updater owns its steps and runs their routines, so a routine may use its step and the updater freely.
+///
+/// Spread over HotUpdateFlow.cpp and HotUpdateFlowLists.cpp (the lists).
 class HotUpdateFlow {
 public:
     virtual ~HotUpdateFlow() = default;

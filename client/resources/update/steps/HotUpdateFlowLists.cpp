@@ -1,4 +1,4 @@
-
+// The hot update's lists: the current one, the server's, and the files cached from them.
 #include <fmt/format.h>
 
 #include "client/framework/scriptapi/LuaHelperTracking.h"

@@ -32,6 +32,10 @@ Engine::Routine UpdateResourcesVersion::DoFlow() {
     co_await LoadNextList();
     isLoadServerNextVersion = true;
 
+    const ServerList* next = gm->PreServerVersion ? &*gm->PreServerVersion : nullptr;
+    co_await UpdateManager::CheckFiles(
+        gm->options.LocalAssetBundlePath,
+        gm->UncheckedFiles(gm->StreamingVersion, gm->ServerVersion, next, PersistentFiles));
     gm->CheckoutFileFull(gm->StreamingVersion, gm->ServerVersion,
                          gm->PreServerVersion ? &*gm->PreServerVersion : nullptr, PersistentFiles);
     gm->RefreshResourceState();
