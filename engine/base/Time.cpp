@@ -89,26 +89,36 @@ void SetTargetFrameRate(int rate) {
     frame.targetRate = rate;
 }
 
-double Real() {
+namespace {
+
+/// Seconds by the clock a test set, or else by the machine's since the start.
+double Read(const std::function<double()>& clock) {
     const std::scoped_lock lock(realClockMutex);
-    if (realClock) return realClock();
+    if (clock) return clock();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+void Replace(std::function<double()>& clock, std::function<double()> with) {
+    const std::scoped_lock lock(realClockMutex);
+    clock = std::move(with);
+}
+
+}  // namespace
+
+double Real() {
+    return Read(realClock);
 }
 
 void SetRealClock(std::function<double()> clock) {
-    const std::scoped_lock lock(realClockMutex);
-    realClock = std::move(clock);
+    Replace(realClock, std::move(clock));
 }
 
 double Steady() {
-    const std::scoped_lock lock(realClockMutex);
-    if (steadyClock) return steadyClock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    return Read(steadyClock);
 }
 
 void SetSteadyClock(std::function<double()> clock) {
-    const std::scoped_lock lock(realClockMutex);
-    steadyClock = std::move(clock);
+    Replace(steadyClock, std::move(clock));
 }
 
 void BeginFrame(double unscaledDelta) {
