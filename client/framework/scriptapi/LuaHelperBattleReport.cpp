@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "client/data/DataFiles.h"
 #include "client/framework/boot/Debug.h"
 #include "client/network/NetworkManager.h"
@@ -30,7 +32,9 @@ void Unwrap(Engine::ByteSpan report) {
     const auto decodeLength = reader.ReadBigEndian<std::int32_t>();
     Debug::LogWarningFormat("decodeLength {0}", decodeLength);
 
-    const Engine::ByteSpan payload = reader.ReadBytes(std::min(FrameReader::CheckLength(length), reader.Remaining()));
+    if (length < 0) throw Engine::FormatError(fmt::format("a battle report claims {} bytes", length));
+    // A claim beyond the body takes what the body holds; the message's own size is checked as a frame's is.
+    const Engine::ByteSpan payload = reader.ReadBytes(std::min(static_cast<std::size_t>(length), reader.Remaining()));
     if (auto message = FrameReader::OnReadParseMsg(payload, decodeLength)) {
         NetworkManager::PushMessageToMainThread(messageId, std::move(*message));
     }

@@ -380,6 +380,7 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
     const std::tuple<const char*, const char*, int> cases[] = {
         {"000000000002000023290000000068690000", "hi", 0},
         {"00000000006400002329ffffffff6869", "hi", 0},  // Fewer bytes than it says.
+        {"00007fffffff00002329000000006869", "hi", 0},  // Far fewer.
         {"000000000003000023290000000220"
          "6869",
          "hi", 0},
