@@ -8,6 +8,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/FrameReader.h"
+#include "client/network/protocol/Protocol.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/Session.h"
 #include "engine/base/ByteReader.h"
@@ -29,6 +30,10 @@ void Unwrap(Engine::ByteSpan report) {
     const auto messageId = reader.ReadBigEndian<std::uint16_t>();
     Debug::LogWarningFormat("messageId {0}", messageId);
     if (messageId == 0) return;
+    // The session's own messages (login, logout, reconnect...) come from the game server alone, never from the web.
+    if (messageId < Protocol::kFirstScriptMessageId) {
+        throw Engine::FormatError(fmt::format("a battle report is not message {}", messageId));
+    }
     const auto decodeLength = reader.ReadBigEndian<std::int32_t>();
     Debug::LogWarningFormat("decodeLength {0}", decodeLength);
 

@@ -401,6 +401,16 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
         EXPECT_EQ(std::ssize(log.Errors()), errors) << hex;
     }
 
+    {
+        // The session's messages, a logout among them, are the game server's to send.
+        const Testing::LogCapture log;
+        const std::size_t queued = NetworkManager::QueuedMessages();
+        Tool::LuaHelper::OnParseBattleReportBytes(
+            0, Engine::Encoding::FromHex("00000000000000000004000000000000").value());
+        EXPECT_EQ(NetworkManager::QueuedMessages(), queued);
+        EXPECT_EQ(std::ssize(log.Errors()), 1);
+    }
+
     const Testing::LogCapture log;
     Tool::LuaHelper::SendSLGBattleHttp(server.Reports().Url(), "a&id=skirmish");
     EXPECT_TRUE(Until([&] { return log.Contains("battleReportResponse errorCode :7"); }));
