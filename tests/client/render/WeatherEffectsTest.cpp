@@ -1,6 +1,3 @@
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "client/data/tables/MSPConfigManager.h"
@@ -53,16 +50,6 @@ protected:
     }
     ~WeatherEffects() override { DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None); }
 
-    /// Loader threads take real time.
-    bool Until(const std::function<bool()>& condition) {
-        return client.RunUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return condition();
-            },
-            5000);
-    }
-
     static int RainEffects() {
         int count = 0;
         const std::function<void(const Transform&)> walk = [&](const Transform& node) {
@@ -84,7 +71,8 @@ TEST_F(WeatherEffects, AnEffectThatArrivesLateFollowsTheCameraAndEndsWithItsWeat
     system->ChangeWeather(WeatherType::WT_RAIN, false);
     BaseWeather* const rain = system->CurWeather();
     ASSERT_FALSE(rain->VfxObject()) << "the shared bundle is still loading";
-    ASSERT_TRUE(Until([&] { return static_cast<bool>(rain->VfxObject()); })) << "the rain waits for its effect";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(rain->VfxObject()); }))
+        << "the rain waits for its effect";
     const Handle<SceneObject> effect = rain->VfxObject();
     EXPECT_EQ(effect->GetTransform().Parent(), system->follow3DCameraTransform);
 
@@ -96,7 +84,7 @@ TEST_F(WeatherEffects, AnEffectThatArrivesLateFollowsTheCameraAndEndsWithItsWeat
 TEST_F(WeatherEffects, AnEffectThatArrivesAfterItsWeatherEndedIsDropped) {
     system->ChangeWeather(WeatherType::WT_RAIN, false);
     system->ChangeWeather(WeatherType::WT_SUNNY, false);
-    ASSERT_TRUE(Until([&] { return otherLoaded; }));
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return otherLoaded; }));
     client.Frames(3);
     EXPECT_EQ(RainEffects(), 0) << "no rain left behind at the world's origin";
 }
