@@ -52,7 +52,7 @@ std::string AccountKind(const Json& flags) {
 
 }  // namespace
 
-SDKAgent::SDKAgent() : m_launcher(std::make_unique<LauncherLink>()) {}
+SDKAgent::SDKAgent() : m_launcher(std::make_unique<LauncherLink>()), m_share(std::make_unique<PhotoShare>()) {}
 SDKAgent::~SDKAgent() = default;
 
 bool SDKAgent::AddPairs(Json& object, Text list, char separator) {

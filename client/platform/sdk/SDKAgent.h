@@ -8,6 +8,7 @@
 #include "client/framework/boot/Singleton.h"
 #include "client/platform/launcher/LauncherLink.h"
 #include "client/platform/orbitkit/Json.h"
+#include "client/platform/sdk/PhotoShare.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/OrderedMap.h"
@@ -27,27 +28,6 @@ enum class RoleReportingType {
     RRT_PlayerServerInformationReporting,
     RRT_ALL
 };
-/// The SDK knows these by number.
-enum class SharePlatformType {
-    All,
-    SinaWeibo,
-    WeChatFriends,
-    WeChatCircle,
-    WeChatCollection,
-    QQFriends,
-    QQSpace,
-    Facebook,
-    Instagram,
-    KakaoTalk,
-    KakaoStory,
-    Line,
-    Twitter,
-    VKontakte
-};
-
-/// The SDK's code, 1 for success, and its message.
-using ShareCallback = Engine::Delegate<void(int, std::string)>;
-
 /// The client's way to all that lies outside it but the game server: the platform SDK, the publisher's desktop launcher
 /// and the publisher's web services. What belongs to another run mode does nothing. An answer's handler (`On...`)
 /// throws for a result that it cannot read. Main thread only, except for `AddMessage`.
@@ -210,15 +190,26 @@ public:
     /// `eventParam` is "key|value|key|value".
     void TriggerAdvertEvent(Text eventId, Text eventParam);
 
-    // ---- Sharing (SDKAgentSharing.cpp). One share is pending at a time: a new one takes the callback's place.
+    // ---- Sharing, which its own class answers for (PhotoShare.h)
 
-    void ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete);
-    void ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete);
-    void ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete);
-    /// Both return the path. The first writes the share's temporary file.
-    std::string SavePhoto(Engine::ByteSpan imageData);
-    std::string SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum);
-    void OnShareCallBack(Text moduleName, Text funcName, Text result);
+    PhotoShare& Sharing() { return *m_share; }
+
+    void ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete) {
+        m_share->ZEBLocalPhotoShare(platform, imgPath, std::move(onComplete));
+    }
+    void ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
+        m_share->ZEBNetworkPhotoShare(platform, imgUrl, std::move(onComplete));
+    }
+    void ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete) {
+        m_share->ZEBPhotoShare(platform, imageData, std::move(onComplete));
+    }
+    std::string SavePhoto(Engine::ByteSpan imageData) { return PhotoShare::SavePhoto(imageData); }
+    std::string SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum) {
+        return PhotoShare::SavePhoto(imageData, path, isUpdatePhotoAlbum);
+    }
+    void OnShareCallBack(Text moduleName, Text funcName, Text result) {
+        m_share->OnShareCallBack(moduleName, funcName, result);
+    }
 
 private:
     /// Adds the pairs of "key|value|key|value" to an object. False, with nothing added, for an odd or empty list.
@@ -229,14 +220,11 @@ private:
     void QueryXSDK(const char* function);
     void ReportToXSDK(const char* function);
 
-    void PhotoShareImp(SharePlatformType platform, Text path);
-    void FinishShare(int code, Text message);
-
     bool m_guestUpgrade = false;
     GameDistributionArea m_gameDistributionArea = GameDistributionArea::GDA_None;
-    ShareCallback m_ShareCompleteCallback;
 
     std::unique_ptr<LauncherLink> m_launcher;
+    std::unique_ptr<PhotoShare> m_share;
 };
 
 }  // namespace GameFramework::Agent
