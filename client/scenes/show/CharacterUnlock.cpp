@@ -80,12 +80,12 @@ void CharacterUnlock::OnEnterScene() {
     if (!m_showRoot) {
         ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
     }
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
 }
 
 void CharacterUnlock::OnShowScene() {
     CharacterShow::OnShowScene();
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
 }
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
