@@ -290,9 +290,7 @@ void MainCityMgr::OnLeaveScene() {
     MainCityDynamicRender::Instance().Clear();
     MainCityBuildingInstanceHelper::Instance().Clear();
     lightingFactory->LeaveScene();
-    dicPisitionIdOuterBuilding.clear();
-    dicBuildIdPostionId.clear();
-    outerBuildingInstancingData.clear();
+    m_outerBuildings.Clear();
     objectFactory->LeaveScene();
     // Last, because the next scene may enter from within the completion.
     sceneFactory->LeaveScene({this, &MainCityMgr::LeaveOver});
@@ -307,7 +305,7 @@ void MainCityMgr::Update() {
     if (bSceneShowed && CityObjectFactory::SupportsInstancing()) {
         MainCityDynamicRender::Instance().Update();
         MainCityBuildingInstanceHelper::Instance().Update();
-        DrawOuterBuildings();
+        m_outerBuildings.Draw();
     }
     MainCityTimelineMgr::Instance().Update();
 }
