@@ -232,6 +232,12 @@ void AssetBundleUpdate::DeleteFile(const std::string& fileName, Partial partial)
     if (partial == Partial::Delete) fs::remove(PartialPath(FilePath(fileName)), ignored);
 }
 
+void AssetBundleUpdate::DeletePartial(const std::string& fileName) const {
+    if (!VersionText::IsMd5(fileName)) return;
+    std::error_code ignored;
+    fs::remove(PartialPath(FilePath(fileName)), ignored);
+}
+
 Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo) {
     const auto request = Engine::WebRequest::Head(m_baseDownloadingURL + fileName);
     request->SetTimeout(m_timeout);

@@ -77,6 +77,8 @@ public:
     /// Removes a file from the download folder and, when asked, whatever has arrived of it so far, which a later
     /// transfer of the file would otherwise resume.
     void DeleteFile(const std::string& fileName, Partial partial) const;
+    /// Removes only what has arrived of a file so far.
+    void DeletePartial(const std::string& fileName) const;
 
     Engine::Routine GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo);
 

@@ -609,6 +609,73 @@ TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest)
     EXPECT_EQ(Fetched(), Strings{Md5Of("lua/main")});
 }
 
+TEST_F(UpdateTest, ABundleFetchedOnDemandIsTakenFromTheListAsRebuiltUnderItsVersion) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    // In the game on the cached list, when the release is rebuilt and only the new file of a chapter is on the server.
+    const fs::path server = content.Release().PatchFolderPath();
+    const std::string stale = Md5Of("chapter5");
+    SetChapter(5, "5");
+    Publish("2");
+    fs::remove(server / stale);
+    fs::remove(data / "Patches" / stale);
+    Fetched();
+    Strings errors;
+    const auto fetch = [&] {
+        UpdateManager::GetInstance()->DownloadABByResName(
+            "Chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+        return client->pilot.Until([&] { return !errors.empty(); });
+    };
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(Fetched(), (Strings{stale, "version2", Md5Of("chapter5")}));
+    EXPECT_EQ(Client::Read("Chapter5"), "5");
+    EXPECT_EQ(Engine::File::ReadText(data / "Version/version"), Engine::File::ReadText(latest.listFile));
+
+    // A file that the server's own list names and that it lacks fails as before, after one look at the list.
+    fs::remove(server / Md5Of("chapter5"));
+    fs::remove(data / "Patches" / Md5Of("chapter5"));
+    errors.clear();
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(errors, Strings{Engine::WebRequest::HttpErrorText(404)});
+    EXPECT_EQ(Fetched(), (Strings{Md5Of("chapter5"), "version2"}));
+    EXPECT_FALSE(client->box);
+}
+
+TEST_F(UpdateTest, StoppingTheNextVersionStepLeavesAFileThatAnotherTransferHolds) {
+    // Scripts for the other word size are fetched only on demand; the next version has the same bytes under a name of
+    // its own, which its step fetches.
+    Prepare();
+    std::string twin;
+    while (twin.size() < 20'000) twin += Engine::Md5::HexOf("twin" + std::to_string(twin.size()));
+    content.Raw("lua/twin", twin);
+    Offer(Publish("2"));
+    content.Raw("twin", twin);
+    SetChapter(0, "3");
+    Offer("2", Publish("3"));
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+
+    const std::string shared = Md5Of("twin");
+    const fs::path partial = data / "Patches" / (shared + ".part");
+    patches.AddFault({.kind = Stall, .pathContains = shared, .afterBytes = 100});
+    Strings errors;
+    UpdateManager::GetInstance()->DownloadABByResName(
+        "lua/twin", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(partial); }));
+    UpdateManager::CheckAndUpdate(UpdateTime::UpdateNextVersionRes);
+    // The step's transfer of the shared file waits for its turn, and the other file arrives meanwhile.
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(data / "Patches" / Md5Of("chapter0")); }));
+    UpdateManager::GetInstance()->AbandonBackgroundRuns();
+    EXPECT_TRUE(fs::exists(partial)) << "the transfer on demand still writes it";
+    patches.ClearFaults();
+    ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(AssetBundleUtility::GetMD5HashFromFile(data / "Patches" / shared), shared);
+}
+
 class BackgroundUpdateTest : public UpdateTest {
 protected:
     /// In the game on version 2, with version 3 announced, which changes three chapters and the script.
@@ -697,6 +764,27 @@ TEST_F(BackgroundUpdateTest, ABundleFetchedOnDemandOutlivesTheStepsAroundIt) {
     ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
     EXPECT_EQ(errors, Strings{""});
     EXPECT_EQ(Client::Read("Chapter5"), "2");
+}
+
+TEST_F(BackgroundUpdateTest, AFileThatTheRebuiltNextListNoLongerNamesIsTakenFromItsNewList) {
+    const fs::path server = content.Release().PatchFolderPath();
+    const std::string stale = Md5Of("chapter1");
+    SetChapter(1, "6");
+    Publish("3");
+    fs::remove(server / stale);
+
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 ") || Heard().ends_with("94 "); }));
+    EXPECT_TRUE(Heard().ends_with("93 ")) << Heard();
+    const Strings fetched = Fetched();
+    EXPECT_EQ(std::ranges::count(fetched, "version3"), 1);
+    EXPECT_EQ(std::ranges::count(fetched, Md5Of("chapter1")), 1);
+
+    GameFramework::LuaManager::Instance()->OnReturnLogin();
+    Offer("3");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(Fetched(), Strings{"version3"});
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2"), "63");
 }
 
 TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {
