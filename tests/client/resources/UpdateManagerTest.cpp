@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "client/data/language/LanguageContent.h"
+#include "client/data/records/Formatter.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/events/Action.h"
@@ -176,7 +178,15 @@ protected:
     void Prepare(const std::string& moreConfig = {}, const std::string& versionUrl = {}) {
         const auto config = fmt::format(R"({{"ver": "1.0.0.5", "path": "{}"{}}})",
                                         versionUrl.empty() ? versions.VersionUrl() : versionUrl, moreConfig);
-        content.BuiltIn(Engine::BundleWriter("builtin").AddText("assets/resources/appconfig.json", config));
+        Engine::BundleWriter builtIn("builtin");
+        builtIn.AddText("assets/resources/appconfig.json", config);
+        if (texts) {
+            GameFramework::Data::LanguageContent language;
+            for (const auto& [id, text] : *texts) language.language[id] = text;
+            const auto file = GameFramework::Data::Serialize(language);
+            builtIn.AddText("assets/resources/Config/Language/lang_zh_cn.bytes", std::string(Engine::AsText(file)));
+        }
+        content.BuiltIn(builtIn);
         content.Text("Unchanged.txt", "same").Raw("video/intro.mp4", "frames");
         for (const char* version : {"1", "2"}) {
             for (int i = 0; i < kChapters; ++i) SetChapter(i, version);
@@ -235,6 +245,8 @@ protected:
         return count;
     }
 
+    /// The player's language, for those who set it before `Prepare`.
+    std::optional<std::map<std::uint32_t, std::string>> texts;
     Testing::TestContent content;
     Pack::ResourceVersion latest;
     Engine::TemporaryFolder data;
@@ -407,6 +419,16 @@ TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
     Engine::Device::Overrides().openUrl = [&](const std::string& url) { opened = url; };
     EXPECT_EQ(client->Ok(), "quit");
     EXPECT_EQ(opened, "") << "an address that is not a web page is never opened";
+}
+
+TEST_F(UpdateTest, ATranslationWhoseFieldsDontFitItsValuesIsShownAsItStands) {
+    // The download question, the progress and the repair texts, each with a field that no value fills.
+    texts = {{{0xA719A368, "Download?"}, {0xD9D127E5, "{0} MB {3}"}, {0xC8B68FE0, "{0} of {"}, {0x046914E0, "{9}"}}};
+    Prepare();
+    ASSERT_EQ(Restart().Run(), "Download?");
+    EXPECT_EQ(client->box->texts[1], "{0} MB {3}");
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter0"), "2");
 }
 
 TEST_F(UpdateTest, RefusingTheDownloadOrHavingNoRoomQuits) {
