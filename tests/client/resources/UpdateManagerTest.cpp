@@ -214,6 +214,17 @@ protected:
                               .prePatch = patches.PatchUrl()}});
     }
 
+    /// Publishes version 2 again with a chapter changed to "5", as a release rebuilt under its version; neither the
+    /// server nor the device keeps the chapter's old file, whose name this gives.
+    std::string RebuildVersion2(int chapter) {
+        const std::string stale = Md5Of(fmt::format("chapter{}", chapter));
+        SetChapter(chapter, "5");
+        Publish("2");
+        fs::remove(content.Release().PatchFolderPath() / stale);
+        fs::remove(data / "Patches" / stale);
+        return stale;
+    }
+
     Client& Restart(DeviceProfile profile = DeviceProfile::Android) {
         client.reset();
         patches.ClearRequests();
@@ -486,11 +497,7 @@ TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     const fs::path server = content.Release().PatchFolderPath();
-    const std::string stale = Md5Of("chapter3");
-    SetChapter(3, "5");
-    Publish("2");
-    fs::remove(server / stale);
-    fs::remove(data / "Patches" / stale);
+    RebuildVersion2(3);
 
     ASSERT_EQ(Restart().RunAndAgree(), "done") << "the list was republished under its version";
     Strings fetched = Fetched();
@@ -638,11 +645,7 @@ TEST_F(UpdateTest, ABundleFetchedOnDemandIsTakenFromTheListAsRebuiltUnderItsVers
     ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
     // In the game on the cached list, when the release is rebuilt and only the new file of a chapter is on the server.
     const fs::path server = content.Release().PatchFolderPath();
-    const std::string stale = Md5Of("chapter5");
-    SetChapter(5, "5");
-    Publish("2");
-    fs::remove(server / stale);
-    fs::remove(data / "Patches" / stale);
+    const std::string stale = RebuildVersion2(5);
     Fetched();
     Strings errors;
     const auto fetch = [&] {
