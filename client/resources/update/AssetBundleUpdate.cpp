@@ -298,6 +298,10 @@ AssetBundleUpdate::Prepared AssetBundleUpdate::PrepareResume(const std::string& 
     if (fileMode == FileMode::Append) {
         if (UsableSize(target, remoteLastModified) == remoteFileSize) return Prepared::Whole;
         if (fs::exists(target)) fs::rename(target, partial);
+    } else if (SoundFiles::Knows(target) && UsableSize(target, remoteLastModified) == remoteFileSize) {
+        // Found whole in this run, as when another transfer of the same file has just given it its name: replacing it
+        // would take it away from whoever was told that it is there.
+        return Prepared::Whole;
     } else {
         fs::remove(target);
     }

@@ -114,7 +114,7 @@ private:
         Check,  ///< The partial file is as long as the file, and may be it.
         Fetch,  ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
     };
-    /// In create mode a file of the final name doesn't count.
+    /// In create mode a file of the final name counts only when this run has found it whole.
     Prepared PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
                            std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
     std::filesystem::path FilePath(const std::string& fileName) const;

@@ -699,6 +699,14 @@ TEST_F(UpdateTest, StoppingTheNextVersionStepLeavesAFileThatAnotherTransferHolds
     ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
     EXPECT_EQ(errors, Strings{""});
     EXPECT_EQ(AssetBundleUtility::GetMD5HashFromFile(data / "Patches" / shared), shared);
+
+    // The step runs again and finds the file whole: it neither takes it away from the one who has it nor fetches it.
+    Fetched();
+    UpdateManager::CheckAndUpdate(UpdateTime::UpdateNextVersionRes);
+    ASSERT_TRUE(client->pilot.Until(
+        [&] { return UpdateManager::GetInstance()->GetNextVersionDownloadList()->NeedDownloadList().empty(); }));
+    EXPECT_EQ(Fetched(), Strings{});
+    EXPECT_TRUE(fs::exists(data / "Patches" / shared));
 }
 
 class BackgroundUpdateTest : public UpdateTest {
