@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/File.h"
@@ -22,9 +23,8 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr int kRetries = 6;
+float silenceLimit = 30;  // Seconds.
 constexpr std::string_view kFileScheme = "file://";
-/// Of one of the client's own pictures.
-constexpr size_t kMostFileBytes = 64 << 20;
 
 class TextureCache : public GameFramework::Singleton<TextureCache> {
 public:
@@ -104,7 +104,8 @@ std::optional<Source> Fetchable(const std::string& url) {
 /// The file is opened without following links and checked once open, so a link swapped in after the check above
 /// is refused too.
 std::shared_ptr<Texture> ReadOwnFile(const Source& source) {
-    const std::optional<Bytes> bytes = File::ReadBelow(source.folder, source.ownFile, kMostFileBytes);
+    const std::optional<Bytes> bytes =
+        File::ReadBelow(source.folder, source.ownFile, GameFramework::PictureDownload::kLargestPicture);
     return bytes ? ImageTexture::Decode(*bytes) : nullptr;
 }
 
@@ -120,6 +121,9 @@ Routine Download(std::string url) {
     for (int attempt = 0; source && !source->webAddress.empty() && attempt <= kRetries && !texture; ++attempt) {
         const std::string& address = source->webAddress;
         const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? address : Freshened(address));
+        // A server that goes silent, or sends without end, costs an attempt and not the URL for good nor the memory.
+        request->SetIdleTimeout(silenceLimit);
+        request->SetMaxBodySize(GameFramework::PictureDownload::kLargestPicture);
         request->Send();
         co_await request;
         if (!request->Failed()) texture = ImageTexture::Decode(request->Data());
@@ -139,6 +143,10 @@ void GLoaderExtensions::PreLoadExternal(const std::string& url, Delegate<void()>
     const auto [load, isNew] = cache.loading.try_emplace(url);
     load->second.Add(std::move(onReadFinished));
     if (isNew) cache.ReadResource(url, /*keepUnused=*/true);
+}
+
+void GLoaderExtensions::SetSilenceLimit(float seconds) {
+    silenceLimit = seconds;
 }
 
 void GLoaderExtensions::AddTextureCount(const std::string& url, int addNum) {
