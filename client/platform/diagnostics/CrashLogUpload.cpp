@@ -25,6 +25,7 @@ constexpr size_t kExcerptLength = 102'400;     // Characters.
 constexpr size_t kMostBytesPerCharacter = 4;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFirstFailure = 300;
+constexpr size_t kMostReplyBytes = 64 << 10;
 
 /// Reads no further than the excerpt needs. Nothing when the file cannot be read.
 std::optional<std::string> LogTextOf(const fs::path& path) {
@@ -83,6 +84,8 @@ void CrashLogUpload::SendCrashLog(const std::string& account, const std::string&
         fmt::format("account={}|system_time={}|time_stamp={}|log={}|", account, systemTime, timeStamp, log);
     const auto request = WebRequest::Post(url, Bytes(body.begin(), body.end()));
     request->KeepRedirectsSecure();
+    // Only the status is read: a service that answers without end takes nothing.
+    request->SetMaxBodySize(kMostReplyBytes);
     request->Send([onDelivered](WebRequest& done) {
         if (!done.Failed() && done.ResponseCode() < kFirstFailure && onDelivered) onDelivered();
     });
