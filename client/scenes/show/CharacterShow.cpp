@@ -320,7 +320,8 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
     const size_t slash = bgIndex.rfind('/');
     const std::string name = slash == std::string::npos ? bgIndex : bgIndex.substr(slash + 1);
     if (m_goCurrBG && m_goCurrBG->Name() == name) return;
-    if (m_transBGRoot) {
+    // A path that ends without a name finds no child (a lookup of nothing would answer the backgrounds' own node).
+    if (m_transBGRoot && !name.empty()) {
         if (const Handle<Transform> existing = m_transBGRoot->Find(name)) {
             if (&existing->Owner() != m_goCurrBG.Get()) Destroy(m_goCurrBG);
             m_goCurrBG = &existing->Owner();

@@ -251,6 +251,14 @@ TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
     show->SetCharacterBGShow("bg_castle", "#808080", {30, 40, 0});
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    // A path that names no background is a read that finds nothing, not the backgrounds' own node.
+    for (const char* nothing : {"", "Prefabs/Scene/Show/"}) {
+        show->SetCharacterBGShow(nothing, "#808080", {30, 40, 0});
+        EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle") << '"' << nothing << '"';
+    }
+    client.Frames(1);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_TRUE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_castle"));
     const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
     EXPECT_NEAR(light->EulerAngles().x, 30, 1e-3f);
 }
