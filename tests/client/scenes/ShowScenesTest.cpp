@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -40,8 +43,10 @@ struct OpenShow : CharacterShow {
 };
 
 struct OpenUnlock : CharacterUnlock {
+    bool HostEntered() const { return hostEnter; }
     using CharacterUnlock::OnEnterScene;
     using CharacterUnlock::OnLeaveScene;
+    using CharacterUnlock::onShowCharacterLoaded;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
 };
@@ -295,6 +300,54 @@ TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_TRUE(unlock->SceneInit());
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
     EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
+}
+
+// A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
+// loading screen up for ever.
+TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
+    struct Case {
+        const char* missing;
+        std::function<void(OpenUnlock&)> arrive;
+    };
+    const auto set = [] {
+        const auto made = SceneObject::Create("Unlock_01");
+        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
+        Node("Target", made);
+        return made;
+    };
+    const auto timeline = [](const char* under) {
+        const auto made = SceneObject::Create("unlock_timeline");
+        const auto commander = Node("commander", made);
+        if (*under) Node(under, commander);
+        return made;
+    };
+    const Case cases[] = {
+        {"set", [](OpenUnlock& unlock) { unlock.UnlockSceneLoaded(nullptr, 1); }},
+        {"timeline",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(nullptr, 2);
+         }},
+        {"\"commander/target\" nor",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(timeline(""), 2);
+         }},
+        {"model",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(timeline("target"), 2);  // the model's read is refused: there is no such file
+         }},
+    };
+    for (const Case& c : cases) {
+        const Testing::LogCapture log;
+        const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        c.arrive(*unlock);
+        EXPECT_TRUE(unlock->HostEntered()) << c.missing;
+        EXPECT_TRUE(log.Contains(std::string("without its hero, as it has no ") + c.missing)) << c.missing;
+        unlock->OnLeaveScene();
+        client.Frames(1);
+    }
 }
 
 TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesThatAreOff) {
