@@ -63,6 +63,7 @@ struct OpenCamp : CampShow {
 };
 
 struct OpenTenLuck : TheTenLuckScene {
+    bool HostEntered() const { return hostEnter; }
     using TheTenLuckScene::OnEnterScene;
     using TheTenLuckScene::OnLeaveScene;
     using TheTenLuckScene::ShowSceneLoaded;
@@ -381,6 +382,16 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     EXPECT_TRUE(cameras.TouchEnabled());
     EXPECT_FALSE(display->ActiveSelf());
+}
+
+TEST_F(ShowScenesTest, TheTenDrawWithoutItsSetOpensEmptyRatherThanKeepTheLoadingScreen) {
+    const Testing::LogCapture log;
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->OnEnterScene();
+    draw->ShowSceneLoaded(nullptr, 1);
+    EXPECT_TRUE(draw->HostEntered());
+    EXPECT_EQ(log.Count("The ten-draw opens without its set"), 1);
+    draw->OnLeaveScene();
 }
 
 TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack) {
