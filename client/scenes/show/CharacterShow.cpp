@@ -4,6 +4,7 @@
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/AvatarBloom.h"
@@ -68,8 +69,11 @@ void CharacterShow::OnEnterScene() {
     m_leftScene = false;
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
-    if (!m_showRoot)
-        ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, kShowSetPath, {this, &CharacterShow::ShowSceneLoaded});
+    if (!m_showRoot) {
+        const int request = ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, kShowSetPath,
+                                                                           {this, &CharacterShow::ShowSceneLoaded});
+        if (request == 0) ShowSceneLoaded(nullptr, 0);
+    }
     InitCharacterRotate();
     isCharacterRotate = true;
 }
@@ -92,6 +96,12 @@ bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std
 }
 
 void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    if (!instance && !m_leftScene && !m_sceneInit) {
+        // Nothing can be shown, and heroes asked for are only remembered; but the loading screen must not wait for
+        // ever.
+        Debug::LogError(std::string("The hero show opens without its set \"") + std::string(kShowSetPath) + "\"");
+        return EnterOver();
+    }
     // Even this read may answer after the scene was left; and one set is all a show stands on.
     if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {

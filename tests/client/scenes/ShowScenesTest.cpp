@@ -35,6 +35,7 @@ Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& par
 
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
+    bool HostEntered() const { return hostEnter; }
     using CharacterShow::OnEnterScene;
     using CharacterShow::OnLeaveScene;
     using CharacterShow::onShowCharacterLoaded;
@@ -382,6 +383,18 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     EXPECT_TRUE(cameras.TouchEnabled());
     EXPECT_FALSE(display->ActiveSelf());
+}
+
+TEST_F(ShowScenesTest, AHeroShowWithoutItsSetOpensEmptyAndOnlyRemembersTheHero) {
+    const Testing::LogCapture log;
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->OnEnterScene();
+    show->ShowSceneLoaded(nullptr, 1);
+    EXPECT_TRUE(show->HostEntered());
+    EXPECT_TRUE(log.Contains("The hero show opens without its set"));
+    show->SetCharacterShow(100006, true);
+    EXPECT_FALSE(show->ShowCharacter());
+    show->OnLeaveScene();
 }
 
 TEST_F(ShowScenesTest, TheTenDrawWithoutItsSetOpensEmptyRatherThanKeepTheLoadingScreen) {
