@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,15 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     ASSERT_TRUE(camera);
     const Engine::Vector3 at = camera->Position();
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+
+    // Nor does a zoom of no number, which a script's 0/0 makes; the zoom stays where it was.
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    show->DoScale(100);
+    const float zoom = show->ZoomTarget();
+    show->DoScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), zoom);
+    const Engine::Vector3 after = camera->Position();
+    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
