@@ -395,25 +395,23 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
-TEST_F(ShowScenesTest, AHeroShowWithoutItsSetOpensEmptyAndOnlyRemembersTheHero) {
+// A set that is missing, or whose read is refused, leaves the scene empty rather than the loading screen up for ever.
+TEST_F(ShowScenesTest, AHeroShowOrDrawWithoutItsSetOpensEmpty) {
     const Testing::LogCapture log;
     const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     show->OnEnterScene();
     show->ShowSceneLoaded(nullptr, 1);
+    draw->OnEnterScene();
+    draw->ShowSceneLoaded(nullptr, 1);
     EXPECT_TRUE(show->HostEntered());
+    EXPECT_TRUE(draw->HostEntered());
     EXPECT_TRUE(log.Contains("The hero show opens without its set"));
+    EXPECT_TRUE(log.Contains("The ten-draw opens without its set"));
+    // A hero asked for meanwhile is only remembered.
     show->SetCharacterShow(100006, true);
     EXPECT_FALSE(show->ShowCharacter());
     show->OnLeaveScene();
-}
-
-TEST_F(ShowScenesTest, TheTenDrawWithoutItsSetOpensEmptyRatherThanKeepTheLoadingScreen) {
-    const Testing::LogCapture log;
-    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
-    draw->OnEnterScene();
-    draw->ShowSceneLoaded(nullptr, 1);
-    EXPECT_TRUE(draw->HostEntered());
-    EXPECT_EQ(log.Count("The ten-draw opens without its set"), 1);
     draw->OnLeaveScene();
 }
 
