@@ -398,6 +398,7 @@ TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
     game.RunScript("Driver.Frames(10)");
     EXPECT_TRUE(MainCityMgr::Instance()->objectFactory->SpriteManager());
     EXPECT_EQ(game.TakeProblems(), "");
+    SavePicture(game, "city-damaged-settings");
 }
 
 }  // namespace
