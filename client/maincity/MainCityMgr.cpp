@@ -26,7 +26,6 @@
 #include "client/ui/shell/UIManager.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/motion/Tween.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -270,14 +269,12 @@ void MainCityMgr::OnHideScene() {
 
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
-    for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
+    m_glow.Clear();
     EnableAfterEffectControl(false);
     ReleaseMainCamera();
     MainCityTimelineMgr::Instance().Reset();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
-    mDicHightLightMats.clear();
-    dicMRMat.clear();
     mNormalMats.clear();
 
     if (const auto rig = CameraController::Instance().TouchCamera) {

@@ -8,6 +8,7 @@
 
 #include "client/framework/events/Action.h"
 #include "client/framework/scenes/SceneBase.h"
+#include "client/maincity/BuildingGlow.h"
 #include "client/maincity/OuterBuildings.h"
 #include "engine/scene/Routine.h"
 
@@ -67,7 +68,8 @@ public:
     /// Its children are variants named after their quality levels. They are switched at the next change, not now.
     void AddInnerBuildToCityChild(Engine::Transform& building);
 
-    // Outer buildings and highlights: MainCityMgrBuildings.cpp; the batches are an `OuterBuildings`.
+    // Outer buildings and highlights: MainCityMgrBuildings.cpp; the batches are an `OuterBuildings`, the glow of a
+    // picked building a `BuildingGlow`.
     /// Buildings of one resource are drawn as one batch. The objects stay the scripts' to destroy.
     void AddOuterBuildToCityChild(Engine::Transform& building, int resId, int positionId);
     void RemoveOuterBuild(int resId, int positionId);
@@ -109,10 +111,6 @@ private:
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
     void SetHMLBuildQuality(QualityEnum quality);
 
-    void LightUp(Engine::Renderer& renderer, float duration);
-    void FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration);
-    MaterialPointer GetHightLightMat(const MaterialPointer& material);
-
     static inline std::weak_ptr<MainCityMgr> m_instance;
 
     /// Read once, at the first visit.
@@ -129,10 +127,7 @@ private:
 
     OuterBuildings m_outerBuildings;
 
-    /// One glowing copy of each shared material, and the materials that the copies replaced.
-    std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
-    std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
-    std::vector<int> m_tweenHighLightIdList;
+    BuildingGlow m_glow;
 };
 
 }  // namespace GameFramework
