@@ -210,6 +210,7 @@ TEST(SceneCameraRTModeTest, CapturesAtFullScaleAndGivesTheScaleBack) {
     EXPECT_TRUE(mode.renderTexture());
     EXPECT_EQ(camera->TargetTexture(), mode.renderTexture());
     EXPECT_EQ(mode.renderTexture()->Name(), "MainRT");
+    EXPECT_TRUE(mode.renderTexture()->Description().srgb);
     EXPECT_EQ(after->Scale(), 1);
     EXPECT_EQ(uber->Scale(), 1);
 
