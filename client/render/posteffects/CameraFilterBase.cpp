@@ -95,7 +95,8 @@ void GaussianFilter::Init() {
 
 void GaussianFilter::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                    const std::shared_ptr<RenderTexture>& destination) {
-    if (!m_material) return Graphics::Blit(source, destination);
+    if (!m_material || !m_material->GetShader() || !m_material->GetShader()->IsSupported())
+        return Graphics::Blit(source, destination);
     const auto small = DownSample(source, lod, *m_material);
     Blur(small, destination, nIterations, *m_material);
     RenderTexture::ReleaseTemporary(small);

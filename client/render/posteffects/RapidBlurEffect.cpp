@@ -98,7 +98,7 @@ void RapidBlurEffect::CloseBlur() {
 
 void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                     const std::shared_ptr<RenderTexture>& destination) {
-    if (!CurShader) return Graphics::Blit(source, destination);
+    if (!CurShader || !CurShader->IsSupported()) return Graphics::Blit(source, destination);
     Material& material = CurMaterial();
     // More than five bits would shift the size away entirely.
     const int halvings = DownSampleNum & 31;

@@ -8,6 +8,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Device.h"
 #include "engine/system/Screen.h"
 
 namespace GameFramework {
@@ -51,7 +52,7 @@ bool InMainCity() {
 }
 
 bool SupportsImageEffects() {
-    return true;
+    return Engine::Device::SupportsImageEffects();
 }
 
 }  // namespace GameFramework

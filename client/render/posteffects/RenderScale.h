@@ -43,7 +43,7 @@ float MiddleQualityScale();
 /// Whether the scene shown now is the main city.
 bool InMainCity();
 
-/// Whether the device can run full-screen effects at all: it can, whenever it draws.
+/// Whether the device can run full-screen effects at all.
 bool SupportsImageEffects();
 
 }  // namespace GameFramework
