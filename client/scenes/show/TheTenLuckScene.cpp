@@ -32,16 +32,15 @@ void TheTenLuckScene::OnEnterScene() {
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
     lighting.shadowDistance = kShadowDistance;
-    if (!m_showRoot && m_setRequest == 0) {
-        m_setRequest = -1;
-        const int request =
-            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded});
-        if (m_setRequest == -1) m_setRequest = request;
+    if (!m_showRoot && !m_setRequest.IsWaiting()) {
+        m_setRequest.Begin();
+        m_setRequest.Asked(
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded}));
     }
 }
 
 void TheTenLuckScene::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    m_setRequest = 0;
+    m_setRequest.End();
     if (!instance) return;
     // One set only: a second that arrives, or one that arrives after leaving, goes.
     if (m_showRoot || !m_entered) return instance->Destroy();
