@@ -107,8 +107,8 @@ void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source
     source->SetFilter(TextureFilter::Bilinear);
 
     // A large shift count from a script must still leave a texel.
-    const RenderTextureDescription small = {std::max(source->Width() >> halvings, 1),
-                                            std::max(source->Height() >> halvings, 1), 0, source->Description().format};
+    const RenderTextureDescription small =
+        Sized(source->Width() >> halvings, source->Height() >> halvings, source->Description().format);
     auto current = RenderTexture::GetTemporary(small);
     current->SetFilter(TextureFilter::Bilinear);
     Graphics::Blit(source, current, material, 0);
