@@ -184,6 +184,8 @@ void CityObjectFactory::AddInstanceReplaceItem() {
 
 void CityObjectFactory::AddMoveSPriteNode(Action onReady) {
     m_initHandler = std::move(onReady);
+    // Counted down by arrivals, so without any the path store would never load, nor the scripts hear of the city.
+    if (m_settings->moveObjs.empty()) return LoadPathManager();
     const auto pending = std::make_shared<size_t>(m_settings->moveObjs.size());
     for (Data::scene_item& item : m_settings->moveObjs) {
         Read(nullptr, item.objName_Path, Timing::Async, [this, &item, pending](Object object) {
@@ -315,6 +317,7 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     if (!camera) return;
     if (!add) {
+        ++*m_snowTakenDown;
         // Each request added one, and the camera outlives the city.
         for (const Handle<Transform>& child : camera->GetTransform().Children()) {
             if (child->Name() == kLowQualitySnow) child->Owner().Destroy();
@@ -325,12 +328,13 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const int id = !world ? kDefaultSnowEffect
                           : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
-    Read(m_city.cityLifeRefObject, path, Timing::Async, [camera](Object snow) {
-        if (!snow || !camera) return Destroy(snow);
-        snow->GetTransform().SetParent(camera->GetTransform());
-        snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
-        snow->GetTransform().SetLocalEulerAngles(Vector3(0));
-    });
+    Read(m_city.cityLifeRefObject, path, Timing::Async,
+         [camera, takenDown = m_snowTakenDown, asked = *m_snowTakenDown](Object snow) {
+             if (!snow || !camera || *takenDown != asked) return Destroy(snow);
+             snow->GetTransform().SetParent(camera->GetTransform());
+             snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
+             snow->GetTransform().SetLocalEulerAngles(Vector3(0));
+         });
 }
 
 Handle<FogParameterControl> CityObjectFactory::WeatherControler() {
