@@ -12,6 +12,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/ParticleRenderer.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
 #include "tests/support/resources/TestContent.h"
 
@@ -28,6 +29,7 @@ protected:
         content.Text("Art/Near.txt", "near", {"art/shared"})
             .Text("Art/Far.txt", "far", {"art/shared"})
             .Text("Art/Shared.txt", "shared")
+            .Text("Prefabs/Character/2DAnimation/ParticleSystemNode.txt", "no template", {"art/shared"})
             .Publish("1.0");
         client.Boot();
         served.emplace(content.Release());
@@ -70,6 +72,21 @@ TEST_F(SpriteContentTest, ALateAnswerGoesUnheardOnceItsOwnerHasEnded) {
     ASSERT_TRUE(Until([&] { return loaded; }));
     client.Frames(3);
     EXPECT_EQ(heard, 0);
+}
+
+TEST_F(SpriteContentTest, ACrowdWaitingForANodeTemplateThatNeverComesIsDisposedOf) {
+    const Testing::LogCapture log;
+    class NoMaterials : public MainCitySpriteHelper {
+    public:
+        void GetMaterial(const std::string&, MaterialArrival arrive) const override { arrive(nullptr); }
+    };
+    const auto manager = Engine::SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<NoMaterials>());
+    const auto creator = manager->CreateSpriteCreator("CityRole", "Waiting");
+    ASSERT_TRUE(creator) << "the template is still loading";
+    ASSERT_TRUE(Until([&] { return creator->IsDestroyed(); }));
+    EXPECT_TRUE(log.Contains("Waiting can't be made without Prefabs/Character/2DAnimation/ParticleSystemNode"));
+    EXPECT_FALSE(manager->CreateSpriteCreator("CityRole", "Later")) << "refused at once now";
 }
 
 /// The city's materials, with no need of the world's settings, which come with a login.
