@@ -162,9 +162,11 @@ TEST_F(ShellTest, AScreenThatAnotherTakesThePlaceOfEndsAndItsCallersHearOfIt) {
     EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
     EXPECT_EQ(ended, 1);
     Frames(2);
+    SavePicture(game, "transition replaced");
     Ui().StopLoading(Note("scene shown"));
     Frames(20);
     EXPECT_FALSE(Ui().IsCovered());
+    SavePicture(game, "transition and loading gone");
     Ui().StopLoading(Note("script out"));
     EXPECT_EQ(notes, "transition covered;loading covered;scene shown;script out;");
     EXPECT_EQ(ended, 2);
