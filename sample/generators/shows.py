@@ -105,7 +105,7 @@ def forest(out):
 
 def hall_walls():
     """The back wall of a hall, with its beam, two pillars and a hanging, three units behind the stage."""
-    hall = box(9, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(9, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
+    hall = box(11, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(11, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
     for x in (-3, 3):
         hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
     return hall + box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
@@ -249,7 +249,7 @@ def ten_draw(out):
 def unlock(out):
     """The unlock stage, and a timeline for the knight that swings the camera round while he walks in."""
     out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"children": [
-        {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
+        {"name": "ShowCamera", "position": [0, 1.3, 4.9], "rotation": [6, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                                    "backgroundColor": p.css(p.INK), "depth": 5}}},
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
@@ -276,10 +276,10 @@ def displays(out):
     # whole, is then not drawn at all.
     camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.PLASTER), "depth": 8}}
-    boards = box(9, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
+    boards = box(11, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
     out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
-        {"name": "ShowCamera", "position": [0, 1.1, 4.5], "rotation": [2, 180, 0], "components": camera},
+        {"name": "ShowCamera", "position": [0, 1.15, 4.8], "rotation": [3, 180, 0], "components": camera},
         # The lord receives in a hall of its own, walled and floored as far as its camera sees, so that it looks the same
         # over whichever scene is below.
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},

@@ -227,11 +227,11 @@ std::string SDKPlatform::GetCountry() {
 }
 
 std::string SDKPlatform::GetVTDeviceID() {
-    return AnswersForLauncher() ? SDKAgent::Instance().QlrClientId : AskTool("getVantoId");
+    return AnswersForLauncher() ? SDKAgent::Instance().Launcher().QlrClientId : AskTool("getVantoId");
 }
 
 std::string SDKPlatform::GetDeviceId() {
-    return AnswersForLauncher() ? SDKAgent::Instance().QlrClientId : AskTool("getNewDeviceId");
+    return AnswersForLauncher() ? SDKAgent::Instance().Launcher().QlrClientId : AskTool("getNewDeviceId");
 }
 
 std::string SDKPlatform::GetDevice() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,7 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr int kRetries = 6;
+float silenceLimit = 30;  // Seconds.
 constexpr std::string_view kFileScheme = "file://";
 
 class TextureCache : public GameFramework::Singleton<TextureCache> {
@@ -97,6 +99,9 @@ Routine Download(std::string url) {
     if (!fetchable) Log::Warning("A loader reads web addresses and the client's own files, and no other: " + url);
     for (int attempt = 0; fetchable && attempt <= kRetries && !texture; ++attempt) {
         const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? *fetchable : Freshened(*fetchable));
+        // A server that goes silent, or sends without end, costs an attempt and not the URL for good nor the memory.
+        request->SetIdleTimeout(silenceLimit);
+        request->SetMaxBodySize(GameFramework::PictureDownload::kLargestPicture);
         request->Send();
         co_await request;
         if (!request->Failed()) texture = ImageTexture::Decode(request->Data());
@@ -116,6 +121,10 @@ void GLoaderExtensions::PreLoadExternal(const std::string& url, Delegate<void()>
     const auto [load, isNew] = cache.loading.try_emplace(url);
     load->second.Add(std::move(onReadFinished));
     if (isNew) cache.ReadResource(url, /*keepUnused=*/true);
+}
+
+void GLoaderExtensions::SetSilenceLimit(float seconds) {
+    silenceLimit = seconds;
 }
 
 void GLoaderExtensions::AddTextureCount(const std::string& url, int addNum) {
