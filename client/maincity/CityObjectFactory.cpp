@@ -187,6 +187,8 @@ void CityObjectFactory::AddInstanceReplaceItem() {
 
 void CityObjectFactory::AddMoveSPriteNode(Action onReady) {
     m_initHandler = std::move(onReady);
+    // Counted down by arrivals, so without any the path store would never load, nor the scripts hear of the city.
+    if (m_settings->moveObjs.empty()) return LoadPathManager();
     const auto pending = std::make_shared<size_t>(m_settings->moveObjs.size());
     for (Data::scene_item& item : m_settings->moveObjs) {
         Read(nullptr, item.objName_Path, Timing::Async, [this, &item, pending](Object object) {

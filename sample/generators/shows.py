@@ -5,7 +5,7 @@ import math
 from kit import figures as f
 from kit import gltf, scenery
 from kit import palette as p
-from kit.mesh import box, cone, cylinder, lathe
+from kit.mesh import Mesh, box, cone, cylinder, lathe
 from kit.noise import scatter
 from kit.rig import Clip
 
@@ -54,10 +54,20 @@ def banner(cloth):
     return pole + flag + lathe([(0.035, 0.8), (0, 0.86)], p.GOLD, 5)
 
 
+def skin_and_rest(mesh):
+    """The faces of a figure's bare skin, and the others: only the first are drawn again by the show's scattering."""
+    tones = {p.SKIN, p.shade(p.SKIN, -0.1)}
+    bare = [t for t in mesh.triangles if all(vertex.colour in tones for vertex in t)]
+    rest = [t for t in mesh.triangles if not all(vertex.colour in tones for vertex in t)]
+    return Mesh(bare), Mesh(rest)
+
+
 def hero(out, name, mesh, cloth):
-    # Drawn with the skin shader, which the show's scattering draws a second time from its softened picture.
+    # The skin is the first sub-mesh, drawn with the skin shader, which the show's scattering draws a second time from
+    # its softened picture; armour, cloth and hair are lit as any surface and stay sharp.
     skin = out.write(f"{HEROES}{name}_skin.mat", {"shader": "Character/Skin"})
-    out.write(f"{HEROES}{name}.glb", f.model(mesh, CLIPS, material=skin).encode())
+    bare, rest = skin_and_rest(mesh)
+    out.write(f"{HEROES}{name}.glb", f.model([(bare, skin), (rest, None)], CLIPS).encode())
     out.write(f"{HEROES}{name}.controller", controller(name))
     out.write(f"{HEROES}{name}_banner.glb", gltf.encode(banner(cloth)))
     neck = {"firstTransform": NECK_CHAIN, "lastTransform": NECK_CHAIN + "/Bip001 Head",

@@ -225,6 +225,15 @@ TEST_F(ShellTest, ALoaderReadsOnlyTheClientsOwnFiles) {
         EXPECT_EQ(loader->GetPicture() != nullptr, shows) << url;
         loader->Dispose();
     }
+
+    // A folder on the way that becomes a link once the address has been checked is refused, not followed.
+    File::Write(own / "swapped" / "face.png", png);
+    const auto loader = std::make_shared<GLoaderExtensions>();
+    loader->SetUrl("file://" + (own / "swapped" / "face.png").string());
+    fs::rename(own / "swapped", own / "kept");
+    fs::create_directory_symlink(outside.Path(), own / "swapped");
+    game.WaitFor("the swapped folder", [&] { return loader->HasFailed() || loader->GetPicture() != nullptr; });
+    EXPECT_TRUE(loader->HasFailed());
 }
 
 }  // namespace

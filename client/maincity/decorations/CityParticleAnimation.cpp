@@ -109,7 +109,11 @@ PropertyBlock* CityParticleAnimation::Target() const {
 }
 
 void CityParticleAnimation::ChangeColor(const Color& tint) {
-    if (!meshRender) return Tool::LuaHelper::RreportError("CityParticleAnimation.ChangeColor -> _meshRender is null!");
+    if (!meshRender) {
+        if (!std::exchange(reportedMissing, true))
+            Tool::LuaHelper::RreportError("CityParticleAnimation.ChangeColor -> _meshRender is null!");
+        return;
+    }
     if (PropertyBlock* target = Target()) target->SetColor("_TintColor", tint);
 }
 
