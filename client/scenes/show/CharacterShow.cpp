@@ -208,13 +208,12 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
             m_showCharacter = nullptr;
             clearShowInfo(false);
             RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
-            m_characterRequest = -1;
+            m_characterRequest.Begin();
             const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
                 nullptr, path, {this, &CharacterShow::onShowCharacterLoaded});
             // A refused read never calls back; it counts as an arrival of nothing.
             if (request == 0) return onShowCharacterLoaded(nullptr, 0);
-            if (m_characterRequest == -1) m_characterRequest = request;
-            return;
+            return m_characterRequest.Asked(request);
         }
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
     } else {
@@ -228,8 +227,8 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
 
 void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
     // A model read for an earlier request, which a newer one has replaced, is not the one wanted.
-    if (reqID != 0 && reqID != m_characterRequest && m_characterRequest != -1) return Destroy(gb);
-    m_characterRequest = 0;
+    if (!m_characterRequest.Answers(reqID)) return Destroy(gb);
+    m_characterRequest.End();
     RootTouchHelper::SetRootTouchable(std::string(kLoadLock), true, 0);
     m_Animator = nullptr;
     if (m_curCharacterID == 0) return Destroy(gb);
