@@ -83,5 +83,21 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     EXPECT_FALSE(shafts->Initialized());
 }
 
+TEST_F(SunShaftsTest, AHiddenSunGivenTheCameraAndThenDestroyedLeavesNothingBehind) {
+    // The city hands the camera to a sun object that is hidden below Perfect, and may drop it before it is ever shown.
+    const auto object = SceneObject::Create("sun");
+    object->SetActive(false);
+    const auto shafts = object->AddComponent<SunShaftBuffer>();
+    shafts->SetCamera(camera);
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty()) << "nothing blurs for a hidden sun";
+    object->SetActive(true);
+    ASSERT_TRUE(shafts->Initialized()) << "shown, it works with the camera it was given";
+    EXPECT_EQ(camera->CommandLists(CameraStage::BeforeTransparent).size(), 1u);
+    object->SetActive(false);
+    shafts->SetCamera(camera);
+    object->DestroyNow();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
+}
+
 }  // namespace
 }  // namespace GameFramework
