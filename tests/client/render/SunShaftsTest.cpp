@@ -6,6 +6,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Shader.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -56,6 +57,29 @@ TEST_F(SunShaftsTest, ShaftsRadiateFromTheSunAndTheBuildingCutsThem) {
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     EXPECT_FALSE(blur->Enabled()) << "below High";
+}
+
+TEST_F(SunShaftsTest, ShaftsWhoseShaderTheDeviceCantRunStayOffWhenTheQualityComesBack) {
+    Frame();
+    const Color plainPatch = At(0, 0.3f), plainBuilding = At(0, -0.8f);
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->shader = Shader::Create(R"(#pragma shader "Test/Unsupported"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+)");
+    ASSERT_FALSE(blur->shader->IsSupported());
+    Frame();
+    EXPECT_FALSE(blur->Enabled());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Frame();
+    Frame();
+    EXPECT_FALSE(blur->Enabled());
+    EXPECT_EQ(At(0, 0.3f), plainPatch) << "the picture is copied as it is";
+    EXPECT_EQ(At(0, -0.8f), plainBuilding);
 }
 
 TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
