@@ -168,13 +168,14 @@ void UpdateListener::Repairing(float progress) {
     Raise(EventConst::LOGIN_PROGRESS_BAR_UPDATE, progress);
 }
 
-void UpdateListener::PreloadShader() {
+std::vector<std::string> UpdateListener::PreloadShader() {
     const auto resources = ResourceMgr::Instance();
-    resources->InitMgr();
+    std::vector<std::string> unreadable = resources->InitMgr();
     const auto cacheShaders = [](const std::shared_ptr<Engine::Bundle>& bundle) {
         if (bundle) ShaderMgr::BuildCache(bundle->FetchAll<Engine::Shader>());
     };
     resources->ReadBundle(resources, kShaderBundle, cacheShaders, true);
+    return unreadable;
 }
 
 void UpdateListener::ResourceState(ResourceCheckResult result) {

@@ -124,6 +124,8 @@ public:
     /// there, downloaded copies are deleted, and the next run compares the lists afresh rather than ending early, so
     /// that it fetches them. False when nothing can be fetched, as with updating off.
     bool RepairScripts();
+    /// The same for the named bundles, found unreadable.
+    bool RepairBundles(const std::vector<std::string>& names);
     void RefreshResourceState();
     ResourceCheckResult ResourceState() const { return m_resourceState; }
     void SetResourceState(ResourceCheckResult state) { m_resourceState = state; }

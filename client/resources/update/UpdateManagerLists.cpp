@@ -322,12 +322,21 @@ bool UpdateManager::PackageHolds(const RES_ITEM_DATA& row) const {
 }
 
 bool UpdateManager::RepairScripts() {
+    std::vector<std::string> scripts;
     for (const auto& [name, row] : ServerVersion) {
-        if (!name.starts_with("lua")) continue;
-        if (row->isPackage) {
+        if (name.starts_with("lua")) scripts.push_back(name);
+    }
+    return RepairBundles(scripts);
+}
+
+bool UpdateManager::RepairBundles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const auto row = ServerVersion.find(name);
+        if (row == ServerVersion.end()) continue;
+        if (row->second->isPackage) {
             m_unusablePackageBundles.insert(name);
         } else {
-            bundleUpdate->DeleteFile(row->resHash, AssetBundleUpdate::Partial::Delete);
+            bundleUpdate->DeleteFile(row->second->resHash, AssetBundleUpdate::Partial::Delete);
         }
     }
     AssetBundleUpdate::SetLocalResVer(AssetBundleUpdate::DEFAULT_RES_VER);
