@@ -19,6 +19,9 @@ namespace GameFramework::Tool::LuaHelper {
 namespace {
 
 constexpr float kTimeoutSeconds = 3000;
+constexpr float kSilenceSeconds = 30;
+/// Far more than the longest battle, and little enough that a service which never stops cannot fill the memory.
+constexpr std::size_t kMostReportBytes = 16 << 20;
 constexpr std::string_view kTooShort = "battleReportResponse is NetworkError: ";
 
 void Unwrap(Engine::ByteSpan report) {
@@ -78,6 +81,9 @@ void SendSLGBattleHttp(const std::string& apiUrl, const std::string& reportId) {
         return Debug::LogError("battleReportResponse is isNetworkError: not a web address    " + url);
     const auto request = Engine::WebRequest::Get(url);
     request->SetTimeout(kTimeoutSeconds);
+    // The whole time-out is long enough for any link; a service that falls silent is found out sooner.
+    request->SetIdleTimeout(kSilenceSeconds);
+    request->SetMaxBodySize(kMostReportBytes);
     Debug::Log(url);
     request->Send(OnRequest);
 }
