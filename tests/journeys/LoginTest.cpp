@@ -186,6 +186,7 @@ TEST(DamagedPackage, AnUnreadableDependencyIndexIsFetchedAgainAfterTheRepairBox)
     TapInBox(game, "button_ok");
     game.LogIn();
     EXPECT_EQ(asked(), 1);
+    SavePicture(game, "damaged-index-repaired");
     game.RunScript("assert(require('Season.Season').name == 'Harvest')");
     EXPECT_EQ(game.TakeProblems(), "");
 }
