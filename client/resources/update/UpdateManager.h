@@ -164,7 +164,13 @@ private:
                                   OnDownloadFileFinished onFinished);
     std::shared_ptr<IListener> ListenerOf(UpdateTime updateTime) const;
 
-    std::set<std::string> m_unusablePackageBundles;  ///< By bundle name.
+    /// Where the package's files found unusable are noted, so that later runs keep reading the downloaded copies.
+    std::filesystem::path UnusablePackageFilesPath() const;
+    void LoadUnusablePackageFiles();
+
+    static constexpr const char* kUnusablePackageFiles = "unusable";
+    static constexpr std::size_t kMd5Digits = 32;
+    std::set<std::string> m_unusablePackageFiles;  ///< The package's files, by name.
     std::shared_ptr<IListener> m_listener = std::make_shared<IListener>();
     std::shared_ptr<IListener> m_backgroundListener;
     ResourceCheckResult m_resourceState = ResourceCheckResult::ResourceFull;

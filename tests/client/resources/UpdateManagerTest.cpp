@@ -895,6 +895,13 @@ TEST_F(UpdateTest, ScriptsThatCantBeLoadedAreFetchedAgainByTheNextRun) {
     ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
     EXPECT_EQ(Fetched(), (Strings{"version2", Md5Of("lua64/external")}));
     EXPECT_NO_THROW(lua.InitStart());
+
+    // Later starts read the downloaded copy, and fetch nothing.
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    GameFramework::Framework::Instance().AddManager<GameFramework::LuaManager>(GameFramework::ManagerType::Lua);
+    EXPECT_NO_THROW(GameFramework::LuaManager::Instance()->InitStart());
+    EXPECT_EQ(Fetched(), Strings{});
 }
 
 TEST_F(UpdateTest, AFullDiskLeavesNoWrongFileAndTheNextStartFinishes) {
