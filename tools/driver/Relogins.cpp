@@ -49,17 +49,8 @@ void PlayRelogins(Game& game, int times) {
             first = now;
             continue;
         }
-        // Counts must not grow at all, so the resident slack is handed over as the only one that may.
-        Footprint allowed = now;
-        allowed.residentKb = std::min(now.residentKb, first->residentKb);
-        allowed.heapKb = std::min(now.heapKb, first->heapKb);
-        allowed.luaKb = std::min(now.luaKb, first->luaKb);
-        growth += Growth(*first, allowed, 0);
-        if (now.residentKb - first->residentKb > kReloginSlackKb) {
-            growth +=
-                fmt::format("resident memory after login {}: {:.1f} MB -> {:.1f} MB\n", login,
-                            static_cast<double>(first->residentKb) / 1024, static_cast<double>(now.residentKb) / 1024);
-        }
+        if (const std::string grown = GrowthSinceLogin(*first, now); !grown.empty())
+            growth += fmt::format("after login {}:\n{}", login, grown);
     }
     if (!growth.empty())
         throw std::runtime_error(
