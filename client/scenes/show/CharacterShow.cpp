@@ -4,6 +4,7 @@
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/AvatarBloom.h"
@@ -68,8 +69,11 @@ void CharacterShow::OnEnterScene() {
     m_leftScene = false;
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
-    if (!m_showRoot)
-        ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, kShowSetPath, {this, &CharacterShow::ShowSceneLoaded});
+    if (!m_showRoot) {
+        const int request = ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, kShowSetPath,
+                                                                           {this, &CharacterShow::ShowSceneLoaded});
+        if (request == 0) ShowSceneLoaded(nullptr, 0);
+    }
     InitCharacterRotate();
     isCharacterRotate = true;
 }
@@ -92,6 +96,12 @@ bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std
 }
 
 void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    if (!instance && !m_leftScene && !m_sceneInit) {
+        // Nothing can be shown, and heroes asked for are only remembered; but the loading screen must not wait for
+        // ever.
+        Debug::LogError(std::string("The hero show opens without its set \"") + std::string(kShowSetPath) + "\"");
+        return EnterOver();
+    }
     // Even this read may answer after the scene was left; and one set is all a show stands on.
     if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
@@ -198,13 +208,12 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
             m_showCharacter = nullptr;
             clearShowInfo(false);
             RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
-            m_characterRequest = -1;
+            m_characterRequest.Begin();
             const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
                 nullptr, path, {this, &CharacterShow::onShowCharacterLoaded});
             // A refused read never calls back; it counts as an arrival of nothing.
             if (request == 0) return onShowCharacterLoaded(nullptr, 0);
-            if (m_characterRequest == -1) m_characterRequest = request;
-            return;
+            return m_characterRequest.Asked(request);
         }
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
     } else {
@@ -218,8 +227,8 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
 
 void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
     // A model read for an earlier request, which a newer one has replaced, is not the one wanted.
-    if (reqID != 0 && reqID != m_characterRequest && m_characterRequest != -1) return Destroy(gb);
-    m_characterRequest = 0;
+    if (!m_characterRequest.Answers(reqID)) return Destroy(gb);
+    m_characterRequest.End();
     RootTouchHelper::SetRootTouchable(std::string(kLoadLock), true, 0);
     m_Animator = nullptr;
     if (m_curCharacterID == 0) return Destroy(gb);
@@ -320,7 +329,8 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
     const size_t slash = bgIndex.rfind('/');
     const std::string name = slash == std::string::npos ? bgIndex : bgIndex.substr(slash + 1);
     if (m_goCurrBG && m_goCurrBG->Name() == name) return;
-    if (m_transBGRoot) {
+    // A path that ends without a name finds no child (a lookup of nothing would answer the backgrounds' own node).
+    if (m_transBGRoot && !name.empty()) {
         if (const Handle<Transform> existing = m_transBGRoot->Find(name)) {
             if (&existing->Owner() != m_goCurrBG.Get()) Destroy(m_goCurrBG);
             m_goCurrBG = &existing->Owner();

@@ -5,6 +5,7 @@
 
 #include "client/data/records/LightingRecords.h"
 #include "client/framework/scenes/SceneBase.h"
+#include "client/resources/manager/PendingRead.h"
 #include "engine/base/Math.h"
 
 namespace Engine {
@@ -224,8 +225,8 @@ protected:
 
 private:
     bool m_touchesSubscribed = false;
-    /// The id of the model read that is out: -1 while it is being started (a read may answer at once), 0 for none.
-    int m_characterRequest = 0;
+    /// The model read that is out.
+    Hzn::Framework::Managers::PendingRead m_characterRequest;
     /// Whether a level-up read is out; a second request while it is doesn't start another.
     int m_levelUpRequest = 0;
 };

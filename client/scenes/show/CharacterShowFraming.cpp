@@ -134,6 +134,8 @@ void CharacterShow::OnInitCameraPos(bool centerOrLeft) {
 }
 
 void CharacterShow::DoScale(float move) {
+    // Clamping lets a NaN through, and the camera would follow it into nowhere.
+    if (!std::isfinite(move)) return;
     m_CurrentTarget += m_PinchToLY * move;
     m_CurrentTarget = std::max(std::min(m_CurrentTarget, m_Max_LY), m_Min_LY);
     SetScaleTarget();
