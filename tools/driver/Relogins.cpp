@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/framework/lua/LuaManager.h"
+#include "engine/assets/LoaderThreads.h"
 #include "tools/driver/Footprint.h"
 #include "tools/driver/Game.h"
 
@@ -27,6 +28,10 @@ void ReturnToLogin(Game& game, bool throughLanguage) {
 }
 
 Footprint SettledFootprint(Game& game) {
+    game.GetPilot().Frames(kSettlingFrames);
+    // What the loader threads still hold is no part of what the login leaves behind; the frames after let the main
+    // thread take in what they finished.
+    Engine::LoaderThreads::Wait();
     game.GetPilot().Frames(kSettlingFrames);
     if (const std::string problems = game.TakeProblems(); !problems.empty())
         throw std::runtime_error(fmt::format("errors on the way in:\n{}", problems));
