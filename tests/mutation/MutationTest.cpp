@@ -45,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 // Far beyond what any of these inputs takes to read whole, even under the sanitizers.
 constexpr auto kSlowestRead = std::chrono::seconds(5);
+// How often a long run says how far it has got.
+constexpr int kProgressEvery = 100'000;
 // The end of an archive, where its directory lies.
 constexpr std::size_t kArchiveTail = 64 * 1024;
 
@@ -114,6 +116,8 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
         } catch (const std::exception&) {
         }
         ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
+        if ((round + 1) % kProgressEvery == 0)
+            std::cout << reader << ": " << round + 1 << " inputs so far" << std::endl;
     }
     const std::chrono::duration<double, std::micro> each = (Clock::now() - first) / rounds;
     std::cout << reader << ": " << rounds << " inputs of " << original.size() << " bytes, " << each.count()
