@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/audio/AudioManager.h"
+#include "client/data/world/WorldMarch.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 
@@ -18,17 +19,8 @@ enum MarchKind : size_t { kToPlayer, kToLeague, kToNeutral };
 constexpr std::array kMarchStates{"Player", "League", "Neutral"};
 
 std::optional<MarchKind> KindOf(int marchType) {
-    enum {
-        Monster = 1,
-        Castle = 2,
-        CampSite = 3,
-        Miracle = 6,
-        Reinforce = 9,
-        Garrison = 11,
-        RebelsCamp = 17,
-        AllianceCastle = 19
-    };
-    switch (marchType) {
+    using enum GameFramework::Data::MarchType;
+    switch (static_cast<GameFramework::Data::MarchType>(marchType)) {
         case Castle:
         case Miracle:
         case AllianceCastle:

@@ -318,6 +318,7 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     if (!camera) return;
     if (!add) {
+        ++*m_snowTakenDown;
         // Each request added one, and the camera outlives the city.
         for (const Handle<Transform>& child : camera->GetTransform().Children()) {
             if (child->Name() == kLowQualitySnow) child->Owner().Destroy();
@@ -328,12 +329,13 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const int id = !world ? kDefaultSnowEffect
                           : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
-    Read(m_city.cityLifeRefObject, path, Timing::Async, [camera](Object snow) {
-        if (!snow || !camera) return Destroy(snow);
-        snow->GetTransform().SetParent(camera->GetTransform());
-        snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
-        snow->GetTransform().SetLocalEulerAngles(Vector3(0));
-    });
+    Read(m_city.cityLifeRefObject, path, Timing::Async,
+         [camera, takenDown = m_snowTakenDown, asked = *m_snowTakenDown](Object snow) {
+             if (!snow || !camera || *takenDown != asked) return Destroy(snow);
+             snow->GetTransform().SetParent(camera->GetTransform());
+             snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
+             snow->GetTransform().SetLocalEulerAngles(Vector3(0));
+         });
 }
 
 Handle<FogParameterControl> CityObjectFactory::WeatherControler() {

@@ -105,6 +105,8 @@ private:
     Engine::Handle<Engine::Transform> rootNode;
     Object baseNode;
     Engine::Handle<FogParameterControl> m_weather;
+    /// Counts the times the cheap snowfall was taken down: a read asked for before the last of them brings nothing.
+    std::shared_ptr<int> m_snowTakenDown = std::make_shared<int>(0);
     /// Inactive: the templates of the instanced scenery are never drawn as objects.
     Object instanceNode;
     Object spriteSystemManager;

@@ -18,6 +18,8 @@
 namespace GameFramework {
 namespace {
 
+constexpr std::size_t kMostHttpReplyBytes = 16 << 20;
+
 MessageQueue mSCMassage;
 
 /// When the last ping reply was read, in device ticks; 0 once the heartbeat has been told. The reader leaves only
@@ -195,6 +197,8 @@ void NetworkManager::SendhHttpRequest(
     }
     const auto request = userData.empty() ? WebRequest::Get(url) : WebRequest::Post(url, Engine::ToBytes(userData));
     request->SetTimeout(HTTP_TIMEOUT_MSEC);
+    // Ten seconds of a fast link could otherwise fill the memory.
+    request->SetMaxBodySize(kMostHttpReplyBytes);
     request->Send(Engine::Delegate<void(WebRequest&)>(this, [=](WebRequest& done) {
         if (!done.Failed()) return successCallback(done.Text());
         errorCallback(done.Error(), Hzn::Framework::ErrorHelper::FromHttpStatus(done.ResponseCode()));

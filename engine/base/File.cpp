@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Stream.h"
@@ -25,6 +27,55 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
     const auto bytes = ReadBytes(path);
     if (!bytes) return std::nullopt;
     return std::string(AsText(*bytes));
+}
+
+namespace {
+
+/// Closes what it was given when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int value) : m_value(value) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_value >= 0) ::close(m_value);
+    }
+    int Get() const { return m_value; }
+    void Reset(int value) {
+        if (m_value >= 0) ::close(m_value);
+        m_value = value;
+    }
+
+private:
+    int m_value;
+};
+
+}  // namespace
+
+std::optional<Bytes> ReadBelow(const std::filesystem::path& folder, const std::filesystem::path& relative,
+                               size_t most) {
+    const std::vector<std::filesystem::path> names(relative.begin(), relative.end());
+    if (names.empty() || relative.is_absolute()) return std::nullopt;
+    Descriptor open(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (size_t i = 0; i < names.size() && open.Get() >= 0; ++i) {
+        const std::string& name = names[i].native();
+        if (name.empty() || name == "." || name == "..") return std::nullopt;
+        // Not blocking, so that a pipe put in the file's place cannot hold the caller up before it is refused.
+        const int kind = i + 1 < names.size() ? O_DIRECTORY : O_NONBLOCK;
+        open.Reset(::openat(open.Get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | kind));
+    }
+    struct stat facts {};
+    if (open.Get() < 0 || ::fstat(open.Get(), &facts) != 0 || !S_ISREG(facts.st_mode)) return std::nullopt;
+    if (facts.st_size < 0 || static_cast<uint64_t>(facts.st_size) > most) return std::nullopt;
+
+    Bytes bytes(static_cast<size_t>(facts.st_size));
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t count = ::pread(open.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return std::nullopt;
+        done += static_cast<size_t>(count);
+    }
+    return bytes;
 }
 
 namespace {

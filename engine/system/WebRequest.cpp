@@ -1,6 +1,7 @@
 #include "engine/system/WebRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -174,6 +175,31 @@ bool WebRequest::IsWebAddress(std::string_view url) {
     const size_t end = url.find("://");
     const std::string scheme = end == std::string_view::npos ? "" : Text::ToLower(url.substr(0, end));
     return scheme == "http" || scheme == "https";
+}
+
+std::string WebRequest::HostOf(std::string_view url) {
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return {};
+    std::string_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const size_t user = authority.rfind('@'); user != std::string_view::npos) authority.remove_prefix(user + 1);
+    if (authority.starts_with('[')) {
+        const size_t close = authority.find(']');
+        return close == std::string_view::npos ? std::string() : Text::ToLower(authority.substr(0, close + 1));
+    }
+    return Text::ToLower(authority.substr(0, authority.find(':')));
+}
+
+bool WebRequest::IsPrivateAddress(std::string_view url) {
+    const size_t schemeEnd = url.find("://");
+    const std::string scheme = schemeEnd == std::string_view::npos ? "" : Text::ToLower(url.substr(0, schemeEnd));
+    if (scheme == "https") return true;
+    // A user part could hide the real host from a reader of the address.
+    if (scheme != "http" || url.substr(0, url.find_first_of("/?#", schemeEnd + 3)).find('@') != std::string_view::npos)
+        return false;
+    const std::string host = HostOf(url);
+    const bool isNumeric = std::ranges::all_of(host, [](unsigned char c) { return c == '.' || std::isdigit(c); });
+    return host == "localhost" || host == "[::1]" || (isNumeric && host.starts_with("127."));
 }
 
 std::string WebRequest::HttpErrorText(int status) {

@@ -41,6 +41,12 @@ public:
     /// Whether the address names http or https, in any case: what a caller checks before it fetches an address
     /// from outside, which must not read a local file.
     static bool IsWebAddress(std::string_view url);
+    /// The host that an address names, lower-cased, without user or port; an IPv6 host keeps its brackets. Empty for
+    /// text that is no address.
+    static std::string HostOf(std::string_view url);
+    /// Whether what is sent to the address is read by nobody on the way: https, or http to this machine by a name that
+    /// no resolver can change.
+    static bool IsPrivateAddress(std::string_view url);
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);

@@ -5,6 +5,8 @@ namespace {
 
 /// Enough that the sound which lies between them in the file outlasts a slow frame.
 constexpr size_t kPicturesAhead = 8;
+constexpr auto kMostSoundHeld =
+    static_cast<size_t>(VideoDecoder::kSoundHeld * VideoReader::kSampleRate * VideoReader::kChannels);
 
 }  // namespace
 
@@ -25,7 +27,12 @@ void VideoDecoder::Run(const std::shared_ptr<Stream>& stream) try {
         VideoReader::Piece piece = reader.Next();
         std::unique_lock lock(m_mutex);
         if (auto* sound = std::get_if<VideoReader::Sound>(&piece)) {
+            m_soundSamples += sound->size();
             m_sound.emplace_back(pass, std::move(*sound));
+            // Nobody takes sound before the first picture, so a file whose sound runs that far ahead loses its start.
+            for (; !m_info && m_soundSamples > kMostSoundHeld; m_sound.pop_front()) {
+                m_soundSamples -= m_sound.front().second.size();
+            }
         } else if (auto* picture = std::get_if<VideoReader::Picture>(&piece)) {
             m_pictures.emplace_back(std::move(*picture));
             m_info = reader.Info();
@@ -33,7 +40,9 @@ void VideoDecoder::Run(const std::shared_ptr<Stream>& stream) try {
             m_pictures.emplace_back();
             ++pass;
         }
-        m_hasRoom.wait(lock, [this] { return m_stopping || m_pictures.size() < kPicturesAhead; });
+        m_hasRoom.wait(lock, [this] {
+            return m_stopping || (m_pictures.size() < kPicturesAhead && m_soundSamples < kMostSoundHeld);
+        });
         if (m_stopping) return;
     }
 } catch (const std::exception& error) {
@@ -61,13 +70,22 @@ std::optional<VideoReader::Picture> VideoDecoder::TakePicture(double time) {
     return latest;
 }
 
-VideoReader::Sound VideoDecoder::TakeSound(bool looping) {
+VideoReader::Sound VideoDecoder::TakeSound(bool looping, size_t most) {
     const std::scoped_lock lock(m_mutex);
-    VideoReader::Sound all;
-    for (; !m_sound.empty() && m_sound.front().first <= m_playedPasses + looping; m_sound.pop_front()) {
-        all.insert(all.end(), m_sound.front().second.begin(), m_sound.front().second.end());
+    VideoReader::Sound taken;
+    while (!m_sound.empty() && m_sound.front().first <= m_playedPasses + looping && taken.size() < most) {
+        VideoReader::Sound& front = m_sound.front().second;
+        // Whole samples of every channel, so that left and right keep alternating.
+        const size_t count =
+            std::min(front.size(), (most - taken.size()) / VideoReader::kChannels * VideoReader::kChannels);
+        if (count == 0) break;
+        taken.insert(taken.end(), front.begin(), front.begin() + static_cast<ptrdiff_t>(count));
+        front.erase(front.begin(), front.begin() + static_cast<ptrdiff_t>(count));
+        if (front.empty()) m_sound.pop_front();
     }
-    return all;
+    m_soundSamples -= taken.size();
+    m_hasRoom.notify_one();
+    return taken;
 }
 
 bool VideoDecoder::IsStarved() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -11,9 +12,12 @@
 
 namespace Engine {
 
-/// Runs a `VideoReader` on a thread of its own, a few pictures ahead of the player and on into the next pass.
+/// Runs a `VideoReader` on a thread of its own, a few pictures ahead of the player and on into the next pass. It
+/// holds at most `kSoundHeld` seconds of sound that was not taken, so a track that outruns its pictures waits.
 class VideoDecoder {
 public:
+    static constexpr double kSoundHeld = 2;
+
     explicit VideoDecoder(std::shared_ptr<Stream> stream);
     /// Waits for the piece being decoded.
     ~VideoDecoder();
@@ -27,8 +31,9 @@ public:
     std::optional<VideoReader::Picture> TakePicture(double time);
     /// Whether all that has been decoded has been taken.
     bool IsStarved();
-    /// All the sound decoded so far: that of this pass, and of the next too when `looping`.
-    VideoReader::Sound TakeSound(bool looping);
+    /// The sound decoded so far, up to `most` samples (channels counted apart): that of this pass, and of the next too
+    /// when `looping`.
+    VideoReader::Sound TakeSound(bool looping, size_t most = SIZE_MAX);
     /// Moves on to the next pass if this one has no pictures left.
     bool TakeEnd();
 
@@ -43,6 +48,7 @@ private:
     std::deque<std::optional<VideoReader::Picture>> m_pictures;
     /// With the number of its pass.
     std::deque<std::pair<int, VideoReader::Sound>> m_sound;
+    size_t m_soundSamples = 0;
     int m_playedPasses = 0;
     bool m_stopping = false;
     std::thread m_thread;

@@ -50,6 +50,8 @@ const ComponentClass<VideoPlayer> kRegistered;
 constexpr float kFastest = 10;
 /// So that the picture of a moment shows at that moment, whichever way the frame times were rounded.
 constexpr double kRounding = 1e-4;
+/// How far the sound handed to the voice may run ahead of the clock: more than a slow frame.
+constexpr double kSoundAhead = 1;
 
 }  // namespace
 
@@ -90,7 +92,7 @@ void VideoPlayer::Stop() {
     m_voice.reset();
     m_texture.reset();
     m_info = {};
-    m_time = 0;
+    m_time = m_soundTaken = 0;
     if (m_screen) m_screen->Show(nullptr);
 }
 
@@ -152,6 +154,8 @@ void VideoPlayer::Advance() {
 
     if (m_looping) {
         m_time = 0;
+        // What was taken of the next pass counts in it; a pass whose sound was shorter only hands over less.
+        m_soundTaken = std::max(0.0, m_soundTaken - m_info.Duration());
         ShowDuePicture();
     } else {
         m_state = State::Ended;
@@ -165,7 +169,11 @@ void VideoPlayer::ShowDuePicture() {
     if (const auto picture = m_decoder->TakePicture(due)) {
         m_texture->SetRegion(0, 0, m_info.width, m_info.height, picture->pixels);
     }
-    const VideoReader::Sound sound = m_decoder->TakeSound(m_looping);
+    // Bounded by the clock, not by what the voice still holds: a suspended output must not hold the pictures up.
+    constexpr double kSamplesPerSecond = double{VideoReader::kSampleRate} * VideoReader::kChannels;
+    const double room = std::max(0.0, m_time + kSoundAhead - m_soundTaken);
+    const VideoReader::Sound sound = m_decoder->TakeSound(m_looping, static_cast<size_t>(room * kSamplesPerSecond));
+    m_soundTaken += static_cast<double>(sound.size()) / kSamplesPerSecond;
     if (m_voice && !sound.empty()) m_voice->Append(sound);
 }
 

@@ -87,6 +87,8 @@ private:
     VideoInfo m_info;
     State m_state = State::Stopped;
     double m_time = 0;
+    /// Seconds of sound taken from the decoder in this pass, heard or not.
+    double m_soundTaken = 0;
     bool m_looping = false;
     float m_speed = 1;
     float m_alpha = 1;

@@ -1,6 +1,7 @@
 #include "engine/video/VideoReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/video/FFmpeg.h"
@@ -65,12 +66,14 @@ struct VideoReader::Codecs {
     }
 
     /// Hands the next packet to its decoder, or at the end of the file tells both to give up what they hold.
+    /// Sound past the pictures' end is not decoded at all.
     void Feed() {
         const int result = av_read_frame(format.get(), packet.get());
         drained = result == AVERROR_EOF;
         if (!drained) Check(result, "read the video");
         for (const Track* track : {&video, &audio}) {
             if (!track->codec || (!drained && packet->stream_index != track->stream->index)) continue;
+            if (track == &audio && !drained && soundGiven >= soundLength) continue;
             Check(avcodec_send_packet(track->codec.get(), drained ? nullptr : packet.get()), "decode");
         }
         av_packet_unref(packet.get());
@@ -82,6 +85,7 @@ struct VideoReader::Codecs {
             if (track->codec) avcodec_flush_buffers(track->codec.get());
         }
         drained = false;
+        soundGiven = 0;
     }
 
     Bytes ToPixels(const VideoInfo& info) {
@@ -102,14 +106,17 @@ struct VideoReader::Codecs {
         return pixels;
     }
 
+    /// The converted sound of the frame received, without what lies past the pictures' end.
     Sound ToSound() {
         const Owned<AVFrame> converted(av_frame_alloc());
         converted->format = AV_SAMPLE_FMT_S16;
         converted->sample_rate = kSampleRate;
         av_channel_layout_default(&converted->ch_layout, kChannels);
         Check(swr_convert_frame(resampler.get(), converted.get(), frame.get()), "convert the video's sound");
+        const int64_t kept = std::clamp<int64_t>(soundLength - soundGiven, 0, converted->nb_samples);
+        soundGiven += kept;
         const auto* samples = reinterpret_cast<const int16_t*>(converted->data[0]);
-        return {samples, samples + converted->nb_samples * kChannels};
+        return {samples, samples + kept * kChannels};
     }
 
     Cursor cursor;
@@ -122,6 +129,9 @@ struct VideoReader::Codecs {
     Owned<SwrContext> resampler{swr_alloc()};
     Bytes padded;
     int64_t picturesGiven = 0;
+    /// In samples of each channel, in this pass.
+    int64_t soundGiven = 0;
+    int64_t soundLength = 0;
     bool drained = false;
 };
 
@@ -149,17 +159,22 @@ VideoReader::VideoReader(std::shared_ptr<Stream> stream) : m_codecs(std::make_un
     if (!sized || m_info.frameCount <= 0 || !(m_info.frameRate >= 1)) {
         throw std::runtime_error("the video's size, length or frame rate is unusable");
     }
+    c.soundLength = static_cast<int64_t>(std::ceil(m_info.Duration() * kSampleRate));
 }
 
 VideoReader::~VideoReader() = default;
 
 VideoReader::Piece VideoReader::Next() {
     Codecs& c = *m_codecs;
-    for (;; c.Feed()) {
-        if (c.Receive(c.audio)) return c.ToSound();
+    for (;;) {
+        if (c.Receive(c.audio)) {
+            if (Sound sound = c.ToSound(); !sound.empty()) return sound;
+            continue;
+        }
         // Pictures are timed by their count, so that a damaged time stamp cannot hold playback up.
         if (c.Receive(c.video)) return Picture{c.picturesGiven++ / m_info.frameRate, c.ToPixels(m_info)};
         if (c.drained) break;
+        c.Feed();
     }
     // An edit list may hide a few pictures; more than that are lost.
     const int64_t given = std::exchange(c.picturesGiven, 0);

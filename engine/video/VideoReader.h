@@ -38,7 +38,7 @@ public:
     ~VideoReader();
 
     const VideoInfo& Info() const { return m_info; }
-    /// Pictures and sound as they lie in the file. After `End` it begins again.
+    /// Pictures and sound as they lie in the file, but no sound past the declared length. After `End` it begins again.
     Piece Next();
 
 private:

@@ -110,6 +110,8 @@ void WriteTracks(AVFormatContext& format, const VideoToWrite& video) {
             std::min(video.sound.size(), static_cast<size_t>(frame + 1) * video.sampleRate / video.frameRate);
         while (written < due) written = WriteSound(*sound, video.sound, written);
     }
+    // Sound that outlasts the pictures is kept: players must cope with such files.
+    while (written < video.sound.size()) written = WriteSound(*sound, video.sound, written);
     pictures.Write(nullptr);
     if (sound) sound->Write(nullptr);
     Check(av_write_trailer(&format), "write the video");

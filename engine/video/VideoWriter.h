@@ -14,7 +14,7 @@ struct VideoToWrite {
     int frameRate = 30;
     /// Called for each frame in turn. All pictures have the same, even, width and height.
     std::function<Image(int frame)> picture;
-    /// Mono; none for a silent video.
+    /// Mono; none for a silent video. It may run past the pictures.
     std::span<const int16_t> sound;
     int sampleRate = 44'100;
 };

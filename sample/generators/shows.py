@@ -5,7 +5,7 @@ import math
 from kit import figures as f
 from kit import gltf, scenery
 from kit import palette as p
-from kit.mesh import box, cone, cylinder, lathe
+from kit.mesh import Mesh, box, cone, cylinder, lathe
 from kit.noise import scatter
 from kit.rig import Clip
 
@@ -54,10 +54,20 @@ def banner(cloth):
     return pole + flag + lathe([(0.035, 0.8), (0, 0.86)], p.GOLD, 5)
 
 
+def skin_and_rest(mesh):
+    """The faces of a figure's bare skin, and the others: only the first are drawn again by the show's scattering."""
+    tones = {p.SKIN, p.shade(p.SKIN, -0.1)}
+    bare = [t for t in mesh.triangles if all(vertex.colour in tones for vertex in t)]
+    rest = [t for t in mesh.triangles if not all(vertex.colour in tones for vertex in t)]
+    return Mesh(bare), Mesh(rest)
+
+
 def hero(out, name, mesh, cloth):
-    # Drawn with the skin shader, which the show's scattering draws a second time from its softened picture.
+    # The skin is the first sub-mesh, drawn with the skin shader, which the show's scattering draws a second time from
+    # its softened picture; armour, cloth and hair are lit as any surface and stay sharp.
     skin = out.write(f"{HEROES}{name}_skin.mat", {"shader": "Character/Skin"})
-    out.write(f"{HEROES}{name}.glb", f.model(mesh, CLIPS, material=skin).encode())
+    bare, rest = skin_and_rest(mesh)
+    out.write(f"{HEROES}{name}.glb", f.model([(bare, skin), (rest, None)], CLIPS).encode())
     out.write(f"{HEROES}{name}.controller", controller(name))
     out.write(f"{HEROES}{name}_banner.glb", gltf.encode(banner(cloth)))
     neck = {"firstTransform": NECK_CHAIN, "lastTransform": NECK_CHAIN + "/Bip001 Head",
@@ -105,7 +115,7 @@ def forest(out):
 
 def hall_walls():
     """The back wall of a hall, with its beam, two pillars and a hanging, three units behind the stage."""
-    hall = box(9, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(9, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
+    hall = box(11, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(11, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
     for x in (-3, 3):
         hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
     return hall + box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
@@ -249,7 +259,7 @@ def ten_draw(out):
 def unlock(out):
     """The unlock stage, and a timeline for the knight that swings the camera round while he walks in."""
     out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"children": [
-        {"name": "ShowCamera", "position": [0, 1.2, 4.2], "rotation": [4, 180, 0], "active": False,
+        {"name": "ShowCamera", "position": [0, 1.3, 4.9], "rotation": [6, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                                    "backgroundColor": p.css(p.INK), "depth": 5}}},
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
@@ -273,10 +283,10 @@ def unlock(out):
 def displays(out):
     """The lord's display, which the scripts lay over any scene, and the camp display's three parts."""
     camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Depth", "depth": 8, "cullingMask": EVERYTHING_BUT_UI}}
-    boards = box(9, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
+    boards = box(11, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
     out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
-        {"name": "ShowCamera", "position": [0, 1.1, 4.5], "rotation": [2, 180, 0], "components": camera},
+        {"name": "ShowCamera", "position": [0, 1.15, 4.8], "rotation": [3, 180, 0], "components": camera},
         # The lord receives in a hall of its own, walled and floored as far as its camera sees, so that it looks the same
         # over whatever backdrop the scene below has up.
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},

@@ -1,7 +1,7 @@
 Driver.Stop("lord", function()
-    Scenes.Go("hero")
+    -- As the keep and the card ask for it: the stage is entered with the lord's display, and nothing of its own.
+    Displays.Show("lord")
     Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "hero" end, "the hero display")
-    Displays.OpenLord()
     Driver.Until(function() return Displays.lord end, "the lord display")
     Driver.Frames(20)
     return Displays.CloseLord

@@ -208,6 +208,10 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     game.RunScript("LuaHelper.SetLowQualitySnow(false) Driver.Frames(1)");
     EXPECT_EQ(snowfalls(), 0u);
 
+    // Taken down before it has arrived: it never comes.
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.SetLowQualitySnow(false) Driver.Frames(10)");
+    EXPECT_EQ(snowfalls(), 0u);
+
     game.RunScript("LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(10)");
     ASSERT_EQ(snowfalls(), 1u);
     game.Visit("world");

@@ -394,6 +394,7 @@ TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
     EXPECT_TRUE(MainCityMgr::IsCurrentScene());
     EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
     EXPECT_EQ(game.TakeProblems(), "");
+    SavePicture(game, "city-damaged-settings");
 }
 
 }  // namespace

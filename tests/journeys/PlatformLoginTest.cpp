@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/platform/orbitkit/Orbitkit.h"
@@ -9,6 +10,7 @@
 #include "client/platform/sdk/SDKShareHelper.h"
 #include "client/platform/sdk/Session.h"
 #include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/NoticeService.h"
 #include "client/ui/notice/SuspensionNoticeWin.h"
 #include "engine/base/File.h"
 #include "engine/base/Text.h"
@@ -24,6 +26,7 @@
 #include "engine/system/Desktop.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
+#include "engine/system/Settings.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 #include "tools/standins/platform/CrashReporter.h"
@@ -134,9 +137,12 @@ TEST(PlatformLoginTest, TheSdksTicketLogsInAndItsAnswersReachTheScripts) {
     const auto gameReports = [&] { return CountContaining(sdk.CallsOf("stats/reportNetworkInfo"), "ZEBGL Game"); };
     const auto reportedBefore = gameReports();
     auto& platform = Agent::SDKPlatform::Instance();
-    for (const char* host : {"castle.test", "castle.test", "keep.test", "castle.test"})
+    // An address counts as its host, whatever its path, query, user or port.
+    for (const char* host : {"castle.test", "castle.test", "keep.test", "castle.test", "https://tower.test/api?id=1",
+                             "https://tower.test/api?id=2", "HTTP://who@Tower.test:8080/x", "https://[::1]:9/a"})
         platform.OrbitkitReportNetworkError(host, "down", "refused");
-    EXPECT_EQ(gameReports() - reportedBefore, 2);
+    EXPECT_EQ(gameReports() - reportedBefore, 4);
+    EXPECT_EQ(CountContaining(sdk.CallsOf("stats/reportNetworkInfo"), "https://tower.test/api?id=1"), 1);
 
     // The monitor reported the first quality, and the way from the login into the city with its time.
     const Texts monitored = sdk.CallsOf("stats/reportCustomData");
@@ -392,6 +398,22 @@ TEST(PlatformLoginTest, FailedLoginsRetryAndNoticesShowOnceADayUnlessMaintenance
     SuspensionNoticeWin::Instance().Show();
     EXPECT_EQ(Await<SuspensionNoticeWin>(game)->GetChild("stop_title")->Text(), "");
     SuspensionNoticeWin::Instance().OnClose();
+
+    // A reply longer than any notice fails the query; a notice address that is no web address names no notice.
+    const auto reported = [&] {
+        return CountContaining(services.sdk.CallsOf("stats/reportNetworkInfo"), "ZEBGL Game");
+    };
+    const auto reportedBefore = reported();
+    services.publisher.SetMaintenance("Long", std::string(5 << 20, 'x'));
+    SuspensionNoticeWin::Instance().GetSuspensionNotice();
+    game.WaitFor("the refused reply", [&] { return reported() == reportedBefore + 1; });
+    EXPECT_FALSE(SuspensionNoticeWin::Instance().IsNeedShow());
+    auto& config = AppConfigManager::Instance();
+    const std::string address = std::exchange(config.noticeAddress, "file:///etc/hostname");
+    EXPECT_EQ(NoticeService::NoticesUrl("en"), "");
+    EXPECT_EQ(NoticeService::MaintenanceUrl("en"), "");
+    config.noticeAddress = address;
+    EXPECT_NE(NoticeService::NoticesUrl("en"), "");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -446,6 +468,18 @@ TEST(PlatformLoginTest, TheLauncherLogsInAndHearsHeartbeatsAndReports) {
         ASSERT_NE(found, heardNow.end()) << message;
         EXPECT_TRUE(found->starts_with(R"({"qlr_id":")")) << *found;
     }
+
+    // The advert upload carries the service's key: never in the clear to another machine.
+    const LogCapture log;
+    const std::string advertUrl = Settings::Text("publisher.advertUrl");
+    const auto adverts = [&] { return CountContaining(services.publisher.Accepted(), "advert:level"); };
+    const auto advertsBefore = adverts();
+    Settings::Set("publisher.advertUrl", "http://adverts.example/v1/upload_event");
+    agent.TriggerQuilloraAdvertEvent("level");
+    Settings::Set("publisher.advertUrl", advertUrl);
+    EXPECT_EQ(log.Count("no https address"), 1);
+    agent.TriggerQuilloraAdvertEvent("level");
+    game.WaitFor("the advert", [&] { return adverts() == advertsBefore + 1; });
 
     launcher.Send(R"({"msg_id": "15"})");
     EXPECT_NE(AwaitBox(game), "");

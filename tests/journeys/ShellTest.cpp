@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/scenes/SceneManager.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
@@ -179,6 +180,29 @@ TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
     EXPECT_TRUE(host.Requests().back().target.starts_with("/missing?a=1&"));
 }
 
+TEST_F(ShellTest, ADownloadThatGoesSilentOrRunsOnFailsEachAttempt) {
+    StandIns::HttpServer host;
+    const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
+    host.Route("/silent", [&](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(png); });
+    host.AddFault({.kind = StandIns::HttpFault::Kind::Stall, .pathContains = "/silent"});
+    host.Route("/endless", [&](const StandIns::HttpRequest&) {
+        return StandIns::HttpResponse::Text(png + std::string(PictureDownload::kLargestPicture, '\0'));
+    });
+    host.Start();
+    GLoaderExtensions::SetSilenceLimit(0.2f);
+
+    // Every attempt ends, so the URL is given up after the last and its loaders are told, not kept waiting.
+    for (const std::string& url : {host.Url("/silent"), host.Url("/endless")}) {
+        const auto loader = std::make_shared<GLoaderExtensions>();
+        loader->SetUrl(url);
+        game.WaitFor(
+            url, [&] { return loader->HasFailed(); }, /*realSeconds=*/60);
+        EXPECT_EQ(loader->GetPicture(), nullptr) << url;
+    }
+    EXPECT_EQ(host.Requests().size(), 14u);
+    GLoaderExtensions::SetSilenceLimit(30);
+}
+
 TEST_F(ShellTest, ALoaderReadsOnlyTheClientsOwnFiles) {
     namespace fs = std::filesystem;
     const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
@@ -201,6 +225,15 @@ TEST_F(ShellTest, ALoaderReadsOnlyTheClientsOwnFiles) {
         EXPECT_EQ(loader->GetPicture() != nullptr, shows) << url;
         loader->Dispose();
     }
+
+    // A folder on the way that becomes a link once the address has been checked is refused, not followed.
+    File::Write(own / "swapped" / "face.png", png);
+    const auto loader = std::make_shared<GLoaderExtensions>();
+    loader->SetUrl("file://" + (own / "swapped" / "face.png").string());
+    fs::rename(own / "swapped", own / "kept");
+    fs::create_directory_symlink(outside.Path(), own / "swapped");
+    game.WaitFor("the swapped folder", [&] { return loader->HasFailed() || loader->GetPicture() != nullptr; });
+    EXPECT_TRUE(loader->HasFailed());
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(Shows, AHerosMaterialValueEasesAndItsAnimatorRunsAgainAfter) {
 }
 
 /// A player's ways in: a second tap on the keep or the barracks takes the lord's or the camp's display to the hero's
-/// stage, which lights them.
+/// stage, which lights them and shows nothing of its own.
 TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
@@ -222,7 +222,9 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
             GameEvent.OnEvent(Event.CITY_SCENE_CLICK, name)
         end
         TapTwice("keep")
-        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        -- The display is up on the stage's first frame: the stage's own field and hero never show before it.
+        Driver.Until(function() return Scenes.current.name == "hero" end, "the hero's stage")
+        assert(Displays.lord, "the stage showed before the lord")
         TapTwice("barracks")
         Driver.Until(function() return Displays.campReady and Scenes.current.name == "hero" end, "the camp")
         assert(not Displays.lord, "the lord stayed up under the camp")

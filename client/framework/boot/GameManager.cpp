@@ -13,6 +13,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/protocol/Messages.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -121,9 +122,10 @@ void GameManager::OnPause(bool paused) {
     if (paused) Util::RaiseLuaEvent(LuaEventConst::SDK_PUSH_REGISTER);
 }
 
-/// A size that is one pixel off makes the device build its back buffer anew.
+/// A size that is one pixel off makes the device build its back buffer anew. The recorded orientation, by which the GUI
+/// is laid out, decides: the screen's own runs a frame ahead of it after a turn.
 void GameManager::RefreshResolution() {
-    if (Screen::Orientation() == Engine::ScreenOrientation::Portrait) return;
+    if (ScreenOrientationTool::CurrentOrientation() == Engine::ScreenOrientation::Portrait) return;
     const auto [smaller, larger] = std::minmax({Screen::Width(), Screen::Height()});
     Screen::SetResolution(larger - 1, smaller, /*fullScreen=*/true);
     CallAfter("SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); });

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "client/data/DataFiles.h"
 #include "client/framework/boot/Debug.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/FrameReader.h"
+#include "client/network/protocol/Protocol.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/Session.h"
 #include "engine/base/ByteReader.h"
@@ -16,6 +19,9 @@ namespace GameFramework::Tool::LuaHelper {
 namespace {
 
 constexpr float kTimeoutSeconds = 3000;
+constexpr float kSilenceSeconds = 30;
+/// Far more than the longest battle, and little enough that a service which never stops cannot fill the memory.
+constexpr std::size_t kMostReportBytes = 16 << 20;
 constexpr std::string_view kTooShort = "battleReportResponse is NetworkError: ";
 
 void Unwrap(Engine::ByteSpan report) {
@@ -27,10 +33,16 @@ void Unwrap(Engine::ByteSpan report) {
     const auto messageId = reader.ReadBigEndian<std::uint16_t>();
     Debug::LogWarningFormat("messageId {0}", messageId);
     if (messageId == 0) return;
+    // The session's own messages (login, logout, reconnect...) come from the game server alone, never from the web.
+    if (messageId < Protocol::kFirstScriptMessageId) {
+        throw Engine::FormatError(fmt::format("a battle report is not message {}", messageId));
+    }
     const auto decodeLength = reader.ReadBigEndian<std::int32_t>();
     Debug::LogWarningFormat("decodeLength {0}", decodeLength);
 
-    const Engine::ByteSpan payload = reader.ReadBytes(std::min(FrameReader::CheckLength(length), reader.Remaining()));
+    if (length < 0) throw Engine::FormatError(fmt::format("a battle report claims {} bytes", length));
+    // A claim beyond the body takes what the body holds; the message's own size is checked as a frame's is.
+    const Engine::ByteSpan payload = reader.ReadBytes(std::min(static_cast<std::size_t>(length), reader.Remaining()));
     if (auto message = FrameReader::OnReadParseMsg(payload, decodeLength)) {
         NetworkManager::PushMessageToMainThread(messageId, std::move(*message));
     }
@@ -69,6 +81,9 @@ void SendSLGBattleHttp(const std::string& apiUrl, const std::string& reportId) {
         return Debug::LogError("battleReportResponse is isNetworkError: not a web address    " + url);
     const auto request = Engine::WebRequest::Get(url);
     request->SetTimeout(kTimeoutSeconds);
+    // The whole time-out is long enough for any link; a service that falls silent is found out sooner.
+    request->SetIdleTimeout(kSilenceSeconds);
+    request->SetMaxBodySize(kMostReportBytes);
     Debug::Log(url);
     request->Send(OnRequest);
 }

@@ -51,7 +51,7 @@ void Quit() {
     Agent::SDKAgent& agent = Agent::SDKAgent::Instance();
     if (Agent::SDKLuaHelper::IsSDKLogin()) agent.TriggerGameExitAdvertEvent();
     // The player has just said yes, and is not to be asked again.
-    agent.NeedQuit = true;
+    agent.Launcher().NeedQuit = true;
     Application::Quit();
 }
 

@@ -1,7 +1,5 @@
 #include "client/platform/diagnostics/CrashLogUpload.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "client/framework/boot/GameStart.h"
@@ -27,6 +25,7 @@ constexpr size_t kExcerptLength = 102'400;     // Characters.
 constexpr size_t kMostBytesPerCharacter = 4;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFirstFailure = 300;
+constexpr size_t kMostReplyBytes = 64 << 10;
 
 /// Reads no further than the excerpt needs. Nothing when the file cannot be read.
 std::optional<std::string> LogTextOf(const fs::path& path) {
@@ -45,23 +44,6 @@ std::optional<std::string> LogTextOf(const fs::path& path) {
         Text::Utf16Substring(text, 0, kExcerptLength));
 }
 
-/// The body names the account and holds the log, so it goes only where no one else can read it on the way.
-bool IsPrivateWay(std::string_view url) {
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string_view::npos) return false;
-    const std::string scheme = Text::ToLower(url.substr(0, schemeEnd));
-    if (scheme == "https") return true;
-    if (scheme != "http") return false;
-
-    std::string_view authority = url.substr(schemeEnd + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (authority.find('@') != std::string_view::npos) return false;
-    const std::string host =
-        Text::ToLower(authority.substr(0, authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':')));
-    const bool isNumeric = std::ranges::all_of(host, [](unsigned char c) { return c == '.' || std::isdigit(c); });
-    return host == "localhost" || host == "[::1]" || (isNumeric && host.starts_with("127."));
-}
-
 }  // namespace
 
 std::string CrashLogUpload::HTTP_URI() {
@@ -75,7 +57,7 @@ void CrashLogUpload::CheckAndUploadCrash() {
     const fs::path folder = Device::PersistentFolder() + "/GameCrash";
     std::error_code ignored;
     if (!fs::is_directory(folder, ignored)) return;
-    if (!IsPrivateWay(HTTP_URI())) {
+    if (!WebRequest::IsPrivateAddress(HTTP_URI())) {
         Log::Warning("The crash files stay, since crashLog.url is no https address");
         return;
     }
@@ -95,12 +77,15 @@ void CrashLogUpload::CheckAndUploadCrash() {
 void CrashLogUpload::SendCrashLog(const std::string& account, const std::string& systemTime,
                                   const std::string& timeStamp, const std::string& log,
                                   std::function<void()> onDelivered) {
+    // The body names the account and holds the log, so it goes only where no one else can read it on the way.
     const std::string url = HTTP_URI();
-    if (!IsPrivateWay(url)) return;
+    if (!WebRequest::IsPrivateAddress(url)) return;
     const std::string body =
         fmt::format("account={}|system_time={}|time_stamp={}|log={}|", account, systemTime, timeStamp, log);
     const auto request = WebRequest::Post(url, Bytes(body.begin(), body.end()));
     request->KeepRedirectsSecure();
+    // Only the status is read: a service that answers without end takes nothing.
+    request->SetMaxBodySize(kMostReplyBytes);
     request->Send([onDelivered](WebRequest& done) {
         if (!done.Failed() && done.ResponseCode() < kFirstFailure && onDelivered) onDelivered();
     });

@@ -12,6 +12,9 @@ using Engine::WebRequest;
 
 namespace {
 
+/// The replies are three short texts: far less than this, which keeps a service that never stops out of the memory.
+constexpr std::size_t kMostReplyBytes = 1 << 20;
+
 struct Outcome {
     int status = 0;
     std::string msg;
@@ -49,6 +52,7 @@ HttpRequest HttpRequest::Post(std::string reqId, std::string url, Engine::Bytes 
 
 HttpRequest::HttpRequest(std::string reqId, std::shared_ptr<WebRequest> request, DelegateResponseCallback resCallback)
     : m_ReqId(std::move(reqId)), m_EngineWebReq(std::move(request)) {
+    m_EngineWebReq->SetMaxBodySize(kMostReplyBytes);
     m_EngineWebReq->Send([reqId = m_ReqId, resCallback](WebRequest& done) {
         if (!resCallback) return;
         const Outcome outcome = OutcomeOf(done);

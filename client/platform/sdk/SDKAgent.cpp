@@ -6,7 +6,6 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/tools/Util.h"
-#include "client/platform/launcher/SocketClientPC.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitConstants.h"
 #include "client/platform/photos/PhonePictureHelper.h"
@@ -53,7 +52,7 @@ std::string AccountKind(const Json& flags) {
 
 }  // namespace
 
-SDKAgent::SDKAgent() = default;
+SDKAgent::SDKAgent() : m_launcher(std::make_unique<LauncherLink>()), m_share(std::make_unique<PhotoShare>()) {}
 SDKAgent::~SDKAgent() = default;
 
 bool SDKAgent::AddPairs(Json& object, Text list, char separator) {

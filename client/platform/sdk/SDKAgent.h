@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/platform/launcher/LauncherLink.h"
 #include "client/platform/orbitkit/Json.h"
+#include "client/platform/sdk/PhotoShare.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/OrderedMap.h"
@@ -18,14 +17,9 @@ namespace Engine {
 class ImageTexture;
 }
 
-namespace GameFramework {
-class SocketClientPC;
-}
-
 namespace GameFramework::Agent {
 
 enum class GameDistributionArea { GDA_None, GDA_Domestic, GDA_Overseas };
-enum class EXIT_CODE { STAY_OPEN, CLOSE_GAME };
 enum class PushControlType { PCT_None, PCT_Init, PCT_BindUser, PCT_RestartPush, PCT_StopPush, PCT_DeleteUser };
 enum class RoleReportingType {
     RRT_None,
@@ -34,27 +28,6 @@ enum class RoleReportingType {
     RRT_PlayerServerInformationReporting,
     RRT_ALL
 };
-/// The SDK knows these by number.
-enum class SharePlatformType {
-    All,
-    SinaWeibo,
-    WeChatFriends,
-    WeChatCircle,
-    WeChatCollection,
-    QQFriends,
-    QQSpace,
-    Facebook,
-    Instagram,
-    KakaoTalk,
-    KakaoStory,
-    Line,
-    Twitter,
-    VKontakte
-};
-
-/// The SDK's code, 1 for success, and its message.
-using ShareCallback = Engine::Delegate<void(int, std::string)>;
-
 /// The client's way to all that lies outside it but the game server: the platform SDK, the publisher's desktop launcher
 /// and the publisher's web services. What belongs to another run mode does nothing. An answer's handler (`On...`)
 /// throws for a result that it cannot read. Main thread only, except for `AddMessage`.
@@ -65,7 +38,7 @@ public:
 
     static constexpr const char* gameid_quillora = "397";
     static constexpr int gameid_quillora_advert = 39710;
-    static constexpr float HEART_TICK_SEC = 5;
+    static constexpr float HEART_TICK_SEC = LauncherLink::HEART_TICK_SEC;
 
     SDKAgent();
     ~SDKAgent();
@@ -132,58 +105,46 @@ public:
     /// Asks the desktop's user for a picture. The flag says whether one was loaded.
     void SetOpenTexture(Engine::Delegate<void(std::shared_ptr<Engine::ImageTexture>, bool)> completeCall);
 
-    // ---- The launcher (SDKAgentLauncher.cpp)
+    // ---- The launcher, whose link answers for these (client/platform/launcher/LauncherLink.h)
 
-    /// Reads the "key=value" words, and with an account among them enters launcher mode and connects.
-    void InitCommandLineArgs();
-    void SocketConnect();
-    std::string GetParam(Text key) const;
-    /// 0 when it is absent or no number.
-    int GetParamInt(Text key) const;
-    void AddLoginParam(Text key, Text value) { m_loginParam[key] = value; }
+    LauncherLink& Launcher() { return *m_launcher; }
+    const LauncherLink& Launcher() const { return *m_launcher; }
 
+    void InitCommandLineArgs() { m_launcher->InitCommandLineArgs(); }
+    void SocketConnect() { m_launcher->SocketConnect(); }
+    std::string GetParam(Text key) const { return m_launcher->GetParam(key); }
+    int GetParamInt(Text key) const { return m_launcher->GetParamInt(key); }
+    void AddLoginParam(Text key, Text value) { m_launcher->AddLoginParam(key, value); }
     /// From any thread.
-    void AddMessage(std::string text);
-    void PumpMessages();
-    void DispatchMessage(Text text);
-
-    OrbitkitV4::Json GetCsMessage(int msgId) const;
-    void SendMessage(const OrbitkitV4::Json& message);
-    /// Sends a JSON object's text with the launcher's ids set in it.
-    void SendMessage(Text text);
-    void SendHeartTick();
-
-    void ReLoginConnect();
-    void PayQlr();
-    void ReStartGame(bool needupdate);
-    void CoustomerService();
-    void IntegraMall();
-    void ScoreShop() { IntegraMall(); }
-    void QlrReward();
-    void OpenNewWindow(Text url);
-    void ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority, bool actShow);
-    void PayGoodsQlr(const OrbitkitV4::Json& payData);
-    void CustomWindowSize(std::int64_t width, std::int64_t height);
-    void ExitGame(EXIT_CODE code);
-    /// Asks for a fresh login code; `CheckWaitLogin` is false until it has come.
-    void ReconnectToken();
-    void DeviceInformation();
-
-    const std::string& GetAccount() const { return m_account; }
-    bool CheckWaitLogin() const { return m_checkLoginCode; }
-    /// Whether the launcher has said who the player is.
-    bool HasLauncherLogin() const { return m_hasLauncherLogin; }
+    void AddMessage(std::string text) { m_launcher->AddMessage(std::move(text)); }
+    void PumpMessages() { m_launcher->PumpMessages(); }
+    void DispatchMessage(Text text) { m_launcher->DispatchMessage(text); }
+    void SendMessage(const OrbitkitV4::Json& message) { m_launcher->SendMessage(message); }
+    void SendMessage(Text text) { m_launcher->SendMessage(text); }
+    void SendHeartTick() { m_launcher->SendHeartTick(); }
+    void ReLoginConnect() { m_launcher->ReLoginConnect(); }
+    void PayQlr() { m_launcher->PayQlr(); }
+    void ReStartGame(bool needupdate) { m_launcher->ReStartGame(needupdate); }
+    void CoustomerService() { m_launcher->CoustomerService(); }
+    void IntegraMall() { m_launcher->IntegraMall(); }
+    void ScoreShop() { m_launcher->IntegraMall(); }
+    void QlrReward() { m_launcher->QlrReward(); }
+    void OpenNewWindow(Text url) { m_launcher->OpenNewWindow(url); }
+    void ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority, bool actShow) {
+        m_launcher->ZebMsgNotify(notifyId, title, txt, iconUrl, btnTxt, priority, actShow);
+    }
+    void PayGoodsQlr(const OrbitkitV4::Json& payData) { m_launcher->PayGoodsQlr(payData); }
+    void CustomWindowSize(std::int64_t width, std::int64_t height) { m_launcher->CustomWindowSize(width, height); }
+    void ExitGame(EXIT_CODE code) { m_launcher->ExitGame(code); }
+    void ReconnectToken() { m_launcher->ReconnectToken(); }
+    void DeviceInformation() { m_launcher->DeviceInformation(); }
+    const std::string& GetAccount() const { return m_launcher->GetAccount(); }
+    bool CheckWaitLogin() const { return m_launcher->CheckWaitLogin(); }
+    bool HasLauncherLogin() const { return m_launcher->HasLauncherLogin(); }
     /// A secret, never to be logged.
-    const std::string& GetPcLoginCode() const { return m_pcLoginCode; }
-    std::string GetLanguageType() const;
-
-    /// False the first time, when the player is asked instead.
-    bool OnQuitRequested();
-
-    std::string ServerIp;
-    int ServerPort = 0;
-    std::string QlrClientId;
-    bool NeedQuit = false;
+    const std::string& GetPcLoginCode() const { return m_launcher->GetPcLoginCode(); }
+    std::string GetLanguageType() const { return m_launcher->GetLanguageType(); }
+    bool OnQuitRequested() { return m_launcher->OnQuitRequested(); }
 
     // ---- The publisher's services (SDKAgentRoles.cpp)
 
@@ -229,47 +190,41 @@ public:
     /// `eventParam` is "key|value|key|value".
     void TriggerAdvertEvent(Text eventId, Text eventParam);
 
-    // ---- Sharing (SDKAgentSharing.cpp). One share is pending at a time: a new one takes the callback's place.
+    // ---- Sharing, which its own class answers for (PhotoShare.h)
 
-    void ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete);
-    void ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete);
-    void ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete);
-    /// Both return the path. The first writes the share's temporary file.
-    std::string SavePhoto(Engine::ByteSpan imageData);
-    std::string SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum);
-    void OnShareCallBack(Text moduleName, Text funcName, Text result);
+    PhotoShare& Sharing() { return *m_share; }
+
+    void ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete) {
+        m_share->ZEBLocalPhotoShare(platform, imgPath, std::move(onComplete));
+    }
+    void ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
+        m_share->ZEBNetworkPhotoShare(platform, imgUrl, std::move(onComplete));
+    }
+    void ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete) {
+        m_share->ZEBPhotoShare(platform, imageData, std::move(onComplete));
+    }
+    std::string SavePhoto(Engine::ByteSpan imageData) { return PhotoShare::SavePhoto(imageData); }
+    std::string SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum) {
+        return PhotoShare::SavePhoto(imageData, path, isUpdatePhotoAlbum);
+    }
+    void OnShareCallBack(Text moduleName, Text funcName, Text result) {
+        m_share->OnShareCallBack(moduleName, funcName, result);
+    }
 
 private:
     /// Adds the pairs of "key|value|key|value" to an object. False, with nothing added, for an odd or empty list.
     static bool AddPairs(OrbitkitV4::Json& object, Text list, char separator);
-
-    OrbitkitV4::Json LauncherIdentity() const;
-    void OnLogin(const OrbitkitV4::Json& message);
-    void OnToken(const OrbitkitV4::Json& message);
-    void SaveParams(const OrbitkitV4::Json& message);
-    void OnNotifyExitBtnClick();
 
     /// `GDA_None` outside SDK mode.
     GameDistributionArea SdkArea();
     void QueryXSDK(const char* function);
     void ReportToXSDK(const char* function);
 
-    void PhotoShareImp(SharePlatformType platform, Text path);
-    void FinishShare(int code, Text message);
-
     bool m_guestUpgrade = false;
     GameDistributionArea m_gameDistributionArea = GameDistributionArea::GDA_None;
-    ShareCallback m_ShareCompleteCallback;
 
-    std::map<std::string, std::string> m_loginParam;
-    std::string m_pcLoginCode;
-    std::string m_account;
-    bool m_checkLoginCode = false;
-    bool m_hasLauncherLogin = false;
-    std::mutex m_queueMutex;
-    std::deque<std::string> m_messageQueue;
-    /// Last, so that its thread ends before the queue does.
-    std::unique_ptr<SocketClientPC> m_socket;
+    std::unique_ptr<LauncherLink> m_launcher;
+    std::unique_ptr<PhotoShare> m_share;
 };
 
 }  // namespace GameFramework::Agent

@@ -21,6 +21,7 @@ using Engine::WebRequest;
 namespace {
 
 constexpr float kTimeoutSeconds = 3000;
+constexpr std::size_t kMostAnswerBytes = 1 << 20;
 constexpr int kUpdateIntervalSeconds = 60;
 constexpr int kDesktopPlatformId = 3;
 
@@ -34,13 +35,16 @@ constexpr const char* playerServerInformationKeys[] = {"account", "appId", "game
 
 void Send(const std::shared_ptr<WebRequest>& request, void (*onAnswer)(const std::string&)) {
     request->SetTimeout(kTimeoutSeconds);
+    // The answer is only logged: a service that talks on and on gets no further than an error.
+    request->SetMaxBodySize(kMostAnswerBytes);
     request->Send(
         [onAnswer](WebRequest& done) { done.Failed() ? Debug::LogError(done.Error()) : onAnswer(done.Text()); });
 }
 
 void AskServerList(const char* path, std::span<const char* const> keys) {
     const std::string service = Engine::Settings::Text("publisher.serverListUrl");
-    if (service.empty()) return Debug::LogWarning("No role is reported: the setting publisher.serverListUrl is empty");
+    if (!WebRequest::IsWebAddress(service))
+        return Debug::LogWarning("No role is reported: the setting publisher.serverListUrl is no web address");
 
     const auto player = Session::PlayerOrBlank();
     const auto data = DataManager::Instance();
@@ -161,8 +165,10 @@ void SDKAgent::OnXSDKCallBack(Text moduleName, Text funcName, Text result) {
 
 void SDKAgent::TriggerQuilloraAdvertEvent(Text eventName) {
     if (!Session::IsLauncherMode()) return;
+    // The upload carries the service's key, so it goes only where nobody can read it on the way.
     const std::string service = Engine::Settings::Text("publisher.advertUrl");
-    if (service.empty()) return Debug::LogWarning("No advert event is sent: the setting publisher.advertUrl is empty");
+    if (!WebRequest::IsPrivateAddress(service))
+        return Debug::LogWarning("No advert event is sent: the setting publisher.advertUrl is no https address");
 
     const auto player = Session::Player();
     const Json identity = {{"server_id", player ? std::to_string(player->ServerID) : ""},

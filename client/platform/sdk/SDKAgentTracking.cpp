@@ -120,7 +120,7 @@ void SDKAgent::MobileEventTracking(Text eventId, Text loadingStep, Text isKeyLoa
 void SDKAgent::QuilloraEventTracking(Text eventId, Text loadingStep, Text isKeyLoadingStep, Text extra) {
     Debug::LogFormat("LuaHelper.QuilloraEventTracking {0} {1} {2} {3}", eventId, loadingStep, isKeyLoadingStep, extra);
     const RoleTexts role;
-    Json report = GetCsMessage(static_cast<int>(QlrNetworkEvent::ClientReport));
+    Json report = Launcher().GetCsMessage(static_cast<int>(QlrNetworkEvent::ClientReport));
     report.update({{"log_type", "clientreport"},
                    {"game_id", gameid_quillora},
                    {"package_name", "ZebGL"},

@@ -22,6 +22,18 @@ void Start(Routine routine) {
     GameStart::Instance()->StartRoutine(std::move(routine));
 }
 
+/// The answer may come long after the question, when the loader shows nothing any more or the disk is full.
+void SaveToAlbum(const Engine::Gui::Loader& loader, const Action& success, const Action& failure) {
+    try {
+        SDKAgent::Instance().SavePhoto(SDKShareHelper::EncodePng(loader), SDKShareHelper::GetCaptureScreenFilePath(),
+                                       true);
+    } catch (const std::exception& error) {
+        Debug::LogWarning(std::string("The picture was not saved to the album: ") + error.what());
+        return failure();
+    }
+    success();
+}
+
 }  // namespace
 
 void ZEBLocalImgShare(SharePlatformType platform, const std::string& imgPath, ShareCallback onComplete) {
@@ -40,15 +52,17 @@ void ZEBFullScreenShotShare(SharePlatformType platform, Engine::Gui::Loader& loa
 void ZEBFullScreenShotShare(SharePlatformType platform, Action done) {
     const Vector2 size = Vector2(Screen::Width(), Screen::Height()) / kThumbnailDivisor;
     Start(SDKShareHelper::ZEBSetFullScreenShotHandle(size.x, size.y, [platform, done](const Bytes& png) {
-        SDKAgent::Instance().ZEBPhotoShare(platform, png, nullptr);
+        if (!png.empty()) SDKAgent::Instance().ZEBPhotoShare(platform, png, nullptr);
         done();
     }));
 }
 
+// The success callback is never called: scripts take `done` for it. The failure callback is called only when there is
+// nothing to capture with.
 void ZebMailScreenShotShare(SharePlatformType platform, Engine::Gui::Component& view, float width, float height,
-                            Action done, Action, Action) {
+                            Action done, Action, Action failure) {
     SDKShareHelper::SetLayer(*view.Display(), Layers::FromName("VUI"));
-    Start(SDKShareHelper::ZebMailScreenShotHandle(platform, width, height, std::move(done)));
+    Start(SDKShareHelper::ZebMailScreenShotHandle(platform, width, height, std::move(done), std::move(failure)));
 }
 
 void ZEBSetFullScreenShotLoader(float width, float height, Engine::Gui::Loader& loader, Action done) {
@@ -67,10 +81,7 @@ void UpdatePhotoAlbum(Engine::Gui::Loader& loader, Action success, Action failur
                                                   Debug::LogError("权限未开放");
                                                   return failure();
                                               }
-                                              SDKAgent::Instance().SavePhoto(SDKShareHelper::EncodePng(*loader),
-                                                                             SDKShareHelper::GetCaptureScreenFilePath(),
-                                                                             true);
-                                              success();
+                                              SaveToAlbum(*loader, success, failure);
                                           });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/system/Desktop.h"
 #include "engine/system/Device.h"
 #include "engine/system/Settings.h"
+#include "engine/system/WebRequest.h"
 
 namespace GameFramework::Agent {
 
@@ -24,6 +25,8 @@ using Session::IsSdkMode;
 namespace {
 
 constexpr std::int64_t kMillisecondsBetweenReports = 5000;
+/// Past this many hosts, those whose window has closed are forgotten.
+constexpr size_t kMostReportedHosts = 64;
 constexpr const char* kPush = "mobpushsdk";
 
 Orbitkit& Sdk() {
@@ -73,6 +76,12 @@ void ReportNetworkInfo(const char* eventId, const std::string& desc, const Json&
                   {OrbitkitStats::KEY_DESC, desc},
                   {OrbitkitStats::KEY_STACK, ""},
                   {OrbitkitStats::KEY_EXTRA, extra}});
+}
+
+/// Callers report by the whole address they failed to fetch, whose path and query differ from one request to the
+/// next; the reports are counted by its host. Text that is not an address is a host already.
+std::string ReportedHost(const std::string& address) {
+    return Engine::WebRequest::IsWebAddress(address) ? Engine::WebRequest::HostOf(address) : address;
 }
 
 }  // namespace
@@ -227,11 +236,11 @@ std::string SDKPlatform::GetCountry() {
 }
 
 std::string SDKPlatform::GetVTDeviceID() {
-    return AnswersForLauncher() ? SDKAgent::Instance().QlrClientId : AskTool("getVantoId");
+    return AnswersForLauncher() ? SDKAgent::Instance().Launcher().QlrClientId : AskTool("getVantoId");
 }
 
 std::string SDKPlatform::GetDeviceId() {
-    return AnswersForLauncher() ? SDKAgent::Instance().QlrClientId : AskTool("getNewDeviceId");
+    return AnswersForLauncher() ? SDKAgent::Instance().Launcher().QlrClientId : AskTool("getNewDeviceId");
 }
 
 std::string SDKPlatform::GetDevice() {
@@ -316,9 +325,15 @@ void SDKPlatform::OrbitkitStartReportNetInfoData() {
 void SDKPlatform::OrbitkitReportNetworkError(const std::string& host, const std::string& desc,
                                              const std::string& error) {
     const std::int64_t now = Util::GetTotaMilliseconds();
-    const auto last = m_reportNetworkErrorDic.find(host);
+    const std::string key = ReportedHost(host);
+    const auto last = m_reportNetworkErrorDic.find(key);
     if (last != m_reportNetworkErrorDic.end() && now - last->second < kMillisecondsBetweenReports) return;
-    m_reportNetworkErrorDic[host] = now;
+    if (m_reportNetworkErrorDic.size() >= kMostReportedHosts) {
+        std::erase_if(m_reportNetworkErrorDic,
+                      [now](const auto& entry) { return now - entry.second >= kMillisecondsBetweenReports; });
+    }
+    m_reportNetworkErrorDic[key] = now;
+    // The report names what the caller gave, so the statistics still tell which address failed.
     ReportNetworkInfo("game", "ZEBGL Game Report:" + desc, {{"host", host}, {"error", error}, {"op_id", GetopId()}});
 }
 

@@ -97,7 +97,7 @@ public:
     void OrbitkitGAdFB();
     void OrbitkitGAdEffectiveLevel(const std::string& level);
     void OrbitkitStartReportNetInfoData();
-    /// At most one report per host in five seconds.
+    /// At most one report per host in five seconds. `host` may be a whole address, which counts as its host name.
     void OrbitkitReportNetworkError(const std::string& host, const std::string& desc, const std::string& error);
     /// The same about the configured game server, in SDK mode only.
     void ReportGameServerError(const std::string& error);
@@ -126,7 +126,7 @@ private:
     bool OrbitkitInitSuccess = false;
     /// Held exactly while the player is logged in.
     std::optional<LoginTicket> osdk_ticket_json;
-    /// Per host, the Unix milliseconds of its last report.
+    /// Per host name (not per address), the Unix milliseconds of its last report.
     std::map<std::string, std::int64_t> m_reportNetworkErrorDic;
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "client/framework/boot/Debug.h"
 #include "client/platform/device/DeviceInfo.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/WallClock.h"
@@ -51,15 +52,16 @@ Image ReadOpaque(RenderTexture& texture) {
     return image;
 }
 
-/// A picture of the stage that a routine waits for.
+/// A picture of the stage that a routine waits for. With no stage to take it of, it is done without a picture.
 struct Shot {
-    bool IsDone() const { return picture.has_value(); }
+    bool IsDone() const { return picture.has_value() || failed; }
 
     float width = 0;
     float height = 0;
     /// Only the layer "VUI", a pixel to the screen's pixel.
     bool isOneView = false;
     std::optional<Image> picture{};
+    bool failed = false;
 };
 
 std::vector<std::weak_ptr<Shot>> g_shots;
@@ -71,7 +73,13 @@ std::shared_ptr<Shot> AskForShot(float width, float height, bool isOneView) {
 }
 
 void Take(Shot& shot) {
-    Camera& camera = *Gui::StageCamera::Main();
+    const Handle<Camera> stage = Gui::StageCamera::Main();
+    if (!stage) {
+        Debug::LogWarning("Nothing to capture: the interface has no stage camera");
+        shot.failed = true;
+        return;
+    }
+    Camera& camera = *stage;
     const uint32_t oldMask = camera.CullingMask();
     const float oldSize = camera.OrthographicSize();
     if (shot.isOneView) {
@@ -119,7 +127,7 @@ Routine ZEBSetFullScreenShotHandle(float width, float height, std::shared_ptr<Gu
     co_await NextFrame();
     const auto shot = AskForShot(width, height, false);
     co_await shot;
-    if (loader && !loader->IsDestroyed()) Show(*loader, ImageTexture::FromImage(*shot->picture));
+    if (shot->picture && loader && !loader->IsDestroyed()) Show(*loader, ImageTexture::FromImage(*shot->picture));
     done();
 }
 
@@ -127,19 +135,29 @@ Routine ZEBSetFullScreenShotHandle(float width, float height, Delegate<void(Byte
     co_await NextFrame();
     const auto shot = AskForShot(width, height, false);
     co_await shot;
-    callback(shot->picture->EncodePng());
+    callback(shot->picture ? shot->picture->EncodePng() : Bytes{});
 }
 
-Routine ZebMailScreenShotHandle(SharePlatformType platform, float width, float height, Action done) {
+Routine ZebMailScreenShotHandle(SharePlatformType platform, float width, float height, Action done, Action failed) {
     const auto shot = AskForShot(width, height, true);
     co_await shot;
+    if (!shot->picture) {
+        failed();
+        co_return;
+    }
     SDKAgent::Instance().ZEBPhotoShare(platform, shot->picture->EncodePng(), nullptr);
     done();
 }
 
 void Set3DCarmeaRTLoader(const Vector3& position, const Vector3& eulerAngles, Gui::Loader& loader, const Action& done) {
     const Handle<SceneObject> named = Scene::Find("MainCamera");
-    Camera& camera = *(named ? named : Scene::FindWithTag(Camera::kMainTag))->GetComponent<Camera>();
+    const Handle<SceneObject> holder = named ? named : Scene::FindWithTag(Camera::kMainTag);
+    const Handle<Camera> found = holder ? holder->GetComponent<Camera>() : Handle<Camera>();
+    if (!found) {
+        Debug::LogWarning("Nothing to capture: the scene has no main camera");
+        return done();
+    }
+    Camera& camera = *found;
     // The shared picture is sharp all over.
     const Handle<TiltShift> filter = camera.GetComponent<TiltShift>();
     const bool filtered = filter && filter->Enabled();

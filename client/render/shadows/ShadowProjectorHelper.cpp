@@ -36,8 +36,13 @@ void ShadowProjectorHelper::OnUpdate() {
     float height = m_trans->Position().y - m_minHeight;
     if (height == 0) height = kOnTheGround;
     // Below the lowest height the clamp gives 0, and the factor its most.
-    const float clamped = std::clamp(height, 0.0f, m_range);
-    const float factor = clamped > 0 ? m_range / clamped : kMostWeakening;
+    float factor = kMostWeakening;
+    if (m_range <= 0) {
+        // Heights set the wrong way round, or equal, leave no band to fade through.
+        factor = height > 0 ? 1 : kMostWeakening;
+    } else if (const float clamped = std::clamp(height, 0.0f, m_range); clamped > 0) {
+        factor = m_range / clamped;
+    }
     m_curHeight = std::clamp(factor, 1.0f, kMostWeakening);
     if (m_mat) m_mat->SetFloat(kWeakFactor, m_curHeight);
 }

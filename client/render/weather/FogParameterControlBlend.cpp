@@ -36,17 +36,23 @@ Vector4 Flat(const Vector2& value) {
     return {value, 0, 0};
 }
 
+/// How far into a rise of `span` a position in its half has come, from 0 to 1. A record whose span is empty or
+/// reversed has no rise: the half is reached at once.
+float Rise(float position, float span) {
+    return span > 0 ? std::min(std::max(position, 0.0f), span) / span : 1.0f;
+}
+
 }  // namespace
 
 bool FogParameterControl::DayNightStrength(float v, float& strength, bool& isDay, float& eulerStrength) const {
     if (v >= 0 && v < 1) {
-        strength = std::clamp(v, 0.0f, showDayTime) / showDayTime;
+        strength = Rise(v, showDayTime);
         isDay = true;
         eulerStrength = v;
         return true;
     }
     if (v >= 1 && v < 2) {
-        strength = 1 - std::clamp(v - 1, 0.0f, showNightTime - 1) / (showNightTime - 1);
+        strength = 1 - Rise(v - 1, showNightTime - 1);
         isDay = false;
         eulerStrength = v - 1;
         return true;

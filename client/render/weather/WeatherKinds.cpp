@@ -48,18 +48,6 @@ std::string PathOf(std::string_view key, int defaultId) {
     return paths ? paths->GetResourceFullPath(ConfiguredId(key, defaultId)) : std::string();
 }
 
-/// A read that answers inside the call; what it gives is tied to its bundle.
-Handle<SceneObject> ReadObject(const std::string& path) {
-    if (path.empty()) return nullptr;
-    const auto read = std::make_shared<Handle<SceneObject>>();
-    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, [read, path](Handle<SceneObject> object, int) {
-        if (!object) return;
-        ResourceLoader::AddLifeRef(object, path);
-        *read = object;
-    });
-    return *read;
-}
-
 /// Reads a material for the owner that holds it, and keeps its bundle for as long as that owner lives. Not for as long
 /// as the material does: its bundle holds it too, so that tie would never end.
 void ReadMaterial(const std::string& path, const LifeRef& owner,
@@ -81,6 +69,21 @@ void UnderCamera(const Handle<SceneObject>& object, bool resetRotation) {
     if (resetRotation) object->GetTransform().SetLocalEulerAngles({0, 0, 0});
 }
 
+/// Reads an object into `into` and hangs it under the node that follows the camera, in the call or later; what it
+/// gives is tied to its bundle. One that arrives for a weather that has ended meanwhile is destroyed at once.
+void ReadObject(const std::string& path, const std::shared_ptr<WeatherObject>& into, bool resetRotation) {
+    if (path.empty()) return;
+    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path,
+                                                   [into, path, resetRotation](Handle<SceneObject> object, int) {
+                                                       if (!object) return;
+                                                       if (into->ended || !WeatherSystem::Instance())
+                                                           return Engine::DestroyNow(object);
+                                                       ResourceLoader::AddLifeRef(object, path);
+                                                       into->object = object;
+                                                       UnderCamera(object, resetRotation);
+                                                   });
+}
+
 }  // namespace
 
 const std::string& BaseWeather::CloudMatBundleName() {
@@ -88,10 +91,14 @@ const std::string& BaseWeather::CloudMatBundleName() {
     return path;
 }
 
-Handle<SceneObject> BaseWeather::LoadEffect(std::string_view key, int defaultId) {
-    const Handle<SceneObject> object = ReadObject(PathOf(key, defaultId));
-    UnderCamera(object, true);
-    return object;
+void WeatherObject::End() {
+    ended = true;
+    if (object) DestroyNow(object);
+    object = nullptr;
+}
+
+void BaseWeather::LoadEffect(std::string_view key, int defaultId, const std::shared_ptr<WeatherObject>& into) {
+    ReadObject(PathOf(key, defaultId), into, true);
 }
 
 void BaseWeather::FadeTop(int alpha) {
@@ -111,8 +118,7 @@ void BaseWeather::OnWeatherStart() {
 }
 
 void BaseWeather::OnWeatherStop() {
-    if (vfxObject) DestroyNow(vfxObject);
-    vfxObject = nullptr;
+    vfxObject->End();
 }
 
 void Sunny::OnWeatherStart() {
@@ -182,7 +188,7 @@ void FxWeather::OnWeatherStart() {
     m_BrightnessManager.SetBrightness(_TinyCol);
     if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) system->SetActiveSunShine(false);
     FadeTop(m_topAlpha);
-    if (!vfxObject) vfxObject = LoadEffect(m_key, m_defaultId);
+    if (!vfxObject->object) LoadEffect(m_key, m_defaultId, vfxObject);
 }
 
 Rain::Rain(BrightnessManager& brightness) : FxWeather(brightness, "WEATHER_RAIN_EFFECT_ID", 9296, Color::White(), 0) {
@@ -223,10 +229,7 @@ void SandStorm::OnWeatherStart() {
                          if (effect) effect->briSatConMaterial = material;
                      });
     }
-    if (!sands) {
-        sands = ReadObject(PathOf("MapWeather_sand_prefab", kSandId));
-        UnderCamera(sands, false);
-    }
+    if (!sands->object) ReadObject(PathOf("MapWeather_sand_prefab", kSandId), sands, false);
 }
 
 void SandStorm::OnWeatherStop() {
@@ -236,8 +239,7 @@ void SandStorm::OnWeatherStop() {
         DestroyNow(Bri);
     }
     Bri = nullptr;
-    if (sands) DestroyNow(sands);
-    sands = nullptr;
+    sands->End();
 }
 
 }  // namespace GameFramework::Werther

@@ -17,13 +17,25 @@ class BrightnessManager;
 class BrightnessSaturationAndContrast;
 class ScreenSpaceCloudShadow;
 
+/// An object that a weather reads and carries along with the camera. Shared with the read, which may answer after the
+/// call (when another read is loading one of its bundles), and so after the weather has stopped.
+struct WeatherObject {
+    Engine::Handle<Engine::SceneObject> object;
+    /// Once set, what has come is gone and what is still to come is destroyed as it arrives.
+    bool ended = false;
+
+    /// Ends it and destroys what has come.
+    void End();
+};
+
 /// One showing of one world weather: made, started, stopped and dropped by the weather system. It tints the screen
 /// through the shared brightness manager, sets the overlay planes and light shafts, and may carry an effect object
 /// along with the camera.
 class BaseWeather {
 public:
     explicit BaseWeather(BrightnessManager& brightness) : m_BrightnessManager(brightness) {}
-    virtual ~BaseWeather() = default;
+    /// Unstopped, as the weather system's end leaves it: what it shows goes with the system's objects.
+    virtual ~BaseWeather() { vfxObject->ended = true; }
 
     virtual void OnWeatherStart();
     virtual void OnWeatherStop();
@@ -31,20 +43,21 @@ public:
     virtual void OnForceStop() { BaseWeather::OnWeatherStop(); }
 
     const Engine::Color& TinyCol() const { return _TinyCol; }
-    Engine::Handle<Engine::SceneObject> VfxObject() const { return vfxObject; }
+    Engine::Handle<Engine::SceneObject> VfxObject() const { return vfxObject->object; }
 
     /// The cloud material's full path, from the world configuration; resolved on first use.
     static const std::string& CloudMatBundleName();
 
 protected:
-    /// Reads the object of the resource id under a configuration key, under the node that follows the camera.
-    static Engine::Handle<Engine::SceneObject> LoadEffect(std::string_view key, int defaultId);
+    /// Reads the object of the resource id under a configuration key into `into`, under the node that follows the
+    /// camera, whenever it arrives.
+    static void LoadEffect(std::string_view key, int defaultId, const std::shared_ptr<WeatherObject>& into);
     /// Fades the top overlay plane, when there is one, to a grey of that alpha (of 255).
     static void FadeTop(int alpha);
 
     BrightnessManager& m_BrightnessManager;
     Engine::Color _TinyCol = Engine::Color::White();
-    Engine::Handle<Engine::SceneObject> vfxObject;
+    std::shared_ptr<WeatherObject> vfxObject = std::make_shared<WeatherObject>();
 };
 
 class Sunny : public BaseWeather {
@@ -108,11 +121,14 @@ public:
 class SandStorm : public FxWeather {
 public:
     explicit SandStorm(BrightnessManager& brightness);
+    ~SandStorm() override { sands->ended = true; }
     void OnWeatherStart() override;
     void OnWeatherStop() override;
 
+    Engine::Handle<Engine::SceneObject> Sands() const { return sands->object; }
+
 private:
-    Engine::Handle<Engine::SceneObject> sands;
+    std::shared_ptr<WeatherObject> sands = std::make_shared<WeatherObject>();
     Engine::Handle<BrightnessSaturationAndContrast> Bri;
     std::shared_ptr<Engine::Shader> briSatConShader;
 };

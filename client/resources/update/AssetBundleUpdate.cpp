@@ -232,6 +232,12 @@ void AssetBundleUpdate::DeleteFile(const std::string& fileName, Partial partial)
     if (partial == Partial::Delete) fs::remove(PartialPath(FilePath(fileName)), ignored);
 }
 
+void AssetBundleUpdate::DeletePartial(const std::string& fileName) const {
+    if (!VersionText::IsMd5(fileName)) return;
+    std::error_code ignored;
+    fs::remove(PartialPath(FilePath(fileName)), ignored);
+}
+
 Engine::Routine AssetBundleUpdate::GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo) {
     const auto request = Engine::WebRequest::Head(m_baseDownloadingURL + fileName);
     request->SetTimeout(m_timeout);
@@ -292,6 +298,10 @@ AssetBundleUpdate::Prepared AssetBundleUpdate::PrepareResume(const std::string& 
     if (fileMode == FileMode::Append) {
         if (UsableSize(target, remoteLastModified) == remoteFileSize) return Prepared::Whole;
         if (fs::exists(target)) fs::rename(target, partial);
+    } else if (SoundFiles::Knows(target) && UsableSize(target, remoteLastModified) == remoteFileSize) {
+        // Found whole in this run, as when another transfer of the same file has just given it its name: replacing it
+        // would take it away from whoever was told that it is there.
+        return Prepared::Whole;
     } else {
         fs::remove(target);
     }

@@ -77,6 +77,8 @@ public:
     /// Removes a file from the download folder and, when asked, whatever has arrived of it so far, which a later
     /// transfer of the file would otherwise resume.
     void DeleteFile(const std::string& fileName, Partial partial) const;
+    /// Removes only what has arrived of a file so far.
+    void DeletePartial(const std::string& fileName) const;
 
     Engine::Routine GetRemoteFileInfo(std::string fileName, OnGetRemoteFileInfo onGetRemoteFileInfo);
 
@@ -112,7 +114,7 @@ private:
         Check,  ///< The partial file is as long as the file, and may be it.
         Fetch,  ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
     };
-    /// In create mode a file of the final name doesn't count.
+    /// In create mode a file of the final name counts only when this run has found it whole.
     Prepared PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
                            std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
     std::filesystem::path FilePath(const std::string& fileName) const;

@@ -11,6 +11,8 @@ namespace Hzn::Tools {
 namespace {
 
 constexpr float kTimeoutSeconds = 30;
+/// The answer is not read, so a little of it is all that is kept.
+constexpr std::size_t kMostAnswerBytes = 64 << 10;
 
 std::shared_ptr<Engine::WebRequest> Post(const std::string& toolName, const std::vector<std::string>& arguments) {
     auto request = Engine::WebRequest::PostForm(HznReporter::BACK_SERVER(),
@@ -18,6 +20,7 @@ std::shared_ptr<Engine::WebRequest> Post(const std::string& toolName, const std:
                                                  {"user_name", Engine::Device::UserName()},
                                                  {"arguments", fmt::to_string(fmt::join(arguments, "|"))}});
     request->SetTimeout(kTimeoutSeconds);
+    request->SetMaxBodySize(kMostAnswerBytes);
     request->Send();
     return request;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/framework/boot/AppConfigManager.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
@@ -24,9 +25,20 @@ namespace GameFramework {
 namespace {
 
 using namespace Hzn::Framework::Managers;
-using Engine::Text::Format;
 using Hzn::Framework::TipStrings;
 using Json = nlohmann::ordered_json;
+
+/// A text of the language tables with its fields filled in. One whose fields don't fit the values, as a translation
+/// may have them, is shown as it stands: the player must still see the message and its buttons to get on.
+template <class... Values>
+std::string Format(const std::string& pattern, const Values&... values) {
+    try {
+        return Engine::Text::Format(pattern, values...);
+    } catch (const std::invalid_argument& error) {
+        Debug::LogWarning(std::string("A text of the language tables can't be filled in: ") + error.what());
+        return pattern;
+    }
+}
 
 constexpr const char* kShaderBundle = "shader/common_shader";
 constexpr int kReleaseParts = 3;

@@ -133,11 +133,47 @@ void UpdateManager::InGameRequestResVersion(const TextCallback& callback) {
 }
 
 void UpdateManager::DownloadABByResName(const std::string& resName, OnDownloadFileFinished onFinished) {
-    const auto found = ServerVersion.find(Engine::Text::ToLower(resName));
+    std::string key = Engine::Text::ToLower(resName);
+    const auto found = ServerVersion.find(key);
     if (found == ServerVersion.end()) return onFinished({}, 0, resName + " is not in the version list", resName);
-    const ResItemRow row = found->second;
+    ResItemRow row = found->second;
     if (row->isPackage) return onFinished(row->resHash, row->resSize, {}, resName);
-    StartRoutine(bundleUpdate->DownloadRow(*row, FileMode::Append, std::move(onFinished)));
+    StartRoutine(FetchOnDemand(std::move(key), std::move(row), resName, std::move(onFinished)));
+}
+
+Engine::Routine UpdateManager::FetchOnDemand(std::string key, ResItemRow row, std::string resName,
+                                             OnDownloadFileFinished onFinished) {
+    struct Outcome {
+        std::string fileName;
+        std::int64_t size = 0;
+        std::string error, filePath;
+    };
+    // A transfer that is dropped never calls back, and neither does this.
+    std::optional<Outcome> outcome;
+    const auto keep = [&outcome](const std::string& fileName, std::int64_t size, const std::string& error,
+                                 const std::string& filePath) {
+        outcome = Outcome{fileName, size, error, filePath};
+    };
+    co_await bundleUpdate->DownloadRow(*row, FileMode::Append, keep);
+    if (!outcome) co_return;
+
+    if (AssetBundleUpdate::IsMissingOnServer(outcome->error)) {
+        std::optional<ServerList> fresh;
+        co_await RefetchList(serverVersionSource,
+                             [&fresh](std::optional<ServerList> list) { fresh = std::move(list); });
+        const ResItemRow renewed = fresh && fresh->contains(key) ? fresh->at(key) : nullptr;
+        const auto current = ServerVersion.find(key);
+        // Unless a login has replaced the list meanwhile, the bundle is now read from the file that the new one names.
+        if (renewed && renewed->resHash != row->resHash && current != ServerVersion.end() && current->second == row) {
+            row = current->second = renewed;
+            row->isPackage = PackageHolds(*row);
+            if (row->isPackage) co_return onFinished(row->resHash, row->resSize, {}, resName);
+            outcome.reset();
+            co_await bundleUpdate->DownloadRow(*row, FileMode::Append, keep);
+            if (!outcome) co_return;
+        }
+    }
+    onFinished(outcome->fileName, outcome->size, outcome->error, outcome->filePath);
 }
 
 Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] std::string userData,

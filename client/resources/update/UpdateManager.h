@@ -26,6 +26,13 @@ class HotUpdateFlow;
 /// The length of each downloaded file, by its name.
 using PersistentFiles = std::map<std::string, std::int64_t>;
 
+/// Where one of the server's version lists was had from, so that it can be asked for again.
+struct ListSource {
+    std::string version;  ///< Empty before the list is loaded.
+    std::string url;
+    bool isNext = false;  ///< The next version's list, rather than the current one.
+};
+
 /// Brings the downloaded bundles up to date, in runs made of steps (docs/updating.md), and keeps what the runs find
 /// out: the resource manager looks every bundle up in `ServerVersion`. One instance, from first use to shutdown.
 ///
@@ -67,6 +74,10 @@ public:
     /// Makes one bundle of `ServerVersion` available; at once when it ships in the package or isn't in the list (which
     /// is an error).
     void DownloadABByResName(const std::string& resName, OnDownloadFileFinished onFinished);
+    /// After the server answered that it lacks a file that one of its lists names, as when a release is rebuilt under
+    /// the same version: asks for that list once more, with no question to the player, and keeps it as the cache file.
+    /// The callback gets the new list, or none when it can't be had or its cache now belongs to another version.
+    Engine::Routine RefetchList(ListSource source, std::function<void(std::optional<ServerList> list)> onList);
     /// A GET of a text. Either callback may be empty.
     static Engine::Routine OnConnectHttps(std::string url, std::string userData, TextCallback onSuccess,
                                           ErrorCallback onError);
@@ -140,10 +151,15 @@ public:
     /// `ServerVersion` was read from the cache file, which names the version but can't show that the server still has
     /// that list: a list republished under the same version leaves it naming files that the server no longer has.
     bool serverVersionCached = false;
-    std::int64_t downloadSize = 0;  ///< Bytes completed by the latest patch download.
+    std::int64_t downloadSize = 0;      ///< Bytes completed by the latest patch download.
+    ListSource serverVersionSource;     ///< Of `ServerVersion`, when it came from the server or its cache.
+    ListSource preServerVersionSource;  ///< Of `PreServerVersion`.
 
 private:
     Engine::Routine Run(UpdateTime updateTime);
+    /// The transfer of `DownloadABByResName`, which takes the row from a fresh list once should the server lack it.
+    Engine::Routine FetchOnDemand(std::string key, ResItemRow row, std::string resName,
+                                  OnDownloadFileFinished onFinished);
     std::shared_ptr<IListener> ListenerOf(UpdateTime updateTime) const;
 
     std::set<std::string> m_unusablePackageBundles;  ///< By bundle name.

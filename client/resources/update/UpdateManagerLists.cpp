@@ -15,6 +15,7 @@
 #include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
+#include "client/resources/update/steps/LoadServerVersion.h"
 #include "engine/base/Text.h"
 #include "engine/system/Native.h"
 
@@ -171,6 +172,21 @@ bool UpdateManager::ResolveDecryptedVersionData(std::string_view text, PackageLi
             fmt::format("The package's version list has {} damaged rows, which are passed over", damaged));
     }
     return damaged == 0;
+}
+
+Engine::Routine UpdateManager::RefetchList(ListSource source,
+                                           std::function<void(std::optional<ServerList> list)> onList) {
+    const std::string cached = source.isNext ? AssetBundleUpdate::LocalNextResVer() : AssetBundleUpdate::LocalResVer();
+    if (source.version.empty() || source.version != cached) co_return onList(std::nullopt);
+    Debug::LogWarning(
+        fmt::format("The server lacks a file that version list {} names: asking for the list again", source.version));
+    const auto cache = std::filesystem::path(options.LocalVersionFilePath) /
+                       (source.isNext ? options.NextVersionFileName : options.VersionFileName);
+    std::optional<ServerList> fresh;
+    LoadServerVersion loader(*this, ListenerOf(m_updateTime), source.version, source.url, cache,
+                             [&fresh](ServerList list, bool) { fresh = std::move(list); });
+    co_await loader.FetchOnce();
+    onList(std::move(fresh));
 }
 
 Engine::Routine UpdateManager::LoadStreamingVersion(ListCallback callback) {

@@ -109,7 +109,7 @@ void LoginNoticeWin::AskForNotices() {
     if (url.empty()) return AskInFallbackLanguage();
     const Delegate<void(const std::string&)> read(this, &LoginNoticeWin::AnalysisLoginNoticeContext);
     const Action fallBack(this, &LoginNoticeWin::AskInFallbackLanguage);
-    WebRequest::Get(url)->Send([url, read, fallBack](WebRequest& done) {
+    NoticeService::Ask(url)->Send([url, read, fallBack](WebRequest& done) {
         if (!done.Failed()) {
             EventTracking(EventTrackingEnum::GetAnnouncementSuccessful, "Get announcement successful", "0", url);
             return read(done.Text());
@@ -125,8 +125,8 @@ void LoginNoticeWin::AskInFallbackLanguage() {
     if (url.empty()) return;
     Debug::Log("登录公告 url " + url);
     const Delegate<void(const std::string&)> read(this, &LoginNoticeWin::AnalysisLoginNoticeContext);
-    WebRequest::Get(url)->Send([read](WebRequest& done) {
-        if (!done.IsNetworkError()) read(done.Text());
+    NoticeService::Ask(url)->Send([read](WebRequest& done) {
+        if (!done.IsNetworkError() && !done.Text().empty()) read(done.Text());
     });
 }
 

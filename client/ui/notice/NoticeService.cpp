@@ -6,14 +6,20 @@
 #include "client/platform/sdk/Session.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/Text.h"
+#include "engine/system/WebRequest.h"
 
 namespace GameFramework::NoticeService {
 namespace {
 
 using Engine::Encoding::PercentEncode;
 
+constexpr float kSilenceSeconds = 30;
+constexpr std::size_t kMostReplyBytes = 4 << 20;
+
+/// Empty when the address would not reach the web: the reply is shown, and must not be a local file.
 std::string WithQuery(const std::string& query) {
     const std::string& address = AppConfigManager::Instance().noticeAddress;
+    if (!Engine::WebRequest::IsWebAddress(address)) return {};
     return address + (Engine::Text::Contains(address, "?") ? '&' : '?') + query;
 }
 
@@ -34,6 +40,13 @@ std::string MaintenanceUrl(const std::string& language) {
     if (opId.empty() || account.empty()) return {};
     return WithQuery(fmt::format("action=maintenance&lang={0}&account={1}&platId={2}", language, PercentEncode(account),
                                  PercentEncode(opId)));
+}
+
+std::shared_ptr<Engine::WebRequest> Ask(const std::string& url) {
+    const auto request = Engine::WebRequest::Get(url);
+    request->SetIdleTimeout(kSilenceSeconds);
+    request->SetMaxBodySize(kMostReplyBytes);
+    return request;
 }
 
 }  // namespace GameFramework::NoticeService

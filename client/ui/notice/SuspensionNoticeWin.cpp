@@ -24,7 +24,7 @@ void SuspensionNoticeWin::GetSuspensionNotice() {
     if (url.empty()) return Debug::Log("Suspension Notice url is null");
 
     const Delegate<void(const std::string&)> read(this, &SuspensionNoticeWin::AnalysisSuspensionNoticeContext);
-    WebRequest::Get(url)->Send([url, read](WebRequest& done) {
+    NoticeService::Ask(url)->Send([url, read](WebRequest& done) {
         if (!done.Failed()) return read(done.Text());
         Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(url, "找不到停服公告文件", done.Error());
     });

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/platform/photos/PictureDownload.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/base/Encoding.h"
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/graphics/ImageTexture.h"
@@ -21,6 +23,7 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr int kRetries = 6;
+float silenceLimit = 30;  // Seconds.
 constexpr std::string_view kFileScheme = "file://";
 
 class TextureCache : public GameFramework::Singleton<TextureCache> {
@@ -71,12 +74,20 @@ std::string Freshened(const std::string& url) {
     return url + (url.find('?') == std::string::npos ? '?' : '&') + Encoding::PercentEncode(stamp);
 }
 
-/// What to fetch for a loader's address: a web address as it stands, or a file only where it lies below the persistent
-/// folder, which holds the copies the client makes itself. Addresses come from scripts and other players' data, so
-/// any other file, and a ".." or a link that leads out of that folder, gives none.
-std::optional<std::string> Fetchable(const std::string& url) {
+/// Where a loader's address leads: a web address, or one of the copies that the client makes itself below the
+/// persistent folder.
+struct Source {
+    std::string webAddress;
+    /// Below `folder`.
+    std::filesystem::path ownFile;
+    std::filesystem::path folder;
+};
+
+/// Addresses come from scripts and other players' data, so any file but the client's own, and a ".." or a link that
+/// leads out of the persistent folder, gives none.
+std::optional<Source> Fetchable(const std::string& url) {
     namespace fs = std::filesystem;
-    if (WebRequest::IsWebAddress(url)) return url;
+    if (WebRequest::IsWebAddress(url)) return Source{url};
     if (!url.starts_with(kFileScheme)) return std::nullopt;
     // Read as the file transfer reads it: escapes decoded, and no host.
     const std::string path = Encoding::PercentDecode(std::string_view(url).substr(kFileScheme.size()));
@@ -84,19 +95,35 @@ std::optional<std::string> Fetchable(const std::string& url) {
     std::error_code error, ownError;
     const fs::path file = fs::canonical(path, error);
     const fs::path own = fs::canonical(Device::PersistentFolder(), ownError);
-    if (error || ownError || !fs::is_regular_file(file, error)) return std::nullopt;
+    if (error || ownError) return std::nullopt;
     const auto [ownEnd, fileEnd] = std::ranges::mismatch(own, file);
     if (ownEnd != own.end() || fileEnd == file.end()) return std::nullopt;
-    // A bare path is read exactly as it is spelt, with no escapes.
-    return file.string();
+    return Source{{}, file.lexically_relative(own), own};
+}
+
+/// The file is opened without following links and checked once open, so a link swapped in after the check above
+/// is refused too.
+std::shared_ptr<Texture> ReadOwnFile(const Source& source) {
+    const std::optional<Bytes> bytes =
+        File::ReadBelow(source.folder, source.ownFile, GameFramework::PictureDownload::kLargestPicture);
+    return bytes ? ImageTexture::Decode(*bytes) : nullptr;
 }
 
 Routine Download(std::string url) {
     std::shared_ptr<Texture> texture;
-    const std::optional<std::string> fetchable = Fetchable(url);
-    if (!fetchable) Log::Warning("A loader reads web addresses and the client's own files, and no other: " + url);
-    for (int attempt = 0; fetchable && attempt <= kRetries && !texture; ++attempt) {
-        const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? *fetchable : Freshened(*fetchable));
+    const std::optional<Source> source = Fetchable(url);
+    if (!source) Log::Warning("A loader reads web addresses and the client's own files, and no other: " + url);
+    if (source && source->webAddress.empty()) {
+        // Answers on a later frame, as a download does.
+        co_await NextFrame();
+        texture = ReadOwnFile(*source);
+    }
+    for (int attempt = 0; source && !source->webAddress.empty() && attempt <= kRetries && !texture; ++attempt) {
+        const std::string& address = source->webAddress;
+        const std::shared_ptr<WebRequest> request = WebRequest::Get(attempt == 0 ? address : Freshened(address));
+        // A server that goes silent, or sends without end, costs an attempt and not the URL for good nor the memory.
+        request->SetIdleTimeout(silenceLimit);
+        request->SetMaxBodySize(GameFramework::PictureDownload::kLargestPicture);
         request->Send();
         co_await request;
         if (!request->Failed()) texture = ImageTexture::Decode(request->Data());
@@ -116,6 +143,10 @@ void GLoaderExtensions::PreLoadExternal(const std::string& url, Delegate<void()>
     const auto [load, isNew] = cache.loading.try_emplace(url);
     load->second.Add(std::move(onReadFinished));
     if (isNew) cache.ReadResource(url, /*keepUnused=*/true);
+}
+
+void GLoaderExtensions::SetSilenceLimit(float seconds) {
+    silenceLimit = seconds;
 }
 
 void GLoaderExtensions::AddTextureCount(const std::string& url, int addNum) {

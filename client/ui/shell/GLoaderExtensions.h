@@ -17,6 +17,8 @@ public:
     static void PreLoadExternal(const std::string& url, Engine::Delegate<void()> onReadFinished);
     /// Adjusts the count of uses of a cached URL.
     static void AddTextureCount(const std::string& url, int addNum);
+    /// Real seconds without a byte before a download attempt fails as timed out; 30 unless a test shortens it.
+    static void SetSilenceLimit(float seconds);
 
 protected:
     Engine::Routine LoadWebRequest() override;

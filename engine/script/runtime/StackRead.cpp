@@ -44,10 +44,14 @@ size_t VectorSize(const std::type_info* type) {
     return type == &typeid(Vector2) ? 2 : type == &typeid(Vector3) ? 3 : type == &typeid(Vector4) ? 4 : 0;
 }
 
-/// Vectors, quaternions and colours are also read from a table of their fields.
-bool AcceptsFields(lua_State* lua, int index, const TypeDescriptor& type) {
+/// Vectors, quaternions and colours are also read from a table of their fields, and a vector from one of another
+/// size, as `ReadComponents` does.
+bool AcceptsComponents(lua_State* lua, int index, const TypeDescriptor& type) {
     const bool readsFields = VectorSize(type.type) || type.type == &typeid(Quaternion) || type.type == &typeid(Color);
-    return readsFields && lua_istable(lua, index);
+    if (!readsFields) return false;
+    const Box* box = Box::At(lua, index);
+    return lua_istable(lua, index) ||
+           (VectorSize(type.type) && box && box->kind == Box::Kind::Value && VectorSize(box->type));
 }
 
 bool AcceptsElements(lua_State* lua, int index, const TypeDescriptor& element) {
@@ -144,7 +148,7 @@ bool Accepts(lua_State* lua, int index, const TypeDescriptor& type) {
         case TypeKind::Bytes:
             return luaType == LUA_TSTRING;
         case TypeKind::Value:
-            return TryAddress(lua, index, type) || AcceptsFields(lua, index, type) ||
+            return TryAddress(lua, index, type) || AcceptsComponents(lua, index, type) ||
                    (type.nullable && IsNilOrDestroyed(lua, index));
         case TypeKind::Object:
             return TryAddress(lua, index, type) || (type.nullable && IsNilOrDestroyed(lua, index));

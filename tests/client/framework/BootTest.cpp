@@ -10,6 +10,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/TimeTool.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "engine/base/Time.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
@@ -135,6 +136,19 @@ TEST(GameManager, PassesAPauseOnOnlyOnceASceneHasBeenEntered) {
     EXPECT_EQ(switches, (std::vector{true, false}));
     client.Frames(1);
     EXPECT_EQ(Engine::Screen::Width(), width - 1);
+}
+
+TEST(GameManager, AResumeGoesByTheRecordedOrientation) {
+    TestClient client;
+    client.Boot();
+    // The screen has just turned to landscape, and the record, by which the GUI is laid out, still says portrait.
+    ASSERT_TRUE(ScreenOrientationTool::IsLandscape(Engine::Screen::Orientation()));
+    ScreenOrientationTool::SetCurrentOrientation(Engine::ScreenOrientation::Portrait);
+    const int width = Engine::Screen::Width();
+    client.App().SetPaused(true);
+    client.App().SetPaused(false);
+    client.Frames(1);
+    EXPECT_EQ(Engine::Screen::Width(), width);
 }
 
 TEST(GameManager, ClearsMemoryOverTwoFrameEnds) {

@@ -380,6 +380,7 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
     const std::tuple<const char*, const char*, int> cases[] = {
         {"000000000002000023290000000068690000", "hi", 0},
         {"00000000006400002329ffffffff6869", "hi", 0},  // Fewer bytes than it says.
+        {"00007fffffff00002329000000006869", "hi", 0},  // Far fewer.
         {"000000000003000023290000000220"
          "6869",
          "hi", 0},
@@ -398,6 +399,16 @@ TEST_F(NetworkManagerTest, OnlyASoundBattleReportIsDelivered) {
         client.Frames(1);
         EXPECT_EQ(Lua("bodies[9001]"), body) << hex;
         EXPECT_EQ(std::ssize(log.Errors()), errors) << hex;
+    }
+
+    {
+        // The session's messages, a logout among them, are the game server's to send.
+        const Testing::LogCapture log;
+        const std::size_t queued = NetworkManager::QueuedMessages();
+        Tool::LuaHelper::OnParseBattleReportBytes(
+            0, Engine::Encoding::FromHex("00000000000000000004000000000000").value());
+        EXPECT_EQ(NetworkManager::QueuedMessages(), queued);
+        EXPECT_EQ(std::ssize(log.Errors()), 1);
     }
 
     const Testing::LogCapture log;

@@ -167,6 +167,14 @@ TEST_F(DeviceTest, CrashFilesStayUntilAPrivateUploadIsTaken) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << address;
     }
 
+    // A reply longer than any acknowledgement takes nothing.
+    StandIns::CrashLogService talker;
+    talker.Route("/logdata", [](const auto&) { return StandIns::HttpResponse::Text(std::string(1 << 20, 'k')); });
+    Settings::Set("crashLog.url", talker.Url("/logdata"));
+    upload();
+    EXPECT_EQ(talker.Requests().size(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+
     Settings::Set("crashLog.url", service.Url("/logdata"));
     service.AddFault({.pathContains = "", .times = 1, .status = 500});
     upload();

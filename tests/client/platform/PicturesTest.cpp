@@ -153,6 +153,8 @@ TEST_F(PicturesTest, AReplyIsUnpackedAsFarAsItGoes) {
     EXPECT_EQ(post("/echo", R"({"status":5,"data":"x"})"), "tag 5  ");
     EXPECT_EQ(post("/echo", "<html>"), "tag 200  ");
     EXPECT_TRUE(post("/nowhere", whole).starts_with("tag 404 "));
+    const std::string endless = R"({"status":0,"message":")" + std::string(2 << 20, 'x') + R"(","data":"x"})";
+    EXPECT_TRUE(post("/echo", endless).starts_with("tag -1 ")) << "longer than any reply needs";
     service.AddFault({.kind = StandIns::HttpFault::Kind::Cut, .afterBytes = 4});
     EXPECT_TRUE(post("/echo", whole).starts_with("tag -1 "));
     service.Stop();

@@ -1,7 +1,15 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "client/platform/device/PermissionManager.h"
 #include "client/platform/sdk/SDKLuaHelper.h"
+#include "client/platform/sdk/SDKShareHelper.h"
 #include "engine/base/WallClock.h"
+#include "engine/gui/widgets/Loader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptComponent.h"
 #include "engine/system/Device.h"
 #include "engine/system/Native.h"
 #include "tests/support/common/LogCapture.h"
@@ -56,6 +64,46 @@ TEST(SDKLuaHelperTest, AskingForTheStoreOrARestartNeverFails) {
     Restart();
     EXPECT_EQ(phone.restarts, 1);
     Native::Reset();
+}
+
+TEST(SDKLuaHelperTest, AnAlbumSaveAnsweredWhenTheLoaderShowsNothingFails) {
+    const Testing::LogCapture log;
+    Device::SetProfile(DeviceProfile::Android);
+    StandIns::InstalledPackage::Define();
+    StandIns::Phone phone;
+    phone.Define();
+    const auto loader = std::make_shared<Gui::Loader>();
+    std::string heard;
+    UpdatePhotoAlbum(
+        *loader, [&] { heard += "saved "; }, [&] { heard += "failed "; });
+    EXPECT_EQ(heard, "");
+    // The owner answers late, and by then there is no picture to save.
+    EXPECT_NO_THROW(PermissionManager::OnRequestPermissionsResult(R"({"requestCode":"1","state":"true"})"));
+    EXPECT_EQ(heard, "failed ");
+    EXPECT_TRUE(phone.scanned.empty());
+    EXPECT_EQ(log.Count("not saved"), 1);
+    Native::Reset();
+}
+
+struct Host : ScriptComponent {};
+
+TEST(SDKLuaHelperTest, ACaptureWithNoCameraToTakeItStillCallsBack) {
+    const Testing::LogCapture log;
+    const Handle<Host> host = SceneObject::Create()->AddComponent<Host>();
+    const auto loader = std::make_shared<Gui::Loader>();
+    std::set<std::string> heard;
+    const auto note = [&](std::string what) { return [&heard, what] { heard.insert(what); }; };
+    host->StartRoutine(SDKShareHelper::ZEBSetFullScreenShotHandle(100, 50, loader, note("loader")));
+    host->StartRoutine(SDKShareHelper::ZEBSetFullScreenShotHandle(
+        100, 50, [&](const Bytes& png) { heard.insert(png.empty() ? "no bytes" : "bytes"); }));
+    host->StartRoutine(
+        SDKShareHelper::ZebMailScreenShotHandle(SharePlatformType::All, 64, 36, note("shared"), note("not shared")));
+    SDKShareHelper::Set3DCarmeaRTLoader({}, {}, *loader, note("scene"));
+    for (int frame = 0; frame < 4; ++frame) Scene::Step(1.0 / 30);
+    EXPECT_EQ(heard, std::set<std::string>({"loader", "no bytes", "not shared", "scene"}));
+    EXPECT_FALSE(loader->GetPicture());
+    EXPECT_EQ(log.Count("Nothing to capture"), 4);
+    Scene::Reset();
 }
 
 }  // namespace

@@ -121,6 +121,16 @@ TEST_F(CityWeather, DayAndNightHalvesGiveTheStrength) {
     bool day = true;
     EXPECT_FALSE(weather->DayNightStrength(2.2f, strength, day, euler));
     EXPECT_EQ(strength, 0.3f);
+
+    // A record whose halves have no rise, or a reversed one, reaches full day and full night at once.
+    for (const auto& [dayTime, nightTime] : {std::pair(0.0f, 1.0f), std::pair(-0.5f, 0.5f)}) {
+        weather->showDayTime = dayTime;
+        weather->showNightTime = nightTime;
+        ASSERT_TRUE(weather->DayNightStrength(0.25f, strength, day, euler));
+        EXPECT_EQ(strength, 1) << dayTime;
+        ASSERT_TRUE(weather->DayNightStrength(1.25f, strength, day, euler));
+        EXPECT_EQ(strength, 0) << nightTime;
+    }
 }
 
 TEST_F(CityWeather, TheBlendMixesDayNightAndTheWeatherRecordOverTheClearOne) {

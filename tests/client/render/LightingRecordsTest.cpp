@@ -107,6 +107,19 @@ TEST_F(LightingRecordsTest, TheProjectorWeakensAsItRises) {
         EXPECT_FLOAT_EQ(helper->m_curHeight, factor) << height;
         EXPECT_FLOAT_EQ(object->GetComponent<Projector>()->GetMaterial()->GetFloat("_ShadowWeakFactor"), factor);
     }
+
+    // Heights set the wrong way round, or equal, leave no band: whole above the lowest, weakest at or below it.
+    for (const float highest : {1.0f, 2.0f}) {
+        const auto reversed = SceneObject::Create("reversed");
+        reversed->AddComponent<Projector>()->SetMaterial(Material::Create("Engine/Projector"));
+        const auto odd = reversed->AddComponent<ShadowProjectorHelper>();
+        odd->m_maxHeight = highest;
+        for (const auto& [height, factor] : {std::pair{5.0f, 1.0f}, {1.0f, 8.0f}}) {
+            reversed->GetTransform().SetPosition({0, height, 0});
+            Step();
+            EXPECT_FLOAT_EQ(odd->m_curHeight, factor) << highest << " " << height;
+        }
+    }
 }
 
 TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {

@@ -47,14 +47,8 @@ protected:
         };
     }
 
-    /// Loader threads take real time.
     bool Answered(std::size_t count) {
-        return client.RunUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return answers.size() >= count;
-            },
-            5000);
+        return client.RunUntilLoaded([&] { return answers.size() >= count; });
     }
 
     static ResourceItem& Item(const std::string& name) {

@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "client/data/language/LanguageContent.h"
+#include "client/data/records/Formatter.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/events/Action.h"
@@ -177,7 +179,15 @@ protected:
     void Prepare(const std::string& moreConfig = {}, const std::string& versionUrl = {}) {
         const auto config = fmt::format(R"({{"ver": "1.0.0.5", "path": "{}"{}}})",
                                         versionUrl.empty() ? versions.VersionUrl() : versionUrl, moreConfig);
-        content.BuiltIn(Engine::BundleWriter("builtin").AddText("assets/resources/appconfig.json", config));
+        Engine::BundleWriter builtIn("builtin");
+        builtIn.AddText("assets/resources/appconfig.json", config);
+        if (texts) {
+            GameFramework::Data::LanguageContent language;
+            for (const auto& [id, text] : *texts) language.language[id] = text;
+            const auto file = GameFramework::Data::Serialize(language);
+            builtIn.AddText("assets/resources/Config/Language/lang_zh_cn.bytes", std::string(Engine::AsText(file)));
+        }
+        content.BuiltIn(builtIn);
         content.Text("Unchanged.txt", "same").Raw("video/intro.mp4", "frames");
         for (const char* version : {"1", "2"}) {
             for (int i = 0; i < kChapters; ++i) SetChapter(i, version);
@@ -203,6 +213,17 @@ protected:
                               .patch = patches.PatchUrl(),
                               .preResVersion = next,
                               .prePatch = patches.PatchUrl()}});
+    }
+
+    /// Publishes version 2 again with a chapter changed to "5", as a release rebuilt under its version; neither the
+    /// server nor the device keeps the chapter's old file, whose name this gives.
+    std::string RebuildVersion2(int chapter) {
+        const std::string stale = Md5Of(fmt::format("chapter{}", chapter));
+        SetChapter(chapter, "5");
+        Publish("2");
+        fs::remove(content.Release().PatchFolderPath() / stale);
+        fs::remove(data / "Patches" / stale);
+        return stale;
     }
 
     Client& Restart(DeviceProfile profile = DeviceProfile::Android) {
@@ -236,6 +257,8 @@ protected:
         return count;
     }
 
+    /// The player's language, for those who set it before `Prepare`.
+    std::optional<std::map<std::uint32_t, std::string>> texts;
     Testing::TestContent content;
     Pack::ResourceVersion latest;
     Engine::TemporaryFolder data;
@@ -410,6 +433,16 @@ TEST_F(UpdateTest, AnOutdatedApplicationIsSentToTheStoreAndNeverEnters) {
     EXPECT_EQ(opened, "") << "an address that is not a web page is never opened";
 }
 
+TEST_F(UpdateTest, ATranslationWhoseFieldsDontFitItsValuesIsShownAsItStands) {
+    // The download question, the progress and the repair texts, each with a field that no value fills.
+    texts = {{{0xA719A368, "Download?"}, {0xD9D127E5, "{0} MB {3}"}, {0xC8B68FE0, "{0} of {"}, {0x046914E0, "{9}"}}};
+    Prepare();
+    ASSERT_EQ(Restart().Run(), "Download?");
+    EXPECT_EQ(client->box->texts[1], "{0} MB {3}");
+    ASSERT_EQ(client->Ok(), "done");
+    EXPECT_EQ(Client::Read("Chapter0"), "2");
+}
+
 TEST_F(UpdateTest, RefusingTheDownloadOrHavingNoRoomQuits) {
     Prepare();
     ASSERT_EQ(Restart().Run(), Tips().strNetTypeTip());
@@ -465,11 +498,7 @@ TEST_F(UpdateTest, ACachedListThatNamesFilesTheServerLacksIsAskedForAgainOnce) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     const fs::path server = content.Release().PatchFolderPath();
-    const std::string stale = Md5Of("chapter3");
-    SetChapter(3, "5");
-    Publish("2");
-    fs::remove(server / stale);
-    fs::remove(data / "Patches" / stale);
+    RebuildVersion2(3);
 
     ASSERT_EQ(Restart().RunAndAgree(), "done") << "the list was republished under its version";
     Strings fetched = Fetched();
@@ -642,6 +671,77 @@ TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest)
     EXPECT_EQ(Fetched(), Strings{Md5Of("lua/main")});
 }
 
+TEST_F(UpdateTest, ABundleFetchedOnDemandIsTakenFromTheListAsRebuiltUnderItsVersion) {
+    Prepare();
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    // In the game on the cached list, when the release is rebuilt and only the new file of a chapter is on the server.
+    const fs::path server = content.Release().PatchFolderPath();
+    const std::string stale = RebuildVersion2(5);
+    Fetched();
+    Strings errors;
+    const auto fetch = [&] {
+        UpdateManager::GetInstance()->DownloadABByResName(
+            "Chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+        return client->pilot.Until([&] { return !errors.empty(); });
+    };
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(Fetched(), (Strings{stale, "version2", Md5Of("chapter5")}));
+    EXPECT_EQ(Client::Read("Chapter5"), "5");
+    EXPECT_EQ(Engine::File::ReadText(data / "Version/version"), Engine::File::ReadText(latest.listFile));
+
+    // A file that the server's own list names and that it lacks fails as before, after one look at the list.
+    fs::remove(server / Md5Of("chapter5"));
+    fs::remove(data / "Patches" / Md5Of("chapter5"));
+    errors.clear();
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(errors, Strings{Engine::WebRequest::HttpErrorText(404)});
+    EXPECT_EQ(Fetched(), (Strings{Md5Of("chapter5"), "version2"}));
+    EXPECT_FALSE(client->box);
+}
+
+TEST_F(UpdateTest, StoppingTheNextVersionStepLeavesAFileThatAnotherTransferHolds) {
+    // Scripts for the other word size are fetched only on demand; the next version has the same bytes under a name of
+    // its own, which its step fetches.
+    Prepare();
+    std::string twin;
+    while (twin.size() < 20'000) twin += Engine::Md5::HexOf("twin" + std::to_string(twin.size()));
+    content.Raw("lua/twin", twin);
+    Offer(Publish("2"));
+    content.Raw("twin", twin);
+    SetChapter(0, "3");
+    Offer("2", Publish("3"));
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+
+    const std::string shared = Md5Of("twin");
+    const fs::path partial = data / "Patches" / (shared + ".part");
+    patches.AddFault({.kind = Stall, .pathContains = shared, .afterBytes = 100});
+    Strings errors;
+    UpdateManager::GetInstance()->DownloadABByResName(
+        "lua/twin", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(partial); }));
+    UpdateManager::CheckAndUpdate(UpdateTime::UpdateNextVersionRes);
+    // The step's transfer of the shared file waits for its turn, and the other file arrives meanwhile.
+    ASSERT_TRUE(client->pilot.Until([&] { return fs::exists(data / "Patches" / Md5Of("chapter0")); }));
+    UpdateManager::GetInstance()->AbandonBackgroundRuns();
+    EXPECT_TRUE(fs::exists(partial)) << "the transfer on demand still writes it";
+    patches.ClearFaults();
+    ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(AssetBundleUtility::GetMD5HashFromFile(data / "Patches" / shared), shared);
+
+    // The step runs again and finds the file whole: it neither takes it away from the one who has it nor fetches it.
+    Fetched();
+    UpdateManager::CheckAndUpdate(UpdateTime::UpdateNextVersionRes);
+    ASSERT_TRUE(client->pilot.Until(
+        [&] { return UpdateManager::GetInstance()->GetNextVersionDownloadList()->NeedDownloadList().empty(); }));
+    EXPECT_EQ(Fetched(), Strings{});
+    EXPECT_TRUE(fs::exists(data / "Patches" / shared));
+}
+
 class BackgroundUpdateTest : public UpdateTest {
 protected:
     /// In the game on version 2, with version 3 announced, which changes three chapters and the script.
@@ -730,6 +830,27 @@ TEST_F(BackgroundUpdateTest, ABundleFetchedOnDemandOutlivesTheStepsAroundIt) {
     ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
     EXPECT_EQ(errors, Strings{""});
     EXPECT_EQ(Client::Read("Chapter5"), "2");
+}
+
+TEST_F(BackgroundUpdateTest, AFileThatTheRebuiltNextListNoLongerNamesIsTakenFromItsNewList) {
+    const fs::path server = content.Release().PatchFolderPath();
+    const std::string stale = Md5Of("chapter1");
+    SetChapter(1, "6");
+    Publish("3");
+    fs::remove(server / stale);
+
+    GameFramework::PreUpdateManasger::Start();
+    ASSERT_TRUE(client->pilot.Until([] { return Heard().ends_with("93 ") || Heard().ends_with("94 "); }));
+    EXPECT_TRUE(Heard().ends_with("93 ")) << Heard();
+    const Strings fetched = Fetched();
+    EXPECT_EQ(std::ranges::count(fetched, "version3"), 1);
+    EXPECT_EQ(std::ranges::count(fetched, Md5Of("chapter1")), 1);
+
+    GameFramework::LuaManager::Instance()->OnReturnLogin();
+    Offer("3");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    EXPECT_EQ(Fetched(), Strings{"version3"});
+    EXPECT_EQ(Client::Read("Chapter1") + Client::Read("Chapter2"), "63");
 }
 
 TEST_F(BackgroundUpdateTest, ALoginOntoTheNewVersionTakesOverFromIt) {

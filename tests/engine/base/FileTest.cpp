@@ -1,6 +1,7 @@
 #include <array>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,33 @@ TEST(File, AWriteOrACommitReachesTheDiskBeforeItsNameAndThenItsFolder) {
     EXPECT_FALSE(File::Commit(folder.Path() / "missing", folder.Path() / "file", error));
     EXPECT_TRUE(error);
     EXPECT_EQ(File::ReadText(folder.Path() / "file"), "bytes");
+}
+
+TEST(File, ReadsBelowAFolderOnlyWhatLiesThereWithNoLinkOnTheWay) {
+    namespace fs = std::filesystem;
+    const TemporaryFolder own, outside;
+    File::Write(own.Path() / "a" / "face.png", "own");
+    File::Write(outside.Path() / "face.png", "outside");
+    fs::create_symlink(outside.Path() / "face.png", own.Path() / "a" / "link.png");
+    fs::create_directory_symlink(outside.Path(), own.Path() / "b");
+    ASSERT_EQ(mkfifo((own.Path() / "pipe").c_str(), 0600), 0);
+    fs::create_directory(own.Path() / "c");
+
+    for (const auto& [relative, read] :
+         std::vector<std::pair<fs::path, std::optional<std::string>>>{{"a/face.png", "own"},
+                                                                      {"a/./face.png", std::nullopt},
+                                                                      {"a/../a/face.png", std::nullopt},
+                                                                      {"a/link.png", std::nullopt},
+                                                                      {"b/face.png", std::nullopt},
+                                                                      {"pipe", std::nullopt},
+                                                                      {"c", std::nullopt},
+                                                                      {"a/missing.png", std::nullopt},
+                                                                      {outside.Path() / "face.png", std::nullopt},
+                                                                      {"", std::nullopt}}) {
+        const auto bytes = File::ReadBelow(own.Path(), relative, 3);
+        EXPECT_EQ(bytes ? std::optional(std::string(AsText(*bytes))) : std::nullopt, read) << relative;
+    }
+    EXPECT_FALSE(File::ReadBelow(own.Path(), "a/face.png", 2)) << "longer than it may be";
 }
 
 }  // namespace

@@ -226,13 +226,15 @@ TEST_F(BinderTest, OverloadsGoByCountThenTypeInOrder) {
                           {"Pick.It(), Pick.It(Shop.Lamp.Fuel.Gas), Pick.It(5), Pick.It('5')", "none,fuel,int,text"},
                           {"Pick.It(print), Pick.It{'a'}, Pick.It(nil), Pick.It(lamp, Vector2.New(1, 2))",
                            "function,array,text,3"},
-                          // A table of fields fits a vector or a colour, as it does where there is one signature.
+                          // A table of fields fits a vector or a colour, and a vector of another size a vector, as
+                          // they do where there is one signature.
                           {"Pick.It(lamp, {x = 3, y = 4}), Pick.It(lamp, Color.New(0, 0, 0, 0.5))", "7,0.5"},
+                          {"Pick.It(lamp, Vector3.New(3, 4, 5)), Pick.It(lamp, Vector4.New(1, 1, 1, 1))", "7,2"},
                           {"Shop.Lantern.New().brightness, Shop.Lantern.New(4).brightness", "1,4"},
                       });
     ExpectErrors(lua, {
                           {"Pick.It(true)", "invalid arguments to method: Pick.It"},
-                          {"Pick.It(lamp, Vector3.zero)", "invalid arguments to method: Pick.It"},
+                          {"Pick.It(lamp, Quaternion.identity)", "invalid arguments to method: Pick.It"},
                           {"Pick.It(lamp, 'x')", "invalid arguments to method: Pick.It"},
                           {"Shop.Lantern.New('x')", "invalid arguments to ctor method: Shop.Lantern.New"},
                           {"Shop.Numbers.New(1)", "invalid arguments to ctor method: Shop.Numbers.New"},

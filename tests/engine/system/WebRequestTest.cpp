@@ -204,15 +204,30 @@ TEST_F(WebRequestTest, ReadsFilesButIsNeverRedirectedToOne) {
     EXPECT_TRUE(redirected->IsNetworkError());
     EXPECT_EQ(redirected->Text(), "");
 
-    for (const auto& [url, isWeb] : {std::pair{"http://a/b", true},
-                                     {"HTTPS://a", true},
-                                     {"file:///etc/hostname", false},
-                                     {"/etc/hostname", false},
-                                     {"ftp://a/b", false},
-                                     {" http://a", false},
-                                     {"http:/a", false},
-                                     {"", false}}) {
+    struct Address {
+        const char* url;
+        bool isWeb;
+        const char* host;
+        bool isPrivate;
+    };
+    for (const auto& [url, isWeb, host, isPrivate] :
+         std::initializer_list<Address>{{"http://a/b", true, "a", false},
+                                        {"HTTPS://Who@A.example:8443/b?c#d", true, "a.example", true},
+                                        {"http://LOCALHOST:80/x", true, "localhost", true},
+                                        {"http://127.0.0.1/x", true, "127.0.0.1", true},
+                                        {"http://127.example.com/x", true, "127.example.com", false},
+                                        {"http://127.0.0.1@example.com/x", true, "example.com", false},
+                                        {"http://[::1]:9/x", true, "[::1]", true},
+                                        {"http://[::1/x", true, "", false},
+                                        {"file:///etc/hostname", false, "", false},
+                                        {"/etc/hostname", false, "", false},
+                                        {"ftp://127.0.0.1/b", false, "127.0.0.1", false},
+                                        {" http://a", false, "a", false},
+                                        {"http:/a", false, "", false},
+                                        {"", false, "", false}}) {
         EXPECT_EQ(WebRequest::IsWebAddress(url), isWeb) << url;
+        EXPECT_EQ(WebRequest::HostOf(url), host) << url;
+        EXPECT_EQ(WebRequest::IsPrivateAddress(url), isPrivate) << url;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoWriter.h"
 #include "tests/support/graphics/DrawingTest.h"
@@ -28,6 +29,18 @@ const Bytes& TestVideo() {
         return WriteVideo({.frameCount = 10, .frameRate = 10, .picture = picture, .sound = tone});
     }();
     return file;
+}
+
+/// Grey pictures for `frames / frameRate` seconds, with a tone for `soundSeconds`.
+Bytes VideoWithSound(int frames, int frameRate, int soundSeconds) {
+    std::vector<int16_t> tone(static_cast<size_t>(soundSeconds) * 44'100);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.06));
+    const auto picture = [](int) { return Image{16, 16, Bytes(16 * 16 * 4, 128)}; };
+    return WriteVideo({.frameCount = frames, .frameRate = frameRate, .picture = picture, .sound = tone});
+}
+
+double Seconds(const VideoReader::Sound& sound) {
+    return static_cast<double>(sound.size()) / VideoReader::kChannels / VideoReader::kSampleRate;
 }
 
 class VideoTest : public DrawingTest {
@@ -83,6 +96,39 @@ TEST_F(VideoTest, LoopsUntilAHandlerDestroysIt) {
     Play(TestVideo());
     EXPECT_TRUE(Until([&] { return !player; }));
     EXPECT_EQ(events, "prepared started end end end ");
+}
+
+TEST_F(VideoTest, ASoundTrackThatOutrunsItsPicturesEndsWithThem) {
+    player->SetLooping(true);
+    player->EndReached.Add([this] {
+        if (events.ends_with("end end ")) player->Stop();
+    });
+    Play(VideoWithSound(20, 10, 30));
+    EXPECT_TRUE(Until([&] { return events.ends_with("end end "); }));
+    EXPECT_EQ(events, "prepared started end end ");
+}
+
+TEST(VideoDecoder, HoldsAFewSecondsOfSoundAndNonePastThePictures) {
+    // Eight pictures ahead are eight seconds here; the sound runs twice as long as they do.
+    VideoDecoder decoder(std::make_shared<MemoryStream>(VideoWithSound(12, 1, 24)));
+    for (int wait = 0; wait < 10'000 && !decoder.Info(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(decoder.Info());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double heard = Seconds(decoder.TakeSound(false));
+    EXPECT_LE(heard, VideoDecoder::kSoundHeld + 0.1);
+
+    // All of the first pass, and a while longer to see whether more comes.
+    const auto TakeAll = [&] {
+        decoder.TakePicture(INFINITY);
+        heard += Seconds(decoder.TakeSound(false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int wait = 0; wait < 10'000 && heard < 11.9; ++wait) TakeAll();
+    for (int wait = 0; wait < 300; ++wait) TakeAll();
+    EXPECT_TRUE(decoder.TakeEnd());
+    EXPECT_NEAR(heard, 12, 0.05);
+    EXPECT_FALSE(decoder.Failure());
 }
 
 TEST(VideoReader, GivesTheSoundInEveryPass) {

@@ -1,6 +1,8 @@
 #include "tests/support/client/TestClient.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "client/framework/boot/Boot.h"
 #include "client/framework/boot/GameStart.h"
@@ -97,6 +99,16 @@ void TestClient::Frames(int count) {
 bool TestClient::RunUntil(const std::function<bool()>& condition, int mostFrames) {
     for (int frame = 0; frame < mostFrames && !condition(); ++frame) m_application->Step();
     return condition();
+}
+
+bool TestClient::RunUntilLoaded(const std::function<bool()>& condition) {
+    constexpr int kMostFrames = 5000;
+    return RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return condition();
+        },
+        kMostFrames);
 }
 
 void TestClient::WriteScript(std::string_view name, std::string_view source) const {

@@ -44,6 +44,8 @@ public:
     void Frames(int count);
     /// Runs frames until the condition holds, and says whether it came to.
     bool RunUntil(const std::function<bool()>& condition, int mostFrames = 300);
+    /// The same for work on the loader threads, which takes real time: up to 5000 frames a millisecond apart.
+    bool RunUntilLoaded(const std::function<bool()>& condition);
 
     /// `name` is "Main.lua", "Common/Util.lua"...
     void WriteScript(std::string_view name, std::string_view source) const;

@@ -31,6 +31,7 @@ Engine::Routine HotUpdateFlow::LoadCurrentList() {
     EventTracking(Tracking::RequestResourceListSucceeded, "Request for resource list succeeded", "0");
 
     gm->ServerVersion = std::move(list);
+    gm->serverVersionSource = {.version = version, .url = url};
     gm->serverVersionChanged = true;
     gm->serverVersionCached = cached;
     // This names the cached list. Whether its files are here is found out anew at every start.

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
@@ -32,57 +34,80 @@ LoadServerVersion::LoadServerVersion(UpdateManager& flow, std::shared_ptr<IUpdat
       m_listener(std::move(listener)) {}
 
 Engine::Routine LoadServerVersion::Start() {
-    const std::filesystem::path signaturePath = std::filesystem::path(m_savePath) += kSignatureSuffix;
     ServerList list;
     if (const auto text = Engine::File::ReadText(m_savePath);
-        text && IsTrusted(*text, Engine::File::ReadText(signaturePath)) && ReadList(*text, list)) {
+        text && IsTrusted(*text, Engine::File::ReadText(SignaturePath())) && ReadList(*text, list)) {
         m_successCallback(std::move(list), true);
         co_return;
     }
-    std::error_code ignored;
-    std::filesystem::remove(m_savePath, ignored);
-    std::filesystem::remove(signaturePath, ignored);
-
-    std::string text;
-    std::optional<std::string> signature;
-    int status = 0;
-    const auto onText = [&](const std::string& body) {
-        text = body;
-        status = kStatusOk;
-    };
-    const auto onError = [&](const std::string&, int responseCode) {
-        text.clear();
-        status = responseCode;
-    };
-    const auto onSignature = [&](const std::string& body) { signature = body; };
-    const auto onSignatureError = [&](const std::string&, int responseCode) {
-        signature.reset();
-        status = responseCode;
-    };
-    const std::string signatureUrl = m_url + std::string(kSignatureSuffix);
+    DropCache();
     while (true) {
-        Engine::Routine request = UpdateManager::OnConnectHttps(m_url, {}, onText, onError);
-        co_await std::move(request);
-        signature.reset();
-        if (status == kStatusOk && !m_flow->options.versionListKey.empty()) {
-            Engine::Routine signatureRequest =
-                UpdateManager::OnConnectHttps(signatureUrl, {}, onSignature, onSignatureError);
-            co_await std::move(signatureRequest);
-        }
-        if (IsTrusted(text, signature) && ReadList(text, list)) break;
+        co_await Request();
+        if (IsTrusted(m_text, m_signature) && ReadList(m_text, list)) break;
         // Asked again after each OK, as the cache file is gone.
         const auto answered = std::make_shared<bool>(false);
-        m_listener->LoadServerVersionFailure(m_flow->UpdateTimeOfRun(), status, [answered] { *answered = true; });
+        m_listener->LoadServerVersionFailure(m_flow->UpdateTimeOfRun(), m_status, [answered] { *answered = true; });
         while (!*answered) co_await Engine::NextFrame();
     }
+    Keep();
+    m_successCallback(std::move(list), false);
+}
+
+Engine::Routine LoadServerVersion::FetchOnce() {
+    DropCache();
+    co_await Request();
+    ServerList list;
+    if (!IsTrusted(m_text, m_signature) || !ReadList(m_text, list)) {
+        Debug::LogWarning(fmt::format("The version list {} could not be had again ({})", m_version, m_status));
+        co_return;
+    }
+    Keep();
+    m_successCallback(std::move(list), false);
+}
+
+std::filesystem::path LoadServerVersion::SignaturePath() const {
+    return std::filesystem::path(m_savePath) += kSignatureSuffix;
+}
+
+void LoadServerVersion::DropCache() const {
+    std::error_code ignored;
+    std::filesystem::remove(m_savePath, ignored);
+    std::filesystem::remove(SignaturePath(), ignored);
+}
+
+Engine::Routine LoadServerVersion::Request() {
+    // The callbacks run before the awaited requests end, while this object is kept by whoever awaits it.
+    const auto onText = [this](const std::string& body) {
+        m_text = body;
+        m_status = kStatusOk;
+    };
+    const auto onError = [this](const std::string&, int responseCode) {
+        m_text.clear();
+        m_status = responseCode;
+    };
+    const auto onSignature = [this](const std::string& body) { m_signature = body; };
+    const auto onSignatureError = [this](const std::string&, int responseCode) {
+        m_signature.reset();
+        m_status = responseCode;
+    };
+    Engine::Routine request = UpdateManager::OnConnectHttps(m_url, {}, onText, onError);
+    co_await std::move(request);
+    m_signature.reset();
+    if (m_status == kStatusOk && !m_flow->options.versionListKey.empty()) {
+        Engine::Routine signatureRequest =
+            UpdateManager::OnConnectHttps(m_url + std::string(kSignatureSuffix), {}, onSignature, onSignatureError);
+        co_await std::move(signatureRequest);
+    }
+}
+
+void LoadServerVersion::Keep() const {
     try {
-        Engine::File::Write(m_savePath, text);
-        if (signature) Engine::File::Write(signaturePath, *signature);
+        Engine::File::Write(m_savePath, m_text);
+        if (m_signature) Engine::File::Write(SignaturePath(), *m_signature);
     } catch (const std::exception& error) {
         // A full disk is for the space check to report. The next start fetches the list again.
         Debug::LogWarning(error.what());
     }
-    m_successCallback(std::move(list), false);
 }
 
 bool LoadServerVersion::IsTrusted(std::string_view list, const std::optional<std::string>& signature) const {

@@ -28,8 +28,18 @@ public:
                       std::string url, std::filesystem::path savePath, SuccessCallback successCallback);
 
     Engine::Routine Start();
+    /// Asks the server once, with no cache file and no question to the player, as after the server lacked a file
+    /// that the list names. The cache file is dropped first; the callback runs only when a sound list arrives.
+    Engine::Routine FetchOnce();
 
 private:
+    std::filesystem::path SignaturePath() const;
+    void DropCache() const;
+    /// One request for the list and, when lists are checked, one for its signature.
+    Engine::Routine Request();
+    /// Writes what `Request` got as the cache file.
+    void Keep() const;
+
     /// Whether a list bears the studio's signature, which is checked whenever the configuration gives its key. The
     /// signature then also vouches for the version, so that no other list of the studio's can stand in for this one.
     bool IsTrusted(std::string_view list, const std::optional<std::string>& signature) const;
@@ -42,6 +52,10 @@ private:
     std::filesystem::path m_savePath;  ///< The cache file.
     SuccessCallback m_successCallback;
     std::shared_ptr<IUpdateListener> m_listener;
+    // What the latest request got.
+    std::string m_text;
+    std::optional<std::string> m_signature;
+    int m_status = 0;
 };
 
 }  // namespace Hzn::Framework::Managers

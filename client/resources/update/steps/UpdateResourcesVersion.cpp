@@ -45,6 +45,7 @@ Engine::Routine UpdateResourcesVersion::DoFlow() {
 Engine::Routine UpdateResourcesVersion::LoadNextList() {
     const ServerJson entry = gm->serverJson;
     std::optional<ServerList> list;
+    gm->preServerVersionSource = {};
     if (!entry.preResVersion.empty() && entry.preResVersion != entry.resVer) {
         const std::string url =
             fmt::format("{0}{1}/{2}{3}", entry.prePatch, Engine::Text::ToLower(gm->options.platform),
@@ -54,6 +55,7 @@ Engine::Routine UpdateResourcesVersion::LoadNextList() {
         LoadServerVersion loader(*gm, m_listener, entry.preResVersion, url, cache,
                                  [&](ServerList loaded, bool) { list = std::move(loaded); });
         co_await loader.Start();
+        gm->preServerVersionSource = {.version = entry.preResVersion, .url = url, .isNext = true};
     }
     AssetBundleUpdate::SetLocalNextResVer(entry.preResVersion);
     gm->PreServerVersion = std::move(list);

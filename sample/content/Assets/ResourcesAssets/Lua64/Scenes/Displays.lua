@@ -90,28 +90,14 @@ function Displays.Back()
     end
 end
 
--- Frames from the stage's entry to the display: the stage puts up its own backdrop first, which would cover the
--- display's.
-local ARRIVAL_FRAMES = 10
-local arriving = nil
-
---- Called by the hero's stage as it is entered. True when a display is on its way, which then takes the whole stage.
+--- Called by the hero's stage as it is entered. True when a display was asked for, which then opens at once and takes
+--- the whole stage.
 function Displays.Arrive()
-    arriving = Displays.wanted and ARRIVAL_FRAMES
-    return arriving ~= nil
-end
-
-GameEvent.On("tick", function()
-    if not arriving then
-        return
-    end
-    arriving = arriving - 1
-    if arriving > 0 then
-        return
-    end
     local which = Displays.wanted
-    arriving, Displays.wanted = nil, nil
-    if which and Scenes.current and Scenes.current.name == "hero" then
-        OPENERS[which]()
+    Displays.wanted = nil
+    if not which then
+        return false
     end
-end)
+    OPENERS[which]()
+    return true
+end

@@ -30,10 +30,13 @@ end
 Scenes.Add {
     name = "hero", title = "英雄", type = 5,
     Enter = function()
+        -- A display on its way takes the whole stage: neither the field nor the hero shows beneath it.
+        if Displays.Arrive() then
+            return
+        end
         LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
         Hero.Show(Hero.shown or KNIGHT)
-        -- A display on its way takes the whole stage, and the hero's name with it.
-        GameEvent.OnEvent("notice", Displays.Arrive() and "" or Hero.Name(Hero.shown))
+        GameEvent.OnEvent("notice", Hero.Name(Hero.shown))
     end,
     Leave = function()
         GameEvent.OnEvent("notice", "")

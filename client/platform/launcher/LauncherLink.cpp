@@ -1,4 +1,4 @@
-// The conversation with the publisher's desktop launcher. docs/platform.md lists its messages.
+#include "client/platform/launcher/LauncherLink.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +45,10 @@ Json With(Json message, const Json& members) {
 
 }  // namespace
 
-void SDKAgent::InitCommandLineArgs() {
+LauncherLink::LauncherLink() = default;
+LauncherLink::~LauncherLink() = default;
+
+void LauncherLink::InitCommandLineArgs() {
     for (const std::string& argument : Engine::Application::Arguments()) {
         const std::vector<std::string> pieces = Engine::Text::Split(argument, '=');
         if (pieces.size() < 2) continue;
@@ -63,7 +66,7 @@ void SDKAgent::InitCommandLineArgs() {
     CrashLogUpload::Instance().CheckAndUploadCrash();
 }
 
-void SDKAgent::SocketConnect() {
+void LauncherLink::SocketConnect() {
     m_socket = std::make_unique<SocketClientPC>(ServerIp, ServerPort,
                                                 [this](std::string text) { AddMessage(std::move(text)); });
     m_socket->OnRegister();
@@ -74,26 +77,26 @@ void SDKAgent::SocketConnect() {
     });
 }
 
-std::string SDKAgent::GetParam(Text key) const {
+std::string LauncherLink::GetParam(Text key) const {
     const auto found = m_loginParam.find(key);
     return found == m_loginParam.end() ? "" : found->second;
 }
 
-int SDKAgent::GetParamInt(Text key) const {
+int LauncherLink::GetParamInt(Text key) const {
     return Engine::Text::Parse<int>(GetParam(key)).value_or(0);
 }
 
-std::string SDKAgent::GetLanguageType() const {
+std::string LauncherLink::GetLanguageType() const {
     const std::string type = GetParam("LanguageType");
     return type == "zh_CN" ? "zh_cn" : type == "zh_TW" ? "zh" : type;
 }
 
-void SDKAgent::AddMessage(std::string text) {
+void LauncherLink::AddMessage(std::string text) {
     const std::scoped_lock lock(m_queueMutex);
     m_messageQueue.push_back(std::move(text));
 }
 
-void SDKAgent::PumpMessages() {
+void LauncherLink::PumpMessages() {
     std::deque<std::string> messages;
     {
         const std::scoped_lock lock(m_queueMutex);
@@ -109,7 +112,7 @@ void SDKAgent::PumpMessages() {
     }
 }
 
-void SDKAgent::DispatchMessage(Text text) {
+void LauncherLink::DispatchMessage(Text text) {
     const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!message.is_object()) return;
     Util::RaiseLuaEvent(LuaEventConst::QLR_FUNCTION_CALLBACK, text);
@@ -133,7 +136,7 @@ void SDKAgent::DispatchMessage(Text text) {
     }
 }
 
-void SDKAgent::OnLogin(const Json& message) {
+void LauncherLink::OnLogin(const Json& message) {
     SaveParams(message);
     for (const char* key : {"qlr_id", "client_id"}) AddLoginParam(key, AsText(message.at(key)));
     SendMessage(Json{{"errcode", "0"},
@@ -143,21 +146,22 @@ void SDKAgent::OnLogin(const Json& message) {
     GameStart& timers = *GameStart::Instance();
     timers.CancelCalls("SendHeartTick");
     SendHeartTick();
-    timers.CallRepeating("SendHeartTick", HEART_TICK_SEC, HEART_TICK_SEC, [] { Instance().SendHeartTick(); });
+    timers.CallRepeating("SendHeartTick", HEART_TICK_SEC, HEART_TICK_SEC,
+                         [] { SDKAgent::Instance().Launcher().SendHeartTick(); });
     if (QlrClientId.empty()) DeviceInformation();
 
     m_hasLauncherLogin = true;
     if (LoginView::HasInstance()) LoginView::Instance().ContinueLauncherLogin();
 }
 
-void SDKAgent::OnToken(const Json& message) {
+void LauncherLink::OnToken(const Json& message) {
     if (AsInt(message.at("error_state")) != 0) return;
     SaveParams(message);
     m_checkLoginCode = true;
     EventDispatch::Instance().TriggerEvent(EventConst::QUILLORA_LOGIN_CODE);
 }
 
-void SDKAgent::SaveParams(const Json& message) {
+void LauncherLink::SaveParams(const Json& message) {
     const Json& code = message.at("code").at("data");
     const std::int32_t time = AsInt(code.at("time"));
     m_account = AsText(code.at("account"));
@@ -169,51 +173,51 @@ void SDKAgent::SaveParams(const Json& message) {
     data.Digest = m_pcLoginCode;
 }
 
-void SDKAgent::OnNotifyExitBtnClick() {
+void LauncherLink::OnNotifyExitBtnClick() {
     DeviceAgent::Instance()->PopupExitMessage();
 }
 
-bool SDKAgent::OnQuitRequested() {
+bool LauncherLink::OnQuitRequested() {
     if (std::exchange(NeedQuit, true)) return true;
     OnNotifyExitBtnClick();
     return false;
 }
 
-Json SDKAgent::LauncherIdentity() const {
+Json LauncherLink::LauncherIdentity() const {
     Json identity;
     for (const char* key : {"account", "g_id", "s_id", "op_id"}) identity[key] = GetParam(key);
     return identity;
 }
 
-Json SDKAgent::GetCsMessage(int msgId) const {
+Json LauncherLink::GetCsMessage(int msgId) const {
     return {{"qlr_id", GetParam("qlr_id")}, {"client_id", GetParam("client_id")}, {"msg_id", std::to_string(msgId)}};
 }
 
-void SDKAgent::SendMessage(const Json& message) {
+void LauncherLink::SendMessage(const Json& message) {
     if (m_socket) m_socket->WriteMessage(WriteJson(message), true);
 }
 
-void SDKAgent::SendMessage(Text text) {
+void LauncherLink::SendMessage(Text text) {
     SendMessage(With(ParseJson(text), {{"qlr_id", GetParam("qlr_id")}, {"client_id", GetParam("client_id")}}));
 }
 
-void SDKAgent::SendHeartTick() {
+void LauncherLink::SendHeartTick() {
     if (m_socket) m_socket->WriteMessage(kQlrHeartbeat, true);
 }
 
-void SDKAgent::ReLoginConnect() {
+void LauncherLink::ReLoginConnect() {
     SendMessage(GetCsMessage(Id(Event::ReLogin)));
 }
 
-void SDKAgent::PayQlr() {
+void LauncherLink::PayQlr() {
     SendMessage(GetCsMessage(Id(Event::Recharge)));
 }
 
-void SDKAgent::ReStartGame(bool needupdate) {
+void LauncherLink::ReStartGame(bool needupdate) {
     SendMessage(With(GetCsMessage(Id(Event::ReStartGame)), {{"needupdate", Flag(needupdate)}}));
 }
 
-void SDKAgent::CoustomerService() {
+void LauncherLink::CoustomerService() {
     if (!m_socket) return;
     const auto player = Session::PlayerOrBlank();
     SendMessage(With(GetCsMessage(Id(Event::CustomerService)),
@@ -223,20 +227,20 @@ void SDKAgent::CoustomerService() {
                       {"isMod", "0"}}));
 }
 
-void SDKAgent::IntegraMall() {
+void LauncherLink::IntegraMall() {
     SendMessage(GetCsMessage(Id(Event::IntegraMall)));
 }
 
-void SDKAgent::QlrReward() {
+void LauncherLink::QlrReward() {
     SendMessage(GetCsMessage(Id(Event::Reward)));
 }
 
-void SDKAgent::OpenNewWindow(Text url) {
+void LauncherLink::OpenNewWindow(Text url) {
     SendMessage(With(GetCsMessage(Id(Event::OpenNewWindow)), {{"url", url}}));
 }
 
-void SDKAgent::ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority,
-                            bool actShow) {
+void LauncherLink::ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, Text btnTxt, int priority,
+                                bool actShow) {
     SendMessage(With(GetCsMessage(Id(Event::ZebMsgNotify)), {{"notify_id", notifyId},
                                                              {"wnd_title", title},
                                                              {"wnd_text", txt},
@@ -246,7 +250,7 @@ void SDKAgent::ZebMsgNotify(Text notifyId, Text title, Text txt, Text iconUrl, T
                                                              {"activewnd_show", Flag(actShow)}}));
 }
 
-void SDKAgent::PayGoodsQlr(const Json& payData) {
+void LauncherLink::PayGoodsQlr(const Json& payData) {
     const auto member = [&](const char* key) { return AsText(payData.at(key)); };
     SendMessage(With(GetCsMessage(Id(Event::PayGoods)), {{"money", member("price")},
                                                          {"goods_id", member("productId")},
@@ -260,22 +264,22 @@ void SDKAgent::PayGoodsQlr(const Json& payData) {
                                                          {"extra", member("payExtraJson")}}));
 }
 
-void SDKAgent::CustomWindowSize(std::int64_t width, std::int64_t height) {
+void LauncherLink::CustomWindowSize(std::int64_t width, std::int64_t height) {
     SendMessage(With(GetCsMessage(Id(Event::SetWindowSize)),
                      {{"width", std::to_string(width)}, {"height", std::to_string(height)}}));
 }
 
-void SDKAgent::ExitGame(EXIT_CODE code) {
+void LauncherLink::ExitGame(EXIT_CODE code) {
     SendMessage(With(GetCsMessage(Id(Event::ExitGame)), {{"closegame", Engine::Text::From(code)}}));
 }
 
-void SDKAgent::ReconnectToken() {
+void LauncherLink::ReconnectToken() {
     m_checkLoginCode = false;
     SendMessage(
         With(LauncherIdentity(), {{"error_state", "0"}, {"msg_id", std::to_string(Id(Event::ReportException))}}));
 }
 
-void SDKAgent::DeviceInformation() {
+void LauncherLink::DeviceInformation() {
     SendMessage(With(GetCsMessage(Id(Event::DeviceInformation)), {{"device_type", QlrDeviceType::QLR_CLIENT}}));
 }
 

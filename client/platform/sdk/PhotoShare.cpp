@@ -1,4 +1,4 @@
-// Handing a picture to the SDK's share module, which takes only files.
+#include "client/platform/sdk/PhotoShare.h"
 
 #include "client/framework/boot/Debug.h"
 #include "client/platform/device/DeviceInfo.h"
@@ -32,41 +32,41 @@ std::string Describe(const Json& params) {
 
 }  // namespace
 
-void SDKAgent::ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete) {
+void PhotoShare::ZEBLocalPhotoShare(SharePlatformType platform, Text imgPath, ShareCallback onComplete) {
     m_ShareCompleteCallback = std::move(onComplete);
     // Asking for the path makes its folder, which the SDK expects to find.
     SDKShareHelper::GetCaptureScreenFileTempPath();
     PhotoShareImp(platform, imgPath);
 }
 
-void SDKAgent::ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
+void PhotoShare::ZEBNetworkPhotoShare(SharePlatformType platform, Text imgUrl, ShareCallback onComplete) {
     m_ShareCompleteCallback = std::move(onComplete);
     // Another player's address must not hand a local file to the share.
     const char joint = Engine::Text::Contains(imgUrl, "?") ? '&' : '?';
     const std::string url = fmt::format("{0}{1}t={2}", imgUrl, joint, Engine::WallClock::UtcTicks());
     PictureDownload::Get(url, [platform](std::optional<Engine::Bytes> picture, const std::string& error) {
-        SDKAgent& agent = Instance();
+        PhotoShare& agent = SDKAgent::Instance().Sharing();
         if (!picture || picture->empty()) return agent.FinishShare(kDownloadFailed, error);
         agent.PhotoShareImp(platform, agent.SavePhoto(*picture));
     });
 }
 
-void SDKAgent::ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete) {
+void PhotoShare::ZEBPhotoShare(SharePlatformType platform, Engine::ByteSpan imageData, ShareCallback onComplete) {
     m_ShareCompleteCallback = std::move(onComplete);
     PhotoShareImp(platform, SavePhoto(imageData));
 }
 
-std::string SDKAgent::SavePhoto(Engine::ByteSpan imageData) {
+std::string PhotoShare::SavePhoto(Engine::ByteSpan imageData) {
     return SavePhoto(imageData, SDKShareHelper::GetCaptureScreenFileTempPath(), false);
 }
 
-std::string SDKAgent::SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum) {
+std::string PhotoShare::SavePhoto(Engine::ByteSpan imageData, Text path, bool isUpdatePhotoAlbum) {
     if (!path.empty()) Engine::File::Write(path, imageData);
     if (isUpdatePhotoAlbum) DeviceInfo::UpdatePhotoAlbum(path);
     return path;
 }
 
-void SDKAgent::PhotoShareImp(SharePlatformType platform, Text path) {
+void PhotoShare::PhotoShareImp(SharePlatformType platform, Text path) {
     Json params;
     if (platform != SharePlatformType::All) params["platform"] = Engine::Text::From(platform);
     if (Device::IsAndroid()) params["title"] = "分享标题";
@@ -78,7 +78,7 @@ void SDKAgent::PhotoShareImp(SharePlatformType platform, Text path) {
     Orbitkit::getInstance().Invoke("mobsharesdk", "mobShare", params);
 }
 
-void SDKAgent::OnShareCallBack(Text, Text funcName, Text result) {
+void PhotoShare::OnShareCallBack(Text, Text funcName, Text result) {
     if (funcName != "mobShare") return;
     const Json answer = ParseJson(result);
     const int code = AsInt(answer.at("code"));
@@ -90,7 +90,7 @@ void SDKAgent::OnShareCallBack(Text, Text funcName, Text result) {
     FinishShare(code, message);
 }
 
-void SDKAgent::FinishShare(int code, Text message) {
+void PhotoShare::FinishShare(int code, Text message) {
     // Taken first, since the callback may start the next share.
     std::exchange(m_ShareCompleteCallback, nullptr)(code, message);
 }
