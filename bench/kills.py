@@ -261,7 +261,7 @@ class Rate:
         for each in logs:
             each.unlink()
 
-    def run(self):
+    def prepare(self):
         (self.work / "logs").mkdir(parents=True, exist_ok=True)
         self.release = self.work / "release"
         source = Path(self.arguments.release)
@@ -274,12 +274,16 @@ class Rate:
             generated = source.parent / "generated"
             if generated.exists() and not (self.work / "generated").exists():
                 (self.work / "generated").symlink_to(generated)
-        versions = (self.release / "release.txt").read_text().split()
+        self.versions = (self.release / "release.txt").read_text().split()
         self.sizes = {f.name: f.stat().st_size for f in (self.release / "patch").iterdir() if MD5_NAME.match(f.name)}
         self.total = sum(self.sizes.values())
-        self.web = WebServer(self.work / "web", self.release / "patch", self.rate)
+
+    def run(self):
+        self.web = None
         try:
-            self.web.serve(self.arguments.app_version, versions[1])
+            self.prepare()
+            self.web = WebServer(self.work / "web", self.release / "patch", self.rate)
+            self.web.serve(self.arguments.app_version, self.versions[1])
             self.calibrate()
             while self.kills < self.kills_wanted and time.monotonic() < self.arguments.deadline:
                 self.campaign(min(self.arguments.campaign_kills, self.kills_wanted - self.kills))
@@ -288,7 +292,8 @@ class Rate:
             self.lost_kills += self.kills_wanted - self.kills
             self.kills = self.kills_wanted
         finally:
-            self.web.stop()
+            if self.web:
+                self.web.stop()
 
 
 def main():
@@ -311,12 +316,15 @@ def main():
     parser.add_argument("--script-folder", required=True, help="where the two play scripts are")
     arguments = parser.parse_args()
     arguments.deadline = time.monotonic() + arguments.minutes * 60 if arguments.minutes else float("inf")
-    arguments.quiet_script = Path(arguments.script_folder) / "kills-login.lua"
-    arguments.play_script = Path(arguments.script_folder) / "kills-play.lua"
+    arguments.quiet_script = Path(arguments.script_folder).resolve() / "kills-login.lua"
+    arguments.play_script = Path(arguments.script_folder).resolve() / "kills-play.lua"
     rates = [int(rate) for rate in arguments.rates.split(",")]
     print(f"kill campaign seed {arguments.seed}", file=sys.stderr)
 
-    work = Path(arguments.work)
+    # Absolute, as the web server takes its folders from where it stands.
+    work = Path(arguments.work).resolve()
+    arguments.release = str(Path(arguments.release).resolve())
+    arguments.tour = str(Path(arguments.tour).resolve())
     # Its own copy, so that a build made meanwhile changes nothing under a running campaign.
     work.mkdir(parents=True, exist_ok=True)
     arguments.player = shutil.copy(arguments.player, work / "marchland-play")
@@ -337,7 +345,7 @@ def main():
               file=sys.stderr)
         for problem in rate.problems[:20]:
             print(f"  {problem}", file=sys.stderr)
-        lost = lost or rate.lost_kills > 0
+        lost = lost or rate.lost_kills > 0 or bool(rate.problems)
     return 1 if lost else 0
 
 
