@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "client/framework/boot/Debug.h"
+
 namespace GameFramework::WorldTool {
 
 using namespace Engine;
@@ -9,6 +13,9 @@ using namespace Engine;
 namespace {
 
 constexpr float kDiagonal = 1.4142135f;
+/// A square of this side already covers the whole default map (720 columns across its diagonal), and a side from a
+/// script sizes a list of its square.
+constexpr int kLongestSide = 1024;
 
 /// Scripts can set the width, and everything divides by it.
 int Columns() {
@@ -147,6 +154,10 @@ std::vector<OffSetData> CreateArea(int idx, int length, bool onlyEdge) {
 std::vector<OffSetData> CreateArea(const Vector2& gridPos, int length, bool onlyEdge) {
     std::vector<OffSetData> cells;
     if (length < 1) return cells;
+    if (length > kLongestSide) {
+        Debug::LogError(fmt::format("A square of cells is at most {} long, not {}", kLongestSide, length));
+        return cells;
+    }
     const bool oddColumn = Math::ToInt(gridPos.x) % 2 != 0;
     WalkSquare(length, [&](int dx, int dy, bool isRim) {
         if (onlyEdge && !isRim) return;

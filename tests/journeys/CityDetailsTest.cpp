@@ -11,6 +11,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
+#include "client/maincity/decorations/CityParticleAnimation.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -513,6 +514,19 @@ TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
     pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
     pedestal->SetLitMapUv();
     EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+}
+
+// A colour is applied every frame, and a template without its quad would otherwise report so to the crash reporter
+// every frame.
+TEST_F(CityDetailsTest, ADecorationWithoutItsQuadIsReportedOnce) {
+    SceneObject::Create("bare_smoke", City().cityRoot->GetTransform())->AddComponent<CityParticleAnimation>();
+    game.GetPilot().Frames(30);
+    const std::string problems = game.TakeProblems();
+    size_t reports = 0;
+    for (size_t at = problems.find("_meshRender is null"); at != std::string::npos;
+         at = problems.find("_meshRender is null", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << problems;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
@@ -393,6 +394,9 @@ TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
     game.Visit("city");
     EXPECT_TRUE(MainCityMgr::IsCurrentScene());
     EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
+    // Without moving objects to wait for, the city's sprites still come up (and then the scripts hear of the city).
+    game.RunScript("Driver.Frames(10)");
+    EXPECT_TRUE(MainCityMgr::Instance()->objectFactory->SpriteManager());
     EXPECT_EQ(game.TakeProblems(), "");
     SavePicture(game, "city-damaged-settings");
 }

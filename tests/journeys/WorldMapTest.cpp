@@ -227,9 +227,9 @@ TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
     const std::pair<std::string, std::string> broken[] = {
-        {"TILEMAP_LAYER_NUM", "2"},   {"TILEMAP_XML_WIDTH", "400"}, {"TILEMAP_XML_HEIGHT", "0"},
-        {"MAT_WIDTH_NUM", "0"},       {"Boundary_distance", "5|5"}, {"CHUNK_HEIGHT", "-4"},
-        {"CHUNK_WIDTH", "100000000"},
+        {"TILEMAP_LAYER_NUM", "2"},   {"TILEMAP_XML_WIDTH", "400"},   {"TILEMAP_XML_HEIGHT", "0"},
+        {"MAT_WIDTH_NUM", "0"},       {"Boundary_distance", "5|5"},   {"CHUNK_HEIGHT", "-4"},
+        {"CHUNK_WIDTH", "100000000"}, {"FLASH_UV_W_COUNT", "100000"}, {"FLASH_UV_H_COUNT", "100000"},
     };
     for (const auto& [key, value] : broken) rows[key] = {key, value};
     WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
@@ -241,7 +241,7 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     for (const char* message : {"The world map has only 2 of its layers", "is narrower than the world map",
                                 "\"TILEMAP_XML_HEIGHT\" cannot be 0", "A ground atlas cannot have 0 by",
                                 "\"Boundary_distance\" needs four margins", "\"CHUNK_HEIGHT\" cannot be -4",
-                                "\"CHUNK_WIDTH\" cannot be 100000000"})
+                                "\"CHUNK_WIDTH\" cannot be 100000000", "The marks' atlas keeps only 256 of its"})
         EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 

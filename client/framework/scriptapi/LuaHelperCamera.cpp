@@ -136,7 +136,10 @@ void OpenBlureEffect(bool openFilter, const Vector2& offsetPos, float area) {
 }
 
 bool TapWorldPosition(const Vector3& position) {
-    Controller().InputController->OnInputClickTrigger(Camera::Main()->WorldToScreenPoint(position), false, false);
+    // The controller's camera, which the tap's ray is cast from: a show scene may have lent the tag to its own.
+    const Handle<Camera> camera = MainCamera();
+    const auto input = Controller().InputController;
+    if (camera && input) input->OnInputClickTrigger(camera->WorldToScreenPoint(position), false, false);
     return true;
 }
 

@@ -51,6 +51,8 @@ private:
     /// Seconds into the current cell.
     float time = 0;
     bool finished = false;
+    /// The missing renderer is reported once: a colour is applied every frame.
+    bool reportedMissing = false;
 };
 
 }  // namespace GameFramework

@@ -45,7 +45,12 @@ void ZEBNetworkImgShare(SharePlatformType platform, const std::string& imgUrl, S
 }
 
 void ZEBFullScreenShotShare(SharePlatformType platform, Engine::Gui::Loader& loader, Action done) {
-    SDKAgent::Instance().ZEBPhotoShare(platform, SDKShareHelper::EncodePng(loader), nullptr);
+    // As the captures do when there is nothing to take: nothing is shared, and the script still hears back.
+    try {
+        SDKAgent::Instance().ZEBPhotoShare(platform, SDKShareHelper::EncodePng(loader), nullptr);
+    } catch (const std::exception& error) {
+        Debug::LogWarning(std::string("Nothing to share: ") + error.what());
+    }
     done();
 }
 

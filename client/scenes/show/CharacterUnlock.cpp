@@ -78,17 +78,29 @@ void CharacterUnlock::OnEnterScene() {
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot) {
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
+        const int request =
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
+        if (request == 0) UnlockSceneLoaded(nullptr, 0);
     }
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
 }
 
 void CharacterUnlock::OnShowScene() {
     CharacterShow::OnShowScene();
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
+}
+
+void CharacterUnlock::EnterWithout(std::string_view what) {
+    // After leaving, what arrives late or not at all no longer matters.
+    if (m_left) return;
+    Debug::LogError(std::string("The unlock scene opens without its hero, as it has no ") + std::string(what));
+    if (m_sceneInit) return;
+    m_sceneInit = true;
+    EnterOver();
 }
 
 void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
+    if (!instance) return EnterWithout(std::string("set \"") + std::string(kSetPath) + "\"");
     // One set at a time; kept, a set of a left scene would stop the next entry from loading its timeline.
     if (!AdoptSet(instance, m_left, kSetPath)) return;
     SetObjectsLightmap();
@@ -105,17 +117,18 @@ void CharacterUnlock::LoadTimeLine(int timeLineId) {
 void CharacterUnlock::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {
     if (timeLine && (m_left || !m_showRoot)) return timeLine->Destroy();
     m_timeLine = timeLine;
-    if (!timeLine) return;
+    if (!timeLine) return EnterWithout("timeline \"" + mTimeLinePath + "\"");
     timeLine->GetTransform().SetParent(m_targetCharacter, false);
     ResourceLoader::AddLifeRef(timeLine, mTimeLinePath);
     const Handle<Transform> commander = Child(timeLine, "commander");
-    if (!commander) return;
+    if (!commander) return EnterWithout("\"commander\" in its timeline");
     m_playableDirector = commander->Owner().GetComponent<Engine::Director>();
     if (m_playableDirector) m_playableDirector->Pause();
     if (commander->Find("target")) return AddCharacter(m_loadingCharacterID, true);
     // The timeline carries its own hero.
     m_LastModlePath.clear();
-    if (const Handle<Transform> body = commander->Find("body")) onShowCharacterLoaded(&body->Owner(), 0);
+    if (const Handle<Transform> body = commander->Find("body")) return onShowCharacterLoaded(&body->Owner(), 0);
+    EnterWithout("\"commander/target\" nor \"commander/body\" in its timeline");
 }
 
 void CharacterUnlock::AddCharacter(int characterID, bool /*isEnterScene*/) {
@@ -143,7 +156,7 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
     // A model that arrives after leaving, or for a timeline already gone, is not placed.
     if (gb && !m_LastModlePath.empty() && (!m_timeLine || !m_showRoot)) return gb->Destroy();
     m_showCharacter = gb;
-    if (!gb) return;
+    if (!gb) return EnterWithout("model \"" + m_LastModlePath + "\"");
     if (!m_LastModlePath.empty()) {
         ResourceLoader::AddLifeRef(gb, m_LastModlePath);
         gb->GetTransform().SetParent(Child(m_timeLine, "commander/target"), false);

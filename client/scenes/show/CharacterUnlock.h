@@ -38,6 +38,8 @@ protected:
     void UnlockSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
     void LoadTimeLine(int timeLineId);
     void ReadSettings();
+    /// Ends the host's half of entering without a hero, so that a missing asset doesn't hold the loading screen.
+    void EnterWithout(std::string_view what);
 
 private:
     std::string mTimeLinePath;

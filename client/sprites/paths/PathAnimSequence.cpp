@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/sprites/crowd/SpriteHelpers.h"
@@ -23,6 +25,10 @@ const ComponentClass<PathAnimSequence> kRegistered;
 
 /// In place of a step's seconds.
 constexpr float kRandomWait = -1;
+
+/// Every leg holds a copy of its stretch of path, and an authored repeat count is read from a bundle, so a sequence
+/// keeps at most this many (over an hour of walking at a second a leg); a longer walk loops by `LoopTime` instead.
+constexpr int64_t kMaxLegs = 4096;
 
 std::shared_ptr<KitLitePathManager> s_defaultPathManager;
 
@@ -130,7 +136,13 @@ bool PathAnimSequence::PathsMove() {
     for (int index = 0; index < m_count && index < std::ssize(actionList); ++index) {
         const AnimationAction& action = actionList[index];
         const bool alternates = action.m_loopType != AnimationLoopType::RestartFromBeginning;
-        for (int64_t leg = 0; leg < LegCount(action); ++leg) PathMove(action, alternates && leg % 2 == 1);
+        const int64_t room = kMaxLegs - std::ssize(animationMoveList);
+        if (LegCount(action) > room)
+            Debug::LogError(fmt::format("A sequence on the path \"{}\" keeps only {} legs; action {} asks for {}",
+                                        pathName, kMaxLegs, index, LegCount(action)),
+                            Name());
+        for (int64_t leg = 0; leg < std::min(LegCount(action), room); ++leg)
+            PathMove(action, alternates && leg % 2 == 1);
     }
     // A wait has its one step even where its node is missing; a walk that can't be made has none.
     return std::ranges::any_of(animationMoveList, [](const AnimationMoveStruct& leg) { return !leg.timeList.empty(); });

@@ -5,6 +5,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/world/WorldContent.h"
 #include "client/world/marks/DrawArea.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -24,6 +25,9 @@ int OffTheRim(int cell) {
     return WorldTool::GridPosToIdx(position);
 }
 
+/// The marks use six looks; the atlas's size comes from a downloaded table and sizes the table of looks.
+constexpr float kMostLooks = 256;
+
 void ShowTerritories(bool show) {
     if (const auto borders = DrawArea::Instance()) borders->CreateArea(show, show);
 }
@@ -38,7 +42,9 @@ EditMap::EditMap(Handle<Transform> parent)
       HTile_Y(0, Settings().GetFloatValue("BLOCK_GRID_Y", 0.01f), 0),
       HTile_Y2(0, Settings().GetFloatValue("BLOCK_GRID_Y2", 0.02f), 0),
       HTileParent(SceneObject::Create("HTile", parent)->GetTransform()) {
-    for (int id = 1; static_cast<float>(id) <= m_wCnt * m_hCnt; ++id) (*m_meshUVDic)[id] = RefreshUV(id);
+    const float looks = m_wCnt * m_hCnt;
+    if (looks > kMostLooks) Log::Error("The marks' atlas keeps only {} of its {} looks", kMostLooks, looks);
+    for (int id = 1; static_cast<float>(id) <= std::min(looks, kMostLooks); ++id) (*m_meshUVDic)[id] = RefreshUV(id);
     m_curData.allianceID = PlayerAlliance();
     m_myMark = CreateMark(HTile_Y, m_curData);
 }

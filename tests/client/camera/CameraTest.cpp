@@ -130,6 +130,16 @@ TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
     client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(298, 0, -300))");
     EXPECT_EQ(scene->names, "castle");
     EXPECT_EQ(client.TakeEvents(), "15() 15()");
+
+    // While a show scene's camera holds the main camera's tag, the tap is still seen by the controller's camera.
+    Camera& shared = *CameraController::Instance().mainCamera();
+    shared.Owner().SetTag("Untagged");
+    const auto lent = SceneObject::Create("ShowCamera")->AddComponent<Camera>();
+    lent->Owner().SetTag(std::string(Camera::kMainTag));
+    lent->GetTransform().SetPosition({0, 50, 0});
+    client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(301, 0, -300))");
+    EXPECT_EQ(scene->names, "castlecastle");
+    shared.Owner().SetTag(std::string(Camera::kMainTag));
     SceneManager::Instance()->curScene = previous;
 }
 

@@ -103,6 +103,11 @@ TEST(SDKLuaHelperTest, ACaptureWithNoCameraToTakeItStillCallsBack) {
     EXPECT_EQ(heard, std::set<std::string>({"loader", "no bytes", "not shared", "scene"}));
     EXPECT_FALSE(loader->GetPicture());
     EXPECT_EQ(log.Count("Nothing to capture"), 4);
+
+    // A loader that shows nothing shares nothing, and its script hears back all the same.
+    EXPECT_NO_THROW(ZEBFullScreenShotShare(SharePlatformType::All, *loader, note("loader shared")));
+    EXPECT_TRUE(heard.contains("loader shared"));
+    EXPECT_EQ(log.Count("Nothing to share"), 1);
     Scene::Reset();
 }
 

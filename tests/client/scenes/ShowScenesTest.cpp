@@ -1,3 +1,6 @@
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -32,6 +36,7 @@ Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& par
 
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
+    bool HostEntered() const { return hostEnter; }
     using CharacterShow::OnEnterScene;
     using CharacterShow::OnLeaveScene;
     using CharacterShow::onShowCharacterLoaded;
@@ -40,8 +45,10 @@ struct OpenShow : CharacterShow {
 };
 
 struct OpenUnlock : CharacterUnlock {
+    bool HostEntered() const { return hostEnter; }
     using CharacterUnlock::OnEnterScene;
     using CharacterUnlock::OnLeaveScene;
+    using CharacterUnlock::onShowCharacterLoaded;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
 };
@@ -52,12 +59,15 @@ struct OpenCamp : CampShow {
     using CampShow::ShowSceneLoaded;
     using CampShow::SoldierLoaded;
     void Out(int background, int soldier) {
-        m_bgRequest = background;
-        m_soldierRequest = soldier;
+        m_bgRequest.Begin();
+        m_bgRequest.Asked(background);
+        m_soldierRequest.Begin();
+        m_soldierRequest.Asked(soldier);
     }
 };
 
 struct OpenTenLuck : TheTenLuckScene {
+    bool HostEntered() const { return hostEnter; }
     using TheTenLuckScene::OnEnterScene;
     using TheTenLuckScene::OnLeaveScene;
     using TheTenLuckScene::ShowSceneLoaded;
@@ -199,6 +209,15 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     ASSERT_TRUE(camera);
     const Engine::Vector3 at = camera->Position();
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+
+    // Nor does a zoom of no number, which a script's 0/0 makes; the zoom stays where it was.
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    show->DoScale(100);
+    const float zoom = show->ZoomTarget();
+    show->DoScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), zoom);
+    const Engine::Vector3 after = camera->Position();
+    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
@@ -251,6 +270,14 @@ TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
     show->SetCharacterBGShow("bg_castle", "#808080", {30, 40, 0});
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    // A path that names no background is a read that finds nothing, not the backgrounds' own node.
+    for (const char* nothing : {"", "Prefabs/Scene/Show/"}) {
+        show->SetCharacterBGShow(nothing, "#808080", {30, 40, 0});
+        EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle") << '"' << nothing << '"';
+    }
+    client.Frames(1);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_TRUE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_castle"));
     const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
     EXPECT_NEAR(light->EulerAngles().x, 30, 1e-3f);
 }
@@ -289,6 +316,54 @@ TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
 }
 
+// A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
+// loading screen up for ever.
+TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
+    struct Case {
+        const char* missing;
+        std::function<void(OpenUnlock&)> arrive;
+    };
+    const auto set = [] {
+        const auto made = SceneObject::Create("Unlock_01");
+        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
+        Node("Target", made);
+        return made;
+    };
+    const auto timeline = [](const char* under) {
+        const auto made = SceneObject::Create("unlock_timeline");
+        const auto commander = Node("commander", made);
+        if (*under) Node(under, commander);
+        return made;
+    };
+    const Case cases[] = {
+        {"set", [](OpenUnlock& unlock) { unlock.UnlockSceneLoaded(nullptr, 1); }},
+        {"timeline",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(nullptr, 2);
+         }},
+        {"\"commander/target\" nor",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(timeline(""), 2);
+         }},
+        {"model",
+         [&](OpenUnlock& unlock) {
+             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.onTimeLineLoaded(timeline("target"), 2);  // the model's read is refused: there is no such file
+         }},
+    };
+    for (const Case& c : cases) {
+        const Testing::LogCapture log;
+        const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        c.arrive(*unlock);
+        EXPECT_TRUE(unlock->HostEntered()) << c.missing;
+        EXPECT_TRUE(log.Contains(std::string("without its hero, as it has no ") + c.missing)) << c.missing;
+        unlock->OnLeaveScene();
+        client.Frames(1);
+    }
+}
+
 TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesThatAreOff) {
     CameraController& cameras = CameraController::Instance();
     cameras.SetTouchCameraEnabled(true);
@@ -320,6 +395,26 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     EXPECT_TRUE(cameras.TouchEnabled());
     EXPECT_FALSE(display->ActiveSelf());
+}
+
+// A set that is missing, or whose read is refused, leaves the scene empty rather than the loading screen up for ever.
+TEST_F(ShowScenesTest, AHeroShowOrDrawWithoutItsSetOpensEmpty) {
+    const Testing::LogCapture log;
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    show->OnEnterScene();
+    show->ShowSceneLoaded(nullptr, 1);
+    draw->OnEnterScene();
+    draw->ShowSceneLoaded(nullptr, 1);
+    EXPECT_TRUE(show->HostEntered());
+    EXPECT_TRUE(draw->HostEntered());
+    EXPECT_TRUE(log.Contains("The hero show opens without its set"));
+    EXPECT_TRUE(log.Contains("The ten-draw opens without its set"));
+    // A hero asked for meanwhile is only remembered.
+    show->SetCharacterShow(100006, true);
+    EXPECT_FALSE(show->ShowCharacter());
+    show->OnLeaveScene();
+    draw->OnLeaveScene();
 }
 
 TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/sprites/paths/KitLitePathManager.h"
@@ -92,6 +94,26 @@ TEST(PathSequence, LoopTypesRepeatAMoveSoManyTimesAndEndWhereTheyShould) {
         client.Frames(6);
         EXPECT_EQ(lane.completions, 1) << static_cast<int>(c.type);
         EXPECT_NEAR(lane.walkers[0]->Position().x, c.endX, 1e-4f) << static_cast<int>(c.type);
+    }
+}
+
+// A repeat count read from a bundle can't make the sequence build billions of legs; it walks those it keeps.
+TEST(PathSequence, ARepeatCountOfBillionsKeepsOnlyTheLegsASequenceHolds) {
+    Testing::TestClient client;
+    for (const AnimationLoopType type :
+         {AnimationLoopType::RestartFromBeginning, AnimationLoopType::PingPong_StopAtEnd}) {
+        const Testing::LogCapture log;
+        Lane lane({0});
+        AnimationAction& walk = lane.Add(1, 3);
+        walk.m_loopType = type;
+        walk.m_loopTime = std::numeric_limits<int>::max();
+        lane.sequence->PlaySpriteAnimation();
+        ASSERT_TRUE(lane.sequence->IsPlaying());
+        EXPECT_TRUE(log.Contains("keeps only 4096 legs"));
+        // A leg takes a second: half way through the second, out again or back, and far from done.
+        client.Frames(45);
+        EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 0.2f);
+        EXPECT_EQ(lane.completions, 0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/script/LuaState.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
 
 namespace GameFramework::WorldTool {
@@ -44,6 +46,15 @@ TEST(WorldTool, ASquareIsTheSameDiamondRoundEvenAndOddColumns) {
     for (const OffSetData& cell : CreateArea(100, 3, false)) sides.push_back(cell.GetSide());
     EXPECT_EQ(sides, (std::vector{0, 2, 4, 8, 5, 7, 6, 3, 1}));
     EXPECT_TRUE(CreateArea(100, -1, false).empty());
+}
+
+// A side from a script sizes the list, so one that would cover the map many times over gives none.
+TEST(WorldTool, ASquareLongerThanAnyMapIsRefused) {
+    const Testing::LogCapture log;
+    EXPECT_EQ(CreateArea(259'560, 1024, true).size(), 4u * 1023);
+    EXPECT_TRUE(CreateArea(259'560, 1'000'000, false).empty());
+    EXPECT_TRUE(CreateArea(259'560, std::numeric_limits<int>::max(), true).empty());
+    EXPECT_EQ(log.Count("at most 1024 long"), 2);
 }
 
 TEST(WorldTool, SquaresOverlapUpToTheirBound) {
