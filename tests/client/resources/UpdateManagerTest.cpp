@@ -23,6 +23,7 @@
 #include "client/resources/package/BundleSystem.h"
 #include "client/resources/update/FileDigest.h"
 #include "client/resources/update/PreUpdateManasger.h"
+#include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateListener.h"
 #include "client/resources/update/UpdateManager.h"
@@ -608,6 +609,38 @@ TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
     ASSERT_EQ(Restart().RunAndAgree(), "done");
     EXPECT_EQ(Fetched(), Strings{}) << "the touched file is whole";
     EXPECT_EQ(Client::Read("Chapter2"), "2");
+}
+
+TEST_F(UpdateTest, AFolderOfSmallFilesIsDigestedByAFewThreadsAndNotOneEach) {
+    Prepare();
+    Restart();
+    constexpr int kFiles = 300;
+    const fs::path folder = data / "many";
+    Strings names;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string body = fmt::format("file {}", i);
+        // Every tenth is damaged: its name is not its digest.
+        names.push_back(Engine::Md5::HexOf(i % 10 == 0 ? body + "!" : body));
+        Engine::File::Write(folder / names.back(), body);
+    }
+    // A thread that starts for one small file costs more than the file's digest, and each is seen done a frame later.
+    const auto later = std::make_shared<std::atomic<int>>(0);
+    FileDigest::SetBeforeRead([later] {
+        thread_local int files = 0;
+        if (++files > 1) ++*later;
+    });
+    const Engine::RoutineHandle routine =
+        ResourceMgr::Instance()->StartRoutine(UpdateManager::CheckFiles(folder, names));
+    EXPECT_TRUE(client->pilot.Until([&] { return !routine; }));
+    FileDigest::SetBeforeRead({});
+    EXPECT_GT(*later, kFiles * 9 / 10) << "files digested after another on the same thread";
+    int kept = 0;
+    for (const std::string& name : names) {
+        if (!fs::exists(folder / name)) continue;
+        ++kept;
+        EXPECT_TRUE(SoundFiles::Knows(folder / name));
+    }
+    EXPECT_EQ(kept, kFiles - kFiles / 10);
 }
 
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
