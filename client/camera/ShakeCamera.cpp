@@ -1,19 +1,15 @@
 #include "client/camera/ShakeCamera.h"
 
 #include "engine/base/Random.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
 
 using namespace Engine;
 
-namespace {
-
-constexpr float kProgressPerFrame = 0.1f;
-constexpr int kLowestJolt = -2;
-constexpr float kJoltUnit = 0.05f;
-
-}  // namespace
+static const ComponentClass<ShakeCamera> kRegistered;
 
 Handle<ShakeCamera> ShakeCamera::Shake(SceneObject& camera) {
     const auto shake = camera.GetOrAddComponent<ShakeCamera>();
@@ -21,20 +17,30 @@ Handle<ShakeCamera> ShakeCamera::Shake(SceneObject& camera) {
     return shake;
 }
 
-void ShakeCamera::OnEnable() {
-    m_progress = 0;
-    m_restPosition = GetTransform().Position();
+void ShakeCamera::Reflect(Fields& fields) {
+    fields("m_FduringTime", m_FduringTime);
+    fields("shakeLevel", shakeLevel);
 }
 
-void ShakeCamera::OnUpdate() {
-    m_progress += kProgressPerFrame;
-    if (m_progress >= 1) return SetEnabled(false);
-    const Vector3 jolt{Random::Range(kLowestJolt, shakeLevel), Random::Range(kLowestJolt, shakeLevel), 0};
-    GetTransform().SetPosition(m_restPosition + jolt * kJoltUnit);
+void ShakeCamera::OnEnable() {
+    m_Time = 0;
+    selfCamera = GetComponent<Camera>();
+    m_OldPos = GetTransform().Position();
+    m_BisOnShake = true;
 }
 
 void ShakeCamera::OnDisable() {
-    GetTransform().SetPosition(m_restPosition);
+    m_BisOnShake = false;
+    m_Time = 0;
+    GetTransform().SetPosition(m_OldPos);
+}
+
+void ShakeCamera::OnUpdate() {
+    if (!m_BisOnShake) return;
+    m_Time += kFrameStep;
+    if (m_Time >= m_FduringTime) return SetEnabled(false);
+    const Vector3 jolt{Random::Range(kLowestJolt, shakeLevel), Random::Range(kLowestJolt, shakeLevel), 0};
+    GetTransform().SetPosition(Math::Lerp(m_OldPos, m_OldPos + jolt, kReach));
 }
 
 }  // namespace GameFramework

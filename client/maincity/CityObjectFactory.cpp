@@ -1,6 +1,5 @@
 #include "client/maincity/CityObjectFactory.h"
 
-#include <charconv>
 #include <filesystem>
 
 #include "client/camera/CameraController.h"
@@ -28,6 +27,7 @@
 #include "client/sprites/paths/KitLitePathManager.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/StaticBatching.h"
 #include "engine/motion/TrailRenderer.h"
@@ -51,10 +51,7 @@ constexpr std::string_view kLowQualitySnow = "sfx_world_snow";
 
 /// The building position id that a moving node's child is named after.
 std::optional<int> PositionIdOf(std::string_view name) {
-    int id = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return id;
+    return Engine::Text::ParseExact<int>(name);
 }
 
 bool IsEffectBase(const Data::scene_item& item) {

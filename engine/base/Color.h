@@ -44,6 +44,12 @@ struct Color {
     constexpr Color operator*(float k) const { return {r * k, g * k, b * k, a * k}; }
     constexpr Color operator/(float k) const { return {r / k, g / k, b / k, a / k}; }
     bool operator==(const Color&) const = default;
+    /// Every channel within 1e-5 of the other's.
+    bool Near(const Color& o) const {
+        constexpr float kClose = 1e-5f;
+        return std::abs(r - o.r) < kClose && std::abs(g - o.g) < kClose && std::abs(b - o.b) < kClose &&
+               std::abs(a - o.a) < kClose;
+    }
 };
 
 }  // namespace Engine

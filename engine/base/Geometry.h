@@ -13,6 +13,13 @@ struct Rect {
     static Rect FromCorners(const Vector2& min, const Vector2& max) {
         return {min.x, min.y, max.x - min.x, max.y - min.y};
     }
+    /// Cell `index` of a grid of columns by rows over the unit square, counted along each row from the top left: a
+    /// flip-book's frame in texture coordinates, which start at the bottom left. Both counts must be above 0.
+    static Rect GridCell(int index, int columns, int rows) {
+        const Vector2 size = 1.0f / Vector2(columns, rows);
+        return {size.x * static_cast<float>(index % columns), size.y * static_cast<float>(rows - 1 - index / columns),
+                size.x, size.y};
+    }
 
     float XMax() const { return x + width; }
     float YMax() const { return y + height; }

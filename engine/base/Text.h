@@ -55,15 +55,22 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 /// Keeps empty pieces, so there is always at least one.
 std::vector<std::string> Split(std::string_view text, char separator);
 
+/// The whole text as a decimal number, as it stands: a minus sign at most, and no white space. Names that stand for
+/// numbers are read so.
+template <class Number>
+std::optional<Number> ParseExact(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 /// The whole text as a decimal number, with optional white space around it and an optional sign.
 template <class Number>
 std::optional<Number> Parse(std::string_view text) {
     text = Trim(text);
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return ParseExact<Number>(text);
 }
 
 /// Decodes the character at `at`, which must lie inside the text, and moves `at` past it.

@@ -1,5 +1,7 @@
 #include "engine/graphics/RenderTexture.h"
 
+#include <cmath>
+
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/system/Image.h"
 
@@ -34,11 +36,31 @@ void AttachSamples(GLenum attachment, Gpu::Name& buffer, GLenum format, int samp
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.Get());
 }
 
+/// The stored sRGB codes of red, green and blue as the values that a draw reads; alpha is stored as it is.
+void DecodeSrgb(Bytes& pixels) {
+    static const std::array<uint8_t, 256> kDecoded = [] {
+        std::array<uint8_t, 256> table{};
+        for (int code = 0; code < 256; ++code) {
+            const float encoded = static_cast<float>(code) / 255;
+            const float linear = encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
+            table[code] = static_cast<uint8_t>(Math::RoundToInt(linear * 255));
+        }
+        return table;
+    }();
+    for (size_t index = 0; index < pixels.size(); ++index) {
+        if (index % 4 != 3) pixels[index] = kDecoded[pixels[index]];
+    }
+}
+
 }  // namespace
 
 RenderTextureDescription RenderTextureDescription::Normalized() const {
-    return {std::clamp(width, 1, Texture::kMaxSize), std::clamp(height, 1, Texture::kMaxSize), depthBits > 0 ? 24 : 0,
-            format, std::max(samples, 1)};
+    return {std::clamp(width, 1, Texture::kMaxSize),
+            std::clamp(height, 1, Texture::kMaxSize),
+            depthBits > 0 ? 24 : 0,
+            format,
+            std::max(samples, 1),
+            srgb && format == RenderFormat::Rgba8};
 }
 
 RenderTexture::RenderTexture(const RenderTextureDescription& description)
@@ -85,6 +107,7 @@ Image RenderTexture::ReadPixels() {
         });
     } else {
         glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        if (HoldsSrgb()) DecodeSrgb(image.pixels);
     }
     Gpu::RebindTarget();
     return image;
@@ -116,7 +139,7 @@ void RenderTexture::Upload(bool isNew) {
 }
 
 void RenderTexture::Allocate() {
-    const GLenum format = HoldsFloats() ? GL_RGBA16F : GL_RGBA8;
+    const GLenum format = HoldsFloats() ? GL_RGBA16F : HoldsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glTexStorage2D(GL_TEXTURE_2D, 1, format, Width(), Height());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture.Get(), 0);

@@ -19,6 +19,10 @@ struct RenderTextureDescription {
     int depthBits = 0;  ///< Any number above 0 gives 24 bits of depth and 8 of stencil.
     RenderFormat format = RenderFormat::Rgba8;
     int samples = 1;  ///< Rounded to what the driver has.
+    /// 8-bit colour kept in the sRGB curve: drawing into it encodes and reading from it decodes, so a picture comes
+    /// back as it was drawn, with finer steps in its darks and coarser ones in its lights. Blending and resolving take
+    /// the decoded values. Half floats are kept as they are.
+    bool srgb = false;
 
     /// With the sizes clamped and the depth as it will be.
     RenderTextureDescription Normalized() const;
@@ -53,7 +57,7 @@ public:
     void Release();
     bool IsCreated() const { return static_cast<bool>(m_texture); }
 
-    /// Waits for the drawing so far, and gives the picture as RGBA8.
+    /// Waits for the drawing so far, and gives the picture as RGBA8, as it is read when drawn from.
     Image ReadPixels();
 
     /// For the renderer: the framebuffer to draw into, the one to read resolved colour from, and the depth buffer.
@@ -68,6 +72,7 @@ protected:
 
 private:
     bool HoldsFloats() const;
+    bool HoldsSrgb() const { return m_description.srgb && !HoldsFloats(); }
     void Allocate();
     void AllocateSamples(unsigned colorFormat, int samples);
     void Resolve(unsigned buffers);

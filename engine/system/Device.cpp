@@ -90,6 +90,8 @@ void OverrideFromSettings() {
     DeviceOverrides& facts = state.overrides;
     Override(facts.gpuName, "gpuName");
     Override(facts.supportsInstancing, "supportsInstancing");
+    Override(facts.supportsImageEffects, "supportsImageEffects");
+    Override(facts.supportsDepthTextures, "supportsDepthTextures");
     Override(facts.processorCount, "processorCount");
     Override(facts.processorMegahertz, "processorMegahertz");
     Override(facts.memoryMegabytes, "memoryMegabytes");

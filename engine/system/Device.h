@@ -22,6 +22,8 @@ enum class Reachability { NotReachable, CarrierData, LocalNetwork };
 struct DeviceOverrides {
     std::optional<std::string> gpuName;
     std::optional<bool> supportsInstancing;
+    std::optional<bool> supportsImageEffects;
+    std::optional<bool> supportsDepthTextures;
     std::optional<int> processorCount;
     std::optional<int> processorMegahertz;
     std::optional<int> memoryMegabytes;
@@ -86,6 +88,10 @@ std::string PersistentFolder();
 std::string GpuName();
 std::string GraphicsApi();
 bool SupportsInstancing();
+/// Whether a camera's picture can be drawn into a texture and through full-screen passes.
+bool SupportsImageEffects();
+/// Whether a texture can take a depth buffer that passes then read.
+bool SupportsDepthTextures();
 int MaxTextureSize();
 
 std::string ProcessorName();

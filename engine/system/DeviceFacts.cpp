@@ -89,6 +89,16 @@ bool SupportsInstancing() {
     return Overrides().supportsInstancing.value_or(Window::Current() != nullptr);
 }
 
+// Drawing into colour and depth textures is part of every context that the window makes, so only an override, which
+// stands for a weaker phone, says no.
+bool SupportsImageEffects() {
+    return Overrides().supportsImageEffects.value_or(Window::Current() != nullptr);
+}
+
+bool SupportsDepthTextures() {
+    return Overrides().supportsDepthTextures.value_or(Window::Current() != nullptr);
+}
+
 int MaxTextureSize() {
     GLint size = 0;
     if (Window::Current()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);

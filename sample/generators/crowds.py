@@ -56,7 +56,13 @@ def trimmed(name, picture, left, top, pivot):
 
 def generate(out):
     atlas(out, "CityRole", f.body() + f.helmet() + f.sword() + f.shield())
+    # Until a crowd's atlas is given to its material, it shows nothing rather than white squares. Both materials need
+    # the one clear picture, and the node template draws with the city's by default: so the crowds' reads meet the
+    # loads of other reads, as a real game's do.
+    out.write("FrameAnimation/Clear.png", png.Picture(1, 1).encode())
     for material in ("city_sprite", "world_march"):
-        out.write(f"FrameAnimation/{material}.mat", {"shader": "Scenery/CrowdSprite"})
-    node = {"components": {"ParticleRenderer": {}, "ParticleSystem": {"playOnActivation": False}}}
+        out.write(f"FrameAnimation/{material}.mat",
+                  {"shader": "Scenery/CrowdSprite", "textures": {"_MainTex": "./Clear.png"}})
+    node = {"components": {"ParticleRenderer": {"materials": ["FrameAnimation/city_sprite.mat"]},
+                           "ParticleSystem": {"playOnActivation": False}}}
     out.write("Prefabs/Character/2DAnimation/ParticleSystemNode.prefab", node)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/photos/PictureDownload.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -148,6 +149,40 @@ TEST_F(ShellTest, ATransitionThatFinishesByItselfStaysClosed) {
     EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
     Ui().StopLoading(Note("ended"));
     EXPECT_EQ(notes, "covered;ended;");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+TEST_F(ShellTest, AScreenThatAnotherTakesThePlaceOfEndsAndItsCallersHearOfIt) {
+    int ended = 0;
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_LOADING_UI_COMPLETE, [&] { ++ended; });
+
+    // A script's transition left open when a scene switch covers the screen.
+    Ui().StartLoading(2, "Transition", Note("transition covered"), false);
+    Ui().StartLoading(1, "", Note("loading covered"), false);
+    EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
+    EXPECT_EQ(ended, 1);
+    Frames(2);
+    SavePicture(game, "transition replaced");
+    Ui().StopLoading(Note("scene shown"));
+    Frames(20);
+    EXPECT_FALSE(Ui().IsCovered());
+    SavePicture(game, "transition and loading gone");
+    Ui().StopLoading(Note("script out"));
+    EXPECT_EQ(notes, "transition covered;loading covered;scene shown;script out;");
+    EXPECT_EQ(ended, 2);
+
+    // A loading screen that goes before its first frame still lets its switch go on, and its stop reaches the new one.
+    notes.clear();
+    Ui().StartLoading(1, "", Note("switch goes on"), false);
+    Ui().StartLoading(2, "Transition", Note("transition covered"), false);
+    EXPECT_FALSE(Ui().GetLoading()->GetWindow());
+    Frames(2);
+    EXPECT_EQ(notes, "switch goes on;transition covered;");
+    Ui().StopLoading(Note("uncovered"));
+    EXPECT_FALSE(Ui().IsCovered());
+    EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
+    EXPECT_EQ(notes, "switch goes on;transition covered;uncovered;");
+    EXPECT_EQ(ended, 4);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

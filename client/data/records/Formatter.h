@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -133,10 +134,14 @@ struct Formatter<std::vector<T>> {
         for (const T& element : list) WriteValue(writer, element);
     }
 
+    /// A count is only known to fit the bytes left at one byte an element, so room is made for no more elements than
+    /// the bytes left would fill in memory, and the list grows past that as elements arrive.
     static void Read(RecordReader& reader, std::vector<T>& list) {
         if (reader.TakeNil()) return;
-        list.resize(reader.ReadArrayHeader());
-        for (T& element : list) ReadValue(reader, element);
+        const std::uint32_t count = reader.ReadArrayHeader();
+        list.clear();
+        list.reserve(std::min<std::size_t>(count, reader.Remaining() / sizeof(T)));
+        for (std::uint32_t i = 0; i < count; ++i) ReadValue(reader, list.emplace_back());
     }
 };
 

@@ -6,7 +6,7 @@
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
-#include "client/scenes/battle/ShakeCamera.h"
+#include "client/camera/ShakeCamera.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/SceneObject.h"
@@ -61,8 +61,8 @@ float WorldToScreenPointY(const Engine::Vector3& worldPos, bool isBattleMainCame
 void BattleShakeCamera(bool isSkill) {
     Engine::Camera& main = Need(BattleCamera(), "main");
     Engine::Camera& shot = Need(ShotCamera(), "close-up");
-    const auto mainShake = main.Owner().GetOrAddComponent<Battle::ShakeCamera>();
-    const auto shotShake = shot.Owner().GetOrAddComponent<Battle::ShakeCamera>();
+    const auto mainShake = main.Owner().GetOrAddComponent<ShakeCamera>();
+    const auto shotShake = shot.Owner().GetOrAddComponent<ShakeCamera>();
     const int level = isSkill ? kSkillShakeLevel : kShakeLevel;
     mainShake->shakeLevel = level;
     shotShake->shakeLevel = level;

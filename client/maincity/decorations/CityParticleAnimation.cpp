@@ -4,6 +4,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/framework/scriptapi/LuaHelperReports.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -89,9 +90,8 @@ void CityParticleAnimation::Advance() {
 }
 
 void CityParticleAnimation::ShowCell(int cell) {
-    cell = std::clamp(cell, 0, gridX * gridY);
-    const Vector2 size = 1.0f / Vector2(gridX, gridY);
-    ChangeTilingOffset({size, size * Vector2(cell % gridX, gridY - 1 - cell / gridX)});
+    const Rect part = Rect::GridCell(std::clamp(cell, 0, gridX * gridY), gridX, gridY);
+    ChangeTilingOffset({part.Size(), part.Min()});
 }
 
 void CityParticleAnimation::FaceCamera() {

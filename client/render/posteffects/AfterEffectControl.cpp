@@ -32,16 +32,14 @@ bool Near(const Vector4& a, const Vector4& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vector4(1e-5f)));
 }
 
-bool Near(const Color& a, const Color& b) {
-    return Near(Vector4(a.r, a.g, a.b, a.a), Vector4(b.r, b.g, b.b, b.a));
-}
-
 template <class T, class Push>
 void Change(T& field, const T& value, Push push) {
     if constexpr (std::is_same_v<T, float>) {
         if (field == value) return;
     } else if constexpr (std::is_same_v<T, Vector2>) {
         if (Near(Pair(field), Pair(value))) return;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (field.Near(value)) return;
     } else {
         if (Near(field, value)) return;
     }

@@ -84,9 +84,7 @@ void AvatarBloom::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     material->SetVector(kParameter, {HardBlurSize, HardIntensity, HardBlurSize, Threshold});
     const int width = source->Width(), height = source->Height();
     const RenderFormat format = source->Description().format;
-    const auto sized = [format](int w, int h) {
-        return RenderTextureDescription{std::max(w, 1), std::max(h, 1), 0, format};
-    };
+    const auto sized = [format](int w, int h) { return Sized(w, h, format); };
 
     auto current = RenderTexture::GetTemporary(sized(width >> 1, height >> 1));
     Graphics::Blit(source, current, *material, 0);

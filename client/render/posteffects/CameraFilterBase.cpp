@@ -30,7 +30,7 @@ const PropertyId kBlurCenter("_blurCenter"), kArea("_Area"), kSamples("_Samples"
     kBlurFactor("_blurFactor"), kBlurTex("_BlurTex");
 
 RenderTextureDescription Like(const RenderTexture& texture, int width, int height) {
-    return {std::max(width, 1), std::max(height, 1), 0, texture.Description().format};
+    return Sized(width, height, texture.Description().format);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void TiltShift::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     Xmaterial->SetFloat(kWidth, static_cast<float>(source->Width()));
     Xmaterial->SetFloat(kBlurFactor, BlurFactor);
     Xmaterial->SetFloat(kHeight, static_cast<float>(source->Height()));
-    const RenderTextureDescription half = {std::max(source->Width() / 2, 1), std::max(source->Height() / 2, 1)};
+    const RenderTextureDescription half = Sized(source->Width() / 2, source->Height() / 2);
     const auto first = RenderTexture::GetTemporary(half);
     const auto second = RenderTexture::GetTemporary(half);
     Graphics::Blit(source, first, *Xmaterial, 0);
@@ -95,7 +95,8 @@ void GaussianFilter::Init() {
 
 void GaussianFilter::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                    const std::shared_ptr<RenderTexture>& destination) {
-    if (!m_material) return Graphics::Blit(source, destination);
+    if (!m_material || !m_material->GetShader() || !m_material->GetShader()->IsSupported())
+        return Graphics::Blit(source, destination);
     const auto small = DownSample(source, lod, *m_material);
     Blur(small, destination, nIterations, *m_material);
     RenderTexture::ReleaseTemporary(small);

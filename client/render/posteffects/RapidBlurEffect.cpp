@@ -98,7 +98,7 @@ void RapidBlurEffect::CloseBlur() {
 
 void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                     const std::shared_ptr<RenderTexture>& destination) {
-    if (!CurShader) return Graphics::Blit(source, destination);
+    if (!CurShader || !CurShader->IsSupported()) return Graphics::Blit(source, destination);
     Material& material = CurMaterial();
     // More than five bits would shift the size away entirely.
     const int halvings = DownSampleNum & 31;
@@ -107,8 +107,8 @@ void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source
     source->SetFilter(TextureFilter::Bilinear);
 
     // A large shift count from a script must still leave a texel.
-    const RenderTextureDescription small = {std::max(source->Width() >> halvings, 1),
-                                            std::max(source->Height() >> halvings, 1), 0, source->Description().format};
+    const RenderTextureDescription small =
+        Sized(source->Width() >> halvings, source->Height() >> halvings, source->Description().format);
     auto current = RenderTexture::GetTemporary(small);
     current->SetFilter(TextureFilter::Bilinear);
     Graphics::Blit(source, current, material, 0);

@@ -5,9 +5,12 @@
 
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Device.h"
 #include "engine/system/Screen.h"
 
 namespace GameFramework {
@@ -50,8 +53,16 @@ bool InMainCity() {
     return scenes && scenes->curScene && scenes->curScene->sceneType == SceneType::MainCity;
 }
 
+Engine::Material* MaterialOnce(std::shared_ptr<Engine::Material>& material, std::shared_ptr<Engine::Shader>& shader,
+                               std::string_view shaderName) {
+    if (material) return material.get();
+    if (!shader) shader = Hzn::Framework::Managers::ShaderMgr::Find(shaderName);
+    if (shader) material = Engine::Material::Create(shader);
+    return material.get();
+}
+
 bool SupportsImageEffects() {
-    return true;
+    return Engine::Device::SupportsImageEffects();
 }
 
 }  // namespace GameFramework

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "engine/base/Geometry.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture.h"
 
 namespace Engine {
 class Camera;
-class RenderTexture;
+class Material;
+class Shader;
 }  // namespace Engine
 
 namespace GameFramework {
@@ -43,7 +47,18 @@ float MiddleQualityScale();
 /// Whether the scene shown now is the main city.
 bool InMainCity();
 
-/// Whether the device can run full-screen effects at all: it can, whenever it draws.
+/// A working texture of an effect: at least a pixel each way, since sizes are shifted down, and no depth buffer.
+inline Engine::RenderTextureDescription Sized(int width, int height,
+                                              Engine::RenderFormat format = Engine::RenderFormat::Rgba8) {
+    return {std::max(width, 1), std::max(height, 1), 0, format};
+}
+
+/// An effect's material, made from `shader` when first asked for; a `shader` not yet set is looked up by `shaderName`
+/// then. Null while there is no such shader.
+Engine::Material* MaterialOnce(std::shared_ptr<Engine::Material>& material, std::shared_ptr<Engine::Shader>& shader,
+                               std::string_view shaderName);
+
+/// Whether the device can run full-screen effects at all.
 bool SupportsImageEffects();
 
 }  // namespace GameFramework

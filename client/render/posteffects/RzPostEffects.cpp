@@ -18,6 +18,7 @@ namespace ImageEffects {
 using namespace Engine;
 using GameFramework::DeviceQuality;
 using GameFramework::QualityEnum;
+using GameFramework::Sized;
 
 namespace {
 
@@ -26,10 +27,6 @@ const ComponentClass<RzPostEffects> kRegistered;
 const PropertyId kBloomParams("_BloomParams"), kBloomColor("_BloomColor"), kOverlay("_Overlay"), kBloomTex("_BloomTex"),
     kOffsets("_offsets"), kBlurTex("_BlurTex"), kFocalDistance("_focalDistance"), kNearBlurScale("_nearBlurScale"),
     kFarBlurScale("_farBlurScale"), kUvTransform("_UV_Transform"), kOverLayIntensity("_OverLayIntensity");
-
-RenderTextureDescription Sized(int width, int height, RenderFormat format = RenderFormat::Rgba8) {
-    return {std::max(width, 1), std::max(height, 1), 0, format};
-}
 
 }  // namespace
 

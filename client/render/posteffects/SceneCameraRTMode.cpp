@@ -65,7 +65,8 @@ void SceneCameraRTMode::SwitchToNormalMode() {
 void SceneCameraRTMode::ReBuildRT(int /*curQuality*/) {
     if (m_renderCamera) m_renderCamera->SetTargetTexture(nullptr);
     if (m_renderTexture) m_renderTexture->Destroy();
-    RenderTextureDescription description{Screen::Width(), Screen::Height(), kDepthBits, RenderFormat::Rgba8};
+    RenderTextureDescription description{
+        .width = Screen::Width(), .height = Screen::Height(), .depthBits = kDepthBits, .srgb = true};
     if (Lighting::Current().antiAliasing > 0) description.samples = Lighting::Current().antiAliasing;
     m_renderTexture = RenderTexture::Create(description);
     m_renderTexture->SetName("MainRT");

@@ -4,7 +4,6 @@
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RenderScale.h"
-#include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -32,10 +31,6 @@ bool ShaftsAt(QualityEnum quality) {
     return quality == QualityEnum::High || quality == QualityEnum::Perfect;
 }
 
-RenderTextureDescription Sized(int width, int height, RenderFormat format = RenderFormat::Rgba8) {
-    return {std::max(width, 1), std::max(height, 1), 0, format};
-}
-
 }  // namespace
 
 Vector3 SunViewportPosition(const Camera& camera, const Transform* light) {
@@ -60,10 +55,7 @@ void SunBlur::Reflect(Fields& fields) {
 }
 
 Material* SunBlur::GetMaterial() {
-    if (m_Material) return m_Material.get();
-    if (!shader) shader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/SunBlur");
-    if (shader) m_Material = Material::Create(shader);
-    return m_Material.get();
+    return MaterialOnce(m_Material, shader, "ImageEffect/SunBlur");
 }
 
 void SunBlur::OnStart() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/RenderScale.h"
 #include "client/render/posteffects/SunBlur.h"
-#include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Material.h"
@@ -29,10 +29,6 @@ const PropertyId kBlurRadius4("_BlurRadius4"), kSunPosition("_SunPosition"), kSu
 constexpr int kMinIterations = 1, kMaxIterations = 4;
 constexpr float kOffsetStep = 6;
 
-RenderTextureDescription Sized(int width, int height) {
-    return {std::max(width, 1), std::max(height, 1)};
-}
-
 }  // namespace
 
 void SunShaftBuffer::Reflect(Fields& fields) {
@@ -55,10 +51,7 @@ void SunShaftBuffer::Reflect(Fields& fields) {
 }
 
 Material* SunShaftBuffer::GetMaterial() {
-    if (m_Material) return m_Material.get();
-    if (!shader) shader = Hzn::Framework::Managers::ShaderMgr::Find("Mobile/Castle/SunShaftsComposite");
-    if (shader) m_Material = Material::Create(shader);
-    return m_Material.get();
+    return MaterialOnce(m_Material, shader, "Mobile/Castle/SunShaftsComposite");
 }
 
 void SunShaftBuffer::SetCamera(Handle<Camera> camera) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/camera/CameraController.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -126,9 +127,8 @@ void MeshEffectSystem::Show(size_t copy) {
     if (!filter || !filter->SharedMesh() || uvBuffer.empty()) return;
     const int frame = sheetData[copy];
     const bool grid = mainTiling != Vector2(1, 1);
-    const int column = grid ? frame % gridX : 1;
-    const int row = grid ? gridY - 1 - frame / gridX : 1;
-    const Vector4 cell(column * mainTiling.x, row * mainTiling.y, mainTiling.x, mainTiling.y);
+    const Rect part = grid ? Rect::GridCell(frame, gridX, gridY) : Rect{1, 1, 1, 1};
+    const Vector4 cell(part.Min(), part.Size());
     Color tint = color;
     if (isGradientColor) tint = tint * gradientColor.Evaluate(static_cast<float>(frame) * interval);
     MeshData& data = filter->SharedMesh()->Edit();

@@ -3,11 +3,17 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/system/Device.h"
 
 namespace GameFramework::Werther {
 
 static const Engine::ComponentClass<BrightnessSaturationAndContrast> kRegistered;
+
+bool PostEffectsBase::CheckSupport() {
+    return Engine::Device::SupportsImageEffects();
+}
 
 void PostEffectsBase::CheckResources() {
     if (!CheckSupport()) SetEnabled(false);
@@ -15,7 +21,8 @@ void PostEffectsBase::CheckResources() {
 
 void BrightnessSaturationAndContrast::OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                                                     const std::shared_ptr<Engine::RenderTexture>& destination) {
-    if (briSatConMaterial) {
+    const auto& shader = briSatConMaterial ? briSatConMaterial->GetShader() : nullptr;
+    if (shader && shader->IsSupported()) {
         Engine::Graphics::Blit(source, destination, *briSatConMaterial);
     } else {
         Engine::Graphics::Blit(source, destination);

@@ -17,11 +17,11 @@ class PostEffectsBase : public Engine::ScriptComponent {
 public:
     void OnStart() override { CheckResources(); }
     void CheckResources();
-    /// Every device here draws image effects.
-    static bool CheckSupport() { return true; }
+    static bool CheckSupport();
 };
 
-/// The sandstorm's screen: the camera's picture drawn through `briSatConMaterial`, or copied as it is without one.
+/// The sandstorm's screen: the camera's picture drawn through `briSatConMaterial`, or copied as it is without one or
+/// with one whose shader the device can't run.
 class BrightnessSaturationAndContrast : public PostEffectsBase, public Engine::ImageEffect {
 public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,

@@ -1,6 +1,5 @@
 #include "client/render/weather/FogParameterControl.h"
 
-#include <charconv>
 #include <ctime>
 
 #include "client/audio/AudioManager.h"
@@ -15,6 +14,7 @@
 #include "client/render/weather/TAWeatherData.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Random.h"
+#include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CubeTexture.h"
@@ -64,10 +64,7 @@ std::string_view NameOf(WeatherType type) {
 
 /// A stored hour that is no whole number counts as long past.
 std::optional<std::int64_t> HourOf(const std::string& text) {
-    std::int64_t hour = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hour);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return hour;
+    return Engine::Text::ParseExact<std::int64_t>(text);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
 
 namespace GameFramework::Werther {
 
@@ -73,9 +74,9 @@ void ScreenSpaceCloudShadow::SetShader() {
 }
 
 void ScreenSpaceCloudShadow::CheckSupport() {
-    // Image effects and depth textures are always there: only the shader can be missing.
+    if (!Device::SupportsImageEffects() || !Device::SupportsDepthTextures()) SetEnabled(false);
     if (_ren) _ren->SetEnabled(Enabled());
-    if (!_shader) {
+    if (!_shader || !_shader->IsSupported()) {
         if (_ren) _ren->SetEnabled(false);
         SetEnabled(false);
     }

@@ -24,12 +24,6 @@ namespace {
 
 const PropertyId kColor("_Color");
 
-bool Near(const Color& a, const Color& b) {
-    constexpr float kClose = 1e-5f;
-    return std::abs(a.r - b.r) < kClose && std::abs(a.g - b.g) < kClose && std::abs(a.b - b.b) < kClose &&
-           std::abs(a.a - b.a) < kClose;
-}
-
 }  // namespace
 
 void TextureLerpColor::Reflect(Fields& fields) {
@@ -51,7 +45,7 @@ void TextureLerpColor::ChangeColor(const Color& color) {
 }
 
 void TextureLerpColor::OnUpdate() {
-    if (Near(m_currentColor, m_targetColor)) return;
+    if (m_currentColor.Near(m_targetColor)) return;
     const float t = duration > 0 ? (Time::Now() - begain_time) / duration : 1;
     m_currentColor = Math::Lerp(oldColor, m_targetColor, std::clamp(t, 0.0f, 1.0f));
     if (m_texMaterial) m_texMaterial->SetColor(kColor, m_currentColor);

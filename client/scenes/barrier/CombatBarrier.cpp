@@ -1,12 +1,11 @@
 #include "client/scenes/barrier/CombatBarrier.h"
 
-#include <charconv>
-
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchInputController.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/tools/Util.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Texture.h"
@@ -26,9 +25,7 @@ namespace {
 
 /// Stage points are named by their number; another name gives no ID.
 int IdOf(const std::string& name) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    return error == std::errc() && end == name.data() + name.size() ? value : 0;
+    return Engine::Text::ParseExact<int>(name).value_or(0);
 }
 
 void RunSteps(Engine::Routine routine) {

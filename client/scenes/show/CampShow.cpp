@@ -14,6 +14,7 @@ namespace GameFramework {
 
 using Engine::Handle;
 using Engine::SceneObject;
+using Hzn::Framework::Managers::PendingRead;
 using Hzn::Framework::Managers::ResourceLoader;
 
 const std::shared_ptr<CampShow>& CampShow::Instance() {
@@ -53,33 +54,27 @@ void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
     root->GetTransform().SetPosition(Engine::Vector3(0));
     if (m_stop) return onDispose();
     if (!m_bgGo) {
-        m_bgRequest = -1;
+        m_bgRequest.Begin();
         const int request =
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, m_bgPath, {this, &CampShow::BackgroundLoaded});
-        if (request == 0) {
-            BackgroundLoaded(nullptr, 0);
-        } else if (m_bgRequest == -1) {
-            m_bgRequest = request;
-        }
+        if (request == 0) BackgroundLoaded(nullptr, 0);
+        m_bgRequest.Asked(request);
     }
     if (!targetGo && targetPath && !targetPath->empty()) {
-        m_soldierRequest = -1;
+        m_soldierRequest.Begin();
         const int request =
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, *targetPath, {this, &CampShow::SoldierLoaded});
-        if (request == 0) {
-            SoldierLoaded(nullptr, 0);
-        } else if (m_soldierRequest == -1) {
-            m_soldierRequest = request;
-        }
+        if (request == 0) SoldierLoaded(nullptr, 0);
+        m_soldierRequest.Asked(request);
         return;
     }
     Ready();
 }
 
-bool CampShow::Current(int& pending, int reqID) {
-    // A refused read answers at once with 0, and an answer while the read is being asked for is the one wanted.
-    if (pending == 0 || (pending != -1 && reqID != 0 && reqID != pending)) return false;
-    pending = 0;
+bool CampShow::Current(PendingRead& pending, int reqID) {
+    // A refused read answers at once with 0.
+    if (!pending.IsWaiting() || !pending.Answers(reqID)) return false;
+    pending.End();
     return true;
 }
 
@@ -134,8 +129,8 @@ void CampShow::onDispose() {
     targetGo = nullptr;
     m_bgPath.clear();
     targetPath.reset();
-    m_bgRequest = 0;
-    m_soldierRequest = 0;
+    m_bgRequest.End();
+    m_soldierRequest.End();
 }
 
 }  // namespace GameFramework

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "client/resources/manager/PendingRead.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Handle.h"
 
@@ -43,7 +44,7 @@ protected:
 
 private:
     /// Whether an arrival answers the read now wanted; one for a display already taken down does not.
-    static bool Current(int& pending, int reqID);
+    static bool Current(Hzn::Framework::Managers::PendingRead& pending, int reqID);
 
 protected:
     Engine::Handle<Engine::SceneObject> targetGo;
@@ -58,9 +59,9 @@ protected:
     bool m_stop = false;
     /// A root read is out; a second request meanwhile keeps to one root.
     bool m_rootPending = false;
-    /// The background and soldier reads under way: -1 while the read is being asked for, 0 when none is wanted.
-    int m_bgRequest = 0;
-    int m_soldierRequest = 0;
+    /// The background and soldier reads under way.
+    Hzn::Framework::Managers::PendingRead m_bgRequest;
+    Hzn::Framework::Managers::PendingRead m_soldierRequest;
 };
 
 }  // namespace GameFramework

@@ -1,6 +1,5 @@
 #include "client/scenes/show/CharacterAction.h"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -42,10 +41,8 @@ constexpr ClipEvents kClipEvents[] = {
 };
 
 std::optional<int> ParseIndex(std::string_view text, size_t count) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < 0 || static_cast<size_t>(value) >= count) return std::nullopt;
+    const std::optional<int> value = Engine::Text::ParseExact<int>(text);
+    if (!value || *value < 0 || static_cast<size_t>(*value) >= count) return std::nullopt;
     return value;
 }
 

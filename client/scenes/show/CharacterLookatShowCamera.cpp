@@ -1,7 +1,6 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 
-#include <charconv>
-
+#include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -17,10 +16,7 @@ namespace {
 float ParentRoll(const Engine::Transform& neck) {
     const Engine::Handle<Engine::Transform> parent = neck.Parent();
     if (!parent) return 0;
-    const std::string& name = parent->Owner().Name();
-    float value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    return error == std::errc() && end == name.data() + name.size() ? value : 0;
+    return Engine::Text::ParseExact<float>(parent->Owner().Name()).value_or(0);
 }
 
 }  // namespace

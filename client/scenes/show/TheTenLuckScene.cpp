@@ -33,17 +33,17 @@ void TheTenLuckScene::OnEnterScene() {
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
     lighting.shadowDistance = kShadowDistance;
-    if (!m_showRoot && m_setRequest == 0) {
-        m_setRequest = -1;
+    if (!m_showRoot && !m_setRequest.IsWaiting()) {
+        m_setRequest.Begin();
         const int request =
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded});
-        if (m_setRequest == -1) m_setRequest = request;
+        m_setRequest.Asked(request);
         if (request == 0) ShowSceneLoaded(nullptr, 0);
     }
 }
 
 void TheTenLuckScene::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
-    m_setRequest = 0;
+    m_setRequest.End();
     if (!instance) {
         // Without its set the draw can show nothing, but the loading screen must not wait for it for ever.
         if (!m_entered || m_sceneInit) return;

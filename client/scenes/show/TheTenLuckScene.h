@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
+#include "client/resources/manager/PendingRead.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Lighting.h"
@@ -66,7 +67,7 @@ private:
     float m_TimeLineSurplusTime = 1;
     Engine::ShadowQuality m_shadowQuality = Engine::ShadowQuality::All;
     float last_scene_shadowDistance = -1;
-    int m_setRequest = 0;
+    Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;
 };

@@ -49,6 +49,24 @@ void AnimSpriteCreator::ApplyMaterial() {
     if (material && !ptSystem->Sheet().empty()) material->SetMainTexture(ptSystem->Sheet().front()->GetTexture());
 }
 
+void AnimSpriteCreator::TakeNode(Handle<SceneObject> node) {
+    const Handle<ParticleSystem> system = node ? node->GetComponent<ParticleSystem>() : nullptr;
+    const Handle<ParticleRenderer> renderer = node ? node->GetComponent<ParticleRenderer>() : nullptr;
+    if (IsDestroyed() || !system || !renderer) return Destroy(node);
+    node->SetName(systemGo->Name());
+    node->GetTransform().SetParent(systemGo->GetTransform().Parent());
+    node->SetActive(systemGo->ActiveSelf());
+    system->EditParticles() = std::move(Particles());
+    system->SetSheet(ptSystem->Sheet());
+    renderer->mode = pRenderer->mode;
+    renderer->SetSharedMaterial(pRenderer->SharedMaterial());
+    renderer->SetSortingBias(pRenderer->SortingBias());
+    renderer->Properties() = pRenderer->Properties();
+    Destroy(std::exchange(systemGo, node));
+    ptSystem = system;
+    pRenderer = renderer;
+}
+
 AnimSpriteCreator::~AnimSpriteCreator() {
     for (const auto& sprite : ZEBSpritePool) sprite->Dispose();
 }

@@ -91,6 +91,9 @@ public:
     SpriteResourceManager& Atlases() { return resourceManager; }
     /// Draws with the atlas's material again, for one that arrived after the creator was made.
     void ApplyMaterial();
+    /// Moves the crowd onto `node`, made from the node template that arrived after the creator: its particles, frames,
+    /// drawing and place in the scene go over, and the stand-in node that it was made on is destroyed.
+    void TakeNode(Engine::Handle<Engine::SceneObject> node);
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);

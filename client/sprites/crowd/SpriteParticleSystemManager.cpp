@@ -8,6 +8,8 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Random.h"
 #include "engine/graphics/Material.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/ParticleSystem.h"
 
 namespace GameFramework {
 
@@ -37,13 +39,10 @@ CreatorVisitor* CreatorOf(const std::shared_ptr<AnimSprite>& sprite) {
 void Self::InitManager(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support) {
     Dispose();
     interface_direct = std::move(support);
-    const auto arrive = [this](std::shared_ptr<ObjectTemplate> node) {
-        if (!node) return;
-        SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
-        node->SetName("ParticleSystemBase");
-        m_nodeTemplate = std::move(node);
-    };
-    SpriteContent::Read<ObjectTemplate>(nullptr, particlePath, {&m_reads, arrive});
+    m_templatePending = true;
+    SpriteContent::Read<ObjectTemplate>(nullptr, particlePath, {&m_reads, [this](std::shared_ptr<ObjectTemplate> node) {
+                                                                    TakeNodeTemplate(std::move(node));
+                                                                }});
     particleRoot = SceneObject::Create("particleSystem_list", GetTransform());
     if (visitKey == -1) visitKey = Random::Range(0, std::numeric_limits<int>::max());
 }
@@ -57,13 +56,44 @@ void Self::Dispose() {
     Engine::Destroy(std::exchange(particleRoot, {}));
     m_reads.End();
     m_nodeTemplate.reset();
+    m_templatePending = false;
+    m_waitingForTemplate.clear();
+}
+
+void Self::TakeNodeTemplate(std::shared_ptr<ObjectTemplate> node) {
+    m_templatePending = false;
+    if (node) {
+        SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
+        node->SetName("ParticleSystemBase");
+        m_nodeTemplate = std::move(node);
+    }
+    for (const std::weak_ptr<CreatorVisitor>& waiting : std::exchange(m_waitingForTemplate, {})) {
+        const std::shared_ptr<CreatorVisitor> creator = waiting.lock();
+        if (!creator || creator->IsDestroyed()) continue;
+        if (m_nodeTemplate) {
+            creator->TakeNode(m_nodeTemplate->Instantiate());
+            continue;
+        }
+        Debug::LogErrorFormat("{0} can't be made without {1}", creator->CreatorName(), particlePath);
+        creator->Dispose_Visit();
+    }
+}
+
+Handle<SceneObject> Self::MakeNode() const {
+    if (m_nodeTemplate) return m_nodeTemplate->Instantiate();
+    if (!m_templatePending) return nullptr;
+    // A stand-in that draws nothing, until the template that another read is loading arrives.
+    const Handle<SceneObject> node = SceneObject::Create("ParticleSystemBase");
+    node->AddComponent<ParticleSystem>()->playOnActivation = false;
+    node->GetOrAddComponent<ParticleRenderer>()->SetEnabled(false);
+    return node;
 }
 
 Self::Creator Self::CreateSpriteCreator(const std::string& atlas, const std::string& creatorName,
                                         const std::string& materialName) {
     if (!particleRoot) return nullptr;
     if (Creator existing = GetSpriteCreatorByName(creatorName)) return existing;
-    const Handle<SceneObject> node = m_nodeTemplate ? m_nodeTemplate->Instantiate() : nullptr;
+    const Handle<SceneObject> node = MakeNode();
     if (!node) {
         Debug::LogErrorFormat("{0} can't be made without {1}", creatorName, particlePath);
         return nullptr;
@@ -81,8 +111,10 @@ Self::Creator Self::CreateSpriteCreator(const std::string& atlas, const std::str
                                                      }});
     }
     const std::shared_ptr<AtlasMaterial>& shared = spriteMaterialDictionary[key];
-    return creatorList[spriteNameDictionary[key]].emplace_back(
-        std::make_shared<CreatorVisitor>(interface_direct, node, atlas, key, shared, INITAL_PARTICLE_NUM, visitKey));
+    const auto creator =
+        std::make_shared<CreatorVisitor>(interface_direct, node, atlas, key, shared, INITAL_PARTICLE_NUM, visitKey);
+    if (!m_nodeTemplate) m_waitingForTemplate.push_back(creator);
+    return creatorList[spriteNameDictionary[key]].emplace_back(creator);
 }
 
 void Self::TakeMaterial(int atlasKey, AtlasMaterial& holder, std::shared_ptr<Material> material) {

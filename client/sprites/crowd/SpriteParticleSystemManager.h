@@ -38,7 +38,9 @@ public:
     void InitManager(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support);
     void Dispose();
 
-    /// Gives the creator of that name if there is one. Null before `InitManager`, or without the node template.
+    /// Gives the creator of that name if there is one. Null before `InitManager`, or without the node template. One
+    /// made while another read is still loading the template waits for it, drawing nothing; if it never comes, the
+    /// creator is disposed of.
     Creator CreateSpriteCreator(const std::string& atlas, const std::string& creatorName,
                                 const std::string& materialName = {});
     /// The same, and loads the atlas now.
@@ -83,6 +85,10 @@ private:
     bool Draws(const AnimSprite& sprite) const { return spriteNameDictionary.contains(sprite.AltasNameHashCode()); }
     /// An atlas's material, which may arrive after its first creators: they draw with it from then on.
     void TakeMaterial(int atlasKey, AtlasMaterial& holder, std::shared_ptr<Engine::Material> material);
+    /// The node template's answer, or none: the creators made meanwhile move onto it, or are disposed of without it.
+    void TakeNodeTemplate(std::shared_ptr<Engine::ObjectTemplate> node);
+    /// A creator's node: from the template, a stand-in while it is being read, or none.
+    Engine::Handle<Engine::SceneObject> MakeNode() const;
 
     static inline int visitKey = -1;
 
@@ -93,6 +99,8 @@ private:
     std::shared_ptr<Engine::ObjectTemplate> m_nodeTemplate;
     Engine::Handle<Engine::SceneObject> particleRoot;
     std::shared_ptr<Interface_AnimSpriteSupportTemplate> interface_direct;
+    bool m_templatePending = false;
+    std::vector<std::weak_ptr<CreatorVisitor>> m_waitingForTemplate;
     /// The reads of the node template and the materials, which end with `Dispose`.
     Engine::Lifetime m_reads;
 };

@@ -1,11 +1,10 @@
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
 
-#include <charconv>
-
 #include "client/framework/boot/Debug.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -20,11 +19,9 @@ namespace {
 std::optional<std::pair<std::string_view, int>> SplitFrameName(std::string_view name) {
     const size_t dash = name.rfind('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view number = name.substr(dash + 1);
-    int frame = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), frame);
-    if (error != std::errc() || end != number.data() + number.size() || frame < 1) return std::nullopt;
-    return std::pair(name.substr(0, dash), frame);
+    const std::optional<int> frame = Engine::Text::ParseExact<int>(name.substr(dash + 1));
+    if (!frame || *frame < 1) return std::nullopt;
+    return std::pair(name.substr(0, dash), *frame);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "client/sprites/flipbook/WorldSpriteAnimator.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "client/camera/CameraController.h"
@@ -29,10 +28,9 @@ std::optional<std::vector<int>> ParseIndices(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::vector<int> indices;
     for (const std::string_view part : Text::Split(text, '|')) {
-        int value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) return std::nullopt;
-        indices.push_back(value);
+        const std::optional<int> value = Text::ParseExact<int>(part);
+        if (!value) return std::nullopt;
+        indices.push_back(*value);
     }
     if (indices.size() <= kDirections) return std::nullopt;
     return indices;

@@ -1,7 +1,6 @@
 #include "client/sprites/groups/TestSquareConfig.h"
 
 #include <array>
-#include <charconv>
 
 #include "client/sprites/groups/SimpleSquareConfig.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
@@ -9,6 +8,7 @@
 #include "client/sprites/paths/KitLitePathManager.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/base/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -28,9 +28,7 @@ Data::Vector2_Float Entry(const Transform& marker) {
 }
 
 bool IsNumber(std::string_view name) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    return error == std::errc() && end == name.data() + name.size();
+    return Engine::Text::ParseExact<int>(name).has_value();
 }
 
 }  // namespace

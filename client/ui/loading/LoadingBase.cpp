@@ -9,6 +9,8 @@ void LoadingBase::StartLoading(const std::string& packageName, Action onCovered,
     if (!packageName.empty()) m_uiPackageName = packageName;
     firstCallBack.Add(std::move(onCovered));
     m_autoFinish = autoFinish;
+    m_open = true;
+    m_covered = false;
     FirstHalfBegin();
 }
 
@@ -17,16 +19,27 @@ void LoadingBase::StopLoading(Action onUncovered) {
     LastHalfBegin();
 }
 
+void LoadingBase::Abandon() {
+    if (!m_open) return;
+    // Its own second half must not begin on the way: that of a loading screen waits for frames it won't be given.
+    m_autoFinish = false;
+    if (!m_covered) FirstHalfComplete();
+    Close();
+    LastHalfComplete();
+}
+
 void LoadingBase::SetBackGround(const std::vector<std::string>& urls) {
     if (!urls.empty()) m_bgUrl = AnyOf(urls);
 }
 
 void LoadingBase::FirstHalfComplete() {
+    m_covered = true;
     std::exchange(firstCallBack, {}).Raise();
     if (m_autoFinish) LastHalfBegin();
 }
 
 void LoadingBase::LastHalfComplete() {
+    m_open = false;
     std::exchange(endCallBack, {}).Raise();
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LOADING_UI_COMPLETE);
 }

@@ -23,6 +23,9 @@ public:
     /// An empty package name keeps the last. With `autoFinish` the second half follows the first by itself.
     void StartLoading(const std::string& packageName, Action onCovered, bool autoFinish);
     void StopLoading(Action onUncovered);
+    /// Ends a screen that another takes the place of, at once: a caller still waiting for its first half hears of it,
+    /// then its window goes and its second half ends as usual. A screen that has closed is left alone.
+    void Abandon();
 
     virtual void Update() {}
     /// Each picks one at random. They, and `VisibleLoading`, do nothing to a screen that has closed.
@@ -37,6 +40,8 @@ public:
 protected:
     virtual void FirstHalfBegin() { FirstHalfComplete(); }
     virtual void LastHalfBegin() { LastHalfComplete(); }
+    /// Takes the screen off at once, reporting nothing.
+    virtual void Close() {}
     void FirstHalfComplete();
     void LastHalfComplete();
 
@@ -45,6 +50,10 @@ protected:
     bool m_autoFinish = false;
     std::string m_bgUrl;
     std::string m_uiPackageName;
+
+private:
+    bool m_open = false;     // from `StartLoading` to the end of the second half
+    bool m_covered = false;  // the first half has been reported
 };
 
 }  // namespace GameFramework

@@ -67,9 +67,13 @@ void LoadingWin::ShowProgress() {
 }
 
 void LoadingWin::OnHideLoading() {
+    Close();
+    LastHalfComplete();
+}
+
+void LoadingWin::Close() {
     m_isOpen = false;
     if (const auto window = std::exchange(m_window, nullptr)) window->Dispose();
-    LastHalfComplete();
 }
 
 void LoadingWin::SetBackGround(const std::vector<std::string>& urls) {

@@ -23,6 +23,7 @@ public:
 private:
     void FirstHalfBegin() override;
     void LastHalfBegin() override;
+    void Close() override;
     void ShowProgress();
     void OnHideLoading();
 

@@ -38,9 +38,13 @@ void TransitionWin::FirstHalfBegin() {
 }
 
 void TransitionWin::LastHalfBegin() {
+    Close();
+    LastHalfComplete();
+}
+
+void TransitionWin::Close() {
     if (const auto window = std::exchange(m_window, nullptr)) window->Dispose();
     m_uiPackageName.clear();
-    LastHalfComplete();
 }
 
 void TransitionWin::SetBackGround(const std::vector<std::string>& urls) {

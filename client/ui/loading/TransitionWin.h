@@ -21,6 +21,7 @@ public:
 private:
     void FirstHalfBegin() override;
     void LastHalfBegin() override;
+    void Close() override;
     void LasyInit();
 
     std::shared_ptr<Engine::Gui::Window> m_window;

@@ -170,6 +170,13 @@ std::shared_ptr<LoadingBase> UIManager::StartLoading(int type, const std::string
         Debug::LogWarning("调用到了不存在的场景切换类型");
         screen = std::make_shared<LoadingBase>(static_cast<SceneLoadingType>(type));
     }
+    // A screen that this one takes the place of ends first, or it would stay over the new view with nobody left to stop
+    // it. The manager has forgotten it already, so its own step must not forget the new one.
+    while (m_nowLoading && m_nowLoading != screen) {
+        const std::shared_ptr<LoadingBase> dropped = std::exchange(m_nowLoading, nullptr);
+        dropped->endCallBack.Remove(this, &UIManager::LoadingComplete);
+        dropped->Abandon();
+    }
     m_nowLoading = screen;
     screen->StartLoading(uiPackageName, std::move(onCovered), isAuto);
     VisibleLoading(true);

@@ -45,6 +45,11 @@ std::string Written(T value) {
     return Engine::Encoding::ToHex(Serialize(One<T>{value})).substr(2);
 }
 
+struct Wide {
+    std::string a, b, c, d;
+    RECORD_FIELDS(Struct, a, b, c, d)
+};
+
 RLoading LoadingTable() {
     RLoading::Map rows;
     rows[300] = {300, -40, 70000, std::string(40, 'p'), "12|13", std::nullopt, -1, 2};
@@ -135,6 +140,18 @@ TEST(RecordEncoding, HostileDocumentsFailCleanly) {
     nested[0] = 0x92;
     nested[1] = nested.back() = 0;
     EXPECT_THROW(Deserialize<One<int>>(nested), RecordError);
+}
+
+TEST(RecordEncoding, AListsCountThatLiesReservesNoMoreThanTheDocumentHolds) {
+    // Sixty thousand elements claimed and as many bytes left, but the first element is already cut short.
+    Engine::Bytes document = Hex("dd 0000ea60");
+    document.resize(document.size() + 60'000, 0x94);
+    RecordReader reader(document);
+    std::vector<Wide> list;
+    EXPECT_THROW(Formatter<std::vector<Wide>>::Read(reader, list), RecordError);
+    EXPECT_LE(list.capacity() * sizeof(Wide), document.size());
+
+    EXPECT_EQ(Read<std::vector<std::string>>("93 a161 a0 a3626364"), (std::vector<std::string>{"a", "", "bcd"}));
 }
 
 TEST(RecordEncoding, LightingCodesReadBackAndClamp) {

@@ -8,9 +8,14 @@
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
+#include "client/render/weather/ScreenSpaceCloudShadow.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/system/Device.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -195,6 +200,72 @@ TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     object->Destroy();
 }
 
+/// A full-screen shader that no device compiles.
+std::shared_ptr<Shader> Unsupported() {
+    return Shader::Create(R"(#pragma shader "Test/Unsupported"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+)");
+}
+
+TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs) {
+    const auto shader = Unsupported();
+    ASSERT_FALSE(shader->IsSupported());
+    const auto sandstorm = camera->Owner().AddComponent<Werther::BrightnessSaturationAndContrast>();
+    sandstorm->briSatConMaterial = Material::Create(shader);
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->CurShader = shader;
+    blur->SetBlur(2, 1, 3);
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "drawn, not left black";
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "copied, not blurred";
+    EXPECT_TRUE(sandstorm->Enabled() && blur->Enabled());
+}
+
+TEST_F(PostEffectsTest, ADeviceWithoutImageEffectsSwitchesThemOffAndShowsThePicturePlain) {
+    Device::Overrides().supportsImageEffects = false;
+    const auto effects = AddUber();
+    effects->m_BloomThreshold = 0.25f;
+    effects->m_BloomIntensity = 1.5f;
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->SetBlur(2, 1, 3);
+    const auto sandstorm = camera->Owner().AddComponent<Werther::BrightnessSaturationAndContrast>();
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    EXPECT_FALSE(effects->Enabled());
+    EXPECT_FALSE(blur->Enabled());
+    EXPECT_FALSE(sandstorm->Enabled());
+    EXPECT_FALSE(bloom->Enabled());
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "no bloom, no blur";
+    Device::Overrides().supportsImageEffects.reset();
+}
+
+TEST_F(PostEffectsTest, ACloudShadowDrawsOnlyWhereItsShaderAndDepthTexturesRun) {
+    struct Case {
+        bool imageEffects;
+        bool depthTextures;
+        bool shaderRuns;
+        bool draws;
+    };
+    for (const Case& c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{false, true, true, false},
+                          Case{true, true, false, false}}) {
+        Device::Overrides().supportsImageEffects = c.imageEffects;
+        Device::Overrides().supportsDepthTextures = c.depthTextures;
+        const auto quad = AddQuad(c.shaderRuns ? Paint(Testing::kBlack) : Material::Create(Unsupported()));
+        const auto shadow = quad->Owner().AddComponent<Werther::ScreenSpaceCloudShadow>();
+        shadow->SetShader();
+        EXPECT_EQ(shadow->Enabled(), c.draws) << c.imageEffects << c.depthTextures << c.shaderRuns;
+        EXPECT_EQ(quad->Enabled(), c.draws);
+        quad->Owner().Destroy();
+    }
+    Device::Overrides().supportsImageEffects.reset();
+    Device::Overrides().supportsDepthTextures.reset();
+}
+
 TEST(SceneCameraRTModeTest, CapturesAtFullScaleAndGivesTheScaleBack) {
     SceneCameraRTMode mode;
     mode.SwitchToBGMode();
@@ -210,6 +281,7 @@ TEST(SceneCameraRTModeTest, CapturesAtFullScaleAndGivesTheScaleBack) {
     EXPECT_TRUE(mode.renderTexture());
     EXPECT_EQ(camera->TargetTexture(), mode.renderTexture());
     EXPECT_EQ(mode.renderTexture()->Name(), "MainRT");
+    EXPECT_TRUE(mode.renderTexture()->Description().srgb);
     EXPECT_EQ(after->Scale(), 1);
     EXPECT_EQ(uber->Scale(), 1);
 

@@ -4,7 +4,7 @@
 
 #include "client/scenes/battle/BattleEffectStateTrigger.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
-#include "client/scenes/battle/ShakeCamera.h"
+#include "client/camera/ShakeCamera.h"
 #include "client/scenes/battle/TimeScaleUtility.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -97,7 +97,7 @@ TEST_F(TimelineHelpTest, RebindsStreamsByTheNameAfterTheFirstUnderscore) {
 TEST_F(BattleComponentsTest, AShakeLastsNineFramesAndEndsWhereItBegan) {
     const auto object = SceneObject::Create("Camera");
     object->GetTransform().SetPosition({1, 2, 3});
-    const auto shake = object->AddComponent<Battle::ShakeCamera>();
+    const auto shake = object->AddComponent<ShakeCamera>();
     int moved = 0;
     for (int frame = 0; frame < 12; ++frame) {
         Frames(1);

@@ -10,7 +10,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
-#include "client/scenes/battle/ShakeCamera.h"
+#include "client/camera/ShakeCamera.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
@@ -191,8 +191,8 @@ TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
 
     LuaHelper::BattleShakeCamera(true);
     LuaHelper::BattleShakeCamera(false);
-    EXPECT_EQ(shot->Owner().GetComponents<Battle::ShakeCamera>().size(), 1u);
-    EXPECT_EQ(shot->Owner().GetComponent<Battle::ShakeCamera>()->shakeLevel, LuaHelper::kShakeLevel);
+    EXPECT_EQ(shot->Owner().GetComponents<ShakeCamera>().size(), 1u);
+    EXPECT_EQ(shot->Owner().GetComponent<ShakeCamera>()->shakeLevel, LuaHelper::kShakeLevel);
 
     LuaHelper::BattleRegisterEvent();
     LuaHelper::BattleRegisterEvent();

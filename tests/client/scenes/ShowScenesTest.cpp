@@ -59,8 +59,10 @@ struct OpenCamp : CampShow {
     using CampShow::ShowSceneLoaded;
     using CampShow::SoldierLoaded;
     void Out(int background, int soldier) {
-        m_bgRequest = background;
-        m_soldierRequest = soldier;
+        m_bgRequest.Begin();
+        m_bgRequest.Asked(background);
+        m_soldierRequest.Begin();
+        m_soldierRequest.Asked(soldier);
     }
 };
 

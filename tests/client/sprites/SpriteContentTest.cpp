@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "client/sprites/SpriteContent.h"
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/motion/ParticleRenderer.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
 #include "tests/support/resources/TestContent.h"
 
@@ -22,6 +29,7 @@ protected:
         content.Text("Art/Near.txt", "near", {"art/shared"})
             .Text("Art/Far.txt", "far", {"art/shared"})
             .Text("Art/Shared.txt", "shared")
+            .Text("Prefabs/Character/2DAnimation/ParticleSystemNode.txt", "no template", {"art/shared"})
             .Publish("1.0");
         client.Boot();
         served.emplace(content.Release());
@@ -64,6 +72,59 @@ TEST_F(SpriteContentTest, ALateAnswerGoesUnheardOnceItsOwnerHasEnded) {
     ASSERT_TRUE(Until([&] { return loaded; }));
     client.Frames(3);
     EXPECT_EQ(heard, 0);
+}
+
+TEST_F(SpriteContentTest, ACrowdWaitingForANodeTemplateThatNeverComesIsDisposedOf) {
+    const Testing::LogCapture log;
+    class NoMaterials : public MainCitySpriteHelper {
+    public:
+        void GetMaterial(const std::string&, MaterialArrival arrive) const override { arrive(nullptr); }
+    };
+    const auto manager = Engine::SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<NoMaterials>());
+    const auto creator = manager->CreateSpriteCreator("CityRole", "Waiting");
+    ASSERT_TRUE(creator) << "the template is still loading";
+    ASSERT_TRUE(Until([&] { return creator->IsDestroyed(); }));
+    EXPECT_TRUE(log.Contains("Waiting can't be made without Prefabs/Character/2DAnimation/ParticleSystemNode"));
+    EXPECT_FALSE(manager->CreateSpriteCreator("CityRole", "Later")) << "refused at once now";
+}
+
+/// The city's materials, with no need of the world's settings, which come with a login.
+class CitySupport : public MainCitySpriteHelper {
+public:
+    int GetDirectionIndex(const Engine::Vector3&) const override { return 0; }
+};
+
+// In the sample the crowds' materials share a picture, and the node template draws with the city's material. A crowd
+// of the city asked for while a read of the world's material is loading that picture gets its node and material late.
+TEST(SampleCrowd, ACrowdAskedForWhileItsBundlesLoadForAnotherReadWaitsForThemAndDraws) {
+    Testing::TestClient client;
+    client.Boot();
+    Testing::ServedResources served;
+    SpriteContent::ResourceLoader::ReadSimpleRes<Engine::Material>(nullptr, "FrameAnimation/world_march",
+                                                                   [](auto&&...) {});
+    const auto manager = Engine::SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<CitySupport>());
+    const auto creator = manager->PrepareSpriteCreatorAndAltas("CityRole", "Late");
+    ASSERT_TRUE(creator) << "made before its node template has come";
+    const AnimSprites sprites = manager->CreateAnimSprites(creator, 3);
+    const auto renderer = [&] { return creator->SystemObject()->GetComponent<Engine::ParticleRenderer>(); };
+    ASSERT_FALSE(renderer()->SharedMaterial()) << "the shared picture is still loading";
+    EXPECT_FALSE(renderer()->Enabled()) << "the stand-in draws nothing";
+
+    ASSERT_TRUE(client.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return renderer()->SharedMaterial() != nullptr && renderer()->Enabled();
+        },
+        5000));
+    EXPECT_EQ(creator->CreatorName(), "Late");
+    EXPECT_EQ(creator->SystemObject()->GetTransform().Parent(), manager->GetTransform().Child(0));
+    EXPECT_EQ(creator->ParticleCount(), 3);
+    EXPECT_EQ(creator->SystemObject()->GetComponent<Engine::ParticleSystem>()->ParticleCount(), 3);
+    const auto material = renderer()->SharedMaterial();
+    EXPECT_EQ(material->GetShader()->DeclaredName(), "Scenery/CrowdSprite");
+    EXPECT_EQ(material->MainTexture(), creator->Atlases().GetSprites("CityRole").front()->GetTexture());
 }
 
 }  // namespace

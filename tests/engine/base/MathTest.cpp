@@ -49,6 +49,13 @@ TEST(Geometry, RaysPlanesAndFrusta) {
     }
 }
 
+TEST(Geometry, GridCellsRunAlongEachRowFromTheTopLeft) {
+    EXPECT_EQ(Rect::GridCell(0, 4, 2), (Rect{0, 0.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(Rect::GridCell(3, 4, 2), (Rect{0.75f, 0.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(Rect::GridCell(5, 4, 2), (Rect{0.25f, 0, 0.25f, 0.5f}));
+    EXPECT_EQ(Rect::GridCell(0, 1, 1), (Rect{0, 0, 1, 1}));
+}
+
 TEST(Curve, InterpolatesWrapsAndSteps) {
     Curve curve = Curve::Linear(1, 0, 3, 4);
     EXPECT_FLOAT_EQ(curve.Evaluate(1.5f), 1);

@@ -20,6 +20,8 @@ TEST(Text, ParsesOnlyWholeNumbers) {
     EXPECT_EQ(Text::Parse<int>(" +12\n"), 12);
     EXPECT_EQ(Text::Parse<float>("-1.5e2"), -150.0f);
     for (const char* bad : {"", "1x", "+-1", "1.5", "2147483648"}) EXPECT_FALSE(Text::Parse<int>(bad)) << bad;
+    EXPECT_EQ(Text::ParseExact<int>("-12"), -12);
+    for (const char* loose : {" 12", "12\n", "+12"}) EXPECT_FALSE(Text::ParseExact<int>(loose)) << loose;
 }
 
 TEST(Text, CountsUtf16UnitsAndNeverCutsACharacter) {

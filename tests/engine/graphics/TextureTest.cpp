@@ -61,6 +61,31 @@ TEST_F(TextureTest, BlitsGoThroughOnePassOrAllAndMayReadTheirOwnTarget) {
     EXPECT_EQ(target->ReadPixels().At(0, 1), (Image::Pixel{0, 64, 255, 255}));
 }
 
+TEST_F(TextureTest, AnSrgbTargetGivesBackWhatWasDrawnWithFinerStepsInTheDarks) {
+    const auto copy = MaterialOf(BlitPass("source"));
+    const Image drawn = FourColors()->ToImage();
+    for (const int samples : {1, 4}) {
+        const auto target = RenderTexture::Create({2, 2, 0, RenderFormat::Rgba8, samples, true});
+        Graphics::Blit(FourColors(), target, *copy, 0);
+        const Image read = target->ReadPixels();
+        for (size_t index = 0; index < drawn.pixels.size(); ++index)
+            EXPECT_NEAR(read.pixels[index], drawn.pixels[index], 1) << samples << " samples, byte " << index;
+    }
+
+    // A dark between two 8-bit steps, brightened 64 times where it is drawn from.
+    const auto dark = MaterialOf(BlitPass("vec4(vec3(1.5 / 255.0), 1.0)"));
+    const auto brighten = MaterialOf(BlitPass("source * 64.0"));
+    const auto brightened = [&](bool srgb) {
+        const auto target = RenderTexture::Create({1, 1, 0, RenderFormat::Rgba8, 1, srgb});
+        const auto shown = RenderTexture::Create({1, 1});
+        Graphics::Blit(FourColors(), target, *dark, 0);
+        Graphics::Blit(target, shown, *brighten, 0);
+        return static_cast<int>(shown->ReadPixels().At(0, 0)[1]);
+    };
+    EXPECT_NEAR(brightened(true), 96, 4) << "within an sRGB step";
+    EXPECT_GT(std::abs(brightened(false) - 96), 16) << "a plain target keeps it a whole step off";
+}
+
 TEST_F(TextureTest, ThePoolReusesReleasedTexturesAndDropsIdleOnes) {
     const auto first = RenderTexture::GetTemporary({8, 8, 16});
     EXPECT_NE(RenderTexture::GetTemporary({8, 8, 16}), first);

@@ -67,13 +67,15 @@ TEST(Preferences, SurviveAKillWhileWriting) {
 
 TEST(Settings, HaveDottedNamesAndOverrideTheDevice) {
     const TemporaryFolder folder;
-    File::Write(
-        folder / "settings.json",
-        R"({"key": "hunter2", "device": {"processorCount": 3, "supportsInstancing": true, "reachability": 1}})");
+    File::Write(folder / "settings.json",
+                R"({"key": "hunter2", "device": {"processorCount": 3, "supportsInstancing": true, "reachability": 1,
+            "supportsDepthTextures": true}})");
     Settings::Load(folder / "settings.json");
     Device::OverrideFromSettings();
     EXPECT_EQ(Device::ProcessorCount(), 3);
     EXPECT_TRUE(Device::SupportsInstancing());
+    EXPECT_TRUE(Device::SupportsDepthTextures()) << "said so, with no window";
+    EXPECT_FALSE(Device::SupportsImageEffects());
     EXPECT_EQ(Device::NetworkReachability(), Reachability::CarrierData);
     EXPECT_GT(Device::MemoryMegabytes(), 0);
     EXPECT_EQ(Settings::Text("absent", "fallback"), "fallback");

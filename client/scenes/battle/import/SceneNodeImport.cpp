@@ -1,6 +1,5 @@
 #include "client/scenes/battle/import/SceneNodeImport.h"
 
-#include <charconv>
 #include <filesystem>
 
 #include "client/data/records/SceneRecords.h"
@@ -41,9 +40,7 @@ bool IsCube(const std::string& field) {
 }
 
 int ChildIndex(std::string_view text) {
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : -1;
+    return Engine::Text::ParseExact<int>(text).value_or(-1);
 }
 
 std::string LastSegment(const std::string& path) {
