@@ -15,6 +15,12 @@ std::string EnterButton() {
     return LoginView::Instance().GetWindow()->ContentPane()->GetChild("button_enter")->Text();
 }
 
+/// The version line, or nothing while it is hidden.
+std::string VersionLine() {
+    const auto line = LoginView::Instance().GetWindow()->ContentPane()->GetChild("appVersion");
+    return line->IsShown() ? line->Text() : "";
+}
+
 TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
     const Engine::TemporaryFolder data;
     Driver::GameOptions options = SampleGame(960, 540);
@@ -23,12 +29,15 @@ TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
         Driver::Game game(options);
         game.ReachLogin();
         EXPECT_NE(EnterButton(), "เริ่มเกม");
+        const std::string version = VersionLine();
+        EXPECT_NE(version, "");
         game.LogIn();
         Data::LanguageManager::ResourcesInstance()->LoadNextLanguage("th");
         game.WaitFor("the return to login", [&] { return !game.IsInGame(); });
         game.ReachLogin();
         SavePicture(game, "language-changed");
         EXPECT_EQ(EnterButton(), "เริ่มเกม");
+        EXPECT_EQ(VersionLine(), version);
         EXPECT_EQ(game.TakeProblems(), "");
     }
     Driver::Game game(options);

@@ -221,10 +221,22 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
             assert(City.selected == City.buildings[name] and Scenes.current.name == "city")
             GameEvent.OnEvent(Event.CITY_SCENE_CLICK, name)
         end
+        GameEvent.On("notice", function(text) said = text end)
+        local lord, knight = string.format(L("你的领主：%s"), Hero.Name(200002)), Hero.Name(200001)
         TapTwice("keep")
         -- The display is up on the stage's first frame: the stage's own field and hero never show before it.
         Driver.Until(function() return Scenes.current.name == "hero" end, "the hero's stage")
         assert(Displays.lord, "the stage showed before the lord")
+        assert(said == lord and not Hero.standing, tostring(said))
+        -- The card takes the lord away: back to the city, or on the hero's own stage to its hero, named again.
+        Displays.Back()
+        Driver.Until(function() return Scenes.current.name == "city" end, "the city again")
+        Driver.Visit("city")
+        Driver.Visit("hero")
+        Displays.Show("lord")
+        assert(said == lord, tostring(said))
+        Displays.Back()
+        assert(Scenes.current.name == "hero" and Hero.standing and said == knight, tostring(said))
         TapTwice("barracks")
         Driver.Until(function() return Displays.campReady and Scenes.current.name == "hero" end, "the camp")
         assert(not Displays.lord, "the lord stayed up under the camp")

@@ -124,8 +124,12 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))");
     Pan(-8);
     Run(R"(Said("空地"))");
+    // The map says on entry what there is to do.
+    Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
+           assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");
     m_game.Visit("city");
-    Run(R"(assert(said == "" and World.tapped == nil))");
+    Run(R"(assert(said == "" and World.tapped == nil)
+           assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
 }
 
 TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {

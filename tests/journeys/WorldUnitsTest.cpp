@@ -322,7 +322,10 @@ TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
                                    "the server's units")
                       for _, units in ipairs({ WorldUnits.territories, WorldUnits.monsters }) do
                           for cell in pairs(units) do assert(not LuaHelper.IsBlock(cell), "on a blocked cell: " .. cell) end
-                      end)");
+                      end
+                      -- A tap on a rebel camp names it.
+                      local rebels = Driver.Until(function() return WorldUnits.camps[1] end, "a rebel camp")
+                      assert(World.Describe(rebels.cell) == L("叛军营地"), World.Describe(rebels.cell)))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

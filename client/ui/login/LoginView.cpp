@@ -76,6 +76,9 @@ void LoginView::Show(LoginViewState state) {
     LoadServerConfig();
     LoginProcess::Intance();
     ChangeState(state);
+    // The update announces the version once; a window rebuilt on a return to login, as a new language brings, would
+    // otherwise show no version line.
+    if (GetWindow()) OnShowVersonInfo();
     Engine::Destroy(defaultBackgroundImage);
     CgView::Instance().Hide();
     if (const auto video = DeviceVideo::Current()) video->RevertCullingMask();

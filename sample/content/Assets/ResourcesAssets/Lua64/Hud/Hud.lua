@@ -25,6 +25,10 @@ local function ShowPlaces()
         button.onClick:Set(function()
             Displays.CloseAll()
             Displays.from = nil
+            -- The hero's own button, under a display that lay over the stage, brings the hero back.
+            if scene == Scenes.current and scene.name == "hero" then
+                return Hero.Stand()
+            end
             Scenes.Go(scene.name)
         end)
     end

@@ -5,6 +5,7 @@ Displays = { lord = nil, campReady = false }
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
 local LORD = "Prefabs/Character/Commander/Hero_Queen"
+local QUEEN = 200002 -- The lord's hero, as the stage names it.
 local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg", "Prefabs/Character/Commander/Hero_Knight" }
 local MODEL_LOADED_FINISHED = 37
 
@@ -12,7 +13,7 @@ function Displays.OpenLord()
     if Displays.lord then
         return
     end
-    GameEvent.OnEvent("notice", "")
+    GameEvent.OnEvent("notice", string.format(L("你的领主：%s"), Hero.Name(QUEEN)))
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
         -- Each keeps its bundle loaded for as long as it is shown.
         Loader.AddLifeRef(display, LORD_DISPLAY)
@@ -80,13 +81,16 @@ function Displays.Show(which)
     Scenes.Go("hero")
 end
 
---- Takes the display down, and the player back to where they asked for it.
+--- Takes the display down, and the player back to where they asked for it; on the hero's stage itself the hero
+--- stands there again, and is named again.
 function Displays.Back()
     local from = Displays.from
     Displays.CloseAll()
     Displays.from = nil
-    if from then
+    if from and from ~= "hero" then
         Scenes.Go(from)
+    elseif Scenes.current and Scenes.current.name == "hero" then
+        Hero.Stand()
     end
 end
 

@@ -1,6 +1,6 @@
 -- The hero display. The client stages the hero; the rules choose who, frame them and say when a drag turns them.
 
-Hero = { shown = nil, loaded = false }
+Hero = { shown = nil, loaded = false, standing = false }
 
 local KNIGHT = 200001
 -- Each hero's name and calling, as the stage and the unlock announce them.
@@ -27,18 +27,26 @@ function Hero.Show(id)
     LuaHelper.SetCharacterShow(id, true)
 end
 
+--- Puts the field and the hero on the stage, unless they stand there already, and names the hero.
+function Hero.Stand()
+    if not Hero.standing then
+        Hero.standing = true
+        LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
+        Hero.Show(Hero.shown or KNIGHT)
+    end
+    GameEvent.OnEvent("notice", Hero.Name(Hero.shown))
+end
+
 Scenes.Add {
     name = "hero", title = "英雄", type = 5,
     Enter = function()
         -- A display on its way takes the whole stage: neither the field nor the hero shows beneath it.
-        if Displays.Arrive() then
-            return
+        if not Displays.Arrive() then
+            Hero.Stand()
         end
-        LuaHelper.SetCharacterBGShow("Prefabs/Scene/Show/bg_field", "#c8c0b4", Vector3.New(45, 150, 0))
-        Hero.Show(Hero.shown or KNIGHT)
-        GameEvent.OnEvent("notice", Hero.Name(Hero.shown))
     end,
     Leave = function()
+        Hero.standing = false
         GameEvent.OnEvent("notice", "")
     end,
 }

@@ -52,7 +52,12 @@ end)
 
 Scenes.Add {
     name = "world", title = "世界", type = 2,
+    -- What there is to do here, until a fight's end has its say.
+    Enter = function()
+        GameEvent.OnEvent("notice", L("狼群在这片土地上游荡：点击狼群出征"))
+    end,
     Leave = function()
+        GameEvent.OnEvent("notice", "")
         if World.overlay then
             Engine.SceneObject.Destroy(World.overlay)
             World.overlay = nil
@@ -166,7 +171,7 @@ local function Apart(a, b)
     return math.max(math.abs(ga.x - gb.x), math.abs(ga.y - gb.y))
 end
 
---- What stands on a cell, in the player's words: a castle, wolves, or the ground and whether a march can cross it;
+--- What stands on a cell, in the player's words: a castle, wolves, a rebel camp, or the ground and whether a march can cross it;
 --- and the cell that it stands on.
 function World.Describe(cell)
     local at = LuaHelper.IdxToWorldPos(cell)
@@ -183,6 +188,11 @@ function World.Describe(cell)
     for _, monster in pairs(WorldUnits.monsters) do
         if not Runtime.IsNull(monster) and Apart(at, monster.transform.position) <= 1 then
             return L("狼群：点击出征"), GameFramework.WorldTool.WorldPosToIdx(monster.transform.position)
+        end
+    end
+    for _, rebels in ipairs(WorldUnits.camps) do
+        if Apart(at, LuaHelper.IdxToWorldPos(rebels.cell)) <= 1 then
+            return L("叛军营地"), rebels.cell
         end
     end
     return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地"), cell

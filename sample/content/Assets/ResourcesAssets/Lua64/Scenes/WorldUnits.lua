@@ -94,7 +94,7 @@ local function AddRebels(unit)
         local camp = object:GetComponent("RebelsControl")
         camp:CreateSoliders()
         camp:ChangeState(GameFramework.RebelsBehaviorState.Patroling, -1)
-        WorldUnits.camps[#WorldUnits.camps + 1] = { camp = camp, due = WorldUnits.clock + math.random() * REBEL_ATTACK_EVERY }
+        WorldUnits.camps[#WorldUnits.camps + 1] = { camp = camp, cell = unit.cell, due = WorldUnits.clock + math.random() * REBEL_ATTACK_EVERY }
     end)
 end
 
