@@ -1,6 +1,7 @@
 // The version lists: reading, decrypting and comparing them, and the files they name.
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "client/resources/update/steps/LoadServerVersion.h"
+#include "engine/base/File.h"
 #include "engine/base/Text.h"
 #include "engine/system/Native.h"
 
@@ -316,22 +318,55 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {
 }
 
 bool UpdateManager::PackageHolds(const RES_ITEM_DATA& row) const {
-    return !m_unusablePackageBundles.contains(row.resName) &&
+    return !m_unusablePackageFiles.contains(row.resHash) &&
            // Where the resource manager will look for it.
            Core::BundleSystem::Exists(AssetBundleUtility::StreamingAssetBundlePath() + "/" + row.resHash);
 }
 
 bool UpdateManager::RepairScripts() {
+    std::vector<std::string> scripts;
     for (const auto& [name, row] : ServerVersion) {
-        if (!name.starts_with("lua")) continue;
-        if (row->isPackage) {
-            m_unusablePackageBundles.insert(name);
+        if (name.starts_with("lua")) scripts.push_back(name);
+    }
+    return RepairBundles(scripts);
+}
+
+bool UpdateManager::RepairBundles(const std::vector<std::string>& names) {
+    LoadUnusablePackageFiles();
+    bool found = false;
+    for (const std::string& name : names) {
+        const auto row = ServerVersion.find(name);
+        if (row == ServerVersion.end()) continue;
+        if (row->second->isPackage) {
+            found |= m_unusablePackageFiles.insert(row->second->resHash).second;
         } else {
-            bundleUpdate->DeleteFile(row->resHash, AssetBundleUpdate::Partial::Delete);
+            bundleUpdate->DeleteFile(row->second->resHash, AssetBundleUpdate::Partial::Delete);
+        }
+    }
+    if (found) {
+        std::string text;
+        for (const std::string& file : m_unusablePackageFiles) text += file + "\n";
+        try {
+            Engine::File::Write(UnusablePackageFilesPath(), text);
+        } catch (const std::system_error& error) {
+            Debug::LogWarning(std::string("The package's unusable files can't be noted: ") + error.what());
         }
     }
     AssetBundleUpdate::SetLocalResVer(AssetBundleUpdate::DEFAULT_RES_VER);
     return options.IsUpdateResource;
+}
+
+std::filesystem::path UpdateManager::UnusablePackageFilesPath() const {
+    return std::filesystem::path(options.LocalVersionFilePath) / kUnusablePackageFiles;
+}
+
+void UpdateManager::LoadUnusablePackageFiles() {
+    const auto text = Engine::File::ReadText(UnusablePackageFilesPath());
+    if (!text) return;
+    for (const std::string& line : Engine::Text::Split(*text, '\n')) {
+        // Package files are named by their MD5; anything else is no note of ours.
+        if (line.size() == kMd5Digits) m_unusablePackageFiles.insert(line);
+    }
 }
 
 void UpdateManager::RefreshResourceState() {
