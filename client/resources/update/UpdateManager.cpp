@@ -191,8 +191,14 @@ Engine::Routine UpdateManager::OnConnectHttps(std::string url, [[maybe_unused]] 
         if (onSuccess) onSuccess(request->Text());
     } else if (onError) {
         onError(request->Error(), request->ResponseCode());
+        // The report is only statistics: the platform refusing it must not end the step that waits here.
         if (GameFramework::Agent::Session::IsSdkMode()) {
-            GameFramework::Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(url, userData, request->Error());
+            try {
+                GameFramework::Agent::SDKPlatform::Instance().OrbitkitReportNetworkError(url, userData,
+                                                                                         request->Error());
+            } catch (const std::exception& error) {
+                Debug::LogWarning(std::string("The failed request could not be reported: ") + error.what());
+            }
         }
     }
 }

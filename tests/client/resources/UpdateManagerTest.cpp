@@ -12,6 +12,7 @@
 #include "client/data/records/Formatter.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Framework.h"
+#include "client/framework/boot/GameStart.h"
 #include "client/framework/events/Action.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
@@ -37,6 +38,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/system/Native.h"
 #include "engine/system/WebRequest.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
 #include "tests/support/resources/StaticWebServer.h"
 #include "tests/support/resources/TestContent.h"
@@ -1144,6 +1147,32 @@ TEST_F(WebServerUpdateTest, AWrongFileAndAMissingOneAreRefusedUntilTheServerHasT
     fs::rename(data / "kept", gone);
     ASSERT_EQ(client->Ok(), "done");
     EXPECT_EQ(Client::Read("Chapter0") + Client::Read("Chapter1") + Client::Read("Chapter2"), "442");
+}
+
+/// Asks for an address and says when the request has ended.
+Engine::Routine AskAndNote(std::string url, std::string* heard) {
+    // Built apart: GCC 12 destroys a lambda inside a `co_await` expression twice.
+    Engine::Routine request =
+        UpdateManager::OnConnectHttps(url, {}, {}, [heard](const std::string&, int) { *heard += "failed "; });
+    co_await std::move(request);
+    *heard += "ended";
+}
+
+TEST(UpdateRequestTest, AFailedRequestEndsEvenWhenThePlatformRefusesToHearOfIt) {
+    const Testing::LogCapture log;
+    // A platform side that has the SDK's class but answers no call of it.
+    StandIns::InstalledPackage::Define();
+    Engine::Native::Class::Define("com.vt.engine.VtSDK");
+    Testing::TestClient client({.profile = DeviceProfile::Android});
+    client.Boot();
+    GameFramework::GameStart::Instance()->IsSDK = true;
+
+    std::string heard;
+    UpdateManager::GetInstance()->StartRoutine(AskAndNote("http://127.0.0.1:1/version", &heard));
+    client.RunUntil([&] { return heard.ends_with("ended"); }, 60);
+    EXPECT_EQ(heard, "failed ended");
+    EXPECT_EQ(log.Count("could not be reported"), 1);
+    Engine::Native::Reset();
 }
 
 }  // namespace
