@@ -26,7 +26,6 @@
 #include "client/ui/shell/UIManager.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/motion/Tween.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -270,14 +269,12 @@ void MainCityMgr::OnHideScene() {
 
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
-    for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
+    m_glow.Clear();
     EnableAfterEffectControl(false);
     ReleaseMainCamera();
     MainCityTimelineMgr::Instance().Reset();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
-    mDicHightLightMats.clear();
-    dicMRMat.clear();
     mNormalMats.clear();
 
     if (const auto rig = CameraController::Instance().TouchCamera) {
@@ -290,9 +287,7 @@ void MainCityMgr::OnLeaveScene() {
     MainCityDynamicRender::Instance().Clear();
     MainCityBuildingInstanceHelper::Instance().Clear();
     lightingFactory->LeaveScene();
-    dicPisitionIdOuterBuilding.clear();
-    dicBuildIdPostionId.clear();
-    outerBuildingInstancingData.clear();
+    m_outerBuildings.Clear();
     objectFactory->LeaveScene();
     // Last, because the next scene may enter from within the completion.
     sceneFactory->LeaveScene({this, &MainCityMgr::LeaveOver});
@@ -307,7 +302,7 @@ void MainCityMgr::Update() {
     if (bSceneShowed && CityObjectFactory::SupportsInstancing()) {
         MainCityDynamicRender::Instance().Update();
         MainCityBuildingInstanceHelper::Instance().Update();
-        DrawOuterBuildings();
+        m_outerBuildings.Draw();
     }
     MainCityTimelineMgr::Instance().Update();
 }

@@ -8,8 +8,8 @@
 
 #include "client/framework/events/Action.h"
 #include "client/framework/scenes/SceneBase.h"
-#include "client/maincity/instancing/DrawMeshInstancingData.h"
-#include "engine/base/OrderedMap.h"
+#include "client/maincity/BuildingGlow.h"
+#include "client/maincity/OuterBuildings.h"
 #include "engine/scene/Routine.h"
 
 namespace GameFramework {
@@ -68,12 +68,13 @@ public:
     /// Its children are variants named after their quality levels. They are switched at the next change, not now.
     void AddInnerBuildToCityChild(Engine::Transform& building);
 
-    // Outer buildings and highlights: MainCityMgrBuildings.cpp.
+    // Outer buildings and highlights: MainCityMgrBuildings.cpp; the batches are an `OuterBuildings`, the glow of a
+    // picked building a `BuildingGlow`.
     /// Buildings of one resource are drawn as one batch. The objects stay the scripts' to destroy.
     void AddOuterBuildToCityChild(Engine::Transform& building, int resId, int positionId);
     void RemoveOuterBuild(int resId, int positionId);
     void RefreshInstanceDatas();
-    const std::vector<DrawMeshInstancingData>& OuterBuildingBatches() const { return outerBuildingInstancingData; }
+    const std::vector<DrawMeshInstancingData>& OuterBuildingBatches() const { return m_outerBuildings.Batches(); }
     /// Shows the child "baseRimLight" for a while.
     void HightLightBase(Engine::SceneObject& object, float duration);
     /// Fades a building's glow in or out.
@@ -90,12 +91,6 @@ public:
 
 private:
     using MaterialPointer = std::shared_ptr<Engine::Material>;
-
-    /// A batch of outer buildings, and an instance in it.
-    struct transformBuildIndex {
-        size_t buildTypeIndex = 0;
-        size_t buildIndex = 0;
-    };
 
     void OnEnterScene() override;
     void OnShowScene() override;
@@ -116,13 +111,6 @@ private:
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
     void SetHMLBuildQuality(QualityEnum quality);
 
-    void DrawOuterBuildings();
-    void StepInstanceGlow(DrawMeshInstancingData& batch);
-    void StartInstanceGlow(Engine::SceneObject& object, bool on, float duration);
-    void LightUp(Engine::Renderer& renderer, float duration);
-    void FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration);
-    MaterialPointer GetHightLightMat(const MaterialPointer& material);
-
     static inline std::weak_ptr<MainCityMgr> m_instance;
 
     /// Read once, at the first visit.
@@ -137,21 +125,9 @@ private:
     std::vector<MaterialPointer> mNormalMats;
     std::vector<Engine::Handle<Engine::Transform>> mHMLBuildList;
 
-    std::vector<DrawMeshInstancingData> outerBuildingInstancingData;
-    std::unordered_map<int, Engine::Handle<Engine::Transform>> dicPisitionIdOuterBuilding;
-    Engine::OrderedMap<int, std::vector<int>> dicBuildIdPostionId;
-    std::unordered_map<Engine::Handle<Engine::Transform>, transformBuildIndex> dicTransformBuildIndex;
+    OuterBuildings m_outerBuildings;
 
-    /// One glowing copy of each shared material, and the materials that the copies replaced.
-    std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
-    std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
-    std::vector<int> m_tweenHighLightIdList;
-
-    transformBuildIndex m_lightInstanceBuildIndex;
-    /// None while no instance's glow is changing.
-    std::optional<float> targetInstanceLigtValue;
-    float curInstanceLigtValue = 0;
-    float onceAddValue = 0;
+    BuildingGlow m_glow;
 };
 
 }  // namespace GameFramework

@@ -137,6 +137,10 @@ std::size_t NetworkManager::QueuedMessages() {
     return mSCMassage.Size();
 }
 
+void NetworkManager::DropQueuedMessages() {
+    mSCMassage.Clear();
+}
+
 void NetworkManager::CollectPingArrival() {
     if (const std::int64_t ticks = pingArrival.exchange(0); ticks != 0 && m_ping) m_ping->NoteArrival(ticks);
 }

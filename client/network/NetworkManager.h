@@ -78,6 +78,8 @@ public:
     static std::int64_t DispatchedArrival();
     /// How many messages wait for their frame.
     static std::size_t QueuedMessages();
+    /// Forgets every waiting message. For tests that queue more than frames would ever dispatch.
+    static void DropQueuedMessages();
     /// Null for an unknown id or a body that does not decode.
     static std::shared_ptr<Messages::Message> DeserializeProtoBufMessage(std::uint16_t messageId,
                                                                          Engine::ByteSpan buffer);

@@ -71,8 +71,8 @@ void NetworkManager::ShowReconnectRefusal(const Messages::ReconnectResponse& res
     const TipStrings& tips = TipStrings::Instance();
     const std::string content =
         response.result == static_cast<std::int32_t>(Messages::LoginResult::LOGIN_CD)
-            ? Engine::Text::Format(tips.strLoginLimitedCD(), Agent::SDKLuaHelper::GetUTCAnyDateTime(
-                                                                 static_cast<std::int64_t>(response.loginCDTime)))
+            ? TipStrings::Fill(tips.strLoginLimitedCD(),
+                               Agent::SDKLuaHelper::GetUTCAnyDateTime(static_cast<std::int64_t>(response.loginCDTime)))
             : tips.strConnectFailureReturnLogin();
     ShowBox({tips.strOnlineAbnormal(), content, tips.strOk(), Action(this, &NetworkManager::CloseAndReturnLogin)});
 }
@@ -89,8 +89,8 @@ void NetworkManager::ShowReturnLogin(const std::string& content, LogOutType logO
 }
 
 void NetworkManager::ShowBannedLoging(const std::string& banReason, std::int64_t banEndTime) {
-    ShowReturnLogin(Engine::Text::Format(TipStrings::Instance().strBanContent(), banReason,
-                                         Agent::SDKLuaHelper::GetUTCAnyDateTime(banEndTime)),
+    ShowReturnLogin(TipStrings::Fill(TipStrings::Instance().strBanContent(), banReason,
+                                     Agent::SDKLuaHelper::GetUTCAnyDateTime(banEndTime)),
                     LogOutType::BannedLoging);
 }
 

@@ -15,7 +15,8 @@ public:
     virtual ~Stream() = default;
 
     virtual uint64_t Length() const = 0;
-    /// Fills `buffer` and returns the count read, which is short only at the end or after an error.
+    /// Fills `buffer` and returns the count read, which is short only at the end or after an error. A stream that can
+    /// say what went wrong may throw instead.
     virtual size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) = 0;
 
     /// Exactly `count` bytes, or a `FormatError`. The range is checked before any memory is taken.

@@ -1,5 +1,7 @@
 #include "engine/graphics/Camera.h"
 
+#include <algorithm>
+
 #include "engine/graphics/internal/ActiveList.h"
 #include "engine/graphics/internal/CameraRender.h"
 #include "engine/graphics/internal/Projection.h"
@@ -46,6 +48,25 @@ void Camera::All(std::vector<Handle<Camera>>& cameras) {
         while (at != cameras.begin() && (at - 1)->Get()->Depth() > camera->Depth()) --at;
         cameras.insert(at, camera);
     }
+}
+
+bool Camera::IsPaintedOver() const {
+    if (m_targetTexture) return false;
+    const std::vector<Camera*>& enabled = ActiveList<Camera>();
+    const auto self = std::ranges::find(enabled, this);
+    const Rect pixels = PixelRect();
+    for (auto other = enabled.begin(); other != enabled.end(); ++other) {
+        // Of equal depths, the one enabled later renders later.
+        const Camera& camera = **other;
+        const bool rendersLater = camera.Depth() > Depth() || (camera.Depth() == Depth() && other > self);
+        const bool clears = camera.GetClearMode() == ClearMode::Sky || camera.GetClearMode() == ClearMode::Color;
+        if (!rendersLater || !clears || camera.TargetTexture() || !camera.IsActiveAndEnabled()) continue;
+        const Rect cover = camera.PixelRect();
+        if (cover.width > 0 && cover.height > 0 && cover.x <= pixels.x && cover.y <= pixels.y &&
+            cover.XMax() >= pixels.XMax() && cover.YMax() >= pixels.YMax())
+            return true;
+    }
+    return false;
 }
 
 Event<Camera&>& Camera::PreCull() {

@@ -25,7 +25,8 @@ enum class ClearMode : uint8_t { Sky, Color, Depth, Nothing };
 /// Where in a camera's render a command list runs.
 enum class CameraStage : uint8_t { AfterOpaque, BeforeTransparent };
 
-/// Draws the scene as seen along its object's +z. The enabled cameras render every frame, lowest depth first.
+/// Draws the scene as seen along its object's +z. The enabled cameras render every frame, lowest depth first, but for
+/// those that are painted over.
 /// Screen points are pixels from the bottom-left of the camera's target; viewport points run from 0 to 1; the z of
 /// both is the distance in front of the camera. A disabled camera still converts points and can be told to Render.
 class Camera : public Behaviour {
@@ -47,6 +48,10 @@ public:
 
     /// Renders now, enabled or not. It may be called while another camera renders.
     void Render();
+    /// Whether a camera that renders after this one on the screen clears its colour over all of this one's pixels, so
+    /// that nothing this one draws would show. The frame then leaves it out: a display laid over a whole scene costs
+    /// only itself.
+    bool IsPaintedOver() const;
 
     float Depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }

@@ -74,7 +74,7 @@ void RenderCameras() {
 
     DebugLines::Submit();
     for (const Handle<Camera>& camera : cameras) {
-        if (camera && camera->IsActiveAndEnabled()) Log::Guard([&] { camera->Render(); });
+        if (camera && camera->IsActiveAndEnabled() && !camera->IsPaintedOver()) Log::Guard([&] { camera->Render(); });
     }
     Gpu::ReportUnseen();
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/video/FFmpeg.h"
 
 namespace Engine {
@@ -25,9 +27,15 @@ struct Cursor {
 
     static int Read(void* self, uint8_t* buffer, int size) {
         Cursor& cursor = *static_cast<Cursor*>(self);
-        const size_t count = cursor.stream->ReadAt(cursor.position, {buffer, static_cast<size_t>(size)});
-        cursor.position += static_cast<int64_t>(count);
-        return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
+        try {
+            const size_t count = cursor.stream->ReadAt(cursor.position, {buffer, static_cast<size_t>(size)});
+            cursor.position += static_cast<int64_t>(count);
+            return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
+        } catch (const std::exception& error) {
+            // Nothing may unwind through the decoder's frames.
+            Log::Error("A video can't be read: {}", error.what());
+            return AVERROR(EIO);
+        }
     }
 
     static int64_t Seek(void* self, int64_t offset, int whence) {

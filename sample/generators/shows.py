@@ -282,13 +282,16 @@ def unlock(out):
 
 def displays(out):
     """The lord's display, which the scripts lay over any scene, and the camp display's three parts."""
-    camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Depth", "depth": 8, "cullingMask": EVERYTHING_BUT_UI}}
+    # It clears to a colour of the hall's own, which nothing of the hall lets through: the scene below, painted over
+    # whole, is then not drawn at all.
+    camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
+                         "backgroundColor": p.css(p.PLASTER), "depth": 8}}
     boards = box(11, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
     out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
         {"name": "ShowCamera", "position": [0, 1.15, 4.8], "rotation": [3, 180, 0], "components": camera},
         # The lord receives in a hall of its own, walled and floored as far as its camera sees, so that it looks the same
-        # over whatever backdrop the scene below has up.
+        # over whichever scene is below.
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
         {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "scale": [0.6, 1, 0.6]},
         {"name": "Stand"},

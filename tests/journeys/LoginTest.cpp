@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/boot/AppConfigManager.h"
@@ -7,10 +13,15 @@
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/system/Preferences.h"
+#include "tests/support/common/Folders.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
+#include "tools/pack/release/Release.h"
 
 namespace GameFramework {
 namespace {
@@ -114,6 +125,70 @@ TEST_F(LoginTest, AKickEndsInABoxAndOnTheLoginScreen) {
     game.ReachLogin();
     EXPECT_EQ(GameManager::Instance()->LoginState(), LOGIN_STATE::UNLOGIN);
     EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
+/// The sample's release, laid out again in `folder`, with the package's copy of a bundle overwritten in place as a
+/// damaged disk would leave it: same size, wrong bytes. Gives the release and the bundle's file name.
+std::pair<std::filesystem::path, std::string> ReleaseWithDamagedBundle(const Engine::TemporaryFolder& folder,
+                                                                       const std::string& bundleName) {
+    namespace fs = std::filesystem;
+    const fs::path sample = BuildFolder() / "sample";
+    const Pack::Release original(sample / "release");
+    const fs::path release = folder / "sample/release";
+    fs::create_directories(release);
+    fs::create_directory_symlink(sample / "generated", folder / "sample/generated");
+    fs::create_directory_symlink(original.PatchFolderPath(), release / "patch");
+    fs::copy_file(sample / "release/release.txt", release / "release.txt");
+
+    std::string md5;
+    const std::string list = "version" + original.LatestVersion();
+    for (const std::string& line :
+         Engine::Text::Split(Engine::File::ReadText(original.PatchFolderPath() / list).value(), '\n')) {
+        const auto fields = Engine::Text::Split(line, '\t');
+        if (fields.size() > 1 && fields[0] == bundleName) md5 = fields[1];
+    }
+    std::string zip = Engine::File::ReadText(original.Package(Engine::DeviceProfile::Android)).value();
+    constexpr std::size_t kLocalHeader = 30;
+    const std::string entry = "assets/Patches/" + md5;
+    std::size_t header = std::string::npos;
+    for (std::size_t at = zip.find(entry); at != std::string::npos; at = zip.find(entry, at + 1)) {
+        if (at >= kLocalHeader && zip.compare(at - kLocalHeader, 4, "PK\x03\x04") == 0) header = at - kLocalHeader;
+    }
+    if (md5.empty() || header == std::string::npos) throw std::runtime_error("the package lacks " + bundleName);
+    const auto field = [&](std::size_t at) {
+        return std::size_t{static_cast<unsigned char>(zip[header + at])} |
+               std::size_t{static_cast<unsigned char>(zip[header + at + 1])} << 8;
+    };
+    const std::size_t data = header + kLocalHeader + field(26) + field(28);
+    std::fill_n(zip.begin() + static_cast<std::ptrdiff_t>(data), field(18) | field(20) << 16, 'x');
+    Engine::File::Write(release / "marchland.apk", zip);
+    return {release, md5};
+}
+
+// The dependency index says what every bundle needs: without it no read is served, and the loading screen would stay.
+TEST(DamagedPackage, AnUnreadableDependencyIndexIsFetchedAgainAfterTheRepairBox) {
+    const Engine::TemporaryFolder folder;
+    Driver::GameOptions options = SampleGame();
+    const auto [release, md5] = ReleaseWithDamagedBundle(folder, "allassetdependentbundlename");
+    options.release = release;
+    Driver::Game game{options};
+    const auto asked = [&] {
+        const auto requests = game.GetServices().patches.Requests();
+        return std::ranges::count_if(requests, [&](const auto& request) { return request.path.ends_with(md5); });
+    };
+    game.Expect("allassetdependentbundlename");
+    game.Expect("Cannot load a bundle");
+    AwaitBox(game);  // The download of the patch
+    TapInBox(game, "button_ok");
+    EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strErrorCheckAndRepair());
+    SavePicture(game, "damaged-index-box");
+    EXPECT_EQ(asked(), 0);
+    TapInBox(game, "button_ok");
+    game.LogIn();
+    EXPECT_EQ(asked(), 1);
+    SavePicture(game, "damaged-index-repaired");
+    game.RunScript("assert(require('Season.Season').name == 'Harvest')");
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,14 +24,16 @@
 #include "engine/assets/BundleWriter.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/ByteWriter.h"
+#include "engine/base/File.h"
 #include "engine/base/Stream.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/gui/packages/PackageItem.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundPackage.h"
 #include "tests/mutation/Mutator.h"
 #include "tests/support/common/Folders.h"
-#include "tests/support/common/LogCapture.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tools/pack/release/StoredZip.h"
 #include "tools/standins/game/GameWire.h"
 
 namespace Testing {
@@ -42,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 // Far beyond what any of these inputs takes to read whole, even under the sanitizers.
 constexpr auto kSlowestRead = std::chrono::seconds(5);
+// How often a long run says how far it has got.
+constexpr int kProgressEvery = 100'000;
 // The end of an archive, where its directory lies.
 constexpr std::size_t kArchiveTail = 64 * 1024;
 
@@ -75,7 +80,26 @@ Bytes AsBytes(std::string_view text) {
 /// Whether the reader took the bytes in; throwing is another way of refusing them.
 using Read = std::function<bool(ByteSpan)>;
 
-/// Feeds damaged copies of `original` to `read`. Refusing them is fine; crashing or hanging is not.
+/// The sample's package as its reader sees it: every entry's name and header, each with a body of a few bytes, which
+/// the reader never looks at. A damaged copy costs what its directory costs, not what the bundles would.
+Bytes PackageShape() {
+    constexpr std::size_t kBody = 16;
+    const auto package = BuildFolder() / "sample/release/loose";
+    Engine::TemporaryFolder folder;
+    Pack::FileTree entries;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(package)) {
+        if (!file.is_regular_file()) continue;
+        const std::string name = std::filesystem::relative(file.path(), package).generic_string();
+        const auto body = folder / std::to_string(entries.size());
+        Engine::File::Write(body, std::string(FileBytes(file.path()).size() < kBody ? 1 : kBody, 'b'));
+        entries[name] = body;
+    }
+    Pack::WriteStoredZip(folder / "package.apk", entries);
+    return FileBytes(folder / "package.apk");
+}
+
+/// Feeds damaged copies of `original` to `read`. Refusing them is fine; crashing or hanging is not. Prints what an
+/// input costs, so that a long run can be planned.
 void Survives(const std::string& reader, const Bytes& original, const Read& read, std::size_t focus = 0) {
     // The undamaged input must be taken in, or the damage would prove nothing.
     bool accepted = false;
@@ -83,6 +107,7 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
     ASSERT_TRUE(accepted) << reader << " refuses its own sample input";
     Mutator mutator(std::hash<std::string>()(reader) & 0xffffffffu);
     const int rounds = MutationRounds();
+    const auto first = Clock::now();
     for (int round = 0; round < rounds; ++round) {
         const Bytes damaged = mutator.Mutate(original, focus);
         const auto start = Clock::now();
@@ -91,20 +116,24 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
         } catch (const std::exception&) {
         }
         ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
+        if ((round + 1) % kProgressEvery == 0)
+            std::cout << reader << ": " << round + 1 << " inputs so far" << std::endl;
     }
+    const std::chrono::duration<double, std::micro> each = (Clock::now() - first) / rounds;
+    std::cout << reader << ": " << rounds << " inputs of " << original.size() << " bytes, " << each.count()
+              << " us each\n";
 }
 
+// What the damaged inputs make the readers log is neither shown nor kept: a long run would keep gigabytes of it.
 class Mutation : public ::testing::Test {
 protected:
     Mutation() { Engine::Log::SetEcho(Engine::Log::Echo::Nothing); }
     ~Mutation() override { Engine::Log::SetEcho(Engine::Log::Echo::Problems); }
-
-    LogCapture log;
 };
 
 TEST_F(Mutation, Package) {
     Survives(
-        "package", FileBytes(BuildFolder() / "sample/release/marchland.apk"),
+        "package", PackageShape(),
         [](ByteSpan bytes) {
             Engine::MemoryStream package(Bytes(bytes.begin(), bytes.end()));
             Core::ZipEntrySet entries;
@@ -279,9 +308,10 @@ TEST_F(Mutation, BattleReports) {
     report.WriteBigEndian(std::int32_t{0});  // Not compressed.
     report.WriteBytes(message);
     Survives("battle report", report.Take(), [](ByteSpan bytes) {
-        const std::size_t before = GameFramework::NetworkManager::QueuedMessages();
+        using GameFramework::NetworkManager;
+        NetworkManager::DropQueuedMessages();  // no frame will ever dispatch them
         GameFramework::Tool::LuaHelper::OnParseBattleReportBytes(0, bytes);
-        return GameFramework::NetworkManager::QueuedMessages() == before + 1;
+        return NetworkManager::QueuedMessages() == 1;
     });
 }
 
@@ -298,7 +328,8 @@ protected:
 TEST_F(GuiMutation, Packages) {
     using Engine::Gui::Package;
     for (const std::string name : {"gui/loading_fui", "gui/hud_fui"}) {
-        Survives("GUI package " + name, TextOf(name), [](ByteSpan bytes) {
+        Survives("GUI package " + name, TextOf(name), [this](ByteSpan bytes) {
+            log.Clear();
             const auto package = Package::AddPackage(bytes, {});
             if (!package) return false;
             int built = 0;

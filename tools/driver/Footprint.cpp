@@ -52,6 +52,20 @@ std::string Megabytes(double kilobytes) {
     return fmt::format("{:.1f} MB", kilobytes / 1024);
 }
 
+/// The counts that grew, a line each: GL objects, threads and open files.
+std::string CountsThatGrew(const Footprint& earlier, const Footprint& later) {
+    std::string growth;
+    const auto count = [&](const char* what, int before, int after) {
+        if (after > before) growth += fmt::format("{}: {} -> {}\n", what, before, after);
+    };
+    for (size_t kind = 0; kind < later.gpuObjects.size(); ++kind) {
+        count(kGpuNames[kind], earlier.gpuObjects[kind], later.gpuObjects[kind]);
+    }
+    count("threads", earlier.threads, later.threads);
+    count("open files", earlier.files, later.files);
+    return growth;
+}
+
 }  // namespace
 
 Footprint Footprint::Now() {
@@ -80,15 +94,7 @@ std::string Footprint::Describe() const {
 }
 
 std::string Growth(const Footprint& earlier, const Footprint& later, int roundsBetween) {
-    std::string growth;
-    const auto count = [&](const char* what, int before, int after) {
-        if (after > before) growth += fmt::format("{}: {} -> {}\n", what, before, after);
-    };
-    for (size_t kind = 0; kind < later.gpuObjects.size(); ++kind) {
-        count(kGpuNames[kind], earlier.gpuObjects[kind], later.gpuObjects[kind]);
-    }
-    count("threads", earlier.threads, later.threads);
-    count("open files", earlier.files, later.files);
+    std::string growth = CountsThatGrew(earlier, later);
     const long residentSlack = kResidentSlackKb + kResidentSlackKbPerRound * roundsBetween;
     if (later.residentKb - earlier.residentKb > residentSlack) {
         growth += fmt::format("resident memory: {} -> {}\n", Megabytes(static_cast<double>(earlier.residentKb)),
@@ -100,6 +106,15 @@ std::string Growth(const Footprint& earlier, const Footprint& later, int roundsB
     }
     if (later.luaKb - earlier.luaKb > kLuaSlackKb) {
         growth += fmt::format("Lua heap: {} -> {}\n", Megabytes(earlier.luaKb), Megabytes(later.luaKb));
+    }
+    return growth;
+}
+
+std::string GrowthSinceLogin(const Footprint& first, const Footprint& later) {
+    std::string growth = CountsThatGrew(first, later);
+    if (later.residentKb - first.residentKb > kReloginSlackKb) {
+        growth += fmt::format("resident memory: {} -> {}\n", Megabytes(static_cast<double>(first.residentKb)),
+                              Megabytes(static_cast<double>(later.residentKb)));
     }
     return growth;
 }

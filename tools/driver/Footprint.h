@@ -35,4 +35,11 @@ constexpr long kTourPeakLimitKb = 600 * 1024;
 /// GL objects, threads and files must not grow at all; memory may, by a little a round.
 std::string Growth(const Footprint& earlier, const Footprint& later, int roundsBetween);
 
+/// What a return to the login screen and a login may leave resident beyond what the first return left.
+constexpr long kReloginSlackKb = 10 * 1024;
+
+/// What grew from the first return to login to a later one, a line each; empty when nothing did. Counts must not grow
+/// at all, and residence by no more than kReloginSlackKb, however many logins lie between.
+std::string GrowthSinceLogin(const Footprint& first, const Footprint& later);
+
 }  // namespace Driver

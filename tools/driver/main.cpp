@@ -9,6 +9,7 @@
 #include "engine/base/File.h"
 #include "tools/driver/Game.h"
 #include "tools/driver/LogFile.h"
+#include "tools/driver/Relogins.h"
 #include "tools/driver/Tour.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Request {
     std::filesystem::path log;
     bool verbose = false;
     int rounds = 1;
+    int relogins = 0;
 };
 
 void Describe(CLI::App& commandLine, Request& request) {
@@ -41,6 +43,14 @@ void Describe(CLI::App& commandLine, Request& request) {
         ->check(CLI::Range(1, 10000))
         ->needs(headless)
         ->excludes("--lua")
+        ->type_name("N");
+    commandLine
+        .add_option("--relogins", request.relogins,
+                    "Log in, then return to login and log in again N times, the last through a new language; fail if "
+                    "residence grows")
+        ->check(CLI::Range(2, 10000))
+        ->excludes("--lua")
+        ->excludes("--rounds")
         ->type_name("N");
     commandLine
         .add_option_function<std::string>(
@@ -91,7 +101,9 @@ void Play(Request& request) {
     }
     if (!request.headless) {
         const auto log = KeepLog(request);
-        return Game(request.game).GetPilot().App().Run();
+        Game game(request.game);
+        if (request.relogins > 0) return PlayRelogins(game, request.relogins);
+        return game.GetPilot().App().Run();
     }
 
     Engine::ApplicationOptions& application = request.game.application;
@@ -100,6 +112,7 @@ void Play(Request& request) {
     application.seed = application.seed.value_or(1);
     Engine::Log::SetEcho(request.verbose ? Engine::Log::Echo::Everything : Engine::Log::Echo::Problems);
     Game game(request.game);
+    if (request.relogins > 0) return PlayRelogins(game, request.relogins);
     if (request.script.empty()) return PlayTour(game, request.pictures, request.rounds);
     game.LogIn();
     game.RunScript(Engine::File::ReadText(request.script).value(), request.script.string());

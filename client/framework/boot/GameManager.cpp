@@ -27,6 +27,7 @@
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Memory.h"
 #include "engine/system/Screen.h"
 
 namespace GameFramework {
@@ -41,6 +42,8 @@ Engine::Routine CleanUp(Action done) {
     co_await Engine::EndOfFrame();
     Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();
+    // What the last scene freed would otherwise stay resident under the next one.
+    Engine::Memory::ReleaseFreed();
     co_await Engine::EndOfFrame();
     done();
 }

@@ -15,6 +15,7 @@
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
+#include "engine/system/Memory.h"
 
 namespace GameFramework {
 namespace {
@@ -185,6 +186,8 @@ void SceneManager::EnterSceneComplete() {
 
 void SceneManager::OnLoadingEnd() {
     if (curScene) curScene->LoadingEnd();
+    // The load's own buffers (bundle bytes, decoded pictures already on the GPU) are freed by now.
+    Engine::Memory::ReleaseFreed();
 }
 
 }  // namespace GameFramework

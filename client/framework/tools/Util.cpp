@@ -18,6 +18,7 @@
 #include "engine/base/Text.h"
 #include "engine/base/WallClock.h"
 #include "engine/system/Device.h"
+#include "engine/system/Memory.h"
 
 namespace GameFramework::Util {
 namespace {
@@ -137,6 +138,7 @@ void ClearMemory() {
     // Lua first, since what its garbage held is among what nothing holds.
     if (const auto lua = LuaManager::Instance()) lua->LuaGC();
     Engine::Bundle::PurgeUnreferenced();
+    Engine::Memory::ReleaseFreed();
 }
 
 std::string GetUrlParamSrc(const UrlParams& paramsMap) {

@@ -51,7 +51,9 @@ void SceneCameraRTMode::SwitchToBGMode() {
     if (!game) return;
     game->CallAfter("SceneCameraRTMode", kStopDelay, [] {
         SceneCameraRTMode* mode = CameraController::Instance().sceneCameraRTMode.get();
-        if (mode && mode->m_renderCamera) mode->m_renderCamera->SetEnabled(false);
+        // Only while a capture stands: a dialog closed within the delay may have handed the camera back already, and
+        // a camera assigned since then draws the live scene.
+        if (mode && mode->m_renderCamera && mode->m_renderTexture) mode->m_renderCamera->SetEnabled(false);
     });
 }
 

@@ -56,7 +56,9 @@ Material* SunShaftBuffer::GetMaterial() {
 
 void SunShaftBuffer::SetCamera(Handle<Camera> camera) {
     mCamera = camera;
-    Init();
+    // A hidden sun keeps the camera for when it is shown: its list would otherwise blur every frame unseen, and stay
+    // on the camera if the sun is dropped before it ever shows.
+    if (IsActiveAndEnabled()) Init();
 }
 
 void SunShaftBuffer::OnEnable() {

@@ -385,7 +385,8 @@ bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& view
     PlaceBoxes();
     const Matrix4 toLight = GetTransform().WorldToLocal();
     const Handle<Camera> main = Camera::Main();
-    if (!main || !FitViewSlice(*main)) return false;
+    // Under a display that paints over the whole view, nothing of the receiver shows.
+    if (!main || main->IsPaintedOver() || !FitViewSlice(*main)) return false;
 
     const float texel = glm::distance(viewBox.corners[0], viewBox.corners[6]) / static_cast<float>(ShadowSize());
     castBox.Transform(toLight);

@@ -74,15 +74,15 @@ std::string ResourceMgr::GetResourceFullName(std::string_view bundleName, std::s
     return fmt::format("{}{}{}{}", root, bundleName, assetName.empty() ? "" : "/", assetName);
 }
 
-void ResourceMgr::InitMgr() {
+std::vector<std::string> ResourceMgr::InitMgr() {
     m_resVersion->InitPath();
     if (!m_resVersion->ReadSync()) {
         m_bundlesManifestCache.clear();
         m_resItems.clear();
-        return;
+        return {};
     }
     ClearCache();
-    InitBundleManifest();
+    return InitBundleManifest();
 }
 
 void ResourceMgr::ClearCache() {
@@ -96,21 +96,27 @@ void ResourceMgr::ClearCache() {
     m_willUnloadSet.clear();
 }
 
-void ResourceMgr::InitBundleManifest() {
+std::vector<std::string> ResourceMgr::InitBundleManifest() {
     m_dependentTool = std::make_unique<AssetDependentRunTimeTool>();
+    std::vector<std::string> unreadable;
     for (int index = 0; index < static_cast<int>(DepotType::Count); ++index) {
         const auto depot = static_cast<DepotType>(index);
-        const ItemPointer item = GetResItemByBundleName(this, AssetDependentRunTimeTool::IndexBundleName(depot));
+        const std::string bundleName = AssetDependentRunTimeTool::IndexBundleName(depot);
+        const ItemPointer item = GetResItemByBundleName(this, bundleName);
         if (!item) continue;
+        bool taken = false;
         const auto takeIndex = [&](const std::shared_ptr<Engine::TextAsset>& document, int) {
-            if (document) Engine::Log::Guard([&] { m_dependentTool->setAssetDependent(document->Data(), depot); });
+            taken =
+                document && Engine::Log::Guard([&] { m_dependentTool->setAssetDependent(document->Data(), depot); });
         };
         // The item is new, so nobody else is loading it and both calls answer at once.
         item->LoadSync([](ResourceItem&) {});
         item->ReadSync(AssetDependentRunTimeTool::IndexAssetName(depot), AssetRead::Of<Engine::TextAsset>(takeIndex),
                        0);
         item->UnloadBundleOnly(false);
+        if (!taken) unreadable.push_back(bundleName);
     }
+    return unreadable;
 }
 
 void ResourceMgr::AddLifeRef(const LifeRef& lifeRef, int resourceId) {

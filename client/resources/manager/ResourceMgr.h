@@ -56,7 +56,8 @@ public:
     static std::string GetResourceFullName(std::string_view bundleName, std::string_view assetName);
 
     /// Forgets every bundle, leaving their assets alive, and builds the index anew from the updater's list.
-    void InitMgr();
+    /// Gives the index bundles that the list names but that can't be read, whose depots stay empty.
+    std::vector<std::string> InitMgr();
     /// Null before the first `InitMgr`.
     const AssetDependentRunTimeTool* DependentTool() const { return m_dependentTool.get(); }
 
@@ -123,7 +124,7 @@ private:
     /// What a read must hold by itself because its caller doesn't.
     std::vector<ItemPointer> UnheldDependencies(const LifeRef& lifeRef, const ResourceItem& item);
     void ClearCache();
-    void InitBundleManifest();
+    std::vector<std::string> InitBundleManifest();
     void AddUnloadCandidate(const ItemPointer& item);
 
     std::unique_ptr<ResVersionBase> m_resVersion;

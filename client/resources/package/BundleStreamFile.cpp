@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "client/resources/package/RingBuffer.h"
-#include "engine/base/Log.h"
 #include "engine/system/Device.h"
 
 namespace Core {
@@ -39,12 +38,9 @@ BundleStreamFile::~BundleStreamFile() {
 }
 
 std::size_t BundleStreamFile::ReadStored(std::uint64_t position, std::span<std::uint8_t> buffer) {
-    try {
-        return ReloadFileStream()->ReadAt(position, buffer);
-    } catch (const std::system_error& error) {
-        Engine::Log::Error(error.what());
-        return 0;
-    }
+    // A file that can't be opened again is the reader's failure to report, not the end of the bundle: read as 0
+    // bytes, it would pass for a damaged one.
+    return ReloadFileStream()->ReadAt(position, buffer);
 }
 
 std::shared_ptr<Engine::FileStream> BundleStreamFile::ReloadFileStream() {

@@ -21,6 +21,7 @@ private:
     struct Pool;
     static Pool& SharedPool();
 
+    /// Throws `std::system_error` when the pool closed the file and it doesn't open again.
     std::size_t ReadStored(std::uint64_t position, std::span<std::uint8_t> buffer) override;
 
     /// The open file. Holding it for the length of a read is what keeps the pool from closing it under the reader.

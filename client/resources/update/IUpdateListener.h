@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -44,8 +45,8 @@ public:
     virtual void StartRepair(int /*count*/) {}
     virtual void RepaireFailure(UpdateTime /*updateTime*/, Action /*ok*/) {}
     virtual void Repairing(float /*progress*/) {}
-    /// The files are in place and may be loaded.
-    virtual void PreloadShader() {}
+    /// The files are in place and may be loaded. Gives the bundles among them that were found unreadable.
+    virtual std::vector<std::string> PreloadShader() { return {}; }
     virtual void ResourceState(ResourceCheckResult /*result*/) {}
     /// `errorCode` is the HTTP status.
     virtual void LoadServerVersionFailure(UpdateTime /*updateTime*/, int /*errorCode*/, Action /*ok*/) {}

@@ -1,6 +1,9 @@
 #include "client/resources/update/TipStrings.h"
 
+#include <stdexcept>
+
 #include "client/data/language/LanguageManager.h"
+#include "client/framework/boot/Debug.h"
 
 namespace Hzn::Framework {
 
@@ -37,6 +40,15 @@ std::string TipStrings::ServerStateText(int status) const {
             return strServerState_1000();
         default:
             return strServerState_default();
+    }
+}
+
+std::string TipStrings::FillList(const std::string& pattern, std::span<const std::string> values) {
+    try {
+        return Engine::Text::FormatList(pattern, values);
+    } catch (const std::invalid_argument& error) {
+        Debug::LogWarning(std::string("A text of the language tables can't be filled in: ") + error.what());
+        return pattern;
     }
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "engine/base/Text.h"
 
 namespace Hzn::Framework {
 
@@ -15,6 +19,14 @@ public:
 
     /// The wording of a game server's state code.
     std::string ServerStateText(int status) const;
+
+    /// One of these texts with its fields filled in. One whose fields don't fit the values, as a translation may have
+    /// them, is shown as it stands, with a warning: the player must still see the message and its buttons to get on.
+    template <class... Values>
+    static std::string Fill(const std::string& pattern, const Values&... values) {
+        return FillList(pattern, std::vector<std::string>{Engine::Text::From(values)...});
+    }
+    static std::string FillList(const std::string& pattern, std::span<const std::string> values);
 
     /// {0} size so far, {1} size in all, {2} speed.
     virtual std::string strDownloading() const { return Text(0xC8B68FE0); }

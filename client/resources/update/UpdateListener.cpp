@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "client/framework/boot/AppConfigManager.h"
-#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scriptapi/LuaHelperTracking.h"
@@ -27,18 +26,6 @@ namespace {
 using namespace Hzn::Framework::Managers;
 using Hzn::Framework::TipStrings;
 using Json = nlohmann::ordered_json;
-
-/// A text of the language tables with its fields filled in. One whose fields don't fit the values, as a translation
-/// may have them, is shown as it stands: the player must still see the message and its buttons to get on.
-template <class... Values>
-std::string Format(const std::string& pattern, const Values&... values) {
-    try {
-        return Engine::Text::Format(pattern, values...);
-    } catch (const std::invalid_argument& error) {
-        Debug::LogWarning(std::string("A text of the language tables can't be filled in: ") + error.what());
-        return pattern;
-    }
-}
 
 constexpr const char* kShaderBundle = "shader/common_shader";
 constexpr int kReleaseParts = 3;
@@ -126,8 +113,8 @@ void UpdateListener::CheckAppVersion() {
 
 void UpdateListener::NeedEntire(bool isMatched, Action ok, Action cancel) {
     const std::string pattern = isMatched ? Tips().strDownloadNewVersion() : Tips().strDownloadNew();
-    std::vector texts = {Tips().strAppVerError(), Format(pattern, UpdateManager::GetInstance()->serverAppVersion()),
-                         Tips().strOk()};
+    std::vector texts = {Tips().strAppVerError(),
+                         TipStrings::Fill(pattern, UpdateManager::GetInstance()->serverAppVersion()), Tips().strOk()};
     if (isMatched) texts.push_back(Tips().strCancle());
     PopMessageBox(texts, ok, cancel);
 }
@@ -142,14 +129,14 @@ void UpdateListener::OnDownloadFileFinidhedUpdate(UpdateTime /*updateTime*/, con
     if (!error.empty()) return;
     Raise(EventConst::LOGIN_PROGRESS_BAR_UPDATE, progress);
     Raise(EventConst::LOGIN_PROGRESS_BAR_TEXT,
-          Format(Tips().strDownloading(), downloadSize, needDownloadSize, downloadSpeed));
+          TipStrings::Fill(Tips().strDownloading(), downloadSize, needDownloadSize, downloadSpeed));
 }
 
 void UpdateListener::ShowDownloadTip(const std::string& serverResVer, const std::string& needDownloadSize, Action ok,
                                      Action cancel) {
     const bool onCarrier = Engine::Device::NetworkReachability() == Engine::Reachability::CarrierData;
-    const std::string message =
-        Format(Tips().strNetWarning(), serverResVer, needDownloadSize, onCarrier ? Tips().str4G() : Tips().strWifi());
+    const std::string message = TipStrings::Fill(Tips().strNetWarning(), serverResVer, needDownloadSize,
+                                                 onCarrier ? Tips().str4G() : Tips().strWifi());
     const auto accept = [ok] {
         Raise(EventConst::START_DOWNLAOD_FILE);
         ok();
@@ -170,7 +157,7 @@ void UpdateListener::CheckAndRepairFinished() {
 }
 
 void UpdateListener::StartRepair(int count) {
-    Raise(EventConst::LOGIN_PROGRESS_BAR_TEXT, Format(Tips().strResourceRepairTip(), count));
+    Raise(EventConst::LOGIN_PROGRESS_BAR_TEXT, TipStrings::Fill(Tips().strResourceRepairTip(), count));
 }
 
 void UpdateListener::RepaireFailure(UpdateTime updateTime, Action ok) {
@@ -181,13 +168,14 @@ void UpdateListener::Repairing(float progress) {
     Raise(EventConst::LOGIN_PROGRESS_BAR_UPDATE, progress);
 }
 
-void UpdateListener::PreloadShader() {
+std::vector<std::string> UpdateListener::PreloadShader() {
     const auto resources = ResourceMgr::Instance();
-    resources->InitMgr();
+    std::vector<std::string> unreadable = resources->InitMgr();
     const auto cacheShaders = [](const std::shared_ptr<Engine::Bundle>& bundle) {
         if (bundle) ShaderMgr::BuildCache(bundle->FetchAll<Engine::Shader>());
     };
     resources->ReadBundle(resources, kShaderBundle, cacheShaders, true);
+    return unreadable;
 }
 
 void UpdateListener::ResourceState(ResourceCheckResult result) {

@@ -31,7 +31,7 @@ public:
     void StartRepair(int count) override;
     void RepaireFailure(UpdateTime updateTime, Action ok) override;
     void Repairing(float progress) override;
-    void PreloadShader() override;
+    std::vector<std::string> PreloadShader() override;
     void ResourceState(ResourceCheckResult result) override;
     void LoadServerVersionFailure(UpdateTime updateTime, int errorCode, Action ok) override;
     std::string ProcessVersion(const nlohmann::ordered_json& entries, const std::string& downloadUrl) override;

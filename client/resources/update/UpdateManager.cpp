@@ -88,6 +88,7 @@ Engine::Routine UpdateManager::Run(UpdateTime updateTime) {
     std::error_code ignored;
     std::filesystem::create_directories(options.LocalAssetBundlePath, ignored);
     bundleUpdate->SetLocalAppVer(options.Version);
+    LoadUnusablePackageFiles();
     m_updaetStartTime = Engine::Time::Real();
 
     const std::shared_ptr<IListener> listener = ListenerOf(updateTime);

@@ -124,6 +124,8 @@ public:
     /// there, downloaded copies are deleted, and the next run compares the lists afresh rather than ending early, so
     /// that it fetches them. False when nothing can be fetched, as with updating off.
     bool RepairScripts();
+    /// The same for the named bundles, found unreadable.
+    bool RepairBundles(const std::vector<std::string>& names);
     void RefreshResourceState();
     ResourceCheckResult ResourceState() const { return m_resourceState; }
     void SetResourceState(ResourceCheckResult state) { m_resourceState = state; }
@@ -162,7 +164,13 @@ private:
                                   OnDownloadFileFinished onFinished);
     std::shared_ptr<IListener> ListenerOf(UpdateTime updateTime) const;
 
-    std::set<std::string> m_unusablePackageBundles;  ///< By bundle name.
+    /// Where the package's files found unusable are noted, so that later runs keep reading the downloaded copies.
+    std::filesystem::path UnusablePackageFilesPath() const;
+    void LoadUnusablePackageFiles();
+
+    static constexpr const char* kUnusablePackageFiles = "unusable";
+    static constexpr std::size_t kMd5Digits = 32;
+    std::set<std::string> m_unusablePackageFiles;  ///< The package's files, by name.
     std::shared_ptr<IListener> m_listener = std::make_shared<IListener>();
     std::shared_ptr<IListener> m_backgroundListener;
     ResourceCheckResult m_resourceState = ResourceCheckResult::ResourceFull;

@@ -1,6 +1,7 @@
 // The version lists: reading, decrypting and comparing them, and the files they name.
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "client/resources/update/UpdateManager.h"
 #include "client/resources/update/VersionText.h"
 #include "client/resources/update/steps/LoadServerVersion.h"
+#include "engine/base/File.h"
 #include "engine/base/Text.h"
 #include "engine/system/Native.h"
 
@@ -50,33 +52,35 @@ std::shared_ptr<std::optional<bool>> AskForStorage() {
     return answer;
 }
 
-/// Digests at once: a few large files keep a disk busy and leave the frame its cores, while small ones go many at a
-/// time, since each waits a frame to be seen done.
-constexpr std::size_t kLargeDigestsAtOnce = 3;
-constexpr std::size_t kDigestsAtOnce = 32;
-constexpr std::uintmax_t kBytesInFlight = 16 << 20;
+/// Digests at once, each of files one after another: a few keep a disk busy and leave the frame its cores. A digest
+/// takes files until it has this many, or this many bytes, so that a folder of small files is seen done in a frame or
+/// two and not in one frame for every few files.
+constexpr std::size_t kDigestsAtOnce = 4;
+constexpr std::size_t kFilesPerDigest = 64;
+constexpr std::uintmax_t kBytesPerDigest = 4 << 20;
 
-/// One file's digest, started with the file's mark at that moment.
+/// Files digested together, each with its mark at the moment the digest started.
 struct Digesting {
-    std::filesystem::path file;
-    SoundFiles::Mark mark;
+    std::vector<std::filesystem::path> files;
+    std::vector<SoundFiles::Mark> marks;
     std::unique_ptr<FileDigest> digest;
 };
 
 /// Remembers a file whose digest bears out its name, and deletes one whose digest belies it. A file that changed
 /// meanwhile, as one that a transfer has just renamed into place, is left for the next look.
-void Settle(const Digesting& done) {
-    if (SoundFiles::MarkOf(done.file) != done.mark) return;
+void Settle(const std::filesystem::path& file, const SoundFiles::Mark& mark, const FileDigest& digest,
+            std::size_t index) {
+    if (SoundFiles::MarkOf(file) != mark) return;
     std::string md5;
     try {
-        md5 = done.digest->Result();
+        md5 = digest.Result(index);
     } catch (const std::runtime_error&) {
     }
-    const std::string name = done.file.filename().string();
-    if (Engine::Text::EqualsIgnoreCase(md5, name)) return SoundFiles::Remember(done.file, done.mark);
+    const std::string name = file.filename().string();
+    if (Engine::Text::EqualsIgnoreCase(md5, name)) return SoundFiles::Remember(file, mark);
     Debug::LogWarning("The downloaded file " + name + " is damaged, and is fetched again");
     std::error_code ignored;
-    std::filesystem::remove(done.file, ignored);
+    std::filesystem::remove(file, ignored);
 }
 
 /// One comparison of version lists with the package and the download folder.
@@ -287,24 +291,28 @@ std::vector<std::string> UpdateManager::UncheckedFiles() const {
 Engine::Routine UpdateManager::CheckFiles(std::filesystem::path folder, std::vector<std::string> names) {
     // Ending early destroys the digests, which stop at their next piece without being waited for.
     std::vector<Digesting> running;
-    std::uintmax_t bytes = 0;
-    const auto hasRoom = [&] {
-        return running.size() < kLargeDigestsAtOnce || (running.size() < kDigestsAtOnce && bytes < kBytesInFlight);
-    };
     for (std::size_t next = 0; next < names.size() || !running.empty();) {
-        for (; next < names.size() && hasRoom(); ++next) {
-            const std::filesystem::path file = folder / names[next];
-            const auto mark = SoundFiles::MarkOf(file);
-            if (!mark) continue;
-            running.push_back({file, *mark, std::make_unique<FileDigest>(file)});
-            bytes += mark->size;
+        while (next < names.size() && running.size() < kDigestsAtOnce) {
+            Digesting batch;
+            std::uintmax_t bytes = 0;
+            for (; next < names.size() && batch.files.size() < kFilesPerDigest && bytes < kBytesPerDigest; ++next) {
+                const std::filesystem::path file = folder / names[next];
+                const auto mark = SoundFiles::MarkOf(file);
+                if (!mark) continue;
+                batch.files.push_back(file);
+                batch.marks.push_back(*mark);
+                bytes += mark->size;
+            }
+            if (batch.files.empty()) continue;
+            batch.digest = std::make_unique<FileDigest>(batch.files);
+            running.push_back(std::move(batch));
         }
         if (running.empty()) continue;
         co_await Engine::NextFrame();
-        std::erase_if(running, [&](const Digesting& entry) {
-            if (!entry.digest->IsDone()) return false;
-            Settle(entry);
-            bytes -= entry.mark.size;
+        std::erase_if(running, [](const Digesting& batch) {
+            if (!batch.digest->IsDone()) return false;
+            for (std::size_t i = 0; i < batch.files.size(); ++i)
+                Settle(batch.files[i], batch.marks[i], *batch.digest, i);
             return true;
         });
     }
@@ -316,22 +324,55 @@ std::vector<ResItemRow> UpdateManager::CheckoutFileFull() {
 }
 
 bool UpdateManager::PackageHolds(const RES_ITEM_DATA& row) const {
-    return !m_unusablePackageBundles.contains(row.resName) &&
+    return !m_unusablePackageFiles.contains(row.resHash) &&
            // Where the resource manager will look for it.
            Core::BundleSystem::Exists(AssetBundleUtility::StreamingAssetBundlePath() + "/" + row.resHash);
 }
 
 bool UpdateManager::RepairScripts() {
+    std::vector<std::string> scripts;
     for (const auto& [name, row] : ServerVersion) {
-        if (!name.starts_with("lua")) continue;
-        if (row->isPackage) {
-            m_unusablePackageBundles.insert(name);
+        if (name.starts_with("lua")) scripts.push_back(name);
+    }
+    return RepairBundles(scripts);
+}
+
+bool UpdateManager::RepairBundles(const std::vector<std::string>& names) {
+    LoadUnusablePackageFiles();
+    bool found = false;
+    for (const std::string& name : names) {
+        const auto row = ServerVersion.find(name);
+        if (row == ServerVersion.end()) continue;
+        if (row->second->isPackage) {
+            found |= m_unusablePackageFiles.insert(row->second->resHash).second;
         } else {
-            bundleUpdate->DeleteFile(row->resHash, AssetBundleUpdate::Partial::Delete);
+            bundleUpdate->DeleteFile(row->second->resHash, AssetBundleUpdate::Partial::Delete);
+        }
+    }
+    if (found) {
+        std::string text;
+        for (const std::string& file : m_unusablePackageFiles) text += file + "\n";
+        try {
+            Engine::File::Write(UnusablePackageFilesPath(), text);
+        } catch (const std::system_error& error) {
+            Debug::LogWarning(std::string("The package's unusable files can't be noted: ") + error.what());
         }
     }
     AssetBundleUpdate::SetLocalResVer(AssetBundleUpdate::DEFAULT_RES_VER);
     return options.IsUpdateResource;
+}
+
+std::filesystem::path UpdateManager::UnusablePackageFilesPath() const {
+    return std::filesystem::path(options.LocalVersionFilePath) / kUnusablePackageFiles;
+}
+
+void UpdateManager::LoadUnusablePackageFiles() {
+    const auto text = Engine::File::ReadText(UnusablePackageFilesPath());
+    if (!text) return;
+    for (const std::string& line : Engine::Text::Split(*text, '\n')) {
+        // Package files are named by their MD5; anything else is no note of ours.
+        if (line.size() == kMd5Digits) m_unusablePackageFiles.insert(line);
+    }
 }
 
 void UpdateManager::RefreshResourceState() {

@@ -38,12 +38,39 @@ bool ReadFlag(std::string_view field) {
     throw std::invalid_argument(fmt::format("'{}' is neither True nor False", field));
 }
 
+/// Fields seen in place, so that reading a list allocates only what it keeps.
+using FieldViews = std::vector<std::string_view>;
+
+template <class Row>
+AssetBundleInfo ReadInfo(const Row& row) {
+    if (row.size() < 3) throw std::invalid_argument("a row needs a name, an MD5 and a size");
+    return {std::string(row[0]), std::string(row[1]), ReadInt(row[2])};
+}
+
 /// A row that will be used to name and measure a file.
-AssetBundleInfo ReadFileRow(const Fields& row) {
-    AssetBundleInfo info = ReadBundleInfo(row);
+AssetBundleInfo ReadFileRow(const FieldViews& row) {
+    AssetBundleInfo info = ReadInfo(row);
     if (!IsMd5(info.MD5)) throw std::invalid_argument(fmt::format("'{}' is not an MD5", info.MD5));
     if (info.Size < 0) throw std::invalid_argument(fmt::format("{} is not a size", info.Size));
     return info;
+}
+
+/// Calls `visit(fields)` for each line that has at least `columns` fields, as `Rows` gives them.
+template <class Visit>
+void ForEachRow(std::string_view text, int columns, Visit visit) {
+    FieldViews fields;
+    for (bool more = true; more;) {
+        const std::size_t end = text.find('\n');
+        more = end != std::string_view::npos;
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(more ? end + 1 : text.size());
+        fields.clear();
+        for (std::size_t at; (at = line.find('\t')) != std::string_view::npos; line.remove_prefix(at + 1)) {
+            fields.push_back(line.substr(0, at));
+        }
+        fields.push_back(line);
+        if (std::ssize(fields) >= columns) visit(fields);
+    }
 }
 
 }  // namespace
@@ -91,12 +118,11 @@ std::int32_t ReadInt(std::string_view field) {
 }
 
 AssetBundleInfo ReadBundleInfo(const Fields& row) {
-    if (row.size() < 3) throw std::invalid_argument("a row needs a name, an MD5 and a size");
-    return {std::string(row[0]), std::string(row[1]), ReadInt(row[2])};
+    return ReadInfo(row);
 }
 
 void ReadServerList(std::string_view text, int columns, ServerList& list) {
-    for (const Fields& fields : Rows(text, columns)) {
+    ForEachRow(text, columns, [&](const FieldViews& fields) {
         AssetBundleInfo info = ReadFileRow(fields);
         if (list.contains(info.AssetBundleName)) throw std::invalid_argument(info.AssetBundleName + " comes twice");
         auto row = std::make_shared<RES_ITEM_DATA>();
@@ -108,19 +134,19 @@ void ReadServerList(std::string_view text, int columns, ServerList& list) {
             row->classified_index = ReadInt(fields[4]);
         }
         list[row->resName] = row;
-    }
+    });
 }
 
 int ReadPackageList(std::string_view text, int columns, PackageList& list) {
     int damaged = 0;
-    for (const Fields& fields : Rows(text, columns)) {
+    ForEachRow(text, columns, [&](const FieldViews& fields) {
         try {
             const AssetBundleInfo info = ReadFileRow(fields);
             if (!list.contains(info.AssetBundleName)) list[info.AssetBundleName] = info;
         } catch (const std::invalid_argument&) {
             ++damaged;
         }
-    }
+    });
     return damaged;
 }
 

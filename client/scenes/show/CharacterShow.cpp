@@ -75,7 +75,7 @@ void CharacterShow::OnEnterScene() {
         if (request == 0) ShowSceneLoaded(nullptr, 0);
     }
     InitCharacterRotate();
-    isCharacterRotate = true;
+    m_turn.SetEnabled(true);
 }
 
 bool CharacterShow::AdoptSet(const Handle<SceneObject>& instance, bool left, std::string_view path) {
@@ -164,7 +164,7 @@ void CharacterShow::OnShowScene() {
         FitShowCamera();
         if (m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
     }
-    isCharacterRotate = true;
+    m_turn.SetEnabled(true);
     SceneBase::OnShowScene();
 }
 
@@ -194,7 +194,6 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
             RealtimeShadowsOff();
             m_curCharacterID = characterID;
             m_LastModlePath = path;
-            m_InitConfig = false;
             if (m_CharacterAction) {
                 m_CharacterAction->Dispose();
                 m_CharacterAction->Destroy();
@@ -219,7 +218,7 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
     } else {
         if (!m_showCharacter) return;
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
-        if (!m_InitConfig) return onShowCharacterLoaded(m_showCharacter, 0);
+        if (!m_framing.Configured()) return onShowCharacterLoaded(m_showCharacter, 0);
     }
     Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
     Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
@@ -266,9 +265,9 @@ void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/
     m_timeLine = timeLine;
     m_playableDirector = timeLine ? timeLine->GetComponentInChildren<Engine::Director>(true) : nullptr;
     Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
-    if (m_LookPoint && m_InitConfig) {
-        if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_FieldView);
-        MoveToScreen(m_CenterState == CENTER ? CENTER : LEFT);
+    if (m_LookPoint && m_framing.Configured()) {
+        if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_framing.FieldView());
+        MoveToScreen(m_framing.CenterState() == CENTER ? CENTER : LEFT);
         return;
     }
     Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
@@ -420,7 +419,6 @@ Engine::Vector2 CharacterShow::GetCharacterCenterPosition() const {
 }
 
 void CharacterShow::clearShowInfo(bool isLeave) {
-    m_InitConfig = false;
     m_Footsteps = nullptr;
     m_Animator = nullptr;
     m_LookPoint = nullptr;
@@ -430,13 +428,7 @@ void CharacterShow::clearShowInfo(bool isLeave) {
     m_timeLine = nullptr;
     m_playIng = false;
     m_EndTime = 0;
-    m_sc_pos = m_sc_look_pos = m_ic_pos = m_ic_look_pos = Engine::Vector3(0);
-    m_MoveTime = 0.3f;
-    m_MoveIng = false;
-    if (isLeave) m_CenterState = CENTER;
-    m_IsDragStopIng = false;
-    m_moveUseTime = 0;
-    m_LastAroundStep = 0;
+    m_framing.Clear(isLeave);
 }
 
 void CharacterShow::OnLeaveScene() {
@@ -480,9 +472,7 @@ void CharacterShow::PlayTimeLine() {
     m_EndTime = RealNow() + static_cast<float>(m_playableDirector->Duration());
     m_playIng = true;
     m_timeLine->SetActive(true);
-    m_MoveIng = false;
-    m_moveUseTime = 0;
-    m_CenterState = CENTER;
+    m_framing.StopAtCenter();
     m_playableDirector->SetTime(0);
     m_playableDirector->Play();
 }
@@ -498,7 +488,7 @@ void CharacterShow::Update() {
 
 void CharacterShow::onUpdateCheckPlay() {
     if (!m_playIng || RealNow() < m_EndTime) return;
-    if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_FieldView);
+    if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_framing.FieldView());
     m_playIng = false;
     if (m_timeLine) m_timeLine->SetActive(false);
     MoveToScreen(LEFT);

@@ -6,6 +6,8 @@
 #include "client/data/records/LightingRecords.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/resources/manager/PendingRead.h"
+#include "client/scenes/show/FingerTurn.h"
+#include "client/scenes/show/ShowFraming.h"
 #include "engine/base/Math.h"
 
 namespace Engine {
@@ -28,14 +30,16 @@ class LightingAmbient;
 
 /// The hero display scene: one show set (its own camera, lights, backgrounds and an anchor) with one character model at
 /// a time under the anchor, framed in a centre or side position and turned by touch. Everything is asked for by the
-/// scripts, and reported back to them as named events. The unlock scene derives from it.
+/// scripts, and reported back to them as named events. The unlock scene derives from it. The framing and orbit are a
+/// `ShowFraming`, the turn by finger a `FingerTurn`; the show holds both, keeps the guards that depend on its own state
+/// and answers for them under the names the scripts know.
 ///
 /// The scene owns the set, the model, the backgrounds and the level-up effect, and destroys them on leaving; reads
 /// that arrive after leaving find `m_curCharacterID` 0 and destroy what they bring.
 class CharacterShow : public SceneBase {
 public:
-    static constexpr int CENTER = 1;
-    static constexpr int LEFT = -1;
+    static constexpr int CENTER = ShowFraming::kCenter;
+    static constexpr int LEFT = ShowFraming::kSide;
     static constexpr std::string_view kShowSetPath = "Prefabs/Scene/Show/Show_2D";
     static constexpr std::string_view kLevelUpPath = "Prefabs/Effect/Character/sfx_3d_commander_level_up";
     static constexpr std::string_view kLoadLock = "CharacterShow_Load";
@@ -49,7 +53,7 @@ public:
     void InitController() override;
     void Update() override;
 
-    // The scripts' requests.
+    // ---- The scripts' requests (CharacterShow.cpp)
     void SetCharacterShow(int characterID, bool charactorChange);
     void SetCharacterBGShow(const std::string& bgIndex, const std::string& ambientColor, Engine::Vector3 rotation);
     void PlayTimeLine();
@@ -59,16 +63,16 @@ public:
     void OnCloseShowUI();
     void ChangeEffectActivity(bool activity);
 
-    // Framing and rotation.
+    // ---- Framing and rotation, through `m_framing` and `m_turn` (CharacterShowFraming.cpp)
     void SetScalceConfig(float pcy, float ly, float pd, Engine::Vector3 scp, Engine::Vector3 slp, Engine::Vector3 icp,
                          Engine::Vector3 ilp, float fieldView);
     void MoveToScreen(int state);
     void MoveToScreenInSubView(int state);
     void OnInitCameraPos(bool centerOrLeft);
     void DoScale(float move);
-    void SetCharacterRotateLastPos(Engine::Vector2 pos) { lastPos_X = pos.x; }
-    bool IsCharacterRotate() const { return isCharacterRotate; }
-    void SetIsCharacterRotate(bool rotate) { isCharacterRotate = rotate; }
+    void SetCharacterRotateLastPos(Engine::Vector2 pos) { m_turn.SetLastX(pos.x); }
+    bool IsCharacterRotate() const { return m_turn.Enabled(); }
+    void SetIsCharacterRotate(bool rotate) { m_turn.SetEnabled(rotate); }
 
     /// The stage's touch events, with the number of fingers down and the touch position in stage pixels.
     void OnTouchBegin(int touchCount, Engine::Vector2 position);
@@ -93,10 +97,10 @@ public:
     Engine::Handle<Engine::SceneObject> CurrentBackground() const { return m_goCurrBG; }
     int CurrentCharacterID() const { return m_curCharacterID; }
     int LoadingCharacterID() const { return m_loadingCharacterID; }
-    int CenterState() const { return m_CenterState; }
-    bool IsMoving() const { return m_MoveIng; }
-    bool IsSpringingBack() const { return characterReboundAniPlay; }
-    float ZoomTarget() const { return m_CurrentTarget; }
+    int CenterState() const { return m_framing.CenterState(); }
+    bool IsMoving() const { return m_framing.IsMoving(); }
+    bool IsSpringingBack() const { return m_turn.IsSpringingBack(); }
+    float ZoomTarget() const { return m_framing.ZoomTarget(); }
     /// The camera that the framing moves; empty until the set has arrived.
     Engine::Handle<Engine::Transform> FramingCamera() const { return m_CamerTransform; }
     bool SceneInit() const { return m_sceneInit; }
@@ -139,17 +143,13 @@ protected:
     /// A weak pointer to this scene, for callbacks that may run after it has left.
     std::weak_ptr<CharacterShow> Weak();
 
-    // Framing steps.
-    void getMoveTargeInfo(int type);
+    // Per-frame steps and guards; all but the first in CharacterShowFraming.cpp.
     void onUpdateCheckPlay();
-    void onDoMoveIng(float deltaTime);
     void onUpdateMoveIng(float deltaTime);
     void onUpdateAround(float deltaTime);
-    void OrbitBy(float degrees);
     bool WalkingIn() const;
     static bool TouchingUi();
     void onUpdateRebound(float deltaTime);
-    void SetScaleTarget();
     void InitCharacterRotate();
     void SubscribeStageTouches(bool subscribe);
     void OnStageTouchBegin();
@@ -165,7 +165,6 @@ protected:
     int m_curCharacterID = 0;
     Engine::Handle<Engine::Transform> m_targetCharacter;
     int m_loadingCharacterID = 0;
-    bool m_InitConfig = false;
     std::string m_LastModlePath;
     Engine::Handle<Engine::SceneObject> m_timeLine;
     Engine::Handle<Engine::Director> m_playableDirector;
@@ -177,30 +176,10 @@ protected:
     Engine::Handle<Engine::Camera> m_ShowCamer;
     Engine::Handle<Engine::Animator> m_Animator;
 
-    float m_FieldView = 40;
-    float m_Offset_CP_Y = 0.09f;
-    float m_Offest_LP_Y = 0.42f;
-    float m_Offset_CP_D = 1.7f;
-    Engine::Vector3 m_sc_pos{0}, m_sc_look_pos{0}, m_ic_pos{0}, m_ic_look_pos{0};
-    float m_MoveTime = 0.3f;
+    /// Noted when a new hero is asked for; nothing reads it.
     float SCREEN_WIDTH = 0;
-    bool m_MoveIng = false;
-    int m_CenterState = CENTER;
-    Engine::Vector3 m_deltaLpos{0}, m_curMoveDir{0}, m_tarMoveDir{0};
-    float m_moveUseTime = 0;
-    Engine::Vector3 m_startLPos{0};
+    /// The change flag of the last hero request, cleared by a side move; nothing else reads it.
     bool m_onCharactorChange = false;
-    int modeRotateDirection = 1;
-    int modeRotateAngle = 25;
-    float m_Max_LY = 0, m_Min_LY = 0, m_CurrentTarget = 0;
-    float m_PinchToLY = 0.001f;
-    Engine::Vector3 m_LastFPoint1{0}, m_LastFPoint2{0};
-    float m_LastPosX = 10000;
-    float m_LastAroundStep = 0, m_SubAroundStep = 0;
-    int m_LastAround_Dir = 1;
-    bool m_IsDragStopIng = false;
-    float m_MaxRound = 35;
-    float m_SubAroundTime = 0.8f;
 
     Engine::Handle<CharacterLookatShowCamera> pLookAtShow;
     Engine::Handle<CharacterAction> m_CharacterAction;
@@ -211,19 +190,16 @@ protected:
     Engine::Handle<AvatarBloom> _avatarBloom;
     Engine::Handle<LightingAmbient> m_LightingAmbient;
 
-    bool isCharacterRotate = false;
-    float lastPos_X = -1;
-    float characterRotateSpeed = 200;
-    bool characterReboundAniPlay = false;
-    float reboundSpeed = 400;
-    int reboundDirection = 1;
-    float reboundTimeProgress = 0;
-
     std::string m_loading_bgIndex, m_loading_ambientColor;
     Engine::Vector3 m_loading_rotation{0};
     bool haveLoadingBg = false;
 
 private:
+    /// The set's parts that the framing moves, as they stand now.
+    ShowRig Rig() const { return {m_CamerTransform, m_LookPoint, m_RotateAround, m_showCharacter}; }
+
+    ShowFraming m_framing;
+    FingerTurn m_turn;
     bool m_touchesSubscribed = false;
     /// The model read that is out.
     Hzn::Framework::Managers::PendingRead m_characterRequest;

@@ -82,12 +82,12 @@ void CharacterUnlock::OnEnterScene() {
             ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
         if (request == 0) UnlockSceneLoaded(nullptr, 0);
     }
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
 }
 
 void CharacterUnlock::OnShowScene() {
     CharacterShow::OnShowScene();
-    isCharacterRotate = false;
+    SetIsCharacterRotate(false);
 }
 
 void CharacterUnlock::EnterWithout(std::string_view what) {

@@ -1,7 +1,5 @@
 #include "client/scenes/show/LordShow.h"
 
-#include <cmath>
-
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchInputController.h"
@@ -41,13 +39,7 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
 
 void LordShow::ResetDrag() {
     m_isPlayWalk = false;
-    m_LastPosX = 10000;
-    m_LastAroundStep = 0;
-    m_SubAroundStep = 0;
-    m_LastAround_Dir = 1;
-    m_IsDragStopIng = false;
-    m_MaxRound = 35;
-    m_SubAroundTime = 0.8f;
+    m_orbit = OrbitInertia();
 }
 
 void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, bool /*isLordShow*/, bool isPlayWalk) {
@@ -106,27 +98,19 @@ bool LordShow::IsWalkingIn() const {
 }
 
 void LordShow::OnDragOnDragStart(Engine::Vector3 pos, bool /*isLongTap*/) {
-    m_LastPosX = pos.x;
-    m_IsDragStopIng = false;
+    m_orbit.Start(pos.x);
 }
 
 void LordShow::OnDragUpdated(Engine::Vector3 /*dragPosStart*/, Engine::Vector3 dragPosCurrent,
                              Engine::Vector3 /*correctionOffset*/) {
     if (!m_RotateTaget || IsWalkingIn()) return;
-    const float dx = dragPosCurrent.x - m_LastPosX;
-    m_LastAroundStep = dx * kDragFactor;
-    if (std::abs(dx) <= kDeadZone) return;
-    m_LastPosX = dragPosCurrent.x;
-    m_RotateTaget->Rotate({0, -m_LastAroundStep, 0});
+    // Unlike the hero show's orbit, a long drag turns the lord by all of its length.
+    if (const auto step = m_orbit.Drag(dragPosCurrent.x, kDragFactor, false)) m_RotateTaget->Rotate({0, -*step, 0});
 }
 
 void LordShow::OnDragOnDragStop(Engine::Vector3 /*dragStopPos*/, Engine::Vector3 /*dragFinalMomentum*/) {
     if (IsWalkingIn()) return;
-    // Recorded for an inertia that nothing applies: the lord stops turning when the finger stops.
-    m_IsDragStopIng = true;
-    m_LastAround_Dir = m_LastAroundStep < 0 ? -1 : 1;
-    m_LastAroundStep = std::abs(m_LastAroundStep);
-    m_SubAroundStep = m_LastAroundStep / m_SubAroundTime;
+    m_orbit.Release();
 }
 
 void LordShow::EnableCamera(bool show) {

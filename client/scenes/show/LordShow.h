@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/scenes/show/OrbitInertia.h"
 #include "engine/base/Math.h"
 #include "engine/scene/ScriptComponent.h"
 
@@ -22,7 +23,6 @@ public:
     static constexpr std::string_view kSoundBank = "Commander_Idle";
     /// Degrees of turn per pixel of drag.
     static constexpr float kDragFactor = 0.5f;
-    static constexpr float kDeadZone = 0.01f;
 
     void InitLordShowBg(Engine::Handle<Engine::SceneObject> bgObject, Engine::Handle<Engine::SceneObject> lightObject);
     void SetShowCharacter(Engine::Handle<Engine::SceneObject> characterObject, bool isLordShow, bool isPlayWalk);
@@ -36,8 +36,8 @@ public:
     void OnDragOnDragStop(Engine::Vector3 dragStopPos, Engine::Vector3 dragFinalMomentum);
 
     Engine::Handle<Engine::Transform> RotateTarget() const { return m_RotateTaget; }
-    float LastAroundStep() const { return m_LastAroundStep; }
-    bool IsDragStopping() const { return m_IsDragStopIng; }
+    float LastAroundStep() const { return m_orbit.LastAroundStep(); }
+    bool IsDragStopping() const { return m_orbit.IsDragStopping(); }
 
 private:
     void ResetDrag();
@@ -47,13 +47,9 @@ private:
     bool IsWalkingIn() const;
 
     bool m_isPlayWalk = false;
-    float m_LastPosX = 10000;
-    float m_LastAroundStep = 0;
-    float m_SubAroundStep = 0;
-    int m_LastAround_Dir = 1;
-    bool m_IsDragStopIng = false;
-    float m_MaxRound = 35;
-    float m_SubAroundTime = 0.8f;
+    /// The drag's steps, and the coast after it, which nothing applies here: the lord stops turning when the finger
+    /// stops.
+    OrbitInertia m_orbit;
     Engine::Handle<Engine::Transform> m_RotateTaget;
     Engine::Handle<Engine::Camera> m_ShowCamer;
     Engine::Handle<CharacterAction> m_CharacterAction;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "client/world/map/CameraPace.h"
 #include "client/world/map/GroundQuads.h"
 #include "client/world/map/NatureSlots.h"
 #include "client/world/map/OuterCityAreaEdgeEffect.h"
@@ -160,9 +161,8 @@ private:
     int m_lastRefreshTileIdx = 0;
     /// The point looked at when the window was last refreshed.
     Engine::Vector3 m_lastChunkCmrPos{0};
-    Engine::Vector3 m_lastCameraPosUpt{0}, m_lastCameraPosLateUpt{0};
-    float m_cmrStopTime = 0, m_cmrRunTime = 0, m_cmrDragSpeed = 0;
-    bool m_dargEventSended = false;
+    Engine::Vector3 m_lastCameraPosUpt{0};
+    CameraPace m_pace;
     /// 0 while unknown.
     float m_cameraZOffsetCache = 0;
 };

@@ -6,7 +6,6 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
-#include "engine/base/Time.h"
 #include "engine/motion/Tween.h"
 
 namespace GameFramework {
@@ -19,9 +18,6 @@ namespace {
 
 /// How far the point looked at may stray, along either axis, before the window follows.
 constexpr float kWindowSlack = 2;
-/// A camera that has moved less than this counts as still.
-constexpr float kStillDistance = 0.05f;
-constexpr float kStillSpeed = 0.01f;
 
 }  // namespace
 
@@ -95,30 +91,19 @@ void OuterCityMap::Update() {
 void OuterCityMap::LateUpdate() {
     if (m_curTileIdx < 0 || m_isFirstMove || !m_cameraTrans) return;
 
-    const float distance = glm::distance(m_cameraTrans->Position(), m_lastCameraPosLateUpt);
-    if (distance < kStillDistance || (m_cmrDragSpeed < kStillSpeed && m_cmrRunTime > 0)) {
-        m_cmrStopTime += Time::kFixedStep;
-        m_cmrRunTime = m_cmrDragSpeed = 0;
-    } else {
-        m_cmrRunTime += Time::kFixedStep;
-        m_cmrDragSpeed = Time::Delta() > 0 ? distance / Time::Delta() : 0;
-        m_cmrStopTime = 0;
-        m_lastCameraPosLateUpt = m_cameraTrans->Position();
-    }
+    m_pace.Observe(m_cameraTrans->Position());
+    const float speed = m_pace.Speed();
+    const bool isSlow = speed > 0 && speed < m_settings.CAM_MOVE_UNDER_SPEED_REFRESH;
+    if (isSlow || m_pace.StopTime() > m_settings.CAM_STOP_OVER_TIME_REFRESH) RequestViewSvrDataRefresh(false);
 
-    const bool isSlow = m_cmrDragSpeed > 0 && m_cmrDragSpeed < m_settings.CAM_MOVE_UNDER_SPEED_REFRESH;
-    if (isSlow || m_cmrStopTime > m_settings.CAM_STOP_OVER_TIME_REFRESH) RequestViewSvrDataRefresh(false);
-
-    if (m_cmrRunTime > m_settings.CAM_HIDE_UI_OVER_TIME && m_cmrDragSpeed > m_settings.CAM_HIDE_UI_OVER_SPEED) {
-        if (!std::exchange(m_dargEventSended, true)) RaiseLuaEvent(OUTER_CITY_DRAG_HIDE_MAINUI);
-    } else if (m_cmrStopTime > m_settings.CAM_SHOW_UI_OVER_STOP_TIME && std::exchange(m_dargEventSended, false)) {
-        RaiseLuaEvent(OUTER_CITY_DRAG_SHOW_MAINUI);
-    }
+    const std::optional<bool> hide = m_pace.MainUiChange(
+        m_settings.CAM_HIDE_UI_OVER_TIME, m_settings.CAM_HIDE_UI_OVER_SPEED, m_settings.CAM_SHOW_UI_OVER_STOP_TIME);
+    if (hide) RaiseLuaEvent(*hide ? OUTER_CITY_DRAG_HIDE_MAINUI : OUTER_CITY_DRAG_SHOW_MAINUI);
 }
 
 void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
     const bool isNeedless =
-        m_curTileIdx == m_lastRefreshTileIdx || m_cmrDragSpeed > m_settings.CAM_SYNC_CHUNK_LIMIT_SPEED;
+        m_curTileIdx == m_lastRefreshTileIdx || m_pace.Speed() > m_settings.CAM_SYNC_CHUNK_LIMIT_SPEED;
     if (isNeedless && !isForce) return;
     m_lastRefreshTileIdx = m_curTileIdx;
     RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce);

@@ -74,12 +74,14 @@ constexpr uint64_t kForgetAfter = 120;
 /// Which casters moved lately, by renderer and sub-mesh, so that a map can keep those that stand still.
 class Motions {
 public:
-    /// Whether the item changed its mesh, place or instances within the last few frames. Drawn without a renderer
-    /// of its own, it counts as moving.
+    /// Whether the item changed its mesh, place or instances within the last few frames. A draw queued without a
+    /// renderer is known by its place in the queue, which the same draws take again each frame: scenery that is
+    /// queued anew every frame but stands still is then kept like a renderer's.
     bool IsMoving(const Drawable& drawable, const DrawItem& item) {
-        if (!drawable.renderer) return true;
+        const void* source = drawable.renderer ? static_cast<const void*>(drawable.renderer) : drawable.queued;
+        if (!source) return true;
         const uint64_t frame = FrameNumber();
-        Record& record = m_records[{drawable.renderer, item.subMesh}];
+        Record& record = m_records[{source, item.subMesh}];
         const uint64_t look = Look(item);
         if (record.seenAt == 0 || record.look != look) record.changedAt = frame;
         record.look = look;
@@ -98,7 +100,7 @@ private:
         uint64_t seenAt = 0;
     };
     struct KeyHash {
-        size_t operator()(const std::pair<const Renderer*, int>& key) const {
+        size_t operator()(const std::pair<const void*, int>& key) const {
             return std::hash<const void*>()(key.first) ^ static_cast<size_t>(key.second);
         }
     };
@@ -109,6 +111,8 @@ private:
             for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
                 hash = (hash ^ *byte) * 1099511628211u;
         };
+        // Another draw that takes a queued draw's place brings another mesh.
+        mix(&item.mesh, sizeof item.mesh);
         const uint64_t version = item.mesh->Version();
         mix(&version, sizeof version);
         mix(&item.matrix, sizeof item.matrix);
@@ -116,7 +120,7 @@ private:
         return hash;
     }
 
-    std::unordered_map<std::pair<const Renderer*, int>, Record, KeyHash> m_records;
+    std::unordered_map<std::pair<const void*, int>, Record, KeyHash> m_records;
     uint64_t m_swept = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/data/language/LanguageContent.h"
+#include "client/data/language/LanguageManager.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
@@ -350,6 +352,30 @@ TEST_F(NetworkManagerTest, AKickShowsItsBoxAndStartsNoReconnect) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].content, "Siege at dawn\n" + tips.strClosureEndTip() + "noon");
     EXPECT_TRUE(NetworkManager::IsConnected());
+}
+
+TEST_F(NetworkManagerTest, ATranslationWhoseFieldsDontFitItsValuesIsShownAsItStands) {
+    // The login wait and the ban, each with a field that no value fills or a stray brace.
+    Data::LanguageContent texts;
+    texts.language[0x1CFD9D8E] = "Wait until {1}";
+    texts.language[0xAB263321] = "Banned: {0} {";
+    Data::LanguageManager::ResourcesInstance()->Install(texts);
+    const Testing::LogCapture log;
+
+    LogIn();
+    server.SetConduct({.refuseWith = 10});
+    server.Push(8, Engine::Bytes{1});  // An unknown message starts a reconnect.
+    ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes[0].content, "Wait until {1}");
+
+    server.SetConduct({});
+    LogIn();
+    server.Kick(6);
+    ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes[0].content, "Banned: {0} {");
+    boxes[0].onOk();
+    EXPECT_EQ(State(), LOGIN_STATE::UNLOGIN);
+    EXPECT_TRUE(log.Contains("can't be filled in"));
 }
 
 TEST_F(NetworkManagerTest, NoiseFromTheServerIsSurvived) {

@@ -131,6 +131,20 @@ TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {
     EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow)) << "until a map is made again";
 }
 
+TEST_F(DynamicShadowTest, NoMapIsDrawnWhileADisplayPaintsOverTheMainCamera) {
+    const auto display = AddCamera(1);
+    display->SetCullingMask(0);
+    Frame();
+    EXPECT_FALSE(shadow->depthCam_->Enabled());
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow));
+
+    display->SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_TRUE(shadow->depthCam_->Enabled());
+    EXPECT_LT(At(0.03f, 0).r, 0.4f) << "in the shadow again";
+}
+
 TEST_F(DynamicShadowTest, TheLevelDecidesTheMapAndRecordsItselfFirst) {
     Frame();
     DynamicShadow::SetShadowQuality(0);

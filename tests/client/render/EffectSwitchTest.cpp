@@ -141,5 +141,17 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_EQ(blur->BlurIterations, 0);
 }
 
+TEST_F(DialogBlurTest, ADialogClosedAtOnceLeavesTheSceneLiveWhenTheBlurIsSetAgain) {
+    client.Frames(2);
+    client.Lua().DoString(R"(
+        Helper.OpenBlurWhenOpenDialogue()
+        Helper.CloseBlurWhenCloseDialogue()
+        Helper.SetRapidBlurEffect(2, 1, 3)
+    )");
+    client.Frames(3);
+    EXPECT_TRUE(Main().Enabled()) << "the stop of a capture that has ended is not carried out";
+    EXPECT_FALSE(Main().TargetTexture());
+}
+
 }  // namespace
 }  // namespace GameFramework

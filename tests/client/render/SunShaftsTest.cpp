@@ -6,6 +6,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Shader.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -58,6 +59,29 @@ TEST_F(SunShaftsTest, ShaftsRadiateFromTheSunAndTheBuildingCutsThem) {
     EXPECT_FALSE(blur->Enabled()) << "below High";
 }
 
+TEST_F(SunShaftsTest, ShaftsWhoseShaderTheDeviceCantRunStayOffWhenTheQualityComesBack) {
+    Frame();
+    const Color plainPatch = At(0, 0.3f), plainBuilding = At(0, -0.8f);
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->shader = Shader::Create(R"(#pragma shader "Test/Unsupported"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+)");
+    ASSERT_FALSE(blur->shader->IsSupported());
+    Frame();
+    EXPECT_FALSE(blur->Enabled());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Frame();
+    Frame();
+    EXPECT_FALSE(blur->Enabled());
+    EXPECT_EQ(At(0, 0.3f), plainPatch) << "the picture is copied as it is";
+    EXPECT_EQ(At(0, -0.8f), plainBuilding);
+}
+
 TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     const auto object = SceneObject::Create("sun");
     const auto shafts = object->AddComponent<SunShaftBuffer>();
@@ -81,6 +105,22 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     shafts->SetEnabled(false);
     EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
     EXPECT_FALSE(shafts->Initialized());
+}
+
+TEST_F(SunShaftsTest, AHiddenSunGivenTheCameraAndThenDestroyedLeavesNothingBehind) {
+    // The city hands the camera to a sun object that is hidden below Perfect, and may drop it before it is ever shown.
+    const auto object = SceneObject::Create("sun");
+    object->SetActive(false);
+    const auto shafts = object->AddComponent<SunShaftBuffer>();
+    shafts->SetCamera(camera);
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty()) << "nothing blurs for a hidden sun";
+    object->SetActive(true);
+    ASSERT_TRUE(shafts->Initialized()) << "shown, it works with the camera it was given";
+    EXPECT_EQ(camera->CommandLists(CameraStage::BeforeTransparent).size(), 1u);
+    object->SetActive(false);
+    shafts->SetCamera(camera);
+    object->DestroyNow();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
 }
 
 }  // namespace

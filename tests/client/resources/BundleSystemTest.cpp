@@ -1,4 +1,5 @@
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,21 @@ TEST_F(BundleSystemTest, AThousandLooseStreamsShareFewHandlesAcrossThreads) {
         EXPECT_EQ(wrong, 0);
     }
     setrlimit(RLIMIT_NOFILE, &usual);
+}
+
+TEST_F(BundleSystemTest, ALooseFileThatCantBeOpenedAgainFailsTheReadRatherThanEndingIt) {
+    Engine::File::Write(folder / "gone", std::string(64, 'g'));
+    Engine::File::Write(folder / "other", "other");
+    const auto gone = BundleSystem::Open(folder / "gone", false);
+    std::filesystem::remove(folder / "gone");
+    // Enough others that the pool closes every idle handle, the removed file's among them.
+    std::vector<std::shared_ptr<BundleStream>> others;
+    for (int i = 0; i < 1000; ++i) others.push_back(BundleSystem::Open(folder / "other", false));
+
+    Engine::Bytes bytes(16);
+    EXPECT_THROW(gone->ReadAt(0, bytes), std::system_error);
+    EXPECT_EQ(gone->ReadAt(64, bytes), 0u) << "the end is still the end";
+    EXPECT_EQ(others.back()->ReadAt(0, bytes), 5u);
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ TEST_F(DownloadTest, ADigestIsLeftBehindRatherThanWaitedFor) {
     const auto started = std::chrono::steady_clock::now();
     std::optional<FileDigest>(std::in_place, pipe).reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
-    close(open(pipe.c_str(), O_WRONLY));  // which lets the abandoned reader end
+    // Which lets the abandoned reader end if it got as far as opening the file; one abandoned sooner never opens it.
+    close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
 }
 
 TEST_F(DownloadTest, TwoTransfersOfOneFileTakeTurnsAndClearedOnesNeverCallBack) {

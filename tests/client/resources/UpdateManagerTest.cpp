@@ -23,6 +23,7 @@
 #include "client/resources/package/BundleSystem.h"
 #include "client/resources/update/FileDigest.h"
 #include "client/resources/update/PreUpdateManasger.h"
+#include "client/resources/update/SoundFiles.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateListener.h"
 #include "client/resources/update/UpdateManager.h"
@@ -610,6 +611,38 @@ TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
     EXPECT_EQ(Client::Read("Chapter2"), "2");
 }
 
+TEST_F(UpdateTest, AFolderOfSmallFilesIsDigestedByAFewThreadsAndNotOneEach) {
+    Prepare();
+    Restart();
+    constexpr int kFiles = 300;
+    const fs::path folder = data / "many";
+    Strings names;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string body = fmt::format("file {}", i);
+        // Every tenth is damaged: its name is not its digest.
+        names.push_back(Engine::Md5::HexOf(i % 10 == 0 ? body + "!" : body));
+        Engine::File::Write(folder / names.back(), body);
+    }
+    // A thread that starts for one small file costs more than the file's digest, and each is seen done a frame later.
+    const auto later = std::make_shared<std::atomic<int>>(0);
+    FileDigest::SetBeforeRead([later] {
+        thread_local int files = 0;
+        if (++files > 1) ++*later;
+    });
+    const Engine::RoutineHandle routine =
+        ResourceMgr::Instance()->StartRoutine(UpdateManager::CheckFiles(folder, names));
+    EXPECT_TRUE(client->pilot.Until([&] { return !routine; }));
+    FileDigest::SetBeforeRead({});
+    EXPECT_GT(*later, kFiles * 9 / 10) << "files digested after another on the same thread";
+    int kept = 0;
+    for (const std::string& name : names) {
+        if (!fs::exists(folder / name)) continue;
+        ++kept;
+        EXPECT_TRUE(SoundFiles::Knows(folder / name));
+    }
+    EXPECT_EQ(kept, kFiles - kFiles / 10);
+}
+
 TEST_F(UpdateTest, TheComparisonSharesFilesSkipsForeignScriptsAndDeletesTheRest) {
     Prepare();
     ASSERT_EQ(Restart().RunAndAgree(), "done");
@@ -895,6 +928,13 @@ TEST_F(UpdateTest, ScriptsThatCantBeLoadedAreFetchedAgainByTheNextRun) {
     ASSERT_EQ(client->RunAndAgree(UpdateTime::LoginLater), "done");
     EXPECT_EQ(Fetched(), (Strings{"version2", Md5Of("lua64/external")}));
     EXPECT_NO_THROW(lua.InitStart());
+
+    // Later starts read the downloaded copy, and fetch nothing.
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    GameFramework::Framework::Instance().AddManager<GameFramework::LuaManager>(GameFramework::ManagerType::Lua);
+    EXPECT_NO_THROW(GameFramework::LuaManager::Instance()->InitStart());
+    EXPECT_EQ(Fetched(), Strings{});
 }
 
 TEST_F(UpdateTest, AFullDiskLeavesNoWrongFileAndTheNextStartFinishes) {
@@ -988,11 +1028,12 @@ protected:
                         version, web.Url(base)));
     }
 
-    /// The requests for one file, with their ranges and statuses.
-    Strings HitsOf(const std::string& name) const {
+    /// The requests for one file, with their ranges and statuses, from the request numbered `since` on.
+    Strings HitsOf(const std::string& name, std::size_t since = 0) const {
         Strings hits;
-        for (const auto& hit : web.Hits()) {
-            if (hit.path.ends_with("/" + name)) hits.push_back(fmt::format("{} {}", hit.status, hit.range));
+        const auto all = web.Hits();
+        for (std::size_t at = since; at < all.size(); ++at) {
+            if (all[at].path.ends_with("/" + name)) hits.push_back(fmt::format("{} {}", all[at].status, all[at].range));
         }
         return hits;
     }
@@ -1039,6 +1080,28 @@ TEST_F(WebServerUpdateTest, AFreshInstallUpdatesAndOneKilledMidFileResumesByRang
         << "the killed run's request, then the rest";
     EXPECT_EQ(CountSoundFiles(), kChapters + 1);
     EXPECT_EQ(UpdateManager::GetPersistentFiles().size(), std::size_t{kChapters + 1}) << "no partial file is left";
+}
+
+TEST_F(WebServerUpdateTest, ABundleFetchedOnDemandIsTakenFromTheListAsRebuiltUnderItsVersion) {
+    Serve("2", "/patch/");
+    ASSERT_EQ(Restart().RunAndAgree(), "done");
+    ASSERT_EQ(Restart().Run(), "done");
+    ASSERT_EQ(client->Run(UpdateTime::LoginLater), "done");
+    // In the game on the cached list, when the release is rebuilt and the server has only the chapter's new file: its
+    // answer for the old one is the web server's own 404 page.
+    const std::string stale = RebuildVersion2(5);
+    const std::size_t since = web.Hits().size();
+    Strings errors;
+    UpdateManager::GetInstance()->DownloadABByResName(
+        "Chapter5", [&](auto, auto, const std::string& error, auto) { errors.push_back(error); });
+    ASSERT_TRUE(client->pilot.Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, Strings{""});
+    EXPECT_EQ(HitsOf(stale, since), Strings{"404 "});
+    EXPECT_EQ(HitsOf("version2", since), Strings{"200 "}) << "the list is asked for once again";
+    EXPECT_EQ(HitsOf(Md5Of("chapter5"), since), Strings{"200 "});
+    EXPECT_EQ(Client::Read("Chapter5"), "5");
+    EXPECT_EQ(Engine::File::ReadText(data / "Version/version"), Engine::File::ReadText(latest.listFile));
+    EXPECT_FALSE(client->box);
 }
 
 TEST_F(WebServerUpdateTest, AVersionListThatTakesLongerThanTheTimeLimitStillArrives) {

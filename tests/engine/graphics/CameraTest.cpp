@@ -73,6 +73,49 @@ TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
     EXPECT_EQ(Camera::Main(), over);
 }
 
+// A display laid over a whole scene costs only itself, and what shows through any part of it is still drawn.
+TEST_F(CameraTest, ACameraThatALaterOneClearsOverWholeIsLeftOut) {
+    int culls = 0;
+    camera->Owner().AddComponent<Hooks>([&](const std::string& hook) { culls += hook == "pre-cull"; });
+    camera->SetCullingMask(1);
+    AddQuad(Paint(kRed), {}, 2);
+    const auto over = AddCamera(1);
+    over->SetCullingMask(0);
+    over->SetBackgroundColor(kBlue);
+    const auto elsewhere = RenderTexture::Create({16, 16, 24});
+    struct Case {
+        ClearMode mode;
+        Rect viewport;
+        bool intoTexture;
+        bool enabled;
+        bool drawn;
+    };
+    for (const Case& each : {Case{ClearMode::Color, {0, 0, 1, 1}, false, true, false},
+                             {ClearMode::Sky, {-0.5f, 0, 2, 1.0001f}, false, true, false},
+                             {ClearMode::Depth, {0, 0, 1, 1}, false, true, true},
+                             {ClearMode::Nothing, {0, 0, 1, 1}, false, true, true},
+                             {ClearMode::Color, {0, 0, 1, 0.9f}, false, true, true},
+                             {ClearMode::Color, {0, 0, 1, 1}, true, true, true},
+                             {ClearMode::Color, {0, 0, 1, 1}, false, false, true}}) {
+        over->SetClearMode(each.mode);
+        over->SetViewport(each.viewport);
+        over->SetTargetTexture(each.intoTexture ? elsewhere : nullptr);
+        over->SetEnabled(each.enabled);
+        culls = 0;
+        Frame();
+        EXPECT_EQ(culls, each.drawn ? 1 : 0) << static_cast<int>(each.mode) << " " << each.viewport.height;
+        const bool shows = each.drawn && (each.mode == ClearMode::Depth || each.mode == ClearMode::Nothing ||
+                                          each.intoTexture || !each.enabled);
+        EXPECT_TRUE(Looks(At(0, 0), shows ? kRed : kBlue));
+    }
+    camera->SetViewport({0, 0, 1, 0.5f});
+    over->SetViewport({0, 0, 1, 0.6f});
+    over->SetEnabled(true);
+    culls = 0;
+    Frame();
+    EXPECT_EQ(culls, 0) << "the camera below lies wholly inside the one above";
+}
+
 // A draw that only tests depth skips the test while the buffer holds nothing but a clear.
 TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTheClear) {
     const auto over = AddCamera(1);

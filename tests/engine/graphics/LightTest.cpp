@@ -168,6 +168,33 @@ TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
     EXPECT_TRUE(Looks(At(0.5f, -0.45f), lighting.ambient));
 }
 
+// Scenery that is queued anew each frame, as instanced batches are, stays in the kept layer while others move.
+TEST_F(LightTest, QueuedCastersThatStandStillAreKeptWhileAnotherMoves) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    const std::array trees{Math::Compose({-2.5f, 0.5f, -3}, {}, Vector3(0.4f)),
+                           Math::Compose({-1.5f, 0.5f, -3}, {}, Vector3(0.4f))};
+    const auto bark = Paint(kWhite);
+    const auto boat = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, -0.5f, -3}, Vector3(0.4f));
+    int rocks = 0;
+    const auto trianglesNow = [&] {
+        boat->GetTransform().SetPosition({-2.5f + 0.02f * static_cast<float>(++rocks % 2), -0.5f, -3});
+        Graphics::DrawMeshInstanced(Mesh::Cube(), trees, bark);
+        Frame();
+        return Graphics::LastFrame().triangles;
+    };
+    for (int frame = 0; frame < 12; ++frame) trianglesNow();
+    const long moving = trianglesNow();
+    lighting.shadows = ShadowQuality::Off;
+    const long unshadowed = trianglesNow();
+    const long cube = 12;
+    EXPECT_EQ(moving - unshadowed, cube) << "only the boat is drawn again";
+    lighting.shadows = ShadowQuality::All;
+    trianglesNow();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the kept shadow of a tree";
+}
+
 TEST_F(LightTest, FogThickensByItsMode) {
     lighting = {.ambient = kWhite, .fog = true, .fogColor = kRed, .fogDensity = 0.05f, .fogStart = 5, .fogEnd = 25};
     for (const auto& [mode, clear] : {std::pair(FogMode::Linear, 0.75f),

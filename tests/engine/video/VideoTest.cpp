@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoReader.h"
 #include "engine/video/VideoWriter.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace Engine {
@@ -142,6 +146,30 @@ TEST(VideoReader, GivesTheSoundInEveryPass) {
         EXPECT_NEAR(all.size() / 2.0, 44'100, 2100);
         EXPECT_GT(std::ranges::max(all), 4000);
     }
+}
+
+TEST(VideoReader, AStreamThatFailsMidwayEndsTheVideoWithItsError) {
+    /// Throws past the middle, as a file that can't be opened again does.
+    struct Failing final : Stream {
+        uint64_t Length() const override { return TestVideo().size(); }
+        size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+            if (offset + buffer.size() > Length() / 2) throw std::runtime_error("the disk went away");
+            std::copy_n(TestVideo().begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+            return buffer.size();
+        }
+    };
+    const LogCapture log;
+    std::string crossed;
+    try {
+        VideoReader reader(std::make_shared<Failing>());
+        for (int piece = 0; piece < 100 && !std::holds_alternative<VideoReader::End>(reader.Next()); ++piece) {
+        }
+    } catch (const std::exception& error) {
+        // The reader may refuse the file in its own words, but the stream's error must not cross the decoder.
+        crossed = error.what();
+    }
+    EXPECT_NE(crossed, "the disk went away");
+    EXPECT_TRUE(log.Contains("the disk went away"));
 }
 
 TEST_F(VideoTest, DamagedFilesFailOrEndButNeverHang) {

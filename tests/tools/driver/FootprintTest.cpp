@@ -47,5 +47,18 @@ TEST(Footprint, GrowthNamesWhatPiledUp) {
     EXPECT_EQ(after([](Footprint& f) { f.luaKb += 1024; }), "Lua heap: 0.9 MB -> 1.9 MB\n");
 }
 
+TEST(Footprint, ALoginMayLeaveTenMegabytesMoreResidentAndNoMoreObjects) {
+    const Footprint first{.residentKb = 250 * 1024, .heapKb = 90 * 1024, .gpuObjects = {70, 12}, .threads = 92};
+    const auto after = [&](auto change) {
+        Footprint later = first;
+        change(later);
+        return GrowthSinceLogin(first, later);
+    };
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 10 * 1024, f.heapKb += 30 * 1024; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb -= 40 * 1024, f.threads = 90; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.residentKb += 12 * 1024; }), "resident memory: 250.0 MB -> 262.0 MB\n");
+    EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[1] = 13; }), "textures: 12 -> 13\n");
+}
+
 }  // namespace
 }  // namespace Driver

@@ -1,0 +1,1 @@
+-- The killed runs log in and stop: only the update and the login are of interest.

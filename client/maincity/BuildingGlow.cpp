@@ -1,0 +1,80 @@
+#include "client/maincity/BuildingGlow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/framework/events/Action.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/motion/Tween.h"
+
+namespace GameFramework {
+
+using Engine::Material;
+using Engine::Tween;
+namespace Tweens = Engine::Tweens;
+
+namespace {
+
+/// A property by which a material can glow.
+struct Glow {
+    const char* property;
+    float off;
+    float on;
+};
+
+constexpr Glow kGlows[] = {{"_GlowIntensity", 0, 3}, {"_ColorIntensity", 1, 5}};
+
+const Glow* GlowOf(const Material& material) {
+    const auto found =
+        std::ranges::find_if(kGlows, [&](const Glow& glow) { return material.HasProperty(glow.property); });
+    return found == std::end(kGlows) ? nullptr : found;
+}
+
+/// For a material that cannot glow it only takes the time.
+Tween& TweenGlow(const std::shared_ptr<Material>& material, bool on, float duration) {
+    const Glow* glow = GlowOf(*material);
+    if (!glow) return Tweens::Custom(nullptr, duration, {});
+    return Tweens::Value(nullptr, duration, on ? glow->off : glow->on, on ? glow->on : glow->off,
+                         [material, glow](float value) { material->SetFloat(glow->property, value); });
+}
+
+}  // namespace
+
+BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPointer& material) {
+    MaterialPointer& copy = mDicHightLightMats[material];
+    if (!copy) copy = material->Clone();
+    return copy;
+}
+
+void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
+    std::vector<MaterialPointer> materials = renderer.SharedMaterials();
+    dicMRMat.try_emplace(renderer, materials);
+    for (MaterialPointer& material : materials) {
+        if (!material || !GlowOf(*material)) continue;
+        material = GetHightLightMat(material);
+        m_tweenHighLightIdList.push_back(TweenGlow(material, true, duration).Id());
+    }
+    renderer.SetSharedMaterials(std::move(materials));
+}
+
+void BuildingGlow::FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration) {
+    const Action restore(this, [this, renderer] {
+        if (renderer && dicMRMat.contains(renderer)) renderer->SetSharedMaterials(dicMRMat.at(renderer));
+    });
+    for (const MaterialPointer& material : renderer->SharedMaterials()) {
+        if (material) m_tweenHighLightIdList.push_back(TweenGlow(material, false, duration).OnComplete(restore).Id());
+    }
+}
+
+void BuildingGlow::ForgetEndedTweens() {
+    std::erase_if(m_tweenHighLightIdList, [](int id) { return !Tweens::Find(id); });
+}
+
+void BuildingGlow::Clear() {
+    for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
+    mDicHightLightMats.clear();
+    dicMRMat.clear();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Lifetime.h"
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class Material;
+class Renderer;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// The glow of a building that the player picks: each material of a renderer that can glow gives way to a glowing
+/// copy, one copy for each shared material, whose glow is tweened up; fading tweens it down and gives the renderer its
+/// own materials back. The city controller holds it for its life; the renderers are the scene's.
+class BuildingGlow {
+public:
+    /// Callbacks owned by the glow end with it.
+    Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
+
+    void LightUp(Engine::Renderer& renderer, float duration);
+    void FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration);
+    /// Forgets the tweens that have ended.
+    void ForgetEndedTweens();
+    /// Stops every tween and forgets the copies and the materials they replaced.
+    void Clear();
+
+private:
+    using MaterialPointer = std::shared_ptr<Engine::Material>;
+
+    MaterialPointer GetHightLightMat(const MaterialPointer& material);
+
+    /// One glowing copy of each shared material, and the materials that the copies replaced.
+    std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
+    std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
+    std::vector<int> m_tweenHighLightIdList;
+    Engine::Lifetime m_lifetime;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,101 @@
+#include "client/maincity/OuterBuildings.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "engine/base/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace GameFramework {
+
+using Engine::Handle;
+using Engine::Transform;
+
+namespace {
+
+constexpr std::string_view kInstancePart = "instance_";
+constexpr float kInstanceGlow = 5;
+
+/// Only the first child with several children of its own is searched.
+Handle<Transform> InstancePartOf(const Transform& building) {
+    for (const Handle<Transform>& model : building.Children()) {
+        if (model->ChildCount() < 2) continue;
+        for (const Handle<Transform>& part : model->Children()) {
+            if (part->Name().starts_with(kInstancePart)) return part;
+        }
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void OuterBuildings::Add(Transform& building, int resId, int positionId) {
+    std::vector<int>& positions = dicBuildIdPostionId[resId];
+    if (std::ranges::find(positions, positionId) == positions.end()) positions.push_back(positionId);
+    dicPisitionIdOuterBuilding[positionId] = building;
+}
+
+void OuterBuildings::Remove(int resId, int positionId) {
+    if (dicBuildIdPostionId.contains(resId)) std::erase(dicBuildIdPostionId[resId], positionId);
+    dicPisitionIdOuterBuilding.erase(positionId);
+}
+
+void OuterBuildings::Refresh() {
+    dicTransformBuildIndex.clear();
+    outerBuildingInstancingData.clear();
+    for (const auto& [resId, positions] : dicBuildIdPostionId) {
+        std::vector<Handle<Transform>> parts;
+        for (const int positionId : positions) {
+            const auto building = dicPisitionIdOuterBuilding.find(positionId);
+            if (building == dicPisitionIdOuterBuilding.end() || !building->second) continue;
+            const Handle<Transform> part = InstancePartOf(*building->second);
+            if (!part) continue;
+            part->Owner().SetActive(false);
+            dicTransformBuildIndex[part] = {outerBuildingInstancingData.size(), parts.size()};
+            parts.push_back(part);
+        }
+        if (!parts.empty()) outerBuildingInstancingData.emplace_back(parts);
+    }
+}
+
+void OuterBuildings::Draw() {
+    if (targetInstanceLigtValue && m_lightInstanceBuildIndex.buildTypeIndex < outerBuildingInstancingData.size()) {
+        StepGlow(outerBuildingInstancingData[m_lightInstanceBuildIndex.buildTypeIndex]);
+    }
+    for (const DrawMeshInstancingData& batch : outerBuildingInstancingData) batch.Draw();
+}
+
+void OuterBuildings::StepGlow(DrawMeshInstancingData& batch) {
+    float value = curInstanceLigtValue + onceAddValue;
+    if (onceAddValue > 0 ? value > *targetInstanceLigtValue : value < *targetInstanceLigtValue) {
+        value = *std::exchange(targetInstanceLigtValue, {});
+    }
+    std::vector<float> glows(batch.matrix.size());
+    if (m_lightInstanceBuildIndex.buildIndex >= glows.size()) return;
+    glows[m_lightInstanceBuildIndex.buildIndex] = curInstanceLigtValue = value;
+    batch.props.emplace().SetFloatArray("_GlowIntensity", glows);
+}
+
+void OuterBuildings::StartGlow(Engine::SceneObject& object, bool on, float duration) {
+    for (const Handle<Transform>& part : object.GetComponentsInChildren<Transform>(true)) {
+        const auto place = dicTransformBuildIndex.find(part);
+        if (place == dicTransformBuildIndex.end()) continue;
+        m_lightInstanceBuildIndex = place->second;
+        targetInstanceLigtValue = on ? kInstanceGlow : 0;
+        curInstanceLigtValue = on ? 0 : kInstanceGlow;
+        const float step = duration > 0 ? Engine::Time::Delta() * kInstanceGlow / duration : kInstanceGlow;
+        onceAddValue = on ? step : -step;
+        return;
+    }
+}
+
+void OuterBuildings::Clear() {
+    dicPisitionIdOuterBuilding.clear();
+    dicBuildIdPostionId.clear();
+    outerBuildingInstancingData.clear();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "client/maincity/instancing/DrawMeshInstancingData.h"
+#include "engine/base/OrderedMap.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace GameFramework {
+
+/// The outer buildings that the scripts place round the city, drawn as one instanced batch per resource in the order
+/// the resources first came, and the glow of one instance while it fades in or out. The city controller holds it and
+/// decides when batches may be built; the buildings stay the scripts' to destroy, and one that has gone is skipped.
+class OuterBuildings {
+public:
+    /// Notes `building` at `positionId` as one of resource `resId`; `Refresh` puts it in a batch.
+    void Add(Engine::Transform& building, int resId, int positionId);
+    void Remove(int resId, int positionId);
+    /// Builds the batches again from each building's instance part, which it hides.
+    void Refresh();
+    /// One frame of the glow, then every batch.
+    void Draw();
+    /// Fades in (or out) the instance that is a part of `object`; nothing when none is.
+    void StartGlow(Engine::SceneObject& object, bool on, float duration);
+    /// Forgets the buildings and their batches. Which instance glows is kept until the next `Refresh`.
+    void Clear();
+    const std::vector<DrawMeshInstancingData>& Batches() const { return outerBuildingInstancingData; }
+
+private:
+    /// A batch, and an instance in it.
+    struct transformBuildIndex {
+        size_t buildTypeIndex = 0;
+        size_t buildIndex = 0;
+    };
+
+    void StepGlow(DrawMeshInstancingData& batch);
+
+    std::vector<DrawMeshInstancingData> outerBuildingInstancingData;
+    std::unordered_map<int, Engine::Handle<Engine::Transform>> dicPisitionIdOuterBuilding;
+    Engine::OrderedMap<int, std::vector<int>> dicBuildIdPostionId;
+    std::unordered_map<Engine::Handle<Engine::Transform>, transformBuildIndex> dicTransformBuildIndex;
+
+    transformBuildIndex m_lightInstanceBuildIndex;
+    /// None while no instance's glow is changing.
+    std::optional<float> targetInstanceLigtValue;
+    float curInstanceLigtValue = 0;
+    /// Glow added each frame.
+    float onceAddValue = 0;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,35 @@
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/system/Memory.h"
+
+namespace Engine {
+namespace {
+
+TEST(Memory, FreedPagesGoBackToTheSystem) {
+    // Small blocks, which the heap carves out of its own pages rather than mapping each one, and a last one still in
+    // use above them, so that the heap cannot simply shrink from its top.
+    constexpr size_t kBlock = 16 * 1024;
+    constexpr size_t kBlocks = 4096;  // 64 MB
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(blocks.back().get(), 1, kBlock);
+    }
+    const auto fence = std::make_unique<char[]>(kBlock);
+    std::memset(fence.get(), 1, kBlock);
+    blocks.clear();
+    blocks.shrink_to_fit();
+
+    const long before = Memory::ResidentKilobytes();
+    Memory::ReleaseFreed();
+    const long after = Memory::ResidentKilobytes();
+    ASSERT_GT(before, 0);
+    EXPECT_GT(before - after, 32 * 1024) << before << " kB -> " << after << " kB";
+}
+
+}  // namespace
+}  // namespace Engine
