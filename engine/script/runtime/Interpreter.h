@@ -13,6 +13,7 @@ namespace Engine::Script {
 
 class ClassRegistry;
 class LuaFileUtils;
+class StateMemory;
 class ScriptTargetRegistry;
 
 /// What the runtime keeps at fixed indices of the Lua registry.
@@ -68,6 +69,7 @@ private:
     explicit Interpreter(std::shared_ptr<LuaFileUtils> loader);
     void Free();
 
+    std::unique_ptr<StateMemory> m_memory;
     lua_State* m_lua;
     bool m_open = true;
     Lifetime m_lifetime;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,31 @@ namespace Engine::Script {
 
 struct Scope;
 
+/// A member's overloads in the order they are tried. Nearly every member has one, which is kept in place: a login
+/// binds thousands, and a heap block each was a good part of its cost.
+class Overloads {
+public:
+    Overloads() = default;
+    Overloads(std::initializer_list<Callable> overloads) : m_count(overloads.size()) {
+        if (m_count == 1) {
+            m_only = *overloads.begin();
+        } else {
+            m_more.assign(overloads);
+        }
+    }
+
+    const Callable* begin() const { return m_count == 1 ? &m_only : m_more.data(); }
+    const Callable* end() const { return begin() + m_count; }
+    const Callable& front() const { return *begin(); }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    size_t m_count = 0;
+    Callable m_only;
+    std::vector<Callable> m_more;
+};
+
 /// A bound name. Lua closures point at it, so it never moves.
 struct Member {
     const Scope* scope;
@@ -18,7 +44,7 @@ struct Member {
     BoundMember::Kind kind;
     bool isStatic;
     /// A variable has one: its getter.
-    std::vector<Callable> overloads;
+    Overloads overloads;
     Callable setter;
 };
 
