@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "client/camera/ShakeCamera.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
-#include "client/camera/ShakeCamera.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/SceneObject.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/ShakeCamera.h"
 #include "client/scenes/battle/BattleEffectStateTrigger.h"
 #include "client/scenes/battle/LuaBattleTimelineHelp.h"
-#include "client/camera/ShakeCamera.h"
 #include "client/scenes/battle/TimeScaleUtility.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"

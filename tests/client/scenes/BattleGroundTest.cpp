@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/camera/ShakeCamera.h"
 #include "client/data/records/Formatter.h"
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/events/EventConst.h"
@@ -10,7 +11,6 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
-#include "client/camera/ShakeCamera.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
