@@ -1,3 +1,5 @@
+// The city controller's outer buildings and the glow of a picked building.
+
 #include "client/audio/AudioManager.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/maincity/CityObjectFactory.h"

@@ -1,3 +1,5 @@
+// The city controller's quality: its post effects, and the materials and textures of its buildings for the level.
+
 #include <algorithm>
 
 #include "client/camera/CameraController.h"

@@ -1,3 +1,5 @@
+// The connection's boxes, and the server's word on the account: a log-out, a prompt.
+
 #include "client/framework/boot/GameStart.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/SocketClient.h"

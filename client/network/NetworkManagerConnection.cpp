@@ -1,3 +1,5 @@
+// The connection's attempts, heartbeat and reconnects.
+
 #include <cmath>
 
 #include <fmt/format.h>

@@ -61,7 +61,7 @@ public:
     void ShowAreaEdgeEffect();
     void HideAreaEdgeEffect();
 
-    // The marks and the edit mode.
+    // The marks and the edit mode (OuterCityMapMarks.cpp).
 
     void ShowGrid(int tileIdx, MARK_TILE_TYPE frame);
     void ShowMultiGrid(const Engine::Vector2& gridPos, int length);
@@ -74,7 +74,7 @@ public:
     /// Does nothing outside the edit mode.
     void AddAllianceCastle(int Index, int length, int64_t allianceId);
 
-    // The territories.
+    // The territories (OuterCityMapMarks.cpp).
 
     void DrawMapArea(int aimIdx, int length, int64_t allianceID);
     /// With `force` the edit mode doesn't hear of it.
@@ -83,7 +83,7 @@ public:
     void ShowMapArea(bool showEffect, bool isShow);
     void CheckGridInDraw(const WorldTool::OffSetData& data);
 
-    // The camera.
+    // The camera (OuterCityMapCamera.cpp).
 
     void Update();
     void LateUpdate();

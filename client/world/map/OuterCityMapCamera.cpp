@@ -1,3 +1,5 @@
+// The world map's camera: following, jumping and gliding to cells, and the refreshes that the view asks for.
+
 #include "client/camera/CameraController.h"
 #include "client/camera/CameraListenerPosition.h"
 #include "client/camera/TouchCameraRig.h"

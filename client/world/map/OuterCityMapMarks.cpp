@@ -1,3 +1,5 @@
+// The world map's marks, its edit mode and the alliances' territories.
+
 #include <fmt/format.h>
 
 #include "client/framework/events/LuaCall.h"
