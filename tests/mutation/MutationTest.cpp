@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "engine/base/Stream.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/packages/PackageItem.h"
+#include "engine/scene/Scene.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundPackage.h"
 #include "tests/mutation/Mutator.h"
@@ -43,10 +45,28 @@ using Engine::Bytes;
 using Engine::ByteSpan;
 using Clock = std::chrono::steady_clock;
 
+// The address sanitizer's count of the bytes in use; absent in a build without it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+std::optional<std::size_t> HeapInUse() {
+    if (__sanitizer_get_current_allocated_bytes == nullptr) return std::nullopt;
+    return __sanitizer_get_current_allocated_bytes();
+}
+
 // Far beyond what any of these inputs takes to read whole, even under the sanitizers.
 constexpr auto kSlowestRead = std::chrono::seconds(5);
 // How often a long run says how far it has got.
 constexpr int kProgressEvery = 100'000;
+// The client frees what a frame destroyed at its end, so a run frees it too now and then.
+constexpr int kInputsPerFrame = 25;
+constexpr double kFrame = 1.0 / 30;
+// Inputs read before the heap is first weighed, just after a frame, so that caches and pools have filled.
+constexpr int kWarmUp = 2 * kInputsPerFrame;
+// What the heap may grow by after the warm-up, so that a reader that keeps anything of each input fails: a block that
+// a frame now and then holds on to, and a little for each input. A short run weighs too few inputs to tell; a run of
+// MARCHLAND_MUTATIONS=2000 shows a reader that keeps 100 bytes of each.
+constexpr std::size_t kKeptAtAll = 128 * 1024;
+constexpr std::size_t kKeptPerInput = 64;
 // The end of an archive, where its directory lies.
 constexpr std::size_t kArchiveTail = 64 * 1024;
 
@@ -108,7 +128,9 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
     Mutator mutator(std::hash<std::string>()(reader) & 0xffffffffu);
     const int rounds = MutationRounds();
     const auto first = Clock::now();
+    std::optional<std::size_t> warm;
     for (int round = 0; round < rounds; ++round) {
+        if (round == kWarmUp) warm = HeapInUse();
         const Bytes damaged = mutator.Mutate(original, focus);
         const auto start = Clock::now();
         try {
@@ -116,8 +138,15 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
         } catch (const std::exception&) {
         }
         ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
+        if ((round + 1) % kInputsPerFrame == 0) Engine::Scene::Step(kFrame);
         if ((round + 1) % kProgressEvery == 0)
             std::cout << reader << ": " << round + 1 << " inputs so far" << std::endl;
+    }
+    Engine::Scene::Step(kFrame);
+    if (const auto now = HeapInUse(); warm && now && *now > *warm) {
+        const std::size_t weighed = static_cast<std::size_t>(rounds - kWarmUp);
+        EXPECT_LT(*now - *warm, kKeptAtAll + kKeptPerInput * weighed)
+            << reader << " keeps bytes of its inputs: " << (*now - *warm) / weighed << " each";
     }
     const std::chrono::duration<double, std::micro> each = (Clock::now() - first) / rounds;
     std::cout << reader << ": " << rounds << " inputs of " << original.size() << " bytes, " << each.count()
