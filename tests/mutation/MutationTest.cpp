@@ -140,7 +140,8 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
         ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
         if ((round + 1) % kInputsPerFrame == 0) Engine::Scene::Step(kFrame);
         if ((round + 1) % kProgressEvery == 0)
-            std::cout << reader << ": " << round + 1 << " inputs so far" << std::endl;
+            std::cout << reader << ": " << round + 1 << " inputs so far, " << HeapInUse().value_or(0) / 1024
+                      << " KiB in use" << std::endl;
     }
     Engine::Scene::Step(kFrame);
     if (const auto now = HeapInUse(); warm && now && *now > *warm) {
