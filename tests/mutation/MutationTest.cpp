@@ -189,23 +189,28 @@ TEST_F(Mutation, Bundles) {
 }
 
 // Bundles carry checksums, which stop damage at the door; these damage an asset's stored form and seal it again, so
-// that the readers of meshes, pictures, materials, templates, clips and atlases meet it.
+// that the readers of meshes, pictures, materials, templates, clips and atlases meet it. The other assets are sealed
+// once, so that an input costs what reading the bundle costs and not what building it would.
 TEST_F(Mutation, StoredForms) {
     for (const std::string name :
          {"maincity4/modelprefab/buildings/keep", "maincity4/models/river", "maincity4/look/water",
           "maincity4/models/sails_motion", "frameanimation/city_sprite", "art/loading/backdrop"}) {
         const Engine::BundleFile file(std::make_shared<Engine::MemoryStream>(BundleBytes(name)));
-        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+        const auto seal = [&](std::size_t index, ByteSpan stored) {
             const Engine::BundleEntry& entry = file.Entries()[index];
-            Survives(name + " " + entry.path, file.Unpack(index), [&](ByteSpan stored) {
+            Engine::AssetWriter form;
+            for (const auto& reference : entry.references) form.Need(reference.path, reference.kind);
+            form.WriteBytes(stored);
+            return Engine::PackedAsset::From(entry.path, entry.kind, form);
+        };
+        std::vector<Engine::PackedAsset> sealed;
+        for (std::size_t index = 0; index < file.Entries().size(); ++index)
+            sealed.push_back(seal(index, file.Unpack(index)));
+        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+            Survives(name + " " + file.Entries()[index].path, file.Unpack(index), [&](ByteSpan stored) {
                 Engine::BundleWriter writer(file.Name());
-                for (std::size_t other = 0; other < file.Entries().size(); ++other) {
-                    const Engine::BundleEntry& each = file.Entries()[other];
-                    Engine::AssetWriter form;
-                    for (const auto& reference : each.references) form.Need(reference.path, reference.kind);
-                    form.WriteBytes(other == index ? stored : ByteSpan(file.Unpack(other)));
-                    writer.Add(each.path, each.kind, form);
-                }
+                for (std::size_t other = 0; other < sealed.size(); ++other)
+                    writer.Add(other == index ? seal(index, stored) : sealed[other]);
                 const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(writer.Finish()));
                 if (!bundle) return false;
                 const bool whole = bundle->FetchAll<Engine::Asset>().size() == file.Entries().size();
