@@ -116,8 +116,8 @@ void SunShaftBuffer::UpdateParams() {
 
 void SunShaftBuffer::CreateCommandBuffer() {
     commandBuffer = std::make_shared<CommandList>("SunShafts");
-    CreateSunEffect();
     m_listCamera = mCamera;
+    CreateSunEffect();
     mCamera->AddCommandList(CameraStage::BeforeTransparent, commandBuffer);
 }
 
@@ -130,6 +130,9 @@ void SunShaftBuffer::CreateSunEffect() {
     CommandList& list = *commandBuffer;
     const std::shared_ptr<Material> material = m_Material;
     list.Clear();
+    // The picture is whatever the camera draws into now: a dialog's capture may have ended since the init, and its
+    // texture been destroyed with it.
+    if (m_listCamera) mRT = m_listCamera->TargetTexture();
     list.GetTemporary(kColorBuffer, Sized(rtW, rtH));
     list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius);
     const Rect viewport = mCamera->PixelRect();

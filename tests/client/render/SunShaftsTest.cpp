@@ -6,6 +6,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -105,6 +106,29 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     shafts->SetEnabled(false);
     EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
     EXPECT_FALSE(shafts->Initialized());
+}
+
+TEST_F(SunShaftsTest, ASunThatStartsDuringADialogsCaptureShinesOnceTheCaptureEnds) {
+    Frame();
+    const float plainBeside = Brightness(At(0.35f, 0.3f));
+    // The city's sun: a screen-wide quad that adds the blurred shafts to the picture.
+    const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
+    const auto sun = AddQuad(sunMaterial, {}, 2);
+    const auto capture = RenderTexture::Create({.width = 128, .height = 128, .depthBits = 24});
+    camera->SetTargetTexture(capture);
+    const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
+    shafts->sunShaftMat = sunMaterial;
+    shafts->sunColor = Testing::kWhite;
+    shafts->SetCamera(camera);
+    ASSERT_TRUE(shafts->Initialized());
+    Frame();
+
+    // The dialog closes: the camera draws to the screen again and the capture is gone.
+    camera->SetTargetTexture(nullptr);
+    capture->Destroy();
+    Frame();
+    Frame();
+    EXPECT_GT(Brightness(At(0.35f, 0.3f)), plainBeside + 0.5f) << "the shafts read the picture the camera draws now";
 }
 
 TEST_F(SunShaftsTest, AHiddenSunGivenTheCameraAndThenDestroyedLeavesNothingBehind) {
