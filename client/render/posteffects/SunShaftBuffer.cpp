@@ -26,7 +26,7 @@ const ComponentClass<SunShaftBuffer> kRegistered;
 const PropertyId kBlurRadius4("_BlurRadius4"), kSunPosition("_SunPosition"), kSunThreshold("_SunThreshold"),
     kViewport("_Viewport"), kColorBuffer("_ColorBuffer"), kTemp("_Temp"), kAlphaCenter("_AlphaCenter"),
     kLensCenter("_LensCenter"), kColor("_Color");
-constexpr int kMinIterations = 1, kMaxIterations = 4;
+constexpr int kMinIterations = 1;
 constexpr float kOffsetStep = 6;
 
 }  // namespace
@@ -106,7 +106,7 @@ void SunShaftBuffer::UpdateParams() {
         material->SetVector(kSunPosition, {v.x, v.y, v.z, maxRadius});
         material->SetColor(kSunThreshold, sunThreshold);
     }
-    radialBlurIterations = std::clamp(radialBlurIterations, kMinIterations, kMaxIterations);
+    radialBlurIterations = std::clamp(radialBlurIterations, kMinIterations, kMostSunShaftIterations);
     ofs = sunShaftBlurRadius / 768;
     if (!sunShaftMat) return;
     sunShaftMat->SetVector(kAlphaCenter, {alphaCenter.x, alphaCenter.y, alphaRadius, alphaStr});
