@@ -321,6 +321,7 @@ def generate(out):
     unlock(out)
     displays(out)
     knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
-    queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN) + f.crown() + f.spear() + f.cape(p.AZURE)
+    queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN, face="fine")
+    queen += f.crown() + f.spear() + f.cape(p.AZURE)
     hero(out, "Hero_Knight", knight, p.CRIMSON)
     hero(out, "Hero_Queen", queen, p.AZURE)
