@@ -35,8 +35,14 @@ void Util::SetHideFlagsRecursively(Engine::Entity& obj, Engine::HideFlags flags)
 }
 
 void EngineObjectExtensions::SetLayerRecursively(SceneObject& go, int layer) {
-    go.SetLayer(layer);
-    for (const Handle<Transform>& child : go.GetTransform().Children()) SetLayerRecursively(child->Owner(), layer);
+    // In a loop rather than by recursion: a script may nest objects as deep as it likes.
+    std::vector<SceneObject*> pending{&go};
+    while (!pending.empty()) {
+        SceneObject& each = *pending.back();
+        pending.pop_back();
+        each.SetLayer(layer);
+        for (const Handle<Transform>& child : each.GetTransform().Children()) pending.push_back(&child->Owner());
+    }
 }
 
 std::string TransformPathExtensions::GetPath(const Transform& transform) {
