@@ -187,7 +187,9 @@ void SetLayerOfTree(SceneObject& root, int layer) {
         SceneObject& each = *pending.back();
         pending.pop_back();
         each.SetLayer(layer);
-        for (const Handle<Transform>& child : each.GetTransform().Children()) pending.push_back(&child->Owner());
+        // Depth first in child order, so that the first child is taken next.
+        const std::vector<Handle<Transform>> children = each.GetTransform().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
     }
 }
 
