@@ -1,6 +1,6 @@
 // The city's lit surface, which can glow. The keyword PLACED shades each instance by its own texel of _BakedLight.
 // It takes the dynamic shadow of a shown figure, the ambient light that a scene publishes, and the time of day and
-// weather of the city.
+// weather of the city. The lowest quality lights it by vertex.
 #pragma shader "City/Surface"
 #pragma tag RenderType Opaque
 #pragma property _Color color 1 1 1 1
@@ -9,109 +9,11 @@
 #pragma property _BakedLight texture grey
 #pragma property _GlowIntensity float 0
 
+#pragma lod 1000
 #pragma pass
-#define FACETED
-#include "engine/Albedo.glsl"
-// The kit's models have one set of texture coordinates, which serves for the lightmap.
-#define a_Uv1 a_Uv0
-#include "engine/Lighting.glsl"
-#include "effects/EnvironmentLight.glsl"
-#include "effects/DynamicShadow.glsl"
-#include "weather/CityWeather.glsl"
+#include "./Surface.glsl"
 
-// A face takes one normal, so without a lightmap, a shadow, a local light or rain and snow, which vary across it, its
-// light is the same all over: the vertex stage works it out once for the face, with the face's two colours, and each
-// pixel only blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality.
-#if !defined(LIGHTMAP) && !defined(SHADOWS) && !defined(LOCAL_LIGHTS) && !defined(WV_DYNAMIC_SHADOW)
-#if !defined(_EnableRain) && !defined(_EnableSnow) && !defined(CUTOUT)
-#define FACE_LIGHT
-#endif
-#endif
-#ifdef FACE_LIGHT
-FLAT VARYING vec3 v_Lit;       // the face's colour in its light, night's tint included
-FLAT VARYING vec3 v_ShadeLit;  // _ShadeColor in the same light
-FLAT VARYING vec3 v_FogTinted; // the fog's colour under the same tint
-#endif
-
-#ifdef PLACED
-// The same point of _BakedLight all over an instance. It is read per fragment rather than per vertex: a texture read
-// is dear in the vertex stage, and the placed models have many vertices for the few pixels that each covers.
-FLAT VARYING vec2 v_BakedUv;
-#endif
-
-#ifdef VERTEX
-PER_INSTANCE float _GlowIntensity;
-#ifdef PLACED
-PER_INSTANCE vec4 uvTilingOffset;
-#endif
-
-#ifdef FACE_LIGHT
-uniform vec4 _ShadeColor;
-
-// As the fragment stage below works it out for a face that nothing darkens.
-void PassFaceLight(vec3 normal)
-{
-    normal = normalize(normal);
-    vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) +
-                 _GlowIntensity * vec3(0.17, 0.14, 0.07) + EnvironmentAmbient(normal) - u_Ambient.rgb;
-    light *= CityNightTint();
-    v_Lit = v_Tint.rgb * light;
-    v_ShadeLit = _ShadeColor.rgb * light;
-    v_FogTinted = u_FogColor.rgb * CityNightTint();
-}
-#endif
-
-void main()
-{
-    PassAlbedo();
-#ifdef PLACED
-    v_BakedUv = ScaleOffset(a_Uv0.xy, uvTilingOffset);
-#endif
-    // The surface is opaque, so the tint's alpha carries the glow.
-    v_Tint.a = _GlowIntensity;
-    vec3 normal = ObjectToWorldNormal(a_Normal);
-    gl_Position = PassSurface(ObjectToWorld(a_Position), normal);
-#ifdef FACE_LIGHT
-    PassFaceLight(normal);
-#endif
-}
-#else
-#ifdef PLACED
-uniform sampler2D _BakedLight;
-#endif
-
-float PlacedLight()
-{
-#ifdef PLACED
-    return 0.6 + 0.8 * textureLod(_BakedLight, v_BakedUv, 0.0).g;
-#else
-    return 1.0;
-#endif
-}
-
-#ifdef FACE_LIGHT
-void main()
-{
-    vec3 color = mix(v_Lit, v_ShadeLit, v_Shade) * PlacedLight();
-#ifdef HAS_MAIN_TEXTURE
-    color *= texture(_MainTex, v_Uv).rgb;
-#endif
-#ifdef FOG
-    color = mix(v_FogTinted, color, FogVisibility(v_EyeDepth));
-#endif
-    o_Color = vec4(color, 1.0);
-}
-#else
-void main()
-{
-    vec3 albedo = Albedo().rgb * PlacedLight();
-    vec3 normal = SurfaceNormal();
-    float visibility = MainLightVisibility() * DynamicShadowVisibility(v_WorldPosition);
-    vec3 light = SurfaceLight(normal, visibility) + v_Tint.a * vec3(0.17, 0.14, 0.07);
-#ifndef LIGHTMAP
-    light += EnvironmentAmbient(normal) - u_Ambient.rgb;
-#endif
-    o_Color = vec4(CityWeather(SurfaceFog(albedo * light), v_WorldPosition, normal), 1.0);
-}
-#endif
-#endif
+#pragma lod 300
+#pragma pass
+#define VERTEX_LIT
+#include "./Surface.glsl"
