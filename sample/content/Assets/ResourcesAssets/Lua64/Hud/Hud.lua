@@ -89,9 +89,11 @@ GameEvent.On("label", function(text, point)
     end
 end)
 
+-- The notice line stands in the top bar, between the player's card and the gear, above what any scene frames.
 GameEvent.On("notice", function(text)
     if view then
         view:GetChild("notice").text = text or ""
+        view:GetChild("noticeBand").visible = (text or "") ~= ""
     end
 end)
 
