@@ -13,6 +13,7 @@
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
+#include "client/scenes/battle/import/LightmapNodeImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
@@ -21,6 +22,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -85,6 +87,7 @@ Data::SceneDataSettings Quarry() {
     Data::SceneNodeData& root = settings.nodeData["[Root]"];
     root.objs = {Item("Prefabs/Battle/Rock.prefab|Ground/Rock|x")};
     root.lightmapData = {{.arrayIndex = 0, .lightmapIndex = 1, .lightmapScaleOffsetX = 0.5f}};
+    settings.lightmapData.lightmap = {{0, "Quarry_light"}};
     return settings;
 }
 
@@ -98,16 +101,25 @@ Engine::BundleWriter RockTemplate(const std::string& path) {
     return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
 }
 
+/// A lightmap of one white texel that needs "battle/shared" too.
+Engine::BundleWriter QuarryLight(const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::TextureData{.width = 1, .height = 1, .pixels = Engine::Bytes(4, 255)}.Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::Texture::kKind, stored);
+}
+
 class BattleGroundTest : public testing::Test {
 protected:
     BattleGroundTest() {
         const Engine::Bytes description = Data::Serialize(Skirmish());
         const std::string rock = "assets/resourcesassets/prefabs/battle/rock.prefab";
+        const std::string light = "assets/resourcesassets/battle/quarry/quarry_light.png";
         content.Text("Battle/Skirmish/Skirmish.bytes", std::string(Engine::AsText(description)))
             .Text("Battle/Broken/Broken.bytes", "not a description")
             .Text("Battle/Shared.txt", "shared")
             .Text("Battle/Other.txt", "other", {"battle/shared"})
             .Bundle("prefabs/battle/rock", RockTemplate(rock), {rock}, {"battle/shared"})
+            .Bundle("battle/quarry/quarry_light", QuarryLight(light), {light}, {"battle/shared"})
             .Publish("1.0.0.1");
         client.Boot();
         served.emplace(content.Release());
@@ -227,6 +239,23 @@ TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) 
     root.Clear();  // the battle is left before the rock has come
     client.Frames(60);
     EXPECT_FALSE(Rock()) << "it would have stayed in every later scene";
+}
+
+TEST_F(BattleGroundTest, ALightmapThatArrivesAfterTheBattleWasClearedLeavesTheNextScenesLightmaps) {
+    LightmapNodeImport lightmaps;
+    LoadTheRocksDependency();
+    lightmaps.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    ASSERT_FALSE(Engine::Lighting::Current().lightmaps[0]) << "the lightmap is to come later";
+    lightmaps.Clear();
+    Engine::Lighting::Current().lightmaps = {};  // what the next scene brings
+    client.Frames(60);
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps.empty());
+
+    LightmapNodeImport again;  // its bundle is loaded now, so it answers at once
+    again.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
 }
 
 TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
