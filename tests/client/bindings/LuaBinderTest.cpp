@@ -92,18 +92,9 @@ TEST_F(LuaBinderTest, WhatAScriptAsksOfADeepHierarchyRunsInLoops) {
 // Raised into the collector, a finalizer's error would leave it from inside compiled code, whose unwinding crashes.
 TEST_F(LuaBinderTest, AScriptCannotGiveHostObjectsAFinalizer) {
     ExpectValues(lua, {{"getmetatable(Engine.SceneObject.New('x')) == Engine.SceneObject", "true"}});
-    lua.DoString(R"(
-        pcall(function() getmetatable(Engine.SceneObject.New('x')).__gc = function() error('finalizer') end end)
-        for round = 1, 3 do
-            collectgarbage('stop')
-            for i = 1, 200 do local made = Engine.SceneObject.New('made') end
-            local t = {}
-            for i = 1, 1e6 do
-                t[i % 100] = { i }
-                if i == 100000 then collectgarbage('restart') end
-            end
-        end
-        collectgarbage())");
+    lua.DoString(
+        "pcall(function() getmetatable(Engine.SceneObject.New('x')).__gc = function() error('finalizer') end end)");
+    CollectFromCompiledCode(lua, "function() Engine.SceneObject.New('made') end");
 }
 
 TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
