@@ -139,7 +139,13 @@ TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialA
     EXPECT_EQ(full->Width(), 64) << "no halving blurs at full size";
     const auto quarter = GaussianFilter::DownSample(source, 2, *material);
     EXPECT_EQ(quarter->Width(), 16);
-    for (const auto& texture : {source, full, quarter}) RenderTexture::ReleaseTemporary(texture);
+    Frame();
+    const int drawn = Draws();
+    const auto pixel = GaussianFilter::DownSample(source, 1000, *material);
+    Frame();
+    EXPECT_EQ(pixel->Width(), 1);
+    EXPECT_LE(Draws(), drawn + 7) << "a copy and six halvings reach one pixel";
+    for (const auto& texture : {source, full, quarter, pixel}) RenderTexture::ReleaseTemporary(texture);
 
     camera->Owner().AddComponent<GaussianFilter>();
     Frame();
