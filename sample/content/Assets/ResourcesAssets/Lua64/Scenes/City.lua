@@ -6,10 +6,11 @@ local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
 local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场" }
--- What each building is for, on the notice line while it is selected.
+-- What each building is for, under its name plate while it is selected: the plate follows the building, so the two
+-- never cover each other, at any zoom or pan.
 local PURPOSES = {
-    keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "礼拜堂：伤兵在这里养伤",
-    market = "市场：商队在这里买卖粮食和木材", farm = "农场：为全城种粮", arena = "竞技场：受任命的将领在这里入场",
+    keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "伤兵在这里养伤",
+    market = "商队在这里买卖粮食和木材", farm = "为全城种粮", arena = "受任命的将领在这里入场",
 }
 -- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
 -- bounds.
@@ -71,12 +72,11 @@ function City.Select(building)
     end
     City.selected = building
     if not building then
-        return GameEvent.OnEvent("notice", "")
+        return
     end
     local kind = building.plan.model or building.plan.name
     LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
-    building.plate = Plates.Show(building.anchor, L(TITLES[kind]))
-    GameEvent.OnEvent("notice", L(PURPOSES[kind]))
+    building.plate = Plates.Show(building.anchor, L(TITLES[kind]), L(PURPOSES[kind]))
 end
 
 local function Build(plan)
