@@ -10,6 +10,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/CameraRender.h"
+#include "engine/graphics/internal/ShaderPass.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine::Graphics {
@@ -158,6 +159,7 @@ void SetInvertCulling(bool invert) {
 
 void RenderFrame() {
     if (Gpu::HasContext()) RenderCameras();
+    Gpu::ShaderPass::EndFrame();
     Gpu::DrawQueue::Get().Clear();
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();
