@@ -85,11 +85,20 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
+    Transform& forest = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest");
+    const auto woodsShown = [&] {
+        return std::pair(forest.Find("dense")->Owner().ActiveSelf(), forest.Find("sparse")->Owner().ActiveSelf());
+    };
+    EXPECT_EQ(woodsShown(), std::pair(true, false));
+
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
+    EXPECT_EQ(woodsShown(), std::pair(true, false));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
+    // The far wood keeps every other pine.
+    EXPECT_EQ(woodsShown(), std::pair(false, true));
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);

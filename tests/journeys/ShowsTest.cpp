@@ -62,6 +62,7 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     game.Visit("city");
     EXPECT_EQ(Engine::Camera::Main(), CameraController::Instance().mainCamera());
     EXPECT_FALSE(Engine::Scene::Find("Soldier")) << "the battle's units leave with it";
+    EXPECT_FALSE(Engine::Scene::Find("Raider"));
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("standard"));
     // Every battle brings its heroes on afresh, so those of the last must go with it.

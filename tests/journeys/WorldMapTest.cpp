@@ -114,17 +114,25 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
 // it.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("world");
-    Run(R"(GameEvent.On("label", function(text) said = text end)
+    Run(R"lua(GameEvent.On("label", function(text) said = text end)
            function Said(kind)
                Driver.Tap(160, 90)
                Driver.Frames(3)
                local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(World.tapped))
-               assert(said == string.format("%s  %d, %d", L(kind), grid.x, grid.y), said)
+               assert(said == string.format("%s (%d, %d)", L(kind), grid.x, grid.y), said)
            end
            Said("你的城堡")
-           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))");
+           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))lua");
     Pan(-8);
     Run(R"(Said("空地"))");
+    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen.
+    Run(R"(Driver.Tap(280, 180 - 12)
+           Driver.Frames(3)
+           local hud = Gui.Root.Instance:GetChild("Hud")
+           local label, band = hud:GetChild("label"), hud:GetChild("noticeBand")
+           local left = label.x + (label.width - label.textSize.x) / 2
+           assert(said ~= "" and label.y >= band.y + band.height, label.y)
+           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left))");
     // The map says on entry what there is to do.
     Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
            assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");

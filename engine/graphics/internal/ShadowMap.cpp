@@ -35,10 +35,14 @@ constexpr float kLeastExtent = 0.05f;
 /// The map's place moves in steps of this share of its width, so that a panning view draws it again only now and then.
 constexpr float kPlaceSteps = 16;
 
-/// A depth buffer that shaders sample by comparison.
+/// A depth buffer that shaders sample by comparison. Each sample compares the four nearest texels and blends the
+/// results, which keeps even a hard edge from showing the texels as steps where one of them covers several pixels.
 class ShadowTexture : public Texture {
 public:
-    explicit ShadowTexture(int size) : Texture(size, size, false) { SetWrap(TextureWrap::Clamp); }
+    explicit ShadowTexture(int size) : Texture(size, size, false) {
+        SetWrap(TextureWrap::Clamp);
+        SetFilter(TextureFilter::Bilinear);
+    }
 
     void Bind() {
         Prepare();
@@ -414,7 +418,6 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
         sampled = map;
     }
     const bool isSoft = lighting.shadows == ShadowQuality::All && light.Shadows() == LightShadows::Soft;
-    sampled->SetFilter(isSoft ? TextureFilter::Bilinear : TextureFilter::Point);
 
     EngineValues().SetTexture(kShadowMap, sampled);
     uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;

@@ -89,6 +89,14 @@ TEST_F(LuaBinderTest, WhatAScriptAsksOfADeepHierarchyRunsInLoops) {
     ExpectValues(lua, {{"found, layers, root.layer", "true,0,0"}});
 }
 
+// Raised into the collector, a finalizer's error would leave it from inside compiled code, whose unwinding crashes.
+TEST_F(LuaBinderTest, AScriptCannotGiveHostObjectsAFinalizer) {
+    ExpectValues(lua, {{"getmetatable(Engine.SceneObject.New('x')) == Engine.SceneObject", "true"}});
+    lua.DoString(
+        "pcall(function() getmetatable(Engine.SceneObject.New('x')).__gc = function() error('finalizer') end end)");
+    CollectFromCompiledCode(lua, "function() Engine.SceneObject.New('made') end");
+}
+
 TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
     Input::Inject::KeyDown(Key::F12);
     Input::BeginFrame();

@@ -183,6 +183,26 @@ void main() { o_Color = vec4(MainLightVisibility() * 0.0 + u_ShadowParams.z * 20
     EXPECT_LT(near, far / 3) << "a near view spends the map on the little of the wall that it shows";
 }
 
+TEST_F(LightTest, AHardShadowsEdgeBlendsAcrossATexelOfTheMapInsteadOfShowingItsSteps) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::HardOnly;
+    lighting.shadowDistance = 15;
+    lighting.shadowResolution = 64;
+    const auto caster = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    caster->GetTransform().SetEulerAngles({0, 0, 30});
+    Frame();
+    const int lit = 231, dark = 51;  // 0.907 and the ambient 0.2, of 255
+    int between = 0;
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const int value = picture.At(column, row)[0];
+            between += value > dark + 40 && value < lit - 40;
+        }
+    }
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient));
+    EXPECT_GT(between, 8) << "the edge of the tilted cube's shadow";
+}
+
 TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
     lighting.shadows = ShadowQuality::All;
