@@ -235,12 +235,13 @@ std::shared_ptr<Widget> Builder::Create(const Value& node, const Scope& scope) {
 }
 
 void Builder::SetProperties(Widget& widget, const Value& node, const Component* parent) const {
-    const auto set = [&](std::string_view key, std::string_view property = {}) {
-        const Value* value = node.Find(key);
-        if (!value) return;
+    const auto apply = [&](std::string_view key, const Value& value, std::string_view property = {}) {
         // Most values are set as they stand; only names of items are looked up, into a value of their own.
         const std::string_view name = property.empty() ? key : property;
-        NamesAnItem(key, *value) ? widget.SetProperty(name, Resolve(key, *value)) : widget.SetProperty(name, *value);
+        NamesAnItem(key, value) ? widget.SetProperty(name, Resolve(key, value)) : widget.SetProperty(name, value);
+    };
+    const auto set = [&](std::string_view key, std::string_view property = {}) {
+        if (const Value* value = node.Find(key)) apply(key, *value, property);
     };
     if (node["name"].IsText()) widget.id = node["name"].AsText();
     set("autoSize");
@@ -248,7 +249,7 @@ void Builder::SetProperties(Widget& widget, const Value& node, const Component* 
     parent&& node["size"] == Value("parent") ? widget.SetSize(parent->Size()) : set("size");
     set("font");
     for (const auto& [key, value] : node.Members()) {
-        if (!IsAmong(kOwnKeys, key)) set(key);
+        if (!IsAmong(kOwnKeys, key)) apply(key, value);
     }
     // Last, so that it is laid out once.
     for (const char* key : {"text", "richText", "input"}) set(key, "text");
