@@ -117,11 +117,16 @@ double MeasureVorbis(ByteSpan file) {
     const int serial = ogg_page_serialno(&page);
     VorbisHeaders headers(serial);
     int64_t frames = 0;
+    long number = ogg_page_pageno(&page);
     bool ended = false;
     do {
         if (ended) throw FormatError("an Ogg stream goes on after its end");
         ended = ogg_page_eos(&page) != 0;
         if (ogg_page_serialno(&page) != serial) throw FormatError("an Ogg page belongs to another stream");
+        // The sound library stops at a missing page, so the length would be that of pages that never play. A page
+        // sent twice it passes over.
+        if (ogg_page_pageno(&page) > number + 1) throw FormatError("an Ogg page is missing");
+        number = std::max(number, ogg_page_pageno(&page));
         headers.Take(page);
         // A page on which no packet ends has no position.
         if (const int64_t position = ogg_page_granulepos(&page); position != -1) {

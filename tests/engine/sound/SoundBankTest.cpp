@@ -36,6 +36,10 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
     }
     damaged.emplace_back("the last page cut", Bytes(clip.begin(), clip.end() - 10));
     damaged.emplace_back("the last page gone", Bytes(clip.begin(), clip.begin() + pages.back()));
+    // The decoder stops where a page is missing, though the pages after it say how long the stream is.
+    Bytes gap(clip.begin(), clip.begin() + pages[pages.size() - 2]);
+    gap.insert(gap.end(), clip.begin() + pages.back(), clip.end());
+    damaged.emplace_back("a page of sound gone", gap);
     Bytes longer = clip;
     longer.insert(longer.end(), 100, 0);
     damaged.emplace_back("bytes after the end", longer);
