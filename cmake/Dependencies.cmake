@@ -26,6 +26,7 @@ marchland_import(Sdl sdl2)
 marchland_import(SdlImage SDL2_image)
 marchland_import(SndFile sndfile)
 marchland_import(TinyGltf tinygltf)
+marchland_import(Vorbis vorbis ogg)
 marchland_import(Zip libzip)
 
 # Linked statically: the shared builds of these modules would pull in a second Lua interpreter.

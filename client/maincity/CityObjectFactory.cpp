@@ -292,6 +292,8 @@ void CityObjectFactory::AddSunLight() {
         const Handle<Camera> camera = CameraController::Instance().mainCamera();
         if (camera) object->GetTransform().SetParent(camera->GetTransform());
         if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
+        // It may come after the city has applied its quality, and is shown only at Perfect.
+        object->SetActive(DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Perfect);
         if (const auto shafts = object->GetComponentInChildren<SunShaftBuffer>(true)) shafts->SetCamera(camera);
     });
 }

@@ -1,6 +1,8 @@
 #include "client/network/NetworkManager.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "client/framework/boot/Debug.h"
@@ -12,6 +14,7 @@
 #include "client/network/connection/SocketClient.h"
 #include "client/network/protocol/ProtobufSerializer.h"
 #include "client/network/protocol/Protocol.h"
+#include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 #include "engine/system/WebRequest.h"
 
@@ -22,16 +25,17 @@ constexpr std::size_t kMostHttpReplyBytes = 16 << 20;
 
 MessageQueue mSCMassage;
 
-/// When the last ping reply was read, in device ticks; 0 once the heartbeat has been told. The reader leaves only
-/// this, because the server clock belongs to the main thread.
-std::atomic<std::int64_t> pingArrival = 0;
+/// When the last ping reply was read, in seconds on the steady clock; not a number once the heartbeat has been told.
+/// The reader leaves only this, because the heartbeat belongs to the main thread.
+constexpr double kNoArrival = std::numeric_limits<double>::quiet_NaN();
+std::atomic<double> pingArrival = kNoArrival;
 
 /// When the message being dispatched was queued, in device ticks; 0 between dispatches.
 std::int64_t dispatchedArrival = 0;
 
 void Queue(std::uint16_t id, Engine::Bytes message, bool fromConnection) {
     const std::int64_t now = Engine::WallClock::UtcTicks();
-    if (static_cast<EventConst>(id) == EventConst::EVENT_PING_RESPONSE) pingArrival = now;
+    if (static_cast<EventConst>(id) == EventConst::EVENT_PING_RESPONSE) pingArrival = Engine::Time::Steady();
     mSCMassage.Push({id, std::move(message), fromConnection, now});
 }
 
@@ -91,7 +95,7 @@ void NetworkManager::OnReturnLogin() {
 void NetworkManager::OnDestroy() {
     CloseSocket();
     mSCMassage.Clear();
-    pingArrival = 0;
+    pingArrival = kNoArrival;
     reconnectTimes = 0;
 }
 
@@ -126,7 +130,7 @@ void NetworkManager::PushMessageToMainThread(std::uint16_t id, Engine::Bytes mes
 
 void NetworkManager::ForgetConnectionMessages() {
     mSCMassage.DropConnectionMessages();
-    pingArrival = 0;
+    pingArrival = kNoArrival;
 }
 
 std::int64_t NetworkManager::DispatchedArrival() {
@@ -142,14 +146,16 @@ void NetworkManager::DropQueuedMessages() {
 }
 
 void NetworkManager::CollectPingArrival() {
-    if (const std::int64_t ticks = pingArrival.exchange(0); ticks != 0 && m_ping) m_ping->NoteArrival(ticks);
+    if (const double arrival = pingArrival.exchange(kNoArrival); !std::isnan(arrival) && m_ping) {
+        m_ping->NoteArrival(arrival);
+    }
 }
 
 void NetworkManager::OnUpdate() {
     for (int budget = MAX_DISPATCH_PROTO_PER_FRAME; budget > 0; --budget) {
         const std::optional<MessageQueue::Entry> entry = mSCMassage.Take();
         if (!entry) return;
-        // Before a ping's reply resets the server's clock, by which the arrival is dated.
+        // A reply that the reader has seen counts at the latest when it is dispatched.
         CollectPingArrival();
         dispatchedArrival = entry->arrival;
         DispatchHostOrLuaMsg(entry->id, entry->body);

@@ -4,22 +4,17 @@
 #include "client/framework/data/PlayerData.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/network/NetworkManager.h"
+#include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 
 namespace GameFramework {
 namespace {
 
-/// So that a check which falls due a little early still counts.
-constexpr std::int64_t kTimerSlackMs = 500;
-constexpr std::int64_t kMsPerSecond = 1000;
+/// So that a check which falls due a little early still counts, in seconds.
+constexpr double kTimerSlack = 0.5;
 
 Data::PlayerData& Player() {
     return *DataManager::Instance()->m_playerData;
-}
-
-/// The server may set its clock to anything, so this wraps rather than overflows.
-std::int64_t Difference(std::int64_t later, std::int64_t earlier) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(later) - static_cast<std::uint64_t>(earlier));
 }
 
 }  // namespace
@@ -29,25 +24,23 @@ void NetworkPing::Init() {
 }
 
 void NetworkPing::Restart() {
-    m_lastRecvPingTime = Player().serverTime();
+    m_lastRecvPingTime = Engine::Time::Steady();
 }
 
-void NetworkPing::NoteArrival(std::int64_t utcTicks) {
-    const std::int64_t age = (Engine::WallClock::UtcTicks() - utcTicks) / Engine::WallClock::kTicksPerMillisecond;
-    m_lastRecvPingTime = Difference(Player().serverTime(), age);
+void NetworkPing::NoteArrival(double steadySeconds) {
+    m_lastRecvPingTime = steadySeconds;
 }
 
 void NetworkPing::SendPing() {
-    m_lastSendPingTime = Player().serverTime();
+    m_lastSendPingTime = Engine::Time::Steady();
     m_pingRequest.clientTimestamp = Engine::WallClock::UtcTicks();
     NetworkManager::Instance()->SendProtoBufMessage(m_pingRequest, true);
 }
 
 bool NetworkPing::CheckPingIsKeep() const {
-    const std::int64_t now = Player().serverTime();
-    return m_lastRecvPingTime >= m_lastSendPingTime ||
-           Difference(now, m_lastSendPingTime) <= PING_SEND_TIMEOUT * kMsPerSecond - kTimerSlackMs ||
-           Difference(now, m_lastRecvPingTime) <= PING_RECV_TIMEOUT * kMsPerSecond;
+    const double now = Engine::Time::Steady();
+    return m_lastRecvPingTime >= m_lastSendPingTime || now - m_lastSendPingTime <= PING_SEND_TIMEOUT - kTimerSlack ||
+           now - m_lastRecvPingTime <= PING_RECV_TIMEOUT;
 }
 
 void NetworkPing::OnReceivePing(const std::shared_ptr<Messages::Message>& message) {

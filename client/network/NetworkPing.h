@@ -24,8 +24,8 @@ public:
 
     /// Counts this moment as that of the last reply.
     void Restart();
-    /// Counts a reply that arrived when the device's clock showed `utcTicks`, however long it then waits in the queue.
-    void NoteArrival(std::int64_t utcTicks);
+    /// Counts a reply that arrived at `steadySeconds` on the steady clock, however long it then waits in the queue.
+    void NoteArrival(double steadySeconds);
 
     void SendPing();
     /// False once a reply has been outstanding for more than 1.5 s and none has come for more than 5 s.
@@ -36,9 +36,10 @@ public:
 private:
     void OnReceivePing(const std::shared_ptr<Messages::Message>& message);
 
-    // Milliseconds on the server clock.
-    std::int64_t m_lastSendPingTime = 0;
-    std::int64_t m_lastRecvPingTime = 0;
+    // Seconds on the machine's steady clock, not the server's: the server and the scripts may set that to anything,
+    // and the device's clock beneath it may be set back, and either would make a silence look like a reply.
+    double m_lastSendPingTime = 0;
+    double m_lastRecvPingTime = 0;
     Messages::PingRequest m_pingRequest;
     Engine::Lifetime m_lifetime;
 };

@@ -94,6 +94,10 @@ void Shader::SetGlobalMaximumLod(int lod) {
     g_maximumLod = lod;
 }
 
+void Shader::DropVariantsUnusedByNextFrame() {
+    Gpu::ShaderPass::DropUnusedAfterNextFrame();
+}
+
 Shader::Shader(ShaderSource source)
     : m_declaredName(std::move(source.name)), m_queue(source.queue), m_tags(std::move(source.tags)) {
     SetName(m_declaredName);

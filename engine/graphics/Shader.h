@@ -53,6 +53,11 @@ public:
     static int GlobalMaximumLod();
     static void SetGlobalMaximumLod(int lod);
 
+    /// Deletes, once the next frame is drawn, the compiled variants of every shader that it didn't draw with, and the
+    /// driver's copies of them: a software driver holds about a megabyte for each. They compile again when they next
+    /// draw. For when a scene or a quality level has gone.
+    static void DropVariantsUnusedByNextFrame();
+
     explicit Shader(ShaderSource source);
     ~Shader() override;
 

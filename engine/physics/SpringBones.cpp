@@ -91,9 +91,17 @@ void SpringBones::OnLateUpdate() {
     }
 }
 
-void SpringBones::Gather(Transform& bone) {
-    if (bone.ChildCount() > 0) m_joints.push_back({bone, bone.Child(0), bone.Child(0)->Position(), {}, std::nullopt});
-    for (const Handle<Transform>& child : bone.Children()) Gather(*child);
+void SpringBones::Gather(Transform& root) {
+    // Parents before children, in a loop rather than by recursion: a script may nest bones as deep as it likes.
+    std::vector<Transform*> pending{&root};
+    while (!pending.empty()) {
+        Transform& bone = *pending.back();
+        pending.pop_back();
+        if (bone.ChildCount() > 0)
+            m_joints.push_back({bone, bone.Child(0), bone.Child(0)->Position(), {}, std::nullopt});
+        const std::vector<Handle<Transform>> children = bone.Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(child->Get());
+    }
 }
 
 void SpringBones::Swing(Joint& joint, float seconds) const {

@@ -77,7 +77,7 @@ private:
         std::optional<Quaternion> animated;
     };
 
-    void Gather(Transform& bone);
+    void Gather(Transform& root);
     void Swing(Joint& joint, float seconds) const;
 
     std::vector<Joint> m_joints;

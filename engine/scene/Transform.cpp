@@ -52,11 +52,25 @@ Handle<Transform> Transform::Child(int index) const {
 
 Handle<Transform> Transform::Find(std::string_view path) {
     if (path.empty()) return this;
-    const size_t slash = path.find('/');
-    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-    for (Transform* child : m_children) {
-        if (child->Name() != path.substr(0, slash)) continue;
-        if (const Handle<Transform> found = child->Find(rest)) return found;
+    // Depth first, in a loop rather than by recursion: a script gives the path, and may nest objects as deep as it
+    // likes. Each descendant is tried at most once, against the name at its own depth.
+    struct Level {
+        const Transform* parent;
+        std::string_view path;
+        size_t next = 0;
+    };
+    std::vector<Level> levels{{this, path}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.parent->m_children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        Transform* child = level.parent->m_children[level.next++];
+        const size_t slash = level.path.find('/');
+        if (child->Name() != level.path.substr(0, slash)) continue;
+        if (slash == std::string_view::npos || slash + 1 == level.path.size()) return child;
+        levels.push_back({child, level.path.substr(slash + 1)});
     }
     return nullptr;
 }

@@ -149,7 +149,7 @@ SoundBank SoundBank::Read(ByteSpan file) {
     ReadInto(reader, bank);
     Check(bank);
     for (Clip& clip : bank.clips) {
-        clip.seconds = SoundDecoder(clip.file).Seconds();
+        clip.seconds = SoundDecoder::Measure(clip.file);
         std::ranges::stable_sort(clip.markers, {}, &Marker::seconds);
     }
     return bank;

@@ -22,7 +22,7 @@ struct SoundBank {
         Bytes file;
         /// In order of time.
         std::vector<Marker> markers;
-        /// Measured by `Read`.
+        /// Measured by `Read`, which checks the file as far as opening it would.
         double seconds = 0;
     };
 

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <ogg/ogg.h>
 #include <sndfile.h>
+#include <vorbis/codec.h>
 
 #include "engine/base/ByteReader.h"
 
@@ -13,6 +15,7 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxRate = 192'000;
+constexpr int kVorbisHeaders = 3;
 constexpr double kVorbisQuality = 0.4;
 
 /// Ogg numbers each stream at random. Content is published under its digest, so the number is fixed instead.
@@ -34,6 +37,101 @@ void FixOggSerialNumber(Bytes& file) {
         std::memcpy(page + kChecksumAt, &checksum, sizeof checksum);
         at += size;
     }
+}
+
+void RequireSoundShape(int channels, long rate, int64_t frames) {
+    if (channels < 1 || channels > 2 || rate < 1 || rate > kMaxRate || frames < 1 || frames > INT32_MAX)
+        throw FormatError("a sound must be mono or stereo, at most 192 kHz, and not empty");
+}
+
+bool IsOgg(ByteSpan file) {
+    return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0;
+}
+
+/// The pages of one Ogg stream in memory, each checked against its checksum as it is taken.
+class OggPages {
+public:
+    explicit OggPages(ByteSpan file) : m_left(file.size()) {
+        if (file.size() > INT32_MAX) throw FormatError("an Ogg stream is too long");
+        ogg_sync_init(&m_sync);
+        // A copy: checking a page writes into it.
+        char* buffer = ogg_sync_buffer(&m_sync, static_cast<long>(file.size()));
+        if (!buffer) throw std::bad_alloc();
+        std::memcpy(buffer, file.data(), file.size());
+        ogg_sync_wrote(&m_sync, static_cast<long>(file.size()));
+    }
+    ~OggPages() { ogg_sync_clear(&m_sync); }
+    OggPages(const OggPages&) = delete;
+    OggPages& operator=(const OggPages&) = delete;
+
+    /// The next page, or false at the end; throws at anything between pages, and at a cut or damaged page.
+    bool Next(ogg_page& page) {
+        const int result = ogg_sync_pageout(&m_sync, &page);
+        if (result == 0 && m_left == 0) return false;
+        if (result != 1) throw FormatError("an Ogg page is damaged or cut");
+        m_left -= static_cast<size_t>(page.header_len + page.body_len);
+        return true;
+    }
+
+private:
+    ogg_sync_state m_sync;
+    size_t m_left;
+};
+
+/// What libvorbis reads of a stream's three headers, freed with it.
+struct VorbisHeaders {
+    vorbis_info info;
+    vorbis_comment comment;
+    ogg_stream_state stream;
+    int read = 0;
+
+    explicit VorbisHeaders(int serial) {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+        ogg_stream_init(&stream, serial);
+    }
+    ~VorbisHeaders() {
+        ogg_stream_clear(&stream);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+    VorbisHeaders(const VorbisHeaders&) = delete;
+    VorbisHeaders& operator=(const VorbisHeaders&) = delete;
+
+    void Take(ogg_page& page) {
+        if (read == kVorbisHeaders) return;
+        if (ogg_stream_pagein(&stream, &page) != 0) throw FormatError("an Ogg page is out of place");
+        for (ogg_packet packet; read < kVorbisHeaders && ogg_stream_packetout(&stream, &packet) == 1; ++read) {
+            if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0)
+                throw FormatError("a Vorbis header is damaged");
+        }
+    }
+};
+
+/// The checks of the sound library's opening of an Ogg Vorbis file, whose headers it reads with the same calls, and
+/// of every page, of which the last must say that the stream ends there; the length is where that page ends.
+double MeasureVorbis(ByteSpan file) {
+    OggPages pages(file);
+    ogg_page page;
+    if (!pages.Next(page) || !ogg_page_bos(&page)) throw FormatError("an Ogg stream lacks its start");
+    const int serial = ogg_page_serialno(&page);
+    VorbisHeaders headers(serial);
+    int64_t frames = 0;
+    bool ended = false;
+    do {
+        if (ended) throw FormatError("an Ogg stream goes on after its end");
+        ended = ogg_page_eos(&page) != 0;
+        if (ogg_page_serialno(&page) != serial) throw FormatError("an Ogg page belongs to another stream");
+        headers.Take(page);
+        // A page on which no packet ends has no position.
+        if (const int64_t position = ogg_page_granulepos(&page); position != -1) {
+            if (position < frames) throw FormatError("an Ogg page goes back in time");
+            frames = position;
+        }
+    } while (pages.Next(page));
+    if (headers.read < kVorbisHeaders || !ended) throw FormatError("an Ogg stream lacks its headers or its end");
+    RequireSoundShape(headers.info.channels, headers.info.rate, frames);
+    return static_cast<double>(frames) / static_cast<double>(headers.info.rate);
 }
 
 }  // namespace
@@ -92,10 +190,11 @@ SoundDecoder::SoundDecoder(ByteSpan file) : m_file(std::make_unique<File>()) {
     m_file->bytes = file;
     m_file->Open(SFM_READ);
     const SF_INFO& info = m_file->info;
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.samplerate > kMaxRate ||
-        info.frames < 1 || info.frames > INT32_MAX) {
-        throw FormatError("a sound must be mono or stereo, at most 192 kHz, and not empty");
-    }
+    RequireSoundShape(info.channels, info.samplerate, info.frames);
+}
+
+double SoundDecoder::Measure(ByteSpan file) {
+    return IsOgg(file) ? MeasureVorbis(file) : SoundDecoder(file).Seconds();
 }
 
 SoundDecoder::~SoundDecoder() = default;

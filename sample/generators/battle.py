@@ -48,7 +48,8 @@ def camera(path, tag, position, rotation, field_of_view):
 def soldier(out):
     """The foot soldier that stands in ranks behind a hero. All of them share one model, its clips and its controller;
     each keeps its own animator, so that each reports its own strikes."""
-    mesh = f.body(cloth=p.CRIMSON) + f.helmet() + f.sword() + f.shield(cloth=p.CRIMSON)
+    # In the knight's blue, so that his rank reads apart from the raiders across the ford.
+    mesh = f.body() + f.helmet() + f.sword() + f.shield()
     out.write(f"{SOLDIERS}Soldier.glb", f.model(mesh, (f.IDLE, ATTACK)).encode())
     clip = lambda name: f"./Soldier.glb#{name}"
     out.write(f"{SOLDIERS}Soldier.controller", {"states": [
@@ -58,6 +59,15 @@ def soldier(out):
     # The animator sits on the root, beside the scripts' helper, which its clips' end events call.
     out.write(f"{SOLDIERS}Soldier.prefab", {"template": "./Soldier.glb",
                                             "components": {"Animator": {"controller": "./Soldier.controller"}}})
+
+
+def raider(out):
+    """The raiders round the queen, in brown and iron as the world map's rebels are: they only stand, and fall."""
+    mesh = f.body(cloth=p.TIMBER, armour=p.IRON, trim=p.IRON) + f.helmet(metal=p.IRON, trim=p.LEATHER)
+    out.write(f"{SOLDIERS}Raider.glb", f.model(mesh + f.spear(metal=p.IRON), (f.IDLE,)).encode())
+    out.write(f"{SOLDIERS}Raider.controller", {"states": [{"name": "Idle", "clip": "./Raider.glb#Idle"}]})
+    out.write(f"{SOLDIERS}Raider.prefab", {"template": "./Raider.glb",
+                                           "components": {"Animator": {"controller": "./Raider.controller"}}})
 
 
 def stone(out):
@@ -71,6 +81,7 @@ def stone(out):
 
 def generate(out):
     soldier(out)
+    raider(out)
     stone(out)
     # The path of a thrown object over its flight: up and back down, steepest at the ends.
     out.write("Prefabs/Effect/Battle/throw_arc.asset",

@@ -407,12 +407,19 @@ class City:
             x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
-        parts = []
+        def grove(name, spots):
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in spots)
+            return self.part(name, mesh, components=AIRY)
+
+        dense, sparse = [], []
         for k in range(chunks):
-            grove = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
-            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in grove)
-            parts.append(self.part(f"forest_{k}", mesh, components=AIRY))
-        return self.template("forest", *parts)
+            chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
+            dense.append(grove(f"forest_{k}", chunk))
+            sparse.append(grove(f"forest_{k}_low", chunk[0::2]))
+        # The lowest quality keeps every other pine, as it does of the wood nearer the town.
+        levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
+        return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
+                             components={"QualitySet": levels})
 
     def base(self, casters):
         low, high, level = WATER_SPAN

@@ -253,7 +253,11 @@ def ten_draw(out):
             shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
             shot("Prizes", [0, 1.7, -4.2], [3, 0, 0]),
             {"name": "Light", "rotation": [50, 30, 0],
-             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}}]}]})
+             "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}},
+            # A cool, weak fill from below the camera, for the prizes' faces that the key light, from above, leaves black;
+            # far enough away to reach both rows alike, and too weak to wash out what the key light already shows.
+            {"name": "Fill", "position": [0, 0.9, -3.6],
+             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.8, "range": 5.5}}}]}]})
 
 
 def unlock(out):
@@ -321,6 +325,7 @@ def generate(out):
     unlock(out)
     displays(out)
     knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
-    queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN) + f.crown() + f.spear() + f.cape(p.AZURE)
+    queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN, face="fine")
+    queen += f.crown() + f.spear() + f.cape(p.AZURE)
     hero(out, "Hero_Knight", knight, p.CRIMSON)
     hero(out, "Hero_Queen", queen, p.AZURE)

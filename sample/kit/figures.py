@@ -33,18 +33,41 @@ def skeleton():
     return bones
 
 
-def body(cloth=p.AZURE, armour=p.STEEL, trim=p.GOLD, skin=p.SKIN, hair=p.TIMBER):
-    """A bare-headed, empty-handed figure. Add gear to it with `+`."""
+def _square_face(skin, hair):
+    """A broad jaw under short hair."""
+    face = lathe([(0.1, 1.39), (0.165, 1.47), (0.175, 1.62), (0.12, 1.71)], skin)
+    face += box(0.03, 0.05, 0.02, p.INK).moved(0.05, 1.53, 0.155).mirrored()
+    face += box(0.04, 0.06, 0.04, p.shade(skin, -0.1), top=0.4).moved(0, 1.48, 0.16)
+    crown = lathe([(0.19, 1.58), (0.185, 1.67), (0.09, 1.75)], hair).turned(x=-14).moved(0, 0.06, 0.38)
+    return face + crown
+
+
+def _fine_face(skin, hair):
+    """A jaw that stands nearly upright, so that the light from above reaches it (a jaw that slopes away falls into its
+    own shade and reads as a beard), red lips, and long hair that falls to the shoulders and frames the cheeks."""
+    face = lathe([(0, 1.4), (0.15, 1.4), (0.168, 1.47), (0.174, 1.62), (0.12, 1.71)], skin)
+    face += box(0.03, 0.045, 0.02, p.INK).moved(0.05, 1.54, 0.158).mirrored()
+    face += box(0.05, 0.014, 0.02, p.shade(hair, -0.3), top=0.6).moved(0.05, 1.585, 0.16).mirrored()
+    face += box(0.035, 0.05, 0.035, p.shade(skin, -0.1), top=0.4).moved(0, 1.5, 0.16)
+    face += box(0.06, 0.022, 0.02, p.mix(p.CRIMSON, skin, 0.3)).moved(0, 1.46, 0.148)
+    crown = lathe([(0.19, 1.58), (0.185, 1.67), (0.09, 1.75)], hair).turned(x=-14).moved(0, 0.06, 0.38)
+    fall = box(0.38, 0.5, 0.1, hair, top=(0.95, 1)).moved(0, 1.18, -0.13)
+    locks = box(0.05, 0.42, 0.12, hair, top=(1.2, 1)).moved(0.175, 1.22, -0.03).mirrored()
+    return face + crown + fall + locks
+
+
+FACES = {"square": _square_face, "fine": _fine_face}
+
+
+def body(cloth=p.AZURE, armour=p.STEEL, trim=p.GOLD, skin=p.SKIN, hair=p.TIMBER, face="square"):
+    """A bare-headed, empty-handed figure with one of the `FACES`. Add gear to it with `+`."""
+    head = FACES[face](skin, hair)
     chest = lathe([(0.19, 0.9), (0.26, 1.16), (0.25, 1.28), (0.11, 1.37)], armour).scaled(1, 1, 0.72)
     tabard = box(0.17, 0.38, 0.36, cloth, top=(1.25, 1.05)).moved(y=0.9)
     badge = cylinder(0.055, 0.02, trim, 4).turned(y=45).turned(x=90).moved(0, 1.16, 0.18)
     skirt = lathe([(0.27, 0.6), (0.2, 0.9)], cloth).scaled(1, 1, 0.8)
     belt = cylinder(0.215, 0.07, p.LEATHER).scaled(1, 1, 0.88).moved(y=0.86) + box(0.08, 0.08, 0.03, trim).moved(0, 0.855, 0.19)
-    face = lathe([(0.1, 1.39), (0.165, 1.47), (0.175, 1.62), (0.12, 1.71)], skin)
-    face += box(0.03, 0.05, 0.02, p.INK).moved(0.05, 1.53, 0.155).mirrored()
-    face += box(0.04, 0.06, 0.04, p.shade(skin, -0.1), top=0.4).moved(0, 1.48, 0.16)
-    crown = lathe([(0.19, 1.58), (0.185, 1.67), (0.09, 1.75)], hair).turned(x=-14).moved(0, 0.06, 0.38)
-    parts = [(chest + tabard + badge).bound(SPINE), (skirt + belt).bound(ROOT), (face + crown).bound(HEAD)]
+    parts = [(chest + tabard + badge).bound(SPINE), (skirt + belt).bound(ROOT), head.bound(HEAD)]
     parts.append(cylinder(0.075, 0.1, skin, 6).moved(y=1.33).bound(NECK))
     for side, arm, forearm, hand in _ARMS:
         pauldron = lathe([(0.13, 1.19), (0.125, 1.28), (0.05, 1.35)], armour, 6) + cylinder(0.138, 0.03, trim, 6).moved(y=1.17)

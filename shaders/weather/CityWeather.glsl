@@ -1,10 +1,24 @@
 // The city's time of day and weather on a lit surface, from the globals that the city's weather controller publishes
 // while the keyword WV_CITY_WEATHER is on: night darkens and blues the light, rain wets and ripples what faces up,
-// snow whitens it. Include it after engine/Lighting.glsl, in the fragment stage only.
+// snow whitens it. Include it after engine/Lighting.glsl. CityNightTint serves both stages, CityWeather the fragment
+// stage only.
 
-#ifdef FRAGMENT
 uniform float _DayNightValue;   // 1 full day, 0 full night
 uniform float _LightmapStrScale;
+
+// What the time of day multiplies every lit colour by, fog included.
+vec3 CityNightTint()
+{
+#ifdef WV_CITY_WEATHER
+    // Lightmaps hold the sun's light; by night only part of it remains, as moonlight.
+    float night = 1.0 - clamp(_DayNightValue, 0.0, 1.0);
+    return mix(vec3(1.0), vec3(0.16, 0.2, 0.38) * (0.6 + _LightmapStrScale), night);
+#else
+    return vec3(1.0);
+#endif
+}
+
+#ifdef FRAGMENT
 uniform vec4 _RainAnimateValues; // intensity, wet level, flood levels
 uniform sampler2D _RippleNormal;
 uniform float _SnowStr;
@@ -23,9 +37,7 @@ vec3 CityWeather(vec3 color, vec3 position, vec3 normal)
 {
 #ifdef WV_CITY_WEATHER
     float day = clamp(_DayNightValue, 0.0, 1.0);
-    // Lightmaps hold the sun's light; by night only part of it remains, as moonlight.
-    float night = 1.0 - day;
-    color *= mix(vec3(1.0), vec3(0.16, 0.2, 0.38) * (0.6 + _LightmapStrScale), night);
+    color *= CityNightTint();
     float up = clamp(normal.y, 0.0, 1.0);
 #ifdef _EnableRain
     float wet = clamp(_RainAnimateValues.y, 0.0, 1.0);

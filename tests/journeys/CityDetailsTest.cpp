@@ -12,6 +12,7 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
+#include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -194,6 +195,22 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
 }
 
+// Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
+TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
+    SetQuality(1);
+    game.RunScript(R"(
+        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 4)
+        City.ApplyWeather()
+        Driver.Frames(10)
+        assert(Notice() == L("雨天在画质为高或最佳时才会显示"), Notice()))");
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Nothing);
+    SetQuality(2);
+    game.RunScript("Driver.Frames(10) assert(Notice() == '', Notice())");
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Rain);
+    SavePicture(game, "city-rain-after-raising-the-quality");
+}
+
 // The cheap snowfall hangs on the camera, which every scene shares: it goes when the city does, however often it was
 // asked for.
 TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
@@ -237,6 +254,23 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
     SetQuality(2);
     game.RunScript("LuaHelper.SetSunLightEnable(true)");
     EXPECT_FALSE(sun->Owner().ActiveSelf());
+
+    // A sun that arrives after the city has applied the quality is shown only at Perfect too.
+    for (const int level : {2, 3}) {
+        SetQuality(level);
+        View().GetTransform().Find("sun_shafts")->Owner().DestroyNow();
+        City().objectFactory->AddSunLight();
+        Handle<Transform> late;
+        for (int frame = 0; frame < 30 && !late; ++frame) {
+            game.GetPilot().Frames(1);
+            late = View().GetTransform().Find("sun_shafts");
+        }
+        ASSERT_TRUE(late);
+        EXPECT_EQ(late->Owner().ActiveSelf(), level == 3) << "at quality " << level;
+        const auto shafts = late->GetComponentInChildren<SunShaftBuffer>(true);
+        ASSERT_TRUE(shafts);
+        EXPECT_EQ(shafts->Initialized(), level == 3) << "its shafts blur only while it shows";
+    }
 }
 
 TEST_F(CityDetailsTest, TheTuningToolSetsTheCameraUpAndStartsOverOnControlD) {

@@ -85,11 +85,20 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
+    Transform& forest = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest");
+    const auto woodsShown = [&] {
+        return std::pair(forest.Find("dense")->Owner().ActiveSelf(), forest.Find("sparse")->Owner().ActiveSelf());
+    };
+    EXPECT_EQ(woodsShown(), std::pair(true, false));
+
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
+    EXPECT_EQ(woodsShown(), std::pair(true, false));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
+    // The far wood keeps every other pine.
+    EXPECT_EQ(woodsShown(), std::pair(false, true));
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
@@ -204,21 +213,41 @@ TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
     EXPECT_NEAR(rig.ZoomProgress(), 1 / 3.f, 0.02);
 }
 
-// A tap says on the notice line what the building is for, and a second goes in where there is somewhere to go; the
-// player's card then takes the lord away and the player back to the city.
+// A tap says under the building's name plate what the building is for, and a second goes in where there is somewhere
+// to go; the player's card then takes the lord away and the player back to the city. At the opening zoom the keep's
+// hint and its name both lie on the screen, apart, and nothing of the HUD's covers either.
 TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
     game.RunScript(R"(
-        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end)");
+        function Plate() return City.selected and City.selected.plate end
+        function Hint() local hint = Plate() and Plate():GetChild("hint") return hint and hint.text or "" end
+        local function Box(widget)
+            local from = widget:LocalToGlobal(Vector2.New(0, 0))
+            local to = widget:LocalToGlobal(Vector2.New(widget.width, widget.height))
+            return { from.x, from.y, to.x, to.y }
+        end
+        function Apart(a, b) return a[3] <= b[1] or b[3] <= a[1] or a[4] <= b[2] or b[4] <= a[2] end
+        function OnScreen(box)
+            local size = Gui.Root.Instance.size
+            return box[1] >= 0 and box[2] >= 0 and box[3] <= size.x and box[4] <= size.y
+        end
+        function ReadsClear()
+            local name, hint = Box(Plate():GetChild("back")), Box(Plate():GetChild("hint back"))
+            assert(OnScreen(name) and OnScreen(hint), "off the screen")
+            assert(Apart(name, hint), "the hint covers the name")
+            local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
+            assert(notice.text == "" or Apart(Box(notice), name) and Apart(Box(notice), hint), "the notice covers them")
+        end)");
     for (const char* building : {"market", "chapel", "farm1", "market"}) {
         Tap(building);
         game.RunScript(fmt::format(R"(
             assert(City.selected.plan.name == "{0}", City.selected.plan.name)
-            assert(Notice() ~= "" and Notice() ~= nil, "nothing said of {0}")
+            assert(Hint() ~= "", "nothing said of {0}")
             assert(Scenes.current.name == "city"))",
                                    building));
     }
     Tap("keep");
-    game.RunScript("assert(Notice() == L('再点一下，觐见你的领主'), Notice())");
+    game.RunScript("assert(Hint() == L('再点一下，觐见你的领主'), Hint()) ReadsClear()");
+    SavePicture(game, "city-keep-hint");
     Tap("keep");
     game.RunScript(R"(
         Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")

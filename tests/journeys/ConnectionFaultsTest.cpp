@@ -60,7 +60,10 @@ protected:
 
 TEST_P(ConnectionFaultsTest, EndsInAReconnectWithinTheHeartbeatsTimes) {
     const Fault& fault = GetParam();
-    game.RunScript("LuaHelper.SetTimeScale(" + std::to_string(fault.timeScale) + ")");
+    // bench/soak plays every fault at each time scale.
+    const char* scale = std::getenv("MARCHLAND_SOAK_TIME_SCALE");
+    const std::string timeScale = scale && *scale ? scale : std::to_string(fault.timeScale);
+    game.RunScript("LuaHelper.SetTimeScale(" + timeScale + ")");
     const int accepted = server.AcceptedConnections();
     fault.cause(server);
     game.WaitFor(

@@ -18,6 +18,7 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
+#include "engine/gui/widgets/Button.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -141,6 +142,35 @@ TEST_F(DeviceTest, AFirstLoginSkipsTheOpeningIntoTheGame) {
     EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
     EXPECT_NE(Camera::Main()->CullingMask(), 0u);
     SavePicture(game, "after-opening");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The login screen's box skips the opening of a first login, and is remembered; the opening waits for a login without
+// it, and once seen is not shown again.
+TEST_F(DeviceTest, TheSkipBoxGoesStraightIntoTheGameAndTheOpeningWaitsForALoginWithout) {
+    game.GetServices().game.SetConduct({.inGuide = false});
+    game.ReachLogin();
+    int openings = 0;
+    Player().Started.Add([&] { openings += CgView::Instance().IsShowing(); });
+    const auto box = [] {
+        return LoginView::Instance().GetWindow()->ContentPane()->GetChild<Gui::Button>("check_guide");
+    };
+    ASSERT_TRUE(box()->IsShown());
+    game.Tap(*box());
+    ASSERT_TRUE(box()->Selected());
+    game.LogIn();
+    EXPECT_EQ(openings, 0);
+
+    LoginProcess::ReturnLogin(false);
+    game.ReachLogin();
+    EXPECT_TRUE(box()->Selected()) << "the box was not remembered";
+    game.Tap(*box());
+    game.LogIn();
+    EXPECT_EQ(openings, 1);
+
+    LoginProcess::ReturnLogin(false);
+    game.LogIn();
+    EXPECT_EQ(openings, 1) << "the opening came again";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

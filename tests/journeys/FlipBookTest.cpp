@@ -63,6 +63,27 @@ TEST_F(FlipBookTest, PlaysItsFramesInTimeAndOnceAroundWithALoopOfNothing) {
     EXPECT_TRUE(Manager().PlayAnimation("CityRole", "Fly-1", -1, Ahead(8)) == nullptr);
 }
 
+TEST_F(FlipBookTest, AFreeRendererDestroyedFromOutsideIsNotHandedOutAgain) {
+    const auto first = Manager().PlayAnimation("CityRole", "Walk-1", -1, Ahead(8));
+    const auto second = Manager().PlayAnimation("CityRole", "Walk-1", -1, Ahead(8));
+    ASSERT_TRUE(first && second);
+    Manager().StopAnimation(first);
+    Manager().StopAnimation(second);
+    const SpriteAnimationPool& pool = SpriteAnimationPool::GetSpriteAnimationPool("CityRole", Manager(), 0);
+    ASSERT_EQ(pool.FreeCount(), 2);
+    second->Renderer->Owner().Destroy();  // as a script or a scene change may, while it lies free
+    game.GetPilot().Frames(1);
+
+    const auto again = Manager().PlayAnimation("CityRole", "Idle-2", -1, Ahead(8));
+    ASSERT_TRUE(again) << "the atlas has the animation";
+    EXPECT_EQ(again, first) << "the live free renderer is taken";
+    EXPECT_EQ(Shown(*again), "Idle-2-1");
+    EXPECT_EQ(pool.FreeCount(), 0) << "the dead one is dropped";
+    const auto fresh = Manager().PlayAnimation("CityRole", "Idle-2", -1, Ahead(8));
+    ASSERT_TRUE(fresh && fresh->Renderer);
+    EXPECT_NE(fresh, second);
+}
+
 TEST_F(FlipBookTest, KeepsTimeOffScreenAndShowsTheRightFrameOnComingBack) {
     const auto seen = Manager().PlayAnimation("CityRole", "Walk-2", -1, Ahead(8));
     const auto unseen = Manager().PlayAnimation("CityRole", "Walk-2", -1, Ahead(-8));

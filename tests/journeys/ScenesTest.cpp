@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/audio/SoundHost.h"
+#include "client/maincity/MainCityMgr.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
 
@@ -30,6 +31,26 @@ TEST(Scenes, EachBringsItsOwnMusic) {
     game.Visit("city");
     awaitOnly("Music_City");
     SavePicture(game, "city-again");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The client drops a switch asked for while a scene loads; the game keeps the last place asked for, and goes there once
+// the load is over. Asking for the place that is loading takes back what waited.
+TEST(Scenes, APlaceAskedForWhileTheCityLoadsFollowsOnceItHasLoaded) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("world");
+    game.RunScript("Scenes.Go('city')");
+    ASSERT_TRUE(MainCityMgr::Instance()->isLoading);
+    game.RunScript(R"(
+        Scenes.Go("draw") Scenes.Go("city")
+        assert(Scenes.Waiting() == nil)
+        Scenes.Go("hero") Scenes.Go("draw")
+        assert(Scenes.Waiting().name == "draw"))");
+    EXPECT_TRUE(MainCityMgr::Instance()->isLoading);
+    game.RunScript(R"(
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "draw" end, "the draw")
+        assert(Scenes.Waiting() == nil))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -61,6 +62,7 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     game.Visit("city");
     EXPECT_EQ(Engine::Camera::Main(), CameraController::Instance().mainCamera());
     EXPECT_FALSE(Engine::Scene::Find("Soldier")) << "the battle's units leave with it";
+    EXPECT_FALSE(Engine::Scene::Find("Raider"));
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
     EXPECT_FALSE(Engine::Scene::Find("standard"));
     // Every battle brings its heroes on afresh, so those of the last must go with it.
@@ -154,6 +156,20 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         Driver.Frames(40)
         assert(Out() == 10, Out() .. " prizes out"))");
     SavePicture(game, "draw-prizes");
+    // The key light comes from above; a gem's lower half, which faces the camera, is lit too, and nothing is washed
+    // out.
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    ASSERT_TRUE(set);
+    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    for (const int gem : {0, 3, 6}) {
+        const Engine::Vector3 below =
+            set->GetTransform().Find(fmt::format("Won/prize{}", gem))->Position() - Engine::Vector3(0, 0.08f, 0);
+        const Engine::Vector3 point = camera.WorldToScreenPoint(below);
+        const Engine::Image::Pixel pixel = image.At(static_cast<int>(point.x), static_cast<int>(point.y));
+        EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 60) << "the underside of gem " << gem << " is black";
+    }
+    EXPECT_LT(WashedOut(), 0.01);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -24,6 +24,8 @@ void ExpectSweptWhole(std::string_view scene) {
     }
     // Generous, for a sanitised build on a busy machine; the faults it guards against took many seconds.
     EXPECT_EQ(Evaluate(lua, "SweepReport.slowest < 3 or SweepReport.slowestCall"), "true") << scene;
+    std::cout << scene << ": the slowest call took "
+              << Evaluate(lua, "string.format('%.3f s: %s', SweepReport.slowest, SweepReport.slowestCall)") << "\n";
 }
 
 // Every binding, called with nothing, nil, wrong types, destroyed objects and extreme numbers in one scene, so also

@@ -16,6 +16,7 @@
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/SceneObject.h"
@@ -113,17 +114,25 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
 // it.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("world");
-    Run(R"(GameEvent.On("label", function(text) said = text end)
+    Run(R"lua(GameEvent.On("label", function(text) said = text end)
            function Said(kind)
                Driver.Tap(160, 90)
                Driver.Frames(3)
                local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(World.tapped))
-               assert(said == string.format("%s  %d, %d", L(kind), grid.x, grid.y), said)
+               assert(said == string.format("%s (%d, %d)", L(kind), grid.x, grid.y), said)
            end
            Said("你的城堡")
-           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))");
+           assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))lua");
     Pan(-8);
     Run(R"(Said("空地"))");
+    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen.
+    Run(R"(Driver.Tap(280, 180 - 12)
+           Driver.Frames(3)
+           local hud = Gui.Root.Instance:GetChild("Hud")
+           local label, band = hud:GetChild("label"), hud:GetChild("noticeBand")
+           local left = label.x + (label.width - label.textSize.x) / 2
+           assert(said ~= "" and label.y >= band.y + band.height, label.y)
+           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left))");
     // The map says on entry what there is to do.
     Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
            assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");
@@ -220,12 +229,38 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
 
 TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
     m_game.Visit("world");
-    WorldNatureObject nature;
-    nature.SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
-    EXPECT_EQ(nature.InstanceGObj(), 0);
-    EXPECT_FALSE(nature.ObjTrans());
-    nature.RecoverObject();
+    const auto nature = std::make_shared<WorldNatureObject>();
+    nature->SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
+    EXPECT_EQ(nature->InstanceGObj(), 0);
+    EXPECT_FALSE(nature->ObjTrans());
+    nature->RecoverObject();
     EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"));
+}
+
+TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPutAway) {
+    m_game.Visit("world");
+    const std::string path = "Prefabs/Model/World/Desertland/dune_rocks";
+    // The scene keeps its own bundles loaded; a game may bring scenery from others. Another read loads the template's
+    // bundle again, so that the scenery's own read answers frames later.
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/desertland", true);
+    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, path, [](auto&&...) {});
+    const auto shown = std::make_shared<WorldNatureObject>(), putAway = std::make_shared<WorldNatureObject>();
+    for (const auto& nature : {shown, putAway}) {
+        nature->SetPrefabBundlePath(path, "dune_rocks", 0);
+        EXPECT_EQ(nature->InstanceGObj(), 0);
+        ASSERT_FALSE(nature->ObjTrans()) << "the template is to come later";
+    }
+    // Put away and bound again, to scenery whose template is there, before the rocks come.
+    putAway->RecoverObject();
+    putAway->SetPrefabBundlePath("Prefabs/Model/World/Grassland/oaks", "oaks", 0);
+    putAway->InstanceGObj();
+    ASSERT_TRUE(putAway->ObjTrans());
+    const Handle<Transform> oaks = putAway->ObjTrans();
+    Run("Driver.Frames(30)");
+    ASSERT_TRUE(shown->ObjTrans()) << "the rocks came";
+    EXPECT_EQ(putAway->ObjTrans(), oaks) << "the rocks asked for before its rebinding are not its object";
+    EXPECT_NE(shown->ObjTrans()->Owner().Name(), oaks->Owner().Name());
+    for (const auto& nature : {shown, putAway}) nature->RecoverObject();
 }
 
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "engine/base/Stream.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/packages/PackageItem.h"
+#include "engine/scene/Scene.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundPackage.h"
 #include "tests/mutation/Mutator.h"
@@ -43,10 +45,28 @@ using Engine::Bytes;
 using Engine::ByteSpan;
 using Clock = std::chrono::steady_clock;
 
+// The address sanitizer's count of the bytes in use; absent in a build without it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+std::optional<std::size_t> HeapInUse() {
+    if (__sanitizer_get_current_allocated_bytes == nullptr) return std::nullopt;
+    return __sanitizer_get_current_allocated_bytes();
+}
+
 // Far beyond what any of these inputs takes to read whole, even under the sanitizers.
 constexpr auto kSlowestRead = std::chrono::seconds(5);
 // How often a long run says how far it has got.
 constexpr int kProgressEvery = 100'000;
+// The client frees what a frame destroyed at its end, so a run frees it too now and then.
+constexpr int kInputsPerFrame = 25;
+constexpr double kFrame = 1.0 / 30;
+// Inputs read before the heap is first weighed, just after a frame, so that caches and pools have filled.
+constexpr int kWarmUp = 2 * kInputsPerFrame;
+// What the heap may grow by after the warm-up, so that a reader that keeps anything of each input fails: a block that
+// a frame now and then holds on to, and a little for each input. A short run weighs too few inputs to tell; a run of
+// MARCHLAND_MUTATIONS=2000 shows a reader that keeps 100 bytes of each.
+constexpr std::size_t kKeptAtAll = 128 * 1024;
+constexpr std::size_t kKeptPerInput = 64;
 // The end of an archive, where its directory lies.
 constexpr std::size_t kArchiveTail = 64 * 1024;
 
@@ -108,7 +128,9 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
     Mutator mutator(std::hash<std::string>()(reader) & 0xffffffffu);
     const int rounds = MutationRounds();
     const auto first = Clock::now();
+    std::optional<std::size_t> warm;
     for (int round = 0; round < rounds; ++round) {
+        if (round == kWarmUp) warm = HeapInUse();
         const Bytes damaged = mutator.Mutate(original, focus);
         const auto start = Clock::now();
         try {
@@ -116,8 +138,16 @@ void Survives(const std::string& reader, const Bytes& original, const Read& read
         } catch (const std::exception&) {
         }
         ASSERT_LT(Clock::now() - start, kSlowestRead) << reader << " took too long on round " << round;
+        if ((round + 1) % kInputsPerFrame == 0) Engine::Scene::Step(kFrame);
         if ((round + 1) % kProgressEvery == 0)
-            std::cout << reader << ": " << round + 1 << " inputs so far" << std::endl;
+            std::cout << reader << ": " << round + 1 << " inputs so far, " << HeapInUse().value_or(0) / 1024
+                      << " KiB in use" << std::endl;
+    }
+    Engine::Scene::Step(kFrame);
+    if (const auto now = HeapInUse(); warm && now && *now > *warm) {
+        const std::size_t weighed = static_cast<std::size_t>(rounds - kWarmUp);
+        EXPECT_LT(*now - *warm, kKeptAtAll + kKeptPerInput * weighed)
+            << reader << " keeps bytes of its inputs: " << (*now - *warm) / weighed << " each";
     }
     const std::chrono::duration<double, std::micro> each = (Clock::now() - first) / rounds;
     std::cout << reader << ": " << rounds << " inputs of " << original.size() << " bytes, " << each.count()
@@ -159,23 +189,28 @@ TEST_F(Mutation, Bundles) {
 }
 
 // Bundles carry checksums, which stop damage at the door; these damage an asset's stored form and seal it again, so
-// that the readers of meshes, pictures, materials, templates, clips and atlases meet it.
+// that the readers of meshes, pictures, materials, templates, clips and atlases meet it. The other assets are sealed
+// once, so that an input costs what reading the bundle costs and not what building it would.
 TEST_F(Mutation, StoredForms) {
     for (const std::string name :
          {"maincity4/modelprefab/buildings/keep", "maincity4/models/river", "maincity4/look/water",
           "maincity4/models/sails_motion", "frameanimation/city_sprite", "art/loading/backdrop"}) {
         const Engine::BundleFile file(std::make_shared<Engine::MemoryStream>(BundleBytes(name)));
-        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+        const auto seal = [&](std::size_t index, ByteSpan stored) {
             const Engine::BundleEntry& entry = file.Entries()[index];
-            Survives(name + " " + entry.path, file.Unpack(index), [&](ByteSpan stored) {
+            Engine::AssetWriter form;
+            for (const auto& reference : entry.references) form.Need(reference.path, reference.kind);
+            form.WriteBytes(stored);
+            return Engine::PackedAsset::From(entry.path, entry.kind, form);
+        };
+        std::vector<Engine::PackedAsset> sealed;
+        for (std::size_t index = 0; index < file.Entries().size(); ++index)
+            sealed.push_back(seal(index, file.Unpack(index)));
+        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+            Survives(name + " " + file.Entries()[index].path, file.Unpack(index), [&](ByteSpan stored) {
                 Engine::BundleWriter writer(file.Name());
-                for (std::size_t other = 0; other < file.Entries().size(); ++other) {
-                    const Engine::BundleEntry& each = file.Entries()[other];
-                    Engine::AssetWriter form;
-                    for (const auto& reference : each.references) form.Need(reference.path, reference.kind);
-                    form.WriteBytes(other == index ? stored : ByteSpan(file.Unpack(other)));
-                    writer.Add(each.path, each.kind, form);
-                }
+                for (std::size_t other = 0; other < sealed.size(); ++other)
+                    writer.Add(other == index ? seal(index, stored) : sealed[other]);
                 const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(writer.Finish()));
                 if (!bundle) return false;
                 const bool whole = bundle->FetchAll<Engine::Asset>().size() == file.Entries().size();

@@ -7,6 +7,7 @@
 
 #include "client/CommandLine.h"
 #include "engine/base/File.h"
+#include "engine/system/Memory.h"
 #include "tools/driver/Game.h"
 #include "tools/driver/LogFile.h"
 #include "tools/driver/Relogins.h"
@@ -102,6 +103,9 @@ void Play(Request& request) {
     if (!request.headless) {
         const auto log = KeepLog(request);
         Game game(request.game);
+        // A player in a window meets the game's opening film on their first login, as on a phone, unless the login
+        // screen's box skips it; the game's scripts remember that it was seen. Off-screen play goes straight in.
+        game.GetServices().game.SetConduct({.inGuide = false});
         if (request.relogins > 0) return PlayRelogins(game, request.relogins);
         return game.GetPilot().App().Run();
     }
@@ -121,6 +125,7 @@ void Play(Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::Memory::ShareHeapArenas();
     Request request;
     CLI::App commandLine("Plays a game against stand-in servers.", "run");
     Describe(commandLine, request);

@@ -24,6 +24,7 @@
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/Bundle.h"
+#include "engine/graphics/Shader.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -39,6 +40,9 @@ namespace Screen = Engine::Screen;
 constexpr float kResolutionRestoreDelay = 0.4f;
 
 Engine::Routine CleanUp(Action done) {
+    // The frame to come draws only what outlives the scene just left, such as the loading window: the shader variants
+    // that it leaves unused were the old scene's, and the next scene compiles again what it shares with it.
+    Engine::Shader::DropVariantsUnusedByNextFrame();
     co_await Engine::EndOfFrame();
     Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();

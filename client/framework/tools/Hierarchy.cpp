@@ -35,8 +35,16 @@ void Util::SetHideFlagsRecursively(Engine::Entity& obj, Engine::HideFlags flags)
 }
 
 void EngineObjectExtensions::SetLayerRecursively(SceneObject& go, int layer) {
-    go.SetLayer(layer);
-    for (const Handle<Transform>& child : go.GetTransform().Children()) SetLayerRecursively(child->Owner(), layer);
+    // In a loop rather than by recursion: a script may nest objects as deep as it likes.
+    std::vector<SceneObject*> pending{&go};
+    while (!pending.empty()) {
+        SceneObject& each = *pending.back();
+        pending.pop_back();
+        each.SetLayer(layer);
+        // Depth first in child order, so that the first child is taken next.
+        const std::vector<Handle<Transform>> children = each.GetTransform().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
+    }
 }
 
 std::string TransformPathExtensions::GetPath(const Transform& transform) {

@@ -69,6 +69,8 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
 
     m_changeQualityAction.Raise(quality);
     Shader::SetGlobalMaximumLod(level.maximumLod);
+    // The old level's shader variants would otherwise stay compiled beside the new one's.
+    Shader::DropVariantsUnusedByNextFrame();
 }
 
 void DeviceQuality::ChangeShadowShow(bool show) {

@@ -107,7 +107,8 @@ std::shared_ptr<RenderTexture> GaussianFilter::DownSample(const std::shared_ptr<
     src->SetFilter(TextureFilter::Bilinear);
     auto current = RenderTexture::GetTemporary(Like(*src, src->Width(), src->Height()));
     Graphics::Blit(src, current);
-    for (int step = 0; step < lod; ++step) {
+    // A picture of one pixel has no halving left, however many the content asks for.
+    for (int step = 0; step < lod && (current->Width() > 1 || current->Height() > 1); ++step) {
         auto smaller = RenderTexture::GetTemporary(Like(*current, current->Width() >> 1, current->Height() >> 1));
         current->SetFilter(TextureFilter::Bilinear);
         Graphics::Blit(current, smaller, material, 0);

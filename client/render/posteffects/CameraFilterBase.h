@@ -58,7 +58,7 @@ public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
-    /// A pooled texture `lod` halvings smaller than the source; the caller releases it.
+    /// A pooled texture `lod` halvings smaller than the source, and never below a pixel; the caller releases it.
     static std::shared_ptr<Engine::RenderTexture> DownSample(const std::shared_ptr<Engine::RenderTexture>& src, int lod,
                                                              Engine::Material& material);
     static void Blur(const std::shared_ptr<Engine::RenderTexture>& src,

@@ -110,7 +110,7 @@ void SunBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     const RenderFormat format =
         RenderTexture::SupportsFormat(RenderFormat::Rgba16F) ? RenderFormat::Rgba16F : RenderFormat::Rgba8;
     const int divisor = resolution == Resolution::High ? 1 : resolution == Resolution::Middle ? 4 : 8;
-    rtAF.resize(static_cast<size_t>(std::max(blurIterations, 1)));
+    rtAF.resize(static_cast<size_t>(std::clamp(blurIterations, 1, kMostSunShaftIterations)));
     rtAF[0] = RenderTexture::GetTemporary(Sized(source->Width() / divisor, source->Height() / divisor, format));
 
     const float step = sunShaftBlurRadius * kRadiusUnit;
@@ -119,7 +119,8 @@ void SunBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     material->SetVector(kParameter, {0, finalIntensity, threshhold, colorThr});
     Graphics::Blit(source, rtAF[0], *material, kPrefilterPass);
 
-    for (int i = 0; i < radialBlurIterations; ++i) {
+    const int iterations = std::min(radialBlurIterations, kMostSunShaftIterations);
+    for (int i = 0; i < iterations; ++i) {
         const int width = rtAF[0]->Width() / (i + 1), height = rtAF[0]->Height() / (i + 1);
         const auto temporary = RenderTexture::GetTemporary(Sized(width, height));
         Graphics::Blit(rtAF[0], temporary, *material, kRadialPass);

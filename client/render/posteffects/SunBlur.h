@@ -17,6 +17,10 @@ class Transform;
 
 namespace GameFramework {
 
+/// The most radial blur iterations of either sun's shafts, whatever the content asks for: by then the blur works on a
+/// few pixels, and more only cost.
+inline constexpr int kMostSunShaftIterations = 4;
+
 /// Where a directional light's sun stands in a camera's viewport: 1000 units back along the light. The middle of the
 /// screen without a light.
 Engine::Vector3 SunViewportPosition(const Engine::Camera& camera, const Engine::Transform* light);
@@ -45,8 +49,10 @@ public:
     float sampleSize = 1;
     float threshhold = 0.8f;
     float colorThr = 0.1f;
+    /// Slots of the working-texture list, of which only the first is used; kept to 1 .. kMostSunShaftIterations.
     int blurIterations = 1;
     Engine::Handle<Engine::Transform> lightDir;
+    /// At most kMostSunShaftIterations are run.
     int radialBlurIterations = 1;
     float sunShaftBlurRadius = 4;
     float maxRadius = 1.5f;

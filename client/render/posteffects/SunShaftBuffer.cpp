@@ -26,7 +26,7 @@ const ComponentClass<SunShaftBuffer> kRegistered;
 const PropertyId kBlurRadius4("_BlurRadius4"), kSunPosition("_SunPosition"), kSunThreshold("_SunThreshold"),
     kViewport("_Viewport"), kColorBuffer("_ColorBuffer"), kTemp("_Temp"), kAlphaCenter("_AlphaCenter"),
     kLensCenter("_LensCenter"), kColor("_Color");
-constexpr int kMinIterations = 1, kMaxIterations = 4;
+constexpr int kMinIterations = 1;
 constexpr float kOffsetStep = 6;
 
 }  // namespace
@@ -106,7 +106,7 @@ void SunShaftBuffer::UpdateParams() {
         material->SetVector(kSunPosition, {v.x, v.y, v.z, maxRadius});
         material->SetColor(kSunThreshold, sunThreshold);
     }
-    radialBlurIterations = std::clamp(radialBlurIterations, kMinIterations, kMaxIterations);
+    radialBlurIterations = std::clamp(radialBlurIterations, kMinIterations, kMostSunShaftIterations);
     ofs = sunShaftBlurRadius / 768;
     if (!sunShaftMat) return;
     sunShaftMat->SetVector(kAlphaCenter, {alphaCenter.x, alphaCenter.y, alphaRadius, alphaStr});
@@ -116,8 +116,8 @@ void SunShaftBuffer::UpdateParams() {
 
 void SunShaftBuffer::CreateCommandBuffer() {
     commandBuffer = std::make_shared<CommandList>("SunShafts");
-    CreateSunEffect();
     m_listCamera = mCamera;
+    CreateSunEffect();
     mCamera->AddCommandList(CameraStage::BeforeTransparent, commandBuffer);
 }
 
@@ -130,6 +130,9 @@ void SunShaftBuffer::CreateSunEffect() {
     CommandList& list = *commandBuffer;
     const std::shared_ptr<Material> material = m_Material;
     list.Clear();
+    // The picture is whatever the camera draws into now: a dialog's capture may have ended since the init, and its
+    // texture been destroyed with it.
+    if (m_listCamera) mRT = m_listCamera->TargetTexture();
     list.GetTemporary(kColorBuffer, Sized(rtW, rtH));
     list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius);
     const Rect viewport = mCamera->PixelRect();

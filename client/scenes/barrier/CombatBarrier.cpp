@@ -89,17 +89,22 @@ void CombatBarrier::LayoutLoaded(Handle<SceneObject> layout, const std::string& 
     m_barrierRoot = layout;
     layout->GetTransform().SetParent(rootTrn, false);
     ResourceLoader::AddLifeRef(layout, path);
+    // The read answers late while another read is loading its bundle, after the steps have finished without it.
+    if (m_sceneInit) TakeLayout();
+}
+
+void CombatBarrier::TakeLayout() {
+    m_mainCamera = m_barrierRoot ? m_barrierRoot->GetComponentInChildren<Engine::Camera>() : nullptr;
+    m_barrierPoint.clear();
+    if (!m_barrierRoot) return;
+    for (const Handle<Engine::Transform>& child : m_barrierRoot->GetTransform().Children()) {
+        m_barrierPoint.push_back({nullptr, &child->Owner(), 0, IdOf(child->Owner().Name())});
+    }
 }
 
 void CombatBarrier::FinishLoading() {
-    m_mainCamera = m_barrierRoot ? m_barrierRoot->GetComponentInChildren<Engine::Camera>() : nullptr;
-    m_barrierPoint.clear();
-    if (m_barrierRoot) {
-        for (const Handle<Engine::Transform>& child : m_barrierRoot->GetTransform().Children()) {
-            m_barrierPoint.push_back({nullptr, &child->Owner(), 0, IdOf(child->Owner().Name())});
-        }
-    }
-    // Taps count from here: the layout and its points are all in place.
+    TakeLayout();
+    // Taps count from here: the layout and its points are all in place, or are taken when the layout comes.
     m_sceneInit = true;
     SubscribeTaps(true);
     EnterOver();

@@ -51,7 +51,8 @@ public:
 protected:
     void OnEnterScene() override;
     void OnLeaveScene() override;
-    /// The layout has been read: it goes under the scene's root, and keeps its bundle loaded.
+    /// The layout has been read: it goes under the scene's root, and keeps its bundle loaded. After the last loading
+    /// step, its camera and points are taken at once.
     void LayoutLoaded(Engine::Handle<Engine::SceneObject> layout, const std::string& path);
     /// The last loading step: camera, points, taps and the enter handshake.
     void FinishLoading();
@@ -61,6 +62,8 @@ private:
     static Engine::Routine UnloadSteps(std::weak_ptr<CombatBarrier> scene);
     void LoadLightmap();
     void LoadLayout();
+    /// The layout's camera and points.
+    void TakeLayout();
     void ClearLayout();
     void FinishUnloading();
     void SubscribeTaps(bool subscribe);

@@ -327,6 +327,7 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
     if (!m_showRoot) return;
     const size_t slash = bgIndex.rfind('/');
     const std::string name = slash == std::string::npos ? bgIndex : bgIndex.substr(slash + 1);
+    m_bgWanted = bgIndex;
     if (m_goCurrBG && m_goCurrBG->Name() == name) return;
     // A path that ends without a name finds no child (a lookup of nothing would answer the backgrounds' own node).
     if (m_transBGRoot && !name.empty()) {
@@ -338,7 +339,7 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
     }
     const auto arrive = [this, bgIndex](Handle<SceneObject> instance, int) {
         if (!instance) return;
-        if (!m_transBGRoot) return instance->Destroy();
+        if (!m_transBGRoot || bgIndex != m_bgWanted) return instance->Destroy();
         Destroy(m_goCurrBG);
         ResourceLoader::AddLifeRef(instance, bgIndex);
         m_goCurrBG = instance;

@@ -162,6 +162,9 @@ protected:
     Engine::Handle<Engine::SceneObject> m_showCharacter;
     Engine::Handle<Engine::Transform> m_transBGRoot;
     Engine::Handle<Engine::SceneObject> m_goCurrBG;
+    /// The background asked for last. A read answers late while another loads its bundle, and then must not replace
+    /// one asked for after it.
+    std::string m_bgWanted;
     int m_curCharacterID = 0;
     Engine::Handle<Engine::Transform> m_targetCharacter;
     int m_loadingCharacterID = 0;

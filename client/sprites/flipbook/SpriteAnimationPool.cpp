@@ -91,6 +91,8 @@ SpriteAnimationPool::SpriteAnimationPointer SpriteAnimationPool::Spawn(const std
     const auto found = m_frames.find(animation);
     if (found == m_frames.end() || !m_parent) return nullptr;
     frames = found->second;
+    // A free renderer whose object was destroyed from outside (by a script, or with a scene) is dropped, not reused.
+    while (!m_list.empty() && !m_list.back()->Renderer) m_list.pop_back();
     SpriteAnimationPointer spawned;
     if (m_list.empty()) {
         const Handle<SceneObject> object = SceneObject::Create(animation, m_parent->GetTransform());
@@ -101,9 +103,9 @@ SpriteAnimationPool::SpriteAnimationPointer SpriteAnimationPool::Spawn(const std
         spawned = std::move(m_list.back());
         m_list.pop_back();
         spawned->Reset(spawned->Renderer, m_altas, animation, loop, weak_from_this(), frames);
-        if (spawned->Renderer) spawned->Renderer->SetEnabled(true);
+        spawned->Renderer->SetEnabled(true);
     }
-    if (spawned->Renderer) spawned->Renderer->GetTransform().SetLocalPosition(position);
+    spawned->Renderer->GetTransform().SetLocalPosition(position);
     return spawned;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -47,12 +48,26 @@ Keywords TestedKeywords(const std::string& code) {
     return keywords;
 }
 
+/// Every pass alive, so that the variants of all shaders can be dropped at once. Never destroyed, since shaders held
+/// at namespace scope outlive it otherwise.
+std::vector<ShaderPass*>& Living() {
+    static auto* passes = new std::vector<ShaderPass*>;
+    return *passes;
+}
+
+/// Whether the frame being drawn decides which variants stay.
+bool g_dropsUnused = false;
+
 }  // namespace
 
 ShaderPass::ShaderPass(const Shader& shader, ShaderSource::Pass source)
-    : m_shader(shader), m_source(std::move(source)), m_tested(TestedKeywords(m_source.code)) {}
+    : m_shader(shader), m_source(std::move(source)), m_tested(TestedKeywords(m_source.code)) {
+    Living().push_back(this);
+}
 
-ShaderPass::~ShaderPass() = default;
+ShaderPass::~ShaderPass() {
+    std::erase(Living(), this);
+}
 
 Program* ShaderPass::Variant(Keywords keywords) {
     keywords &= m_tested;
@@ -61,7 +76,24 @@ Program* ShaderPass::Variant(Keywords keywords) {
         variant = m_variants.insert(variant, {keywords, Compile(keywords)});
     else if (variant->program->IsLost())
         variant->program = Compile(keywords);
+    variant->isUsed = true;
     return variant->program->Failed() ? nullptr : variant->program.get();
+}
+
+void ShaderPass::DropUnusedAfterNextFrame() {
+    g_dropsUnused = true;
+    for (ShaderPass* pass : Living()) {
+        for (Compiled& variant : pass->m_variants) variant.isUsed = false;
+    }
+}
+
+int ShaderPass::EndFrame() {
+    if (!std::exchange(g_dropsUnused, false)) return 0;
+    // One that failed holds nothing, and would log its fault again.
+    const auto drops = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
+    size_t dropped = 0;
+    for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, drops);
+    return static_cast<int>(dropped);
 }
 
 std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords) const {

@@ -15,7 +15,7 @@ namespace Engine::Gpu {
 
 class Program;
 
-/// One pass of a shader, with the variants compiled so far.
+/// One pass of a shader, with the variants compiled so far. Main thread only.
 class ShaderPass {
 public:
     ShaderPass(const Shader& shader, ShaderSource::Pass source);
@@ -30,10 +30,17 @@ public:
     /// Compiled on first use; null if that fails. Keywords that the code does not test make no new variant.
     Program* Variant(Keywords keywords);
 
+    /// Every variant of every pass counts as unused until a draw asks for it again; at the next EndFrame, those that
+    /// none did are deleted, with the driver's compiled copies.
+    static void DropUnusedAfterNextFrame();
+    /// For the renderer, once a frame has been drawn. Gives how many variants went.
+    static int EndFrame();
+
 private:
     struct Compiled {
         Keywords keywords;
         std::unique_ptr<Program> program;
+        bool isUsed = true;
     };
 
     std::unique_ptr<Program> Compile(const Keywords& keywords) const;

@@ -1,5 +1,7 @@
 #include "engine/graphics/internal/ShadowMap.h"
 
+#include <array>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -33,10 +35,14 @@ constexpr float kLeastExtent = 0.05f;
 /// The map's place moves in steps of this share of its width, so that a panning view draws it again only now and then.
 constexpr float kPlaceSteps = 16;
 
-/// A depth buffer that shaders sample by comparison.
+/// A depth buffer that shaders sample by comparison. Each sample compares the four nearest texels and blends the
+/// results, which keeps even a hard edge from showing the texels as steps where one of them covers several pixels.
 class ShadowTexture : public Texture {
 public:
-    explicit ShadowTexture(int size) : Texture(size, size, false) { SetWrap(TextureWrap::Clamp); }
+    explicit ShadowTexture(int size) : Texture(size, size, false) {
+        SetWrap(TextureWrap::Clamp);
+        SetFilter(TextureFilter::Bilinear);
+    }
 
     void Bind() {
         Prepare();
@@ -141,18 +147,88 @@ const std::shared_ptr<ShadowTexture>& StillLayerOf(const Camera& camera, int siz
     return layer.map;
 }
 
-/// The box, in the light's view space, around what the camera shows between two distances.
-Bounds BoxAroundView(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far) {
+/// The eight corners of what the camera shows between two distances, in the light's view space: the near four, then
+/// the far four, each from the bottom left, then up, then right.
+std::array<Vector3, 8> ViewCorners(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far) {
     const Matrix4 toLight = lightView * glm::inverse(uniforms.view);
-    const auto pointAt = [&](const Vector2& ndc, float depth) {
-        return Math::TransformPoint(toLight, Unproject(uniforms.projection, ndc, depth));
-    };
-    Bounds box{pointAt({0, 0}, near), {}};
-    for (const Vector2 corner : {Vector2(-1, -1), Vector2(-1, 1), Vector2(1, -1), Vector2(1, 1)}) {
-        box.Encapsulate(pointAt(corner, near));
-        box.Encapsulate(pointAt(corner, far));
+    std::array<Vector3, 8> corners;
+    for (int index = 0; index < 8; ++index) {
+        const Vector2 ndc(index & 2 ? 1 : -1, index & 1 ? 1 : -1);
+        corners[index] = Math::TransformPoint(toLight, Unproject(uniforms.projection, ndc, index < 4 ? near : far));
     }
-    return box;
+    return corners;
+}
+
+/// The sides of the view that `corners` span, facing in. A side that has no area faces nowhere and cuts nothing.
+std::array<Plane, 6> ViewSides(const std::array<Vector3, 8>& corners) {
+    constexpr int kSides[6][3] = {{0, 2, 1}, {4, 5, 6}, {0, 1, 4}, {2, 6, 3}, {0, 4, 2}, {1, 3, 5}};
+    Vector3 middle(0);
+    for (const Vector3& corner : corners) middle += corner / 8.0f;
+    std::array<Plane, 6> sides;
+    for (size_t index = 0; index < sides.size(); ++index) {
+        const auto& [a, b, c] = kSides[index];
+        const Vector3 normal = glm::cross(corners[b] - corners[a], corners[c] - corners[a]);
+        sides[index] = glm::length(normal) > 0 ? Plane::Through(corners[a], normal) : Plane{Vector3(0), 0};
+        if (sides[index].DistanceTo(middle) < 0) sides[index] = {-sides[index].normal, -sides[index].distance};
+    }
+    return sides;
+}
+
+/// A convex polygon of a few corners: a face of a box, and what is left of it after cuts by the view's six sides.
+struct Polygon {
+    std::array<Vector3, 4 + 6> corners;
+    size_t count = 0;
+};
+
+/// Keeps the part of a polygon on the inner side of a plane.
+void Cut(Polygon& polygon, const Plane& plane) {
+    Polygon kept;
+    for (size_t index = 0; index < polygon.count; ++index) {
+        const Vector3& from = polygon.corners[index];
+        const Vector3& to = polygon.corners[(index + 1) % polygon.count];
+        const float a = plane.DistanceTo(from), b = plane.DistanceTo(to);
+        if (a >= 0) kept.corners[kept.count++] = from;
+        // Each cut by a side of a convex view adds at most one corner.
+        if ((a < 0) != (b < 0) && kept.count < kept.corners.size())
+            kept.corners[kept.count++] = from + (to - from) * (a / (a - b));
+    }
+    polygon = kept;
+}
+
+/// The box, in the light's view space, around the parts of the receivers that the camera shows between two distances:
+/// nowhere else can a shadow be seen. Each receiver's box is cut to the view, so that a ground that reaches far beyond
+/// it takes in only the part that is seen. Nothing when no receiver is in view.
+std::optional<Bounds> SeenReceivers(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far,
+                                    std::span<const Bounds> receivers) {
+    const std::array<Vector3, 8> view = ViewCorners(uniforms, lightView, near, far);
+    const std::array<Plane, 6> sides = ViewSides(view);
+    const Matrix4 fromLight = glm::inverse(lightView);
+    constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    std::optional<Bounds> seen;
+    const auto take = [&seen](const Vector3& point) {
+        if (seen)
+            seen->Encapsulate(point);
+        else
+            seen = Bounds{point, Vector3(0)};
+    };
+    for (const Bounds& receiver : receivers) {
+        std::array<Vector3, 8> corners;
+        for (int index = 0; index < 8; ++index) {
+            const Vector3 sign(index & 4 ? 1 : -1, index & 2 ? 1 : -1, index & 1 ? 1 : -1);
+            corners[index] = Math::TransformPoint(lightView, receiver.center + receiver.extents * sign);
+        }
+        for (const auto& face : kFaces) {
+            Polygon polygon;
+            for (const int corner : face) polygon.corners[polygon.count++] = corners[corner];
+            for (const Plane& side : sides) Cut(polygon, side);
+            for (size_t index = 0; index < polygon.count; ++index) take(polygon.corners[index]);
+        }
+        // A view that lies within the receiver touches none of its faces.
+        for (const Vector3& corner : view) {
+            if (receiver.Contains(Math::TransformPoint(fromLight, corner))) take(corner);
+        }
+    }
+    return seen;
 }
 
 /// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
@@ -225,24 +301,6 @@ bool MakeCaster(DrawItem& item) {
     item.sortingOrder = 0;
     item.queue = RenderQueue::kOpaque;
     return item.shader != nullptr;
-}
-
-/// Narrows the view's box, which is in the light's view space, to what receives shadows in it: nowhere else can a
-/// shadow be seen. False when no receiver lies in the box.
-bool FitToReceivers(Bounds& box, std::span<const Bounds> receivers, const Matrix4& view) {
-    Vector3 min(std::numeric_limits<float>::max());
-    Vector3 max = -min;
-    for (const Bounds& receiver : receivers) {
-        const Bounds seen = receiver.Transformed(view);
-        min = glm::min(min, seen.Min());
-        max = glm::max(max, seen.Max());
-    }
-    // Toward the light the box stays open: casters there still reach the receivers.
-    min = glm::max(min, box.Min());
-    max = Vector3(glm::min(Vector2(max), Vector2(box.Max())), box.Max().z);
-    if (glm::any(glm::greaterThan(min, max))) return false;
-    box = Bounds::FromCorners(min, max);
-    return true;
 }
 
 /// The casters over a map, apart by whether they stood still lately.
@@ -324,9 +382,9 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
 
     const int size = std::clamp(lighting.shadowResolution, kSmallestMap, kLargestMap);
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
-    Bounds box = BoxAroundView(uniforms, view, camera.NearClip(), distance);
-    if (!FitToReceivers(box, receivers, view)) return {};
-    box = Settle(box);
+    const std::optional<Bounds> seen = SeenReceivers(uniforms, view, camera.NearClip(), distance, receivers);
+    if (!seen) return {};
+    Bounds box = Settle(*seen);
     Casters casters = CollectCasters(camera, drawables, view, box);
     if (casters.IsEmpty()) return {};
     box = Steady(box, size);
@@ -360,7 +418,6 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
         sampled = map;
     }
     const bool isSoft = lighting.shadows == ShadowQuality::All && light.Shadows() == LightShadows::Soft;
-    sampled->SetFilter(isSoft ? TextureFilter::Bilinear : TextureFilter::Point);
 
     EngineValues().SetTexture(kShadowMap, sampled);
     uniforms.worldToShadow = Math::Compose(Vector3(0.5f), {}, Vector3(0.5f)) * fromLight.viewProjection;

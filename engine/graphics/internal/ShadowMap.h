@@ -12,9 +12,9 @@ class Light;
 namespace Engine::Gpu {
 
 /// Draws the shadow casters as the main light sees them, into the one map that all cameras use in turn, and writes
-/// what receivers need into the camera's `uniforms`. The map covers only the part of the view where `receivers`
-/// (world bounds of what shows shadows in view) lie. Gives the keywords for the receivers: none when the light casts
-/// no shadow or nothing is in its way. Changes the target.
+/// what receivers need into the camera's `uniforms`. The map covers only the parts of `receivers` (world bounds of
+/// what shows shadows in view) that the view shows, and takes in only the casters over them. Gives the keywords for
+/// the receivers: none when the light casts no shadow or nothing is in its way. Changes the target.
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
                        std::span<const Bounds> receivers, FrameUniforms& uniforms);
 

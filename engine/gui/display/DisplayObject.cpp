@@ -181,8 +181,16 @@ void DisplayObject::SetLayer(int layer) {
 }
 
 void SetLayerOfTree(SceneObject& root, int layer) {
-    root.SetLayer(layer);
-    for (const Handle<Transform>& child : root.GetTransform().Children()) SetLayerOfTree(child->Owner(), layer);
+    // In a loop rather than by recursion: a script may nest the objects it wraps as deep as it likes.
+    std::vector<SceneObject*> pending{&root};
+    while (!pending.empty()) {
+        SceneObject& each = *pending.back();
+        pending.pop_back();
+        each.SetLayer(layer);
+        // Depth first in child order, so that the first child is taken next.
+        const std::vector<Handle<Transform>> children = each.GetTransform().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
+    }
 }
 
 void DisplayObject::SetShader(std::string_view name) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/base/Text.h"
 
@@ -178,12 +181,17 @@ private:
 
     void BreakLine() {
         for (auto tag = OpenTags().rbegin(); tag != OpenTags().rend(); ++tag) m_line += tag->Closing();
+        m_lineBytes += m_line.size();
+        if (m_lineBytes > kMostLineBytes) {
+            throw std::length_error(fmt::format("The lines of a text would take more than {} bytes", kMostLineBytes));
+        }
         m_lineStrList.push_back(std::exchange(m_line, {}));
         for (const UBBTagPair& tag : OpenTags()) m_line += tag.Opening();
     }
 
     const std::vector<int>& m_startIndexList;
     int m_curStrIndexNum = 0;
+    size_t m_lineBytes = 0;
     std::string m_line;
     std::vector<std::string> m_lineStrList;
 };

@@ -37,6 +37,9 @@ local meta = getmetatable(lpeg.P(true))
 for _, name in ipairs { '__add', '__sub', '__mul', '__div', '__mod', '__pow', '__unm', '__len' } do
     if meta[name] then meta[name] = Bounded(meta[name]) end
 end
+-- Nor may a script store a finalizer of its own beside the library's: raised into the collector, its error would leave
+-- it from inside compiled code, whose unwinding crashes the process.
+meta.__metatable = false
 return lpeg
 )lua";
 

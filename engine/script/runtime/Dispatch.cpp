@@ -259,6 +259,15 @@ void MakeMetatable(lua_State* lua, Scope& scope) {
     SetAccessor(lua, "__newindex", Guard<AssignInInstance>, scope);
     PushClosure(lua, Guard<ToText>, &scope);
     lua_setfield(lua, -2, "__tostring");
+    // Scripts that ask for an instance's metatable see its class instead, so that none can store a finalizer of its
+    // own here: raised into the collector, its error would leave it from inside compiled code, whose unwinding
+    // crashes the process.
+    if (scope.IsRegistered()) {
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, scope.table);
+    } else {
+        lua_pushboolean(lua, false);
+    }
+    lua_setfield(lua, -2, "__metatable");
     scope.metatable = luaL_ref(lua, LUA_REGISTRYINDEX);
 }
 

@@ -87,7 +87,7 @@ int ReportFinalizerError(lua_State* lua) {
 /// An error raised by a finalizer leaves the collector from whatever step ran it, even one inside compiled code, whose
 /// unwinding then crashes the process. So the finalizers that scripts can give, those of proxies, run under a
 /// protected call that logs their errors: a proxy's metatable is seen through a stand-in that wraps what is stored as
-/// its "__gc". Metatables of other userdata are the host's own, and scripts cannot replace them.
+/// its "__gc". Metatables of other userdata are the host's own, and scripts can neither replace nor reach them.
 constexpr std::string_view kGuardFinalizers = R"lua(
 local report, makeProxy, setDebugMetatable = ...
 local function Guarded(finalizer)

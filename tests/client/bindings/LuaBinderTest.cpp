@@ -71,6 +71,32 @@ TEST_F(LuaBinderTest, ScriptsBuildAndDestroySceneObjects) {
                       });
 }
 
+// A script may nest objects as deep as it likes; nothing it asks of the hierarchy may run out of stack.
+TEST_F(LuaBinderTest, WhatAScriptAsksOfADeepHierarchyRunsInLoops) {
+    lua.DoString(R"(
+        root = Engine.SceneObject.New('level')
+        local leaf, path = root, {}
+        for level = 2, 100000 do
+            leaf = Engine.SceneObject.New('level', leaf.transform)
+            path[#path + 1] = 'level'
+        end
+        path = table.concat(path, '/')
+        GameFramework.Tool.LuaHelper.SetObjectLayerRecursively(root.transform, 'UI')
+        found = root.transform:Find(path) == leaf.transform
+        wrapper = Gui.SceneObjectWrapper.New(root)
+        wrapper.layer = 0
+        layers = leaf.layer)");
+    ExpectValues(lua, {{"found, layers, root.layer", "true,0,0"}});
+}
+
+// Raised into the collector, a finalizer's error would leave it from inside compiled code, whose unwinding crashes.
+TEST_F(LuaBinderTest, AScriptCannotGiveHostObjectsAFinalizer) {
+    ExpectValues(lua, {{"getmetatable(Engine.SceneObject.New('x')) == Engine.SceneObject", "true"}});
+    lua.DoString(
+        "pcall(function() getmetatable(Engine.SceneObject.New('x')).__gc = function() error('finalizer') end end)");
+    CollectFromCompiledCode(lua, "function() Engine.SceneObject.New('made') end");
+}
+
 TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
     Input::Inject::KeyDown(Key::F12);
     Input::BeginFrame();

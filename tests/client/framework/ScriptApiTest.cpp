@@ -6,6 +6,7 @@
 #include "engine/base/File.h"
 #include "engine/scene/Layers.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
 
 namespace GameFramework {
@@ -127,6 +128,13 @@ TEST(Hierarchy, SearchesLevelByLevelAndNamesPaths) {
     Util::SetHideFlagsRecursively(*y, Engine::HideFlags::Hidden);
     EXPECT_EQ(GetHideFlags(*z), Engine::HideFlags::Hidden);
     EXPECT_EQ(GetHideFlags(*x), Engine::HideFlags::None);
+
+    // Depth first in child order: a layer the engine refuses names them in that order.
+    const Testing::LogCapture log;
+    EngineObjectExtensions::SetLayerRecursively(*x, 40);
+    std::vector<std::string> order;
+    for (const std::string& error : log.Errors()) order.push_back(error.substr(0, error.find(' ')));
+    EXPECT_EQ(order, (std::vector<std::string>{"\"X\"", "\"Y\"", "\"Z\"", "\"Z\""}));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ end)lua";
 class NetworkManagerTest : public testing::Test {
 protected:
     NetworkManagerTest() {
-        Engine::WallClock::SetSource([this] { return ticks.load(); });
+        Engine::WallClock::SetSource([this] { return ticks.load() + wallShift.load(); });
         Engine::Time::SetSteadyClock([this] { return static_cast<double>(ticks.load() - start) / kTicksPerSecond; });
         server.Start();
         client.EnterGame();
@@ -131,6 +131,8 @@ protected:
     static constexpr double kTicksPerSecond = Engine::WallClock::kTicksPerSecond;
     std::atomic<std::int64_t> ticks = Engine::WallClock::UtcTicks();
     const std::int64_t start = ticks;
+    /// How far the device's clock was set, which the steady clock doesn't follow.
+    std::atomic<std::int64_t> wallShift = 0;
     StandIns::GameServer server;
     Testing::TestClient client;
     Engine::Handle<NetworkManager> network;
@@ -250,6 +252,35 @@ TEST_F(NetworkManagerTest, NoTimeScaleHidesASilence) {
 
         server.SetConduct({});
         ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "at a time scale of " << scale;
+        client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
+    }
+}
+
+// The server and the scripts may set the server's clock to anything, and the device's may be set back too: none of
+// them may make a silence look like a reply.
+TEST_F(NetworkManagerTest, NoClockSetBackHidesASilence) {
+    LogIn();
+    const std::function<void()> setBack[] = {
+        [&] {
+            server.SetConduct({.clockOffsetMs = -3'600'000});
+            Player().serverTimestamp = 0;
+            Pass(3.5);
+            ASSERT_TRUE(Until([&] { return Player().serverTimestamp != 0; }));
+        },
+        [&] {
+            client.Lua().DoString(
+                "local p = GameFramework.DataManager.Instance.m_playerData p.serverTime = p.serverTime - 3600000");
+        },
+        [&] { wallShift -= 3600 * Engine::WallClock::kTicksPerSecond; },
+    };
+    for (size_t way = 0; way < std::size(setBack); ++way) {
+        setBack[way]();
+        server.SetConduct({.mute = true, .clockOffsetMs = server.Conduct().clockOffsetMs});
+        for (int frame = 0; frame < 300 && State() == LOGIN_STATE::LOGINED; ++frame) Pass(client.kFrame);
+        ASSERT_EQ(State(), LOGIN_STATE::RECONNECT) << "set back in way " << way;
+
+        server.SetConduct({});
+        ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "set back in way " << way;
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
     }
 }

@@ -139,7 +139,13 @@ TEST_F(PostEffectsTest, TheGaussianFilterHalvesAsAskedAndCopiesUntilItsMaterialA
     EXPECT_EQ(full->Width(), 64) << "no halving blurs at full size";
     const auto quarter = GaussianFilter::DownSample(source, 2, *material);
     EXPECT_EQ(quarter->Width(), 16);
-    for (const auto& texture : {source, full, quarter}) RenderTexture::ReleaseTemporary(texture);
+    Frame();
+    const int drawn = Draws();
+    const auto pixel = GaussianFilter::DownSample(source, 1000, *material);
+    Frame();
+    EXPECT_EQ(pixel->Width(), 1);
+    EXPECT_LE(Draws(), drawn + 7) << "a copy and six halvings reach one pixel";
+    for (const auto& texture : {source, full, quarter, pixel}) RenderTexture::ReleaseTemporary(texture);
 
     camera->Owner().AddComponent<GaussianFilter>();
     Frame();
@@ -198,6 +204,50 @@ TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     after->SetEnabled(true);
     EXPECT_EQ(globals.GetFloat("_Temperature"), 0) << "an enable without white balance clears it";
     object->Destroy();
+}
+
+/// The grading of one colour, step by step as the values describe it, at a point of the picture from 0 to 1.
+Vector3 Graded(Vector3 color, Vector2 uv) {
+    const Vector3 luma(0.299f, 0.587f, 0.114f), gradual(0.2f, 0.6f, 0.4f), vignette(0.3f, 0, 0);
+    const float band = Math::Clamp01((uv.y - 0.1f) / (0.9f - 0.1f));
+    color = glm::mix(color, gradual, std::pow(band, 2.0f) * 0.8f);
+    const float grey = glm::dot(color, luma);
+    color = glm::mix(Vector3(grey * 1.2f), color * 1.2f, 0.7f);
+    color = (color - 0.5f) * 1.3f + 0.5f;
+    const Vector2 away = (uv - 0.5f) * 2.0f / Vector2(1, 0.5f);
+    color =
+        glm::mix(color, vignette, Math::Clamp01(std::pow(Math::Clamp01(glm::dot(away, away) * 0.25f), 1.5f) * 0.8f));
+    color = glm::mix(color, Vector3(glm::dot(color, luma)), 0.25f);
+    color *= Vector3(1 + 0.05f + 0.01f, 1 - 0.02f, 1 - 0.05f + 0.01f);
+    return glm::clamp(color, 0.0f, 1.0f);
+}
+
+TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixel) {
+    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+    after->enableWhiteBalance = true;
+    after->SetEnabled(false);
+    after->SetEnabled(true);
+    after->SetGradualColor({0.2f, 0.6f, 0.4f, 0.8f});
+    after->Set_fGradualStart(0.1f);
+    after->Set_fGradualEnd(0.9f);
+    after->Set_fGradualExp(2);
+    after->Set_vColorAdjustParam({1.2f, 0.7f, 0.3f, 0});
+    after->SetVignetteIntensity({0.8f, 1});
+    after->SetVignetteOffest({1, 0.5f});
+    after->SetVignetteColor({0.3f, 0, 0, 1});
+    after->SetTemperature(0.5f);
+    after->SetTint(0.2f);
+    after->grayLerp = 0.25f;
+    Frame();
+    SavePicture("grading");
+    for (const Vector2 at : {Vector2(0, 0), Vector2(-0.2f, 0.2f), Vector2(0.9f, 0.9f), Vector2(-0.9f, -0.6f),
+                             Vector2(0.6f, -0.95f), Vector2(0.1f, 0.7f)}) {
+        const bool inSquare = std::abs(at.x) < 0.24f && std::abs(at.y) < 0.24f;
+        // The middle of the pixel that `At` reads.
+        const Vector2 uv = (glm::floor((at + 1.0f) / 2.0f * 64.0f) + 0.5f) / 64.0f;
+        const Vector3 expected = Graded(Vector3(inSquare ? 1.0f : 0.0f), uv);
+        EXPECT_TRUE(Looks(At(at.x, at.y), {expected.r, expected.g, expected.b})) << at.x << ", " << at.y;
+    }
 }
 
 /// A full-screen shader that no device compiles.

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef __SANITIZE_ADDRESS__
+#include <malloc.h>
+#endif
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/SunBlur.h"
@@ -6,6 +9,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -13,6 +17,21 @@ namespace GameFramework {
 namespace {
 
 using namespace Engine;
+
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitiser's runtime has it; the compiler ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+/// Bytes of the heap in use now.
+size_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 /// The sun straight ahead, in the middle of the picture: a bright patch of sky above it and a dark building below.
 class SunShaftsTest : public Testing::DrawingTest {
@@ -57,6 +76,25 @@ TEST_F(SunShaftsTest, ShaftsRadiateFromTheSunAndTheBuildingCutsThem) {
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     EXPECT_FALSE(blur->Enabled()) << "below High";
+}
+
+TEST_F(SunShaftsTest, CountsFromContentNeitherAllocateNorLoopWithoutBound) {
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->resolution = SunBlur::Resolution::Middle;
+    blur->threshhold = 0.5f;
+    blur->radialBlurIterations = kMostSunShaftIterations;
+    Frame();
+    Frame();
+    const int draws = Draws();
+    const Color shaft = At(0.45f, 0.3f);
+
+    blur->radialBlurIterations = 1000;
+    blur->blurIterations = 1 << 22;
+    const size_t before = HeapInUse();
+    Frame();
+    EXPECT_LT(HeapInUse(), before + (8 << 20)) << "one working texture is used, whatever the slots";
+    EXPECT_EQ(Draws(), draws) << "as many blurs as the most";
+    EXPECT_EQ(At(0.45f, 0.3f), shaft);
 }
 
 TEST_F(SunShaftsTest, ShaftsWhoseShaderTheDeviceCantRunStayOffWhenTheQualityComesBack) {
@@ -105,6 +143,29 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     shafts->SetEnabled(false);
     EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
     EXPECT_FALSE(shafts->Initialized());
+}
+
+TEST_F(SunShaftsTest, ASunThatStartsDuringADialogsCaptureShinesOnceTheCaptureEnds) {
+    Frame();
+    const float plainBeside = Brightness(At(0.35f, 0.3f));
+    // The city's sun: a screen-wide quad that adds the blurred shafts to the picture.
+    const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
+    const auto sun = AddQuad(sunMaterial, {}, 2);
+    const auto capture = RenderTexture::Create({.width = 128, .height = 128, .depthBits = 24});
+    camera->SetTargetTexture(capture);
+    const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
+    shafts->sunShaftMat = sunMaterial;
+    shafts->sunColor = Testing::kWhite;
+    shafts->SetCamera(camera);
+    ASSERT_TRUE(shafts->Initialized());
+    Frame();
+
+    // The dialog closes: the camera draws to the screen again and the capture is gone.
+    camera->SetTargetTexture(nullptr);
+    capture->Destroy();
+    Frame();
+    Frame();
+    EXPECT_GT(Brightness(At(0.35f, 0.3f)), plainBeside + 0.5f) << "the shafts read the picture the camera draws now";
 }
 
 TEST_F(SunShaftsTest, AHiddenSunGivenTheCameraAndThenDestroyedLeavesNothingBehind) {

@@ -13,16 +13,20 @@
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
+#include "client/scenes/battle/import/LightmapNodeImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/File.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Value.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -77,12 +81,45 @@ Data::SceneDataSettings Skirmish() {
     return settings;
 }
 
+/// One rock from a template, lit by the second lightmap.
+Data::SceneDataSettings Quarry() {
+    Data::SceneDataSettings settings = Data::SceneDataSettings::ForExport("Quarry");
+    Data::SceneNodeData& root = settings.nodeData["[Root]"];
+    root.objs = {Item("Prefabs/Battle/Rock.prefab|Ground/Rock|x")};
+    root.lightmapData = {{.arrayIndex = 0, .lightmapIndex = 1, .lightmapScaleOffsetX = 0.5f}};
+    settings.lightmapData.lightmap = {{0, "Quarry_light"}};
+    return settings;
+}
+
+/// The rock's template needs "battle/shared", like "Battle/Other": while a read of that loads it, the import's read of
+/// the rock answers only once it has loaded.
+Engine::BundleWriter RockTemplate(const std::string& path) {
+    using Engine::Value;
+    Engine::AssetWriter stored;
+    Value(Value::Record{{"name", "Rock"}, {"components", Value::Record{{"MeshRenderer", Value::Record{}}}}})
+        .Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
+/// A lightmap of one white texel that needs "battle/shared" too.
+Engine::BundleWriter QuarryLight(const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::TextureData{.width = 1, .height = 1, .pixels = Engine::Bytes(4, 255)}.Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::Texture::kKind, stored);
+}
+
 class BattleGroundTest : public testing::Test {
 protected:
     BattleGroundTest() {
         const Engine::Bytes description = Data::Serialize(Skirmish());
+        const std::string rock = "assets/resourcesassets/prefabs/battle/rock.prefab";
+        const std::string light = "assets/resourcesassets/battle/quarry/quarry_light.png";
         content.Text("Battle/Skirmish/Skirmish.bytes", std::string(Engine::AsText(description)))
             .Text("Battle/Broken/Broken.bytes", "not a description")
+            .Text("Battle/Shared.txt", "shared")
+            .Text("Battle/Other.txt", "other", {"battle/shared"})
+            .Bundle("prefabs/battle/rock", RockTemplate(rock), {rock}, {"battle/shared"})
+            .Bundle("battle/quarry/quarry_light", QuarryLight(light), {light}, {"battle/shared"})
             .Publish("1.0.0.1");
         client.Boot();
         served.emplace(content.Release());
@@ -94,6 +131,13 @@ protected:
         SceneObject::Create("Second", ground->GetTransform());
         client.TakeEvents();
     }
+
+    /// Another read loads what the rock's template needs, so that the import's read of the rock answers late.
+    static void LoadTheRocksDependency() {
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Battle/Other",
+                                                                                   [](auto&&...) {});
+    }
+    static Handle<SceneObject> Rock() { return Engine::Scene::Find("Ground/Rock"); }
 
     bool Import(const std::string& name) {
         std::string completed;
@@ -173,6 +217,45 @@ TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {
     EXPECT_EQ(lastCompleted, "Skirmish_Authored");
     EXPECT_TRUE(Engine::Scene::Find("Marker"));
     EXPECT_EQ(Engine::Lighting::Current().lightmaps.size(), 3u);
+}
+
+TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {
+    SceneNodeImport root("[Root]");
+    LoadTheRocksDependency();
+    root.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_FALSE(Rock()) << "the rock is to come after its import";
+    ASSERT_TRUE(client.RunUntil([&] { return static_cast<bool>(Rock()); }, 60));
+    EXPECT_EQ(Rock()->GetTransform().LocalPosition().x, 1);
+    const auto renderer = Rock()->GetComponent<Engine::Renderer>();
+    EXPECT_EQ(renderer->LightmapIndex(), 1);
+    EXPECT_EQ(renderer->LightmapScaleOffset().x, 0.5f);
+}
+
+TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) {
+    SceneNodeImport root("[Root]");
+    LoadTheRocksDependency();
+    root.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_FALSE(Rock());
+    root.Clear();  // the battle is left before the rock has come
+    client.Frames(60);
+    EXPECT_FALSE(Rock()) << "it would have stayed in every later scene";
+}
+
+TEST_F(BattleGroundTest, ALightmapThatArrivesAfterTheBattleWasClearedLeavesTheNextScenesLightmaps) {
+    LightmapNodeImport lightmaps;
+    LoadTheRocksDependency();
+    lightmaps.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    ASSERT_FALSE(Engine::Lighting::Current().lightmaps[0]) << "the lightmap is to come later";
+    lightmaps.Clear();
+    Engine::Lighting::Current().lightmaps = {};  // what the next scene brings
+    client.Frames(60);
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps.empty());
+
+    LightmapNodeImport again;  // its bundle is loaded now, so it answers at once
+    again.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
 }
 
 TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {

@@ -43,5 +43,23 @@ TEST(CombatBarrierTest, PointsKeepTheLayoutsOrderAndOnlyAnOpenPointLosesItsId) {
     EXPECT_EQ(barrier->Points()[0].m_barrieID, 3);
 }
 
+TEST(CombatBarrierTest, ALayoutThatArrivesAfterTheLastStepStillGivesItsPoints) {
+    Testing::TestClient client;
+    client.Init();
+    const auto barrier = std::make_shared<OpenBarrier>();
+    barrier->InitController();
+    barrier->FinishLoading();  // the layout's read has not answered yet
+    EXPECT_TRUE(barrier->Points().empty());
+
+    const auto layout = SceneObject::Create("Barrier_02");
+    SceneObject::Create("7", layout->GetTransform());
+    SceneObject::Create("Camera", layout->GetTransform())->AddComponent<Engine::Camera>();
+    barrier->LayoutLoaded(layout, "Prefabs/Scene/Barrier/Barrier_02");
+    ASSERT_EQ(barrier->Points().size(), 2u);
+    EXPECT_EQ(barrier->Points()[0].m_barrieID, 7);
+    barrier->BarrierPointClick(barrier->Points()[0].m_barrierPoint);
+    EXPECT_EQ(barrier->Points()[0].m_barrieID, 0) << "its points answer taps";
+}
+
 }  // namespace
 }  // namespace GameFramework

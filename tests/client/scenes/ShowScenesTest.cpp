@@ -6,12 +6,15 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/LordShow.h"
 #include "client/scenes/show/TheTenLuckScene.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
@@ -20,8 +23,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Value.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -32,6 +38,21 @@ using Engine::Transform;
 
 Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& parent) {
     return SceneObject::Create(name, &parent->GetTransform());
+}
+
+/// A show set as authored: camera, pivot, backgrounds, anchor and lights.
+Handle<SceneObject> ShowSet() {
+    const auto set = SceneObject::Create("Show_2D");
+    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+    Node("roundPoint", set);
+    const auto backgrounds = Node("BG_Root", set);
+    Node("bg_forest", backgrounds);
+    Node("bg_castle", backgrounds);
+    Node("Target", set);
+    const auto light = Node("light", set);
+    Node("Directional light", light);
+    Node("Point light", light);
+    return set;
 }
 
 /// The show scene with its arrivals in the test's hands.
@@ -81,21 +102,6 @@ protected:
         client.TakeEvents();
     }
     ~ShowScenesTest() override { Engine::Time::SetRealClock({}); }
-
-    /// A show set as authored: camera, pivot, backgrounds, anchor and lights.
-    static Handle<SceneObject> ShowSet() {
-        const auto set = SceneObject::Create("Show_2D");
-        Node("ShowCamera", set)->AddComponent<Engine::Camera>();
-        Node("roundPoint", set);
-        const auto backgrounds = Node("BG_Root", set);
-        Node("bg_forest", backgrounds);
-        Node("bg_castle", backgrounds);
-        Node("Target", set);
-        const auto light = Node("light", set);
-        Node("Directional light", light);
-        Node("Point light", light);
-        return set;
-    }
 
     /// A hero with a look point and an animated body.
     static Handle<SceneObject> Hero() {
@@ -280,6 +286,49 @@ TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
     EXPECT_TRUE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_castle"));
     const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
     EXPECT_NEAR(light->EulerAngles().x, 30, 1e-3f);
+}
+
+/// Two backgrounds in bundles of their own. The storm's needs "show/shared", like "Show/Other": while a read of that
+/// loads it, the show's read of the storm answers only once it has loaded.
+class LateBackgroundTest : public testing::Test {
+protected:
+    LateBackgroundTest() {
+        const std::string storm = "assets/resourcesassets/prefabs/scene/show/bg_storm.prefab";
+        const std::string sea = "assets/resourcesassets/prefabs/scene/show/bg_sea.prefab";
+        content.Text("Show/Shared.txt", "shared")
+            .Text("Show/Other.txt", "other", {"show/shared"})
+            .Bundle("prefabs/scene/show/bg_storm", Background("bg_storm", storm), {storm}, {"show/shared"})
+            .Bundle("prefabs/scene/show/bg_sea", Background("bg_sea", sea), {sea})
+            .Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+    }
+
+    static Engine::BundleWriter Background(const std::string& name, const std::string& path) {
+        Engine::AssetWriter stored;
+        Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
+        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterIt) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->ShowSceneLoaded(ShowSet(), 1);
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other", [](auto&&...) {});
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
+    ASSERT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_sea", "#808080", {30, 40, 0});
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea");
+    client.Frames(60);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea") << "the scripts asked for the sea last";
+    EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
 }
 
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {

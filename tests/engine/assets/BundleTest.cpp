@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <lz4frame.h>
+#include <lz4hc.h>
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/Compression.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/MainThread.h"
@@ -97,6 +100,25 @@ TEST(Bundle, RefusesEveryTruncationAndEveryFlippedBit) {
         const auto bundle = Load(damaged);
         EXPECT_FALSE(bundle && bundle->Fetch("a")) << bit;
         EXPECT_EQ(log.Errors().size(), 1u);
+    }
+}
+
+// Content is published under its digest, so a packer that packs faster must still write the same bytes as before, which
+// came from the compressor's one-call form, on either side of the frames' 64 KiB blocks.
+TEST(Bundle, PacksTheSameBytesAsEver) {
+    LZ4F_preferences_t preferences{};
+    preferences.compressionLevel = LZ4HC_CLEVEL_MIN;
+    preferences.frameInfo.blockChecksumFlag = LZ4F_blockChecksumEnabled;
+    preferences.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
+    Bytes source;
+    for (uint32_t word = 1; source.size() < 300'000; word = word * 1103515245 + 12345)
+        source.insert(source.end(), 1 + word % 7, static_cast<uint8_t>(word >> 24));
+    for (const size_t size : {0, 1, 100, 65'535, 65'536, 65'537, 200'000, 300'000}) {
+        const ByteSpan bytes = ByteSpan(source).first(size);
+        Bytes before(LZ4F_compressFrameBound(size, &preferences));
+        before.resize(LZ4F_compressFrame(before.data(), before.size(), bytes.data(), size, &preferences));
+        EXPECT_EQ(Compression::Pack(bytes), before) << size;
+        EXPECT_EQ(Compression::Unpack(Compression::Pack(bytes), size), Bytes(bytes.begin(), bytes.end())) << size;
     }
 }
 

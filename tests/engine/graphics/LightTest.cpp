@@ -144,6 +144,65 @@ TEST_F(LightTest, TheShadowMapIsDrawnAgainOnlyForCastersWhoseShadowCanBeSeen) {
     EXPECT_EQ(trianglesNow(), unchanged + map);
 }
 
+// The map spans only the part of a wide wall that the camera shows, not the light's box around the whole view.
+TEST_F(LightTest, TheMapTakesInOnlyWhatCanShadowTheSeenPartOfTheReceivers) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    wall->GetTransform().SetLocalScale({20, 20, 1});
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    const auto trianglesNow = [&] { return Frame(), Graphics::LastFrame().triangles; };
+    for (int frame = 0; frame < 12; ++frame) trianglesNow();
+    const long unchanged = trianglesNow();
+
+    // In front of the wall beside the view: its shadow falls on the wall well to the right of what is seen.
+    const auto aside = Add(Mesh::Cube(), Paint(kWhite), {2.5f, 0.5f, -3}, Vector3(0.4f));
+    aside->SetCastShadows(ShadowCasting::ShadowsOnly);
+    EXPECT_EQ(trianglesNow(), unchanged) << "a caster whose shadow cannot be seen is left out";
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kWhite * 0.907f));
+
+    // Shows the size of a texel of the map in the world, which grows with the part of the wall that the map spans.
+    wall->SetSharedMaterial(MaterialOf(R"(#pragma pass
+#include "engine/Lighting.glsl"
+#ifdef VERTEX
+void main() { gl_Position = PassSurface(ObjectToWorld(a_Position), ObjectToWorldNormal(a_Normal)); }
+#else
+void main() { o_Color = vec4(MainLightVisibility() * 0.0 + u_ShadowParams.z * 20.0); }
+#endif
+)"));
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(60);
+    const auto texelAt = [&](float distance) {
+        camera->GetTransform().SetPosition({0, 0, -distance});
+        Frame();
+        return At(0, 0).r;
+    };
+    const float far = texelAt(12), near = texelAt(2);
+    EXPECT_GT(far, 0.1f);
+    EXPECT_LT(near, far / 3) << "a near view spends the map on the little of the wall that it shows";
+}
+
+TEST_F(LightTest, AHardShadowsEdgeBlendsAcrossATexelOfTheMapInsteadOfShowingItsSteps) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::HardOnly;
+    lighting.shadowDistance = 15;
+    lighting.shadowResolution = 64;
+    const auto caster = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    caster->GetTransform().SetEulerAngles({0, 0, 30});
+    Frame();
+    const int lit = 231, dark = 51;  // 0.907 and the ambient 0.2, of 255
+    int between = 0;
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const int value = picture.At(column, row)[0];
+            between += value > dark + 40 && value < lit - 40;
+        }
+    }
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient));
+    EXPECT_GT(between, 8) << "the edge of the tilted cube's shadow";
+}
+
 TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
     lighting.shadows = ShadowQuality::All;

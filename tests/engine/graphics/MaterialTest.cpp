@@ -98,6 +98,34 @@ TEST_F(MaterialTest, KeywordsAndLevelOfDetailChooseTheCode) {
     EXPECT_TRUE(Looks(shown(), kGreen));
 }
 
+TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAgainWhenDrawn) {
+    const auto programs = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Program); };
+    const std::string switches = "#ifdef GREEN\nconst float g = 1.0;\n#else\nconst float g = 0.0;\n#endif";
+    AddQuad(MaterialOf(MeshPass("vec4(0.0, g, 0.0, 1.0)", switches)), {-0.5f, 0, 0});
+    const auto right = AddQuad(Paint(kRed), {0.5f, 0, 0});
+    Frame();
+    const int plain = programs();
+    Shader::EnableKeyword("GREEN");
+    Frame();
+    ASSERT_EQ(programs(), plain + 1);
+
+    right->Owner().SetActive(false);
+    Shader::DropVariantsUnusedByNextFrame();
+    Frame();
+    // Left: the variant without the keyword goes; right: all of it.
+    EXPECT_EQ(programs(), plain - 1);
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+    Frame();
+    EXPECT_EQ(programs(), plain - 1) << "only the frame after the call decides";
+
+    Shader::DisableKeyword("GREEN");
+    right->Owner().SetActive(true);
+    Frame();
+    EXPECT_EQ(programs(), plain + 1);
+    EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+    EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
+}
+
 TEST_F(MaterialTest, MaterialsGoWithSubMeshesAndSpareOnesRedraw) {
     const auto halves = Mesh::Quad()->Clone();
     halves->Edit().subMeshes = {{0, 3}, {3, 3}};  // upper left, lower right

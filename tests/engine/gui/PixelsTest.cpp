@@ -306,4 +306,18 @@ TEST(UBBParser, CutsMarkupIntoLinesThatStandAlone) {
     for (const Case& c : cases) EXPECT_EQ(UBBParser::GetUBBStrLine(c.text, c.starts), c.lines) << c.text;
 }
 
+// Each line repeats the tags open across it, so thousands of both would come to hundreds of megabytes.
+TEST(UBBParser, LinesThatWouldTakeTooMuchAreRefused) {
+    std::string text;
+    for (int tag = 0; tag < 5000; ++tag) text += "[b]";
+    std::vector<int> starts;
+    for (int line = 0; line < 8000; ++line) {
+        starts.push_back(2 * line);
+        text += "a\n";
+    }
+    EXPECT_THROW(UBBParser::GetUBBStrLine(text, starts), std::length_error);
+    starts.resize(20);
+    EXPECT_EQ(UBBParser::GetUBBStrLine(text, starts).size(), 20u);
+}
+
 }  // namespace

@@ -7,6 +7,21 @@
 namespace Engine {
 namespace {
 
+// A script may add them to a hierarchy as deep as it likes.
+TEST(SpringBones, GatherBonesOfAnyDepthInALoop) {
+    const auto root = SceneObject::Create("Root");
+    Handle<SceneObject> leaf = root;
+    for (int level = 1; level < 100'000; ++level) {
+        leaf = SceneObject::Create("Bone", leaf->GetTransform());
+        leaf->GetTransform().SetLocalPosition({0, -1, 0});
+    }
+    root->AddComponent<SpringBones>();
+    Scene::Step(1.0 / 30);
+    EXPECT_TRUE(Testing::Near(leaf->GetTransform().Position(), {0, 1 - 100'000, 0}, 1));
+    root->Destroy();
+    Scene::Step(1.0 / 30);
+}
+
 TEST(SpringBones, LagSettleAndKeepToTheirColliders) {
     const auto body = SceneObject::Create("Body");
     const auto hair = SceneObject::Create("Hair", body->GetTransform());

@@ -45,20 +45,11 @@ TEST(LuaValue, ConvertsToNumbers) {
 TEST(LuaState, AFinalizerThatRaisesIsLoggedAndHarmsNothing) {
     const Testing::LogCapture log;
     LuaState lua;
+    lua.DoString("Finalized = 0");
+    Testing::CollectFromCompiledCode(lua, R"(function()
+        getmetatable(newproxy(true)).__gc = function() Finalized = Finalized + 1; error('finalizer') end
+    end)");
     lua.DoString(R"(
-        Finalized = 0
-        for round = 1, 3 do
-            collectgarbage('stop')
-            for i = 1, 200 do
-                getmetatable(newproxy(true)).__gc = function() Finalized = Finalized + 1; error('finalizer') end
-            end
-            local t = {}
-            for i = 1, 1e6 do
-                t[i % 100] = { i }
-                if i == 100000 then collectgarbage('restart') end
-            end
-        end
-        collectgarbage()
         local shown = newproxy(true)
         getmetatable(shown).__tostring = function() return 'shown' end
         Shown, Twin = tostring(shown), tostring(newproxy(shown))

@@ -90,7 +90,9 @@ TEST(Modules, APatternNestedBeyondTheBoundIsRefusedAndOneWithinItMatches) {
     ExpectErrors(lua, {{"Nest(10000, function(p) return '(' * p end)", "a pattern may nest at most 1000 deep"},
                        {"Nest(10000, function(p) return lpeg.C(p) end)", "nest at most"},
                        {"Nest(10000, function(p) return lpeg.P{ p } end)", "nest at most"},
-                       {"Nest(10000, function(p) return -p end)", "nest at most"}});
+                       {"Nest(10000, function(p) return -p end)", "nest at most"},
+                       // A finalizer of a script's beside the library's would crash the process when it raises.
+                       {"getmetatable(lpeg.P'x').__gc = function() error('finalizer') end", "attempt to index"}});
 }
 
 TEST(Modules, TheProfilerFindsTheBusyFunction) {

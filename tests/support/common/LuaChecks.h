@@ -41,6 +41,22 @@ inline void ExpectValues(Engine::Script::LuaState& lua, LuaCases cases) {
     }
 }
 
+/// Runs `make` 200 times in each of three rounds with the collector stopped, then lets the collector finish what they
+/// made from inside a compiled loop: a finalizer that raises there crashes the process unless something guards it.
+inline void CollectFromCompiledCode(Engine::Script::LuaState& lua, std::string_view make) {
+    lua.DoString("local make = " + std::string(make) + R"(
+        for round = 1, 3 do
+            collectgarbage('stop')
+            for i = 1, 200 do make() end
+            local t = {}
+            for i = 1, 1e6 do
+                t[i % 100] = { i }
+                if i == 100000 then collectgarbage('restart') end
+            end
+        end
+        collectgarbage())");
+}
+
 /// Each case is a chunk and a part of the error that it raises.
 inline void ExpectErrors(Engine::Script::LuaState& lua, LuaCases cases) {
     for (const auto& [chunk, part] : cases) {

@@ -10,7 +10,12 @@ namespace GameFramework {
 
 using Hzn::Framework::Managers::ResourceLoader;
 
+void LightmapNodeImport::Clear() {
+    *std::exchange(m_current, std::make_shared<bool>(true)) = false;
+}
+
 void LightmapNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
+    Clear();
     if (!settings) return done();
     size_t slots = 0;
     try {
@@ -24,8 +29,9 @@ void LightmapNodeImport::Import(const std::shared_ptr<const Data::SceneDataSetti
     auto lightmaps = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(slots);
     for (const auto& [slot, file] : settings->lightmapData.lightmap) {
         const std::string path = "Battle/" + settings->sceneName + "/" + file;
-        const auto arrive = [lightmaps, slot, path](std::shared_ptr<Engine::Texture> texture, int) {
-            if (!texture) return;
+        const auto arrive = [current = m_current, lightmaps, slot, path](std::shared_ptr<Engine::Texture> texture,
+                                                                         int) {
+            if (!texture || !*current) return;
             ResourceLoader::AddLifeRef(texture, path);
             lightmaps->at(static_cast<size_t>(slot)) = std::move(texture);
             // A late answer still reaches the lighting.

@@ -60,6 +60,25 @@ void Place(SceneObject& object, const Data::SceneItemData& item) {
     if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object.GetTransform());
 }
 
+/// In the order of the node's list, so that of two entries for one item the later wins.
+void Light(SceneObject& object, const SceneNodeImport::Lightmaps& lightmaps) {
+    const auto renderer = object.GetComponent<Engine::Renderer>();
+    if (!renderer) return;
+    for (const Data::object_lightmap_info& entry : lightmaps) {
+        renderer->SetLightmapIndex(entry.lightmapIndex);
+        renderer->SetLightmapScaleOffset(entry.ScaleOffset());
+    }
+}
+
+/// The node's lightmap entries for its item `index`.
+SceneNodeImport::Lightmaps LightmapsOf(const Data::SceneNodeData& node, size_t index) {
+    SceneNodeImport::Lightmaps entries;
+    for (const Data::object_lightmap_info& entry : node.lightmapData) {
+        if (entry.arrayIndex == index) entries.push_back(entry);
+    }
+    return entries;
+}
+
 }  // namespace
 
 void SceneNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
@@ -69,23 +88,22 @@ void SceneNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings
         if (found != settings->nodeData.end()) node = &found->second;
     }
     if (node) {
-        std::vector<Handle<SceneObject>> built;
-        built.reserve(node->objs.size());
-        for (const Data::SceneItemData& item : node->objs) built.push_back(BuildItem(item));
-        ApplyLightmaps(*node, built);
+        for (size_t index = 0; index < node->objs.size(); ++index)
+            BuildItem(node->objs[index], LightmapsOf(*node, index));
     }
     done();
 }
 
-Handle<SceneObject> SceneNodeImport::BuildItem(const Data::SceneItemData& item) {
+void SceneNodeImport::BuildItem(const Data::SceneItemData& item, Lightmaps lightmaps) {
     const std::vector<std::string> fields = Util::GetSplitArray(item.objNamePath, '|');
-    if (fields.size() <= kPath) return nullptr;
+    if (fields.size() <= kPath) return;
     const bool withTemplate = HasTemplate(fields[kTemplate]);
-    if (fields.size() < (withTemplate ? kFieldsWithTemplate : kFieldsWithoutTemplate)) return nullptr;
+    if (fields.size() < (withTemplate ? kFieldsWithTemplate : kFieldsWithoutTemplate)) return;
     const std::string& path = fields[kPath];
     const size_t slash = path.rfind('/');
     const Handle<Transform> parent = FindOrCreateParent(slash == std::string::npos ? path : path.substr(0, slash));
-    return withTemplate ? BuildFromTemplate(fields, item, parent) : BuildWithoutTemplate(fields, item, parent);
+    if (withTemplate) return BuildFromTemplate(fields, item, parent, std::move(lightmaps));
+    if (const Handle<SceneObject> built = BuildWithoutTemplate(fields, item, parent)) Light(*built, lightmaps);
 }
 
 Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path) {
@@ -116,23 +134,24 @@ Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path) {
     return current;
 }
 
-Handle<SceneObject> SceneNodeImport::BuildFromTemplate(const std::vector<std::string>& fields,
-                                                       const Data::SceneItemData& item, Handle<Transform> parent) {
+void SceneNodeImport::BuildFromTemplate(const std::vector<std::string>& fields, const Data::SceneItemData& item,
+                                        Handle<Transform> parent, Lightmaps lightmaps) {
     const std::string source = fields[kTemplate];
     const std::string bareName = std::filesystem::path(source).stem().string();
     const std::string name = WithoutMarker(LastSegment(fields[kPath]));
-    // The read may answer later, when another read holds its bundle; the object is then still placed.
-    const auto built = std::make_shared<Handle<SceneObject>>();
-    const auto arrive = [built, source, name, parent, item](Handle<SceneObject> instance, int) {
+    // The read may answer later, when another read holds its bundle; the object is then still placed and lit, unless
+    // the battle has been cleared meanwhile (with the parent that it would go under).
+    const auto arrive = [current = m_current, source, name, parent, item, lightmaps](Handle<SceneObject> instance,
+                                                                                     int) {
         if (!instance) return;
+        if (!*current) return instance->DestroyNow();
         ResourceLoader::AddLifeRef(instance, source);
         instance->SetName(name);
         instance->GetTransform().SetParent(parent, false);
         Place(*instance, item);
-        *built = instance;
+        Light(*instance, lightmaps);
     };
     ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, bareName, arrive);
-    return *built;
 }
 
 Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std::string>& fields,
@@ -157,21 +176,12 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
     return object;
 }
 
-void SceneNodeImport::ApplyLightmaps(const Data::SceneNodeData& node, const std::vector<Handle<SceneObject>>& built) {
-    for (const Data::object_lightmap_info& entry : node.lightmapData) {
-        if (entry.arrayIndex >= built.size() || !built[entry.arrayIndex]) continue;
-        const auto renderer = built[entry.arrayIndex]->GetComponent<Engine::Renderer>();
-        if (!renderer) continue;
-        renderer->SetLightmapIndex(entry.lightmapIndex);
-        renderer->SetLightmapScaleOffset(entry.ScaleOffset());
-    }
-}
-
 void SceneNodeImport::Clear() {
     for (const Handle<SceneObject>& object : m_ListCacheBuild) {
         if (object) object->DestroyNow();
     }
     m_ListCacheBuild.clear();
+    *std::exchange(m_current, std::make_shared<bool>(true)) = false;
 }
 
 }  // namespace GameFramework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,20 @@ namespace GameFramework {
 namespace Data {
 struct SceneItemData;
 struct SceneNodeData;
+struct object_lightmap_info;
 }  // namespace Data
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
-/// keeps the parents and placeholder cubes it created, and `Clear` destroys them.
+/// keeps the parents and placeholder cubes it created, and `Clear` destroys them. A template may arrive after its
+/// import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless `Clear` has
+/// run meanwhile, which destroys it.
 class SceneNodeImport : public ISceneNodeImport {
 public:
     static constexpr std::string_view kEmptyNodeMarker = "_empty_node_";
+    using Lightmaps = std::vector<Data::object_lightmap_info>;
 
     explicit SceneNodeImport(std::string nodePath) : m_SceneNodePath(std::move(nodePath)) {}
+    ~SceneNodeImport() override { *m_current = false; }
 
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
@@ -33,19 +39,19 @@ public:
     const std::vector<Engine::Handle<Engine::SceneObject>>& Created() const { return m_ListCacheBuild; }
 
 private:
-    /// The built object, or none.
-    Engine::Handle<Engine::SceneObject> BuildItem(const Data::SceneItemData& item);
+    /// Builds the item now, or when its template arrives, and gives it its lightmaps.
+    void BuildItem(const Data::SceneItemData& item, Lightmaps lightmaps);
     Engine::Handle<Engine::Transform> FindOrCreateParent(const std::string& path);
-    Engine::Handle<Engine::SceneObject> BuildFromTemplate(const std::vector<std::string>& fields,
-                                                          const Data::SceneItemData& item,
-                                                          Engine::Handle<Engine::Transform> parent);
+    void BuildFromTemplate(const std::vector<std::string>& fields, const Data::SceneItemData& item,
+                           Engine::Handle<Engine::Transform> parent, Lightmaps lightmaps);
     Engine::Handle<Engine::SceneObject> BuildWithoutTemplate(const std::vector<std::string>& fields,
                                                              const Data::SceneItemData& item,
                                                              Engine::Handle<Engine::Transform> parent);
-    void ApplyLightmaps(const Data::SceneNodeData& node, const std::vector<Engine::Handle<Engine::SceneObject>>& built);
 
     std::string m_SceneNodePath;
     std::vector<Engine::Handle<Engine::SceneObject>> m_ListCacheBuild;
+    /// Shared with the template reads of the imports since the last `Clear`, which ends it.
+    std::shared_ptr<bool> m_current = std::make_shared<bool>(true);
 };
 
 }  // namespace GameFramework

@@ -73,8 +73,9 @@ GameEvent.On("stage", function(onTap)
     end
 end)
 
--- A word about a place on the screen, standing just above a point of the stage; empty text takes it away.
-local LABEL_RISE = 56
+-- A word about a place on the screen, standing just above a point of the stage, or just below it where the top bar
+-- would cover it, and never past the screen's sides; empty text takes it away.
+local LABEL_RISE, LABEL_DROP = 56, 24
 GameEvent.On("label", function(text, point)
     if not view then
         return
@@ -85,13 +86,19 @@ GameEvent.On("label", function(text, point)
         -- The stage's point, in the HUD's own units.
         local stage = Gui.Stage.Instance.size
         local x, y = point.x / stage.x * view.width, point.y / stage.y * view.height
-        label:SetPosition(x - label.width / 2, y - LABEL_RISE)
+        local band = view:GetChild("noticeBand")
+        local top = band.y + band.height
+        local width = math.min(label.textSize.x, label.width)
+        local left = math.max(0, math.min(x - width / 2, view.width - width)) - (label.width - width) / 2
+        label:SetPosition(left, y - LABEL_RISE >= top and y - LABEL_RISE or y + LABEL_DROP)
     end
 end)
 
+-- The notice line stands in the top bar, between the player's card and the gear, above what any scene frames.
 GameEvent.On("notice", function(text)
     if view then
         view:GetChild("notice").text = text or ""
+        view:GetChild("noticeBand").visible = (text or "") ~= ""
     end
 end)
 

@@ -12,7 +12,7 @@ local REPORT, REPORT_ID = 9002, "skirmish"
 local ROUND_FRAMES = 20
 local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Queen" }
 -- The knight's rank of soldiers, who share one model, its clips and its controller.
-local SOLDIER = "Prefabs/Character/Soldier/Soldier"
+local SOLDIER, RAIDER = "Prefabs/Character/Soldier/Soldier", "Prefabs/Character/Soldier/Raider"
 -- They stand behind the knight, to his right, where the close-up camera does not look.
 local RANK = { Vector3.New(1, 0, -3.5), Vector3.New(3, 0, -2.5), Vector3.New(2.6, 0, -5) }
 -- The raiders round the queen, across the ford, facing the knight's side. One falls at each third of the fight.
@@ -49,8 +49,8 @@ end
 
 -- A raider of the queen's side, facing the knight's. Raiders only stand and fall.
 local function Raise(at)
-    Loader.ReadPrefabSyncForLua(nil, SOLDIER, function(raider)
-        Loader.AddLifeRef(raider, SOLDIER)
+    Loader.ReadPrefabSyncForLua(nil, RAIDER, function(raider)
+        Loader.AddLifeRef(raider, RAIDER)
         raider.transform.position = at
         LuaHelper.LookAtPosition(raider.transform, KNIGHT_SIDE)
         table.insert(Battle.raiders, raider)

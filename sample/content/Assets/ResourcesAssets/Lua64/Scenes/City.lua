@@ -6,10 +6,11 @@ local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
 local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场" }
--- What each building is for, on the notice line while it is selected.
+-- What each building is for, under its name plate while it is selected: the plate follows the building, so the two
+-- never cover each other, at any zoom or pan.
 local PURPOSES = {
-    keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "礼拜堂：伤兵在这里养伤",
-    market = "市场：商队在这里买卖粮食和木材", farm = "农场：为全城种粮", arena = "竞技场：受任命的将领在这里入场",
+    keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "伤兵在这里养伤",
+    market = "商队在这里买卖粮食和木材", farm = "为全城种粮", arena = "受任命的将领在这里入场",
 }
 -- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
 -- bounds.
@@ -71,12 +72,11 @@ function City.Select(building)
     end
     City.selected = building
     if not building then
-        return GameEvent.OnEvent("notice", "")
+        return
     end
     local kind = building.plan.model or building.plan.name
     LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
-    building.plate = Plates.Show(building.anchor, L(TITLES[kind]))
-    GameEvent.OnEvent("notice", L(PURPOSES[kind]))
+    building.plate = Plates.Show(building.anchor, L(TITLES[kind]), L(PURPOSES[kind]))
 end
 
 local function Build(plan)
@@ -105,6 +105,7 @@ end
 
 local function Hide()
     City.Select(nil)
+    GameEvent.OnEvent("notice", "")
     -- What the platform's level gives every other place.
     shown = false
     LuaHelper.ChangeShadowShow(Level() ~= HIGH)
@@ -136,13 +137,18 @@ end
 City.WEATHER_KEY = "Hud.weather"
 local WEATHERS = { [2] = { 0, 0.5 }, [3] = { 0, 1.5 }, [4] = { 1, 0.5 }, [5] = { 2, 0.5 } }
 
+-- Below High the client leaves the city's rain out (a snowfall on the camera stands in for snow), and the player is told.
+local RAIN = 4
+
 local function ApplyWeather()
-    local chosen = WEATHERS[Engine.Preferences.GetInt(City.WEATHER_KEY, 2)]
+    local choice = Engine.Preferences.GetInt(City.WEATHER_KEY, 2)
+    local chosen = WEATHERS[choice]
     if chosen then
         LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
     else
         LuaHelper.ChangeCityWeather()
     end
+    GameEvent.OnEvent("notice", choice == RAIN and Level() < HIGH and L("雨天在画质为高或最佳时才会显示") or "")
 end
 
 -- From the settings, which open in every scene.
@@ -163,6 +169,8 @@ GameEvent.On(Event.QUALITY_CHANGED, function(level)
     quality = level
     if shown then
         CastShadows()
+        -- The chosen weather again, which the new level may now show, or leave out.
+        ApplyWeather()
     end
 end)
 

@@ -1,9 +1,13 @@
--- Name plates that follow the city's buildings.
+-- Name plates that follow the city's buildings: the name on a pill, and under it, when given, what a tap there does.
 
 local Plates = {}
 
 local NAME = 1
 local SIZE = Vector2.New(110, 34)
+local NAME_COLOUR, NAME_BACK = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.14, 0.2, 0.31, 0.9)
+-- The hint reads on the keep's white walls as on the woods: light on a darker band, a little apart from the name.
+local HINT_COLOUR, HINT_BACK = Color.New(1, 0.9, 0.62, 1), Color.New(0.08, 0.1, 0.16, 0.8)
+local HINT_GAP, HINT_PADDING = 4, Vector2.New(14, 4)
 
 --- The client looks for the layer and its mount by these names.
 local function Mount()
@@ -17,17 +21,39 @@ local function Mount()
     return root:GetChild("UI_HUD"):GetChild("mount")
 end
 
-function Plates.Show(anchor, title)
-    local plate, back, label = Gui.Component.New(), Gui.Graph.New(), Gui.TextField.New()
-    back.size = SIZE
-    back:DrawRect(Color.New(0.14, 0.2, 0.31, 0.9), SIZE.y / 2)
-    back:SetPosition(-SIZE.x / 2, -SIZE.y / 2)
-    local format = label.format
-    format.size, format.color = 22, Color.New(0.96, 0.92, 0.82, 1)
-    label.format, label.text = format, title
+local function Text(text, size, color)
+    local field = Gui.TextField.New()
+    local format = field.format
+    format.size, format.color = size, color
+    field.format, field.text = format, text
+    return field
+end
+
+local function Back(size, color)
+    local back = Gui.Graph.New()
+    back.size = size
+    back:DrawRect(color, size.y / 2)
+    back:SetPosition(-size.x / 2, 0)
+    return back
+end
+
+--- A plate at the anchor; `hint` is the line under the name, or nil for none.
+function Plates.Show(anchor, title, hint)
+    local plate, back, label = Gui.Component.New(), Back(SIZE, NAME_BACK), Text(title, 22, NAME_COLOUR)
+    back.name, label.name = "back", "name"
+    back.y = -SIZE.y / 2
     label:SetPosition(-label.width / 2, -label.height / 2)
     plate:AddChild(back)
     plate:AddChild(label)
+    if hint and hint ~= "" then
+        local line = Text(hint, 19, HINT_COLOUR)
+        local band = Back(Vector2.New(line.width + 2 * HINT_PADDING.x, line.height + 2 * HINT_PADDING.y), HINT_BACK)
+        band.name, line.name = "hint back", "hint"
+        band.y = SIZE.y / 2 + HINT_GAP
+        line:SetPosition(-line.width / 2, band.y + HINT_PADDING.y)
+        plate:AddChild(band)
+        plate:AddChild(line)
+    end
     Mount():AddChild(plate)
     LuaHelper.AddMainCityHud(anchor, plate, NAME)
     return plate

@@ -8,6 +8,9 @@
 Scenes = { all = {}, current = nil }
 
 local byName, byType = {}, {}
+-- The client drops a switch asked for while a scene still loads, from the switch until the scene has entered, which
+-- it says with SCENE_CHANGE. The last place asked for in that time waits here, and goes once the loading screen is gone.
+local loading, waiting = false, nil
 
 function Scenes.Add(scene)
     table.insert(Scenes.all, scene)
@@ -17,11 +20,16 @@ end
 
 function Scenes.Go(name)
     local scene = assert(byName[name], "there is no scene " .. tostring(name))
+    if loading then
+        -- Asking for the place that is loading takes back what was asked before.
+        waiting = scene ~= (Scenes.next or Scenes.current) and scene or nil
+        return
+    end
     if scene == Scenes.current then
         return
     end
     -- Several places may share a kind of scene.
-    Scenes.next = scene
+    Scenes.next, loading = scene, true
     if scene.detail then
         LuaHelper.SwitchScene(scene.type, scene.mode or 0, scene.detail)
     else
@@ -38,7 +46,30 @@ local function Run(type, ...)
     end
 end
 
+--- The place that goes once the scene now loading has loaded, or nil.
+function Scenes.Waiting()
+    return waiting
+end
+
+GameEvent.On(Event.SCENE_CHANGE, function()
+    loading = false
+end)
+
+GameEvent.On(Event.SCENE_LOAD_COMPLETED, function()
+    local scene = waiting
+    waiting = nil
+    if scene and not loading then
+        Scenes.Go(scene.name)
+    end
+end)
+
+GameEvent.On(Event.CLOSE_LUA_UI, function()
+    waiting = nil
+end)
+
+-- The client's own switches too, such as the login's to the city.
 GameEvent.On(Event.SCENE_PRE_ENTER, function(type)
+    loading = true
     if Scenes.next and Scenes.next.type == type then
         byType[type] = Scenes.next
     end

@@ -204,7 +204,7 @@ function World.Mark(cell, text)
     World.tapped = cell
     LuaHelper.HideAllHighLight()
     LuaHelper.ShowHighLightByIdx(cell)
-    GameEvent.OnEvent("label", string.format("%s  %d, %d", text, grid.x, grid.y), Gui.Stage.Instance.touchPosition)
+    GameEvent.OnEvent("label", string.format("%s (%d, %d)", text, grid.x, grid.y), Gui.Stage.Instance.touchPosition)
 end
 
 GameEvent.On(Event.CHAT_VIEW_CLOSE, function()

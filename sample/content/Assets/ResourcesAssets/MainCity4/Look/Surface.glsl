@@ -1,0 +1,151 @@
+// Both stages of "City/Surface", for each of its levels: VERTEX_LIT is its lowest, which works out the lightmap's and
+// the local lights' light at the vertices, and drops the shadows, as that level has none.
+
+#define FACETED
+#include "engine/Albedo.glsl"
+// The kit's models have one set of texture coordinates, which serves for the lightmap.
+#define a_Uv1 a_Uv0
+#include "engine/Lighting.glsl"
+#include "effects/EnvironmentLight.glsl"
+#include "effects/DynamicShadow.glsl"
+#include "weather/CityWeather.glsl"
+
+// A face takes one normal, so without a lightmap, a shadow, a local light or rain and snow, which vary across it, its
+// light is the same all over: the vertex stage works it out once for the face, with the face's two colours, and each
+// pixel only blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality.
+// Lit by vertex, the lightmap and the local lights come from the corners too.
+#if !defined(SHADOWS) && !defined(WV_DYNAMIC_SHADOW) && !defined(_EnableRain) && !defined(_EnableSnow)
+#if !defined(CUTOUT) && (defined(VERTEX_LIT) || !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS))
+#define FACE_LIGHT
+#endif
+#endif
+#ifdef FACE_LIGHT
+FLAT VARYING vec3 v_Lit;       // the face's colour in its light, night's tint included
+FLAT VARYING vec3 v_ShadeLit;  // _ShadeColor in the same light
+FLAT VARYING vec3 v_FogTinted; // the fog's colour under the same tint
+#ifdef VERTEX_LIT
+VARYING float v_FogVisibility; // at the corners
+#endif
+#ifdef LIGHTMAP
+VARYING vec3 v_Baked;          // the lightmap's light and the local lights, between the corners
+#endif
+#endif
+
+#ifdef PLACED
+// The same point of _BakedLight all over an instance. It is read per fragment rather than per vertex: a texture read
+// is dear in the vertex stage, and the placed models have many vertices for the few pixels that each covers.
+FLAT VARYING vec2 v_BakedUv;
+#endif
+
+#ifdef VERTEX
+PER_INSTANCE float _GlowIntensity;
+#ifdef PLACED
+PER_INSTANCE vec4 uvTilingOffset;
+#endif
+
+#ifdef FACE_LIGHT
+uniform vec4 _ShadeColor;
+#ifdef LIGHTMAP
+uniform sampler2D u_Lightmap;
+#endif
+
+// The point and spot lights at a vertex, as the fragment stage works them out at a pixel.
+vec3 VertexLocalLight(vec3 position, vec3 normal)
+{
+    vec3 sum = vec3(0.0);
+#ifdef LOCAL_LIGHTS
+    for (int i = 0; i < 4; ++i) {
+        vec3 toLight = u_LocalPositions[i].xyz - position;
+        float squared = max(dot(toLight, toLight), 1e-6);
+        vec3 direction = toLight * inversesqrt(squared);
+        float falloff = max(1.0 - squared * u_LocalPositions[i].w, 0.0);
+        float cone = dot(-direction, u_LocalDirections[i].xyz) * u_LocalColors[i].w + u_LocalDirections[i].w;
+        sum += u_LocalColors[i].rgb * (falloff * falloff * clamp(cone, 0.0, 1.0) * max(dot(normal, direction), 0.0));
+    }
+#endif
+    return sum;
+}
+
+// As the fragment stage below works it out for a face that nothing darkens.
+void PassFaceLight(vec3 position, vec3 normal)
+{
+    normal = normalize(normal);
+    vec3 glow = _GlowIntensity * vec3(0.17, 0.14, 0.07) + VertexLocalLight(position, normal);
+#ifdef LIGHTMAP
+    // The colours stay the face's, and the light runs between its corners.
+    vec3 light = vec3(1.0);
+    v_Baked = textureLod(u_Lightmap, v_LightmapUv, 0.0).rgb * 2.0 + glow;
+#else
+    vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) + glow +
+                 EnvironmentAmbient(normal) - u_Ambient.rgb;
+#endif
+    light *= CityNightTint();
+    v_Lit = v_Tint.rgb * light;
+    v_ShadeLit = _ShadeColor.rgb * light;
+    v_FogTinted = u_FogColor.rgb * CityNightTint();
+#ifdef VERTEX_LIT
+    v_FogVisibility = FogVisibility(v_EyeDepth);
+#endif
+}
+#endif
+
+void main()
+{
+    PassAlbedo();
+#ifdef PLACED
+    v_BakedUv = ScaleOffset(a_Uv0.xy, uvTilingOffset);
+#endif
+    // The surface is opaque, so the tint's alpha carries the glow.
+    v_Tint.a = _GlowIntensity;
+    vec3 position = ObjectToWorld(a_Position);
+    vec3 normal = ObjectToWorldNormal(a_Normal);
+    gl_Position = PassSurface(position, normal);
+#ifdef FACE_LIGHT
+    PassFaceLight(position, normal);
+#endif
+}
+#else
+#ifdef PLACED
+uniform sampler2D _BakedLight;
+#endif
+
+float PlacedLight()
+{
+#ifdef PLACED
+    return 0.6 + 0.8 * textureLod(_BakedLight, v_BakedUv, 0.0).g;
+#else
+    return 1.0;
+#endif
+}
+
+#ifdef FACE_LIGHT
+void main()
+{
+    vec3 color = mix(v_Lit, v_ShadeLit, v_Shade) * PlacedLight();
+#ifdef LIGHTMAP
+    color *= v_Baked;
+#endif
+#ifdef HAS_MAIN_TEXTURE
+    color *= texture(_MainTex, v_Uv).rgb;
+#endif
+#if defined(FOG) && defined(VERTEX_LIT)
+    color = mix(v_FogTinted, color, v_FogVisibility);
+#elif defined(FOG)
+    color = mix(v_FogTinted, color, FogVisibility(v_EyeDepth));
+#endif
+    o_Color = vec4(color, 1.0);
+}
+#else
+void main()
+{
+    vec3 albedo = Albedo().rgb * PlacedLight();
+    vec3 normal = SurfaceNormal();
+    float visibility = MainLightVisibility() * DynamicShadowVisibility(v_WorldPosition);
+    vec3 light = SurfaceLight(normal, visibility) + v_Tint.a * vec3(0.17, 0.14, 0.07);
+#ifndef LIGHTMAP
+    light += EnvironmentAmbient(normal) - u_Ambient.rgb;
+#endif
+    o_Color = vec4(CityWeather(SurfaceFog(albedo * light), v_WorldPosition, normal), 1.0);
+}
+#endif
+#endif

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/ByteReader.h"
+#include "engine/sound/SoundBank.h"
+#include "engine/sound/SoundDecoder.h"
+#include "tests/support/sound/Tones.h"
+
+namespace Engine {
+namespace {
+
+/// Where each page of an Ogg stream starts.
+std::vector<size_t> PageStarts(const Bytes& file) {
+    constexpr std::string_view kCapture = "OggS";
+    std::vector<size_t> starts;
+    for (auto at = file.begin(); (at = std::search(at, file.end(), kCapture.begin(), kCapture.end())) != file.end();)
+        starts.push_back(static_cast<size_t>(at++ - file.begin()));
+    return starts;
+}
+
+// A clip's length is read from its pages at load, without setting up its decoding; the load must still refuse every
+// clip that the decoder would stumble on later.
+TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged) {
+    SoundBank bank;
+    Testing::AddTone(bank, "Theme", 400, 12, true);
+    const Bytes clip = bank.clips[0].file = SoundDecoder::Compress(bank.clips[0].file);
+    EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(clip).Seconds());
+
+    const std::vector<size_t> pages = PageStarts(clip);
+    ASSERT_GE(pages.size(), 4u) << "the headers and two pages of sound";
+    std::vector<std::pair<std::string, Bytes>> damaged;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        const size_t end = page + 1 < pages.size() ? pages[page + 1] : clip.size();
+        Bytes file = clip;
+        file[(pages[page] + end) / 2] ^= 0x10;
+        damaged.emplace_back("a bit flipped in page " + std::to_string(page), file);
+    }
+    damaged.emplace_back("the last page cut", Bytes(clip.begin(), clip.end() - 10));
+    damaged.emplace_back("the last page gone", Bytes(clip.begin(), clip.begin() + pages.back()));
+    Bytes longer = clip;
+    longer.insert(longer.end(), 100, 0);
+    damaged.emplace_back("bytes after the end", longer);
+    for (const auto& [name, file] : damaged) {
+        bank.clips[0].file = file;
+        EXPECT_THROW(SoundBank::Read(bank.Write()), FormatError) << name;
+    }
+}
+
+}  // namespace
+}  // namespace Engine
