@@ -78,6 +78,11 @@ public:
     }
     /// Of whatever the partial file holds.
     void StartDigest() { m_digest.emplace(PartialPath(Target())); }
+    /// Of the file under its own name, which stays there meanwhile: whoever was told of it may be reading it.
+    void StartVerify() {
+        m_verifying = SoundFiles::MarkOf(Target());
+        m_digest.emplace(Target());
+    }
     bool IsChecking() const { return m_digest && !m_digest->IsDone(); }
 
     /// Gives the partial file its name when its digest bears that out.
@@ -90,6 +95,27 @@ public:
             m_digest.reset();
             return failure.what();
         }
+    }
+
+    /// Whether the file verified holds what its name says, and has not changed since. One that doesn't is deleted;
+    /// throws when it can't be.
+    bool Verified() {
+        std::string md5;
+        try {
+            md5 = m_digest->Result();
+        } catch (const std::runtime_error&) {
+            // Unreadable counts as damaged.
+        }
+        m_digest.reset();
+        const auto mark = std::exchange(m_verifying, std::nullopt);
+        if (!mark || SoundFiles::MarkOf(Target()) != mark) return false;
+        if (Engine::Text::EqualsIgnoreCase(md5, m_fileName)) {
+            SoundFiles::Remember(Target(), *mark);
+            return true;
+        }
+        Debug::LogWarning("The downloaded file " + m_fileName + " is damaged, and is fetched again");
+        fs::remove(Target());
+        return false;
     }
 
     /// Gives the file its name when all went well; otherwise says what didn't.
@@ -140,6 +166,7 @@ private:
     std::shared_ptr<AssetBundleDownloader> m_handler;
     std::shared_ptr<Engine::WebRequest> m_request;
     std::optional<FileDigest> m_digest;
+    std::optional<SoundFiles::Mark> m_verifying;  ///< What the file verified looked like when its digest began.
     bool m_dropped = false;
 };
 
@@ -188,6 +215,19 @@ Engine::Routine AssetBundleUpdate::DownloadFile(std::string bundleName, std::str
             break;
         }
         if (prepared == Prepared::Whole) break;
+        if (prepared == Prepared::Verify) {
+            transfer.StartVerify();
+            while (transfer.IsChecking()) co_await Engine::NextFrame();
+            if (transfer.IsDropped()) co_return;
+            try {
+                if (transfer.Verified()) break;
+            } catch (const std::exception& failure) {
+                error = failure.what();
+                break;
+            }
+            // Gone, or changed meanwhile: what is on disk now decides again.
+            continue;
+        }
         if (prepared == Prepared::Check) {
             transfer.StartDigest();
             while (transfer.IsChecking()) co_await Engine::NextFrame();
@@ -295,13 +335,16 @@ AssetBundleUpdate::Prepared AssetBundleUpdate::PrepareResume(const std::string& 
                                                              FileMode fileMode) const {
     const fs::path target = FilePath(fileName);
     const fs::path partial = PartialPath(target);
-    if (fileMode == FileMode::Append) {
-        if (UsableSize(target, remoteLastModified) == remoteFileSize) return Prepared::Whole;
-        if (fs::exists(target)) fs::rename(target, partial);
-    } else if (SoundFiles::Knows(target) && UsableSize(target, remoteLastModified) == remoteFileSize) {
+    const bool fullSize = UsableSize(target, remoteLastModified) == remoteFileSize;
+    if (fullSize && SoundFiles::Knows(target)) {
         // Found whole in this run, as when another transfer of the same file has just given it its name: replacing it
         // would take it away from whoever was told that it is there.
         return Prepared::Whole;
+    }
+    if (fileMode == FileMode::Append) {
+        // A disk may zero or garble a file in place between runs, so its size alone doesn't make it whole.
+        if (fullSize) return Prepared::Verify;
+        if (fs::exists(target)) fs::rename(target, partial);
     } else {
         fs::remove(target);
     }

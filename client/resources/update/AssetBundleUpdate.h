@@ -110,11 +110,13 @@ private:
     /// Whether an earlier transfer of the same file is still running.
     bool MustWaitForTurn(const Transfer& transfer) const;
     enum class Prepared {
-        Whole,  ///< The file is there.
-        Check,  ///< The partial file is as long as the file, and may be it.
-        Fetch,  ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
+        Whole,   ///< The file is there.
+        Verify,  ///< The file is there at its size, but not yet found whole in this run.
+        Check,   ///< The partial file is as long as the file, and may be it.
+        Fetch,   ///< The partial file holds whatever is worth keeping, and the rest is to be asked for.
     };
-    /// In create mode a file of the final name counts only when this run has found it whole.
+    /// A file of the final name counts only when this run has found it whole. In append mode one at its size is
+    /// digested where it stands; in create mode it is fetched again.
     Prepared PrepareResume(const std::string& fileName, std::int64_t remoteFileSize,
                            std::chrono::system_clock::time_point remoteLastModified, FileMode fileMode) const;
     std::filesystem::path FilePath(const std::string& fileName) const;

@@ -94,6 +94,9 @@ TEST_F(DownloadTest, WhatIsOnDiskDecidesWhatIsAskedFor) {
         std::string content;
         Strings ranges;
     } cases[] = {
+        // Zeroed in place at its size between runs, as a power cut may leave it; first, so that no earlier case has
+        // left this run a mark of the same size and time.
+        {FileMode::Append, Target(), std::string(body.size(), '\0'), {""}},
         {FileMode::Append, Target(), body, {}},
         {FileMode::Append, Partial(), body, {}},
         {FileMode::Append, Partial(), body.substr(0, 1000), {"bytes=1000-"}},
