@@ -5,6 +5,7 @@
 #include "client/CommandLine.h"
 #include "client/framework/boot/Boot.h"
 #include "engine/base/Text.h"
+#include "engine/system/Memory.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void Describe(CLI::App& commandLine, Engine::ApplicationOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::Memory::ShareHeapArenas();
     Engine::ApplicationOptions options;
     CLI::App commandLine("The Marchland game client.", "marchland");
     Describe(commandLine, options);

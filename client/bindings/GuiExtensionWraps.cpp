@@ -64,13 +64,13 @@ protected:
 
 std::shared_ptr<Component> NewScripted(const std::string& url, LuaTable table) {
     const auto item = Package::GetItemByUrl(url);
-    const Engine::Value& base = item->description["extends"];
+    const Engine::Value& base = item->Description()["extends"];
     if (base == "label") return std::make_shared<Scripted<Label>>(std::move(table));
     if (base == "button") return std::make_shared<Scripted<Button>>(std::move(table));
     if (base == "progressBar") return std::make_shared<Scripted<ProgressBar>>(std::move(table));
     if (base == "slider") return std::make_shared<Scripted<Slider>>(std::move(table));
     if (base == "comboBox") return std::make_shared<Scripted<ComboBox>>(std::move(table));
-    if (item->description.Find("list")) throw LuaException(fmt::format("The list {} cannot be extended", url));
+    if (item->Description().Find("list")) throw LuaException(fmt::format("The list {} cannot be extended", url));
     return std::make_shared<Scripted<Component>>(std::move(table));
 }
 

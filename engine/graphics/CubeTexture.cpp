@@ -25,4 +25,18 @@ void CubeTexture::Upload(bool) {
     }
 }
 
+void CubeTexture::DropPixels() {
+    m_faces = Bytes();
+}
+
+void CubeTexture::ReadBackPixels() const {
+    const GLuint name = m_texture.Get();
+    m_faces.clear();
+    for (GLenum face = 0; face < 6; ++face) {
+        const Bytes pixels = name ? Gpu::ReadTexture(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, name, Width(), Height())
+                                  : Bytes(size_t{4} * Width() * Height());
+        m_faces.insert(m_faces.end(), pixels.begin(), pixels.end());
+    }
+}
+
 }  // namespace Engine

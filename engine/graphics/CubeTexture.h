@@ -11,13 +11,17 @@ public:
     explicit CubeTexture(TextureData data);
 
     bool IsCube() const override { return true; }
+    size_t HeldPixelBytes() const override { return m_faces.size(); }
 
 protected:
     void OnDestroy() override;
     void Upload(bool isNew) override;
+    void DropPixels() override;
+    void ReadBackPixels() const override;
 
 private:
-    Bytes m_faces;
+    /// Empty while they live on the GPU alone: see KeepsPixels.
+    mutable Bytes m_faces;
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "engine/graphics/internal/CameraRender.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Memory.h"
 
 namespace Engine::Graphics {
 
@@ -159,7 +160,8 @@ void SetInvertCulling(bool invert) {
 
 void RenderFrame() {
     if (Gpu::HasContext()) RenderCameras();
-    Gpu::ShaderPass::EndFrame();
+    // What the driver freed with them would otherwise stay resident under what comes next.
+    if (Gpu::ShaderPass::EndFrame() > 0) Memory::ReleaseFreed();
     Gpu::DrawQueue::Get().Clear();
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();

@@ -57,6 +57,7 @@ Bytes ImageTexture::EncodePng() const {
 }
 
 Image ImageTexture::ToImage() const {
+    RecallPixels();
     if (m_format == PixelFormat::Rgba8) return {Width(), Height(), m_pixels};
     Image image{Width(), Height(), Bytes(m_pixels.size() * 4, 0xFF)};
     for (size_t i = 0; i < m_pixels.size(); ++i) image.pixels[i * 4 + 3] = m_pixels[i];
@@ -66,6 +67,7 @@ Image ImageTexture::ToImage() const {
 void ImageTexture::SetImage(const Image& image) {
     if (image.pixels.size() != size_t{4} * image.width * image.height)
         throw std::invalid_argument("an image's pixels do not match its size");
+    ForgetPixelsOnGpu();
     SetSize(image.width, image.height);
     if (std::exchange(m_format, PixelFormat::Rgba8) != PixelFormat::Rgba8) m_texture.Reset();
     m_pixels = image.pixels;
@@ -73,6 +75,7 @@ void ImageTexture::SetImage(const Image& image) {
 }
 
 void ImageTexture::Resize(int width, int height) {
+    ForgetPixelsOnGpu();
     SetSize(width, height);
     m_pixels.assign(PixelSize() * width * height, 0);
     MarkRowsChanged(0, height);
@@ -83,6 +86,7 @@ size_t ImageTexture::OffsetOf(int x, int y) const {
 }
 
 Color ImageTexture::Pixel(int x, int y) const {
+    RecallPixels();
     const uint8_t* pixel = &m_pixels[OffsetOf(std::clamp(x, 0, Width() - 1), std::clamp(y, 0, Height() - 1))];
     if (m_format == PixelFormat::Alpha8) return Color32{0xFF, 0xFF, 0xFF, pixel[0]};
     return Color32{pixel[0], pixel[1], pixel[2], pixel[3]};
@@ -104,6 +108,7 @@ Color ImageTexture::PixelBilinear(float u, float v) const {
 }
 
 std::vector<Color> ImageTexture::Pixels() const {
+    RecallPixels();
     std::vector<Color> colors;
     colors.reserve(m_pixels.size() / PixelSize());
     for (int y = 0; y < Height(); ++y) {
@@ -113,6 +118,7 @@ std::vector<Color> ImageTexture::Pixels() const {
 }
 
 void ImageTexture::SetPixels(std::span<const Color> colors) {
+    RecallPixels();
     if (colors.size() != m_pixels.size() / PixelSize())
         throw std::out_of_range("the colours do not match the texture's size");
     for (int y = 0; y < Height(); ++y) {
@@ -122,6 +128,7 @@ void ImageTexture::SetPixels(std::span<const Color> colors) {
 
 void ImageTexture::SetRegion(int x, int y, int width, int height, ByteSpan pixels) {
     if (IsDestroyed()) return;
+    RecallPixels();
     const size_t rowSize = PixelSize() * width;
     if (x < 0 || y < 0 || width < 0 || height < 0 || width > Width() - x || height > Height() - y ||
         pixels.size() < rowSize * height)
@@ -160,6 +167,22 @@ void ImageTexture::Upload(bool isNew) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
     m_firstChangedRow = m_endChangedRow = 0;
+}
+
+void ImageTexture::DropPixels() {
+    m_pixels = Bytes();
+}
+
+void ImageTexture::ReadBackPixels() const {
+    const GLuint name = m_texture.Get();
+    Bytes rgba =
+        name ? Gpu::ReadTexture(GL_TEXTURE_2D, name, Width(), Height()) : Bytes(size_t{4} * Width() * Height());
+    if (m_format == PixelFormat::Rgba8) {
+        m_pixels = std::move(rgba);
+        return;
+    }
+    m_pixels.resize(rgba.size() / 4);
+    for (size_t i = 0; i < m_pixels.size(); ++i) m_pixels[i] = rgba[i * 4];
 }
 
 }  // namespace Engine

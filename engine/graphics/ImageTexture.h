@@ -41,13 +41,20 @@ public:
     std::vector<Color> Pixels() const;
     void SetPixels(std::span<const Color> colors);
 
-    ByteSpan RawPixels() const { return m_pixels; }
+    ByteSpan RawPixels() const {
+        RecallPixels();
+        return m_pixels;
+    }
     /// Copies tightly packed rows of the texture's format. Throws std::out_of_range unless they fit.
     void SetRegion(int x, int y, int width, int height, ByteSpan pixels);
+
+    size_t HeldPixelBytes() const override { return m_pixels.size(); }
 
 protected:
     void OnDestroy() override;
     void Upload(bool isNew) override;
+    void DropPixels() override;
+    void ReadBackPixels() const override;
 
 private:
     size_t PixelSize() const { return m_format == PixelFormat::Alpha8 ? 1 : 4; }
@@ -55,7 +62,8 @@ private:
     void MarkRowsChanged(int first, int end);
 
     PixelFormat m_format;
-    Bytes m_pixels;
+    /// Empty while they live on the GPU alone: see KeepsPixels.
+    mutable Bytes m_pixels;
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;
 };

@@ -18,6 +18,13 @@ const AssetKind<Texture> kRegistered;
 const bool kProvided = BuiltInResources::Provide("builtin/white", Texture::White) &&
                        BuiltInResources::Provide("builtin/black", Texture::Black);
 
+/// The textures whose pixels live on the GPU alone, to be read back before the context goes. Main thread only; never
+/// destroyed, since textures held at namespace scope may outlive it otherwise.
+std::vector<const Texture*>& OnGpuOnly() {
+    static auto* textures = new std::vector<const Texture*>;
+    return *textures;
+}
+
 const std::shared_ptr<ImageTexture>& KeepSolid(std::shared_ptr<ImageTexture>& texture, const Color& color) {
     if (!texture || texture->IsDestroyed()) texture = ImageTexture::Solid(color);
     return texture;
@@ -55,8 +62,14 @@ TextureData TextureData::Read(AssetReader& reader) {
 
 std::shared_ptr<Texture> Texture::Read(AssetReader& reader) {
     TextureData data = TextureData::Read(reader);
-    if (data.cube) return std::make_shared<CubeTexture>(std::move(data));
-    return std::make_shared<ImageTexture>(std::move(data));
+    std::shared_ptr<Texture> texture;
+    if (data.cube)
+        texture = std::make_shared<CubeTexture>(std::move(data));
+    else
+        texture = std::make_shared<ImageTexture>(std::move(data));
+    // Nothing reads a stored picture's pixels but the upload, and the driver keeps its own copy.
+    texture->SetKeepsPixels(false);
+    return texture;
 }
 
 const std::shared_ptr<ImageTexture>& Texture::White() {
@@ -71,6 +84,33 @@ const std::shared_ptr<ImageTexture>& Texture::Black() {
 
 Texture::Texture(int width, int height, bool mipmaps) : m_mipmaps(mipmaps) {
     SetSize(width, height);
+}
+
+Texture::~Texture() {
+    ForgetPixelsOnGpu();
+}
+
+void Texture::SetKeepsPixels(bool keeps) {
+    if (keeps) RecallPixels();
+    m_keepsPixels = keeps;
+}
+
+void Texture::ReadBackAllPixels() {
+    const std::vector<const Texture*> textures = std::exchange(OnGpuOnly(), {});
+    for (const Texture* texture : textures) {
+        texture->m_isOnGpuOnly = false;
+        texture->ReadBackPixels();
+    }
+}
+
+void Texture::RecallPixels() const {
+    if (!m_isOnGpuOnly) return;
+    ForgetPixelsOnGpu();
+    ReadBackPixels();
+}
+
+void Texture::ForgetPixelsOnGpu() const {
+    if (std::exchange(m_isOnGpuOnly, false)) std::erase(OnGpuOnly(), this);
 }
 
 void Texture::SetSize(int width, int height) {
@@ -99,6 +139,10 @@ unsigned Texture::Prepare() {
         if (std::exchange(m_changed, false) || isNew) {
             Upload(isNew);
             if (m_mipmaps) glGenerateMipmap(target);
+            if (!m_keepsPixels) {
+                DropPixels();
+                if (!std::exchange(m_isOnGpuOnly, true)) OnGpuOnly().push_back(this);
+            }
         }
     }
     return m_texture.Get();
@@ -115,6 +159,7 @@ void Texture::ApplySampling(unsigned target) const {
 }
 
 void Texture::OnDestroy() {
+    ForgetPixelsOnGpu();
     m_texture.Reset();
 }
 

@@ -60,8 +60,20 @@ public:
     TextureWrap Wrap() const { return m_wrap; }
     void SetWrap(TextureWrap wrap);
 
+    /// Whether the pixels stay in memory once they are on the GPU; they do unless told otherwise, and those of a
+    /// picture from content don't. Without them, reading or changing the picture first reads them back from the GPU,
+    /// and so does the context before it closes.
+    bool KeepsPixels() const { return m_keepsPixels; }
+    void SetKeepsPixels(bool keeps);
+    /// Bytes of pixels held in memory: none while they live on the GPU alone.
+    virtual size_t HeldPixelBytes() const { return 0; }
+    /// Brings every texture's pixels back from the GPU. For the renderer, before its context closes.
+    static void ReadBackAllPixels();
+
     /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
     virtual unsigned Prepare();
+
+    ~Texture() override;
 
 protected:
     /// Throws std::invalid_argument for a size outside 1 to kMaxSize.
@@ -74,6 +86,13 @@ protected:
 
     /// Fills the bound GL texture, which has no storage yet when `isNew`.
     virtual void Upload(bool isNew) = 0;
+    /// For a texture that may let its pixels go: frees them once uploaded, and reads them back from its GL name.
+    virtual void DropPixels() {}
+    virtual void ReadBackPixels() const {}
+    /// Brings back pixels that live on the GPU alone. Whatever reads or changes them calls this first.
+    void RecallPixels() const;
+    /// The pixels are about to be replaced whole, so those on the GPU need not come back.
+    void ForgetPixelsOnGpu() const;
 
     Gpu::Name m_texture{Gpu::Name::Kind::Texture};
 
@@ -87,6 +106,8 @@ private:
     TextureWrap m_wrap = TextureWrap::Repeat;
     bool m_changed = false;
     bool m_samplingChanged = false;
+    bool m_keepsPixels = true;
+    mutable bool m_isOnGpuOnly = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/scene/Value.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -16,6 +17,11 @@ enum class Kind { Null, Bool, Integer, Real, Text, List, Record };
 constexpr const char* kKindNames[] = {"nothing", "true or false", "a whole number", "a number",
                                       "a text",  "a list",        "a record"};
 constexpr int kDeepestNesting = 64;
+/// The fewest bytes that a stored value takes (its kind), and a record's member (its name's length, and a value).
+constexpr size_t kSmallestValue = 1;
+constexpr size_t kSmallestMember = 4 + kSmallestValue;
+/// Lists and records take room for this many at once, and grow beyond it as they are read.
+constexpr size_t kReservedAtMost = 256;
 constexpr double kGreatestExactInteger = 0x1p53;
 
 }  // namespace
@@ -125,12 +131,16 @@ Value Value::Read(ByteReader& reader, int depth) {
             return reader.ReadText();
         case Kind::List: {
             List list;
-            for (size_t left = reader.ReadCount(); left > 0; --left) list.push_back(Read(reader, depth + 1));
+            const size_t count = reader.ReadCount(kSmallestValue);
+            list.reserve(std::min(count, kReservedAtMost));
+            for (size_t left = count; left > 0; --left) list.push_back(Read(reader, depth + 1));
             return list;
         }
         case Kind::Record: {
             Record record;
-            for (size_t left = reader.ReadCount(); left > 0; --left) {
+            const size_t count = reader.ReadCount(kSmallestMember);
+            record.reserve(std::min(count, kReservedAtMost));
+            for (size_t left = count; left > 0; --left) {
                 std::string name = reader.ReadText();
                 record.emplace_back(std::move(name), Read(reader, depth + 1));
             }

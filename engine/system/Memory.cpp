@@ -1,7 +1,10 @@
 #include "engine/system/Memory.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <malloc.h>
 
@@ -11,6 +14,14 @@ extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace Engine::Memory {
+
+namespace {
+
+/// The main thread's arena and three for the rest: the loaders, the mixer, the connection and the driver's threads
+/// seldom take a block at the same moment.
+constexpr int kArenas = 4;
+
+}  // namespace
 
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -26,6 +37,30 @@ void ReleaseFreed() {
     __sanitizer_purge_allocator();
 #else
     malloc_trim(0);
+#endif
+}
+
+void ShareHeapArenas() {
+#ifndef __SANITIZE_ADDRESS__
+    mallopt(M_ARENA_MAX, kArenas);
+#endif
+}
+
+int HeapArenas() {
+#ifdef __SANITIZE_ADDRESS__
+    return 0;
+#else
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* report = open_memstream(&text, &size);
+    if (!report) return 0;
+    malloc_info(0, report);
+    std::fclose(report);
+    int arenas = 0;
+    for (std::string_view rest(text, size); rest.find("<heap nr=") != std::string_view::npos; ++arenas)
+        rest.remove_prefix(rest.find("<heap nr=") + 1);
+    std::free(text);
+    return arenas;
 #endif
 }
 

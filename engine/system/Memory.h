@@ -10,4 +10,12 @@ long ResidentKilobytes();
 /// moments such as a scene switch, not for every frame.
 void ReleaseFreed();
 
+/// Lets all threads share a few heap arenas, where the heap's default gives each of the first hundred or so threads
+/// one of its own, which keeps what it freed resident apart from the others. Call first thing in main, before any
+/// thread starts.
+void ShareHeapArenas();
+
+/// The heap's arenas in use; 0 where the heap doesn't say, as under the address sanitizer.
+int HeapArenas();
+
 }  // namespace Engine::Memory

@@ -126,7 +126,8 @@ void NoteRequest(const SDL_WindowEvent& event, WindowRequests& requests) {
 
 }  // namespace
 
-Window::Window(const WindowOptions& options) : m_offscreen(options.offscreen) {
+Window::Window(const WindowOptions& options)
+    : m_offscreen(options.offscreen), m_offscreenSize{options.width, options.height} {
     if (currentWindow) throw std::logic_error("There is already a window");
     try {
         Open(options);
@@ -180,8 +181,11 @@ void Window::Open(const WindowOptions& options) {
     for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Off-screen nothing is drawn into the window itself, but the driver gives it pixels of its own to that size.
+    const int width = m_offscreen ? 1 : options.width;
+    const int height = m_offscreen ? 1 : options.height;
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) Fail("Cannot open a window");
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) Fail("Cannot make an OpenGL ES 3.0 context");
@@ -212,9 +216,7 @@ WindowRequests Window::PumpEvents() {
 
 void Window::ForwardInput(const SDL_Event& event) const {
     namespace Inject = Input::Inject;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
+    const auto [width, height] = Size();
     const auto onScreen = [&](auto x, auto y) { return Screen::FromWindow(Vector2(x, y), width, height); };
 
     switch (event.type) {
@@ -294,10 +296,15 @@ void Window::HoldBackDriver() {
     m_frameInFlight = thisFrame;
 }
 
+std::array<int, 2> Window::Size() const {
+    if (m_offscreen) return m_offscreenSize;
+    std::array<int, 2> size{};
+    SDL_GetWindowSize(m_window, &size[0], &size[1]);
+    return size;
+}
+
 void Window::SetTextEntryArea(const Rect& area) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
+    const auto [width, height] = Size();
     const Screen::Placement place = Screen::PlaceIn(width, height);
     // A field may lie anywhere, or nowhere; the rectangle is in ints, so a place far off or not a number is kept near.
     const auto scaled = [&](float pixels) {

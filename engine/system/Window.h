@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -59,12 +60,15 @@ private:
     void Close();
     void ForwardInput(const SDL_Event& event) const;
     void HoldBackDriver();
+    /// In the desktop's units; off-screen, the size that was asked for.
+    std::array<int, 2> Size() const;
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     /// The fence at the end of the frame before, while the driver may still be drawing it.
     void* m_frameInFlight = nullptr;
     bool m_offscreen;
+    std::array<int, 2> m_offscreenSize;
 };
 
 }  // namespace Engine

@@ -195,6 +195,22 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
 }
 
+// Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
+TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
+    SetQuality(1);
+    game.RunScript(R"(
+        function Notice() return Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text end
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 4)
+        City.ApplyWeather()
+        Driver.Frames(10)
+        assert(Notice() == L("雨天在画质为高或最佳时才会显示"), Notice()))");
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Nothing);
+    SetQuality(2);
+    game.RunScript("Driver.Frames(10) assert(Notice() == '', Notice())");
+    EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Rain);
+    SavePicture(game, "city-rain-after-raising-the-quality");
+}
+
 // The cheap snowfall hangs on the camera, which every scene shares: it goes when the city does, however often it was
 // asked for.
 TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {

@@ -16,6 +16,7 @@
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/SceneObject.h"
@@ -228,12 +229,38 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
 
 TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
     m_game.Visit("world");
-    WorldNatureObject nature;
-    nature.SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
-    EXPECT_EQ(nature.InstanceGObj(), 0);
-    EXPECT_FALSE(nature.ObjTrans());
-    nature.RecoverObject();
+    const auto nature = std::make_shared<WorldNatureObject>();
+    nature->SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
+    EXPECT_EQ(nature->InstanceGObj(), 0);
+    EXPECT_FALSE(nature->ObjTrans());
+    nature->RecoverObject();
     EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"));
+}
+
+TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPutAway) {
+    m_game.Visit("world");
+    const std::string path = "Prefabs/Model/World/Desertland/dune_rocks";
+    // The scene keeps its own bundles loaded; a game may bring scenery from others. Another read loads the template's
+    // bundle again, so that the scenery's own read answers frames later.
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/desertland", true);
+    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, path, [](auto&&...) {});
+    const auto shown = std::make_shared<WorldNatureObject>(), putAway = std::make_shared<WorldNatureObject>();
+    for (const auto& nature : {shown, putAway}) {
+        nature->SetPrefabBundlePath(path, "dune_rocks", 0);
+        EXPECT_EQ(nature->InstanceGObj(), 0);
+        ASSERT_FALSE(nature->ObjTrans()) << "the template is to come later";
+    }
+    // Put away and bound again, to scenery whose template is there, before the rocks come.
+    putAway->RecoverObject();
+    putAway->SetPrefabBundlePath("Prefabs/Model/World/Grassland/oaks", "oaks", 0);
+    putAway->InstanceGObj();
+    ASSERT_TRUE(putAway->ObjTrans());
+    const Handle<Transform> oaks = putAway->ObjTrans();
+    Run("Driver.Frames(30)");
+    ASSERT_TRUE(shown->ObjTrans()) << "the rocks came";
+    EXPECT_EQ(putAway->ObjTrans(), oaks) << "the rocks asked for before its rebinding are not its object";
+    EXPECT_NE(shown->ObjTrans()->Owner().Name(), oaks->Owner().Name());
+    for (const auto& nature : {shown, putAway}) nature->RecoverObject();
 }
 
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {

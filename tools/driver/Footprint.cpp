@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include "client/framework/lua/LuaManager.h"
+#include "engine/system/Memory.h"
 
 namespace Driver {
 namespace {
@@ -75,6 +76,7 @@ Footprint Footprint::Now() {
     now.peakKb = StatusKb("VmHWM");
     const struct mallinfo2 heap = mallinfo2();
     now.heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+    now.arenas = Engine::Memory::HeapArenas();
     for (size_t kind = 0; kind < now.gpuObjects.size(); ++kind) {
         now.gpuObjects[kind] = Engine::Gpu::Name::Alive(static_cast<Kind>(kind));
     }
@@ -85,9 +87,9 @@ Footprint Footprint::Now() {
 }
 
 std::string Footprint::Describe() const {
-    std::string line =
-        fmt::format("resident {} (peak {}), heap {}, Lua {}", Megabytes(static_cast<double>(residentKb)),
-                    Megabytes(static_cast<double>(peakKb)), Megabytes(static_cast<double>(heapKb)), Megabytes(luaKb));
+    std::string line = fmt::format("resident {} (peak {}), heap {} in {} arenas, Lua {}",
+                                   Megabytes(static_cast<double>(residentKb)), Megabytes(static_cast<double>(peakKb)),
+                                   Megabytes(static_cast<double>(heapKb)), arenas, Megabytes(luaKb));
     for (size_t kind = 0; kind < gpuObjects.size(); ++kind)
         line += fmt::format(", {} {}", kGpuNames[kind], gpuObjects[kind]);
     return line + fmt::format(", threads {}, files {}", threads, files);

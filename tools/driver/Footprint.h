@@ -16,6 +16,8 @@ struct Footprint {
     /// What the C++ heap has handed out and not had back, over all its arenas: unlike residence, untouched by how
     /// freed memory lies. 0 under the address sanitizer, whose allocator doesn't say.
     long heapKb = 0;
+    /// The heap's arenas; 0 under the address sanitizer.
+    int arenas = 0;
     /// After a full collection; 0 outside the game.
     double luaKb = 0;
     std::array<int, Engine::Gpu::Name::kKinds> gpuObjects{};
@@ -23,8 +25,8 @@ struct Footprint {
     int files = 0;
 
     static Footprint Now();
-    /// One line, such as "resident 412.0 MB (peak 458.0 MB), heap 120.5 MB, Lua 3.1 MB, buffers 70, ..., threads 24,
-    /// files 41".
+    /// One line, such as "resident 412.0 MB (peak 458.0 MB), heap 120.5 MB in 4 arenas, Lua 3.1 MB, buffers 70, ...,
+    /// threads 24, files 41".
     std::string Describe() const;
 };
 

@@ -7,6 +7,7 @@
 
 #include "client/CommandLine.h"
 #include "engine/base/File.h"
+#include "engine/system/Memory.h"
 #include "tools/driver/Game.h"
 #include "tools/driver/LogFile.h"
 #include "tools/driver/Relogins.h"
@@ -124,6 +125,7 @@ void Play(Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::Memory::ShareHeapArenas();
     Request request;
     CLI::App commandLine("Plays a game against stand-in servers.", "run");
     Describe(commandLine, request);

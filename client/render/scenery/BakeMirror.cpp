@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
@@ -35,6 +36,20 @@ constexpr float kWaveReach = 0.02f;
 
 float Sign(float value) {
     return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
+}
+
+/// Renders a camera without the sun's real-time shadows. The waves break up a reflection too much for them to show,
+/// and a map of the reflected view would cost as much as the scene camera's own.
+void RenderWithoutShadows(Camera& camera) {
+    Lighting& lighting = Lighting::Current();
+    const ShadowQuality shadows = std::exchange(lighting.shadows, ShadowQuality::Off);
+    try {
+        camera.Render();
+    } catch (...) {
+        lighting.shadows = shadows;
+        throw;
+    }
+    lighting.shadows = shadows;
 }
 
 bool Mirrors(QualityEnum quality) {
@@ -223,7 +238,7 @@ void BakeMirror::RenderReflection(Camera& reflection) {
     placed.SetEulerAngles({0, angles.y, angles.z});
     reflection.SetOrthographic(IsOrthographic);
     // A camera that looks level sees no water to mirror.
-    if (IsOrthographic && angles.x != 0) reflection.Render();
+    if (IsOrthographic && angles.x != 0) RenderWithoutShadows(reflection);
     placed.SetPosition(eye.Position());
     Graphics::SetInvertCulling(false);
 }

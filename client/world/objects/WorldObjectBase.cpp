@@ -81,13 +81,20 @@ float WorldObjectBase::InstanceGObj() {
     if (!objBufferItem) objBufferItem = MemoryPoolMgr::Instance().GetPoolBufferItem(tag);
 
     // Every instance lives under the buffer's root, so that is what keeps the bundle loaded.
-    if (objType == WorldNatureObjectType) {
-        OnPrefabLoadFinished(WorldContent::Read<ObjectTemplate>(m_bufferRoot, m_path), m_reqID);
-        return 0;
+    if (objType != WorldNatureObjectType) {
+        m_reqID = ResourceLoader::ReadSimpleRes<ObjectTemplate>(m_bufferRoot, m_path,
+                                                                {this, &WorldObjectBase::OnPrefabLoadFinished});
+        return kLoadCost;
     }
-    m_reqID = ResourceLoader::ReadSimpleRes<ObjectTemplate>(m_bufferRoot, m_path,
-                                                            {this, &WorldObjectBase::OnPrefabLoadFinished});
-    return kLoadCost;
+    // Scenery asks for its answer within the call. While another read is loading the template's bundle, the answer
+    // comes later, and is taken then if the object still waits for this request.
+    m_reqID = kAnswering;
+    const int request = ResourceLoader::ReadSimpleResSync<ObjectTemplate>(
+        m_bufferRoot, m_path, {this, &WorldObjectBase::OnPrefabLoadFinished});
+    if (m_reqID == kAnswering) m_reqID = request;
+    // A refused read never answers.
+    if (request == 0) OnPrefabLoadFinished(nullptr, 0);
+    return 0;
 }
 
 void WorldObjectBase::OnPrefabLoadFinished(std::shared_ptr<ObjectTemplate> prefab, int loadID) {
@@ -95,7 +102,8 @@ void WorldObjectBase::OnPrefabLoadFinished(std::shared_ptr<ObjectTemplate> prefa
         Log::Error("{}:{}预制物不存在或加载失败", bundleName, prefabName);
         return;
     }
-    if (!Buffer() || loadID != m_reqID) return;
+    if (!Buffer() || (loadID != m_reqID && m_reqID != kAnswering)) return;
+    if (m_reqID == kAnswering) m_reqID = -1;
     if (const Handle<SceneObject> instance = prefab->Instantiate(m_bufferRoot)) {
         objBufferItem->refTrans = instance->GetTransform();
         OnPrefabReadyUse();

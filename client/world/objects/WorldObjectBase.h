@@ -75,7 +75,10 @@ private:
     Engine::Handle<Engine::Transform> m_bufferRoot;
     /// The path that the template is read by.
     std::string m_path;
+    /// The pending read's request, or -1.
     int m_reqID = -1;
+    /// While a read that may answer within the call is being asked for.
+    static constexpr int kAnswering = -2;
 };
 
 }  // namespace GameFramework

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
 
@@ -90,6 +91,7 @@ void ApplyRenderState(const RenderState& state) {
 void WatchForClosing() {
     [[maybe_unused]] static const bool watching = [] {
         Window::Closing().Add([] {
+            Texture::ReadBackAllPixels();
             Name::ForgetAll();
             g_known = {};
             g_target = {};
@@ -269,6 +271,21 @@ void BindTexture(int unit, GLenum kind, GLuint texture) {
 void BindForUpload(GLenum kind, GLuint texture) {
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(kind, texture);
+}
+
+Bytes ReadTexture(GLenum face, GLuint texture, int width, int height) {
+    Bytes pixels(size_t{4} * width * height);
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, face, texture, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
 }
 
 FrameStatistics& Statistics() {

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/graphics/RenderState.h"
@@ -75,6 +76,9 @@ void UseProgram(GLuint program);
 void BindTexture(int unit, GLenum kind, GLuint texture);
 /// Binds on the upload unit and makes that the active one.
 void BindForUpload(GLenum kind, GLuint texture);
+/// The first level of a colour texture (or of one face of a cube) as RGBA bytes, bottom row first. For a one-channel
+/// texture, red holds its value.
+Bytes ReadTexture(GLenum face, GLuint texture, int width, int height);
 
 /// The counts of the frame being drawn.
 FrameStatistics& Statistics();

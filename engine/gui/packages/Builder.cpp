@@ -113,11 +113,11 @@ std::shared_ptr<Widget> Builder::Build(const std::shared_ptr<PackageItem>& item)
         if (item->kind != Kind::Component) throw FormatError("it is not a widget");
         if (depth > kDeepestNesting) throw FormatError("it contains itself");
         auto component = ObjectFactory::NewExtension(*item);
-        component = component ? component : NewComponent(item->description);
+        component = component ? component : NewComponent(item->Description());
         component->Display()->HoldItem(item);
         component->Display()->SetName(item->name);
         component->id = item->name;
-        Builder(*item).Fill(*component, item->description, nullptr);
+        Builder(*item).Fill(*component, item->Description(), nullptr);
         component->OnConstructed();
         return component;
     });
@@ -212,8 +212,11 @@ std::shared_ptr<Widget> Builder::Create(const Value& node, const Scope& scope) {
 
 void Builder::SetProperties(Widget& widget, const Value& node, const Component* parent) const {
     const auto set = [&](std::string_view key, std::string_view property = {}) {
-        if (const Value* value = node.Find(key))
-            widget.SetProperty(property.empty() ? key : property, Resolve(key, *value));
+        const Value* value = node.Find(key);
+        if (!value) return;
+        // Most values are set as they stand; only names of items are looked up, into a value of their own.
+        const std::string_view name = property.empty() ? key : property;
+        NamesAnItem(key, *value) ? widget.SetProperty(name, Resolve(key, *value)) : widget.SetProperty(name, *value);
     };
     if (node["name"].IsText()) widget.id = node["name"].AsText();
     set("autoSize");
@@ -385,8 +388,12 @@ void Builder::Translate(const Element& element) const {
     }
 }
 
+bool Builder::NamesAnItem(std::string_view key, const Value& value) {
+    return value.IsText() && IsAmong(kUrlKeys, key);
+}
+
 Value Builder::Resolve(std::string_view key, const Value& value) const {
-    if (!value.IsText() || !IsAmong(kUrlKeys, key)) return value;
+    if (!NamesAnItem(key, value)) return value;
     const auto own = Package::GetItemByUrl(Package::GetItemUrl(m_item.packageName, value.AsText()));
     const std::string name = own ? own->Url() : value.AsText();
     return key == "font" ? FontManager::Replace(name) : name;

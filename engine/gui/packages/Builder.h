@@ -40,6 +40,8 @@ private:
     void AddTransition(Component& component, const std::string& name, const Value& node) const;
     void Translate(const Element& element) const;
     std::optional<std::string> Translation(const Widget& widget, const std::string& suffix) const;
+    /// Whether the value of a key is the name of an item, which `Resolve` turns into its address.
+    static bool NamesAnItem(std::string_view key, const Value& value);
     /// Turns the names of the package's own items into URLs.
     Value Resolve(std::string_view key, const Value& value) const;
 

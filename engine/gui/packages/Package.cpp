@@ -86,14 +86,17 @@ Bytes Package::Encode(const Value& description) {
 void Package::Read(ByteSpan bytes) {
     ByteReader reader(bytes);
     if (reader.Read<uint32_t>() != kSignature) throw FormatError("it is not a package description");
-    const Value description = Value::Read(reader);
-    m_name = description["name"].AsText();
-    m_id = description["id"].AsText();
+    // Shared by the items, each of which holds its own part.
+    const auto whole = std::make_shared<const Value>(Value::Read(reader));
+    m_name = (*whole)["name"].AsText();
+    m_id = (*whole)["id"].AsText();
     if (m_name.empty() || m_id.size() != kIdLength) throw FormatError("it needs a name, and an id of eight characters");
-    for (const auto& [name, item] : description["items"].Members()) ReadItem(name, item);
+    for (const auto& [name, item] : (*whole)["items"].Members())
+        ReadItem(name, std::shared_ptr<const Value>(whole, &item));
 }
 
-void Package::ReadItem(const std::string& name, const Value& description) {
+void Package::ReadItem(const std::string& name, std::shared_ptr<const Value> part) {
+    const Value& description = *part;
     const auto item = std::make_shared<PackageItem>();
     item->kind = FromValue<PackageItem::Kind>(description["kind"]);
     item->name = name;
@@ -102,7 +105,7 @@ void Package::ReadItem(const std::string& name, const Value& description) {
     item->size = FromValue(description["size"], Vector2(0, 0));
     item->slice = FromValue(description["slice"], Edges());
     item->interval = FromValue(description["interval"], 0.0f);
-    item->description = description;
+    item->m_description = std::move(part);
     item->m_package = SharedFrom(this);
 
     for (const Value& sprite : description["sprites"].Items()) {

@@ -103,7 +103,7 @@ private:
 
     static std::map<std::string, std::string> StringsOf(const std::string& itemId);
     void Read(ByteSpan description);
-    void ReadItem(const std::string& name, const Value& description);
+    void ReadItem(const std::string& name, std::shared_ptr<const Value> part);
     void Release();
 
     std::string m_id;

@@ -13,6 +13,11 @@ std::string PackageItem::Url() const {
     return std::string(Package::kUrlPrefix) + packageId + name;
 }
 
+const Value& PackageItem::Description() const {
+    static const Value kNone;
+    return m_description ? *m_description : kNone;
+}
+
 void PackageItem::SetRefPkgItem(std::shared_ptr<PackageItem> item) {
     if (item == m_refPkgItem) return;
     if (m_refPkgItem) m_refPkgItem->SubRef();
@@ -25,7 +30,7 @@ std::shared_ptr<Picture> PackageItem::Load() {
     if (!texture && package && kind == Kind::Atlas) {
         texture = LoadAtlas(*package);
     } else if (!texture && package) {
-        for (const Value& sprite : description["sprites"].Items()) frames.push_back(LoadSprite(*package, sprite));
+        for (const Value& sprite : Description()["sprites"].Items()) frames.push_back(LoadSprite(*package, sprite));
         texture = frames.empty() ? Picture::Empty() : frames.front();
     }
     return texture ? texture : Picture::Empty();

@@ -38,7 +38,7 @@ public:
     Vector2 size{0, 0};
     Edges slice;
     /// What the package's description says of it.
-    Value description;
+    const Value& Description() const;
 
     /// Null until it is loaded.
     std::shared_ptr<Picture> texture;
@@ -58,6 +58,8 @@ private:
     std::shared_ptr<Picture> LoadSprite(Package& package, const Value& sprite);
 
     std::weak_ptr<Package> m_package;
+    /// Its part of the package's description, which the items share.
+    std::shared_ptr<const Value> m_description;
     std::shared_ptr<PackageItem> m_refPkgItem;
     std::shared_ptr<Font> m_font;
     std::map<std::string, std::string> m_strings;

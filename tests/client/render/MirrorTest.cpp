@@ -2,6 +2,8 @@
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
@@ -79,6 +81,20 @@ TEST_F(Mirror, BelowHighItUnbindsAndSwitchesItsCameraOff) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
     Frame();
     EXPECT_TRUE(Looks(At(0, 0), kRed));
+}
+
+// The card in the sun's shadow: shadowed as the scene camera sees it, lit in the reflection, which draws no map.
+TEST_F(Mirror, TheReflectionIsDrawnWithoutTheSunsShadows) {
+    Lighting& lighting = Lighting::Current();
+    lighting = {.ambient = kWhite * 0.2f, .shadows = ShadowQuality::All, .shadowDistance = 50};
+    SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
+    AddQuad(Paint(kRed, "Engine/Lit"), {0, 0.5f, 1});
+    Add(Mesh::Cube(), Paint(kWhite), {0, 0.5f, -0.5f}, Vector3(1.5f))->SetCastShadows(ShadowCasting::ShadowsOnly);
+    Frame();
+    SavePicture("mirror-shadows");
+    EXPECT_TRUE(Looks(At(0, 0.25f), kRed * 0.2f)) << "the card itself";
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "its reflection";
+    EXPECT_EQ(lighting.shadows, ShadowQuality::All) << "the scene's own setting is back";
 }
 
 TEST_F(Mirror, ALevelCameraBindsTheTextureButRendersNothingNew) {

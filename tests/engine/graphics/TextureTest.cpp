@@ -108,6 +108,32 @@ TEST(Context, AssetsOutliveTheirWindowAndDrawInTheNext) {
     Scene::Reset();
 }
 
+TEST(Context, PicturesThatKeepNoPixelsReadThemBackWhenAskedAndBeforeTheirWindowCloses) {
+    const Image colors = FourColors()->ToImage();
+    const auto picture = FourColors();
+    auto alpha = std::make_shared<ImageTexture>(2, 1, PixelFormat::Alpha8);
+    alpha->SetRegion(0, 0, 2, 1, Bytes{0x40, 0xC0});
+    for (const auto& texture : {picture, alpha}) texture->SetKeepsPixels(false);
+    for (int i = 0; i < 2; ++i) {
+        const Window window({.width = 2, .height = 2, .offscreen = true});
+        Graphics::Blit(picture, nullptr);
+        Graphics::Blit(alpha, nullptr);
+        EXPECT_EQ(picture->HeldPixelBytes(), 0u);
+        EXPECT_EQ(alpha->HeldPixelBytes(), 0u);
+        EXPECT_EQ(alpha->Pixel(1, 0).ToColor32().a, 0xC0);
+        EXPECT_EQ(alpha->HeldPixelBytes(), 2u);
+        picture->SetPixel(1, 1, kBlack);
+        Graphics::Blit(picture, nullptr);
+        EXPECT_EQ(picture->HeldPixelBytes(), 0u) << "let go again once the change is up";
+        picture->SetPixel(1, 1, kWhite);
+        Graphics::Blit(picture, nullptr);
+        EXPECT_EQ(Screen::ReadPixels().pixels, colors.pixels);
+    }
+    EXPECT_EQ(picture->HeldPixelBytes(), 16u) << "read back before the context went";
+    EXPECT_EQ(picture->ToImage().pixels, colors.pixels);
+    Scene::Reset();
+}
+
 TEST(Context, CountsTheObjectsThatItHoldsUntilItCloses) {
     using Kind = Gpu::Name::Kind;
     std::optional<Window> window(WindowOptions{.width = 2, .height = 2, .offscreen = true});
@@ -152,6 +178,7 @@ TEST_F(TextureTest, StoredFormsDrawFromABundle) {
     EXPECT_EQ(loaded->Tag("Kind"), "Sign");
     EXPECT_EQ(Shader::Find("Stored"), loaded->GetShader());
     EXPECT_EQ(bundle->Fetch<Sprite>("a")->UvRect(), (Rect{0.5f, 0, 0.5f, 1}));
+    EXPECT_EQ(bundle->Fetch<Texture>("a")->HeldPixelBytes(), 0u) << "the driver has them";
 
     bundle->Unload(true);
     Frame();

@@ -1,5 +1,7 @@
+#include <barrier>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,25 @@ TEST(Memory, FreedPagesGoBackToTheSystem) {
     const long after = Memory::ResidentKilobytes();
     ASSERT_GT(before, 0);
     EXPECT_GT(before - after, 32 * 1024) << before << " kB -> " << after << " kB";
+}
+
+TEST(Memory, ThreadsShareAFewHeapArenas) {
+    if (Memory::HeapArenas() == 0) GTEST_SKIP() << "this heap doesn't tell its arenas";
+    Memory::ShareHeapArenas();
+    constexpr int kThreads = 16;
+    std::barrier allHold(kThreads + 1);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&allHold] {
+            const auto block = std::make_unique<char[]>(4096);
+            std::memset(block.get(), 1, 4096);
+            allHold.arrive_and_wait();
+            allHold.arrive_and_wait();
+        });
+    }
+    allHold.arrive_and_wait();
+    EXPECT_LE(Memory::HeapArenas(), 4);
+    allHold.arrive_and_wait();
 }
 
 }  // namespace

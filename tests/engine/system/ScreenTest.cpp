@@ -35,6 +35,10 @@ TEST(Screen, TurnsOnTheNextFrameAndOnlyWhereAllowed) {
 TEST(Screen, TheBackBufferFollowsTheResolutionAndReadsBottomUp) {
     const Window window({.width = 64, .height = 32, .offscreen = true});
     EXPECT_NE(Device::GpuName(), "");
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    EXPECT_EQ(width * height, 1) << "an unseen window needs no pixels of its own beside the back buffer";
     Screen::Framebuffer();
     Screen::SetResolution(200, 100);
     EXPECT_EQ(Screen::Width(), 64);

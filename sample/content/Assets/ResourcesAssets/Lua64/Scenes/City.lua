@@ -105,6 +105,7 @@ end
 
 local function Hide()
     City.Select(nil)
+    GameEvent.OnEvent("notice", "")
     -- What the platform's level gives every other place.
     shown = false
     LuaHelper.ChangeShadowShow(Level() ~= HIGH)
@@ -136,13 +137,18 @@ end
 City.WEATHER_KEY = "Hud.weather"
 local WEATHERS = { [2] = { 0, 0.5 }, [3] = { 0, 1.5 }, [4] = { 1, 0.5 }, [5] = { 2, 0.5 } }
 
+-- Below High the client leaves the city's rain out (a snowfall on the camera stands in for snow), and the player is told.
+local RAIN = 4
+
 local function ApplyWeather()
-    local chosen = WEATHERS[Engine.Preferences.GetInt(City.WEATHER_KEY, 2)]
+    local choice = Engine.Preferences.GetInt(City.WEATHER_KEY, 2)
+    local chosen = WEATHERS[choice]
     if chosen then
         LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
     else
         LuaHelper.ChangeCityWeather()
     end
+    GameEvent.OnEvent("notice", choice == RAIN and Level() < HIGH and L("雨天在画质为高或最佳时才会显示") or "")
 end
 
 -- From the settings, which open in every scene.
@@ -163,6 +169,8 @@ GameEvent.On(Event.QUALITY_CHANGED, function(level)
     quality = level
     if shown then
         CastShadows()
+        -- The chosen weather again, which the new level may now show, or leave out.
+        ApplyWeather()
     end
 end)
 

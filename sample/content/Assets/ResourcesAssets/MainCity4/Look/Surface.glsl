@@ -23,6 +23,9 @@
 FLAT VARYING vec3 v_Lit;       // the face's colour in its light, night's tint included
 FLAT VARYING vec3 v_ShadeLit;  // _ShadeColor in the same light
 FLAT VARYING vec3 v_FogTinted; // the fog's colour under the same tint
+#ifdef VERTEX_LIT
+VARYING float v_FogVisibility; // at the corners
+#endif
 #ifdef LIGHTMAP
 VARYING vec3 v_Baked;          // the lightmap's light and the local lights, between the corners
 #endif
@@ -80,6 +83,9 @@ void PassFaceLight(vec3 position, vec3 normal)
     v_Lit = v_Tint.rgb * light;
     v_ShadeLit = _ShadeColor.rgb * light;
     v_FogTinted = u_FogColor.rgb * CityNightTint();
+#ifdef VERTEX_LIT
+    v_FogVisibility = FogVisibility(v_EyeDepth);
+#endif
 }
 #endif
 
@@ -122,7 +128,9 @@ void main()
 #ifdef HAS_MAIN_TEXTURE
     color *= texture(_MainTex, v_Uv).rgb;
 #endif
-#ifdef FOG
+#if defined(FOG) && defined(VERTEX_LIT)
+    color = mix(v_FogTinted, color, v_FogVisibility);
+#elif defined(FOG)
     color = mix(v_FogTinted, color, FogVisibility(v_EyeDepth));
 #endif
     o_Color = vec4(color, 1.0);

@@ -1,12 +1,13 @@
 // A river, with glints that drift downstream. At the upper qualities it mirrors the town: "_MirrorTex" holds the
 // scene reflected about the water, drawn from this camera's point of view, so it is read at this pixel's place on
-// the screen, shaken a little by the waves.
+// the screen, shaken a little by the waves. The lowest quality shows the river still, in its own colour.
 #pragma shader "City/Water"
 #pragma tag RenderType Opaque
 #pragma property _Color color 0.27 0.6 0.76 1
 #pragma property _MirrorTex texture black
 #pragma property _MMirrorColor color 0.6156863 0.7058824 1.2611111 1
 
+#pragma lod 1000
 #pragma pass
 #include "engine/Lighting.glsl"
 #include "weather/CityWeather.glsl"
@@ -39,5 +40,24 @@ void main()
     }
     color += smoothstep(0.85, 0.97, wave) * 0.14;
     o_Color = vec4(CityWeather(SurfaceFog(color), v_WorldPosition, vec3(0.0, 1.0, 0.0)), 1.0);
+}
+#endif
+
+#pragma lod 300
+#pragma pass
+#include "engine/Lighting.glsl"
+#include "weather/CityWeather.glsl"
+
+#ifdef VERTEX
+void main()
+{
+    gl_Position = PassSurface(ObjectToWorld(a_Position), vec3(0.0, 1.0, 0.0));
+}
+#else
+uniform vec4 _Color;
+
+void main()
+{
+    o_Color = vec4(CityWeather(SurfaceFog(_Color.rgb), v_WorldPosition, vec3(0.0, 1.0, 0.0)), 1.0);
 }
 #endif
