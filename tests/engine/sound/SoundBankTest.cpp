@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include "engine/base/ByteReader.h"
 #include "engine/sound/SoundBank.h"
@@ -17,6 +20,22 @@ std::vector<size_t> PageStarts(const Bytes& file) {
     return starts;
 }
 
+/// The stream moved later in time by `frames`, as one cut from a longer stream is: each page of sound says so.
+Bytes StartedLater(Bytes file, const std::vector<size_t>& pages, int64_t frames) {
+    for (size_t index = 2; index < pages.size(); ++index) {
+        ogg_page page;
+        page.header = file.data() + pages[index];
+        page.header_len = 27 + page.header[26];
+        page.body = page.header + page.header_len;
+        page.body_len = 0;
+        for (int segment = 0; segment < page.header[26]; ++segment) page.body_len += page.header[27 + segment];
+        int64_t position = ogg_page_granulepos(&page) + frames;
+        std::memcpy(page.header + 6, &position, sizeof position);
+        ogg_page_checksum_set(&page);
+    }
+    return file;
+}
+
 // A clip's length is read from its pages at load, without setting up its decoding; the load must still refuse every
 // clip that the decoder would stumble on later.
 TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged) {
@@ -27,6 +46,8 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
 
     const std::vector<size_t> pages = PageStarts(clip);
     ASSERT_GE(pages.size(), 4u) << "the headers and two pages of sound";
+    const Bytes later = bank.clips[0].file = StartedLater(clip, pages, 80'000);
+    EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(later).Seconds()) << "started later";
     std::vector<std::pair<std::string, Bytes>> damaged;
     for (size_t page = 0; page < pages.size(); ++page) {
         const size_t end = page + 1 < pages.size() ? pages[page + 1] : clip.size();
@@ -36,6 +57,10 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
     }
     damaged.emplace_back("the last page cut", Bytes(clip.begin(), clip.end() - 10));
     damaged.emplace_back("the last page gone", Bytes(clip.begin(), clip.begin() + pages.back()));
+    // The decoder stops where a page is missing, though the pages after it say how long the stream is.
+    Bytes gap(clip.begin(), clip.begin() + pages[pages.size() - 2]);
+    gap.insert(gap.end(), clip.begin() + pages.back(), clip.end());
+    damaged.emplace_back("a page of sound gone", gap);
     Bytes longer = clip;
     longer.insert(longer.end(), 100, 0);
     damaged.emplace_back("bytes after the end", longer);
