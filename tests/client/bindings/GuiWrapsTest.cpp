@@ -150,7 +150,9 @@ TEST_F(GuiWrapsTest, BadArgumentsAreScriptErrors) {
                        {"card.scroll = 'sideways'", "expected one of"},
                        {"Gui.PopupMenu.New('ui://Kit/Card')", "list"},
                        {"Gui.PinchGesture.New(nil)", "LuaState:1:"},
-                       {"Gui.DragDropComManager.Instance:StartDrag(card, 5)", "component or URL expected"}});
+                       {"Gui.DragDropComManager.Instance:StartDrag(card, 5)", "component or URL expected"},
+                       {"local list = Gui.List.New() list.defaultItem = 'ui://Kit/Card' list.itemCount = 1e9",
+                        "cannot have more than 4096 items"}});
 }
 
 }  // namespace
