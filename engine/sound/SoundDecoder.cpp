@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include <ogg/ogg.h>
 #include <sndfile.h>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kMaxRate = 192'000;
 constexpr int kVorbisHeaders = 3;
+/// How a Vorbis stream's first packet begins.
+constexpr std::string_view kVorbisSignature = "\x01vorbis";
 constexpr double kVorbisQuality = 0.4;
 
 /// Ogg numbers each stream at random. Content is published under its digest, so the number is fixed instead.
@@ -138,6 +141,10 @@ double MeasureVorbis(ByteSpan file) {
     OggPages pages(file);
     ogg_page page;
     if (!pages.Next(page) || !ogg_page_bos(&page)) throw FormatError("an Ogg stream lacks its start");
+    // Another codec in Ogg, such as Opus, which the sound library plays too, is measured as that library opens it.
+    if (static_cast<size_t>(page.body_len) < kVorbisSignature.size() ||
+        std::memcmp(page.body, kVorbisSignature.data(), kVorbisSignature.size()) != 0)
+        return SoundDecoder(file).Seconds();
     const int serial = ogg_page_serialno(&page);
     VorbisHeaders headers(serial);
     int64_t frames = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <sndfile.h>
 
 #include "engine/base/ByteReader.h"
+#include "engine/base/File.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundDecoder.h"
 #include "tests/support/sound/Tones.h"
@@ -68,6 +70,22 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
         bank.clips[0].file = file;
         EXPECT_THROW(SoundBank::Read(bank.Write()), FormatError) << name;
     }
+}
+
+// The sound library plays Ogg streams of other codecs too, and the packer keeps any Ogg file as it comes.
+TEST(SoundBank, AnOpusClipIsMeasuredAsTheSoundLibraryOpensIt) {
+    const std::string path = testing::TempDir() + "tone.opus";
+    SF_INFO info{.frames = 0, .samplerate = 48'000, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_OPUS};
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file) << sf_strerror(nullptr);
+    const std::vector<int16_t> silence(48'000 * 2);
+    sf_write_short(file, silence.data(), std::ssize(silence));
+    sf_close(file);
+
+    SoundBank bank;
+    Testing::AddTone(bank, "Theme", 400, 1, true);
+    const Bytes clip = bank.clips[0].file = File::ReadBytes(path).value();
+    EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(clip).Seconds());
 }
 
 }  // namespace
