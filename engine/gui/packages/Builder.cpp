@@ -1,5 +1,7 @@
 #include "engine/gui/packages/Builder.h"
 
+#include <algorithm>
+
 #include "engine/gui/packages/ObjectFactory.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/text/FontManager.h"
@@ -31,11 +33,14 @@ namespace {
 constexpr int kDeepestNesting = 40;
 constexpr int kMostPages = 1000;
 
-/// The keys that the builder reads itself, or sets out of their written order. All others are plain properties.
+/// The keys that the builder reads itself, or sets out of their written order. All others are plain properties. In
+/// order, since every member of every node is looked up among them.
 constexpr std::array<std::string_view, 26> kOwnKeys{
-    "kind",  "extends", "children",  "controllers", "transitions", "component",     "group",  "movieClip", "richText",
-    "input", "text",    "relations", "when",        "pages",       "controller",    "page",   "set",       "items",
-    "size",  "at",      "font",      "autoSize",    "select",      "selectedIndex", "scroll", "image"};
+    "at",   "autoSize", "children",  "component",   "controller", "controllers", "extends",
+    "font", "group",    "image",     "input",       "items",      "kind",        "movieClip",
+    "page", "pages",    "relations", "richText",    "scroll",     "select",      "selectedIndex",
+    "set",  "size",     "text",      "transitions", "when"};
+static_assert(std::ranges::is_sorted(kOwnKeys));
 
 constexpr std::array<std::string_view, 8> kUrlKeys{"image",    "movieClip", "component", "list",
                                                    "dropdown", "loader",    "icon",      "font"};
@@ -249,7 +254,7 @@ void Builder::SetProperties(Widget& widget, const Value& node, const Component* 
     parent&& node["size"] == Value("parent") ? widget.SetSize(parent->Size()) : set("size");
     set("font");
     for (const auto& [key, value] : node.Members()) {
-        if (!IsAmong(kOwnKeys, key)) apply(key, value);
+        if (!std::ranges::binary_search(kOwnKeys, key)) apply(key, value);
     }
     // Last, so that it is laid out once.
     for (const char* key : {"text", "richText", "input"}) set(key, "text");
