@@ -64,6 +64,8 @@ protected:
 
 std::shared_ptr<Component> NewScripted(const std::string& url, LuaTable table) {
     const auto item = Package::GetItemByUrl(url);
+    // The maker is a script, and may have removed the package meanwhile.
+    if (!item) throw LuaException(fmt::format("The item {} is gone", url));
     const Engine::Value& base = item->Description()["extends"];
     if (base == "label") return std::make_shared<Scripted<Label>>(std::move(table));
     if (base == "button") return std::make_shared<Scripted<Button>>(std::move(table));

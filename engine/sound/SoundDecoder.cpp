@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include <ogg/ogg.h>
 #include <sndfile.h>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kMaxRate = 192'000;
 constexpr int kVorbisHeaders = 3;
+/// How a Vorbis stream's first packet begins.
+constexpr std::string_view kVorbisSignature = "\x01vorbis";
 constexpr double kVorbisQuality = 0.4;
 
 /// Ogg numbers each stream at random. Content is published under its digest, so the number is fixed instead.
@@ -78,12 +82,15 @@ private:
     size_t m_left;
 };
 
-/// What libvorbis reads of a stream's three headers, freed with it.
+/// What libvorbis reads of a stream's three headers, freed with it, and where the stream's time starts.
 struct VorbisHeaders {
     vorbis_info info;
     vorbis_comment comment;
     ogg_stream_state stream;
     int read = 0;
+    /// The position of the stream's first sample, known at the first page of sound that gives a position. A stream
+    /// cut from a longer one starts above 0, and its length is counted from there, as the sound library counts it.
+    std::optional<int64_t> start;
 
     explicit VorbisHeaders(int serial) {
         vorbis_info_init(&info);
@@ -99,29 +106,58 @@ struct VorbisHeaders {
     VorbisHeaders& operator=(const VorbisHeaders&) = delete;
 
     void Take(ogg_page& page) {
-        if (read == kVorbisHeaders) return;
+        if (start) return;
         if (ogg_stream_pagein(&stream, &page) != 0) throw FormatError("an Ogg page is out of place");
-        for (ogg_packet packet; read < kVorbisHeaders && ogg_stream_packetout(&stream, &packet) == 1; ++read) {
-            if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0)
-                throw FormatError("a Vorbis header is damaged");
+        for (ogg_packet packet; ogg_stream_packetout(&stream, &packet) == 1;) {
+            if (read < kVorbisHeaders) {
+                if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0)
+                    throw FormatError("a Vorbis header is damaged");
+                ++read;
+            } else {
+                TakeSound(packet);
+            }
         }
+        const int64_t position = ogg_page_granulepos(&page);
+        if (m_lastBlock > 0 && position != -1) start = std::max<int64_t>(position - m_samples, 0);
     }
+
+private:
+    /// Each block overlaps the one before by half of each, and a quarter of both comes out; the first gives nothing.
+    void TakeSound(ogg_packet& packet) {
+        const long block = vorbis_packet_blocksize(&info, &packet);
+        if (block <= 0) return;
+        if (m_lastBlock > 0) m_samples += m_lastBlock / 4 + block / 4;
+        m_lastBlock = block;
+    }
+
+    int64_t m_samples = 0;
+    long m_lastBlock = 0;
 };
 
 /// The checks of the sound library's opening of an Ogg Vorbis file, whose headers it reads with the same calls, and
-/// of every page, of which the last must say that the stream ends there; the length is where that page ends.
+/// of every page, of which the last must say that the stream ends there; the length runs from the first sample's
+/// position to where that page ends.
 double MeasureVorbis(ByteSpan file) {
     OggPages pages(file);
     ogg_page page;
     if (!pages.Next(page) || !ogg_page_bos(&page)) throw FormatError("an Ogg stream lacks its start");
+    // Another codec in Ogg, such as Opus, which the sound library plays too, is measured as that library opens it.
+    if (static_cast<size_t>(page.body_len) < kVorbisSignature.size() ||
+        std::memcmp(page.body, kVorbisSignature.data(), kVorbisSignature.size()) != 0)
+        return SoundDecoder(file).Seconds();
     const int serial = ogg_page_serialno(&page);
     VorbisHeaders headers(serial);
     int64_t frames = 0;
+    long number = ogg_page_pageno(&page);
     bool ended = false;
     do {
         if (ended) throw FormatError("an Ogg stream goes on after its end");
         ended = ogg_page_eos(&page) != 0;
         if (ogg_page_serialno(&page) != serial) throw FormatError("an Ogg page belongs to another stream");
+        // The sound library stops at a missing page, so the length would be that of pages that never play. A page
+        // sent twice it passes over.
+        if (ogg_page_pageno(&page) > number + 1) throw FormatError("an Ogg page is missing");
+        number = std::max(number, ogg_page_pageno(&page));
         headers.Take(page);
         // A page on which no packet ends has no position.
         if (const int64_t position = ogg_page_granulepos(&page); position != -1) {
@@ -130,6 +166,7 @@ double MeasureVorbis(ByteSpan file) {
         }
     } while (pages.Next(page));
     if (headers.read < kVorbisHeaders || !ended) throw FormatError("an Ogg stream lacks its headers or its end");
+    frames -= headers.start.value_or(0);
     RequireSoundShape(headers.info.channels, headers.info.rate, frames);
     return static_cast<double>(frames) / static_cast<double>(headers.info.rate);
 }

@@ -18,7 +18,7 @@ public:
 
     /// The length of a sound file in seconds, after every check that opening it makes. An Ogg Vorbis file is
     /// measured without setting up its decoding, which costs ten times the rest, and every one of its pages must be
-    /// whole and match its checksum. Throws `FormatError` where opening it would.
+    /// whole, match its checksum and follow the one before. Throws `FormatError` where opening it would.
     static double Measure(ByteSpan file);
 
     int Channels() const;

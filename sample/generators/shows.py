@@ -327,5 +327,10 @@ def generate(out):
     knight = f.body() + f.helmet(plume=p.CRIMSON) + f.sword() + f.shield() + f.cape()
     queen = f.body(cloth=p.VIOLET, armour=p.GOLD, trim=p.STEEL, hair=p.AUTUMN, face="fine")
     queen += f.crown() + f.spear() + f.cape(p.AZURE)
+    # The hill raiders' chief, whom the battle sets against the knight: in the raiders' brown and iron, not in the
+    # colours of the player's own lord.
+    chief = f.body(cloth=p.TIMBER, armour=p.IRON, trim=p.IRON, hair=p.INK) + f.helmet(metal=p.IRON, trim=p.LEATHER, plume=p.AUTUMN)
+    chief += f.spear(metal=p.IRON) + f.cape(p.LEATHER)
     hero(out, "Hero_Knight", knight, p.CRIMSON)
     hero(out, "Hero_Queen", queen, p.AZURE)
+    hero(out, "Hero_Raider", chief, p.LEATHER)

@@ -67,7 +67,7 @@ TEST(Shows, AHeroWalksInOnTheStageAndABattleGroundIsAssembled) {
     EXPECT_FALSE(Engine::Scene::Find("standard"));
     // Every battle brings its heroes on afresh, so those of the last must go with it.
     EXPECT_FALSE(Engine::Scene::Find("Hero_Knight"));
-    EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
+    EXPECT_FALSE(Engine::Scene::Find("Hero_Raider"));
     EXPECT_FALSE(Engine::Scene::Find("[Camera]/Camera_CloseUpShot"));
     EXPECT_EQ(game.TakeProblems(), "");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 
@@ -9,11 +10,28 @@ namespace GameFramework::Werther {
 
 static const Engine::ComponentClass<BrightnessQuad> kRegistered;
 
+namespace {
+
+/// Alpha plays no part: white multiplies the picture by one.
+bool IsTint(const Engine::Color& color) {
+    return color.r != 1 || color.g != 1 || color.b != 1;
+}
+
+}  // namespace
+
 void BrightnessQuad::ChangeBrightnessQuad(const Engine::Color& target) {
     startTime = Engine::Time::Now();
     startColor = currentColor;
     targetColor = target;
     isChangeingColor = true;
+    DrawOnlyATint();
+}
+
+void BrightnessQuad::DrawOnlyATint() {
+    // A pass over the whole screen that leaves every pixel as it was is not drawn, as during a fade from white to
+    // white, which every weather that keeps the picture's colours starts with.
+    if (const Engine::Handle<Engine::Renderer> renderer = GetComponent<Engine::Renderer>())
+        renderer->SetEnabled(IsTint(currentColor));
 }
 
 void BrightnessQuad::OnUpdate() {
@@ -22,13 +40,13 @@ void BrightnessQuad::OnUpdate() {
     if (elapsed >= fadeTime) {
         currentColor = targetColor;
         isChangeingColor = false;
-        // Alpha plays no part: a white target hides the quad.
-        const bool tinted = targetColor.r != 1 || targetColor.g != 1 || targetColor.b != 1;
-        Owner().SetActive(tinted);
+        // A white target hides the quad.
+        Owner().SetActive(IsTint(targetColor));
     } else {
         currentColor = startColor + (targetColor - startColor) * (elapsed / fadeTime);
     }
     if (matBrightness) matBrightness->SetColor("_TintColor", currentColor);
+    DrawOnlyATint();
 }
 
 }  // namespace GameFramework::Werther

@@ -12,7 +12,7 @@ class Material;
 namespace GameFramework::Werther {
 
 /// The world weather's tint quad, carried along with the camera: fades its material's "_TintColor" to a new colour
-/// over five seconds, and hides itself when a fade ends on white.
+/// over five seconds, and hides itself when a fade ends on white. Its renderer draws only while the colour is a tint.
 class BrightnessQuad : public Engine::ScriptComponent {
 public:
     static constexpr float fadeTime = 5;
@@ -27,6 +27,8 @@ public:
     bool IsChanging() const { return isChangeingColor; }
 
 private:
+    void DrawOnlyATint();
+
     Engine::Color startColor = Engine::Color::White();
     Engine::Color targetColor = Engine::Color::White();
     Engine::Color currentColor = Engine::Color::White();

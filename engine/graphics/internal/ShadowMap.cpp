@@ -57,9 +57,23 @@ public:
     void SetDrawnFrom(std::optional<uint64_t> fingerprint) { m_drawnFrom = fingerprint; }
     GLuint Framebuffer() const { return m_framebuffer.Get(); }
 
+    /// For a map of moving casters over a copy of a kept layer: which layer, as it was drawn, and the texels that the
+    /// casters covered. Nothing where that is not known.
+    struct Over {
+        const ShadowTexture* layer = nullptr;
+        uint64_t layerPrint = 0;
+        PixelBox casters;
+    };
+    std::optional<Over> DrawnOver() {
+        Prepare();
+        return m_drawnOver;
+    }
+    void SetDrawnOver(std::optional<Over> over) { m_drawnOver = over; }
+
 protected:
     void Upload(bool) override {
         m_drawnFrom.reset();
+        m_drawnOver.reset();
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, Width(), Height());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
@@ -70,6 +84,7 @@ protected:
 private:
     Gpu::Name m_framebuffer{Gpu::Name::Kind::Framebuffer};
     std::optional<uint64_t> m_drawnFrom;
+    std::optional<Over> m_drawnOver;
 };
 
 /// How many frames a caster must keep still before it joins the layer that is kept from frame to frame.
@@ -303,10 +318,16 @@ bool MakeCaster(DrawItem& item) {
     return item.shader != nullptr;
 }
 
+Bounds Encapsulated(Bounds bounds, const Bounds& other) {
+    bounds.Encapsulate(other);
+    return bounds;
+}
+
 /// The casters over a map, apart by whether they stood still lately.
 struct Casters {
     DrawList still;
     DrawList moving;
+    std::optional<Bounds> movingBounds;  ///< In the light's view space.
 
     bool IsEmpty() const { return still.Items().empty() && moving.Items().empty(); }
 };
@@ -327,7 +348,10 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
             if (!MakeCaster(item)) return;
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
-            (!isPlain || motions.IsMoving(drawable, item) ? casters.moving : casters.still).Add(item);
+            const bool isMoving = !isPlain || motions.IsMoving(drawable, item);
+            (isMoving ? casters.moving : casters.still).Add(item);
+            if (isMoving)
+                casters.movingBounds = casters.movingBounds ? Encapsulated(*casters.movingBounds, seen) : seen;
             min = glm::min(min, seen.Min());
             max = glm::max(max, seen.Max());
         });
@@ -356,6 +380,16 @@ std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& view
         mix(item.instances.data(), item.instances.size_bytes());
     }
     return hash;
+}
+
+/// The texels of a map over `box` that a part of it covers, both in the light's view space, with a rim for what a
+/// shader's own shadow pass may move.
+PixelBox TexelsUnder(const Bounds& part, const Bounds& box, int size) {
+    const Vector2 span(box.Size());
+    const Vector2 rim = span / static_cast<float>(size) * kRimTexels;
+    const Vector2 from = (Vector2(part.Min() - box.Min()) - rim) / span;
+    const Vector2 across = (Vector2(part.Size()) + 2.0f * rim) / span;
+    return PixelBox{0, 0, size, size}.Part({from.x, from.y, across.x, across.y});
 }
 
 /// Draws casters into a map, cleared first or not.
@@ -410,10 +444,19 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
         if (!print || map->DrawnFrom() != print) {
             fromLight.Publish();
             map->Bind();
-            const PixelBox whole{0, 0, size, size};
-            CopyFramebuffer(still->Framebuffer(), whole, map->Framebuffer(), whole, GL_DEPTH_BUFFER_BIT);
+            // Over the same kept layer, only the texels that the moving casters covered last time need it again.
+            const std::optional<ShadowTexture::Over> over = map->DrawnOver();
+            const bool isOverLayer =
+                stillPrint && over && over->layer == still.get() && over->layerPrint == *stillPrint;
+            const PixelBox stale = isOverLayer ? over->casters : PixelBox{0, 0, size, size};
+            if (!stale.IsEmpty())
+                CopyFramebuffer(still->Framebuffer(), stale, map->Framebuffer(), stale, GL_DEPTH_BUFFER_BIT);
             DrawCasters(*map, casters.moving, false);
             map->SetDrawnFrom(print);
+            map->SetDrawnOver(stillPrint
+                                  ? std::optional<ShadowTexture::Over>(
+                                        {still.get(), *stillPrint, TexelsUnder(*casters.movingBounds, box, size)})
+                                  : std::nullopt);
         }
         sampled = map;
     }

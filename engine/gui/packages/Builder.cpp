@@ -55,9 +55,34 @@ auto Within(std::string_view place, Work work) {
     }
 }
 
-std::string NameOf(const Value& node) {
-    return node["name"].IsText() ? node["name"].AsText() : "a nameless child";
+/// The same for an item, whose place is only spelled out for a fault.
+template <class Work>
+auto Within(const PackageItem& item, Work work) {
+    try {
+        return work();
+    } catch (const FormatError& error) {
+        throw FormatError(fmt::format("{}/{}: {}", item.packageName, item.name, error.what()));
+    }
 }
+
+std::string_view NameOf(const Value& node) {
+    const Value& name = node["name"];
+    return name.IsText() ? std::string_view(name.AsText()) : "a nameless child";
+}
+
+/// Counts the builds under way, each from its start to its end: on the main thread, like all building.
+class Nesting {
+public:
+    Nesting() { ++s_depth; }
+    ~Nesting() { --s_depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+    static int Depth() { return s_depth; }
+
+private:
+    static inline int s_depth = 0;
+};
 
 /// Pages and transitions apply their values long after the build, so a value of the wrong kind is refused here.
 Value CheckedFor(const Widget& widget, const std::string& key, Value value) {
@@ -107,11 +132,10 @@ std::shared_ptr<Widget> Builder::Build(const std::shared_ptr<PackageItem>& item)
         return image;
     }
 
-    static int depth = 0;
-    const std::shared_ptr<int> nesting(&++depth, [](int* level) { --*level; });
-    return Within(item->packageName + "/" + item->name, [&] {
+    const Nesting nesting;
+    return Within(*item, [&] {
         if (item->kind != Kind::Component) throw FormatError("it is not a widget");
-        if (depth > kDeepestNesting) throw FormatError("it contains itself");
+        if (Nesting::Depth() > kDeepestNesting) throw FormatError("it contains itself");
         auto component = ObjectFactory::NewExtension(*item);
         component = component ? component : NewComponent(item->Description());
         component->Display()->HoldItem(item);
@@ -211,12 +235,13 @@ std::shared_ptr<Widget> Builder::Create(const Value& node, const Scope& scope) {
 }
 
 void Builder::SetProperties(Widget& widget, const Value& node, const Component* parent) const {
-    const auto set = [&](std::string_view key, std::string_view property = {}) {
-        const Value* value = node.Find(key);
-        if (!value) return;
+    const auto apply = [&](std::string_view key, const Value& value, std::string_view property = {}) {
         // Most values are set as they stand; only names of items are looked up, into a value of their own.
         const std::string_view name = property.empty() ? key : property;
-        NamesAnItem(key, *value) ? widget.SetProperty(name, Resolve(key, *value)) : widget.SetProperty(name, *value);
+        NamesAnItem(key, value) ? widget.SetProperty(name, Resolve(key, value)) : widget.SetProperty(name, value);
+    };
+    const auto set = [&](std::string_view key, std::string_view property = {}) {
+        if (const Value* value = node.Find(key)) apply(key, *value, property);
     };
     if (node["name"].IsText()) widget.id = node["name"].AsText();
     set("autoSize");
@@ -224,7 +249,7 @@ void Builder::SetProperties(Widget& widget, const Value& node, const Component* 
     parent&& node["size"] == Value("parent") ? widget.SetSize(parent->Size()) : set("size");
     set("font");
     for (const auto& [key, value] : node.Members()) {
-        if (!IsAmong(kOwnKeys, key)) set(key);
+        if (!IsAmong(kOwnKeys, key)) apply(key, value);
     }
     // Last, so that it is laid out once.
     for (const char* key : {"text", "richText", "input"}) set(key, "text");

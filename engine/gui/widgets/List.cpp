@@ -1,6 +1,9 @@
 #include "engine/gui/widgets/List.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Button.h"
@@ -53,6 +56,10 @@ void List::RemoveChildrenToPool() {
 
 void List::SetItemCount(int count) {
     if (count < 0) throw std::invalid_argument("A list cannot have fewer than no items");
+    // Children added one by one may already be more, and are only rendered again.
+    if (!m_isVirtual && count > std::max(kMostPlainItems, ChildCount()))
+        throw std::invalid_argument(
+            fmt::format("A list that is not virtual cannot have more than {} items", kMostPlainItems));
     const auto keepAlive = shared_from_this();
     std::erase_if(m_selection, [count](int index) { return index >= count; });
     if (m_isVirtual) {

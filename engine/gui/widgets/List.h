@@ -49,7 +49,11 @@ public:
     const Arrangement& GetArrangement() const { return m_arrangement; }
     void SetArrangement(const Arrangement& arrangement);
 
-    /// Adds or pools children to match, and renders every item that has a child.
+    /// Items of a list that is not virtual, each a widget of its own, made and rendered in the one call that sets the
+    /// count: more would hold a frame for seconds. A virtual list takes any count.
+    static constexpr int kMostPlainItems = 4096;
+    /// Adds or pools children to match, and renders every item that has a child. Throws for a count below 0, or past
+    /// `kMostPlainItems` in a list that is not virtual and has fewer children.
     int ItemCount() const { return m_isVirtual ? m_virtualCount : ChildCount(); }
     void SetItemCount(int count);
     /// Renders the items again.

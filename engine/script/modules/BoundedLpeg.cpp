@@ -8,34 +8,59 @@ namespace Engine::Script {
 namespace {
 
 // The pattern library compiles and checks a pattern by recursion over its tree, so that one nested many thousands deep
-// overflows the native stack. Every constructor and operator is wrapped here to count how deep what it makes nests,
-// and to refuse with a script error past a bound that no grammar of sense comes near.
+// overflows the native stack; and every operator copies the trees it is given, so that `p = p * p` doubles what the
+// next one copies. Every constructor and operator is wrapped here to work out, before the library sees them, how deep
+// and how large what it would make is, and to refuse with a script error past bounds that no grammar of sense comes
+// near. The library takes only patterns (and the first rule's name) as the values of a grammar, so a grammar is
+// measured by its values alone: a table within it, however often it stands there or however it nests, is the
+// library's to refuse, and is never walked.
 constexpr const char* kBound = R"lua(
-local lpeg, deepest = ...
+local lpeg, deepest, largest, NodesOf = ...
 local depths = setmetatable({}, { __mode = 'k' })
-local function DepthOf(value)
-    if lpeg.type(value) == 'pattern' then return depths[value] or 1 end
-    if type(value) ~= 'table' then return 1 end
-    local depth = 0
-    for _, rule in pairs(value) do depth = math.max(depth, DepthOf(rule)) end
-    return depth + 1
+
+-- How deep a value nests and how many nodes its tree would hold as a pattern.
+local function Measure(value, grammar)
+    if lpeg.type(value) == 'pattern' then return depths[value] or 1, NodesOf(value) end
+    local kind = type(value)
+    if kind == 'string' then return 1, 2 * #value + 1 end
+    if kind == 'number' then return 1, 2 * math.abs(value) + 1 end
+    if kind ~= 'table' or not grammar then return 1, 2 end
+    local depth, nodes = 0, 1
+    for _, rule in pairs(value) do
+        local ruleDepth, ruleNodes = Measure(rule, false)
+        depth, nodes = math.max(depth, ruleDepth), nodes + ruleNodes + 1
+    end
+    return depth + 1, nodes
 end
-local function Bounded(make)
+
+-- Which arguments are patterns, and how many copies of them the result holds.
+local function OfFirst(...) return 1, 1 end
+local function OfBoth(...) return 2, 1 end
+local function OfPower(_, count) return 1, math.abs(tonumber(count) or 0) + 1 end
+
+local function Bounded(make, Shape)
     return function(...)
-        local depth = 0
-        for index = 1, select('#', ...) do depth = math.max(depth, DepthOf((select(index, ...)))) end
+        local patterns, copies = Shape(...)
+        local depth, nodes = 0, 0
+        for index = 1, math.min(patterns, select('#', ...)) do
+            local argumentDepth, argumentNodes = Measure((select(index, ...)), true)
+            depth, nodes = math.max(depth, argumentDepth), nodes + argumentNodes + 2
+        end
         if depth >= deepest then error('a pattern may nest at most ' .. deepest .. ' deep', 2) end
+        if nodes * copies > largest then error('a pattern may hold at most ' .. largest .. ' nodes', 2) end
         local made = make(...)
         if lpeg.type(made) == 'pattern' then depths[made] = depth + 1 end
         return made
     end
 end
-for _, name in ipairs { 'P', 'S', 'R', 'V', 'B', 'C', 'Carg', 'Cb', 'Cc', 'Cf', 'Cg', 'Cmt', 'Cp', 'Cs', 'Ct', 'match' } do
-    if lpeg[name] then lpeg[name] = Bounded(lpeg[name]) end
+for _, name in ipairs { 'P', 'B', 'C', 'Cf', 'Cg', 'Cmt', 'Cs', 'Ct', 'match' } do
+    if lpeg[name] then lpeg[name] = Bounded(lpeg[name], OfFirst) end
 end
 local meta = getmetatable(lpeg.P(true))
-for _, name in ipairs { '__add', '__sub', '__mul', '__div', '__mod', '__pow', '__unm', '__len' } do
-    if meta[name] then meta[name] = Bounded(meta[name]) end
+local shapes = { __add = OfBoth, __sub = OfBoth, __mul = OfBoth, __div = OfFirst, __mod = OfFirst, __unm = OfFirst,
+    __len = OfFirst, __pow = OfPower }
+for name, Shape in pairs(shapes) do
+    if meta[name] then meta[name] = Bounded(meta[name], Shape) end
 end
 -- Nor may a script store a finalizer of its own beside the library's: raised into the collector, its error would leave
 -- it from inside compiled code, whose unwinding crashes the process.
@@ -44,6 +69,17 @@ return lpeg
 )lua";
 
 constexpr int kDeepestPattern = 1000;
+/// Nodes of one pattern's tree; a text of half this many characters fits. The worst shape of this size, a chain of
+/// choices as deep as may be, compiles in a fraction of a second.
+constexpr int kLargestPattern = 1 << 18;
+/// A tree node of the pattern library: a tag, a capture kind, a key and an offset or character.
+constexpr std::size_t kNodeSize = 8;
+
+/// The nodes of a pattern's tree, which the library keeps after a short header in the pattern's own block.
+int NodesOf(lua_State* lua) {
+    lua_pushinteger(lua, static_cast<lua_Integer>(lua_objlen(lua, 1) / kNodeSize));
+    return 1;
+}
 
 }  // namespace
 
@@ -52,7 +88,9 @@ int OpenBoundedLpeg(lua_State* lua) {
     if (luaL_loadbuffer(lua, kBound, std::char_traits<char>::length(kBound), "=lpeg bound") != 0) lua_error(lua);
     lua_insert(lua, -2);
     lua_pushinteger(lua, kDeepestPattern);
-    lua_call(lua, 2, 1);
+    lua_pushinteger(lua, kLargestPattern);
+    lua_pushcfunction(lua, NodesOf);
+    lua_call(lua, 4, 1);
     return 1;
 }
 

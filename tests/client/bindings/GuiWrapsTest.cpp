@@ -111,6 +111,13 @@ TEST_F(GuiWrapsTest, ScriptsExtendComponentsAndWindows) {
     ExpectValues(lua, {{"heard, window.isDisposed", "shown hidden count2 ,true"}});
 }
 
+// The maker of an extension is the game's own code, and may let the package go before the widget is made.
+TEST_F(GuiWrapsTest, AnExtensionWhosePackageItsMakerRemovedIsAScriptError) {
+    lua.DoString(R"(
+        Gui.Extensions.Register('ui://Kit/Button', function() Gui.Package.RemovePackage('Kit') return {} end))");
+    ExpectErrors(lua, {{"Gui.Package.CreateObject('Kit', 'Button')", "is gone"}});
+}
+
 TEST_F(GuiWrapsTest, KillReadsAnyValueAndStopsOnlyAWidgetsTweens) {
     lua.DoString("card, other = New('Card'), New('Card')");
     const auto card = lua.Globals().Get("card").ToObject().AsShared<Gui::Widget>();
@@ -143,7 +150,9 @@ TEST_F(GuiWrapsTest, BadArgumentsAreScriptErrors) {
                        {"card.scroll = 'sideways'", "expected one of"},
                        {"Gui.PopupMenu.New('ui://Kit/Card')", "list"},
                        {"Gui.PinchGesture.New(nil)", "LuaState:1:"},
-                       {"Gui.DragDropComManager.Instance:StartDrag(card, 5)", "component or URL expected"}});
+                       {"Gui.DragDropComManager.Instance:StartDrag(card, 5)", "component or URL expected"},
+                       {"local list = Gui.List.New() list.defaultItem = 'ui://Kit/Card' list.itemCount = 1e9",
+                        "cannot have more than 4096 items"}});
 }
 
 }  // namespace

@@ -106,6 +106,28 @@ TEST_F(WorldWeather, TheTintFadesInFiveSecondsAndHidesOnWhite) {
     EXPECT_FALSE(brightness.Quad()->ActiveSelf()) << "no alpha, no showing";
 }
 
+// The sunny weather fades from white to white: for those five seconds the quad would multiply every pixel by one.
+TEST_F(WorldWeather, TheTintQuadDrawsOnlyWhileItsColourIsATint) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    BrightnessManager& brightness = *system->Brightness();
+    const Handle<MeshRenderer> renderer = brightness.Quad()->GetComponent<MeshRenderer>();
+    const auto draws = [&] { return brightness.Quad()->ActiveInHierarchy() && renderer->Enabled(); };
+    brightness.SetBrightness(Color::White());
+    Seconds(1);
+    EXPECT_TRUE(brightness.Quad()->ActiveSelf()) << "the fade runs";
+    EXPECT_FALSE(draws()) << "but a white tint is not drawn";
+
+    brightness.SetBrightness(Color(Color32{200, 200, 200, 255}));
+    Seconds(0.1);
+    EXPECT_TRUE(draws());
+    Seconds(5);
+    brightness.SetBrightness(Color::White());
+    Seconds(4.8);
+    EXPECT_TRUE(draws()) << "still on its way back to white";
+    Seconds(0.4);
+    EXPECT_FALSE(brightness.Quad()->ActiveSelf());
+}
+
 TEST_F(WorldWeather, LandTypesTintSpritesEvenWhenUnchanged) {
     const auto object = SceneObject::Create("ground");
     const auto renderer = object->AddComponent<MeshRenderer>();

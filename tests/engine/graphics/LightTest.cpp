@@ -225,6 +225,17 @@ TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
     for (int frame = 0; frame < 12; ++frame) drawn += trianglesNow() - unchanged;
     EXPECT_EQ(drawn, 2 * cube + 2) << "once it stands still it joins the others, and then nothing is drawn";
     EXPECT_TRUE(Looks(At(0.5f, -0.45f), lighting.ambient));
+
+    // The map of the moving caster is mended only where it was: each place it leaves is lit again.
+    const std::array<Vector2, 4> places{Vector2(0.5f, -0.5f), Vector2(-0.5f, -0.5f), Vector2(-0.5f, 0.2f),
+                                        Vector2(0.5f, -0.5f)};
+    for (size_t step = 1; step < places.size(); ++step) {
+        boat->GetTransform().SetPosition({places[step].x - 3, places[step].y, -3});
+        trianglesNow();
+        EXPECT_TRUE(Looks(At(places[step].x, places[step].y), lighting.ambient)) << step;
+        EXPECT_TRUE(Looks(At(places[step - 1].x, places[step - 1].y), kWhite * 0.907f)) << "left, " << step;
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the kept one, " << step;
+    }
 }
 
 // Scenery that is queued anew each frame, as instanced batches are, stays in the kept layer while others move.

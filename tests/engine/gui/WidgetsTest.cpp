@@ -167,6 +167,10 @@ TEST_F(GuiWidgets, APlainListWrapsTheItemsThatItsProviderNames) {
     EXPECT_EQ(list.Height(), 90);
     list.SetItemCount(1);
     EXPECT_EQ(list.Pool().Count(), 3);
+
+    // Each item is a widget made at once: a count beyond reason is refused before any is made.
+    EXPECT_THROW(list.SetItemCount(List::kMostPlainItems + 1), std::invalid_argument);
+    EXPECT_EQ(list.ChildCount(), 1);
 }
 
 TEST_F(GuiWidgets, ATransitionCallsItsHooksInOrderAndRunsBackwards) {

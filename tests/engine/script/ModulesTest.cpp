@@ -95,6 +95,29 @@ TEST(Modules, APatternNestedBeyondTheBoundIsRefusedAndOneWithinItMatches) {
                        {"getmetatable(lpeg.P'x').__gc = function() error('finalizer') end", "attempt to index"}});
 }
 
+TEST(Modules, APatternThatWouldCopyPastTheBoundIsRefusedAndATableOfTablesAnswersAtOnce) {
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Lpeg);
+    lua.DoString(R"(lpeg = require 'lpeg'
+        ab, shared, held = lpeg.P'ab', {}, {}
+        for _ = 1, 60 do shared = {shared, shared} end
+        held[1] = held)");
+    ExpectValues(lua, {{"lpeg.P{ 'S', S = lpeg.V'A' * lpeg.V'B', A = ab, B = ab }:match('abab')", "5"},
+                       {"lpeg.P(('x'):rep(100000)):match(('x'):rep(100000))", "100001"},
+                       {"(lpeg.P'ab' ^ -1000):match(('ab'):rep(1200))", "2001"}});
+    ExpectErrors(lua,
+                 {// Walked table by table, the first would take longer than the universe has left.
+                  {"lpeg.P(shared)", "is not a pattern"},
+                  {"lpeg.P{ 'S', S = shared }", "is not a pattern"},
+                  {"lpeg.P(held)", "is not a pattern"},
+                  {"local p = lpeg.P'a'; for _ = 1, 30 do p = p * p end", "a pattern may hold at most 262144 nodes"},
+                  {"local p = lpeg.P'a'; for _ = 1, 30 do p = lpeg.C(p) + p end", "at most 262144 nodes"},
+                  {"local p = lpeg.P'a'; for _ = 1, 30 do p = lpeg.P{ p * p } end", "at most 262144 nodes"},
+                  {"local _ = lpeg.P'a' ^ 1e7", "at most 262144 nodes"},
+                  {"lpeg.P(1e9)", "at most 262144 nodes"},
+                  {"lpeg.match(('x'):rep(1e6), 'x')", "at most 262144 nodes"}});
+}
+
 TEST(Modules, TheProfilerFindsTheBusyFunction) {
     LuaState lua;
     lua.OpenLibrary(NativeModule::Profiler);

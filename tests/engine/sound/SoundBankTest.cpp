@@ -1,6 +1,11 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
+#include <sndfile.h>
 
 #include "engine/base/ByteReader.h"
+#include "engine/base/File.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundDecoder.h"
 #include "tests/support/sound/Tones.h"
@@ -17,6 +22,22 @@ std::vector<size_t> PageStarts(const Bytes& file) {
     return starts;
 }
 
+/// The stream moved later in time by `frames`, as one cut from a longer stream is: each page of sound says so.
+Bytes StartedLater(Bytes file, const std::vector<size_t>& pages, int64_t frames) {
+    for (size_t index = 2; index < pages.size(); ++index) {
+        ogg_page page;
+        page.header = file.data() + pages[index];
+        page.header_len = 27 + page.header[26];
+        page.body = page.header + page.header_len;
+        page.body_len = 0;
+        for (int segment = 0; segment < page.header[26]; ++segment) page.body_len += page.header[27 + segment];
+        int64_t position = ogg_page_granulepos(&page) + frames;
+        std::memcpy(page.header + 6, &position, sizeof position);
+        ogg_page_checksum_set(&page);
+    }
+    return file;
+}
+
 // A clip's length is read from its pages at load, without setting up its decoding; the load must still refuse every
 // clip that the decoder would stumble on later.
 TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged) {
@@ -27,6 +48,8 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
 
     const std::vector<size_t> pages = PageStarts(clip);
     ASSERT_GE(pages.size(), 4u) << "the headers and two pages of sound";
+    const Bytes later = bank.clips[0].file = StartedLater(clip, pages, 80'000);
+    EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(later).Seconds()) << "started later";
     std::vector<std::pair<std::string, Bytes>> damaged;
     for (size_t page = 0; page < pages.size(); ++page) {
         const size_t end = page + 1 < pages.size() ? pages[page + 1] : clip.size();
@@ -36,6 +59,10 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
     }
     damaged.emplace_back("the last page cut", Bytes(clip.begin(), clip.end() - 10));
     damaged.emplace_back("the last page gone", Bytes(clip.begin(), clip.begin() + pages.back()));
+    // The decoder stops where a page is missing, though the pages after it say how long the stream is.
+    Bytes gap(clip.begin(), clip.begin() + pages[pages.size() - 2]);
+    gap.insert(gap.end(), clip.begin() + pages.back(), clip.end());
+    damaged.emplace_back("a page of sound gone", gap);
     Bytes longer = clip;
     longer.insert(longer.end(), 100, 0);
     damaged.emplace_back("bytes after the end", longer);
@@ -43,6 +70,22 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
         bank.clips[0].file = file;
         EXPECT_THROW(SoundBank::Read(bank.Write()), FormatError) << name;
     }
+}
+
+// The sound library plays Ogg streams of other codecs too, and the packer keeps any Ogg file as it comes.
+TEST(SoundBank, AnOpusClipIsMeasuredAsTheSoundLibraryOpensIt) {
+    const std::string path = testing::TempDir() + "tone.opus";
+    SF_INFO info{.frames = 0, .samplerate = 48'000, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_OPUS};
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file) << sf_strerror(nullptr);
+    const std::vector<int16_t> silence(48'000 * 2);
+    sf_write_short(file, silence.data(), std::ssize(silence));
+    sf_close(file);
+
+    SoundBank bank;
+    Testing::AddTone(bank, "Theme", 400, 1, true);
+    const Bytes clip = bank.clips[0].file = File::ReadBytes(path).value();
+    EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(clip).Seconds());
 }
 
 }  // namespace

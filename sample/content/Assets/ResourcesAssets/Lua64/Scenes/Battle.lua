@@ -10,15 +10,16 @@ local GROUND = "Ford"
 local REPORT, REPORT_ID = 9002, "skirmish"
 -- Frames between two rounds of the report's playback.
 local ROUND_FRAMES = 20
-local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Queen" }
+-- The player's knight against the hill raiders' chief.
+local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Raider" }
 -- The knight's rank of soldiers, who share one model, its clips and its controller.
 local SOLDIER, RAIDER = "Prefabs/Character/Soldier/Soldier", "Prefabs/Character/Soldier/Raider"
 -- They stand behind the knight, to his right, where the close-up camera does not look.
 local RANK = { Vector3.New(1, 0, -3.5), Vector3.New(3, 0, -2.5), Vector3.New(2.6, 0, -5) }
--- The raiders round the queen, across the ford, facing the knight's side. One falls at each third of the fight.
+-- The raiders round their chief, across the ford, facing the knight's side. One falls at each third of the fight.
 local RAIDERS = { Vector3.New(2.4, 0, 5.6), Vector3.New(5.4, 0, 2.6), Vector3.New(5.2, 0, 5.4) }
 local KNIGHT_SIDE = Vector3.New(-4, 0, -4)
--- What the queen throws at the knight, and the height of its flight over time.
+-- What the chief throws at the knight, and the height of its flight over time.
 local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_arc"
 -- Hundredths of a unit per second.
 local THROW_SPEED = 900
@@ -33,7 +34,7 @@ local function Bring(side)
     end)
 end
 
--- A soldier of the knight's rank, facing the queen's side. Its blows end with an event of their own.
+-- A soldier of the knight's rank, facing the raiders' side. Its blows end with an event of their own.
 local function Enlist(at)
     Loader.ReadPrefabSyncForLua(nil, SOLDIER, function(soldier)
         Loader.AddLifeRef(soldier, SOLDIER)
@@ -47,7 +48,7 @@ local function Enlist(at)
     end)
 end
 
--- A raider of the queen's side, facing the knight's. Raiders only stand and fall.
+-- A raider of the chief's side, facing the knight's. Raiders only stand and fall.
 local function Raise(at)
     Loader.ReadPrefabSyncForLua(nil, RAIDER, function(raider)
         Loader.AddLifeRef(raider, RAIDER)
@@ -113,10 +114,10 @@ GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     for _, at in ipairs(RAIDERS) do
         Raise(at)
     end
-    local knight, queen = Battle.units.left, Battle.units.right
-    if knight and queen then
-        LuaHelper.LookAtPosition(knight.transform, queen.transform.position)
-        LuaHelper.LookAtPosition(queen.transform, knight.transform.position)
+    local knight, chief = Battle.units.left, Battle.units.right
+    if knight and chief then
+        LuaHelper.LookAtPosition(knight.transform, chief.transform.position)
+        LuaHelper.LookAtPosition(chief.transform, knight.transform.position)
     end
     -- The ground's close-up camera comes on with it; the fight opens wide.
     LuaHelper.ResetToBattleMainCamera()
@@ -193,18 +194,18 @@ function Battle.End()
     GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
 end
 
--- The queen throws a stone at the knight; it flies in an arc and is gone when it lands.
+-- The chief throws a stone at the knight; it flies in an arc and is gone when it lands.
 function Battle.Throw()
-    local knight, queen = Battle.units.left, Battle.units.right
-    if not (knight and queen) then
+    local knight, chief = Battle.units.left, Battle.units.right
+    if not (knight and chief) then
         return
     end
     Loader.ReadPrefabSyncForLua(nil, STONE, function(stone)
         Loader.AddLifeRef(stone, STONE)
-        local from = queen.transform.position
+        local from = chief.transform.position
         stone.transform.position = Vector3.New(from.x, from.y + 1.6, from.z)
         Battle.flying = stone
-        LuaHelper.AddLuaEngineCompomentHelp(queen):ShowThrowParabola(stone.transform, knight.transform, ARC, THROW_SPEED,
+        LuaHelper.AddLuaEngineCompomentHelp(chief):ShowThrowParabola(stone.transform, knight.transform, ARC, THROW_SPEED,
             Battle.round)
     end)
 end
