@@ -187,8 +187,9 @@ TEST_F(ShellTest, AScreenThatAnotherTakesThePlaceOfEndsAndItsCallersHearOfIt) {
 }
 
 TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
-    StandIns::HttpServer host;
+    // The picture outlives the host, whose threads may still be answering while the test ends.
     const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
+    StandIns::HttpServer host;
     host.Route("/face", [&](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(png); });
     host.Start();
 
@@ -216,8 +217,9 @@ TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
 }
 
 TEST_F(ShellTest, ADownloadThatGoesSilentOrRunsOnFailsEachAttempt) {
-    StandIns::HttpServer host;
+    // The picture outlives the host, whose threads may still be answering while the test ends.
     const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));
+    StandIns::HttpServer host;
     host.Route("/silent", [&](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(png); });
     host.AddFault({.kind = StandIns::HttpFault::Kind::Stall, .pathContains = "/silent"});
     host.Route("/endless", [&](const StandIns::HttpRequest&) {
