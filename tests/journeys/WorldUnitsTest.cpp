@@ -217,24 +217,36 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 }
 
 // A tap on wolves sends the player's march from the castle; when its fight is over the wolves are gone, and the player
-// is told who won.
+// is told who won. The word goes at the player's next tap on the map, or by itself a few seconds later.
 TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
     Run(R"(
         GameEvent.On("notice", function(text) said = text end)
-        local cell = LuaHelper.GetMyCastleIdx() + 6
-        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
-            wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
-            wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
-            WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
-            target = wolf
-        end)
-        Driver.Until(function() return target end, "the wolves")
-        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
-        Driver.Frames(2)
-        assert(#WorldUnits.marches == 1 and not said)
-        Driver.Until(function() return WorldUnits.won end, "the fight's end")
-        assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
-        assert(said == L("胜利！狼群被击退"), tostring(said)))");
+        for round, after in ipairs({ "a tap", "a wait" }) do
+            local cell, target = LuaHelper.GetMyCastleIdx() + 6 * round, nil
+            Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
+                wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
+                wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
+                WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
+                target = wolf
+            end)
+            Driver.Until(function() return target end, "the wolves")
+            said = nil
+            GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
+            Driver.Frames(2)
+            assert(#WorldUnits.marches == 1 and not said)
+            Driver.Until(function() return WorldUnits.won == round end, "the fight's end")
+            assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
+            assert(said == L("胜利！狼群被击退"), tostring(said))
+            Driver.Frames(60)
+            assert(said == L("胜利！狼群被击退"), "gone too soon")
+            if after == "a tap" then
+                Driver.Tap(40, 90)
+                assert(said == "", "after a tap: " .. tostring(said))
+            else
+                Driver.Frames(120)
+                assert(said == "", "after a wait: " .. tostring(said))
+            end
+        end)");
 }
 
 TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
