@@ -29,7 +29,7 @@ void Describe(CLI::App& commandLine, Engine::ApplicationOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Engine::Memory::ShareHeapArenas();
+    Engine::Memory::SetUpHeap();
     Engine::ApplicationOptions options;
     CLI::App commandLine("The Marchland game client.", "marchland");
     Describe(commandLine, options);

@@ -20,6 +20,11 @@ namespace {
 /// The main thread's arena and three for the rest: the loaders, the mixer, the connection and the driver's threads
 /// seldom take a block at the same moment.
 constexpr int kArenas = 4;
+/// Some hundreds of such blocks over a whole tour of the game, so mapping each costs nothing that shows.
+constexpr int kMappedFrom = 256 * 1024;
+/// Free space at the heap's top that is kept for the next blocks, so that a frame that takes and frees a large block
+/// doesn't move the top each time; ReleaseFreed gives it back at the moments made for that.
+constexpr int kKeptAtTop = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -40,9 +45,11 @@ void ReleaseFreed() {
 #endif
 }
 
-void ShareHeapArenas() {
+void SetUpHeap() {
 #ifndef __SANITIZE_ADDRESS__
     mallopt(M_ARENA_MAX, kArenas);
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+    mallopt(M_TRIM_THRESHOLD, kKeptAtTop);
 #endif
 }
 

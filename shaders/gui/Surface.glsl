@@ -1,13 +1,16 @@
 // A GUI batch. Each vertex says in uv.z whether it is grayed, and in uv.w whether it is plain colour.
 #include "engine/Common.glsl"
 
-VARYING vec4 v_Uv;
+VARYING vec2 v_Uv;
 VARYING vec4 v_Color;
+// Both are the same at every corner of a widget's quads, so they are taken whole from each triangle's last vertex.
+flat VARYING vec2 v_Flags;
 
 #ifdef VERTEX
 void main()
 {
-    v_Uv = a_Uv0;
+    v_Uv = a_Uv0.xy;
+    v_Flags = a_Uv0.zw;
     v_Color = a_Color;
     gl_Position = ObjectToClip(a_Position);
 }
@@ -16,11 +19,14 @@ uniform sampler2D _MainTex;
 
 void main()
 {
-    vec4 color = max(texture(_MainTex, v_Uv.xy), v_Uv.w);
+    vec4 color = max(texture(_MainTex, v_Uv), v_Flags.y);
 #if BRIGHTER
     color.a = sqrt(color.a);
 #endif
     color *= v_Color;
-    o_Color = vec4(mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), v_Uv.z), color.a);
+    // Few widgets are grayed: the test spares the others' pixels the sum, as all of a quad's pixels agree.
+    if (v_Flags.x != 0.0)
+        color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), v_Flags.x);
+    o_Color = color;
 }
 #endif

@@ -15,24 +15,22 @@
 #include "engine/Albedo.glsl"
 
 #ifdef VERTEX
-
-void main()
-{
-    PassAlbedo();
-    gl_Position = WorldToClip(ObjectToWorld(a_Position));
-}
-
-#else
-
 uniform vec4 _EmissionColor;
 uniform vec4 _MaskColor;
 
 void main()
 {
-    vec4 albedo = Albedo();
-    albedo.rgb *= 2.0 * _EmissionColor.rgb;
-    albedo.rgb = mix(albedo.rgb, albedo.rgb * _MaskColor.rgb, _MaskColor.a);
-    o_Color = albedo;
+    PassAlbedo();
+    // Both scale the colour alike all over a sprite, so its corners take them and its pixels only read the picture.
+    v_Tint.rgb *= 2.0 * _EmissionColor.rgb * mix(vec3(1.0), _MaskColor.rgb, _MaskColor.a);
+    gl_Position = WorldToClip(ObjectToWorld(a_Position));
+}
+
+#else
+
+void main()
+{
+    o_Color = Albedo();
 }
 
 #endif

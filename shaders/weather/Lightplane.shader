@@ -26,9 +26,15 @@ void main()
 uniform vec4 _Color;
 uniform vec4 _Glow;
 
+// v^1.8 within 0.0014, for a fraction of what pow() costs a pixel where there is no GPU.
+float Fade(float v)
+{
+    return v * (0.06213 + v * (1.10452 - 0.16803 * v));
+}
+
 void main()
 {
-    float fade = pow(clamp(v_Uv.y, 0.0, 1.0), 1.8);
+    float fade = Fade(clamp(v_Uv.y, 0.0, 1.0));
     o_Color = vec4(_Glow.rgb * _Color.rgb * 2.0, fade * _Color.a * 0.5);
 }
 #endif

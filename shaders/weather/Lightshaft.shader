@@ -23,11 +23,17 @@ void main()
 #else
 uniform vec4 _Color;
 
+// v^1.4 within 0.0019, for a fraction of what pow() costs a pixel where there is no GPU.
+float Falloff(float v)
+{
+    return v * (0.26386 + v * (1.49193 + v * (-1.23667 + 0.48276 * v)));
+}
+
 void main()
 {
     float across = 1.0 - abs(v_Uv.x * 2.0 - 1.0);
     float along = clamp(v_Uv.y, 0.0, 1.0);
     float breath = 0.85 + 0.15 * sin(u_Time.x * 0.7 + v_Uv.x * 2.0);
-    o_Color = vec4(_Color.rgb, across * across * pow(along, 1.4) * _Color.a * breath);
+    o_Color = vec4(_Color.rgb, across * across * Falloff(along) * _Color.a * breath);
 }
 #endif

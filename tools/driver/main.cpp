@@ -125,7 +125,7 @@ void Play(Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Engine::Memory::ShareHeapArenas();
+    Engine::Memory::SetUpHeap();
     Request request;
     CLI::App commandLine("Plays a game against stand-in servers.", "run");
     Describe(commandLine, request);

@@ -202,8 +202,9 @@ void Cut(Polygon& polygon, const Plane& plane) {
         const Vector3& from = polygon.corners[index];
         const Vector3& to = polygon.corners[(index + 1) % polygon.count];
         const float a = plane.DistanceTo(from), b = plane.DistanceTo(to);
-        if (a >= 0) kept.corners[kept.count++] = from;
-        // Each cut by a side of a convex view adds at most one corner.
+        // Each cut by a side of a convex view adds at most one corner; rounding on faces that are nearly one plane
+        // could add more, which the room left bounds.
+        if (a >= 0 && kept.count < kept.corners.size()) kept.corners[kept.count++] = from;
         if ((a < 0) != (b < 0) && kept.count < kept.corners.size())
             kept.corners[kept.count++] = from + (to - from) * (a / (a - b));
     }

@@ -33,9 +33,27 @@ TEST(Memory, FreedPagesGoBackToTheSystem) {
     EXPECT_GT(before - after, 32 * 1024) << before << " kB -> " << after << " kB";
 }
 
-TEST(Memory, ThreadsShareAFewHeapArenas) {
+TEST(Memory, ThreadsShareAFewHeapArenasAndLargeBlocksGoBackWhenFreed) {
     if (Memory::HeapArenas() == 0) GTEST_SKIP() << "this heap doesn't tell its arenas";
-    Memory::ShareHeapArenas();
+    Memory::SetUpHeap();
+    {
+        // One large block freed first, which would otherwise teach the heap to keep the next ones among its own; and
+        // each of the next kept apart by a smaller one still in use, so that the heap cannot simply shrink.
+        std::make_unique<char[]>(4 * 1024 * 1024).reset();
+        std::vector<std::unique_ptr<char[]>> large;
+        std::vector<std::unique_ptr<char[]>> fences;
+        for (int i = 0; i < 64; ++i) {
+            for (auto* blocks : {&large, &fences}) {
+                const size_t size = blocks == &large ? 1024 * 1024 : 192 * 1024;
+                blocks->push_back(std::make_unique<char[]>(size));
+                std::memset(blocks->back().get(), 1, size);
+            }
+        }
+        const long before = Memory::ResidentKilobytes();
+        large.clear();
+        EXPECT_GT(before - Memory::ResidentKilobytes(), 48 * 1024) << "without any ReleaseFreed";
+    }
+
     constexpr int kThreads = 16;
     std::barrier allHold(kThreads + 1);
     std::vector<std::jthread> threads;
