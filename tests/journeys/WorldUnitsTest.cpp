@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/lua/LuaManager.h"
@@ -9,8 +11,10 @@
 #include "client/world/units/MarchFightControl.h"
 #include "client/world/units/MonsterControl.h"
 #include "client/world/units/RebelsControl.h"
+#include "engine/graphics/Camera.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
 #include "tests/support/common/Near.h"
 #include "tests/support/journey/Journey.h"
 
@@ -213,24 +217,36 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 }
 
 // A tap on wolves sends the player's march from the castle; when its fight is over the wolves are gone, and the player
-// is told who won.
+// is told who won. The word goes at the player's next tap on the map, or by itself a few seconds later.
 TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
     Run(R"(
         GameEvent.On("notice", function(text) said = text end)
-        local cell = LuaHelper.GetMyCastleIdx() + 6
-        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
-            wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
-            wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
-            WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
-            target = wolf
-        end)
-        Driver.Until(function() return target end, "the wolves")
-        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
-        Driver.Frames(2)
-        assert(#WorldUnits.marches == 1 and not said)
-        Driver.Until(function() return WorldUnits.won end, "the fight's end")
-        assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
-        assert(said == L("胜利！狼群被击退"), tostring(said)))");
+        for round, after in ipairs({ "a tap", "a wait" }) do
+            local cell, target = LuaHelper.GetMyCastleIdx() + 6 * round, nil
+            Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
+                wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
+                wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
+                WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
+                target = wolf
+            end)
+            Driver.Until(function() return target end, "the wolves")
+            said = nil
+            GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
+            Driver.Frames(2)
+            assert(#WorldUnits.marches == 1 and not said)
+            Driver.Until(function() return WorldUnits.won == round end, "the fight's end")
+            assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
+            assert(said == L("胜利！狼群被击退"), tostring(said))
+            Driver.Frames(60)
+            assert(said == L("胜利！狼群被击退"), "gone too soon")
+            if after == "a tap" then
+                Driver.Tap(40, 90)
+                assert(said == "", "after a tap: " .. tostring(said))
+            else
+                Driver.Frames(120)
+                assert(said == "", "after a wait: " .. tostring(said))
+            end
+        end)");
 }
 
 TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
@@ -326,6 +342,31 @@ TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
                       -- A tap on a rebel camp names it.
                       local rebels = Driver.Until(function() return WorldUnits.camps[1] end, "a rebel camp")
                       assert(World.Describe(rebels.cell) == L("叛军营地"), World.Describe(rebels.cell)))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The map opens on the player's castle with wolves in that first view, clear of the notice line and the bar, so that
+// the notice's "click them" needs no search; a click on them there sends the player's march.
+TEST(WorldUnitsServed, TheMapOpensWithWolvesInSightOfTheCastle) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+    const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    std::optional<Vector3> inSight;
+    for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+        if (!child->Owner().GetComponent<MonsterControl>()) continue;
+        const Vector3 at = Camera::Main()->WorldToScreenPoint(child->Position());
+        if (at.z > 0 && at.x > 0.1f * width && at.x < 0.9f * width && at.y > 0.15f * height && at.y < 0.85f * height) {
+            inSight = at;
+        }
+    }
+    ASSERT_TRUE(inSight) << "no wolves in the opening view";
+    game.GetPilot().Tap(Vector2(*inSight));
+    game.RunScript(R"(Driver.Frames(2)
+                      local own = 0
+                      for _, march in ipairs(WorldUnits.marches) do own = own + (march.own and 1 or 0) end
+                      assert(own == 1, "marches of the player's own: " .. own))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

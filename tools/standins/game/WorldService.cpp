@@ -51,9 +51,10 @@ struct Place {
 };
 constexpr Place kCastle{3, 3, 2, 1}, kMonster{8, 7}, kRebels{4, 9};
 
-/// The pattern's cell for a unit of a block, or else the nearest cell of the block with open ground round it; -1 when
-/// the block has none. Without a map every cell is open.
-int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
+/// The nearest cell to (x0, y0) with open ground round it that `within` allows, no more than a block's side away; -1
+/// when there is none. Without a map every cell is open.
+template <typename Within>
+int OpenNear(const std::vector<bool>& blocked, int x0, int y0, const Place& place, Within within) {
     const auto isOpen = [&](int x, int y) {
         for (int dy = -place.reachY; dy <= place.reachY; ++dy) {
             for (int dx = -place.reachX; dx <= place.reachX; ++dx) {
@@ -65,17 +66,42 @@ int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
         }
         return true;
     };
-    const int x0 = bx * kBlock + place.x, y0 = by * kBlock + place.y;
     for (int ring = 0; ring < kBlock; ++ring) {
         for (int dy = -ring; dy <= ring; ++dy) {
             for (int dx = -ring; dx <= ring; ++dx) {
                 const int x = x0 + dx, y = y0 + dy;
-                if (std::max(std::abs(dx), std::abs(dy)) != ring || x / kBlock != bx || y / kBlock != by) continue;
+                if (std::max(std::abs(dx), std::abs(dy)) != ring || !within(x, y)) continue;
                 if (isOpen(x, y)) return Cell(x, y);
             }
         }
     }
     return -1;
+}
+
+/// The pattern's cell for a unit of a block, or else the nearest cell of the block with open ground round it; -1 when
+/// the block has none.
+int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
+    return OpenNear(blocked, bx * kBlock + place.x, by * kBlock + place.y, place,
+                    [&](int x, int y) { return x / kBlock == bx && y / kBlock == by; });
+}
+
+/// Where the wolves of the player's own block stand from the player's castle: to the left of it on the map's opening
+/// view, which is centred on the castle, and far enough that a tap on them is not a tap on the castle's walls.
+constexpr Place kWolvesInSight{-4, -1};
+
+bool HoldsHome(GameSession& session, int bx, int by) {
+    const int home = session.Player().castleGrid;
+    return home >= 0 && home % kMapSide / kBlock == bx && home / kMapSide / kBlock == by;
+}
+
+/// The block's monster. The player's own block keeps its monster in sight of the player's castle, so that the map
+/// opens on something to fight; it may stand over the block's edge, as the castle may lie on a corner.
+int MonsterSite(GameSession& session, const std::vector<bool>& blocked, int bx, int by) {
+    if (!HoldsHome(session, bx, by)) return Site(blocked, bx, by, kMonster);
+    const int home = session.Player().castleGrid;
+    const int hx = home % kMapSide, hy = home / kMapSide;
+    return OpenNear(blocked, hx + kWolvesInSight.x, hy + kWolvesInSight.y, kMonster,
+                    [&](int x, int y) { return std::max(std::abs(x - hx), std::abs(y - hy)) > 2; });
 }
 
 void Add(sample::WorldView& view, sample::WorldUnit::Kind kind, std::int64_t id, int cell) {
@@ -92,10 +118,12 @@ int CastleSite(GameSession& session, const std::vector<bool>& blocked, int bx, i
 
 void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::WorldView& view, int bx, int by,
                 std::int64_t now) {
+    // The wolves in sight of the player's castle are left for the player to fight.
+    if (HoldsHome(session, bx, by)) return;
     const int block = bx + by * kBlocks;
     const std::int64_t phase = Mix(bx, by) % kCycleMs;
     const std::int64_t cycle = (now - phase) / kCycleMs;
-    const int monster = Site(blocked, bx, by, kMonster);
+    const int monster = MonsterSite(session, blocked, bx, by);
     const int from[2] = {CastleSite(session, blocked, bx, by),
                          CastleSite(session, blocked, std::min(bx + 1, kBlocks - 1), by)};
     for (int k = 0; k < 2; ++k) {
@@ -129,7 +157,7 @@ void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request
                 Add(view, sample::WorldUnit::CASTLE, block, castle);
                 view.mutable_units()->rbegin()->set_alliance(1 + mix % kAlliances);
             }
-            if (const int monster = Site(blocked, bx, by, kMonster); monster >= 0) {
+            if (const int monster = MonsterSite(session, blocked, bx, by); monster >= 0) {
                 Add(view, sample::WorldUnit::MONSTER, 100'000 + block, monster);
             }
             if (const int rebels = Site(blocked, bx, by, kRebels); rebels >= 0 && mix % 2 == 0) {

@@ -116,6 +116,20 @@ local function EndMarch(march)
     end
 end
 
+-- The word of a fight's end, and the mark on the cell that was won, stay this many seconds, or until the player's next
+-- tap on the map, which marks a cell of its own.
+local VICTORY_SECONDS = 5
+
+local function EndVictory(tapped)
+    if not WorldUnits.victoryUntil then return end
+    WorldUnits.victoryUntil = nil
+    GameEvent.OnEvent("notice", "")
+    if not tapped then
+        World.tapped = nil
+        LuaHelper.HideAllHighLight()
+    end
+end
+
 local function EndFight(fight)
     -- The wolves that were fought: those that wandered within a cell or two of where the march was sent.
     local target = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(fight.target))
@@ -132,6 +146,7 @@ local function EndFight(fight)
     LuaHelper.ShowHighLightByIdx(fight.target)
     GameEvent.OnEvent("label", "")
     GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
+    WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
     WorldUnits.won = (WorldUnits.won or 0) + 1
 end
 
@@ -224,6 +239,7 @@ GameEvent.On("tick", function()
             EndFight(table.remove(WorldUnits.fights, n))
         end
     end
+    if WorldUnits.victoryUntil and WorldUnits.clock >= WorldUnits.victoryUntil then EndVictory(false) end
     for _, entry in ipairs(WorldUnits.camps) do
         if WorldUnits.clock >= entry.due and not Runtime.IsNull(entry.camp) then
             entry.due = WorldUnits.clock + REBEL_ATTACK_EVERY
@@ -254,6 +270,10 @@ GameEvent.On(Event.WORLD_MARCH_SERVER_DATA_COMING, function(record)
     end
 end)
 
+-- A tap on the ground, or on anything that stands on it, is the player moving on from the fight's end.
+GameEvent.On(Event.CHAT_VIEW_CLOSE, function() EndVictory(true) end)
+GameEvent.On(Event.ON_WORLD_SCENE_TAP, function() EndVictory(true) end)
+
 -- A tap on a monster sends the player's own march from the castle to fight it.
 local ownMarches = 0
 GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
@@ -273,4 +293,5 @@ GameEvent.On(Event.SCENE_LEAVE, function()
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.fights = {}
     WorldUnits.occupied = {}
+    WorldUnits.victoryUntil = nil
 end)
