@@ -3,6 +3,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/world/WorldContent.h"
+#include "client/world/marks/BorderStrip.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -61,6 +62,8 @@ void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     // Borders lie flat on the ground and apart, so the order among them never shows. Other alliances' go a queue
     // earlier: each colour's then follow one another rather than alternating far to near, and are drawn together.
     m_mat->SetQueue(m_mat->Queue() - 1);
+    static const PropertyId kReach("_EdgeReach");
+    m_reach = material->HasProperty(kReach) ? material->GetFloat(kReach) : 1.0f;
     CreateArea(true, true);
 }
 
@@ -80,7 +83,10 @@ void DrawArea::CreateUV(Edge side) {
 void DrawArea::DrawGrid(const DrawAreaData& drawData) {
     CreateUV(drawData.side);
     if (const Handle<MeshRenderer> render = drawData.render; render && render->SharedMesh()) {
-        for (int channel = 1; const auto& uvs : m_uvs) render->OwnMesh()->SetUv(uvs, channel++);
+        const std::shared_ptr<Mesh>& mesh = render->OwnMesh();
+        BorderStrip::Remove(mesh->Edit());
+        for (int channel = 1; const auto& uvs : m_uvs) mesh->SetUv(uvs, channel++);
+        BorderStrip::Add(mesh->Edit(), drawData.side, m_reach);
         const bool isOwn = drawData.allianceID == PlayerAlliance();
         render->SetSharedMaterials({render->SharedMaterial(), isOwn ? m_ownMat : m_mat});
     }
@@ -94,8 +100,10 @@ void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {
 std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
     const auto entry = m_drawList.extract(idx);
     if (!entry) return std::nullopt;
-    if (const Handle<MeshRenderer> render = entry.mapped().render)
+    if (const Handle<MeshRenderer> render = entry.mapped().render) {
         render->SetSharedMaterials({render->SharedMaterial()});
+        if (render->SharedMesh()) BorderStrip::Remove(render->OwnMesh()->Edit());
+    }
     return entry.mapped();
 }
 

@@ -19,7 +19,8 @@ namespace GameFramework {
 
 /// Outlines the alliances' territories; those of one alliance that touch or overlap share an outline. A border is a
 /// second material on the ground quad of a rim cell, which reads the edges to draw from the quad's further texture
-/// coordinates. There is one, on the world map's objects root.
+/// coordinates, and draws a strip along them that the quad's mesh gains as a second sub-mesh (BorderStrip). There is
+/// one, on the world map's objects root.
 ///
 /// Spread over DrawArea.cpp and DrawAreaOutline.cpp (territories and outlines).
 class DrawArea : public Engine::ScriptComponent {
@@ -109,6 +110,8 @@ private:
 
     /// Other alliances' borders, and the player's own.
     std::shared_ptr<Engine::Material> m_mat, m_ownMat;
+    /// How far from a side the material colours, as a fraction of a cell: the strip that a border draws.
+    float m_reach = 1;
     bool m_isShow = false;
 
     std::unordered_map<int, Engine::Handle<Engine::SceneObject>> m_effectArr;

@@ -3,6 +3,9 @@
 // Before the transparent queue proper, so that what stands on the ground is drawn over it.
 #pragma queue Transparent-100
 #pragma property _Diffuse color 1 1 1 1
+// How far from an edge the glow can still change a pixel: past 0.432 it is under half a step of 8 bits, and at 0.45
+// it is 0. The map draws the border only that far in.
+#pragma property _EdgeReach float 0.432
 
 #pragma pass
 #pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
