@@ -31,7 +31,7 @@ struct Footprint {
 };
 
 /// The most that the whole tour may ever hold at up to 1280x720, drawing in software.
-constexpr long kTourPeakLimitKb = 600 * 1024;
+constexpr long kTourPeakLimitKb = 360 * 1024;
 
 /// What grew from one round to a later one beyond what reuse explains, a line each; empty when nothing did. Counts of
 /// GL objects, threads and files must not grow at all; memory may, by a little a round.
