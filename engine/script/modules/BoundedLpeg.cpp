@@ -33,23 +33,27 @@ local function Measure(value, grammar)
     return depth + 1, nodes
 end
 
--- Which arguments are patterns, and how many copies of them the result holds.
-local function OfFirst(...) return 1, 1 end
-local function OfBoth(...) return 2, 1 end
-local function OfPower(_, count) return 1, math.abs(tonumber(count) or 0) + 1 end
+-- Which arguments are patterns, how many copies of them the result holds, and how many levels it nests them under.
+local function OfFirst(...) return 1, 1, 1 end
+local function OfBoth(...) return 2, 1, 1 end
+-- p ^ -n holds up to n copies, each nested in the choice of the one before, which the library compiles by recursion.
+local function OfPower(_, count)
+    local n = tonumber(count) or 0
+    return 1, math.abs(n) + 1, n < 0 and -n or 1
+end
 
 local function Bounded(make, Shape)
     return function(...)
-        local patterns, copies = Shape(...)
+        local patterns, copies, levels = Shape(...)
         local depth, nodes = 0, 0
         for index = 1, math.min(patterns, select('#', ...)) do
             local argumentDepth, argumentNodes = Measure((select(index, ...)), true)
             depth, nodes = math.max(depth, argumentDepth), nodes + argumentNodes + 2
         end
-        if depth >= deepest then error('a pattern may nest at most ' .. deepest .. ' deep', 2) end
+        if depth + levels > deepest then error('a pattern may nest at most ' .. deepest .. ' deep', 2) end
         if nodes * copies > largest then error('a pattern may hold at most ' .. largest .. ' nodes', 2) end
         local made = make(...)
-        if lpeg.type(made) == 'pattern' then depths[made] = depth + 1 end
+        if lpeg.type(made) == 'pattern' then depths[made] = depth + levels end
         return made
     end
 end

@@ -91,6 +91,9 @@ TEST(Modules, APatternNestedBeyondTheBoundIsRefusedAndOneWithinItMatches) {
                        {"Nest(10000, function(p) return lpeg.C(p) end)", "nest at most"},
                        {"Nest(10000, function(p) return lpeg.P{ p } end)", "nest at most"},
                        {"Nest(10000, function(p) return -p end)", "nest at most"},
+                       // Each optional copy nests inside the one before: compiled, these overflowed the stack.
+                       {"(lpeg.P'x' ^ -50000):match('x')", "nest at most 1000 deep"},
+                       {"Nest(2, function(p) return p ^ -999 end)", "nest at most"},
                        // A finalizer of a script's beside the library's would crash the process when it raises.
                        {"getmetatable(lpeg.P'x').__gc = function() error('finalizer') end", "attempt to index"}});
 }
@@ -104,7 +107,7 @@ TEST(Modules, APatternThatWouldCopyPastTheBoundIsRefusedAndATableOfTablesAnswers
         held[1] = held)");
     ExpectValues(lua, {{"lpeg.P{ 'S', S = lpeg.V'A' * lpeg.V'B', A = ab, B = ab }:match('abab')", "5"},
                        {"lpeg.P(('x'):rep(100000)):match(('x'):rep(100000))", "100001"},
-                       {"(lpeg.P'ab' ^ -1000):match(('ab'):rep(1200))", "2001"}});
+                       {"(lpeg.P'ab' ^ -997):match(('ab'):rep(1200))", "1995"}});
     ExpectErrors(lua,
                  {// Walked table by table, the first would take longer than the universe has left.
                   {"lpeg.P(shared)", "is not a pattern"},
