@@ -1,5 +1,6 @@
 #include "engine/gui/widgets/Relations.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/gui/widgets/Component.h"
@@ -47,12 +48,18 @@ void Relations::Add(Widget& target, RelationType type, bool proportional) {
     m_ties.push_back({&target, type, proportional, BoxOf(target)});
 }
 
+// Most calls remove nothing (every new tie first removes its like), so they touch no memory.
 template <class Predicate>
 void Relations::RemoveIf(Predicate predicate) {
-    const std::vector<Tie> before = m_ties;
+    const auto first = std::ranges::find_if(m_ties, predicate);
+    if (first == m_ties.end()) return;
+    std::vector<Widget*> untied;
+    for (auto tie = first; tie != m_ties.end(); ++tie) {
+        if (predicate(*tie)) untied.push_back(tie->target);
+    }
     std::erase_if(m_ties, predicate);
-    for (const Tie& tie : before) {
-        if (!Contains(*tie.target)) std::erase(tie.target->m_followers, this);
+    for (Widget* target : untied) {
+        if (!Contains(*target)) std::erase(target->m_followers, this);
     }
 }
 

@@ -214,4 +214,25 @@ TEST_F(GuiWidgets, TweensAndTimersRunInUnscaledTimeAndEndWithTheirTarget) {
     EXPECT_FALSE(Tweener::IsTweening(*b));
 }
 
+TEST_F(GuiWidgets, ATieEndsAloneAndALikeTieReplacesItsFellow) {
+    Show(R"({"children": [{"name": "lead", "graph": "rect", "size": 10},
+                          {"name": "follower", "graph": "rect", "at": [20, 20], "size": 10}]})");
+    Widget& lead = Get("lead");
+    Widget& follower = Get("follower");
+    follower.AddRelation(lead, RelationType::Left);
+    follower.AddRelation(lead, RelationType::Left);
+    follower.AddRelation(lead, RelationType::Top);
+    lead.SetPosition({5, 5});
+    EXPECT_EQ(follower.Position(), Vector2(25, 25));
+
+    follower.GetRelations().Remove(lead, RelationType::Left);
+    lead.SetPosition({10, 10});
+    EXPECT_EQ(follower.Position(), Vector2(25, 30));
+
+    follower.GetRelations().Remove(lead, RelationType::Top);
+    EXPECT_FALSE(follower.GetRelations().Contains(lead));
+    lead.SetPosition({0, 0});
+    EXPECT_EQ(follower.Position(), Vector2(25, 30));
+}
+
 }  // namespace
