@@ -424,7 +424,11 @@ bool Builder::NamesAnItem(std::string_view key, const Value& value) {
 
 Value Builder::Resolve(std::string_view key, const Value& value) const {
     if (!NamesAnItem(key, value)) return value;
-    const auto own = Package::GetItemByUrl(Package::GetItemUrl(m_item.packageName, value.AsText()));
+    // As its address in this package would find it; a name with a slash in it is split as such an address is.
+    const std::string& packageName = m_item.packageName;
+    const auto package = packageName.find('/') == std::string::npos ? Package::GetByName(packageName) : nullptr;
+    const auto own = package ? package->GetItem(value.AsText())
+                             : Package::GetItemByUrl(Package::GetItemUrl(packageName, value.AsText()));
     const std::string name = own ? own->Url() : value.AsText();
     return key == "font" ? FontManager::Replace(name) : name;
 }

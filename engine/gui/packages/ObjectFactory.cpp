@@ -31,6 +31,8 @@ void SetExtension(const std::string& url, ComponentFactory factory) {
 }
 
 std::shared_ptr<Component> NewExtension(const PackageItem& item) {
+    // Few games extend any item, so most builds spell out no address.
+    if (g_extensions.empty()) return nullptr;
     for (const std::string& url : {item.Url(), Package::GetItemUrl(item.packageName, item.name)}) {
         if (const auto found = g_extensions.find(url); found != g_extensions.end() && found->second)
             return found->second();
