@@ -160,7 +160,10 @@ void Builder::Fill(Component& component, const Value& node, const Scope* outer) 
         component.AddController(std::make_shared<Controller>(name, PagesFrom(pages)));
 
     Scope scope{component, outer, {}};
-    AddChildren(scope, node["children"], nullptr);
+    const Value& children = node["children"];
+    // One for each child and the component itself; members of groups are added as they come.
+    scope.elements.reserve(children.Items().size() + 1);
+    AddChildren(scope, children, nullptr);
     component.BindParts();
     // The ties and pages of a component written inside another are its parent's business.
     if (!outer) scope.elements.push_back({SharedFrom(&component), &node});
