@@ -132,6 +132,13 @@ void SceneObject::WalkTree(bool includeInactive, Visit visit) const {
     }
 }
 
+void SceneObject::SetLayerOfTree(int layer) {
+    WalkTree(/*includeInactive=*/true, [layer](const SceneObject& object) {
+        const_cast<SceneObject&>(object).SetLayer(layer);
+        return true;
+    });
+}
+
 Component* SceneObject::FindInChildren(Filter filter, bool includeInactive) const {
     Component* found = nullptr;
     WalkTree(includeInactive, [&](const SceneObject& object) { return !(found = object.FindComponent(filter)); });

@@ -46,6 +46,8 @@ public:
     int Layer() const { return m_layer; }
     /// A layer outside 0 to 31 is refused with a logged error.
     void SetLayer(int layer);
+    /// Puts this object and every one below it on a layer, parents first in child order, each refusal logged.
+    void SetLayerOfTree(int layer);
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }

@@ -35,16 +35,7 @@ void Util::SetHideFlagsRecursively(Engine::Entity& obj, Engine::HideFlags flags)
 }
 
 void EngineObjectExtensions::SetLayerRecursively(SceneObject& go, int layer) {
-    // In a loop rather than by recursion: a script may nest objects as deep as it likes.
-    std::vector<SceneObject*> pending{&go};
-    while (!pending.empty()) {
-        SceneObject& each = *pending.back();
-        pending.pop_back();
-        each.SetLayer(layer);
-        // Depth first in child order, so that the first child is taken next.
-        const std::vector<Handle<Transform>> children = each.GetTransform().Children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
-    }
+    go.SetLayerOfTree(layer);
 }
 
 std::string TransformPathExtensions::GetPath(const Transform& transform) {

@@ -177,20 +177,7 @@ int DisplayObject::Layer() const {
 }
 
 void DisplayObject::SetLayer(int layer) {
-    if (m_object) SetLayerOfTree(*m_object, layer);
-}
-
-void SetLayerOfTree(SceneObject& root, int layer) {
-    // In a loop rather than by recursion: a script may nest the objects it wraps as deep as it likes.
-    std::vector<SceneObject*> pending{&root};
-    while (!pending.empty()) {
-        SceneObject& each = *pending.back();
-        pending.pop_back();
-        each.SetLayer(layer);
-        // Depth first in child order, so that the first child is taken next.
-        const std::vector<Handle<Transform>> children = each.GetTransform().Children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->Owner());
-    }
+    if (m_object) m_object->SetLayerOfTree(layer);
 }
 
 void DisplayObject::SetShader(std::string_view name) {

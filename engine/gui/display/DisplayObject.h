@@ -27,8 +27,6 @@ inline constexpr std::string_view kText = "Gui/Text";
 inline constexpr std::string_view kTextTop = "Gui/Text BrighterTop";
 }  // namespace Shaders
 
-void SetLayerOfTree(SceneObject& root, int layer);
-
 /// A node of the tree that is drawn and touched. Lengths are in its parent's units, from the top left with y down.
 ///
 /// It owns a scene object, which mirrors the tree with y up and may hold 3D children. That object's transform, layer

@@ -29,7 +29,7 @@ void SceneObjectWrapper::SetTarget(Handle<SceneObject> target) {
     }
     if (target) {
         target->GetTransform().SetParent(GetTransform(), false);
-        SetLayerOfTree(*target, Layer());
+        target->SetLayerOfTree(Layer());
     }
 }
 
