@@ -19,6 +19,23 @@ FLAT VARYING vec3 v_ShadowLift;
 VARYING vec2 v_LightmapUv;
 #endif
 
+// The point and spot lights at a point of the world, in either stage.
+vec3 LocalLightAt(vec3 position, vec3 normal)
+{
+    vec3 sum = vec3(0.0);
+#ifdef LOCAL_LIGHTS
+    for (int i = 0; i < 4; ++i) {
+        vec3 toLight = u_LocalPositions[i].xyz - position;
+        float squared = max(dot(toLight, toLight), 1e-6);
+        vec3 direction = toLight * inversesqrt(squared);
+        float falloff = max(1.0 - squared * u_LocalPositions[i].w, 0.0);
+        float cone = dot(-direction, u_LocalDirections[i].xyz) * u_LocalColors[i].w + u_LocalDirections[i].w;
+        sum += u_LocalColors[i].rgb * (falloff * falloff * clamp(cone, 0.0, 1.0) * max(dot(normal, direction), 0.0));
+    }
+#endif
+    return sum;
+}
+
 #ifdef VERTEX
 
 #ifdef LIGHTMAP
@@ -79,21 +96,10 @@ float MainLightVisibility()
 #endif
 }
 
-// The point and spot lights.
+// The point and spot lights at the pixel.
 vec3 LocalLight(vec3 normal)
 {
-    vec3 sum = vec3(0.0);
-#ifdef LOCAL_LIGHTS
-    for (int i = 0; i < 4; ++i) {
-        vec3 toLight = u_LocalPositions[i].xyz - v_WorldPosition;
-        float squared = max(dot(toLight, toLight), 1e-6);
-        vec3 direction = toLight * inversesqrt(squared);
-        float falloff = max(1.0 - squared * u_LocalPositions[i].w, 0.0);
-        float cone = dot(-direction, u_LocalDirections[i].xyz) * u_LocalColors[i].w + u_LocalDirections[i].w;
-        sum += u_LocalColors[i].rgb * (falloff * falloff * clamp(cone, 0.0, 1.0) * max(dot(normal, direction), 0.0));
-    }
-#endif
-    return sum;
+    return LocalLightAt(v_WorldPosition, normal);
 }
 
 // All the diffuse light. A lightmap stands in for the ambient and the main light, and real-time shadows darken it

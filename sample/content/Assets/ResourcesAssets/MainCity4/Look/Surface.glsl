@@ -49,28 +49,11 @@ uniform vec4 _ShadeColor;
 uniform sampler2D u_Lightmap;
 #endif
 
-// The point and spot lights at a vertex, as the fragment stage works them out at a pixel.
-vec3 VertexLocalLight(vec3 position, vec3 normal)
-{
-    vec3 sum = vec3(0.0);
-#ifdef LOCAL_LIGHTS
-    for (int i = 0; i < 4; ++i) {
-        vec3 toLight = u_LocalPositions[i].xyz - position;
-        float squared = max(dot(toLight, toLight), 1e-6);
-        vec3 direction = toLight * inversesqrt(squared);
-        float falloff = max(1.0 - squared * u_LocalPositions[i].w, 0.0);
-        float cone = dot(-direction, u_LocalDirections[i].xyz) * u_LocalColors[i].w + u_LocalDirections[i].w;
-        sum += u_LocalColors[i].rgb * (falloff * falloff * clamp(cone, 0.0, 1.0) * max(dot(normal, direction), 0.0));
-    }
-#endif
-    return sum;
-}
-
 // As the fragment stage below works it out for a face that nothing darkens.
 void PassFaceLight(vec3 position, vec3 normal)
 {
     normal = normalize(normal);
-    vec3 glow = _GlowIntensity * vec3(0.17, 0.14, 0.07) + VertexLocalLight(position, normal);
+    vec3 glow = _GlowIntensity * vec3(0.17, 0.14, 0.07) + LocalLightAt(position, normal);
 #ifdef LIGHTMAP
     // The colours stay the face's, and the light runs between its corners.
     vec3 light = vec3(1.0);
