@@ -513,13 +513,16 @@ class City:
     def scenery(self, houses, trees):
         # What stands on the land needs no base, and the city's camera looks down on every tree.
         kinds = {
-            "house_tile": (town.house(p.TILE).seen_from_above(ground=0), houses[0::3]),
-            "house_slate": (town.house(p.SLATE, 2.2, 3.2).seen_from_above(ground=0), houses[1::3]),
-            "house_tall": (town.house(p.shade(p.TILE, 0.15), 2, 2.4).scaled(1, 1.35, 1).seen_from_above(ground=0), houses[2::3]),
+            "house_tile": (lambda plain: town.house(p.TILE, plain=plain), houses[0::3]),
+            "house_slate": (lambda plain: town.house(p.SLATE, 2.2, 3.2, plain=plain), houses[1::3]),
+            "house_tall": (lambda plain: town.house(p.shade(p.TILE, 0.15), 2, 2.4, plain=plain).scaled(1, 1.35, 1), houses[2::3]),
         }
         items = []
-        for name, (mesh, spots) in kinds.items():
-            path = self.template(name, self.part(name, mesh, PLACED, name="HML"))
+        for name, (model, spots) in kinds.items():
+            # The lowest quality draws each house plain, in a third of the triangles.
+            fine = self.part(name, model(False).seen_from_above(ground=0), PLACED, name="HM")
+            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), PLACED, name="L")
+            path = self.template(name, fine, plain)
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
 
         broad = [spot for spot in trees if spot[0] < 150 and scatter(round(spot[2])) < 0.6]

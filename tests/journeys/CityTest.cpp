@@ -20,6 +20,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -58,6 +59,12 @@ protected:
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
         return count;
     }
+    static size_t Triangles(const std::vector<DrawMeshInstancingData>& batches) {
+        size_t count = 0;
+        for (const DrawMeshInstancingData& batch : batches)
+            if (batch.mesh) count += batch.mesh->Data().indices.size() / 3 * batch.matrix.size();
+        return count;
+    }
 
     /// The share of the screen that the sun's own shadows darken by a tenth or more.
     double ShareInRealTimeShadow() {
@@ -82,6 +89,7 @@ protected:
 TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     const auto& scenery = MainCityDynamicRender::Instance().Batches();
     const size_t atMiddle = Placements(scenery);
+    const size_t sentAtMiddle = Triangles(scenery);
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
@@ -97,6 +105,8 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
+    // The houses are plain, the broadleaves round and the pines fewer.
+    EXPECT_LT(Triangles(scenery) * 5, sentAtMiddle * 2);
     // The far wood keeps every other pine.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
 
