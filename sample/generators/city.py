@@ -43,6 +43,8 @@ MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
 ARENA = (38, 74)
 FAR_PINES = 170
+# The lowest quality draws one pine in so many, near the town and on the far hills.
+LOW_WOOD = 3
 
 
 def river(z):
@@ -415,8 +417,8 @@ class City:
         for k in range(chunks):
             chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
             dense.append(grove(f"forest_{k}", chunk))
-            sparse.append(grove(f"forest_{k}_low", chunk[0::2]))
-        # The lowest quality keeps every other pine, as it does of the wood nearer the town.
+            sparse.append(grove(f"forest_{k}_low", chunk[0::LOW_WOOD]))
+        # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town.
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
                              components={"QualitySet": levels})
@@ -540,9 +542,9 @@ class City:
             pine = scenery.pine(2, colour, sides).seen_from_above()
             path = self.template(name, self.part(name, pine, PLACED, name="low"))
             placed = [every[n] for n in kept]
-            # The lowest quality keeps every other pine of the whole wood.
+            # The lowest quality keeps one pine in LOW_WOOD of the whole wood.
             items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
-                          "instance_l": [every[n] for n in kept if n % 2 == 0]})
+                          "instance_l": [every[n] for n in kept if n % LOW_WOOD == 0]})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

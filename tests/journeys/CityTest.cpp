@@ -21,6 +21,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -97,6 +98,12 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     const auto woodsShown = [&] {
         return std::pair(forest.Find("dense")->Owner().ActiveSelf(), forest.Find("sparse")->Owner().ActiveSelf());
     };
+    const auto woodTriangles = [&](const std::string& wood) {
+        size_t count = 0;
+        for (const Handle<MeshRenderer>& grove : forest.Find(wood)->Owner().GetComponentsInChildren<MeshRenderer>(true))
+            count += grove->SharedMesh()->Data().indices.size() / 3;
+        return count;
+    };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
@@ -106,9 +113,10 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
     // The houses are plain, the broadleaves round and the pines fewer.
-    EXPECT_LT(Triangles(scenery) * 5, sentAtMiddle * 2);
-    // The far wood keeps every other pine.
+    EXPECT_LT(Triangles(scenery) * 3, sentAtMiddle);
+    // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
+    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
