@@ -539,12 +539,15 @@ class City:
         colour = p.shade(p.PINE, 0.06)
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
-            pine = scenery.pine(2, colour, sides).seen_from_above()
-            path = self.template(name, self.part(name, pine, PLACED, name="low"))
             placed = [every[n] for n in kept]
-            # The lowest quality keeps one pine in LOW_WOOD of the whole wood.
-            items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
-                          "instance_l": [every[n] for n in kept if n % LOW_WOOD == 0]})
+            # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own with four sides
+            # and no trunk: each level draws its own copies of a kind.
+            fewer = [every[n] for n in kept if n % LOW_WOOD == 0]
+            for kind, pine, upper, lowest in ((name, scenery.pine(2, colour, sides), placed, []),
+                                              (name + "_low", scenery.pine(2, colour, 4, trunk=False), [], fewer)):
+                path = self.template(kind, self.part(kind, pine.seen_from_above(), PLACED, name="low"))
+                items.append({"objName_Path": path, "additiveMode": True, "instance_h": upper, "instance_m": upper,
+                              "instance_l": lowest})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

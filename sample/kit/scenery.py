@@ -5,11 +5,12 @@ from .mesh import Mesh, beam, box, cone, cylinder, gable, join, lathe, polygon, 
 from .noise import scatter
 
 
-def pine(seed=0, colour=p.PINE, sides=7):
+def pine(seed=0, colour=p.PINE, sides=7, trunk=True):
+    """Three tiers on a trunk, which a camera that looks down on the tree from afar hardly sees."""
     tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), sides).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
     # The trunk's top lies inside the lowest tier.
-    trunk = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4).open_topped()
-    tree = trunk + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
+    stem = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4).open_topped() if trunk else Mesh()
+    tree = stem + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 

@@ -112,8 +112,8 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
-    // The houses are plain, the broadleaves round and the pines fewer.
-    EXPECT_LT(Triangles(scenery) * 3, sentAtMiddle);
+    // The houses are plain, the broadleaves round and the pines fewer and plainer.
+    EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
     // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
     EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
