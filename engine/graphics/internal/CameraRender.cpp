@@ -81,6 +81,7 @@ bool HasWord(std::string_view words, std::string_view word) {
 
 struct CameraRender::Storage {
     std::vector<Drawable> drawables;
+    std::vector<uint32_t> shownInstances;  ///< Of the drawables.
     std::vector<Bounds> receivers;
     DrawList items;
     std::deque<PropertyBlock> projectorValues;  ///< A deque, since items point at them.
@@ -136,7 +137,7 @@ void CameraRender::Run() {
     Log::Guard([this] { Camera::PreCull().Raise(m_camera); });
     CallCameraHooks(&CameraHooks::OnPreCull);
     if (m_camera.IsDestroyed()) return;
-    Cull(m_camera, m_drawables);
+    Cull(m_camera, m_drawables, m_storage.shownInstances);
     CallCameraHooks(&CameraHooks::OnPreRender);
     const Target target = OwnTarget();
     if (m_camera.IsDestroyed() || target.viewport.IsEmpty() || (target.texture && target.texture->IsDestroyed()))
@@ -217,6 +218,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
+    item.shownInstances = drawable.shownInstances;
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
 }

@@ -99,6 +99,7 @@ DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
     call.part = item.mesh->Data().SubMeshAt(item.subMesh);
     call.matrix = item.matrix;
     call.instances = item.instances;
+    call.shownInstances = item.shownInstances;
     call.shader = item.shader;
     call.material = item.material;
     call.properties = item.properties;

@@ -15,6 +15,7 @@ struct DrawItem {
     int subMesh = 0;
     Matrix4 matrix{1.0f};
     std::span<const ObjectRows> instances;
+    std::span<const uint32_t> shownInstances;  ///< Empty: all the instances.
     bool isCombined = false;
 
     const Material* material = nullptr;

@@ -111,6 +111,34 @@ TEST_F(BatchingTest, QueuedDrawsLastOneFrameAndInstancesTakeTheirOwnValues) {
     EXPECT_EQ(Draws(), 0);
 }
 
+// The driver shades every instance it is sent, so a draw spread wider than the view sends only those in it.
+TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnValues) {
+    const auto at = [](float x, float y) { return Math::Compose({x, y, 0}, {}, Vector3(0.5f)); };
+    const Matrix4 places[] = {at(-5, 0.5f), at(-0.5f, 0.5f), at(0.5f, 5), at(0.5f, 0.5f), at(0.5f, -0.5f), at(9, 9)};
+    const Color kYellow(1, 1, 0);
+    PropertyBlock colors;
+    colors.SetVectorArray("_Color", std::array{kYellow.ToVector(), kRed.ToVector(), kYellow.ToVector(),
+                                               kGreen.ToVector(), kBlue.ToVector()});  // one short
+    const long cube = static_cast<long>(Mesh::Cube()->Data().indices.size() / 3);
+    const auto material = Paint(kWhite);
+
+    Graphics::DrawMeshInstanced(Mesh::Cube(), places, material, {.properties = &colors});
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_EQ(Graphics::LastFrame().triangles, 3 * cube);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlack));
+
+    Graphics::DrawMeshInstanced(Mesh::Cube(), std::span(places).subspan(1, 1), material, {.properties = &colors});
+    Graphics::DrawMeshInstanced(Mesh::Cube(), std::array{places[0], places[2], places[5]}, material);
+    Frame();
+    EXPECT_EQ(Draws(), 1) << "none of the second draw is in view";
+    EXPECT_EQ(Graphics::LastFrame().triangles, cube);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kYellow)) << "the first of its own values";
+}
+
 TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {
     const auto texture = FourColors();
     const auto add = [&](const Rect& rect, float y) {
