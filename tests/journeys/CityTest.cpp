@@ -20,6 +20,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -58,6 +60,12 @@ protected:
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
         return count;
     }
+    static size_t Triangles(const std::vector<DrawMeshInstancingData>& batches) {
+        size_t count = 0;
+        for (const DrawMeshInstancingData& batch : batches)
+            if (batch.mesh) count += batch.mesh->Data().indices.size() / 3 * batch.matrix.size();
+        return count;
+    }
 
     /// The share of the screen that the sun's own shadows darken by a tenth or more.
     double ShareInRealTimeShadow() {
@@ -82,12 +90,19 @@ protected:
 TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     const auto& scenery = MainCityDynamicRender::Instance().Batches();
     const size_t atMiddle = Placements(scenery);
+    const size_t sentAtMiddle = Triangles(scenery);
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
     Transform& forest = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest");
     const auto woodsShown = [&] {
         return std::pair(forest.Find("dense")->Owner().ActiveSelf(), forest.Find("sparse")->Owner().ActiveSelf());
+    };
+    const auto woodTriangles = [&](const std::string& wood) {
+        size_t count = 0;
+        for (const Handle<MeshRenderer>& grove : forest.Find(wood)->Owner().GetComponentsInChildren<MeshRenderer>(true))
+            count += grove->SharedMesh()->Data().indices.size() / 3;
+        return count;
     };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
 
@@ -97,8 +112,11 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
-    // The far wood keeps every other pine.
+    // The houses are plain, the broadleaves round and the pines fewer and plainer.
+    EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
+    // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
+    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
