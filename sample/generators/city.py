@@ -398,15 +398,16 @@ class City:
         quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
-    def forest(self, chunks=4):
+    def forest(self, chunks=4, rows=(240, 370, 500)):
         """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
-        plain cone, and they are joined into a few meshes, side by side across the view, that are culled as wholes.
+        plain cone, and they are joined into a few meshes, side by side across the view and in rows away from it, that
+        are culled as wholes. The river's reflection looks up over the rows, whose boxes then stay below its view.
         As instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
         for n in range(2000):
-            x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
+            x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), -160 + 460 * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
         def grove(name, spots):
@@ -416,8 +417,10 @@ class City:
         dense, sparse = [], []
         for k in range(chunks):
             chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
-            dense.append(grove(f"forest_{k}", chunk))
-            sparse.append(grove(f"forest_{k}_low", chunk[0::LOW_WOOD]))
+            for row, (near, far) in enumerate(zip(rows, rows[1:])):
+                grove_spots = [spot for spot in chunk if near <= spot[0] < far]
+                dense.append(grove(f"forest_{k}_{row}", grove_spots))
+                sparse.append(grove(f"forest_{k}_{row}_low", grove_spots[0::LOW_WOOD]))
         # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town.
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},

@@ -8,6 +8,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
@@ -22,6 +23,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -146,6 +148,26 @@ TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
         EXPECT_GT(share, 0.005) << "at level " << level;
         EXPECT_LT(share, 0.3) << "at level " << level;
     }
+}
+
+// The river's reflection looks up over the far wood: the wood's meshes lie below its view, and so are not drawn into
+// it, while the town beside the water is.
+TEST_F(CityTest, TheRiversReflectionLeavesOutTheFarWood) {
+    game.RunScript("LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) Driver.Frames(2)");
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    const Handle<BakeMirror> mirror = base.Find("city_build_base/river")->Owner().GetComponent<BakeMirror>();
+    ASSERT_TRUE(mirror && mirror->ReflectionCamera());
+    const Camera& reflection = *mirror->ReflectionCamera();
+    const Frustum seen = Frustum::FromMatrix(reflection.ProjectionMatrix() * reflection.ViewMatrix());
+    const auto isSeen = [&](Transform& part) {
+        return seen.Intersects(part.Owner().GetComponent<Renderer>()->WorldBounds());
+    };
+
+    EXPECT_TRUE(isSeen(*base.Find("city_build_base/innerbuilded/ramparts")));
+    const Transform& wood = *base.Find("forest/dense");
+    ASSERT_GT(wood.ChildCount(), 0);
+    for (int index = 0; index < wood.ChildCount(); ++index)
+        EXPECT_FALSE(isSeen(*wood.Child(index))) << wood.Child(index)->Owner().Name();
 }
 
 TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
