@@ -102,6 +102,37 @@ TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
     EXPECT_LT(At(-kApart - 0.04f, -0.6f).r, At(-kApart - 0.04f, 0.2f).r - 0.1f);
 }
 
+TEST_F(Kit, SceneryWithoutTheFacesThatNothingAboveSeesLooksAsTheWholeOne) {
+    constexpr float kApart = 0.9f / (640.0f / 360.0f);
+    const Handle<SceneObject> whole = Show("grove"), pruned = Show("pruned");
+    whole->GetTransform().SetPosition({-0.9f, 0, 0});
+    pruned->GetTransform().SetPosition({0.9f, 0, 0});
+    Frame();
+    SavePicture("kit-grove");
+
+    const auto vertices = [](const Handle<SceneObject>& model) {
+        return model->GetComponentInChildren<MeshRenderer>()->SharedMesh()->VertexCount();
+    };
+    EXPECT_LT(vertices(pruned), vertices(whole) * 0.9f);
+    // Edges may fall a pixel apart.
+    const auto looksNear = [&](float x, float y, const Color& color) {
+        for (const float dx : {-2.0f / 640, 0.0f, 2.0f / 640}) {
+            for (const float dy : {-2.0f / 360, 0.0f, 2.0f / 360})
+                if (Looks(At(x + dx, y + dy), color)) return true;
+        }
+        return false;
+    };
+    std::set<uint32_t> seen;
+    for (float x = -0.4f; x <= 0.4f; x += 0.01f) {
+        for (float y = -0.9f; y <= 0.9f; y += 0.01f) {
+            const Color color = At(kApart + x, y);
+            EXPECT_TRUE(looksNear(-kApart + x, y, color)) << x << ", " << y;
+            seen.insert(std::bit_cast<uint32_t>(color.ToColor32()));
+        }
+    }
+    EXPECT_GT(seen.size(), 60u) << "the trees show many faces";
+}
+
 TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
     const auto spritesOf = [&](const std::string& sheet) {
         std::map<std::string, std::shared_ptr<Sprite>> sprites;
