@@ -18,6 +18,7 @@
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/journey/Journey.h"
@@ -261,6 +262,44 @@ TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPut
     EXPECT_EQ(putAway->ObjTrans(), oaks) << "the rocks asked for before its rebinding are not its object";
     EXPECT_NE(shown->ObjTrans()->Owner().Name(), oaks->Owner().Name());
     for (const auto& nature : {shown, putAway}) nature->RecoverObject();
+}
+
+/// Has the world map's own bundle loaded again by a read of its own, so that the reads of the map answer frames later.
+/// The scene keeps the bundle loaded once entered; a game may bring its map in bundles that another read loads.
+void LoadTheMapsBundleAgain() {
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, "Prefabs/Model/World/map/sea", [](auto&&...) {});
+}
+
+TEST_F(WorldMap, AMapWhoseLayersAnswerLateOpensOnceTheyHaveCome) {
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    // Another read begins to load the bundle as the map is entered.
+    Run(R"(GameEvent.On(9, function(scene)
+               if scene ~= 2 then return end
+               Hzn.Framework.Managers.ResourceLoader.ReadTextAssetForLua(nil, "Prefabs/Model/World/map/blocked", function() end)
+           end))");
+    m_game.Visit("world");
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+    const auto map = OuterCityMgr::Instance()->outerCityMap;
+    EXPECT_NE(map->GetTileIDByIdx(map->CurTileIdx(), true), 0);
+}
+
+TEST_F(WorldMap, GroundAskedForBeforeItsTemplateCameIsLaidWhenItComes) {
+    m_game.Visit("world");
+    LoadTheMapsBundleAgain();
+    GroundQuads ground;
+    const int kept = 7, leaving = 8;
+    ground.Add(kept, 810, WorldTool::IdxToWorldPos(kept));
+    ground.Add(leaving, 810, WorldTool::IdxToWorldPos(leaving));
+    ground.Remove(leaving);
+    ASSERT_FALSE(ground.Find(kept)) << "the template is to come later";
+    Run("Driver.Frames(30)");
+    BufferItem* quad = ground.Find(kept);
+    ASSERT_TRUE(quad);
+    EXPECT_EQ(quad->refTrans->Position(), WorldTool::IdxToWorldPos(kept));
+    EXPECT_TRUE(quad->RefMeshRender()->SharedMaterial());
+    EXPECT_FALSE(ground.Find(leaving));
+    ground.Clear();
 }
 
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
