@@ -48,6 +48,7 @@ EditMap::EditMap(Handle<Transform> parent)
     m_curData.allianceID = PlayerAlliance();
     // Calls before the cursor has come find none.
     CreateMark([this, looks = m_curData](const Mark& mark) {
+        if (!mark) return;
         mark->InitMark(m_meshUVDic, HTileParent, HTile_Y, looks);
         m_myMark = mark;
     });
@@ -77,10 +78,12 @@ void EditMap::CreateMark(std::function<void(Mark)> made) {
     if (!HTileParent) return;
     WorldContent::Instantiate(m_templatePath, HTileParent,
                               {&m_lifetime, [this, made = std::move(made)](Handle<Transform> instance) {
-                                   if (!instance) return;
-                                   if (const Mark mark = instance->GetComponent<MarkTile>()) return made(mark);
-                                   WorldContent::ReportFailedRead(m_templatePath, "it has no MarkTile");
-                                   instance->Owner().Destroy();
+                                   const Mark mark = instance ? instance->GetComponent<MarkTile>() : nullptr;
+                                   if (instance && !mark) {
+                                       WorldContent::ReportFailedRead(m_templatePath, "it has no MarkTile");
+                                       instance->Owner().Destroy();
+                                   }
+                                   made(mark);
                                }});
 }
 
@@ -125,9 +128,16 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
 }
 
 void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
+    // A template that is missing now is missing for every cell: the square stops at the first, and is logged once.
+    const auto missing = std::make_shared<bool>(false);
     for (const WorldTool::OffSetData& cell : cells) {
+        if (*missing) return;
         CreateMark(
-            [this, cell = cell.idx, origin = m_idxPos, at = m_curIndex, placement = m_placement](const Mark& mark) {
+            [this, cell = cell.idx, origin = m_idxPos, at = m_curIndex, placement = m_placement, missing](Mark mark) {
+                if (!mark) {
+                    *missing = true;
+                    return;
+                }
                 if (placement != m_placement) return mark->Destory();
                 mark->InitMark(m_meshUVDic, HTileParent, HTile_Y2, m_curData);
                 m_myCenterHTile.push_back(mark);
@@ -205,8 +215,16 @@ void EditMap::CreatBigTile(int aimIdx, const GridData& data) {
     CreateMark([this, aimIdx, data, ask](const Mark& mark) {
         const auto entry = HTileCaches.find(aimIdx);
         const auto asked = m_castleAsks.find(aimIdx);
-        if (entry == HTileCaches.end() || asked == m_castleAsks.end() || asked->second != ask) return mark->Destory();
+        if (entry == HTileCaches.end() || asked == m_castleAsks.end() || asked->second != ask) {
+            if (mark) mark->Destory();
+            return;
+        }
         m_castleAsks.erase(asked);
+        // Without a mark the castle is not kept, so that it may be added again.
+        if (!mark) {
+            HTileCaches.erase(entry);
+            return;
+        }
         mark->InitMark(m_meshUVDic, HTileParent, HTile_Y, data);
         mark->SetPos(aimIdx);
         entry->second = mark;

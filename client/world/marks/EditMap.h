@@ -46,7 +46,7 @@ private:
     void Enter(int curIndex, const std::vector<GridData>& entries);
     void Leave();
     /// Hands a new mark to `made`, within the call or once its template comes: it answers late while another read
-    /// loads its bundle. Nothing comes when the template is missing or the marks were destroyed first.
+    /// loads its bundle. An empty one when the template is missing; nothing once the marks were destroyed.
     void CreateMark(std::function<void(Mark)> made);
     /// Puts the hidden cursor on the cell, and builds the squares round it.
     void CreateHTile(int curIndex, const std::vector<GridData>& entries);
