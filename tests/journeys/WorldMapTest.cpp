@@ -323,6 +323,22 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
         EXPECT_THAT(problems, testing::HasSubstr(message));
 }
 
+TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    rows["HTile_ID"] = {"HTile_ID", "999999"};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    m_game.Visit("world");
+    OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    map.SetEditMode(true, "3;2;1;2");
+    const std::string problems = m_game.TakeProblems();
+    size_t said = 0;
+    for (size_t at = problems.find("could not read"); at != std::string::npos;
+         at = problems.find("could not read", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << "the cursor, and the placement's first mark of nine\n" << problems;
+    map.SetEditMode(false, "");
+}
+
 // Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.
 TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
