@@ -20,6 +20,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/display/StageCamera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/journey/Journey.h"
 
@@ -300,6 +301,21 @@ TEST_F(WorldMap, GroundAskedForBeforeItsTemplateCameIsLaidWhenItComes) {
     EXPECT_TRUE(quad->RefMeshRender()->SharedMaterial());
     EXPECT_FALSE(ground.Find(leaving));
     ground.Clear();
+}
+
+TEST_F(WorldMap, AnEffectThatAnswersAfterTheMapWasLeftIsNotPlayed) {
+    m_game.Visit("world");
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    // As the map is left, an effect is asked for whose bundle another read has just begun to load.
+    Run(R"(GameEvent.On(54, function()
+               Hzn.Framework.Managers.ResourceLoader.ReadTextAssetForLua(nil, "Prefabs/Model/World/map/blocked", function() end)
+               LuaHelper.PlayEffectAutoDestoryWithCB(2100001, home, 30, 0, function(effect) played = { effect } end)
+               assert(not played, "the effect is to come later")
+           end))");
+    m_game.Visit("city");
+    Run(R"(Driver.Until(function() return played end, "the effect")
+           assert(Runtime.IsNull(played[1]), "it stands in no scene"))");
+    EXPECT_FALSE(Engine::Scene::Find("castle_glow"));
 }
 
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
