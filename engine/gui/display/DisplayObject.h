@@ -161,9 +161,9 @@ private:
     /// The outermost container above it that is not in screen space, if any, and the matrix into its space.
     std::pair<const Container*, Matrix4> SpaceAndMatrix() const;
 
-    mutable Handle<SceneObject> m_object;
+    Handle<SceneObject> m_object;
     /// Once made, the object stays what counts, also after it has been destroyed.
-    mutable bool m_made = false;
+    bool m_made = false;
     Unmade m_unmade;
     /// When it last joined a parent: the order of the scene objects among their siblings.
     uint64_t m_attachSerial = 0;
