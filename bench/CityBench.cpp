@@ -1,5 +1,4 @@
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 
 #include "bench/Comparison.h"
@@ -39,14 +38,6 @@ Driver::GameOptions GameAt1280() {
             .application = Driver::Pilot::Headless(1280, 720)};
 }
 
-/// Keeps what the benchmark times as a picture in the folder that MARCHLAND_BENCH_PICTURES names, if it names one.
-void SavePicture(Driver::Game& game, const std::string& name) {
-    const char* folder = std::getenv("MARCHLAND_BENCH_PICTURES");
-    if (!folder || !*folder) return;
-    std::filesystem::create_directories(folder);
-    game.GetPilot().Screenshot(std::filesystem::path(folder) / name);
-}
-
 /// As the settings window does it, so that the scene's scripts take their shadows for the level.
 void ChangeQuality(int level) {
     const std::string text = std::to_string(level);
@@ -77,7 +68,7 @@ void CityAt(benchmark::State& state) {
     LuaManager::Instance()->DoString("local Plates = require 'Scenes.CityPlates' for n = 1, " + std::to_string(kHuds) +
                                      " do Plates.Show(City.buildings.keep.anchor, 'Plate ' .. n) end");
     game.GetPilot().Frames(2);
-    SavePicture(game, std::array{"city-low.png", "city-middle.png", "city-high.png"}[kLevel]);
+    Bench::SavePicture(game.GetPilot(), std::array{"city-low.png", "city-middle.png", "city-high.png"}[kLevel]);
 
     Bench::TimeFrames(state, [&] { game.GetPilot().Frames(1); });
     state.counters["draws"] = Graphics::LastFrame().draws;

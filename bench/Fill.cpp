@@ -1,9 +1,13 @@
 #include "bench/Fill.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <GLES3/gl3.h>
 
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
+#include "tools/driver/Pilot.h"
 
 namespace Bench {
 
@@ -32,6 +36,13 @@ void Fill(benchmark::State& state) {
         glClear(GL_COLOR_BUFFER_BIT);
         for (int layer = 0; layer < kLayers; ++layer) glDrawArrays(GL_TRIANGLES, 0, 3);
     });
+}
+
+void SavePicture(const Driver::Pilot& pilot, const std::string& name) {
+    const char* folder = std::getenv("MARCHLAND_BENCH_PICTURES");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    pilot.Screenshot(std::filesystem::path(folder) / name);
 }
 
 void TimeFrames(benchmark::State& state, const std::function<void()>& frame) {

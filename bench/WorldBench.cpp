@@ -133,6 +133,7 @@ void WorldFrame(benchmark::State& state) {
         MoveMarches(marches);
         game->GetPilot().Frames(1);
     });
+    Bench::SavePicture(game->GetPilot(), "world.png");
     state.counters["draws"] = Graphics::LastFrame().draws;
     state.counters["scenery"] = SceneryShown() + added;
     if (Graphics::LastFrame().draws > kMostDraws) state.SkipWithError("too many draws");

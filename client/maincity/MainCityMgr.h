@@ -123,6 +123,8 @@ private:
     Engine::RoutineHandle m_steps;
 
     std::vector<MaterialPointer> mNormalMats;
+    /// How often their textures were taken away for a quality below High.
+    int m_qualityTexturesDropped = 0;
     std::vector<Engine::Handle<Engine::Transform>> mHMLBuildList;
 
     OuterBuildings m_outerBuildings;

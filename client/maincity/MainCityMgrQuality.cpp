@@ -103,17 +103,20 @@ void MainCityMgr::SetNormalMatQuality(QualityEnum quality) {
 void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnum quality) {
     const auto textures = sceneSetings->normalMats.find(material->Name());
     if (textures == sceneSetings->normalMats.end()) return;
+    if (!IsHigh(quality)) ++m_qualityTexturesDropped;
     for (const auto& entry : textures->second) {
         if (!IsHigh(quality)) {
             material->SetTexture(entry.first, nullptr);
             continue;
         }
-        const auto arrive = [material, entry, visit = cityLifeRefObject](std::shared_ptr<ImageTexture> texture, int) {
-            if (!visit) return;
+        // A texture that answers after the quality dropped below High would bring it back.
+        const auto arrive = [this, material, entry, visit = cityLifeRefObject, asked = m_qualityTexturesDropped](
+                                std::shared_ptr<ImageTexture> texture, int) {
+            if (!visit || asked != m_qualityTexturesDropped) return;
             if (!texture) return Debug::LogError(entry.second + "  加载失败!");
             material->SetTexture(entry.first, std::move(texture));
         };
-        ResourceLoader::ReadSimpleResSync<ImageTexture>(cityLifeRefObject, entry.second, arrive);
+        ResourceLoader::ReadSimpleResSync<ImageTexture>(cityLifeRefObject, entry.second, {this, arrive});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/CameraRender.h"
+#include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Memory.h"
@@ -165,6 +166,7 @@ void RenderFrame() {
     Gpu::DrawQueue::Get().Clear();
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();
+    Gpu::MeshParts::Age();
     ++Gpu::FrameNumber();
     g_lastFrame = std::exchange(Gpu::Statistics(), {});
 }

@@ -42,8 +42,8 @@ namespace Graphics {
 void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4& matrix, std::shared_ptr<Material> material,
               const DrawOptions& options = {});
 
-/// The same for any number of instances, which are one draw and are culled as a whole.
-/// Entry i of the arrays in `options.properties` belongs to matrix i.
+/// The same for any number of instances, which are one draw. Each camera sends only the instances whose boxes it sees
+/// (shadows take in all of them). Entry i of the arrays in `options.properties` belongs to matrix i.
 void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::span<const Matrix4> matrices,
                        std::shared_ptr<Material> material, const DrawOptions& options = {});
 

@@ -43,6 +43,8 @@ MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
 ARENA = (38, 74)
 FAR_PINES = 170
+# The lowest quality draws one pine in so many, near the town and on the far hills.
+LOW_WOOD = 3
 
 
 def river(z):
@@ -396,15 +398,16 @@ class City:
         quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
-    def forest(self, chunks=4):
+    def forest(self, chunks=4, rows=(240, 370, 500)):
         """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
-        plain cone, and they are joined into a few meshes, side by side across the view, that are culled as wholes.
+        plain cone, and they are joined into a few meshes, side by side across the view and in rows away from it, that
+        are culled as wholes. The river's reflection looks up over the rows, whose boxes then stay below its view.
         As instances, every small tree would take a pass of its own through the vertex stage."""
         green = p.shade(p.PINE, -0.04)
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
         for n in range(2000):
-            x, z = 240 + 260 * scatter(n, 21), -160 + 460 * scatter(n, 22)
+            x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), -160 + 460 * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
         def grove(name, spots):
@@ -414,9 +417,11 @@ class City:
         dense, sparse = [], []
         for k in range(chunks):
             chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
-            dense.append(grove(f"forest_{k}", chunk))
-            sparse.append(grove(f"forest_{k}_low", chunk[0::2]))
-        # The lowest quality keeps every other pine, as it does of the wood nearer the town.
+            for row, (near, far) in enumerate(zip(rows, rows[1:])):
+                grove_spots = [spot for spot in chunk if near <= spot[0] < far]
+                dense.append(grove(f"forest_{k}_{row}", grove_spots))
+                sparse.append(grove(f"forest_{k}_{row}_low", grove_spots[0::LOW_WOOD]))
+        # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town.
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
                              components={"QualitySet": levels})
@@ -513,13 +518,16 @@ class City:
     def scenery(self, houses, trees):
         # What stands on the land needs no base, and the city's camera looks down on every tree.
         kinds = {
-            "house_tile": (town.house(p.TILE).seen_from_above(ground=0), houses[0::3]),
-            "house_slate": (town.house(p.SLATE, 2.2, 3.2).seen_from_above(ground=0), houses[1::3]),
-            "house_tall": (town.house(p.shade(p.TILE, 0.15), 2, 2.4).scaled(1, 1.35, 1).seen_from_above(ground=0), houses[2::3]),
+            "house_tile": (lambda plain: town.house(p.TILE, plain=plain), houses[0::3]),
+            "house_slate": (lambda plain: town.house(p.SLATE, 2.2, 3.2, plain=plain), houses[1::3]),
+            "house_tall": (lambda plain: town.house(p.shade(p.TILE, 0.15), 2, 2.4, plain=plain).scaled(1, 1.35, 1), houses[2::3]),
         }
         items = []
-        for name, (mesh, spots) in kinds.items():
-            path = self.template(name, self.part(name, mesh, PLACED, name="HML"))
+        for name, (model, spots) in kinds.items():
+            # The lowest quality draws each house plain, in a third of the triangles.
+            fine = self.part(name, model(False).seen_from_above(ground=0), PLACED, name="HM")
+            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), PLACED, name="L")
+            path = self.template(name, fine, plain)
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
 
         broad = [spot for spot in trees if spot[0] < 150 and scatter(round(spot[2])) < 0.6]
@@ -534,12 +542,15 @@ class City:
         colour = p.shade(p.PINE, 0.06)
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
-            pine = scenery.pine(2, colour, sides).seen_from_above()
-            path = self.template(name, self.part(name, pine, PLACED, name="low"))
             placed = [every[n] for n in kept]
-            # The lowest quality keeps every other pine of the whole wood.
-            items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
-                          "instance_l": [every[n] for n in kept if n % 2 == 0]})
+            # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own with four sides
+            # and no trunk: each level draws its own copies of a kind.
+            fewer = [every[n] for n in kept if n % LOW_WOOD == 0]
+            for kind, pine, upper, lowest in ((name, scenery.pine(2, colour, sides), placed, []),
+                                              (name + "_low", scenery.pine(2, colour, 4, trunk=False), [], fewer)):
+                path = self.template(kind, self.part(kind, pine.seen_from_above(), PLACED, name="low"))
+                items.append({"objName_Path": path, "additiveMode": True, "instance_h": upper, "instance_m": upper,
+                              "instance_l": lowest})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

@@ -43,9 +43,10 @@ def _square_face(skin, hair):
 
 
 def _fine_face(skin, hair):
-    """A jaw that stands nearly upright, so that the light from above reaches it (a jaw that slopes away falls into its
-    own shade and reads as a beard), red lips, and long hair that falls to the shoulders and frames the cheeks."""
-    face = lathe([(0, 1.4), (0.15, 1.4), (0.168, 1.47), (0.174, 1.62), (0.12, 1.71)], skin)
+    """A jaw that stands upright down to the chin, so that it takes the light as the cheeks do (a jaw that narrows
+    below them faces the floor, falls into its own shade and reads as a beard), red lips, and long hair that falls to
+    the shoulders and frames the cheeks."""
+    face = lathe([(0, 1.4), (0.166, 1.4), (0.168, 1.47), (0.174, 1.62), (0.12, 1.71)], skin)
     face += box(0.03, 0.045, 0.02, p.INK).moved(0.05, 1.54, 0.158).mirrored()
     face += box(0.05, 0.014, 0.02, p.shade(hair, -0.3), top=0.6).moved(0.05, 1.585, 0.16).mirrored()
     face += box(0.035, 0.05, 0.035, p.shade(skin, -0.1), top=0.4).moved(0, 1.5, 0.16)

@@ -1,15 +1,16 @@
 """Trees, rocks and buildings that several scenes share. A seed picks one of a kind."""
 
 from . import palette as p
-from .mesh import beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
+from .mesh import Mesh, beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
 from .noise import scatter
 
 
-def pine(seed=0, colour=p.PINE, sides=7):
+def pine(seed=0, colour=p.PINE, sides=7, trunk=True):
+    """Three tiers on a trunk, which a camera that looks down on the tree from afar hardly sees."""
     tiers = (cone(1.0 - 0.24 * n, 1.3, p.shade(colour, 0.07 * n), sides).turned(y=25 * n).moved(y=0.5 + 0.65 * n) for n in range(3))
     # The trunk's top lies inside the lowest tier.
-    trunk = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4).open_topped()
-    tree = trunk + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
+    stem = cylinder(0.16, 0.7, p.TIMBER, 5 if sides > 5 else 4).open_topped() if trunk else Mesh()
+    tree = stem + join(tiers).roughened(0.05, seed).mottled(0.05, seed)
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 
@@ -31,19 +32,22 @@ def banner(colour=p.AZURE, height=1.4):
     return beam((0, 0, 0), (0, height, 0), 0.03, p.TIMBER) + sphere(0.06, p.GOLD).moved(y=height) + cloth
 
 
-def cottage(roof=p.TILE, width=2.2, depth=2.8):
-    """A half-timbered house whose door faces -z."""
+def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False):
+    """A half-timbered house whose door faces -z. A plain one keeps its walls, roof, door and chimney, without the
+    plinth, the timbers and the windows, which the city's camera barely makes out."""
     x, z = width / 2, depth / 2
-    walls = box(width + 0.1, 0.3, depth + 0.1, p.STONE) + box(width, 1.5, depth, p.PLASTER)
-    walls += gable(width, 1.05, depth, p.PLASTER).moved(y=1.5)
-    frame = join(box(0.14, 1.5, 0.14, p.TIMBER).moved(x - 0.04, 0, end) for end in (0.04 - z, z - 0.04)).mirrored()
-    frame += box(width + 0.06, 0.12, depth + 0.06, p.TIMBER).moved(y=1.42)
-    openings = box(0.55, 1.05, 0.16, p.WOOD).moved(z=-z) + box(0.34, 0.34, 0.06, p.NAVY).moved(0, 1.7, -z)
-    openings += join(box(0.06, 0.45, 0.4, p.NAVY).moved(x, 0.7, at) for at in (-z / 2, z / 2)).mirrored()
+    walls = Mesh() if plain else box(width + 0.1, 0.3, depth + 0.1, p.STONE)
+    walls += box(width, 1.5, depth, p.PLASTER) + gable(width, 1.05, depth, p.PLASTER).moved(y=1.5)
+    openings = box(0.55, 1.05, 0.16, p.WOOD).moved(z=-z)
+    if not plain:
+        walls += join(box(0.14, 1.5, 0.14, p.TIMBER).moved(x - 0.04, 0, end) for end in (0.04 - z, z - 0.04)).mirrored()
+        walls += box(width + 0.06, 0.12, depth + 0.06, p.TIMBER).moved(y=1.42)
+        openings += box(0.34, 0.34, 0.06, p.NAVY).moved(0, 1.7, -z)
+        openings += join(box(0.06, 0.45, 0.4, p.NAVY).moved(x, 0.7, at) for at in (-z / 2, z / 2)).mirrored()
     slope = box(x + 0.3, 0.14, depth + 0.4, roof).moved(x=x / 2 + 0.15)
     roofing = slope.warped(lambda q: (q[0], q[1] + 2.55 - q[0] * 1.05 / x, q[2])).mirrored()
     chimney = box(0.36, 1.1, 0.36, p.STONE).moved(x / 2, 1.8, z / 2)
-    return (walls + frame + openings + roofing + chimney).grounded(0.9, 0.22)
+    return (walls + openings + roofing + chimney).grounded(0.9, 0.22)
 
 
 def tower(roof=p.SLATE, flag=p.AZURE, height=4.0):

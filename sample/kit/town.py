@@ -5,8 +5,8 @@ from . import scenery
 from .mesh import beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
 
 
-def house(roof=p.TILE, width=2.2, depth=2.8, size=2.3):
-    return scenery.cottage(roof, width, depth).scaled(size).turned(y=90)
+def house(roof=p.TILE, width=2.2, depth=2.8, size=2.3, plain=False):
+    return scenery.cottage(roof, width, depth, plain).scaled(size).turned(y=90)
 
 
 def tower(size, height=4.0, roof=p.SLATE):

@@ -12,14 +12,17 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
+#include "client/platform/quality/QualityEnum.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugLines.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/LodGroup.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -271,6 +274,29 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
         ASSERT_TRUE(shafts);
         EXPECT_EQ(shafts->Initialized(), level == 3) << "its shafts blur only while it shows";
     }
+}
+
+// The sample's city has no textures for the higher qualities, so a material of the test's own is given one.
+TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
+    const std::string detail = "Art/Badge/pattern_star";
+    SetQuality(2);
+    const auto look = Material::Create("Engine/Sprite");
+    look->SetName("fixture_look");
+    City().SceneSettings()->normalMats["fixture_look"]["_DetailTex"] = detail;
+    const auto fixture = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
+    fixture->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+    // Another read is loading the texture's bundle, so that the city's own read answers frames later.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ImageTexture>(nullptr, detail, [](auto&&...) {});
+    City().GetNormalMat(*fixture);
+    ASSERT_FALSE(look->GetTexture("_DetailTex")) << "the texture is to come later";
+    City().ChangeQuality(QualityEnum::Middle);
+    game.GetPilot().Frames(30);
+    EXPECT_FALSE(look->GetTexture("_DetailTex"));
+
+    City().ChangeQuality(QualityEnum::High);
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    fixture->Destroy();
 }
 
 TEST_F(CityDetailsTest, TheTuningToolSetsTheCameraUpAndStartsOverOnControlD) {

@@ -8,6 +8,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
@@ -20,6 +21,9 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -58,6 +62,12 @@ protected:
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
         return count;
     }
+    static size_t Triangles(const std::vector<DrawMeshInstancingData>& batches) {
+        size_t count = 0;
+        for (const DrawMeshInstancingData& batch : batches)
+            if (batch.mesh) count += batch.mesh->Data().indices.size() / 3 * batch.matrix.size();
+        return count;
+    }
 
     /// The share of the screen that the sun's own shadows darken by a tenth or more.
     double ShareInRealTimeShadow() {
@@ -82,12 +92,19 @@ protected:
 TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     const auto& scenery = MainCityDynamicRender::Instance().Batches();
     const size_t atMiddle = Placements(scenery);
+    const size_t sentAtMiddle = Triangles(scenery);
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
     Transform& forest = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest");
     const auto woodsShown = [&] {
         return std::pair(forest.Find("dense")->Owner().ActiveSelf(), forest.Find("sparse")->Owner().ActiveSelf());
+    };
+    const auto woodTriangles = [&](const std::string& wood) {
+        size_t count = 0;
+        for (const Handle<MeshRenderer>& grove : forest.Find(wood)->Owner().GetComponentsInChildren<MeshRenderer>(true))
+            count += grove->SharedMesh()->Data().indices.size() / 3;
+        return count;
     };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
 
@@ -97,8 +114,11 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_LT(Placements(scenery), atMiddle);
-    // The far wood keeps every other pine.
+    // The houses are plain, the broadleaves round and the pines fewer and plainer.
+    EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
+    // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
+    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
@@ -118,6 +138,26 @@ TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
         EXPECT_GT(share, 0.005) << "at level " << level;
         EXPECT_LT(share, 0.3) << "at level " << level;
     }
+}
+
+// The river's reflection looks up over the far wood: the wood's meshes lie below its view, and so are not drawn into
+// it, while the town beside the water is.
+TEST_F(CityTest, TheRiversReflectionLeavesOutTheFarWood) {
+    game.RunScript("LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) Driver.Frames(2)");
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    const Handle<BakeMirror> mirror = base.Find("city_build_base/river")->Owner().GetComponent<BakeMirror>();
+    ASSERT_TRUE(mirror && mirror->ReflectionCamera());
+    const Camera& reflection = *mirror->ReflectionCamera();
+    const Frustum seen = Frustum::FromMatrix(reflection.ProjectionMatrix() * reflection.ViewMatrix());
+    const auto isSeen = [&](Transform& part) {
+        return seen.Intersects(part.Owner().GetComponent<Renderer>()->WorldBounds());
+    };
+
+    EXPECT_TRUE(isSeen(*base.Find("city_build_base/innerbuilded/ramparts")));
+    const Transform& wood = *base.Find("forest/dense");
+    ASSERT_GT(wood.ChildCount(), 0);
+    for (int index = 0; index < wood.ChildCount(); ++index)
+        EXPECT_FALSE(isSeen(*wood.Child(index))) << wood.Child(index)->Owner().Name();
 }
 
 TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {

@@ -224,6 +224,62 @@ TEST(Shows, AHerosMaterialValueEasesAndItsAnimatorRunsAgainAfter) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The first object of that name in a tree, or none.
+Engine::Handle<Engine::Transform> Descendant(Engine::Transform& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Owner().Name() == name) return child;
+        if (const auto found = Descendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+/// The brightness of a 3 x 3 patch of the screen round the point where a camera sees a place.
+int Brightness(const Engine::Image& image, const Engine::Camera& camera, const Engine::Vector3& place) {
+    const Engine::Vector3 point = camera.WorldToScreenPoint(place);
+    int sum = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Engine::Image::Pixel pixel = image.At(static_cast<int>(point.x) + dx, static_cast<int>(point.y) + dy);
+            sum += pixel[0] + pixel[1] + pixel[2];
+        }
+    }
+    return sum / 9;
+}
+
+// The queen's jaw, below her lips, takes the light as her cheeks above it do, at the front and on both sides: a jaw
+// in shade reads as a beard. Seen on the lord's display and on the hero's stage, which light her differently.
+TEST(Shows, TheQueensJawIsLitAsHerCheeksAre) {
+    Driver::Game game(SampleGame(640, 360));
+    game.LogIn();
+    const auto compare = [&game](std::string_view where, const Engine::Camera& camera) {
+        SavePicture(game, fmt::format("queen-{}", where));
+        const Engine::Image image = Engine::Screen::ReadPixels();
+        // The queen whom the camera sees: the lord's display stands apart from the stage.
+        const auto queen = Descendant(camera.GetTransform().Root(), "Hero_Queen");
+        ASSERT_TRUE(queen) << where;
+        const Engine::Handle<Engine::Transform> head = queen->Find("body/Bip001/Bip001 Spine/Bip001 Neck/Bip001 Head");
+        ASSERT_TRUE(head) << where;
+        // Places on her face as the model has them, round the head's joint at 1.42 units above her feet.
+        const auto on = [&head](float x, float y, float z) { return head->TransformPoint({x, y - 1.42f, z}); };
+        for (const float x : {-1.0f, 0.0f, 1.0f}) {
+            const float across = x == 0 ? 0.04f : 0.105f * x, depth = x == 0 ? 0.165f : 0.105f;
+            const int cheek = Brightness(image, camera, on(across, 1.51f, depth));
+            const int jaw = Brightness(image, camera, on(across, 1.425f, depth));
+            EXPECT_GT(jaw, cheek * 0.85) << where << ", " << (x == 0 ? "front" : x < 0 ? "one side" : "other side");
+        }
+    };
+    game.RunScript(
+        "Driver.Visit('hero') Hero.Show(200002)"
+        "Driver.Until(function() return Hero.loaded end, 'the queen') Driver.Frames(90)");
+    compare("hero", *Engine::Camera::Main());
+    game.Visit("lord");
+    game.RunScript("Driver.Frames(30)");
+    const auto display = Engine::Scene::Find("Lord_Display");
+    ASSERT_TRUE(display);
+    compare("lord", *display->GetTransform().Find("ShowCamera")->GetComponent<Engine::Camera>());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// A player's ways in: a second tap on the keep or the barracks takes the lord's or the camp's display to the hero's
 /// stage, which lights them and shows nothing of its own.
 TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {

@@ -96,6 +96,35 @@ TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     GuildBadge::DestroyShareBadge();
 }
 
+TEST_F(WorldBadges, PathsThatChangeSlotsShowInTheirNewSlotsAndKeepTheirCounts) {
+    const auto badge = std::make_shared<GuildBadge>(Model());
+    badge->SetBadgeParam(kStar, kShield);
+    Frames(5);
+    const auto star = badge->PatternImage(), shield = badge->FrameImage();
+    ASSERT_TRUE(star && shield);
+    badge->SetBadgeParam(kShield, kStar);
+    EXPECT_EQ(badge->PatternImage(), shield);
+    EXPECT_EQ(badge->FrameImage(), star);
+    const auto renderer = badge->Badge()->GetComponentInChildren<Renderer>();
+    EXPECT_EQ(renderer->Properties().GetTexture("_MainTex"), shield);
+    EXPECT_EQ(renderer->Properties().GetTexture("_BackTex"), star);
+    EXPECT_EQ(GuildBadge::UseCount(kStar), 1);
+    EXPECT_EQ(GuildBadge::UseCount(kShield), 1);
+
+    // One read for both slots; the pattern then changes while the frame still waits for it.
+    const auto waiting = std::make_shared<GuildBadge>(Model());
+    waiting->SetBadgeParam(kTower, kTower);
+    waiting->SetBadgeParam(kShield, kTower);
+    EXPECT_EQ(waiting->PatternImage(), shield);
+    Frames(5);
+    EXPECT_TRUE(waiting->FrameImage()) << "the frame's read was still listened to";
+    EXPECT_EQ(GuildBadge::UseCount(kTower), 1);
+    EXPECT_EQ(GuildBadge::UseCount(kShield), 2);
+
+    for (const auto& done : {badge, waiting}) done->Dispose();
+    for (const char* path : {kStar, kShield, kTower}) EXPECT_FALSE(GuildBadge::IsCached(path)) << path;
+}
+
 TEST_F(WorldBadges, ADissolveCallsItsEventsOnceEachAndEndsAtOne) {
     const auto help = Model()->GetComponent<LuaEngineCompomentHelp>();
     std::vector<std::string> fired;

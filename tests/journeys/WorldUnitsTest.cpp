@@ -1,10 +1,13 @@
 #include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "client/framework/lua/LuaManager.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/map/OuterCityMap.h"
+#include "client/world/marks/DrawArea.h"
 #include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/AnimalControl.h"
 #include "client/world/units/MarchControl.h"
@@ -12,6 +15,8 @@
 #include "client/world/units/MonsterControl.h"
 #include "client/world/units/RebelsControl.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
@@ -367,6 +372,39 @@ TEST(WorldUnitsServed, TheMapOpensWithWolvesInSightOfTheCastle) {
                       local own = 0
                       for _, march in ipairs(WorldUnits.marches) do own = own + (march.own and 1 or 0) end
                       assert(own == 1, "marches of the player's own: " .. own))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
+// of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
+TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return WorldUnits.territories[LuaHelper.GetMyCastleIdx()] end, "the border")
+                      Driver.Frames(10))");
+    const int home = OuterCityMgr::Instance()->CurCenterTileIdx();
+    const Vector3 castle = WorldTool::IdxToWorldPos(home);
+    const auto near = [](const Transform& root, std::string_view name, const Vector3& at) {
+        int found = 0;
+        for (const auto& child : root.Children()) {
+            found += child->Owner().Name().starts_with(name) && glm::distance(child->Position(), at) < 0.01f;
+        }
+        return found;
+    };
+    EXPECT_EQ(near(*OuterCityMgr::Instance()->ObjsRootNodeTrans(), "badge", castle + Vector3(0, 1.3f, 0)), 1);
+    EXPECT_EQ(near(DrawArea::Instance()->GetTransform(), "", castle + Vector3(0, 0.1f, 0)), 1) << "the castle's effect";
+
+    std::set<int> rim;
+    for (const auto& cell : WorldTool::CreateArea(home, 3, true)) rim.insert(cell.idx);
+    int green = 0;
+    for (const auto& quad : OuterCityMgr::Instance()->outerCityMap->MapRootNode()->Children()) {
+        const auto& materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
+        if (!rim.contains(WorldTool::WorldPosToIdx(quad->Position())) || materials.size() != 2) continue;
+        const Color colour = materials[1]->GetColor("_Diffuse");
+        green += colour.g > 0.9f && colour.r < 0.1f;
+    }
+    EXPECT_EQ(green, 8) << "of the rim's cells, with the border of the player's own alliance";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

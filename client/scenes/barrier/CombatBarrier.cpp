@@ -64,14 +64,16 @@ Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene) {
 void CombatBarrier::LoadLightmap() {
     if (!m_barrierLightmap || m_barrierLightmap->empty() || !m_barrierLightmap->front()) {
         m_barrierLightmap = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(1);
-        const auto lightmaps = m_barrierLightmap;
-        const auto arrive = [lightmaps](std::shared_ptr<Engine::Texture> texture, int) {
-            if (!texture) return;
-            lightmaps->at(0) = std::move(texture);
-            Engine::Lighting::Current().lightmaps = *lightmaps;
+        const auto arrive = [this](std::shared_ptr<Engine::Texture> texture, int reqID) {
+            // Late, it would light whichever scene is shown by then.
+            if (!texture || !m_lightmapRequest.Answers(reqID)) return;
+            m_lightmapRequest.End();
+            m_barrierLightmap->at(0) = std::move(texture);
+            Engine::Lighting::Current().lightmaps = *m_barrierLightmap;
         };
-        ResourceLoader::ReadSimpleResSync<Engine::Texture>(m_barrierLightmap,
-                                                           std::string(kLightmapPrefix) + loadingPath, arrive);
+        m_lightmapRequest.Begin();
+        m_lightmapRequest.Asked(ResourceLoader::ReadSimpleResSync<Engine::Texture>(
+            m_barrierLightmap, std::string(kLightmapPrefix) + loadingPath, {this, arrive}));
     }
     Engine::Lighting::Current().lightmaps = *m_barrierLightmap;
 }
@@ -80,8 +82,14 @@ void CombatBarrier::LoadLayout() {
     if (m_barrierRoot) return;
     loadingPath = std::string(kLayoutFolder) + loadingPath;
     const std::string path = loadingPath;
-    const auto arrive = [this, path](Handle<SceneObject> layout, int) { LayoutLoaded(layout, path); };
-    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, {this, arrive});
+    const auto arrive = [this, path](Handle<SceneObject> layout, int reqID) {
+        // Kept, it would stand in for the layout of the next entry, whatever that names.
+        if (!m_layoutRequest.Answers(reqID)) return Engine::Destroy(layout);
+        m_layoutRequest.End();
+        LayoutLoaded(layout, path);
+    };
+    m_layoutRequest.Begin();
+    m_layoutRequest.Asked(ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, {this, arrive}));
 }
 
 void CombatBarrier::LayoutLoaded(Handle<SceneObject> layout, const std::string& path) {
@@ -144,6 +152,8 @@ Engine::Routine CombatBarrier::UnloadSteps(std::weak_ptr<CombatBarrier> scene) {
 }
 
 void CombatBarrier::ClearLayout() {
+    m_lightmapRequest.End();
+    m_layoutRequest.End();
     Engine::Lighting::Current().lightmaps.clear();
     if (m_barrierLightmap && !m_barrierLightmap->empty()) m_barrierLightmap->front().reset();
     m_barrierPoint.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/framework/scenes/SceneBase.h"
+#include "client/resources/manager/PendingRead.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Routine.h"
 
@@ -54,14 +55,14 @@ protected:
     /// The layout has been read: it goes under the scene's root, and keeps its bundle loaded. After the last loading
     /// step, its camera and points are taken at once.
     void LayoutLoaded(Engine::Handle<Engine::SceneObject> layout, const std::string& path);
-    /// The last loading step: camera, points, taps and the enter handshake.
+    /// The loading steps, one a frame.
+    void LoadLightmap();
+    void LoadLayout();
     void FinishLoading();
 
 private:
     static Engine::Routine LoadSteps(std::weak_ptr<CombatBarrier> scene);
     static Engine::Routine UnloadSteps(std::weak_ptr<CombatBarrier> scene);
-    void LoadLightmap();
-    void LoadLayout();
     /// The layout's camera and points.
     void TakeLayout();
     void ClearLayout();
@@ -71,6 +72,9 @@ private:
     Engine::Handle<Engine::Camera> m_mainCamera;
     bool m_sceneInit = false;
     std::shared_ptr<std::vector<std::shared_ptr<Engine::Texture>>> m_barrierLightmap;
+    /// The reads of this visit. One that answers after the scene was left, or entered again, belongs to no visit.
+    Hzn::Framework::Managers::PendingRead m_lightmapRequest;
+    Hzn::Framework::Managers::PendingRead m_layoutRequest;
     Engine::Handle<Engine::SceneObject> m_barrierRoot;
     std::vector<BarrierData> m_barrierPoint;
     std::string loadingPath;

@@ -139,22 +139,33 @@ void GuildBadge::DestroyShareBadge() {
 
 void GuildBadge::SetBadgeParam(const std::string& pattern, const std::string& frame) {
     if (isDisposed) return;
-    if (pattern != patternUrl) {
-        FreeExternal(std::exchange(patternImage, nullptr));
+    // Both paths are in force before either is asked for, and what was shown is let go of only after: a path that
+    // moves to the other slot then shows in its new slot, and stays cached.
+    const bool newPattern = pattern != patternUrl, newFrame = frame != frameUrl;
+    std::shared_ptr<Texture> oldPattern, oldFrame;
+    std::shared_ptr<UrlLoader> oldPatternLoader, oldFrameLoader;
+    if (newPattern) {
+        oldPattern = std::exchange(patternImage, nullptr);
+        oldPatternLoader = std::exchange(m_patternLoader, nullptr);
         patternUrl = pattern;
-        m_patternLoader = LoadExternal(pattern, m_patternLoader);
     }
-    if (frame != frameUrl) {
-        FreeExternal(std::exchange(frameImage, nullptr));
+    if (newFrame) {
+        oldFrame = std::exchange(frameImage, nullptr);
+        oldFrameLoader = std::exchange(m_frameLoader, nullptr);
         frameUrl = frame;
-        m_frameLoader = LoadExternal(frame, m_frameLoader);
     }
+    if (newPattern) m_patternLoader = LoadExternal(pattern);
+    if (newFrame) m_frameLoader = LoadExternal(frame);
+    // A read that one slot still waits for goes on being listened to.
+    for (const auto& loader : {oldPatternLoader, oldFrameLoader}) {
+        if (loader && loader != m_patternLoader && loader != m_frameLoader) loader->StopListening(this);
+    }
+    FreeExternal(oldPattern);
+    FreeExternal(oldFrame);
 }
 
-std::shared_ptr<GuildBadge::UrlLoader> GuildBadge::LoadExternal(const std::string& url,
-                                                                const std::shared_ptr<UrlLoader>& current) {
+std::shared_ptr<GuildBadge::UrlLoader> GuildBadge::LoadExternal(const std::string& url) {
     Cache& cache = Cache::Instance();
-    if (current) current->StopListening(this);
     if (const auto cached = cache.texturesDic.find(url); cached != cache.texturesDic.end()) {
         onUrlLoadTextureComplete(cached->second, url);
         return nullptr;
@@ -198,14 +209,15 @@ void GuildBadge::onUrlLoadTextureComplete(const std::shared_ptr<Texture>& textur
 
 void GuildBadge::setPatternTexture(const std::shared_ptr<Texture>& texture) {
     ++Cache::Instance().texturesCount[patternUrl];
-    patternImage = texture;
+    // Each slot counts once, however often its texture is set.
+    FreeExternal(std::exchange(patternImage, texture));
     badgeMat.SetTexture(kPattern, texture);
     ApplyBlock();
 }
 
 void GuildBadge::setFrameTexture(const std::shared_ptr<Texture>& texture) {
     ++Cache::Instance().texturesCount[frameUrl];
-    frameImage = texture;
+    FreeExternal(std::exchange(frameImage, texture));
     badgeMat.SetTexture(kFrame, texture);
     ApplyBlock();
 }

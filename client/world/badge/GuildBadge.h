@@ -64,7 +64,7 @@ public:
 
 private:
     void initMaterial();
-    std::shared_ptr<UrlLoader> LoadExternal(const std::string& url, const std::shared_ptr<UrlLoader>& current);
+    std::shared_ptr<UrlLoader> LoadExternal(const std::string& url);
     static void FreeExternal(const std::shared_ptr<Engine::Texture>& texture);
     void onUrlLoadTextureComplete(const std::shared_ptr<Engine::Texture>& texture, const std::string& url);
     void setPatternTexture(const std::shared_ptr<Engine::Texture>& texture);

@@ -12,6 +12,7 @@
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderHooks.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/ShadowMap.h"
@@ -81,6 +82,9 @@ bool HasWord(std::string_view words, std::string_view word) {
 
 struct CameraRender::Storage {
     std::vector<Drawable> drawables;
+    std::vector<uint32_t> shownInstances;            ///< Of the drawables.
+    std::deque<std::vector<uint32_t>> shownIndices;  ///< Of the items, the first `shownIndicesUsed`; kept for reuse.
+    size_t shownIndicesUsed = 0;
     std::vector<Bounds> receivers;
     DrawList items;
     std::deque<PropertyBlock> projectorValues;  ///< A deque, since items point at them.
@@ -96,6 +100,7 @@ CameraRender::Storage& CameraRender::StorageAt(int depth) {
     Storage& at = *storage[depth];
     at.drawables.clear();
     at.receivers.clear();
+    at.shownIndicesUsed = 0;
     at.items.Clear();
     at.projectorValues.clear();
     return at;
@@ -136,7 +141,7 @@ void CameraRender::Run() {
     Log::Guard([this] { Camera::PreCull().Raise(m_camera); });
     CallCameraHooks(&CameraHooks::OnPreCull);
     if (m_camera.IsDestroyed()) return;
-    Cull(m_camera, m_drawables);
+    Cull(m_camera, m_drawables, m_storage.shownInstances);
     CallCameraHooks(&CameraHooks::OnPreRender);
     const Target target = OwnTarget();
     if (m_camera.IsDestroyed() || target.viewport.IsEmpty() || (target.texture && target.texture->IsDestroyed()))
@@ -217,8 +222,20 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
+    item.shownInstances = drawable.shownInstances;
+    if (drawable.renderer && item.instances.empty() && !item.isCombined) item.shownIndices = ShownIndices(item);
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
+}
+
+std::span<const uint32_t> CameraRender::ShownIndices(const DrawItem& item) {
+    if (m_storage.shownIndicesUsed == m_storage.shownIndices.size()) m_storage.shownIndices.emplace_back();
+    std::vector<uint32_t>& indices = m_storage.shownIndices[m_storage.shownIndicesUsed];
+    indices.clear();
+    const Frustum inMesh = Frustum::FromMatrix(m_uniforms.viewProjection * item.matrix);
+    if (!MeshParts::GatherShown(*item.mesh, item.subMesh, inMesh, indices)) return {};
+    ++m_storage.shownIndicesUsed;
+    return indices;
 }
 
 void CameraRender::AddProjections() {

@@ -44,6 +44,8 @@ private:
     void SetUpView();
     void CollectItems();
     void AddItem(DrawItem item, const Drawable& drawable);
+    /// The indices of the parts of a large mesh that the view takes in, or none to draw all of it.
+    std::span<const uint32_t> ShownIndices(const DrawItem& item);
     void AddProjections();
     void DrawShadows();
     bool NeedsDepthTexture() const;

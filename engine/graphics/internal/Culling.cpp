@@ -69,6 +69,26 @@ void ForEachRendererItem(Renderer& renderer, const Camera& camera, const std::fu
     }
 }
 
+/// Lists the instances of a queued draw whose boxes the frustum takes in, unless it takes in all of them. Instanced
+/// draws may spread over far more than the view, and the driver shades every instance that it is sent.
+void ListShownInstances(const QueuedDraw& draw, const Frustum& frustum, Drawable& drawable,
+                        std::vector<uint32_t>& shown) {
+    const Bounds& local = draw.mesh->LocalBounds();
+    const size_t first = shown.size();
+    for (size_t i = 0; i < draw.instances.size(); ++i) {
+        const Vector4* rows = draw.instances[i].rows;
+        const Matrix4 matrix = glm::transpose(Matrix4(rows[0], rows[1], rows[2], Vector4(0, 0, 0, 1)));
+        if (frustum.Intersects(local.Transformed(matrix))) shown.push_back(static_cast<uint32_t>(i));
+    }
+    const size_t count = shown.size() - first;
+    drawable.isInView = count > 0;
+    if (count == draw.instances.size()) {
+        shown.resize(first);
+        return;
+    }
+    drawable.shownInstances = std::span(shown).subspan(first, count);
+}
+
 }  // namespace
 
 DrawQueue& DrawQueue::Get() {
@@ -109,7 +129,7 @@ void Drawable::ForEachItem(const Camera& camera, const std::function<void(DrawIt
     if (item.mesh->IsDrawable() && item.SetMaterial(queued->material.get())) take(item);
 }
 
-void Cull(Camera& camera, std::vector<Drawable>& drawables) {
+void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances) {
     static uint64_t culls = 0;
     const uint64_t cull = ++culls;
     const uint32_t mask = camera.CullingMask();
@@ -119,6 +139,8 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables) {
     drawables.clear();
     const auto add = [&](Drawable drawable) {
         drawable.isInView = drawable.castShadows != ShadowCasting::ShadowsOnly && frustum.Intersects(drawable.bounds);
+        if (drawable.isInView && drawable.queued && !drawable.queued->instances.empty())
+            ListShownInstances(*drawable.queued, frustum, drawable, shownInstances);
         if (drawable.isInView || drawable.castShadows != ShadowCasting::Off) drawables.push_back(drawable);
         return drawable.isInView;
     };
@@ -132,7 +154,12 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables) {
     }
     CallWillRender(camera, cull);
 
+    // After the hooks, which may queue draws. Reserved, so that the drawables' lists stay where they are.
     const DrawQueue& queue = DrawQueue::Get();
+    size_t instances = 0;
+    for (size_t i = 0; i < queue.Size(); ++i) instances += queue[i].instances.size();
+    shownInstances.clear();
+    shownInstances.reserve(instances);
     for (size_t i = 0; i < queue.Size(); ++i) {
         const DrawOptions& options = queue[i].options;
         if (queue[i].isForOneCamera ? options.camera.Get() == &camera : HasLayer(mask, options.layer))

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -48,13 +49,18 @@ struct Drawable {
     int layer = 0;
     ShadowCasting castShadows = ShadowCasting::On;
     bool isInView = false;
+    /// Of a queued instanced draw that the view cuts, the instances that it shows, in their order; empty when it shows
+    /// all of them. Shadows take in every instance.
+    std::span<const uint32_t> shownInstances;
 
     /// Hands over one item for each material that can draw.
     void ForEachItem(const Camera& camera, const std::function<void(DrawItem&)>& take) const;
 };
 
 /// Finds what a camera could draw, into `drawables` (cleared first), then calls the visibility hooks of what it sees.
-void Cull(Camera& camera, std::vector<Drawable>& drawables);
+/// The instances in view of queued instanced draws are listed in `shownInstances` (cleared first), which must outlive
+/// the drawables.
+void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances);
 
 /// Tells the hooks of the renderers that no camera saw in this frame.
 void ReportUnseen();

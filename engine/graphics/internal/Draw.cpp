@@ -1,5 +1,7 @@
 #include "engine/graphics/internal/Draw.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/graphics/Graphics.h"
@@ -19,16 +21,23 @@ const void* ByteOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+/// How many instances a call draws.
+size_t DrawnInstances(const DrawCall& call) {
+    return call.shownInstances.empty() ? call.instances.size() : call.shownInstances.size();
+}
+
 /// Hangs the per-instance attributes on the bound vertex array for as long as it lives.
 class InstanceAttributes {
 public:
-    InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources) {
+    InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources)
+        : m_shown(call.shownInstances), m_count(DrawnInstances(call)) {
         if (call.instances.empty()) return;
-        Fill(0, call.instances.data(), call.instances.size_bytes());
+        const std::span<const ObjectRows> rows = Drawn(call.instances);
+        Fill(0, rows.data(), rows.size_bytes());
         for (GLuint row = 0; row < 3; ++row)
             Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), row * sizeof(Vector4));
         for (const Program::InstanceInput& input : program.InstanceInputs())
-            Feed(input.location, sources.Find(input.id, input.isEngineValue), call.instances.size());
+            Feed(input.location, sources.Find(input.id, input.isEngineValue));
     }
 
     ~InstanceAttributes() {
@@ -47,6 +56,15 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     }
 
+    /// The rows of the instances drawn, one after another.
+    std::span<const ObjectRows> Drawn(std::span<const ObjectRows> rows) const {
+        if (m_shown.empty()) return rows;
+        static std::vector<ObjectRows> shown;
+        shown.clear();
+        for (const uint32_t instance : m_shown) shown.push_back(rows[instance]);
+        return shown;
+    }
+
     void Enable(GLuint location, GLint components, GLsizei stride, size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, ByteOffset(offset));
@@ -55,23 +73,32 @@ private:
     }
 
     /// A single value serves every instance; an array that is too short is padded with zeros.
-    void Feed(GLuint location, const PropertyBlock::Value* value, size_t instances) {
+    void Feed(GLuint location, const PropertyBlock::Value* value) {
         if (!value || (value->stride != 1 && value->stride != 4)) {
             const Vector4 constant = value ? value->vector : Vector4(0.0f);
             glVertexAttrib4fv(location, glm::value_ptr(constant));
             return;
         }
-        const size_t floats = instances * value->stride;
-        std::vector<float> padded;
-        if (value->array.size() < floats) {
-            padded = value->array;
-            padded.resize(floats);
+        const size_t stride = value->stride;
+        const size_t floats = m_count * stride;
+        std::span<const float> values = value->array;
+        if (!m_shown.empty() || values.size() < floats) {
+            static std::vector<float> drawn;
+            drawn.assign(floats, 0.0f);
+            for (size_t k = 0; k < m_count; ++k) {
+                const size_t instance = m_shown.empty() ? k : m_shown[k];
+                if ((instance + 1) * stride <= values.size())
+                    std::copy_n(values.begin() + static_cast<ptrdiff_t>(instance * stride), stride,
+                                drawn.begin() + static_cast<ptrdiff_t>(k * stride));
+            }
+            values = drawn;
         }
-        Fill(1 + location - Attribute::kFirstPerInstance, (padded.empty() ? value->array : padded).data(),
-             floats * sizeof(float));
+        Fill(1 + location - Attribute::kFirstPerInstance, values.data(), floats * sizeof(float));
         Enable(location, value->stride, 0, 0);
     }
 
+    std::span<const uint32_t> m_shown;
+    size_t m_count;
     uint32_t m_enabled = 0;
 };
 
@@ -124,7 +151,7 @@ void Submit(const DrawCall& call) {
     const bool lines = call.mesh->Data().topology == Topology::Lines;
     const GLenum mode = lines ? GL_LINES : GL_TRIANGLES;
     const auto count = static_cast<GLsizei>(part.indexCount);
-    const auto instances = static_cast<GLsizei>(call.instances.size());
+    const auto instances = static_cast<GLsizei>(DrawnInstances(call));
     const void* first = ByteOffset(part.firstIndex * sizeof(uint32_t));
     if (instances > 0)
         glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, first, instances);

@@ -26,6 +26,8 @@ struct DrawCall {
     std::span<const uint32_t> indices;  ///< If there are any, these in place of `part`.
     Matrix4 matrix{1.0f};
     std::span<const ObjectRows> instances;  ///< If there are any, these in place of `matrix`.
+    /// If there are any, only these of the instances, in this order: with the instances' values of their own.
+    std::span<const uint32_t> shownInstances;
     const Shader* shader = nullptr;
     const Material* material = nullptr;
     const PropertyBlock* properties = nullptr;

@@ -74,7 +74,8 @@ bool MayBatch(const DrawItem& item) {
 bool CanBeInstances(const DrawItem& a, const DrawItem& b) {
     const auto instances = [](const auto& pass) { return pass->Tests(EngineKeywords::Get().instancing); };
     const auto isArray = [](const PropertyBlock::Value& value) { return value.stride != 0; };
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && !a.isCombined && a.material->InstancingEnabled() &&
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && !a.isCombined && a.shownIndices.empty() &&
+           b.shownIndices.empty() && a.material->InstancingEnabled() &&
            (a.mesh->VertexCount() > kTinyMeshVertices || !a.shader->AllowsMerging()) &&
            Mirrors(a.matrix) == Mirrors(b.matrix) && std::ranges::all_of(a.shader->Passes(), instances) &&
            !(a.properties && std::ranges::any_of(a.properties->Values(), isArray));
@@ -99,6 +100,8 @@ DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
     call.part = item.mesh->Data().SubMeshAt(item.subMesh);
     call.matrix = item.matrix;
     call.instances = item.instances;
+    call.shownInstances = item.shownInstances;
+    call.indices = item.shownIndices;
     call.shader = item.shader;
     call.material = item.material;
     call.properties = item.properties;

@@ -15,6 +15,8 @@ struct DrawItem {
     int subMesh = 0;
     Matrix4 matrix{1.0f};
     std::span<const ObjectRows> instances;
+    std::span<const uint32_t> shownInstances;  ///< Empty: all the instances.
+    std::span<const uint32_t> shownIndices;    ///< Of the parts of the sub-mesh in view; empty: all of it.
     bool isCombined = false;
 
     const Material* material = nullptr;

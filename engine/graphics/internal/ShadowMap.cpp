@@ -211,21 +211,53 @@ void Cut(Polygon& polygon, const Plane& plane) {
     polygon = kept;
 }
 
-/// The box, in the light's view space, around the parts of the receivers that the camera shows between two distances:
-/// nowhere else can a shadow be seen. Each receiver's box is cut to the view, so that a ground that reaches far beyond
-/// it takes in only the part that is seen. Nothing when no receiver is in view.
-std::optional<Bounds> SeenReceivers(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far,
-                                    std::span<const Bounds> receivers) {
+/// The parts of the receivers that the camera shows between two distances, in the light's view space: nowhere else can
+/// a shadow be seen.
+struct SeenPart {
+    Bounds box;
+    std::vector<Vector2> outline;  ///< Convex and anticlockwise, as the light sees it.
+};
+
+/// The convex outline of points, anticlockwise, without the corners that lie on its sides.
+std::vector<Vector2> ConvexOutline(std::vector<Vector2> points) {
+    std::ranges::sort(points,
+                      [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    const auto turnsLeft = [](const Vector2& a, const Vector2& b, const Vector2& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0;
+    };
+    std::vector<Vector2> outline(2 * points.size());
+    size_t count = 0;
+    // The lower side from left to right, then the upper one back.
+    for (const Vector2& point : points) {
+        while (count >= 2 && !turnsLeft(outline[count - 2], outline[count - 1], point)) --count;
+        outline[count++] = point;
+    }
+    const size_t lower = count + 1;
+    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
+        while (count >= lower && !turnsLeft(outline[count - 2], outline[count - 1], *point)) --count;
+        outline[count++] = *point;
+    }
+    outline.resize(count - 1);
+    return outline;
+}
+
+/// What the camera shows of the receivers. Each receiver's box is cut to the view, so that a ground that reaches far
+/// beyond it takes in only the part that is seen. Nothing when no receiver is in view.
+std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far,
+                                      std::span<const Bounds> receivers) {
     const std::array<Vector3, 8> view = ViewCorners(uniforms, lightView, near, far);
     const std::array<Plane, 6> sides = ViewSides(view);
     const Matrix4 fromLight = glm::inverse(lightView);
     constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     std::optional<Bounds> seen;
-    const auto take = [&seen](const Vector3& point) {
+    std::vector<Vector2> points;
+    const auto take = [&seen, &points](const Vector3& point) {
         if (seen)
             seen->Encapsulate(point);
         else
             seen = Bounds{point, Vector3(0)};
+        points.emplace_back(point);
     };
     for (const Bounds& receiver : receivers) {
         std::array<Vector3, 8> corners;
@@ -244,7 +276,8 @@ std::optional<Bounds> SeenReceivers(const FrameUniforms& uniforms, const Matrix4
             if (receiver.Contains(Math::TransformPoint(fromLight, corner))) take(corner);
         }
     }
-    return seen;
+    if (!seen) return std::nullopt;
+    return SeenPart{*seen, ConvexOutline(std::move(points))};
 }
 
 /// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
@@ -269,6 +302,42 @@ Bounds Settle(Bounds box) {
     box.extents.z = (nearest - farthest) / 2;
     return box;
 }
+
+/// Where a caster's shadow may fall on what is seen, as the light sees it: the outline of the seen part, moved as far
+/// as `Settle` moved its box and widened by as far as the box lets the view move, and by the texels that a receiver's
+/// samples reach around its own. So it stays the same while the box does, and so does what it takes in.
+class Reach {
+public:
+    Reach(const SeenPart& seen, const Bounds& settled, int mapSize) : m_outline(seen.outline) {
+        const Vector2 shift(settled.center - seen.box.center);
+        for (Vector2& corner : m_outline) corner += shift;
+        const float size = static_cast<float>(mapSize);
+        const float widest = std::max({settled.extents.x, settled.extents.y, kLeastExtent});
+        const float texel = 2 * RoundedWidth(widest * size / (size - 2 * kRimTexels)) / size;
+        for (const int axis : {0, 1})
+            m_margin[axis] = RoundedWidth(seen.box.extents[axis]) / kPlaceSteps + texel * kSampleReach;
+    }
+
+    /// Whether the box of a caster, in the light's view space, lies over any of it.
+    bool Touches(const Bounds& caster) const {
+        const Vector2 min = Vector2(caster.Min()) - m_margin, max = Vector2(caster.Max()) + m_margin;
+        for (size_t index = 0; index < m_outline.size(); ++index) {
+            const Vector2& from = m_outline[index];
+            const Vector2 side = m_outline[(index + 1) % m_outline.size()] - from;
+            // The corner of the caster's box that lies farthest inward across this side.
+            const Vector2 inward(side.y > 0 ? min.x : max.x, side.x > 0 ? max.y : min.y);
+            if (side.y * (inward.x - from.x) - side.x * (inward.y - from.y) > 0) return false;
+        }
+        return true;
+    }
+
+private:
+    /// How far from its own texel a receiver's shadow samples reach, with its lift along the normal.
+    static constexpr float kSampleReach = kRimTexels + 1;
+
+    std::vector<Vector2> m_outline;
+    Vector2 m_margin;
+};
 
 /// Grows a box to one of a few widths and moves it in whole texels, so that the edges of shadows do not crawl as the
 /// camera and the casters move. The rim of the map stays empty, and so whatever lies beyond it is lit.
@@ -333,9 +402,10 @@ struct Casters {
     bool IsEmpty() const { return still.Items().empty() && moving.Items().empty(); }
 };
 
-/// Takes the casters over `box`, which is in the light's view space. Narrows it to them, which spends the map's texels
-/// where there are shadows, and stretches it toward the light to hold them.
-Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box) {
+/// Takes the casters over `box`, which is in the light's view space, whose shadow can fall within `reach`. Narrows the
+/// box to them, which spends the map's texels where there are shadows, and stretches it toward the light to hold them.
+Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box,
+                       const Reach& reach) {
     static Motions motions;
     Casters casters;
     Vector3 min(std::numeric_limits<float>::max());
@@ -344,7 +414,7 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
         if (drawable.castShadows == ShadowCasting::Off) continue;
         const Bounds seen = drawable.bounds.Transformed(view);
         const Vector3 gap = glm::abs(seen.center - box.center) - seen.extents - box.extents;
-        if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z)) continue;
+        if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z) || !reach.Touches(seen)) continue;
         drawable.ForEachItem(camera, [&](DrawItem& item) {
             if (!MakeCaster(item)) return;
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
@@ -417,10 +487,10 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
 
     const int size = std::clamp(lighting.shadowResolution, kSmallestMap, kLargestMap);
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
-    const std::optional<Bounds> seen = SeenReceivers(uniforms, view, camera.NearClip(), distance, receivers);
+    const std::optional<SeenPart> seen = SeenReceivers(uniforms, view, camera.NearClip(), distance, receivers);
     if (!seen) return {};
-    Bounds box = Settle(*seen);
-    Casters casters = CollectCasters(camera, drawables, view, box);
+    Bounds box = Settle(seen->box);
+    Casters casters = CollectCasters(camera, drawables, view, box, Reach(*seen, box, size));
     if (casters.IsEmpty()) return {};
     box = Steady(box, size);
     const float texel = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(size);

@@ -128,6 +128,11 @@ std::shared_ptr<Widget> NeedChild(Component& component, const std::string& path)
 
 }  // namespace
 
+bool Builder::IsWidget(const PackageItem& item) {
+    using Kind = PackageItem::Kind;
+    return item.kind == Kind::Image || item.kind == Kind::MovieClip || item.kind == Kind::Component;
+}
+
 std::shared_ptr<Widget> Builder::Build(const std::shared_ptr<PackageItem>& item) {
     using Kind = PackageItem::Kind;
     if (item->kind == Kind::Image || item->kind == Kind::MovieClip) {
@@ -139,7 +144,7 @@ std::shared_ptr<Widget> Builder::Build(const std::shared_ptr<PackageItem>& item)
 
     const Nesting nesting;
     return Within(*item, [&] {
-        if (item->kind != Kind::Component) throw FormatError("it is not a widget");
+        if (item->kind != Kind::Component) throw FormatError(std::string(kNotAWidget));
         if (Nesting::Depth() > kDeepestNesting) throw FormatError("it contains itself");
         auto component = ObjectFactory::NewExtension(*item);
         component = component ? component : NewComponent(item->Description());

@@ -10,6 +10,11 @@ class List;
 /// Makes widgets from the nodes of a package's description.
 class Builder {
 public:
+    /// Whether an item of this kind makes a widget: an atlas or a font makes none.
+    static bool IsWidget(const PackageItem& item);
+    /// What `Build` says of an item that is not a widget.
+    static constexpr std::string_view kNotAWidget = "it is not a widget";
+
     /// Throws a FormatError that says where in the item the fault lies.
     static std::shared_ptr<Widget> Build(const std::shared_ptr<PackageItem>& item);
 

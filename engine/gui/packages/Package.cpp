@@ -246,8 +246,14 @@ std::shared_ptr<Widget> Package::CreateObject(const std::string& packageName, co
 
 std::shared_ptr<Widget> Package::CreateObjectFromUrl(const std::string& url) {
     const auto item = NeedItem(url);
+    if (!item) return nullptr;
+    // Asking for an atlas or a font is common enough to be said plainly, with nothing thrown.
+    if (!Builder::IsWidget(*item)) {
+        Log::Error("A GUI item cannot be built: {}/{}: {}", item->packageName, item->name, Builder::kNotAWidget);
+        return nullptr;
+    }
     try {
-        return item ? Builder::Build(item) : nullptr;
+        return Builder::Build(item);
     } catch (const FormatError& error) {
         Log::Error("A GUI item cannot be built: {}", error.what());
         return nullptr;

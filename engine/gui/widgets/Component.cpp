@@ -122,7 +122,7 @@ void Component::AddChildAt(std::shared_ptr<Widget> child, int index) {
     index = ClampIndex(*child, index);
     m_children.insert(m_children.begin() + index, child);
     child->m_parent = this;
-    child->m_relations->Rebase();
+    if (child->m_relations) child->m_relations->Rebase();
     InvalidateLayout();
     OnChildAdded(index);
     // Last, as it tells the game's listeners when the child comes on stage.
@@ -153,7 +153,7 @@ void Component::RemoveChildAt(int index, bool dispose) {
     const std::shared_ptr<Widget> child = GetChildAt(index);
     m_children.erase(m_children.begin() + index);
     child->m_parent = nullptr;
-    child->m_relations->Rebase();
+    if (child->m_relations) child->m_relations->Rebase();
     child->SetGroup(nullptr);
     InvalidateLayout();
     OnChildRemoved(index);

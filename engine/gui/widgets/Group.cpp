@@ -13,11 +13,11 @@ std::vector<std::shared_ptr<Widget>> Group::Members() const {
 }
 
 void Group::OnMoved(Vector2 by) {
-    // A member that is tied to another must not move twice.
+    // A member that is tied to another must not move twice, also by a tie that a listener makes meanwhile.
     const auto members = Members();
-    for (const auto& member : members) member->m_relations->Suspend(true);
+    for (const auto& member : members) member->GetRelations().Suspend(true);
     for (const auto& member : members) member->ShiftBox(by, {0, 0});
-    for (const auto& member : members) member->m_relations->Suspend(false);
+    for (const auto& member : members) member->GetRelations().Suspend(false);
 }
 
 void Group::RefreshAppearance() {

@@ -20,8 +20,7 @@ constexpr float kDragThreshold = 8;
 
 Widget::Widget() : Widget(std::make_shared<DisplayObject>("Widget")) {}
 
-Widget::Widget(std::shared_ptr<DisplayObject> display)
-    : m_display(std::move(display)), m_relations(std::make_shared<Relations>(*this)) {
+Widget::Widget(std::shared_ptr<DisplayObject> display) : m_display(std::move(display)) {
     m_display->m_widget = this;
 }
 
@@ -45,8 +44,17 @@ void Widget::Dispose() {
 }
 
 void Widget::Untie() {
-    m_relations->Release();
+    m_untied = true;
+    if (m_relations) m_relations->Release();
     while (!m_followers.empty()) m_followers.back()->ClearFor(*this);
+}
+
+Relations& Widget::GetRelations() {
+    if (!m_relations) {
+        m_relations = std::make_shared<Relations>(*this);
+        if (m_untied) m_relations->Release();
+    }
+    return *m_relations;
 }
 
 void Widget::SetName(const std::string& name) {
@@ -96,7 +104,7 @@ void Widget::SetSize(Vector2 size) {
     const Vector2 growth = size - std::exchange(m_size, size);
     m_display->SetSize(glm::max(size, 0.0f));
     PlaceDisplay();
-    if (!m_disposed) m_relations->KeepEdges(growth);
+    if (!m_disposed && m_relations) m_relations->KeepEdges(growth);
     OnSizeChanged();
     AnnounceBox(EventType::SizeChanged);
 }
@@ -172,7 +180,7 @@ void Widget::SetSortingOrder(int order) {
 }
 
 void Widget::AddRelation(Widget& target, RelationType type, bool proportional) {
-    m_relations->Add(target, type, proportional);
+    GetRelations().Add(target, type, proportional);
 }
 
 void Widget::Center(bool keep) {

@@ -112,7 +112,8 @@ public:
     virtual std::string Icon() const { return {}; }
     virtual void SetIcon(const std::string&) {}
 
-    Relations& GetRelations() { return *m_relations; }
+    /// Made on the first call: most widgets are never tied.
+    Relations& GetRelations();
     void AddRelation(Widget& target, RelationType type, bool proportional = false);
     /// In its parent, or in the root while it has none. With `keep` it stays there through resizes.
     void Center(bool keep = false);
@@ -173,6 +174,7 @@ private:
     float ShownAlpha() const;
 
     std::shared_ptr<DisplayObject> m_display;
+    /// None until something asks for them.
     std::shared_ptr<Relations> m_relations;
     std::vector<Relations*> m_followers;
     Component* m_parent = nullptr;
@@ -192,6 +194,8 @@ private:
     bool m_wasShown = true;
     bool m_disposing = false;
     bool m_disposed = false;
+    /// Its ties have ended for good, so relations asked for later are born released.
+    bool m_untied = false;
     std::optional<Drag> m_drag;
 };
 

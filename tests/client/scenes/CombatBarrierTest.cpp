@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/barrier/CombatBarrier.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/Bytes.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
+#include "engine/graphics/Texture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Value.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -14,7 +24,29 @@ using Engine::SceneObject;
 struct OpenBarrier : CombatBarrier {
     using CombatBarrier::FinishLoading;
     using CombatBarrier::LayoutLoaded;
+    using CombatBarrier::LoadLayout;
+    using CombatBarrier::LoadLightmap;
+    using CombatBarrier::OnEnterScene;
+    using CombatBarrier::OnLeaveScene;
 };
+
+/// A layout named "Ford" with one point, and its lightmap, both of which need "barrier/shared", like "Barrier/Other".
+void AddFord(Testing::TestContent& content) {
+    using Engine::Value;
+    const std::string layout = "assets/resourcesassets/prefabs/scene/barrier/ford.prefab";
+    const std::string light = "assets/resourcesassets/lightmap/barrier/barrier_light_ford.png";
+    Engine::AssetWriter stored;
+    Value(Value::Record{{"name", "Ford"}, {"children", Value::List{Value::Record{{"name", "4"}}}}}).Write(stored);
+    Engine::AssetWriter texel;
+    Engine::TextureData{.width = 1, .height = 1, .pixels = Engine::Bytes(4, 255)}.Write(texel);
+    content.Text("Barrier/Shared.txt", "shared")
+        .Text("Barrier/Other.txt", "other", {"barrier/shared"})
+        .Bundle("prefabs/scene/barrier/ford", Engine::BundleWriter().Add(layout, Engine::ObjectTemplate::kKind, stored),
+                {layout}, {"barrier/shared"})
+        .Bundle("lightmap/barrier/barrier_light_ford", Engine::BundleWriter().Add(light, Engine::Texture::kKind, texel),
+                {light}, {"barrier/shared"})
+        .Publish("1.0.0.1");
+}
 
 TEST(CombatBarrierTest, PointsKeepTheLayoutsOrderAndOnlyAnOpenPointLosesItsId) {
     Testing::TestClient client;
@@ -59,6 +91,39 @@ TEST(CombatBarrierTest, ALayoutThatArrivesAfterTheLastStepStillGivesItsPoints) {
     EXPECT_EQ(barrier->Points()[0].m_barrieID, 7);
     barrier->BarrierPointClick(barrier->Points()[0].m_barrierPoint);
     EXPECT_EQ(barrier->Points()[0].m_barrieID, 0) << "its points answer taps";
+}
+
+TEST(CombatBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKeptForTheNextEntry) {
+    Testing::TestContent content;
+    AddFord(content);
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    client.Init();
+    const auto barrier = std::make_shared<OpenBarrier>();
+    barrier->InitController();
+    barrier->SetLayoutName("Ford");
+    // Another read is loading what both need, so that the scene's own reads answer frames later.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Barrier/Other",
+                                                                               [](auto&&...) {});
+    barrier->LoadLightmap();
+    barrier->LoadLayout();
+    barrier->FinishLoading();
+    ASSERT_FALSE(barrier->Layout()) << "the layout is to come later";
+    barrier->OnLeaveScene();
+    client.Frames(60);
+    EXPECT_FALSE(Engine::Scene::Find("Ford")) << "it would have stood in every later scene";
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps.empty()) << "it would have lit the next scene";
+
+    // The next entry reads both again, and takes them.
+    barrier->OnEnterScene();
+    client.Frames(3);
+    ASSERT_TRUE(barrier->Layout());
+    EXPECT_EQ(barrier->Points().size(), 1u);
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
+    barrier->OnLeaveScene();
+    client.Frames(2);
 }
 
 }  // namespace

@@ -111,6 +111,71 @@ TEST_F(BatchingTest, QueuedDrawsLastOneFrameAndInstancesTakeTheirOwnValues) {
     EXPECT_EQ(Draws(), 0);
 }
 
+// The driver shades every instance it is sent, so a draw spread wider than the view sends only those in it.
+TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnValues) {
+    const auto at = [](float x, float y) { return Math::Compose({x, y, 0}, {}, Vector3(0.5f)); };
+    const Matrix4 places[] = {at(-5, 0.5f), at(-0.5f, 0.5f), at(0.5f, 5), at(0.5f, 0.5f), at(0.5f, -0.5f), at(9, 9)};
+    const Color kYellow(1, 1, 0);
+    PropertyBlock colors;
+    colors.SetVectorArray("_Color", std::array{kYellow.ToVector(), kRed.ToVector(), kYellow.ToVector(),
+                                               kGreen.ToVector(), kBlue.ToVector()});  // one short
+    const long cube = static_cast<long>(Mesh::Cube()->Data().indices.size() / 3);
+    const auto material = Paint(kWhite);
+
+    Graphics::DrawMeshInstanced(Mesh::Cube(), places, material, {.properties = &colors});
+    Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_EQ(Graphics::LastFrame().triangles, 3 * cube);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlack));
+
+    Graphics::DrawMeshInstanced(Mesh::Cube(), std::span(places).subspan(1, 1), material, {.properties = &colors});
+    Graphics::DrawMeshInstanced(Mesh::Cube(), std::array{places[0], places[2], places[5]}, material);
+    Frame();
+    EXPECT_EQ(Draws(), 1) << "none of the second draw is in view";
+    EXPECT_EQ(Graphics::LastFrame().triangles, cube);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kYellow)) << "the first of its own values";
+}
+
+// A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
+TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
+    constexpr int kCells = 48;
+    constexpr float kCell = 6.0f / kCells;
+    MeshData grid;
+    for (int row = 0; row < kCells; ++row) {
+        for (int column = 0; column < kCells; ++column) {
+            const float x = -3 + kCell * static_cast<float>(column), y = -3 + kCell * static_cast<float>(row);
+            grid.AddQuadIndices(static_cast<uint32_t>(grid.positions.size()));
+            grid.positions.insert(grid.positions.end(),
+                                  {{x, y, 0}, {x, y + kCell, 0}, {x + kCell, y + kCell, 0}, {x + kCell, y, 0}});
+        }
+    }
+    const long whole = 2 * kCells * kCells;
+    const auto ground = Mesh::Create(std::move(grid));
+    Add(ground, Paint(kRed));
+    const auto check = [&](const char* when, bool isDivided) {
+        SCOPED_TRACE(when);
+        Frame();
+        if (isDivided)
+            EXPECT_LT(Graphics::LastFrame().triangles, whole / 3);
+        else
+            EXPECT_EQ(Graphics::LastFrame().triangles, whole);
+        for (const float x : {-0.97f, 0.0f, 0.97f}) {
+            for (const float y : {-0.97f, 0.0f, 0.97f}) EXPECT_TRUE(Looks(At(x, y), kRed)) << x << ", " << y;
+        }
+    };
+    check("first drawn", false);
+    check("unchanged since", true);
+    ground->Edit();
+    check("changed", false);
+    check("unchanged again", true);
+    ground->SetLocalBounds(Bounds({0, 0, 0}, {3, 3, 1}));
+    check("with its room for a shader", false);
+    check("with its room for a shader, unchanged", false);
+}
+
 TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {
     const auto texture = FourColors();
     const auto add = [&](const Rect& rect, float y) {

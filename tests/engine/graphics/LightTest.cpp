@@ -183,6 +183,31 @@ void main() { o_Color = vec4(MainLightVisibility() * 0.0 + u_ShadowParams.z * 20
     EXPECT_LT(near, far / 3) << "a near view spends the map on the little of the wall that it shows";
 }
 
+// A sun that shines down at a slant sees the seen part of the wall as a slanted parallelogram. A caster over a corner
+// of the light's box around it, but beside the parallelogram, throws its shadow past the view: it is left out.
+TEST_F(LightTest, CastersBesideWhatTheLightSeesOfTheViewAreLeftOutOfTheMap) {
+    Place<Light>({}, {40, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    wall->GetTransform().SetLocalScale({20, 20, 1});
+    // The light carries a point at z = -3 by (3, -3.56) onto the wall.
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 4.06f, -3}, Vector3(0.4f));
+    const auto trianglesNow = [&] { return Frame(), Graphics::LastFrame().triangles; };
+    for (int frame = 0; frame < 12; ++frame) trianglesNow();
+    const long unchanged = trianglesNow();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient));
+
+    // Within the light's box around the view, at (0.7, -1.2) as the light sees it; its shadow falls at (1, -2.15).
+    const auto aside = Add(Mesh::Cube(), Paint(kWhite), {-1.01f, 0.22f, -2}, Vector3(0.4f));
+    aside->SetCastShadows(ShadowCasting::ShadowsOnly);
+    EXPECT_EQ(trianglesNow(), unchanged) << "a caster whose shadow falls beside the view is left out";
+    // Moved up by the view's height, its shadow falls within it, and it is drawn.
+    aside->GetTransform().SetPosition({-1.01f, 1.72f, -2});
+    EXPECT_GT(trianglesNow(), unchanged);
+    EXPECT_TRUE(Looks(At(0.95f, -0.6f), lighting.ambient));
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient));
+}
+
 TEST_F(LightTest, AHardShadowsEdgeBlendsAcrossATexelOfTheMapInsteadOfShowingItsSteps) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
     lighting.shadows = ShadowQuality::HardOnly;

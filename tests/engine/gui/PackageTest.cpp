@@ -90,6 +90,19 @@ TEST_F(GuiPackage, ABadItemIsOneErrorAndNoObject) {
     }
     EXPECT_EQ(Package::GetByName("Bad")->refCount(), 0);
 
+    // An item that makes no widget says so, alone or where another item names it.
+    AddPackage("Odd", "odd00001",
+               R"({"Holder": {"kind": "component", "children": [{"component": "ui://Kit/atlas"}]}})");
+    for (const auto& [url, error] :
+         {std::pair{"ui://Kit/atlas", "A GUI item cannot be built: Kit/atlas: it is not a widget"},
+          {"ui://Odd/Holder",
+           "A GUI item cannot be built: Odd/Holder: a nameless child: "
+           "Kit/atlas: it is not a widget"}}) {
+        EXPECT_FALSE(Package::CreateObjectFromUrl(url));
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{error}) << url;
+        log.Clear();
+    }
+
     EXPECT_FALSE(Package::AddPackage(Bytes{1, 2, 3}, {}));
     EXPECT_FALSE(AddPackage("Twin", "bad00001", "{}"));
     EXPECT_EQ(log.Errors().size(), 2u);

@@ -10,6 +10,7 @@
 #include "engine/gui/widgets/ScrollPane.h"
 #include "engine/gui/widgets/Slider.h"
 #include "engine/gui/widgets/Transition.h"
+#include "tests/support/common/Allocations.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace {
@@ -233,6 +234,31 @@ TEST_F(GuiWidgets, ATieEndsAloneAndALikeTieReplacesItsFellow) {
     EXPECT_FALSE(follower.GetRelations().Contains(lead));
     lead.SetPosition({0, 0});
     EXPECT_EQ(follower.Position(), Vector2(25, 30));
+}
+
+// Most widgets are never tied, so their relations are made only when something asks for them.
+TEST_F(GuiWidgets, RelationsAreMadeWhenFirstAskedForAndEndWithTheirWidget) {
+    const auto lead = std::make_shared<Widget>();
+    const auto follower = std::make_shared<Widget>();
+    const auto first = Allocations([&] { follower->GetRelations(); });
+    if (!first) GTEST_SKIP() << "allocations are counted under the address sanitizer";
+    EXPECT_GT(*first, 0);
+    EXPECT_EQ(Allocations([&] { follower->GetRelations(); }), 0);
+
+    // The lead never asked for its own, and is followed all the same.
+    follower->AddRelation(*lead, RelationType::Width);
+    lead->SetWidth(30);
+    EXPECT_EQ(follower->Width(), 30);
+    EXPECT_TRUE(follower->GetRelations().Contains(*lead));
+
+    // Those asked for after the end are as ended as the others.
+    const auto disposed = std::make_shared<Widget>();
+    disposed->Dispose();
+    EXPECT_TRUE(disposed->GetRelations().IsDestroyed());
+    disposed->AddRelation(*lead, RelationType::Left);
+    EXPECT_TRUE(disposed->GetRelations().IsEmpty());
+    follower->Dispose();
+    EXPECT_TRUE(follower->GetRelations().IsDestroyed());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     World.ApplyWeather()
 end)
 
--- The herald: a short story over the player's castle, in which a banner with the castle's badge rises. The camera is
+-- The herald: a short story over the player's castle, in which a banner with its alliance's badge rises. The camera is
 -- the story's until it ends, and is then put back where it was.
 local HERALD = "Prefabs/Timeline/World/herald"
 local HERALD_TITLES = { "旗帜升起", "王国万岁" }
@@ -116,10 +116,7 @@ function World.PlayHerald(done)
         Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, "Prefabs/Model/World/Common/badge", function(badge)
             if not badge then return end
             LuaHelper.PutObjIntoNode("banner/top", badge, nil)
-            look = GameFramework.GuildBadge.New(badge)
-            look:SetBadgeParam("Art/Badge/pattern_tower", "Art/Badge/frame_shield")
-            look:SetPatternColor(Vector3.New(245, 235, 215))
-            look:SetframeColor(Vector3.New(195, 60, 65))
+            look = WorldUnits.DressBadge(badge, math.max(WorldUnits.PlayersAlliance(), 1))
         end)
         LuaHelper.DoOuterCityTimeLineByTime({ 1, 4 }, function(index)
             LuaHelper.SetTimeLineTxt("title", L(HERALD_TITLES[index + 1]))

@@ -45,25 +45,47 @@ local function Place(path, cell, ready)
     end)
 end
 
--- Each alliance's badge: its pattern, its frame, and their colours.
+-- Each alliance's badge: its pattern, its frame, and their colours. The first is the player's own alliance's, the
+-- tower on a blue shield that the player's card shows.
 local BADGES = {
-    { "Art/Badge/pattern_star", "Art/Badge/frame_shield", Vector3.New(250, 215, 90), Vector3.New(60, 120, 220) },
-    { "Art/Badge/pattern_tower", "Art/Badge/frame_round", Vector3.New(240, 240, 240), Vector3.New(200, 60, 55) },
+    { "Art/Badge/pattern_tower", "Art/Badge/frame_shield", Vector3.New(245, 240, 225), Vector3.New(60, 120, 220) },
+    { "Art/Badge/pattern_star", "Art/Badge/frame_round", Vector3.New(240, 240, 240), Vector3.New(200, 60, 55) },
     { "Art/Badge/pattern_star", "Art/Badge/frame_round", Vector3.New(90, 60, 30), Vector3.New(235, 190, 60) },
 }
 
--- A badge turns above every castle of an alliance.
-local function AddBadge(unit)
+--- Dresses a badge model in an alliance's badge, and answers the badge.
+function WorldUnits.DressBadge(object, alliance)
+    local look = BADGES[(alliance - 1) % #BADGES + 1]
+    local badge = GameFramework.GuildBadge.New(object)
+    badge:SetBadgeParam(look[1], look[2])
+    badge:SetPatternColor(look[3])
+    badge:SetframeColor(look[4])
+    return badge
+end
+
+-- The server's 64-bit fields, as numbers: its times and ids fit in a double exactly.
+local function Plain(value)
+    return Runtime.isint64(value) and value:ToNumber() or value
+end
+
+--- The player's alliance, or 0 for none.
+function WorldUnits.PlayersAlliance()
+    return Plain(LuaHelper.DataMgr().m_playerData.AllianceId)
+end
+
+-- Every castle of an alliance has its alliance's badge turning above it and the border of its territory round it,
+-- which the client draws in the player's own alliance's colour or in the others'.
+local function MarkAlliance(unit)
     Place("badge", unit.cell, function(object)
         object.transform.position = object.transform.position + Vector3.New(0, 1.3, 0)
-        local look = BADGES[(unit.alliance - 1) % #BADGES + 1]
-        local badge = GameFramework.GuildBadge.New(object)
-        badge:SetBadgeParam(look[1], look[2])
-        badge:SetPatternColor(look[3])
-        badge:SetframeColor(look[4])
+        local badge = WorldUnits.DressBadge(object, unit.alliance)
         object:GetComponent("LuaEngineCompomentHelp"):StartUnlockBadgeAnimator()
         WorldUnits.badges[#WorldUnits.badges + 1] = badge
     end)
+    local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
+    for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
+    LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
+    WorldUnits.territories[unit.cell] = cells
 end
 
 local function AddCastle(unit)
@@ -73,12 +95,17 @@ local function AddCastle(unit)
         LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
     end
     Place("castle", unit.cell, function() end)
-    AddBadge(unit)
-    local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
-    for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
-    LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
-    WorldUnits.territories[unit.cell] = cells
+    if unit.alliance >= 1 then MarkAlliance(unit) end
 end
+
+-- The player's own castle, which the map puts down itself, is marked as every castle of an alliance is, once the
+-- player belongs to one.
+GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
+    local alliance = WorldUnits.PlayersAlliance()
+    if not WorldUnits.quiet and alliance >= 1 then
+        MarkAlliance({ cell = LuaHelper.GetMyCastleIdx(), alliance = alliance })
+    end
+end)
 
 local function AddMonster(unit)
     Place("wolf", unit.cell, function(object)
@@ -179,11 +206,6 @@ local function AddMarch(unit, nowMs)
     end)
 end
 
--- The server's 64-bit fields, as numbers: its times and ids fit in a double exactly.
-local function Plain(value)
-    return Runtime.isint64(value) and value:ToNumber() or value
-end
-
 local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
@@ -281,7 +303,8 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     ownMarches = ownMarches + 1
     local target = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
     local unit = { id = 9000000 + ownMarches, cell = LuaHelper.GetMyCastleIdx(), target = target,
-                   alliance = 1, startMs = 0, travelMs = 8000, fightMs = 6000, soldiers = "5201|5202", own = true }
+                   alliance = WorldUnits.PlayersAlliance(), startMs = 0, travelMs = 8000, fightMs = 6000,
+                   soldiers = "5201|5202", own = true }
     WorldUnits.known[unit.id] = true
     AddMarch(unit, 1)
 end)
