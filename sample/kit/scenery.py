@@ -14,12 +14,18 @@ def pine(seed=0, colour=p.PINE, sides=7, trunk=True):
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 
-def oak(seed=0, colour=p.LEAF):
+def oak(seed=0, colour=p.LEAF, buried=True):
+    """With `buried` false, without the faces that lie inside the crown and the boughs, which nothing sees."""
     boughs = sphere(0.6, p.shade(colour, -0.08)).moved(0.6, 1.5, 0).around(3, 120 * scatter(seed))
     leaves = (boughs + sphere(0.85, colour, 1).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
     # The trunk's top lies inside the crown.
     trunk = lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5).open_topped()
-    return (trunk + leaves).grounded(1.8)
+    tree = trunk + leaves
+    if not buried:
+        balls = len(boughs.triangles) // 3
+        solids = [Mesh(leaves.triangles[n : n + balls]) for n in range(0, 3 * balls, balls)]
+        tree = tree.unburied(*solids, Mesh(leaves.triangles[3 * balls :]))
+    return tree.grounded(1.8)
 
 
 def rock(seed=0, colour=p.ROCK):
