@@ -31,13 +31,7 @@ inline const std::string CONTENT_ROOT_STR = "FrameAnimation/";
 /// has ended it is not called, and an instance that comes then is destroyed.
 template <class T>
 void Read(const LifeRef& owner, const std::string& path, Engine::Delegate<void(ReadResult<T>)> arrive) {
-    const auto answered = std::make_shared<bool>(false);
-    const auto deliver = [arrive, answered](ReadResult<T> result, auto...) {
-        if (std::exchange(*answered, true)) return;
-        if (arrive) return arrive(std::move(result));
-        if constexpr (std::is_same_v<ReadResult<T>, Engine::Handle<Engine::SceneObject>>) Engine::Destroy(result);
-    };
-    if (ResourceLoader::ReadSimpleResSync<T>(owner, path, deliver) == 0) deliver(ReadResult<T>(), 0);
+    ResourceLoader::ReadSimpleResSyncOnce<T>(owner, path, std::move(arrive));
 }
 
 /// The atlas's sprites in the bundle's order, the same way; empty when it can't be read.

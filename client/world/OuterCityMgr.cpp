@@ -52,7 +52,11 @@ void OuterCityMgr::OnEnterScene() {
     OuterCityMgrBase::OnEnterScene();
     InitHudNode();
     CreateTerrain();
-    EnterOver();
+    if (m_layersPending) {
+        m_enterWhenSetUp = true;
+    } else {
+        EnterOver();
+    }
 }
 
 void OuterCityMgr::InitHudNode() {
@@ -69,12 +73,24 @@ void OuterCityMgr::CreateTerrain() {
     Util::RaiseLuaEvent(LuaEventConst::OUTER_CITY_CAMREA_READY);
     if (map != outerCityMap) return;
     visionMgr->outerCityMap = map;
-    if (!tileMapBinary) tileMapBinary = LoadLayers();
-    objsRootNodeGObj->GetTransform().SetPosition(Vector3(0));
-    map->InitMap(tileMapBinary, rootTrn);
+    if (tileMapBinary) return SetUpTerrain();
+    m_layersPending = true;
+    LoadLayers({this, [this, map](std::shared_ptr<const Data::TileMapDataBinary> layers) {
+                    // For a map that has gone since, the next one reads them again.
+                    if (map != outerCityMap) return;
+                    tileMapBinary = std::move(layers);
+                    SetUpTerrain();
+                }});
 }
 
-std::shared_ptr<const Data::TileMapDataBinary> OuterCityMgr::LoadLayers() const {
+void OuterCityMgr::SetUpTerrain() {
+    m_layersPending = false;
+    objsRootNodeGObj->GetTransform().SetPosition(Vector3(0));
+    outerCityMap->InitMap(tileMapBinary, rootTrn);
+    if (std::exchange(m_enterWhenSetUp, false)) EnterOver();
+}
+
+void OuterCityMgr::LoadLayers(LayersRead done) {
     const auto data = std::make_shared<Data::TileMapDataBinary>();
     data->width = WorldTool::numberTilesX / 2;
     data->height = WorldTool::numberTilesY;
@@ -82,14 +98,24 @@ std::shared_ptr<const Data::TileMapDataBinary> OuterCityMgr::LoadLayers() const 
 
     const int count = Settings().GetIntValue("TILEMAP_LAYER_NUM", NatureSlots::kLayers);
     if (count < NatureSlots::kLayers) Log::Error("The world map has only {} of its layers", count);
-    for (int index = 0; index < std::min(count, NatureSlots::kLayers); ++index) {
+    const int reads = std::max(0, std::min(count, NatureSlots::kLayers));
+    // One more than the reads, for this call: layers that all answer within it finish once, at its end.
+    const auto unanswered = std::make_shared<int>(reads + 1);
+    const auto answered = [data, unanswered, done] {
+        if (--*unanswered == 0) done(data);
+    };
+    for (int index = 0; index < reads; ++index) {
         const std::string path = m_tileDataName + std::to_string(index + 1);
-        auto layer = WorldContent::ReadRecord<Data::TileMapLayer>(path);
-        if (!layer) continue;
-        if (std::ssize(layer->tiles) < data->width) Log::Error("\"{}\" is narrower than the world map", path);
-        data->layer[index] = std::move(*layer);
+        WorldContent::ReadRecord<Data::TileMapLayer>(
+            path, {this, [data, index, path, answered](std::optional<Data::TileMapLayer> layer) {
+                       if (layer && std::ssize(layer->tiles) < data->width) {
+                           Log::Error("\"{}\" is narrower than the world map", path);
+                       }
+                       if (layer) data->layer[index] = std::move(*layer);
+                       answered();
+                   }});
     }
-    return data;
+    answered();
 }
 
 void OuterCityMgr::Update() {
@@ -162,6 +188,7 @@ void OuterCityMgr::OnLeaveScene() {
     Tweens::StopAll(rootObj, true);
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
     if (MainCityTimelineMgr::Instance().IsPlayIng()) MainCityTimelineMgr::Instance().EndTimeLine(true);
+    m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());
 }

@@ -89,12 +89,20 @@ protected:
 
 private:
     void InitHudNode();
-    std::shared_ptr<const Data::TileMapDataBinary> LoadLayers() const;
+    using LayersRead = Engine::Delegate<void(std::shared_ptr<const Data::TileMapDataBinary>)>;
+    /// Calls `done` once every layer has answered, which may be later while another read loads their bundle.
+    void LoadLayers(LayersRead done);
+    /// Sets the map up with the layers, and completes an entry that waited for them.
+    void SetUpTerrain();
     Engine::Routine FinishLeaving();
 
     std::unordered_set<int> GROUND_SIDE_TILE_IDS;
     Engine::Handle<Engine::SceneObject> m_parentNodeGObj;
     std::string m_tileDataName;
+    /// While the layers of the map being made have not all answered.
+    bool m_layersPending = false;
+    /// The entry completes once they have.
+    bool m_enterWhenSetUp = false;
 };
 
 }  // namespace GameFramework

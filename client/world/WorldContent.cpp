@@ -46,12 +46,16 @@ void ReportFailedRead(std::string_view path, std::string_view reason) {
     Log::Error("The world map could not read \"{}\": {}", path, reason);
 }
 
-Handle<Transform> Instantiate(std::string_view path, Handle<Transform> parent) {
-    const auto source = Read<ObjectTemplate>(nullptr, path);
-    const Handle<SceneObject> instance = source ? source->Instantiate(parent) : nullptr;
-    if (!instance) return nullptr;
-    Hzn::Framework::Managers::ResourceLoader::AddLifeRef(instance, path);
-    return instance->GetTransform();
+void Instantiate(std::string_view path, Handle<Transform> parent, Delegate<void(Handle<Transform>)> arrive) {
+    const bool hasParent = static_cast<bool>(parent);
+    const auto make = [=, where = std::string(path)](std::shared_ptr<ObjectTemplate> source) {
+        // Without its parent it would stand loose in the scene.
+        const bool parentGone = hasParent && !parent;
+        const Handle<SceneObject> instance = source && !parentGone ? source->Instantiate(parent) : nullptr;
+        if (instance) Hzn::Framework::Managers::ResourceLoader::AddLifeRef(instance, where);
+        arrive(instance ? Handle<Transform>(instance->GetTransform()) : nullptr);
+    };
+    Read<ObjectTemplate>(nullptr, path, Forwarding<void(std::shared_ptr<ObjectTemplate>)>(arrive, make));
 }
 
 }  // namespace GameFramework::WorldContent

@@ -8,6 +8,7 @@
 #include "client/data/world/WorldConfigData.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Delegate.h"
 #include "engine/scene/Transform.h"
 
 /// What the world map's classes read: its tunables and its assets.
@@ -30,30 +31,43 @@ const std::string& PathOf(std::string_view key, int defaultId);
 
 void ReportFailedRead(std::string_view path, std::string_view reason);
 
-/// Reads an asset before it returns. One that is missing, or whose bundle another read is still loading, is logged and
-/// gives null.
+/// A delegate to `then` that ends with the owner of `arrive`.
+template <class Signature, class Arrive, class Function>
+Engine::Delegate<Signature> Forwarding(const Arrive& arrive, Function then) {
+    return Engine::Delegate<Signature>::WithIdentity(std::move(then), arrive.Identity(), arrive.OwnerWatcher());
+}
+
+/// Reads an asset "synchronously", which answers within the call unless another read is still loading one of its
+/// bundles, and then once that has loaded. Calls `arrive` once either way; with null, and a logged error, for one that
+/// is missing. Once the owner of `arrive` has ended it is not called.
 template <class T>
-std::shared_ptr<T> Read(const LifeRef& owner, std::string_view path) {
-    const auto answer = std::make_shared<std::shared_ptr<T>>();
-    Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<T>(
-        owner, path, [answer](std::shared_ptr<T> asset, int) { *answer = std::move(asset); });
-    if (!*answer) ReportFailedRead(path, "it is missing or still loading");
-    return *answer;
+void Read(const LifeRef& owner, std::string_view path, Engine::Delegate<void(std::shared_ptr<T>)> arrive) {
+    const auto report = [arrive, where = std::string(path)](std::shared_ptr<T> asset) {
+        if (!asset) ReportFailedRead(where, "it is missing");
+        arrive(std::move(asset));
+    };
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSyncOnce<T>(
+        owner, path, Forwarding<void(std::shared_ptr<T>)>(arrive, report));
 }
 
-/// Empty, with a logged error, when it is missing or malformed.
+/// The same for a record; empty, with a logged error, when it is missing or malformed.
 template <class Record>
-std::optional<Record> ReadRecord(std::string_view path) {
-    const auto file = Read<Engine::TextAsset>(nullptr, path);
-    try {
-        if (file) return Data::Deserialize<Record>(file->Data());
-    } catch (const Data::RecordError& error) {
-        ReportFailedRead(path, error.what());
-    }
-    return std::nullopt;
+void ReadRecord(std::string_view path, Engine::Delegate<void(std::optional<Record>)> arrive) {
+    const auto decode = [arrive, where = std::string(path)](std::shared_ptr<Engine::TextAsset> file) {
+        std::optional<Record> record;
+        try {
+            if (file) record = Data::Deserialize<Record>(file->Data());
+        } catch (const Data::RecordError& error) {
+            ReportFailedRead(where, error.what());
+        }
+        arrive(std::move(record));
+    };
+    Read<Engine::TextAsset>(nullptr, path, Forwarding<void(std::shared_ptr<Engine::TextAsset>)>(arrive, decode));
 }
 
-/// A new instance of a template, which keeps its bundle loaded; or empty, as for `Read`.
-Engine::Handle<Engine::Transform> Instantiate(std::string_view path, Engine::Handle<Engine::Transform> parent);
+/// The same for a new instance of a template, under `parent`, which keeps the template's bundle loaded. Empty for a
+/// template that is missing, or when a parent was given and has gone by the time the template comes.
+void Instantiate(std::string_view path, Engine::Handle<Engine::Transform> parent,
+                 Engine::Delegate<void(Engine::Handle<Engine::Transform>)> arrive);
 
 }  // namespace GameFramework::WorldContent

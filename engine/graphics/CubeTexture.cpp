@@ -18,6 +18,10 @@ void CubeTexture::OnDestroy() {
     m_faces = Bytes();
 }
 
+unsigned CubeTexture::StorageFormat() const {
+    return GL_RGBA8;
+}
+
 void CubeTexture::Upload(bool) {
     for (size_t face = 0; face < 6; ++face) {
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA,

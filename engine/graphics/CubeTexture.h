@@ -16,6 +16,7 @@ public:
 protected:
     void OnDestroy() override;
     void Upload(bool isNew) override;
+    unsigned StorageFormat() const override;
     void DropPixels() override;
     void ReadBackPixels() const override;
 

@@ -24,6 +24,8 @@ public:
     /// Makes the object if there is none. Needs a GL context.
     unsigned Ensure();
     void Reset();
+    /// Takes over the other's object, of the same kind, letting its own go first; the other is left empty.
+    void TakeFrom(Name& other);
 
     /// Called when the context closes.
     static void ForgetAll() {

@@ -69,7 +69,7 @@ void ImageTexture::SetImage(const Image& image) {
         throw std::invalid_argument("an image's pixels do not match its size");
     ForgetPixelsOnGpu();
     SetSize(image.width, image.height);
-    if (std::exchange(m_format, PixelFormat::Rgba8) != PixelFormat::Rgba8) m_texture.Reset();
+    if (std::exchange(m_format, PixelFormat::Rgba8) != PixelFormat::Rgba8) LetStorageGo();
     m_pixels = image.pixels;
     MarkRowsChanged(0, Height());
 }
@@ -148,6 +148,10 @@ void ImageTexture::OnDestroy() {
     Texture::OnDestroy();
     Resize(1, 1);
     m_pixels.shrink_to_fit();
+}
+
+unsigned ImageTexture::StorageFormat() const {
+    return m_format == PixelFormat::Alpha8 ? GL_R8 : GL_RGBA8;
 }
 
 void ImageTexture::Upload(bool isNew) {

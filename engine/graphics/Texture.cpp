@@ -9,6 +9,7 @@
 #include "engine/graphics/CubeTexture.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/SpareTextures.h"
 
 namespace Engine {
 
@@ -88,6 +89,7 @@ Texture::Texture(int width, int height, bool mipmaps) : m_mipmaps(mipmaps) {
 
 Texture::~Texture() {
     ForgetPixelsOnGpu();
+    LetStorageGo();
 }
 
 void Texture::SetKeepsPixels(bool keeps) {
@@ -103,6 +105,10 @@ void Texture::ReadBackAllPixels() {
     }
 }
 
+void Texture::FreeSpareStorage() {
+    Gpu::SpareTextures::Clear();
+}
+
 void Texture::RecallPixels() const {
     if (!m_isOnGpuOnly) return;
     ForgetPixelsOnGpu();
@@ -116,7 +122,7 @@ void Texture::ForgetPixelsOnGpu() const {
 void Texture::SetSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
         throw std::invalid_argument(fmt::format("a texture cannot be {} x {} pixels", width, height));
-    if (width != m_width || height != m_height) m_texture.Reset();
+    if (width != m_width || height != m_height) LetStorageGo();
     m_width = width;
     m_height = height;
 }
@@ -134,6 +140,7 @@ unsigned Texture::Prepare() {
     const bool isNew = !m_texture;
     if (isNew || m_changed || m_samplingChanged) {
         const GLenum target = IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        if (isNew) TakeSpareStorage(target);
         Gpu::BindForUpload(target, m_texture.Ensure());
         if (std::exchange(m_samplingChanged, false) || isNew) ApplySampling(target);
         if (std::exchange(m_changed, false) || isNew) {
@@ -158,9 +165,21 @@ void Texture::ApplySampling(unsigned target) const {
     glTexParameteri(target, GL_TEXTURE_WRAP_T, kWraps[static_cast<int>(m_wrap)]);
 }
 
+void Texture::TakeSpareStorage(unsigned target) {
+    m_storageTarget = target;
+    m_storageFormat = StorageFormat();
+    if (m_storageFormat) Gpu::SpareTextures::Take({target, m_storageFormat, m_width, m_height, m_mipmaps}, m_texture);
+}
+
+void Texture::LetStorageGo() {
+    if (const unsigned format = std::exchange(m_storageFormat, 0); format != 0 && m_texture)
+        Gpu::SpareTextures::Keep({m_storageTarget, format, m_width, m_height, m_mipmaps}, m_texture);
+    m_texture.Reset();
+}
+
 void Texture::OnDestroy() {
     ForgetPixelsOnGpu();
-    m_texture.Reset();
+    LetStorageGo();
 }
 
 }  // namespace Engine

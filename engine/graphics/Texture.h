@@ -69,6 +69,8 @@ public:
     virtual size_t HeldPixelBytes() const { return 0; }
     /// Brings every texture's pixels back from the GPU. For the renderer, before its context closes.
     static void ReadBackAllPixels();
+    /// Deletes the GL storage that destroyed textures left for new ones of their size and format; for low memory.
+    static void FreeSpareStorage();
 
     /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
     virtual unsigned Prepare();
@@ -84,8 +86,14 @@ protected:
     bool HasMipmaps() const { return m_mipmaps; }
     void MarkChanged() { m_changed = true; }
 
-    /// Fills the bound GL texture, which has no storage yet when `isNew`.
+    /// Fills the bound GL texture. When `isNew`, it holds none of this texture yet: no storage, or that which a
+    /// destroyed texture of the same shape left (see StorageFormat), so the upload specifies all of it.
     virtual void Upload(bool isNew) = 0;
+    /// The GL format of the storage that Upload makes, where that storage is all that the GL texture holds, so that a
+    /// texture of the same size and format may take it over once this one lets it go; 0 where it may not.
+    virtual unsigned StorageFormat() const { return 0; }
+    /// Gives the GL texture to the next texture of its shape, or deletes it.
+    void LetStorageGo();
     /// For a texture that may let its pixels go: frees them once uploaded, and reads them back from its GL name.
     virtual void DropPixels() {}
     virtual void ReadBackPixels() const {}
@@ -98,6 +106,7 @@ protected:
 
 private:
     void ApplySampling(unsigned target) const;
+    void TakeSpareStorage(unsigned target);
 
     int m_width = 0;
     int m_height = 0;
@@ -108,6 +117,9 @@ private:
     bool m_samplingChanged = false;
     bool m_keepsPixels = true;
     mutable bool m_isOnGpuOnly = false;
+    /// What the GL texture's storage was made as, kept since the destructor can't ask; format 0 where it may not pass.
+    unsigned m_storageTarget = 0;
+    unsigned m_storageFormat = 0;
 };
 
 }  // namespace Engine

@@ -481,8 +481,11 @@ class City:
     def buildings(self):
         for name, (model, _, _, radius, _) in INNER.items():
             mesh = model()
+            # A building shows its variants for the quality once the quality next changes, which it always does
+            # once the city is shown: till then it shows the middle one.
+            plain = self.part(name + "_low", model(plain=True), name="L", active=False)
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
-            self.building(name, mesh, self.part(name, mesh, name="HML"), flags)
+            self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags)
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
         # The farm itself is drawn instanced, which casts no shadow: this copy casts it where the sun is real-time.
         shadow = self.part("farm_shadow", town.farm(), components={"MeshRenderer": {"castShadows": "ShadowsOnly"}})

@@ -30,8 +30,11 @@ def diamond():
 
 
 def clump(make, size, seed):
+    """Three of a kind, without the faces that the map's camera, always high above, and the sun never see: those that
+    look straight down and those under the land."""
     spots = [(-0.35, 0.05), (0.3, 0.22), (0.08, -0.32)]
-    return join(make(seed + n).scaled(size * (0.8 + 0.4 * scatter(seed, n))).moved(x, 0, z) for n, (x, z) in enumerate(spots))
+    trees = join(make(seed + n).scaled(size * (0.8 + 0.4 * scatter(seed, n))).moved(x, 0, z) for n, (x, z) in enumerate(spots))
+    return trees.seen_from_above().above_ground()
 
 
 def mountain(seed, colour):
@@ -80,9 +83,9 @@ def deer_template(out):
 def generate(out):
     deer_template(out)
     models = {
-        "Grassland/oaks": clump(scenery.oak, 0.24, 1),
+        "Grassland/oaks": clump(lambda seed: scenery.oak(seed, buried=False), 0.24, 1),
         "Grassland/pines": clump(scenery.pine, 0.28, 4),
-        "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN), 0.22, 7),
+        "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN, buried=False), 0.22, 7),
         "Grassland/rocks": clump(scenery.rock, 0.25, 2),
         "Grassland/mountain": mountain(1, p.ROCK),
         "Snowland/snowy_pines": clump(lambda seed: scenery.pine(seed, p.mix(p.PINE, p.SNOW, 0.45)), 0.28, 9),

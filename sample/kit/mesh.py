@@ -97,6 +97,23 @@ class Mesh:
 
         return Mesh(filter(kept, self.triangles))
 
+    def above_ground(self):
+        """Without the faces that lie wholly at or below y = 0, which the land covers from every camera and light."""
+        return Mesh(triangle for triangle in self.triangles if any(vertex.position[1] > 0.001 for vertex in triangle))
+
+    def unburied(self, *solids):
+        """Without the faces that lie wholly inside one of `solids`, which no camera or light sees. Each solid is closed;
+        a face counts as inside one only within the planes of all its faces, which is all of it where it is convex."""
+        walls = [[(normal_of(face), face[0].position) for face in solid.triangles] for solid in solids]
+
+        def inside(point, planes):
+            return all(v.dot(normal, v.sub(point, corner)) < -1e-4 for normal, corner in planes)
+
+        def buried(triangle):
+            return any(all(inside(vertex.position, planes) for vertex in triangle) for planes in walls)
+
+        return Mesh(triangle for triangle in self.triangles if not buried(triangle))
+
     def open_topped(self):
         """Without the faces that look straight up: for a part whose top lies inside another, where no camera sees it
         but every one draws it."""

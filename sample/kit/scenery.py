@@ -14,12 +14,18 @@ def pine(seed=0, colour=p.PINE, sides=7, trunk=True):
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 
-def oak(seed=0, colour=p.LEAF):
+def oak(seed=0, colour=p.LEAF, buried=True):
+    """With `buried` false, without the faces that lie inside the crown and the boughs, which nothing sees."""
     boughs = sphere(0.6, p.shade(colour, -0.08)).moved(0.6, 1.5, 0).around(3, 120 * scatter(seed))
     leaves = (boughs + sphere(0.85, colour, 1).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
     # The trunk's top lies inside the crown.
     trunk = lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5).open_topped()
-    return (trunk + leaves).grounded(1.8)
+    tree = trunk + leaves
+    if not buried:
+        balls = len(boughs.triangles) // 3
+        solids = [Mesh(leaves.triangles[n : n + balls]) for n in range(0, 3 * balls, balls)]
+        tree = tree.unburied(*solids, Mesh(leaves.triangles[3 * balls :]))
+    return tree.grounded(1.8)
 
 
 def rock(seed=0, colour=p.ROCK):
@@ -50,8 +56,9 @@ def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False):
     return (walls + openings + roofing + chimney).grounded(0.9, 0.22)
 
 
-def tower(roof=p.SLATE, flag=p.AZURE, height=4.0):
+def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False):
+    """A plain one has no arrow slits."""
     shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE)
-    slits = box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
+    slits = Mesh() if plain else box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
     cap = lathe([(1.45, height), (0.65, height + 0.9), (0, height + 2.2)], roof)
     return (shaft.mottled(0.04) + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)

@@ -9,8 +9,8 @@ def house(roof=p.TILE, width=2.2, depth=2.8, size=2.3, plain=False):
     return scenery.cottage(roof, width, depth, plain).scaled(size).turned(y=90)
 
 
-def tower(size, height=4.0, roof=p.SLATE):
-    return scenery.tower(roof, height=height).scaled(size)
+def tower(size, height=4.0, roof=p.SLATE, plain=False):
+    return scenery.tower(roof, height=height, plain=plain).scaled(size)
 
 
 def wall(length, height=6.5):
@@ -21,9 +21,9 @@ def wall(length, height=6.5):
     return (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
 
 
-def arch(width, height, colour):
-    """A round-headed opening in a wall that faces -x."""
-    head = cylinder(width / 2, 0.4, colour, 10).moved(y=-0.2).turned(z=90).moved(y=height - width / 2)
+def arch(width, height, colour, plain=False):
+    """A round-headed opening in a wall that faces -x; a plain one's head is pointed."""
+    head = cylinder(width / 2, 0.4, colour, 4 if plain else 10).moved(y=-0.2).turned(z=90).moved(y=height - width / 2)
     return box(0.4, height - width / 2, width, colour) + head
 
 
@@ -38,35 +38,38 @@ def gatehouse():
     return block + front + join(tower(2.7).moved(-1.5, 0, z) + hanging().moved(-4.3, 8.5, z) for z in (-7, 7))
 
 
-def keep():
+def keep(plain=False):
+    """A plain one has pointed openings and towers without slits."""
     hall = box(15, 11, 24, p.shade(p.STONE, 0.25)).grounded(5, 0.25) + gable(16.5, 5, 25, p.SLATE).moved(y=11)
     donjon = box(10, 20, 10, p.shade(p.STONE, 0.35)) + box(11.4, 1.4, 11.4, p.STONE).moved(y=19)
     donjon += box(11, 6.5, 11, p.SLATE, top=0.05).moved(y=20.4) + scenery.banner(p.AZURE, 1.1).scaled(4).moved(y=26)
-    donjon += arch(3.4, 5.4, p.TIMBER).moved(-5) + join(arch(1.1, 2.6, p.NAVY).moved(-5, 15, z) for z in (-2.6, 0, 2.6))
-    windows = join(arch(1.1, 2.6, p.NAVY).moved(-7.5, y, z) for y in (2.5, 7) for z in (-7.3, 7.3))
-    corners = join(tower(2.6, 5.2 + x / 8).moved(x, 0, z) for x in (-7, 7) for z in (-12, 12))
+    donjon += arch(3.4, 5.4, p.TIMBER, plain).moved(-5)
+    donjon += join(arch(1.1, 2.6, p.NAVY, plain).moved(-5, 15, z) for z in (-2.6, 0, 2.6))
+    windows = join(arch(1.1, 2.6, p.NAVY, plain).moved(-7.5, y, z) for y in (2.5, 7) for z in (-7.3, 7.3))
+    corners = join(tower(2.6, 5.2 + x / 8, plain=plain).moved(x, 0, z) for x in (-7, 7) for z in (-12, 12))
     return hall + donjon.grounded(5, 0.25).moved(-4) + hanging(p.AZURE, 6).moved(-9.1, 13.5, 0) + windows + corners
 
 
-def chapel():
+def chapel(plain=False):
     nave = box(8, 7, 14, p.PLASTER).grounded(3) + gable(9.4, 4.5, 15, p.SLATE).moved(y=7)
-    nave += join(arch(1.2, 3.4, p.NAVY).moved(-4, 2, z) for z in (-4.5, -1.5, 1.5))
-    belfry = box(5, 15, 5, p.PLASTER).grounded(3) + arch(1.6, 3, p.NAVY).moved(-2.5, 11) + arch(2, 3.6, p.WOOD).moved(-2.5)
+    nave += join(arch(1.2, 3.4, p.NAVY, plain).moved(-4, 2, z) for z in (-4.5, -1.5, 1.5))
+    belfry = box(5, 15, 5, p.PLASTER).grounded(3) + arch(1.6, 3, p.NAVY, plain).moved(-2.5, 11)
+    belfry += arch(2, 3.6, p.WOOD, plain).moved(-2.5)
     belfry += box(5.8, 8, 5.8, p.EMERALD, top=0.03).moved(y=15) + sphere(0.5, p.GOLD).moved(y=23.2)
     return nave + belfry.moved(-2, 0, 7)
 
 
-def barracks():
-    return house(p.CRIMSON, 2.4, 5, 2.8).turned(y=90) + tower(1.9, 5, p.CRIMSON).moved(-2, 0, 8)
+def barracks(plain=False):
+    return house(p.CRIMSON, 2.4, 5, 2.8, plain).turned(y=90) + tower(1.9, 5, p.CRIMSON, plain).moved(-2, 0, 8)
 
 
-def market():
+def market(plain=False):
     def stall(colour):
         return box(2.6, 1, 3, p.WOOD) + cylinder(0.12, 3, p.TIMBER, 4) + box(4, 1.4, 4.2, colour, top=0.1).moved(y=2.6)
 
     colours = (p.CRIMSON, p.GOLD, p.PLASTER, p.AZURE)
     stalls = join(stall(colour).moved(-7, 0, 4.8 * n - 7.2) for n, colour in enumerate(colours))
-    return house(p.GOLD, 2.8, 4.4, 2.8).turned(y=90) + stalls
+    return house(p.GOLD, 2.8, 4.4, 2.8, plain).turned(y=90) + stalls
 
 
 def pennants(width):

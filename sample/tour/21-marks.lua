@@ -1,10 +1,11 @@
 local function Cell(east, south) return LuaHelper.GetMyCastleIdx() + east + 720 * south end
 
--- Two territories of the player's alliance that touch, another alliance's beside them, and two routes.
+-- A territory of the player's alliance that touches the one round the player's castle, another alliance's beside
+-- them, and two routes.
 Driver.Stop("world-borders", function()
     Driver.Visit("world")
     local own = LuaHelper.DataMgr().m_playerData.AllianceId
-    local territories = { { Cell(0, 0), own }, { Cell(-3, -2), own }, { Cell(3, -2), 99 } }
+    local territories = { { Cell(-3, -2), own }, { Cell(3, -2), 99 } }
     for _, territory in ipairs(territories) do
         local centre, alliance = unpack(territory)
         local cells = GameFramework.WorldTool.CreateArea(centre, 3, true)

@@ -335,7 +335,7 @@ TEST_F(CityDetailsTest, TheTuningToolSetsTheCameraUpAndStartsOverOnControlD) {
 
 // The bake samples a model's height at every whole-numbered point of its ground plan, from above.
 TEST_F(CityDetailsTest, TheTuningToolBakesTheHeightsOfAModel) {
-    const Handle<MeshRenderer> keep = Building("keep/HML").GetComponent<MeshRenderer>();
+    const Handle<MeshRenderer> keep = Building("keep/HM").GetComponent<MeshRenderer>();
     ASSERT_TRUE(keep);
     const auto heights = CityCamMoveTool::GetTerrianData(*keep->SharedMesh(), keep->GetTransform());
     const int width = heights.xMax - heights.xMin + 1, depth = heights.zMax - heights.zMin + 1;
@@ -569,7 +569,7 @@ TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
     EXPECT_EQ(Shader::Globals().GetFloat("_CloudStr"), 1000);
     EXPECT_EQ(Shader::Globals().GetVector("_CloudXZScale"), Vector4(0.0005f, 0.0005f, 0.001f, 0.001f));
 
-    const Handle<MeshRenderer> keep = Building("keep/HML").GetComponent<MeshRenderer>();
+    const Handle<MeshRenderer> keep = Building("keep/HM").GetComponent<MeshRenderer>();
     const Handle<City4BuildingPedestal> pedestal = Building("keep").Owner().AddComponent<City4BuildingPedestal>();
     pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
     pedestal->SetLitMapUv();

@@ -62,6 +62,9 @@ protected:
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
         return count;
     }
+    static size_t MeshTriangles(Transform& part) {
+        return part.GetComponent<MeshRenderer>()->SharedMesh()->Data().indices.size() / 3;
+    }
     static size_t Triangles(const std::vector<DrawMeshInstancingData>& batches) {
         size_t count = 0;
         for (const DrawMeshInstancingData& batch : batches)
@@ -107,12 +110,19 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
         return count;
     };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
+    EXPECT_FALSE(Part("keep/L").Owner().ActiveSelf());
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_EQ(woodsShown(), std::pair(true, false));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
+    // The town's own buildings are plainer.
+    for (const std::string building : {"keep", "chapel", "barracks", "market"}) {
+        EXPECT_FALSE(Part(building + "/HM").Owner().ActiveSelf()) << building;
+        EXPECT_TRUE(Part(building + "/L").Owner().ActiveSelf()) << building;
+        EXPECT_LT(MeshTriangles(Part(building + "/L")) * 4, MeshTriangles(Part(building + "/HM")) * 3) << building;
+    }
     EXPECT_LT(Placements(scenery), atMiddle);
     // The houses are plain, the broadleaves round and the pines fewer and plainer.
     EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
@@ -208,7 +218,7 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
 }
 
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
-    const Handle<Renderer> keep = Part("keep/HML").GetComponent<Renderer>();
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
     const auto own = keep->SharedMaterial();
     Tap("keep");
     EXPECT_EQ(keep->SharedMaterial()->GetFloat("_GlowIntensity"), 3);

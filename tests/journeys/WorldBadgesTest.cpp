@@ -125,6 +125,21 @@ TEST_F(WorldBadges, PathsThatChangeSlotsShowInTheirNewSlotsAndKeepTheirCounts) {
     for (const char* path : {kStar, kShield, kTower}) EXPECT_FALSE(GuildBadge::IsCached(path)) << path;
 }
 
+TEST_F(WorldBadges, TwoSpellingsOfOnePathShareItsTextureAndItsCount) {
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model());
+    first->SetBadgeParam(kStar, kShield);
+    Frames(5);
+    second->SetBadgeParam("art/badge/pattern_star", kShield);
+    Frames(5);
+    ASSERT_TRUE(second->PatternImage());
+    EXPECT_EQ(second->PatternImage(), first->PatternImage());
+    EXPECT_EQ(GuildBadge::UseCount(kStar), 2);
+    first->Dispose();
+    EXPECT_TRUE(GuildBadge::IsCached(kStar)) << "the second badge still shows it";
+    second->Dispose();
+    EXPECT_FALSE(GuildBadge::IsCached(kStar));
+}
+
 TEST_F(WorldBadges, ADissolveCallsItsEventsOnceEachAndEndsAtOne) {
     const auto help = Model()->GetComponent<LuaEngineCompomentHelp>();
     std::vector<std::string> fired;

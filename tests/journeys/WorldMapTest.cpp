@@ -18,7 +18,9 @@
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/display/StageCamera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/journey/Journey.h"
 
@@ -263,6 +265,59 @@ TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPut
     for (const auto& nature : {shown, putAway}) nature->RecoverObject();
 }
 
+/// Has the world map's own bundle loaded again by a read of its own, so that the reads of the map answer frames later.
+/// The scene keeps the bundle loaded once entered; a game may bring its map in bundles that another read loads.
+void LoadTheMapsBundleAgain() {
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, "Prefabs/Model/World/map/sea", [](auto&&...) {});
+}
+
+TEST_F(WorldMap, AMapWhoseLayersAnswerLateOpensOnceTheyHaveCome) {
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    // Another read begins to load the bundle as the map is entered.
+    Run(R"(GameEvent.On(9, function(scene)
+               if scene ~= 2 then return end
+               Hzn.Framework.Managers.ResourceLoader.ReadTextAssetForLua(nil, "Prefabs/Model/World/map/blocked", function() end)
+           end))");
+    m_game.Visit("world");
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+    const auto map = OuterCityMgr::Instance()->outerCityMap;
+    EXPECT_NE(map->GetTileIDByIdx(map->CurTileIdx(), true), 0);
+}
+
+TEST_F(WorldMap, GroundAskedForBeforeItsTemplateCameIsLaidWhenItComes) {
+    m_game.Visit("world");
+    LoadTheMapsBundleAgain();
+    GroundQuads ground;
+    const int kept = 7, leaving = 8;
+    ground.Add(kept, 810, WorldTool::IdxToWorldPos(kept));
+    ground.Add(leaving, 810, WorldTool::IdxToWorldPos(leaving));
+    ground.Remove(leaving);
+    ASSERT_FALSE(ground.Find(kept)) << "the template is to come later";
+    Run("Driver.Frames(30)");
+    BufferItem* quad = ground.Find(kept);
+    ASSERT_TRUE(quad);
+    EXPECT_EQ(quad->refTrans->Position(), WorldTool::IdxToWorldPos(kept));
+    EXPECT_TRUE(quad->RefMeshRender()->SharedMaterial());
+    EXPECT_FALSE(ground.Find(leaving));
+    ground.Clear();
+}
+
+TEST_F(WorldMap, AnEffectThatAnswersAfterTheMapWasLeftIsNotPlayed) {
+    m_game.Visit("world");
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    // As the map is left, an effect is asked for whose bundle another read has just begun to load.
+    Run(R"(GameEvent.On(54, function()
+               Hzn.Framework.Managers.ResourceLoader.ReadTextAssetForLua(nil, "Prefabs/Model/World/map/blocked", function() end)
+               LuaHelper.PlayEffectAutoDestoryWithCB(2100001, home, 30, 0, function(effect) played = { effect } end)
+               assert(not played, "the effect is to come later")
+           end))");
+    m_game.Visit("city");
+    Run(R"(Driver.Until(function() return played end, "the effect")
+           assert(Runtime.IsNull(played[1]), "it stands in no scene"))");
+    EXPECT_FALSE(Engine::Scene::Find("castle_glow"));
+}
+
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
     const std::pair<std::string, std::string> broken[] = {
@@ -282,6 +337,22 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
                                 "\"Boundary_distance\" needs four margins", "\"CHUNK_HEIGHT\" cannot be -4",
                                 "\"CHUNK_WIDTH\" cannot be 100000000", "The marks' atlas keeps only 256 of its"})
         EXPECT_THAT(problems, testing::HasSubstr(message));
+}
+
+TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    rows["HTile_ID"] = {"HTile_ID", "999999"};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    m_game.Visit("world");
+    OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    map.SetEditMode(true, "3;2;1;2");
+    const std::string problems = m_game.TakeProblems();
+    size_t said = 0;
+    for (size_t at = problems.find("could not read"); at != std::string::npos;
+         at = problems.find("could not read", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << "the cursor, and the placement's first mark of nine\n" << problems;
+    map.SetEditMode(false, "");
 }
 
 // Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.

@@ -4,10 +4,13 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
+#include "client/world/objects/WorldEffect.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Mesh.h"
 #include "tests/support/journey/Journey.h"
 
@@ -77,6 +80,49 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
         Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
         EXPECT_TRUE(PlacementCells().empty());
     }
+}
+
+TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLetGoOfFirst) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    // Another read loads the map's bundle again, so that the reads of the marks and effects answer frames later.
+    const auto loadTheBundleAgain = [] {
+        ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+        ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, "Prefabs/Model/World/map/mark", [](auto&&...) {});
+    };
+    const auto glows = [] {
+        int count = 0;
+        for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+            count += child->Name().starts_with("castle_glow");
+        }
+        return count;
+    };
+    constexpr int kGlow = 2100001;
+    const int glowsBefore = glows();
+    loadTheBundleAgain();
+    Map().SetEditMode(true, "3;2;1;2");
+    Map().AddAllianceCastle(m_home + 40, 5, 99);
+    Map().AddAllianceCastle(m_home - 40, 5, 99);
+    Map().RemoveMpaArea(m_home - 40);
+    WorldEffect::PlaySington(kGlow, Vector3(1, 0, 1));
+    WorldEffect::PlaySington(kGlow, Vector3(2, 0, 2));
+    WorldEffect::RequestDestorySington(kGlow, Vector3(2, 0, 2));
+    ASSERT_EQ(Marks()->ChildCount(), 1) << "the cursor alone, until the template comes";
+    Run("Driver.Frames(30)");
+    std::set<int> square;
+    for (const auto& cell : WorldTool::CreateArea(Map().CurTileIdx(), 3, false)) square.insert(cell.idx);
+    EXPECT_EQ(PlacementCells(), square);
+    EXPECT_EQ(Marks()->ChildCount(), 1 + 9 + 1) << "the castle taken away before its mark came has none";
+    EXPECT_EQ(glows(), glowsBefore + 1) << "the effect let go of before it came is not shown";
+
+    // A placement that ends before its marks come keeps none.
+    Map().SetEditMode(false, "");
+    loadTheBundleAgain();
+    Map().SetEditMode(true, "2;2;1;2");
+    Map().SetEditMode(false, "");
+    Run("Driver.Frames(30)");
+    EXPECT_TRUE(PlacementCells().empty());
+    EXPECT_EQ(Marks()->ChildCount(), 1);
+    WorldEffect::RequestDestorySington(kGlow, Vector3(1, 0, 1));
 }
 
 TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {

@@ -350,28 +350,43 @@ TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The map opens on the player's castle with wolves in that first view, clear of the notice line and the bar, so that
-// the notice's "click them" needs no search; a click on them there sends the player's march.
-TEST(WorldUnitsServed, TheMapOpensWithWolvesInSightOfTheCastle) {
-    Driver::Game game(Testing::SampleGame(640, 360));
-    game.LogIn();
-    game.RunScript(R"(Driver.Visit('world')
-                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+/// Where on the screen live wolves stand in the middle of the view, clear of the notice line and the bar; none when
+/// there are none there.
+std::optional<Vector3> WolvesInSight() {
     const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
-    std::optional<Vector3> inSight;
     for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
         if (!child->Owner().GetComponent<MonsterControl>()) continue;
         const Vector3 at = Camera::Main()->WorldToScreenPoint(child->Position());
         if (at.z > 0 && at.x > 0.1f * width && at.x < 0.9f * width && at.y > 0.15f * height && at.y < 0.85f * height) {
-            inSight = at;
+            return at;
         }
     }
-    ASSERT_TRUE(inSight) << "no wolves in the opening view";
-    game.GetPilot().Tap(Vector2(*inSight));
-    game.RunScript(R"(Driver.Frames(2)
-                      local own = 0
-                      for _, march in ipairs(WorldUnits.marches) do own = own + (march.own and 1 or 0) end
-                      assert(own == 1, "marches of the player's own: " .. own))");
+    return std::nullopt;
+}
+
+// The map opens on the player's castle with wolves in that first view, so that the notice's "click them" needs no
+// search; a click on them there has the server send the player's march. Once it has won, the server sends a fresh
+// pack to another place in that view, and so on after every win, as a new player who has just won wants another.
+TEST(WorldUnitsServed, WolvesInSightOfTheCastleComeBackFreshAfterEveryWin) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+    std::vector<Vector3> places;
+    for (int round = 1; round <= 2; ++round) {
+        std::optional<Vector3> inSight = WolvesInSight();
+        if (round > 1)
+            game.WaitFor("fresh wolves in sight", [&inSight] { return (inSight = WolvesInSight()).has_value(); });
+        ASSERT_TRUE(inSight) << "no wolves in the view, round " << round;
+        for (const Vector3& place : places) EXPECT_GT(glm::distance(Vector2(place), Vector2(*inSight)), 20) << round;
+        places.push_back(*inSight);
+        game.GetPilot().Tap(Vector2(*inSight));
+        game.RunScript(R"(Driver.Until(function()
+                              for _, march in ipairs(WorldUnits.marches) do if march.own then return true end end
+                          end, "the player's march"))");
+        game.RunScript("Driver.Until(function() return WorldUnits.won == " + std::to_string(round) +
+                       " end, 'the fight won')");
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

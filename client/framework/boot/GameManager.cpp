@@ -25,6 +25,7 @@
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/Bundle.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -112,6 +113,11 @@ void GameManager::OnScriptsUnusable(const std::string& cause) {
 
 void GameManager::ClearMemory(Action done) {
     StartRoutine(CleanUp(std::move(done)));
+}
+
+void GameManager::LowMemoryCallback() {
+    Engine::Texture::FreeSpareStorage();
+    ClearMemory();
 }
 
 void GameManager::RunCoroutine(Engine::Routine routine) {

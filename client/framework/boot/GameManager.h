@@ -27,7 +27,8 @@ public:
 
     /// Frees the resources that nothing uses at the end of this frame, and calls back at the end of the next.
     void ClearMemory(Action done = {});
-    void LowMemoryCallback() { ClearMemory(); }
+    /// Frees what ClearMemory does, and what is kept only to be used again.
+    void LowMemoryCallback();
 
     /// Runs a routine for a caller that is no component.
     void RunCoroutine(Engine::Routine routine);

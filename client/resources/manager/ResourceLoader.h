@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "client/resources/manager/AssetRead.h"
@@ -51,6 +53,20 @@ public:
     template <class T>
     static int ReadSimpleResSync(const LifeRef& lifeRef, std::string_view assetName, ReadCallback<T> onReadFinished) {
         return ReadByPath(lifeRef, assetName, AssetRead::Always<T>(std::move(onReadFinished)), true);
+    }
+    /// A `ReadSimpleResSync` that calls back exactly once: within the call, or once another read has loaded what it
+    /// waits for; with none when the read fails or is refused. Once the owner of `onArrived` has ended it is not
+    /// called, and an instance that comes then is destroyed.
+    template <class T>
+    static void ReadSimpleResSyncOnce(const LifeRef& lifeRef, std::string_view assetName,
+                                      Engine::Delegate<void(ReadResult<T>)> onArrived) {
+        const auto answered = std::make_shared<bool>(false);
+        const auto deliver = [onArrived, answered](ReadResult<T> result, int) {
+            if (std::exchange(*answered, true)) return;
+            if (onArrived) return onArrived(std::move(result));
+            if constexpr (std::is_same_v<T, Engine::SceneObject>) Engine::Destroy(result);
+        };
+        if (ReadSimpleResSync<T>(lifeRef, assetName, deliver) == 0) deliver(ReadResult<T>(), 0);
     }
 
     /// By lower-case bundle name. An empty `assetName` reads the bundle's first T.

@@ -198,6 +198,14 @@ void GuildBadge::FreeExternal(const std::shared_ptr<Texture>& texture) {
     if (--cache.texturesCount[url] <= 0) cache.Drop(url, texture);
 }
 
+void GuildBadge::CountIn(const std::shared_ptr<Texture>& texture, const std::string& url) {
+    // Two spellings of one path read one texture, which is cached and released under the first; counting it under the
+    // other would unload it while the first's badges still show it.
+    Cache& cache = Cache::Instance();
+    const auto registered = cache.texturesUrl.find(texture.get());
+    ++cache.texturesCount[registered != cache.texturesUrl.end() ? registered->second : url];
+}
+
 void GuildBadge::onUrlLoadTextureComplete(const std::shared_ptr<Texture>& texture, const std::string& url) {
     if (!texture || isDisposed) return;
     if (url == frameUrl) {
@@ -208,7 +216,7 @@ void GuildBadge::onUrlLoadTextureComplete(const std::shared_ptr<Texture>& textur
 }
 
 void GuildBadge::setPatternTexture(const std::shared_ptr<Texture>& texture) {
-    ++Cache::Instance().texturesCount[patternUrl];
+    CountIn(texture, patternUrl);
     // Each slot counts once, however often its texture is set.
     FreeExternal(std::exchange(patternImage, texture));
     badgeMat.SetTexture(kPattern, texture);
@@ -216,7 +224,7 @@ void GuildBadge::setPatternTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void GuildBadge::setFrameTexture(const std::shared_ptr<Texture>& texture) {
-    ++Cache::Instance().texturesCount[frameUrl];
+    CountIn(texture, frameUrl);
     FreeExternal(std::exchange(frameImage, texture));
     badgeMat.SetTexture(kFrame, texture);
     ApplyBlock();

@@ -66,6 +66,8 @@ private:
     void initMaterial();
     std::shared_ptr<UrlLoader> LoadExternal(const std::string& url);
     static void FreeExternal(const std::shared_ptr<Engine::Texture>& texture);
+    /// One more slot shows the texture.
+    static void CountIn(const std::shared_ptr<Engine::Texture>& texture, const std::string& url);
     void onUrlLoadTextureComplete(const std::shared_ptr<Engine::Texture>& texture, const std::string& url);
     void setPatternTexture(const std::shared_ptr<Engine::Texture>& texture);
     void setFrameTexture(const std::shared_ptr<Engine::Texture>& texture);

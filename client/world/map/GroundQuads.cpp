@@ -58,8 +58,9 @@ std::unique_ptr<BufferItem> GroundQuads::TakeQuad() {
     if (!m_root) {
         m_buffer = &WorldGObjPool::Instance()->GetBuffer("MapTiles");
         m_root = m_buffer->rootTrans;
-        m_template = WorldContent::Instantiate(m_templatePath, m_root);
-        if (m_template) m_template->SetPosition(WorldGObjPool::kOutOfSight);
+        m_templateReading = true;
+        WorldContent::Instantiate(m_templatePath, m_root,
+                                  {&m_lifetime, [this](Handle<Transform> made) { TemplateArrived(made); }});
     }
     if (std::unique_ptr<BufferItem> parked = m_buffer->GetItem(kQuadTag)) return parked;
     if (!m_template) return nullptr;
@@ -68,10 +69,22 @@ std::unique_ptr<BufferItem> GroundQuads::TakeQuad() {
     return item;
 }
 
+void GroundQuads::TemplateArrived(Handle<Transform> made) {
+    m_templateReading = false;
+    m_template = made;
+    if (m_template) m_template->SetPosition(WorldGObjPool::kOutOfSight);
+    for (const auto& [cell, asked] : std::exchange(m_waitingForTemplate, {})) {
+        if (m_template) Add(cell, asked.tileId, asked.position);
+    }
+}
+
 void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
     Remove(cell);
     std::unique_ptr<BufferItem> quad = TakeQuad();
-    if (!quad) return;
+    if (!quad) {
+        if (m_templateReading) m_waitingForTemplate[cell] = {tileId, position};
+        return;
+    }
 
     const int image = GroundAtlas::ImageIndexOf(tileId);
     if (image != 3) m_meshCacheUVs = m_atlas.CoordinatesOf(tileId - kFirstOfAtlas[image - 1] + 1);
@@ -79,6 +92,8 @@ void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
         renderer->OwnMesh()->SetUv(m_meshCacheUVs);
         renderer->SetEnabled(tileId != m_spaceTileId);
         if (renderer->Enabled()) renderer->SetSharedMaterial(MaterialOf(image));
+        const auto slot = static_cast<size_t>(image - 1);
+        if (renderer->Enabled() && slot < m_matReading.size() && m_matReading[slot]) m_waitingForMaterial[cell] = slot;
     }
     if (OuterCityMgrBase::isDebug) quad->refTrans->Owner().SetName(std::to_string(cell));
     quad->refTrans->SetPosition(position);
@@ -86,6 +101,8 @@ void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
 }
 
 void GroundQuads::Remove(int cell) {
+    m_waitingForTemplate.erase(cell);
+    m_waitingForMaterial.erase(cell);
     auto entry = m_quads.extract(cell);
     if (const auto borders = DrawArea::Instance(); borders && entry) borders->RemoveGrid(cell);
     if (entry && m_root) m_buffer->RecoverItem(std::move(entry.mapped()));
@@ -98,15 +115,36 @@ BufferItem* GroundQuads::Find(int cell) {
 
 std::shared_ptr<Material> GroundQuads::MaterialOf(int imageIndex) {
     const auto slot = static_cast<size_t>(imageIndex - 1);
-    if (slot >= m_matPaths.size()) return nullptr;
-    if (!m_matCaches[slot])
-        m_matCaches[slot] = WorldContent::Read<Material>(m_root, WorldContent::PathOf(m_matPaths[slot]));
+    if (slot >= m_matPaths.size() || slot >= m_matCaches.size()) return nullptr;
+    if (!m_matCaches[slot] && !m_matReading[slot]) {
+        m_matReading[slot] = true;
+        WorldContent::Read<Material>(
+            m_root, WorldContent::PathOf(m_matPaths[slot]),
+            {&m_lifetime, [this, slot](std::shared_ptr<Material> material) { MaterialArrived(slot, material); }});
+    }
     return m_matCaches[slot];
 }
 
+void GroundQuads::MaterialArrived(size_t slot, std::shared_ptr<Material> material) {
+    m_matReading[slot] = false;
+    m_matCaches[slot] = std::move(material);
+    std::erase_if(m_waitingForMaterial, [&](const auto& waiting) {
+        if (waiting.second != slot) return false;
+        BufferItem* quad = Find(waiting.first);
+        const Handle<MeshRenderer> renderer = quad ? quad->RefMeshRender() : nullptr;
+        if (renderer && m_matCaches[slot]) renderer->SetSharedMaterial(m_matCaches[slot]);
+        return true;
+    });
+}
+
 void GroundQuads::Clear() {
+    m_lifetime.End();
     if (m_template) m_template->Owner().Destroy();
     m_matCaches = {};
+    m_matReading = {};
+    m_templateReading = false;
+    m_waitingForTemplate.clear();
+    m_waitingForMaterial.clear();
     m_quads.clear();
 }
 

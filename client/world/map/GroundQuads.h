@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "client/world/pools/WorldGObjPool.h"
+#include "engine/base/Lifetime.h"
 
 namespace GameFramework {
 
@@ -39,8 +40,18 @@ public:
     void Clear();
 
 private:
+    struct Asked {
+        int tileId;
+        Engine::Vector3 position;
+    };
+
     std::unique_ptr<BufferItem> TakeQuad();
+    /// The template, and the atlas materials, answer late while another read loads their bundle. The cells that
+    /// asked for them meanwhile are given them when they come.
+    void TemplateArrived(Engine::Handle<Engine::Transform> made);
+    /// Null while the material is being read, or when it can't be.
     std::shared_ptr<Engine::Material> MaterialOf(int imageIndex);
+    void MaterialArrived(size_t slot, std::shared_ptr<Engine::Material> material);
 
     GroundAtlas m_atlas;
     int m_spaceTileId;
@@ -52,6 +63,13 @@ private:
     Engine::Handle<Engine::Transform> m_template;
     std::unordered_map<int, std::unique_ptr<BufferItem>> m_quads;
     std::array<std::shared_ptr<Engine::Material>, 3> m_matCaches;
+    std::array<bool, 3> m_matReading{};
+    bool m_templateReading = false;
+    /// Cells without a quad until the template comes, and quads without a material until theirs does.
+    std::unordered_map<int, Asked> m_waitingForTemplate;
+    std::unordered_map<int, size_t> m_waitingForMaterial;
+    /// Until `Clear`: reads that answer after it are not taken.
+    Engine::Lifetime m_lifetime;
     /// The third image has no layout, and its tiles take whatever was worked out last.
     GroundAtlas::Coordinates m_meshCacheUVs{};
 };

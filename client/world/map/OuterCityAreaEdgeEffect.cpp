@@ -20,9 +20,12 @@ void Destroy(Handle<Transform> object) {
 
 }  // namespace
 
-OuterCityAreaEdgeEffectPool::OuterCityAreaEdgeEffectPool(int resID)
-    : m_EffectPrefab(WorldContent::Instantiate(WorldContent::PathOf(resID), nullptr)) {
-    if (m_EffectPrefab) m_EffectPrefab->Owner().SetActive(false);
+OuterCityAreaEdgeEffectPool::OuterCityAreaEdgeEffectPool(int resID) {
+    WorldContent::Instantiate(WorldContent::PathOf(resID), nullptr, {&m_lifetime, [this](Handle<Transform> made) {
+                                                                         m_EffectPrefab = made;
+                                                                         if (m_EffectPrefab)
+                                                                             m_EffectPrefab->Owner().SetActive(false);
+                                                                     }});
 }
 
 OuterCityAreaEdgeEffectPool::~OuterCityAreaEdgeEffectPool() {
@@ -56,8 +59,13 @@ OuterCityAreaEdgeEffect::OuterCityAreaEdgeEffect(Handle<Transform> parent)
     : m_RootNode(SceneObject::Create("AreaEffectEffect", parent)->GetTransform()) {
     const std::string& path = WorldContent::PathOf(WorldContent::MapKey("AreaEdgeEffectData_ID"), 5012);
     if (path.empty()) return;
-    m_AreaEdgeEffectData = WorldContent::ReadRecord<Data::WorldAreaEdgeEffectConfig>(path);
-    if (!m_AreaEdgeEffectData) Log::Error("Config named \"AreaEdgeEffectData_ID\" is error in mapdata_config");
+    WorldContent::ReadRecord<Data::WorldAreaEdgeEffectConfig>(
+        path, {&m_lifetime, [this](std::optional<Data::WorldAreaEdgeEffectConfig> table) {
+                   m_AreaEdgeEffectData = std::move(table);
+                   if (!m_AreaEdgeEffectData) {
+                       Log::Error("Config named \"AreaEdgeEffectData_ID\" is error in mapdata_config");
+                   }
+               }});
 }
 
 OuterCityAreaEdgeEffect::~OuterCityAreaEdgeEffect() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "client/data/records/WorldMapRecords.h"
+#include "engine/base/Lifetime.h"
 #include "engine/scene/Transform.h"
 
 namespace GameFramework {
@@ -24,12 +25,13 @@ public:
     OuterCityAreaEdgeEffectPool& operator=(const OuterCityAreaEdgeEffectPool&) = delete;
     ~OuterCityAreaEdgeEffectPool();
 
-    /// Empty when the template is missing.
+    /// Empty when the template is missing, or has not come yet: it answers late while another read loads its bundle.
     Engine::Handle<Engine::Transform> GetObject();
     /// Ignores what it didn't hand out.
     void RecycleObject(Engine::Handle<Engine::Transform> instance);
 
 private:
+    Engine::Lifetime m_lifetime;
     Engine::Handle<Engine::Transform> m_EffectPrefab;
     std::deque<Engine::Handle<Engine::Transform>> m_QueueIdle;
     std::vector<Engine::Handle<Engine::Transform>> m_ListBusy;
@@ -60,7 +62,9 @@ private:
         OuterCityAreaEdgeEffectPool pool;
     };
 
+    Engine::Lifetime m_lifetime;
     Engine::Handle<Engine::Transform> m_RootNode;
+    /// None until it has been read, which may be late: cells that enter before then show no effects.
     std::optional<Data::WorldAreaEdgeEffectConfig> m_AreaEdgeEffectData;
     std::map<Side, SideEffect> m_effects;
     std::map<std::pair<int, Side>, Engine::Handle<Engine::Transform>> m_TileData;

@@ -55,10 +55,15 @@ OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::sha
 void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, Handle<Transform> rootNode) {
     m_rootNodeTrans = rootNode;
     m_tileMapData = std::move(data);
-    m_mapBlockData =
-        WorldContent::ReadRecord<Data::WorldBlockConfig>(WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007));
-    PlaceSea();
-    PlaceGreatWall();
+    WorldContent::ReadRecord<Data::WorldBlockConfig>(
+        WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007),
+        {&m_setUp, [this](std::optional<Data::WorldBlockConfig> blocks) { m_mapBlockData = std::move(blocks); }});
+    WorldContent::Instantiate(WorldContent::PathOf(MapKey("SEA_RES_ID"), 5002), m_rootNodeTrans,
+                              {&m_setUp, [this](Handle<Transform> sea) { PlaceSea(sea); }});
+    if (Settings().ContainsIntValue(MapKey("GREAT_WALL_ID"))) {
+        WorldContent::Instantiate(WorldContent::PathOf(MapKey("GREAT_WALL_ID"), 8040), m_rootNodeTrans,
+                                  {&m_setUp, [this](Handle<Transform> wall) { PlaceGreatWall(wall); }});
+    }
     m_editMap.emplace(rootNode);
 
     m_touchCamera = CameraController::Instance().TouchCamera;
@@ -68,8 +73,8 @@ void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, 
     GoToTargetTile();
 }
 
-void OuterCityMap::PlaceSea() {
-    m_seaRootTrans = WorldContent::Instantiate(WorldContent::PathOf(MapKey("SEA_RES_ID"), 5002), m_rootNodeTrans);
+void OuterCityMap::PlaceSea(Handle<Transform> sea) {
+    m_seaRootTrans = sea;
     if (!m_seaRootTrans) return;
     m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
     if (m_seaRootTrans->ChildCount() > 0) {
@@ -82,15 +87,15 @@ void OuterCityMap::PlaceSea() {
     }
 }
 
-void OuterCityMap::PlaceGreatWall() {
-    if (!Settings().ContainsIntValue(MapKey("GREAT_WALL_ID"))) return;
-    m_greatWall = WorldContent::Instantiate(WorldContent::PathOf(MapKey("GREAT_WALL_ID"), 8040), m_rootNodeTrans);
+void OuterCityMap::PlaceGreatWall(Handle<Transform> wall) {
+    m_greatWall = wall;
     const Vector2 gridPos(Settings().GetGlobalVar(MapKey("GreatWall_x")),
                           Settings().GetGlobalVar(MapKey("GreatWall_y")));
     if (m_greatWall) m_greatWall->SetPosition(WorldTool::GridPosToWorldPos(gridPos));
 }
 
 void OuterCityMap::ClearMap() {
+    m_setUp.End();
     m_tileMapData = nullptr;
     // Finishing a move gives the player the camera back.
     if (m_cameraTrans) Tweens::StopAll(m_cameraTrans->Owner(), true);

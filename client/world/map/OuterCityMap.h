@@ -9,6 +9,7 @@
 #include "client/world/map/OuterCityAreaEdgeEffect.h"
 #include "client/world/map/TileEnumerator.h"
 #include "client/world/marks/EditMap.h"
+#include "engine/base/Lifetime.h"
 
 namespace Pannix {
 class TouchCameraRig;
@@ -117,8 +118,9 @@ private:
     };
 
     bool IsCleared() const { return !m_tileMapData; }
-    void PlaceSea();
-    void PlaceGreatWall();
+    /// These come when their reads answer, which may be after the set-up.
+    void PlaceSea(Engine::Handle<Engine::Transform> sea);
+    void PlaceGreatWall(Engine::Handle<Engine::Transform> wall);
     /// Positions beyond the map read as the nearest one on it.
     int TileAt(int layer, const Engine::Vector2& gridPos) const;
     Engine::Handle<Engine::MeshRenderer> GroundOf(int cell);
@@ -135,6 +137,8 @@ private:
     void Animate(std::function<void(float)> step, std::function<void()> done);
     void AfterJump();
 
+    /// From the set-up to the clearing: what the set-up reads is taken only while it lasts.
+    Engine::Lifetime m_setUp;
     std::shared_ptr<Data::WorldDataMgr> m_dataMgr;
     std::shared_ptr<WorldVisionMgr> m_visionMgr;
     std::shared_ptr<const Data::TileMapDataBinary> m_tileMapData;

@@ -140,10 +140,20 @@ void DrawArea::CreatNewEffect(int centerIdx, int /*length*/) {
     const auto answer = Util::CallMethod("HostLuaHelper.GetAllianceCastlePosition", centerIdx);
     const Vector3* position = answer.empty() ? nullptr : answer.front().As<Vector3>();
     if (!position || IsDestroyed()) return;
-    const Handle<Transform> effect = WorldContent::Instantiate(m_effectPath, GetTransform());
-    if (!effect) return;
-    effect->SetPosition(*position + m_effectOff);
-    m_effectArr[centerIdx] = effect->Owner();
+    m_effectArr[centerIdx] = nullptr;
+    WorldContent::Instantiate(m_effectPath, GetTransform(),
+                              {this, [this, centerIdx, at = *position + m_effectOff](Handle<Transform> effect) {
+                                   const auto entry = m_effectArr.find(centerIdx);
+                                   const bool wanted = entry != m_effectArr.end() && !entry->second;
+                                   if (!effect || !wanted) {
+                                       // Removed while on its way, or asked for again and come already.
+                                       if (effect) effect->Owner().Destroy();
+                                       if (wanted) m_effectArr.erase(entry);
+                                       return;
+                                   }
+                                   effect->SetPosition(at);
+                                   entry->second = effect->Owner();
+                               }});
 }
 
 void DrawArea::RemoveEffect(int centerIdx) {

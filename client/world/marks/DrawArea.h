@@ -114,6 +114,7 @@ private:
     float m_reach = 1;
     bool m_isShow = false;
 
+    /// A castle's effect is empty until it has come: it answers late while another read loads its bundle.
     std::unordered_map<int, Engine::Handle<Engine::SceneObject>> m_effectArr;
     std::string m_effectPath;
     Engine::Vector3 m_effectOff{0};

@@ -46,10 +46,16 @@ EditMap::EditMap(Handle<Transform> parent)
     if (looks > kMostLooks) Log::Error("The marks' atlas keeps only {} of its {} looks", kMostLooks, looks);
     for (int id = 1; static_cast<float>(id) <= std::min(looks, kMostLooks); ++id) (*m_meshUVDic)[id] = RefreshUV(id);
     m_curData.allianceID = PlayerAlliance();
-    m_myMark = CreateMark(HTile_Y, m_curData);
+    // Calls before the cursor has come find none.
+    CreateMark([this, looks = m_curData](const Mark& mark) {
+        if (!mark) return;
+        mark->InitMark(m_meshUVDic, HTileParent, HTile_Y, looks);
+        m_myMark = mark;
+    });
 }
 
 void EditMap::DestoryEditMap() {
+    m_lifetime.End();
     ClearOtherHTile();
     if (HTileParent) HTileParent->Owner().Destroy();
     HTileParent = nullptr;
@@ -68,17 +74,17 @@ MarkTile::Coordinates EditMap::RefreshUV(int id) const {
     return {centre + up, centre + right, centre - up, centre - right};
 }
 
-EditMap::Mark EditMap::CreateMark(const Vector3& lift, const GridData& data) {
-    const Handle<Transform> instance = HTileParent ? WorldContent::Instantiate(m_templatePath, HTileParent) : nullptr;
-    if (!instance) return nullptr;
-    const Mark mark = instance->GetComponent<MarkTile>();
-    if (mark) {
-        mark->InitMark(m_meshUVDic, HTileParent, lift, data);
-    } else {
-        WorldContent::ReportFailedRead(m_templatePath, "it has no MarkTile");
-        instance->Owner().Destroy();
-    }
-    return mark;
+void EditMap::CreateMark(std::function<void(Mark)> made) {
+    if (!HTileParent) return;
+    WorldContent::Instantiate(m_templatePath, HTileParent,
+                              {&m_lifetime, [this, made = std::move(made)](Handle<Transform> instance) {
+                                   const Mark mark = instance ? instance->GetComponent<MarkTile>() : nullptr;
+                                   if (instance && !mark) {
+                                       WorldContent::ReportFailedRead(m_templatePath, "it has no MarkTile");
+                                       instance->Owner().Destroy();
+                                   }
+                                   made(mark);
+                               }});
 }
 
 void EditMap::ShowGrid(int curIdx, MARK_TILE_TYPE type) {
@@ -122,15 +128,29 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
 }
 
 void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
+    // A template that is missing now is missing for every cell: the square stops at the first, and is logged once.
+    const auto missing = std::make_shared<bool>(false);
     for (const WorldTool::OffSetData& cell : cells) {
-        const Mark mark = CreateMark(HTile_Y2, m_curData);
-        if (!mark) return;
-        m_myCenterHTile.push_back(mark);
-        mark->CaculateOffSet(m_idxPos.x, m_idxPos.y, cell.idx);
+        if (*missing) return;
+        CreateMark(
+            [this, cell = cell.idx, origin = m_idxPos, at = m_curIndex, placement = m_placement, missing](Mark mark) {
+                if (!mark) {
+                    *missing = true;
+                    return;
+                }
+                if (placement != m_placement) return mark->Destory();
+                mark->InitMark(m_meshUVDic, HTileParent, HTile_Y2, m_curData);
+                m_myCenterHTile.push_back(mark);
+                mark->CaculateOffSet(origin.x, origin.y, cell);
+                // The square may have moved on while the mark was on its way.
+                const Vector2Int to(WorldTool::IdxToGirdPos(m_curIndex));
+                if (m_curIndex != at) mark->Move(to.x, to.y);
+            });
     }
 }
 
 void EditMap::ClearOtherHTile() {
+    ++m_placement;
     for (const Mark& mark : std::exchange(m_myCenterHTile, {})) {
         if (mark) mark->Destory();
     }
@@ -190,13 +210,30 @@ void EditMap::AddAllianceCastle(int idx, int length, int64_t allianceID) {
 }
 
 void EditMap::CreatBigTile(int aimIdx, const GridData& data) {
-    const Mark mark = CreateMark(HTile_Y, data);
-    if (!mark) return;
-    mark->SetPos(aimIdx);
-    HTileCaches[aimIdx] = mark;
+    HTileCaches[aimIdx] = nullptr;
+    const int ask = m_castleAsks[aimIdx] = ++m_asks;
+    CreateMark([this, aimIdx, data, ask](const Mark& mark) {
+        const auto entry = HTileCaches.find(aimIdx);
+        const auto asked = m_castleAsks.find(aimIdx);
+        if (entry == HTileCaches.end() || asked == m_castleAsks.end() || asked->second != ask) {
+            if (mark) mark->Destory();
+            return;
+        }
+        m_castleAsks.erase(asked);
+        // Without a mark the castle is not kept, so that it may be added again.
+        if (!mark) {
+            HTileCaches.erase(entry);
+            return;
+        }
+        mark->InitMark(m_meshUVDic, HTileParent, HTile_Y, data);
+        mark->SetPos(aimIdx);
+        entry->second = mark;
+        if (m_isEditMode && m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
+    });
 }
 
 void EditMap::RemoveAllianceCastle(int idx) {
+    m_castleAsks.erase(idx);
     const auto entry = HTileCaches.find(idx);
     if (entry == HTileCaches.end()) return;
     if (entry->second) entry->second->Destory();

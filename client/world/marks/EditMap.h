@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "client/world/WorldTool.h"
 #include "client/world/marks/MarkTile.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/OrderedMap.h"
 
 namespace GameFramework {
@@ -42,8 +45,9 @@ private:
 
     void Enter(int curIndex, const std::vector<GridData>& entries);
     void Leave();
-    /// Empty when the template is missing.
-    Mark CreateMark(const Engine::Vector3& lift, const GridData& data);
+    /// Hands a new mark to `made`, within the call or once its template comes: it answers late while another read
+    /// loads its bundle. An empty one when the template is missing; nothing once the marks were destroyed.
+    void CreateMark(std::function<void(Mark)> made);
     /// Puts the hidden cursor on the cell, and builds the squares round it.
     void CreateHTile(int curIndex, const std::vector<GridData>& entries);
     void CreateHTObj(const std::vector<WorldTool::OffSetData>& cells);
@@ -61,7 +65,14 @@ private:
     Engine::Handle<Engine::Transform> HTileParent;
     Mark m_myMark;
     std::vector<Mark> m_myCenterHTile;
+    /// A castle's entry is empty until its mark comes, and the mark taken is the one last asked for.
     Engine::OrderedMap<int, Mark> HTileCaches;
+    std::unordered_map<int, int> m_castleAsks;
+    int m_asks = 0;
+    /// Counts the placements, so that a mark that comes after its own has gone is not taken.
+    int m_placement = 0;
+    /// Until the marks are destroyed.
+    Engine::Lifetime m_lifetime;
 
     bool m_isEditMode = false;
     int m_curIndex = 0;

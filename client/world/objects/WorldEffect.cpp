@@ -40,10 +40,17 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
                      LoadedCallback completeCall) {
     const std::string path = WorldContent::PathOf(effectId);
     if (path.empty()) return;
+    const Handle<Transform> root = ObjectsRoot();
+    const bool hasRoot = static_cast<bool>(root);
     ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, [=](Handle<SceneObject> instance, int requestId) {
+        // One that answers after the map was left would stand in the next scene.
+        if (instance && hasRoot && !root) {
+            instance->Destroy();
+            instance = nullptr;
+        }
         if (instance) {
             ResourceLoader::AddLifeRef(instance, path);
-            instance->GetTransform().SetParent(ObjectsRoot());
+            instance->GetTransform().SetParent(root);
             instance->GetTransform().SetPosition(targetPos);
             instance->Destroy(lifeTime);
         }
@@ -60,10 +67,21 @@ void PlaySington(int effectId, const Vector3& targetPos) {
     }
     const std::string& path = WorldContent::PathOf(effectId);
     if (path.empty()) return;
-    if (const Handle<Transform> instance = WorldContent::Instantiate(path, ObjectsRoot())) {
+    // Counted from now, and shown once it comes: it answers late while another read loads its bundle.
+    shared.effects.push_back({effectId, targetPos, 1, nullptr});
+    WorldContent::Instantiate(path, ObjectsRoot(), [effectId, targetPos](Handle<Transform> instance) {
+        Shared& shared = Shared::Instance();
+        const auto entry = shared.Find(effectId, targetPos);
+        const bool wanted = entry != shared.effects.end() && !entry->trans;
+        if (!instance || !wanted) {
+            // Let go of, or cleared with the map, while on its way; or asked for again, and come already.
+            if (instance) instance->Owner().Destroy();
+            if (wanted) shared.effects.erase(entry);
+            return;
+        }
         instance->SetPosition(targetPos);
-        shared.effects.push_back({effectId, targetPos, 1, instance});
-    }
+        entry->trans = instance;
+    });
 }
 
 void RequestDestorySington(int effectId, const Vector3& targetPos) {

@@ -130,6 +130,13 @@ unsigned Name::Ensure() {
     return m_name;
 }
 
+void Name::TakeFrom(Name& other) {
+    if (&other == this) return;
+    Reset();
+    m_name = std::exchange(other.m_name, 0);
+    m_context = other.m_context;
+}
+
 void Name::Reset() {
     const GLuint name = Get();
     m_name = 0;

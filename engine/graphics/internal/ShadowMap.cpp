@@ -213,36 +213,29 @@ void Cut(Polygon& polygon, const Plane& plane) {
     polygon = kept;
 }
 
+/// Directions in the light's view, at equal turns, along which the outline of what is seen is measured.
+constexpr int kOutlineSides = 16;
+
+const std::array<Vector2, kOutlineSides>& OutlineDirections() {
+    static const std::array<Vector2, kOutlineSides> directions = [] {
+        std::array<Vector2, kOutlineSides> made;
+        for (int side = 0; side < kOutlineSides; ++side) {
+            const float angle = 2 * Math::kPi * static_cast<float>(side) / kOutlineSides;
+            made[side] = {std::cos(angle), std::sin(angle)};
+        }
+        return made;
+    }();
+    return directions;
+}
+
 /// The parts of the receivers that the camera shows between two distances, in the light's view space: nowhere else can
 /// a shadow be seen.
 struct SeenPart {
     Bounds box;
-    std::vector<Vector2> outline;  ///< Convex and anticlockwise, as the light sees it.
+    /// How far the seen part reaches along each of the outline's directions, as the light sees it: the sides of a
+    /// polygon around it, close to its own outline.
+    std::array<float, kOutlineSides> reach;
 };
-
-/// The convex outline of points, anticlockwise, without the corners that lie on its sides.
-std::vector<Vector2> ConvexOutline(std::vector<Vector2> points) {
-    std::ranges::sort(points,
-                      [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    if (points.size() < 3) return points;
-    const auto turnsLeft = [](const Vector2& a, const Vector2& b, const Vector2& c) {
-        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0;
-    };
-    std::vector<Vector2> outline(2 * points.size());
-    size_t count = 0;
-    // The lower side from left to right, then the upper one back.
-    for (const Vector2& point : points) {
-        while (count >= 2 && !turnsLeft(outline[count - 2], outline[count - 1], point)) --count;
-        outline[count++] = point;
-    }
-    const size_t lower = count + 1;
-    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
-        while (count >= lower && !turnsLeft(outline[count - 2], outline[count - 1], *point)) --count;
-        outline[count++] = *point;
-    }
-    outline.resize(count - 1);
-    return outline;
-}
 
 /// What the camera shows of the receivers. Each receiver's box is cut to the view, so that a ground that reaches far
 /// beyond it takes in only the part that is seen. Nothing when no receiver is in view.
@@ -253,13 +246,15 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
     const Matrix4 fromLight = glm::inverse(lightView);
     constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     std::optional<Bounds> seen;
-    std::vector<Vector2> points;
-    const auto take = [&seen, &points](const Vector3& point) {
+    std::array<float, kOutlineSides> reach;
+    reach.fill(-std::numeric_limits<float>::max());
+    const auto take = [&seen, &reach](const Vector3& point) {
         if (seen)
             seen->Encapsulate(point);
         else
             seen = Bounds{point, Vector3(0)};
-        points.emplace_back(point);
+        for (int side = 0; side < kOutlineSides; ++side)
+            reach[side] = std::max(reach[side], glm::dot(OutlineDirections()[side], Vector2(point)));
     };
     for (const Bounds& receiver : receivers) {
         std::array<Vector3, 8> corners;
@@ -279,7 +274,7 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
         }
     }
     if (!seen) return std::nullopt;
-    return SeenPart{*seen, ConvexOutline(std::move(points))};
+    return SeenPart{*seen, reach};
 }
 
 /// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
@@ -305,30 +300,33 @@ Bounds Settle(Bounds box) {
     return box;
 }
 
-/// Where a caster's shadow may fall on what is seen, as the light sees it: the outline of the seen part, moved as far
-/// as `Settle` moved its box and widened by as far as the box lets the view move, and by the texels that a receiver's
-/// samples reach around its own. So it stays the same while the box does, and so does what it takes in.
+/// Where a caster's shadow may fall on what is seen, as the light sees it: the polygon around the seen part, moved as
+/// far as `Settle` moved its box and widened by as far as the box lets the view move, and by the texels that a
+/// receiver's samples reach around its own. So it stays the same while the box does, and so does what it takes in.
 class Reach {
 public:
-    Reach(const SeenPart& seen, const Bounds& settled, int mapSize) : m_outline(seen.outline) {
+    Reach(const SeenPart& seen, const Bounds& settled, int mapSize) {
         const Vector2 shift(settled.center - seen.box.center);
-        for (Vector2& corner : m_outline) corner += shift;
         const float size = static_cast<float>(mapSize);
         const float widest = std::max({settled.extents.x, settled.extents.y, kLeastExtent});
         const float texel = 2 * RoundedWidth(widest * size / (size - 2 * kRimTexels)) / size;
+        Vector2 margin;
         for (const int axis : {0, 1})
-            m_margin[axis] = RoundedWidth(seen.box.extents[axis]) / kPlaceSteps + texel * kSampleReach;
+            margin[axis] = RoundedWidth(seen.box.extents[axis]) / kPlaceSteps + texel * kSampleReach;
+        for (int side = 0; side < kOutlineSides; ++side) {
+            const Vector2& direction = OutlineDirections()[side];
+            m_sides[side] = seen.reach[side] + glm::dot(direction, shift) + glm::dot(glm::abs(direction), margin);
+        }
     }
 
     /// Whether the box of a caster, in the light's view space, lies over any of it.
     bool Touches(const Bounds& caster) const {
-        const Vector2 min = Vector2(caster.Min()) - m_margin, max = Vector2(caster.Max()) + m_margin;
-        for (size_t index = 0; index < m_outline.size(); ++index) {
-            const Vector2& from = m_outline[index];
-            const Vector2 side = m_outline[(index + 1) % m_outline.size()] - from;
-            // The corner of the caster's box that lies farthest inward across this side.
-            const Vector2 inward(side.y > 0 ? min.x : max.x, side.x > 0 ? max.y : min.y);
-            if (side.y * (inward.x - from.x) - side.x * (inward.y - from.y) > 0) return false;
+        const Vector2 min(caster.Min()), max(caster.Max());
+        for (int side = 0; side < kOutlineSides; ++side) {
+            const Vector2& direction = OutlineDirections()[side];
+            // The corner of the caster's box that lies least far along this direction.
+            const Vector2 nearest(direction.x > 0 ? min.x : max.x, direction.y > 0 ? min.y : max.y);
+            if (glm::dot(direction, nearest) > m_sides[side]) return false;
         }
         return true;
     }
@@ -337,8 +335,7 @@ private:
     /// How far from its own texel a receiver's shadow samples reach, with its lift along the normal.
     static constexpr float kSampleReach = kRimTexels + 1;
 
-    std::vector<Vector2> m_outline;
-    Vector2 m_margin;
+    std::array<float, kOutlineSides> m_sides;
 };
 
 /// Grows a box to one of a few widths and moves it in whole texels, so that the edges of shadows do not crawl as the

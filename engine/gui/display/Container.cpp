@@ -111,6 +111,7 @@ void Container::SetRenderMode(RenderMode mode) {
     m_renderMode = mode;
     if (IsInOwnSpace()) {
         Stage::Instance();  // Its frame is what draws.
+        GetSceneObject();   // It is drawn where its scene object stands.
         InOwnSpace().push_back(this);
     }
     AnnounceStage(wasOnStage);

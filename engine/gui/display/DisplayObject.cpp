@@ -49,9 +49,7 @@ void CollectSubtree(DisplayObject& object, std::vector<std::shared_ptr<DisplayOb
 }  // namespace
 
 DisplayObject::DisplayObject(std::string_view name)
-    : m_object(SceneObject::Create(std::string(name), Shelf())), m_inheritedLayer(Layers::kUi) {
-    m_object->SetLayer(Layers::kUi);
-}
+    : m_unmade{.name = std::string(name), .layer = Layers::kUi}, m_inheritedLayer(Layers::kUi) {}
 
 DisplayObject::~DisplayObject() {
     HoldItem(nullptr);
@@ -69,16 +67,69 @@ void DisplayObject::Dispose() {
     DestroyNow(m_object);
 }
 
+Handle<SceneObject> DisplayObject::GetSceneObject() const {
+    MakeSceneObjects();
+    return m_object;
+}
+
 Handle<Transform> DisplayObject::GetTransform() const {
-    return m_object ? &m_object->GetTransform() : nullptr;
+    const Handle<SceneObject> object = GetSceneObject();
+    return object ? &object->GetTransform() : nullptr;
+}
+
+bool DisplayObject::IsUnmade() const {
+    return !m_made && !m_disposed;
+}
+
+// Making them changes nothing that a display object says of itself, so it counts as reading.
+void DisplayObject::MakeSceneObjects() const {
+    if (!IsUnmade()) return;
+    auto* top = const_cast<DisplayObject*>(this);
+    while (top->m_parent) top = top->m_parent;
+    MakeSubtree(*top);
+}
+
+// In a loop, since a script may nest objects deep. Siblings come in the order in which they joined their parent, as
+// their objects would have, had they been made at once.
+void DisplayObject::MakeSubtree(DisplayObject& top) {
+    std::vector<DisplayObject*> pending{&top};
+    std::vector<DisplayObject*> children;
+    while (!pending.empty()) {
+        DisplayObject* object = pending.back();
+        pending.pop_back();
+        if (!object->IsUnmade()) continue;
+        object->MakeSceneObject();
+        if (const Container* container = object->AsContainer()) {
+            children.clear();
+            for (const auto& child : container->Children()) children.push_back(child.get());
+            std::ranges::sort(children, std::greater{}, &DisplayObject::m_attachSerial);
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+    }
+}
+
+void DisplayObject::MakeSceneObject() {
+    m_made = true;
+    const Handle<SceneObject> above = m_parent ? m_parent->m_object : nullptr;
+    m_object = SceneObject::Create(std::move(m_unmade.name), above ? &above->GetTransform() : Shelf());
+    m_object->SetLayer(m_unmade.layer);
+    Transform& transform = m_object->GetTransform();
+    if (m_unmade.turned) transform.SetLocalEulerAngles({0, 0, -m_rotation});
+    transform.SetLocalScale(m_unmade.scale);
+    transform.SetLocalPosition(m_unmade.position);
+    if (!m_unmade.active) m_object->SetActive(false);
 }
 
 std::string DisplayObject::Name() const {
+    if (IsUnmade()) return m_unmade.name;
     return m_object ? m_object->Name() : std::string();
 }
 
 void DisplayObject::SetName(std::string_view name) {
-    if (m_object) m_object->SetName(std::string(name));
+    if (IsUnmade())
+        m_unmade.name = name;
+    else if (m_object)
+        m_object->SetName(std::string(name));
 }
 
 std::shared_ptr<Widget> DisplayObject::Owner() const {
@@ -99,7 +150,19 @@ void DisplayObject::RemoveFromParent() {
 }
 
 void DisplayObject::Attach(Container* parent) {
+    static uint64_t lastSerial = 0;
     m_parent = parent;
+    m_attachSerial = ++lastSerial;
+    // A tree has its scene objects throughout, or none yet.
+    if (parent && parent->m_made && IsUnmade())
+        MakeSubtree(*this);
+    else if (parent && m_made && parent->IsUnmade())
+        parent->MakeSceneObjects();
+    if (IsUnmade()) {
+        if (parent && Layer() == m_inheritedLayer && Layer() != parent->Layer()) SetLayer(parent->Layer());
+        if (parent && Layer() == parent->Layer()) m_inheritedLayer = Layer();
+        return;
+    }
     if (!m_object) return;
     const Handle<Transform> above = parent ? parent->GetTransform() : nullptr;
     m_object->GetTransform().SetParent(above ? above : Shelf(), false);
@@ -140,43 +203,80 @@ void DisplayObject::SetPivot(Vector2 pivot) {
 }
 
 Vector2 DisplayObject::Scale() const {
+    if (IsUnmade()) return m_unmade.scale;
     return m_object ? Vector2(m_object->GetTransform().LocalScale()) : Vector2(1, 1);
 }
 
 void DisplayObject::SetScale(Vector2 scale) {
-    if (!m_object) return;
     // Depth scales with the width, so that 3D children keep their shape.
-    m_object->GetTransform().SetLocalScale({scale, scale.x != 0 ? std::abs(scale.x) : 1});
+    const Vector3 scaled{scale, scale.x != 0 ? std::abs(scale.x) : 1};
+    if (IsUnmade())
+        m_unmade.scale = scaled;
+    else if (m_object)
+        m_object->GetTransform().SetLocalScale(scaled);
+    else
+        return;
     PlaceSceneObject();
 }
 
 void DisplayObject::SetRotation(float degrees) {
     m_rotation = degrees;
-    if (m_object) m_object->GetTransform().SetLocalEulerAngles({0, 0, -degrees});
+    if (IsUnmade()) {
+        // As the transform keeps it.
+        m_unmade.rotation = glm::normalize(Math::FromEuler({0, 0, -degrees}));
+        m_unmade.turned = true;
+    } else if (m_object) {
+        m_object->GetTransform().SetLocalEulerAngles({0, 0, -degrees});
+    }
     PlaceSceneObject();
 }
 
 void DisplayObject::PlaceSceneObject() {
-    if (!m_object) return;
-    Transform& transform = m_object->GetTransform();
+    const bool unmade = IsUnmade();
+    if (!unmade && !m_object) return;
+    const Quaternion& rotation = unmade ? m_unmade.rotation : m_object->GetTransform().LocalRotation();
+    const Vector3& scale = unmade ? m_unmade.scale : m_object->GetTransform().LocalScale();
     const Vector3 pivot = Flip({m_pivot * m_size, 0});
-    transform.SetLocalPosition(Flip(m_position) +
-                               (pivot - transform.LocalRotation() * (transform.LocalScale() * pivot)));
+    const Vector3 position = Flip(m_position) + (pivot - rotation * (scale * pivot));
+    if (unmade)
+        m_unmade.position = position;
+    else
+        m_object->GetTransform().SetLocalPosition(position);
 }
 
 bool DisplayObject::Visible() const {
+    if (IsUnmade()) return m_unmade.active;
     return m_object && m_object->ActiveSelf();
 }
 
 void DisplayObject::SetVisible(bool visible) {
-    if (m_object) m_object->SetActive(visible);
+    if (IsUnmade())
+        m_unmade.active = visible;
+    else if (m_object)
+        m_object->SetActive(visible);
 }
 
 int DisplayObject::Layer() const {
+    if (IsUnmade()) return m_unmade.layer;
     return m_object ? m_object->Layer() : Layers::kUi;
 }
 
+// A tree without scene objects is all display objects, and takes a layer that they can be on as they would. A layer
+// that is refused is refused by the objects themselves, each logging it.
 void DisplayObject::SetLayer(int layer) {
+    if (IsUnmade() && Layers::IsValid(layer)) {
+        std::vector<DisplayObject*> pending{this};
+        while (!pending.empty()) {
+            DisplayObject* object = pending.back();
+            pending.pop_back();
+            object->m_unmade.layer = layer;
+            if (const Container* container = object->AsContainer()) {
+                for (const auto& child : container->Children()) pending.push_back(child.get());
+            }
+        }
+        return;
+    }
+    MakeSceneObjects();
     if (m_object) m_object->SetLayerOfTree(layer);
 }
 
@@ -186,6 +286,7 @@ void DisplayObject::SetShader(std::string_view name) {
 }
 
 Matrix4 DisplayObject::LocalMatrix() const {
+    if (IsUnmade()) return Math::Compose(m_unmade.position, m_unmade.rotation, m_unmade.scale);
     if (!m_object) return Matrix4(1);
     const Transform& transform = m_object->GetTransform();
     return Math::Compose(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
@@ -203,7 +304,8 @@ std::pair<const Container*, Matrix4> DisplayObject::SpaceAndMatrix() const {
 }
 
 Vector3 DisplayObject::LocalToWorld(Vector2 point) const {
-    return m_object ? m_object->GetTransform().TransformPoint(Flip({point, 0})) : Vector3(0);
+    const Handle<Transform> transform = GetTransform();
+    return transform ? transform->TransformPoint(Flip({point, 0})) : Vector3(0);
 }
 
 Vector2 DisplayObject::LocalToGlobal(Vector2 point) const {

@@ -32,12 +32,17 @@ inline constexpr std::string_view kTextTop = "Gui/Text BrighterTop";
 /// It owns a scene object, which mirrors the tree with y up and may hold 3D children. That object's transform, layer
 /// and active flag are what is drawn, so the game may change them directly. Once the display object is disposed, or
 /// its scene object destroyed, it is harmless to touch.
+///
+/// The scene objects of a tree are made together, when the tree joins one that has them (the stage's) or when
+/// something asks for one; until then the display objects keep what the objects will be given. Most widgets that a
+/// package builds are thrown away, or pooled, without ever being shown.
 class DisplayObject : public TouchDispatcher {
 public:
     explicit DisplayObject(std::string_view name = "DisplayObject");
     ~DisplayObject() override;
 
-    Handle<SceneObject> GetSceneObject() const { return m_object; }
+    /// Each makes the scene objects of the whole tree if it has none yet.
+    Handle<SceneObject> GetSceneObject() const;
     Handle<Transform> GetTransform() const;
     std::string Name() const;
     void SetName(std::string_view name);
@@ -131,6 +136,25 @@ private:
     friend class Container;
     friend class Widget;
 
+    /// What the scene object will be given when it is made.
+    struct Unmade {
+        std::string name;
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+        int layer;
+        bool active = true;
+        /// Whether the rotation was ever set, and so is given as angles.
+        bool turned = false;
+    };
+
+    /// Neither made nor disposed of.
+    bool IsUnmade() const;
+    /// Makes the scene objects of the tree that this object is in, unless they have been made.
+    void MakeSceneObjects() const;
+    /// Those of a subtree whose parent has its own, parents first.
+    static void MakeSubtree(DisplayObject& top);
+    void MakeSceneObject();
     void PlaceSceneObject();
     void Attach(Container* parent);
     void AnnounceStage(bool wasOnStage);
@@ -138,6 +162,11 @@ private:
     std::pair<const Container*, Matrix4> SpaceAndMatrix() const;
 
     Handle<SceneObject> m_object;
+    /// Once made, the object stays what counts, also after it has been destroyed.
+    bool m_made = false;
+    Unmade m_unmade;
+    /// When it last joined a parent: the order of the scene objects among their siblings.
+    uint64_t m_attachSerial = 0;
     Container* m_parent = nullptr;
     Widget* m_widget = nullptr;
     Vector3 m_position{0, 0, 0};

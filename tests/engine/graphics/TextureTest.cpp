@@ -3,6 +3,7 @@
 #include "engine/assets/BundleWriter.h"
 #include "engine/base/Stream.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/internal/SpareTextures.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Screen.h"
 #include "tests/engine/graphics/Fixtures.h"
@@ -149,6 +150,53 @@ TEST(Context, CountsTheObjectsThatItHoldsUntilItCloses) {
     window.reset();
     EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), 0);
     EXPECT_EQ(Gpu::Name::Alive(Kind::Program), 0);
+    Scene::Reset();
+}
+
+TEST(Context, ADroppedPicturesStorageServesTheNextOfItsSizeAndFormatUpToALimit) {
+    using Kind = Gpu::Name::Kind;
+    namespace Spares = Gpu::SpareTextures;
+    Texture::FreeSpareStorage();
+    std::optional<Window> window(WindowOptions{.width = 2, .height = 2, .offscreen = true});
+    const int before = Gpu::Name::Alive(Kind::Texture);
+    const auto uploaded = [](int width, int height, PixelFormat format, const Color& color) {
+        auto texture = std::make_shared<ImageTexture>(width, height, format);
+        texture->SetPixels(std::vector<Color>(size_t{1} * width * height, color));
+        texture->SetKeepsPixels(false);
+        texture->Prepare();
+        return texture;
+    };
+    const unsigned name = uploaded(256, 128, PixelFormat::Rgba8, kGreen)->Prepare();
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 1) << "kept when dropped";
+    EXPECT_EQ(Spares::HeldBytes(), 256u * 128 * 4);
+    uploaded(2, 2, PixelFormat::Rgba8, kGreen);
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 1) << "too small to keep";
+
+    const auto taller = uploaded(128, 256, PixelFormat::Rgba8, kBlue);
+    const auto alpha = uploaded(256, 128, PixelFormat::Alpha8, kWhite);
+    const auto same = uploaded(256, 128, PixelFormat::Rgba8, kRed);
+    EXPECT_NE(taller->Prepare(), name);
+    EXPECT_NE(alpha->Prepare(), name);
+    EXPECT_EQ(same->Prepare(), name);
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 3);
+    EXPECT_EQ(Spares::HeldBytes(), 0u);
+    EXPECT_EQ(same->Pixel(255, 127), kRed) << "its own pixels, read back from the storage it took over";
+
+    // Beyond the limit the oldest go first.
+    const size_t large = size_t{1024} * 1024 * 4;
+    const size_t fit = Spares::kLimitBytes / large;
+    std::vector<std::shared_ptr<ImageTexture>> scene;
+    for (size_t i = 0; i < fit + 2; ++i) scene.push_back(uploaded(1024, 1024, PixelFormat::Rgba8, kGreen));
+    scene.clear();
+    EXPECT_EQ(Spares::HeldBytes(), fit * large);
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 3 + static_cast<int>(fit));
+    Texture::FreeSpareStorage();
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 3);
+
+    uploaded(256, 128, PixelFormat::Rgba8, kGreen);
+    window.reset();
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), 0);
+    EXPECT_EQ(Spares::HeldBytes(), 0u) << "gone with their context";
     Scene::Reset();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/gui/widgets/ScrollPane.h"
 #include "engine/gui/widgets/Slider.h"
 #include "engine/gui/widgets/Transition.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneState.h"
 #include "tests/support/common/Allocations.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -38,6 +40,25 @@ protected:
 
     std::set<const Widget*> rendered;
 };
+
+size_t ObjectsNamed(std::string_view name) {
+    return SceneState::Get().byName.At(name).size();
+}
+
+/// Scene trees alike in every object's name, layer, active flag, local pose and children, in order.
+void ExpectAlike(const Transform& expected, const Transform& actual) {
+    const SceneObject& want = expected.Owner();
+    const SceneObject& got = actual.Owner();
+    EXPECT_EQ(got.Name(), want.Name());
+    EXPECT_EQ(got.Layer(), want.Layer()) << want.Name();
+    EXPECT_EQ(got.ActiveSelf(), want.ActiveSelf()) << want.Name();
+    EXPECT_EQ(actual.LocalPosition(), expected.LocalPosition()) << want.Name();
+    EXPECT_EQ(actual.LocalRotation(), expected.LocalRotation()) << want.Name();
+    EXPECT_EQ(actual.LocalEulerAngles(), expected.LocalEulerAngles()) << want.Name();
+    EXPECT_EQ(actual.LocalScale(), expected.LocalScale()) << want.Name();
+    ASSERT_EQ(actual.ChildCount(), expected.ChildCount()) << want.Name();
+    for (int i = 0; i < expected.ChildCount(); ++i) ExpectAlike(*expected.Child(i), *actual.Child(i));
+}
 
 TEST_F(GuiWidgets, RadioButtonsDriveAControllerAndItsPagesDriveTheChildren) {
     Show(R"({"controllers": {"tab": ["one", "two"]}, "children": [
@@ -234,6 +255,66 @@ TEST_F(GuiWidgets, ATieEndsAloneAndALikeTieReplacesItsFellow) {
     EXPECT_FALSE(follower.GetRelations().Contains(lead));
     lead.SetPosition({0, 0});
     EXPECT_EQ(follower.Position(), Vector2(25, 30));
+}
+
+// Most widgets that a package builds are never shown, so their scene objects wait until the tree is shown or asked
+// for, and then come as they would have been had they been made at once.
+TEST_F(GuiWidgets, ATreeMakesItsSceneObjectsWhenShownOrAskedForAsItWouldHaveAtOnce) {
+    AddPackage("Lazy", "lazy0001", R"({"Panel": {"kind": "component", "children": [
+        {"name": "lazyA", "graph": "rect", "size": 10}, {"name": "lazyB", "text": "b"},
+        {"name": "lazyC", "component": "ui://Kit/Button"}]}})");
+    const auto early = Package::CreateObject<Gui::Component>("Lazy", "Panel");
+    ASSERT_TRUE(early->GetSceneObject());
+    const size_t made = ObjectsNamed("lazyA");
+    const auto late = Package::CreateObject<Gui::Component>("Lazy", "Panel");
+    EXPECT_EQ(ObjectsNamed("lazyA"), made);
+
+    for (const auto& panel : {early, late}) {
+        Widget& a = *panel->GetChild("lazyA");
+        a.SetPosition({5, 6});
+        a.SetRotation(30);
+        a.SetScale({2, -3});
+        a.SetPivot({0.5f, 0.5f});
+        panel->GetChild("lazyB")->SetVisible(false);
+        panel->GetChild("lazyC")->SetName("renamed");
+        // A new order among siblings is the display's; a child that leaves and comes back is the scene's last.
+        panel->SetChildIndex(a, 2);
+        const auto first = panel->GetChildAt(0);
+        panel->RemoveChild(*first);
+        panel->AddChildAt(first, 0);
+        panel->Display()->SetLayer(3);
+        panel->AddChild(std::make_shared<Widget>());
+    }
+    EXPECT_EQ(ObjectsNamed("lazyA"), made);
+    EXPECT_EQ(late->Display()->Layer(), 3);
+    EXPECT_EQ(late->GetChild("renamed")->Display()->Name(), "renamed");
+    EXPECT_FALSE(late->GetChild("lazyB")->Display()->Visible());
+
+    // Asking for one makes those of the whole tree.
+    ASSERT_TRUE(late->GetChild("lazyA")->GetSceneObject());
+    EXPECT_EQ(ObjectsNamed("lazyA"), made + 1);
+    ExpectAlike(early->GetSceneObject()->GetTransform(), late->GetSceneObject()->GetTransform());
+
+    // A tree that joins one with objects gets its own, and one that has them brings them to a tree without.
+    const auto shown = Package::CreateObject<Gui::Component>("Lazy", "Panel");
+    Root::Instance().AddChild(shown);
+    EXPECT_EQ(ObjectsNamed("lazyA"), made + 2);
+    const auto holder = Package::CreateObject<Gui::Component>("Lazy", "Panel");
+    const auto asked = std::make_shared<Widget>();
+    asked->SetName("asked");
+    ASSERT_TRUE(asked->GetSceneObject());
+    holder->AddChild(asked);
+    EXPECT_EQ(ObjectsNamed("lazyA"), made + 3);
+    EXPECT_TRUE(asked->GetSceneObject()->GetTransform().IsChildOf(holder->GetSceneObject()->GetTransform()));
+
+    // A disposed widget never makes one.
+    const auto unseen = Package::CreateObject<Gui::Component>("Lazy", "Panel");
+    unseen->Dispose();
+    EXPECT_FALSE(unseen->GetSceneObject());
+    EXPECT_EQ(ObjectsNamed("lazyA"), made + 3);
+    EXPECT_EQ(unseen->Display()->Name(), "");
+    shown->Dispose();
+    Frame();
 }
 
 // Most widgets are never tied, so their relations are made only when something asks for them.

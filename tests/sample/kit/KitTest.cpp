@@ -56,6 +56,34 @@ struct Kit : Testing::DrawingTest {
         return bundles.at(name)->Fetch<ObjectTemplate>(name)->Instantiate();
     }
 
+    static int VerticesOf(const Handle<SceneObject>& model) {
+        return model->GetComponentInChildren<MeshRenderer>()->SharedMesh()->VertexCount();
+    }
+
+    /// Expects each point of the picture's right half within `across` of its middle, in steps of `step`, to look as the
+    /// same point of the left half, or as one a pixel from it: edges may fall a pixel apart. Gives the colours seen.
+    std::set<uint32_t> ExpectHalvesAlike(float across, Vector2 step) const {
+        const auto looksNear = [&](float x, float y, const Color& color) {
+            for (const float dx : {-2.0f / 640, 0.0f, 2.0f / 640}) {
+                for (const float dy : {-2.0f / 360, 0.0f, 2.0f / 360})
+                    if (Looks(At(x + dx, y + dy), color)) return true;
+            }
+            return false;
+        };
+        std::set<uint32_t> seen;
+        for (float x = -across; x <= across; x += step.x) {
+            for (float y = -0.9f; y <= 0.9f; y += step.y) {
+                const Color color = At(kApart + x, y);
+                EXPECT_TRUE(looksNear(-kApart + x, y, color)) << x << ", " << y;
+                seen.insert(std::bit_cast<uint32_t>(color.ToColor32()));
+            }
+        }
+        return seen;
+    }
+
+    /// The middles of the halves, 0.9 to each side, where the picture's x runs from -1 to 1 over 640 / 360 * 2 units.
+    static constexpr float kApart = 0.9f / (640.0f / 360.0f);
+
     TemporaryFolder folder;
     std::map<std::string, std::shared_ptr<Bundle>> bundles;
 };
@@ -69,37 +97,27 @@ TEST_F(Kit, AModelKeepsItsSidesAndItsColours) {
 }
 
 TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
-    // 0.9 to each side, where the picture's x runs from -1 to 1 over 640 / 360 * 2 units.
-    constexpr float kApart = 0.9f / (640.0f / 360.0f);
     const Handle<SceneObject> shared = Show("shared"), separate = Show("separate");
     shared->GetTransform().SetPosition({-0.9f, 0, 0});
     separate->GetTransform().SetPosition({0.9f, 0, 0});
     Frame();
     SavePicture("kit-facets");
 
-    const auto vertices = [](const Handle<SceneObject>& model) {
-        return model->GetComponentInChildren<MeshRenderer>()->SharedMesh()->VertexCount();
-    };
-    EXPECT_LT(vertices(shared) * 2, vertices(separate));
-    // Edges may fall a pixel apart.
-    const auto looksNear = [&](float x, float y, const Color& color) {
-        for (const float dx : {-2.0f / 640, 0.0f, 2.0f / 640}) {
-            for (const float dy : {-2.0f / 360, 0.0f, 2.0f / 360})
-                if (Looks(At(x + dx, y + dy), color)) return true;
-        }
-        return false;
-    };
-    std::set<uint32_t> seen;
-    for (float x = -0.2f; x <= 0.2f; x += 0.02f) {
-        for (float y = -0.9f; y <= 0.9f; y += 0.05f) {
-            const Color color = At(kApart + x, y);
-            EXPECT_TRUE(looksNear(-kApart + x, y, color)) << x << ", " << y;
-            seen.insert(std::bit_cast<uint32_t>(color.ToColor32()));
-        }
-    }
-    EXPECT_GT(seen.size(), 20u);
+    EXPECT_LT(VerticesOf(shared) * 2, VerticesOf(separate));
+    EXPECT_GT(ExpectHalvesAlike(0.2f, {0.02f, 0.05f}).size(), 20u);
     // The front face darkens toward its foot.
     EXPECT_LT(At(-kApart - 0.04f, -0.6f).r, At(-kApart - 0.04f, 0.2f).r - 0.1f);
+}
+
+TEST_F(Kit, SceneryWithoutTheFacesThatNothingAboveSeesLooksAsTheWholeOne) {
+    const Handle<SceneObject> whole = Show("grove"), pruned = Show("pruned");
+    whole->GetTransform().SetPosition({-0.9f, 0, 0});
+    pruned->GetTransform().SetPosition({0.9f, 0, 0});
+    Frame();
+    SavePicture("kit-grove");
+
+    EXPECT_LT(VerticesOf(pruned), VerticesOf(whole) * 0.9f);
+    EXPECT_GT(ExpectHalvesAlike(0.4f, {0.01f, 0.01f}).size(), 60u) << "the trees show many faces";
 }
 
 TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {

@@ -5,7 +5,7 @@ import math
 
 import crowds
 from kit import figures, gltf, palette, scenery
-from kit.mesh import box, join, terrain
+from kit.mesh import box, join, plane, terrain
 from kit.rig import Clip
 
 
@@ -57,6 +57,16 @@ def generate(out):
     out.write("Faceted.mat", {"shader": "./Faceted.shader"})
     out.write("Shared.glb", gltf.encode(block.turned(x=-25, y=35), "Faceted.mat", faceted=True))
     out.write("Separate.glb", gltf.encode(block.turned(x=-25, y=35), "Plain.mat"))
+
+    # Scenery on a patch of land seen from above, whole and without the faces that no camera above sees: those inside
+    # the oak's crown, those that look straight down and those under the land. Both must look the same.
+    grove = scenery.oak(1).scaled(0.3).moved(-0.25, 0, 0.1) + scenery.rock(2).scaled(0.45).moved(0.3, 0, -0.2)
+    trimmed = scenery.oak(1, buried=False).scaled(0.3).moved(-0.25, 0, 0.1) + scenery.rock(2).scaled(0.45).moved(0.3, 0, -0.2)
+    grove, trimmed = (trees + scenery.pine(3).scaled(0.3).moved(0.25, 0, 0.35) for trees in (grove, trimmed))
+    trimmed = trimmed.seen_from_above().above_ground()
+    land = plane(1.5, 1.5, palette.GRASS)
+    for name, trees in (("Grove", grove), ("Pruned", trimmed)):
+        out.write(f"{name}.glb", gltf.encode((land + trees).moved(y=-0.35).turned(x=-40, y=30), "Plain.mat"))
 
     # A figure's frames as whole cells and trimmed to what it covers; two moments of one run are enough.
     crowds.ACTIONS = {"Walk": (figures.walk, [0, 0.5])}

@@ -33,7 +33,7 @@ void Describe(const GamePlayer& player, Wire::PlayerInfo& info) {
     info.set_isvipactive(false);
     info.set_viplevel(1);
     info.set_vipexp(0);
-    info.set_allianceid(1);
+    info.set_allianceid(player.alliance);
     info.set_castlegrid(player.castleGrid);
     info.set_power(12'800);
     info.set_createtime(kRealmFounded);

@@ -20,6 +20,7 @@ struct GamePlayer {
     std::string account;
     std::string digest;  ///< Of the last login; a reconnect must bring the same.
     int castleGrid = 0;
+    std::int64_t alliance = 1;  ///< 0 for none.
     std::map<std::type_index, std::any> states;
 };
 

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "tools/standins/game/GameServer.h"
@@ -9,12 +12,14 @@
 
 // The world map as the server keeps it: a pattern of blocks, each with a castle, a monster that its marches attack,
 // and in every other block a rebel camp, each moved to open ground nearby when the map blocks its place, and left out
-// when the block has none. The marches repeat on a cycle, so any client sees them under way.
+// when the block has none. The marches repeat on a cycle, so any client sees them under way. The player's own marches
+// go where the player sends them, and a pack of wolves that one of them beats is followed by a fresh one.
 namespace StandIns {
 namespace {
 
 constexpr std::uint16_t kViewRequestId = 9003;
 constexpr std::uint16_t kViewId = 9004;
+constexpr std::uint16_t kMarchOrderId = 9005;
 
 constexpr int kMapSide = 720;
 constexpr int kBlock = 12;
@@ -27,6 +32,11 @@ constexpr int kTravelMs = 15'000;
 constexpr int kFightMs = 8'000;
 /// The second march reaches the fight this long after the first.
 constexpr int kSecondMarchMs = 4'000;
+constexpr int kOwnTravelMs = 8'000;
+constexpr int kOwnFightMs = 6'000;
+/// How near to the cell that a march was sent to a monster must stand to be the one that it fights, in columns and
+/// rows.
+constexpr int kFightReach = 2;
 
 int Cell(int x, int y) {
     return x + y * kMapSide;
@@ -85,9 +95,28 @@ int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
                     [&](int x, int y) { return x / kBlock == bx && y / kBlock == by; });
 }
 
-/// Where the wolves of the player's own block stand from the player's castle: to the left of it on the map's opening
-/// view, which is centred on the castle, and far enough that a tap on them is not a tap on the castle's walls.
-constexpr Place kWolvesInSight{-4, -1};
+/// Where the wolves of the player's own block stand from the player's castle, a fresh pack at the other place each
+/// time the last is beaten: on open ground in the map's opening view, which is centred on the castle (above and to the
+/// left of it, and below and to the right), far enough that a tap on them is not a tap on the castle's walls, and far
+/// enough apart that a fresh pack that comes before a fight's end is not taken for the pack fought.
+constexpr std::array<Place, 2> kWolvesInSight{{{-4, -1}, {3, 1}}};
+
+/// What the server keeps of one player's world.
+struct PlayerWorld {
+    std::map<int, int> packsBeaten;  ///< By block, for blocks whose monster the player has beaten.
+    int marches = 0;                 ///< The player's own, sent so far.
+
+    int Beaten(int block) const {
+        const auto found = packsBeaten.find(block);
+        return found == packsBeaten.end() ? 0 : found->second;
+    }
+};
+
+/// A block's monster keeps its id until it is beaten; each fresh pack has one of its own.
+std::int64_t MonsterId(int block, int beaten) {
+    constexpr std::int64_t kFreshPacks = std::int64_t{1} << 40;
+    return beaten == 0 ? 100'000 + block : kFreshPacks + std::int64_t{beaten} * kBlocks * kBlocks + block;
+}
 
 bool HoldsHome(GameSession& session, int bx, int by) {
     const int home = session.Player().castleGrid;
@@ -100,7 +129,9 @@ int MonsterSite(GameSession& session, const std::vector<bool>& blocked, int bx, 
     if (!HoldsHome(session, bx, by)) return Site(blocked, bx, by, kMonster);
     const int home = session.Player().castleGrid;
     const int hx = home % kMapSide, hy = home / kMapSide;
-    return OpenNear(blocked, hx + kWolvesInSight.x, hy + kWolvesInSight.y, kMonster,
+    const int beaten = session.State<PlayerWorld>().Beaten(bx + by * kBlocks);
+    const Place& place = kWolvesInSight[static_cast<std::size_t>(beaten) % kWolvesInSight.size()];
+    return OpenNear(blocked, hx + place.x, hy + place.y, kMonster,
                     [&](int x, int y) { return std::max(std::abs(x - hx), std::abs(y - hy)) > 2; });
 }
 
@@ -141,11 +172,12 @@ void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::
     }
 }
 
-void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request) {
-    const int cell = std::clamp(request.cell(), 0, kMapSide * kMapSide - 1);
+/// What stands round a cell.
+sample::WorldView ViewAround(GameSession& session, int cell) {
     const int cx = cell % kMapSide / kBlock, cy = cell / kMapSide / kBlock;
     const std::int64_t now = session.Server().Now();
     const std::vector<bool> blocked = session.Server().BlockedCells();
+    const PlayerWorld& world = session.State<PlayerWorld>();
     sample::WorldView view;
     view.set_nowms(now);
     for (int by = std::max(cy - kReach, 0); by <= std::min(cy + kReach, kBlocks - 1); ++by) {
@@ -158,7 +190,7 @@ void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request
                 view.mutable_units()->rbegin()->set_alliance(1 + mix % kAlliances);
             }
             if (const int monster = MonsterSite(session, blocked, bx, by); monster >= 0) {
-                Add(view, sample::WorldUnit::MONSTER, 100'000 + block, monster);
+                Add(view, sample::WorldUnit::MONSTER, MonsterId(block, world.Beaten(block)), monster);
             }
             if (const int rebels = Site(blocked, bx, by, kRebels); rebels >= 0 && mix % 2 == 0) {
                 Add(view, sample::WorldUnit::REBELS, 200'000 + block, rebels);
@@ -166,10 +198,70 @@ void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request
             AddMarches(session, blocked, view, bx, by, now);
         }
     }
+    return view;
+}
+
+int ClampedCell(int cell) {
+    return std::clamp(cell, 0, kMapSide * kMapSide - 1);
+}
+
+void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request) {
+    session.Send(kViewId, ViewAround(session, ClampedCell(request.cell())));
+}
+
+/// The block whose monster stands where a march was sent, or -1 when none does.
+int BlockFoughtAt(GameSession& session, int target) {
+    const std::vector<bool> blocked = session.Server().BlockedCells();
+    const int tx = target % kMapSide, ty = target / kMapSide;
+    for (int by = std::max(ty / kBlock - 1, 0); by <= std::min(ty / kBlock + 1, kBlocks - 1); ++by) {
+        for (int bx = std::max(tx / kBlock - 1, 0); bx <= std::min(tx / kBlock + 1, kBlocks - 1); ++bx) {
+            const int monster = MonsterSite(session, blocked, bx, by);
+            if (monster >= 0 &&
+                std::max(std::abs(monster % kMapSide - tx), std::abs(monster / kMapSide - ty)) <= kFightReach) {
+                return bx + by * kBlocks;
+            }
+        }
+    }
+    return -1;
+}
+
+/// The player's march sets out at once. When its fight is won, a fresh pack takes the beaten one's place, and the
+/// player is told what stands round the fight now, as a view of its own.
+void OnMarchOrder(GameSession& session, const sample::MarchOrder& order) {
+    constexpr std::int64_t kOwnMarchIds = std::int64_t{1} << 41;
+    // A player without a castle has no march to send.
+    if (session.Player().castleGrid <= 0) return;
+    const int target = ClampedCell(order.target());
+    PlayerWorld& world = session.State<PlayerWorld>();
+    sample::WorldView view;
+    view.set_nowms(session.Server().Now());
+    sample::WorldUnit& march = *view.add_units();
+    march.set_kind(sample::WorldUnit::MARCH);
+    march.set_id(kOwnMarchIds + ++world.marches);
+    march.set_cell(session.Player().castleGrid);
+    march.set_target(target);
+    march.set_alliance(session.Player().alliance);
+    march.set_startms(view.nowms());
+    march.set_travelms(kOwnTravelMs);
+    march.set_fightms(kOwnFightMs);
+    march.set_soldiers("5201|5202");
+    march.set_own(true);
     session.Send(kViewId, view);
+
+    const int block = BlockFoughtAt(session, target);
+    if (block < 0) return;
+    const int beaten = world.Beaten(block);
+    session.After(std::chrono::milliseconds(kOwnTravelMs + kOwnFightMs), [block, beaten, target](GameSession& later) {
+        // Two marches at one pack beat it once.
+        PlayerWorld& world = later.State<PlayerWorld>();
+        if (world.Beaten(block) != beaten) return;
+        world.packsBeaten[block] = beaten + 1;
+        later.Send(kViewId, ViewAround(later, target));
+    });
 }
 
 const GameHandler kViewRequest(kViewRequestId, OnViewRequest);
+const GameHandler kMarchOrder(kMarchOrderId, OnMarchOrder);
 
 }  // namespace
 }  // namespace StandIns

@@ -3,7 +3,7 @@
 
 local pb = require "protobuf_c"
 
-local VIEW_REQUEST, VIEW = 9003, 9004
+local VIEW_REQUEST, VIEW, MARCH_ORDER = 9003, 9004, 9005
 local PREFABS = "Prefabs/Model/World/Common/"
 local CASTLE, MONSTER, REBELS, MARCH = 1, 2, 3, 4
 local TERRITORY = 3
@@ -187,7 +187,7 @@ local function AddMarch(unit, nowMs)
     local colour = CAMPS[(unit.alliance - 1) % #CAMPS + 1]
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
-                        own = unit.own }
+                        own = unit.own == true }
         march.elapsed = march.seconds - left
         march.control = object:GetComponent("MarchControl")
         local control = march.control
@@ -296,12 +296,18 @@ end)
 GameEvent.On(Event.CHAT_VIEW_CLOSE, function() EndVictory(true) end)
 GameEvent.On(Event.ON_WORLD_SCENE_TAP, function() EndVictory(true) end)
 
--- A tap on a monster sends the player's own march from the castle to fight it.
+-- A tap on a monster sends the player's own march from the castle to fight it: the server sends it out, and once
+-- the fight is won says what stands there now. A quiet map sends it out itself.
 local ownMarches = 0
 GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     if Runtime.IsNull(tapped) or not tapped:GetComponent("MonsterControl") then return end
-    ownMarches = ownMarches + 1
     local target = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
+    if not WorldUnits.quiet then
+        Schema()
+        LuaHelper.SendByteMessage(MARCH_ORDER, pb.encode("sample.MarchOrder", { target = target }))
+        return
+    end
+    ownMarches = ownMarches + 1
     local unit = { id = 9000000 + ownMarches, cell = LuaHelper.GetMyCastleIdx(), target = target,
                    alliance = WorldUnits.PlayersAlliance(), startMs = 0, travelMs = 8000, fightMs = 6000,
                    soldiers = "5201|5202", own = true }
