@@ -191,18 +191,8 @@ TEST_F(LightTest, ALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen) {
     lighting.shadowDistance = 15;
     wall->GetTransform().SetLocalScale({20, 20, 1});
     constexpr int kCells = 48;
-    constexpr float kCell = 12.0f / kCells;
-    MeshData grid;
-    for (int row = 0; row < kCells; ++row) {
-        for (int column = 0; column < kCells; ++column) {
-            const float x = -6 + kCell * static_cast<float>(column), y = -6 + kCell * static_cast<float>(row);
-            grid.AddQuadIndices(static_cast<uint32_t>(grid.positions.size()));
-            grid.positions.insert(grid.positions.end(),
-                                  {{x, y, 0}, {x, y + kCell, 0}, {x + kCell, y + kCell, 0}, {x + kCell, y, 0}});
-        }
-    }
     const long whole = 2 * kCells * kCells;
-    Add(Mesh::Create(std::move(grid)), Paint(kWhite), {0, 0, -1})->SetCastShadows(ShadowCasting::ShadowsOnly);
+    Add(Grid(kCells, 12), Paint(kWhite), {0, 0, -1})->SetCastShadows(ShadowCasting::ShadowsOnly);
     for (int frame = 0; frame < 4; ++frame) Frame();
     // The map is drawn again when the view has moved, by then from the caster's parts.
     camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3(0.5f, 0, 0));
