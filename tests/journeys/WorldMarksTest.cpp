@@ -154,6 +154,35 @@ TEST_F(WorldMarks, ASharedEffectAskedForOnTheMapLeftAndAgainOnTheMapEnteredIsSho
     EXPECT_EQ(Glows(), glowsBefore);
 }
 
+TEST_F(WorldMarks, ACastleEffectThatComesLateStandsWhereItWasLastAskedForAndHidesWithTheOthers) {
+    const Handle<DrawArea> borders = DrawArea::Instance();
+    const auto effects = [&] {
+        std::vector<Handle<Transform>> placed;
+        for (const auto& child : borders->GetTransform().Children()) {
+            if (child->Name().starts_with("castle_glow")) placed.push_back(child);
+        }
+        return placed;
+    };
+    Run("HostLuaHelper.GetAllianceCastlePosition = function() return castleAt end castleAt = Vector3.New(1, 0, 1)");
+    LoadTheBundleAgain();
+    borders->CreatNewEffect(m_home, 3);
+    borders->RemoveEffect(m_home);
+    Run("castleAt = Vector3.New(5, 0, 7)");
+    borders->CreatNewEffect(m_home, 3);
+    borders->ShowMapEffect(false);
+    Run("Driver.Frames(30)");
+    const auto placed = effects();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(Vector2(placed[0]->Position().x, placed[0]->Position().z), Vector2(5, 7))
+        << "where the scripts last said";
+    EXPECT_FALSE(placed[0]->Owner().ActiveSelf()) << "effects were hidden while it was on its way";
+    borders->ShowMapEffect(true);
+    EXPECT_TRUE(placed[0]->Owner().ActiveSelf());
+    borders->RemoveEffect(m_home);
+    Run("Driver.Frames(1)");
+    EXPECT_TRUE(effects().empty());
+}
+
 TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
     const auto cursor = Marks()->Child(0)->GetComponent<MarkTile>();
     Run("LuaHelper.SetOuterCityEditMode(true, '1;2;1;2|5;0;6;2')"
