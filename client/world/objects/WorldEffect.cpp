@@ -45,7 +45,7 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
     if (path.empty()) return;
     const Handle<Transform> root = ObjectsRoot();
     const bool hasRoot = static_cast<bool>(root);
-    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, [=](Handle<SceneObject> instance, int requestId) {
+    const auto arrive = [=](Handle<SceneObject> instance, int requestId) {
         // One that answers after the map was left would stand in the next scene.
         if (instance && hasRoot && !root) {
             instance->Destroy();
@@ -59,7 +59,9 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
         }
         if (completeCall) completeCall(instance, requestId);
         if (endCall) Timer::TimeTool::Instance()->Delay(lifeTime - aheadCallBackTime, endCall);
-    });
+    };
+    // A read that is refused, for a bundle that the index doesn't know, never answers; the scripts still hear.
+    if (ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, arrive) == 0) arrive(nullptr, 0);
 }
 
 void PlaySington(int effectId, const Vector3& targetPos) {
