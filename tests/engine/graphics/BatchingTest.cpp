@@ -142,18 +142,8 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
 // A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
 TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
     constexpr int kCells = 48;
-    constexpr float kCell = 6.0f / kCells;
-    MeshData grid;
-    for (int row = 0; row < kCells; ++row) {
-        for (int column = 0; column < kCells; ++column) {
-            const float x = -3 + kCell * static_cast<float>(column), y = -3 + kCell * static_cast<float>(row);
-            grid.AddQuadIndices(static_cast<uint32_t>(grid.positions.size()));
-            grid.positions.insert(grid.positions.end(),
-                                  {{x, y, 0}, {x, y + kCell, 0}, {x + kCell, y + kCell, 0}, {x + kCell, y, 0}});
-        }
-    }
     const long whole = 2 * kCells * kCells;
-    const auto ground = Mesh::Create(std::move(grid));
+    const auto ground = Grid(kCells, 6);
     Add(ground, Paint(kRed));
     const auto check = [&](const char* when, bool isDivided) {
         SCOPED_TRACE(when);
