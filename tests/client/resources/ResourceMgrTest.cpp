@@ -183,8 +183,8 @@ TEST_F(ResourceMgrTest, ReadsAbandonedAtAReturnToLoginCanBeMadeAgain) {
     client.EnterGame();
     ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
     GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
-    client.Frames(5);
-    EXPECT_TRUE(answers.empty());
+    client.FramesAfterLoads(5);
+    EXPECT_TRUE(answers.empty()) << "the abandoned load has ended by now";
 
     const int id = ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", Note());
     EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
@@ -198,8 +198,8 @@ TEST_F(ResourceMgrTest, RebuildingTheIndexSilencesOldReadsAndLeavesTheirAssets) 
     ResourceMgr::Instance()->InitMgr();
     const int id = ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
     ASSERT_TRUE(Answered(1));
-    client.Frames(5);
-    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
+    client.FramesAfterLoads(5);
+    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)}) << "the old loads have ended by now";
     EXPECT_EQ(text->Text(), "bottom");
 }
 
