@@ -138,6 +138,29 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     SavePicture(game, "city-low");
 }
 
+// Lit by vertex, the lowest quality still reads the ground's lightmap at every pixel, so that its baked shadows keep
+// the shapes that the middle quality shows, where light taken at the corners blurred them into the land's facets.
+TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
+    constexpr int kAlone = 29;
+    MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/ground")->Owner().SetLayer(kAlone);
+    View().SetCullingMask(1u << kAlone);
+    const auto ground = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+        return Screen::ReadPixels();
+    };
+    const Image middle = ground(1), low = ground(0);
+    size_t apart = 0;
+    for (size_t at = 0; at < middle.pixels.size(); at += 4) {
+        int most = 0;
+        for (size_t channel = 0; channel < 3; ++channel)
+            most = std::max(most, std::abs(int{middle.pixels[at + channel]} - int{low.pixels[at + channel]}));
+        apart += most > 24;
+    }
+    EXPECT_LT(apart, middle.pixels.size() / 4 / 100);
+    SavePicture(game, "city-low-ground");
+}
+
 // Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
 TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
     for (const int level : {3, 2}) {

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -387,6 +388,31 @@ TEST(WorldUnitsServed, WolvesInSightOfTheCastleComeBackFreshAfterEveryWin) {
         game.RunScript("Driver.Until(function() return WorldUnits.won == " + std::to_string(round) +
                        " end, 'the fight won')");
     }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A fight is the server's: one that ends while the player has logged out has still beaten its pack, and the player
+// who comes back finds the fresh one in its place.
+TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+    const std::optional<Vector3> before = WolvesInSight();
+    ASSERT_TRUE(before);
+    game.GetPilot().Tap(Vector2(*before));
+    game.RunScript(R"(Driver.Until(function() return #WorldUnits.marches > 0 end, "the player's march"))");
+    const auto sent = std::chrono::steady_clock::now();
+    game.RunScript("LuaHelper.ReturnLogin()");
+    game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });
+    game.WaitFor(
+        "the fight's end", [sent] { return std::chrono::steady_clock::now() - sent > std::chrono::seconds(15); }, 30);
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+    const std::optional<Vector3> after = WolvesInSight();
+    ASSERT_TRUE(after);
+    EXPECT_GT(glm::distance(Vector2(*before), Vector2(*after)), 20) << "the beaten pack is back where it was";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

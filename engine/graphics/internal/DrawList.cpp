@@ -173,6 +173,8 @@ void DrawMerged(Run run, DrawCall call) {
     EngineValues().SetVector(kLightmapScaleOffset, kWholeLightmap);
     call.mesh = merged.get();
     call.part = data.SubMeshAt(0);
+    // The first item's shown triangles name corners of its own mesh: the merged one is drawn whole.
+    call.indices = {};
     call.matrix = Matrix4(1.0f);
     call.flipFaces = false;
     Draw(call);

@@ -1,6 +1,7 @@
 #include "engine/graphics/internal/ShadowMap.h"
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/scene/Transform.h"
@@ -399,14 +401,51 @@ struct Casters {
     bool IsEmpty() const { return still.Items().empty() && moving.Items().empty(); }
 };
 
+/// Where a caster can shadow what is seen, as a projection of the light's view space: over `box` and toward the light
+/// from it, up to `farthest`, with a rim of the texels that a receiver's samples reach around its own.
+Matrix4 CastersVolume(const Bounds& box, float farthest, int mapSize) {
+    const float rim = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(mapSize) * (kRimTexels + 1);
+    const Vector2 low = Vector2(box.Min()) - rim, high = Vector2(box.Max()) + rim;
+    return glm::orthoRH_NO(low.x, high.x, low.y, high.y, -farthest, -box.Min().z);
+}
+
+/// Index lists of the casters that leave out the parts of their meshes that can shadow nothing seen, for one map,
+/// which draws from them. Their storage serves the next map again.
+class ShownIndices {
+public:
+    static ShownIndices& ForNextMap() {
+        static ShownIndices lists;
+        lists.m_used = 0;
+        return lists;
+    }
+
+    /// The parts of the item's mesh that `volume` (from the world) takes in; empty for all of it.
+    std::span<const uint32_t> Of(const DrawItem& item, const Matrix4& volume) {
+        if (m_used == m_lists.size()) m_lists.emplace_back();
+        std::vector<uint32_t>& list = m_lists[m_used];
+        list.clear();
+        if (!MeshParts::GatherShown(*item.mesh, item.subMesh, Frustum::FromMatrix(volume * item.matrix), list))
+            return {};
+        return m_lists[m_used++];
+    }
+
+private:
+    std::deque<std::vector<uint32_t>> m_lists;  ///< A deque, since items point into the lists.
+    size_t m_used = 0;
+};
+
 /// Takes the casters over `box`, which is in the light's view space, whose shadow can fall within `reach`. Narrows the
 /// box to them, which spends the map's texels where there are shadows, and stretches it toward the light to hold them.
+/// A large caster, such as a ground, sends only the parts of its mesh that lie over the box.
 Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box,
-                       const Reach& reach) {
+                       const Reach& reach, int mapSize) {
     static Motions motions;
     Casters casters;
     Vector3 min(std::numeric_limits<float>::max());
     Vector3 max = -min;
+    const Vector3 farthest = box.Max() + Vector3(0, 0, glm::length(box.Size()) * kCasterReach);
+    const Matrix4 volume = CastersVolume(box, farthest.z, mapSize) * view;
+    ShownIndices& shown = ShownIndices::ForNextMap();
     for (const Drawable& drawable : drawables) {
         if (drawable.castShadows == ShadowCasting::Off) continue;
         const Bounds seen = drawable.bounds.Transformed(view);
@@ -414,6 +453,8 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
         if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z) || !reach.Touches(seen)) continue;
         drawable.ForEachItem(camera, [&](DrawItem& item) {
             if (!MakeCaster(item)) return;
+            if (drawable.renderer && item.instances.empty() && !item.isCombined)
+                item.shownIndices = shown.Of(item, volume);
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
             const bool isMoving = !isPlain || motions.IsMoving(drawable, item);
@@ -424,9 +465,16 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
             max = glm::max(max, seen.Max());
         });
     }
-    const Vector3 farthest = box.Max() + Vector3(0, 0, glm::length(box.Size()) * kCasterReach);
     box = Bounds::FromCorners({Vector2(glm::max(min, box.Min())), box.Min().z}, glm::min(max, farthest));
     return casters;
+}
+
+/// A box as a number, to begin a fingerprint with.
+uint64_t Fingerprint(const Bounds& box) {
+    uint64_t hash = 14695981039346656037u;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&box);
+    for (size_t index = 0; index < sizeof box; ++index) hash = (hash ^ bytes[index]) * 1099511628211u;
+    return hash;
 }
 
 /// The casters and the light's view as one number: the same number means the same map. None where a caster's look
@@ -486,8 +534,9 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     const Matrix4 view = ViewFrom({}, light.GetTransform().Rotation());
     const std::optional<SeenPart> seen = SeenReceivers(uniforms, view, camera.NearClip(), distance, receivers);
     if (!seen) return {};
-    Bounds box = Settle(seen->box);
-    Casters casters = CollectCasters(camera, drawables, view, box, Reach(*seen, box, size));
+    const Bounds settled = Settle(seen->box);
+    Bounds box = settled;
+    Casters casters = CollectCasters(camera, drawables, view, box, Reach(*seen, box, size), size);
     if (casters.IsEmpty()) return {};
     box = Steady(box, size);
     const float texel = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(size);
@@ -497,7 +546,9 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
                       glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z));
     // The casters that stood still stay in a layer of the camera's own; those that move are drawn over a copy of it.
     const std::shared_ptr<ShadowTexture> still = StillLayerOf(camera, size);
-    const std::optional<uint64_t> stillPrint = Fingerprint(casters.still, fromLight.viewProjection);
+    // The parts of the casters that are drawn follow the box they were gathered over.
+    const std::optional<uint64_t> stillPrint =
+        Fingerprint(casters.still, fromLight.viewProjection, Fingerprint(settled));
     if (!stillPrint || still->DrawnFrom() != stillPrint) {
         fromLight.Publish();
         DrawCasters(*still, casters.still, true);

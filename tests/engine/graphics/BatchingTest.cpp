@@ -142,18 +142,8 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
 // A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
 TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
     constexpr int kCells = 48;
-    constexpr float kCell = 6.0f / kCells;
-    MeshData grid;
-    for (int row = 0; row < kCells; ++row) {
-        for (int column = 0; column < kCells; ++column) {
-            const float x = -3 + kCell * static_cast<float>(column), y = -3 + kCell * static_cast<float>(row);
-            grid.AddQuadIndices(static_cast<uint32_t>(grid.positions.size()));
-            grid.positions.insert(grid.positions.end(),
-                                  {{x, y, 0}, {x, y + kCell, 0}, {x + kCell, y + kCell, 0}, {x + kCell, y, 0}});
-        }
-    }
     const long whole = 2 * kCells * kCells;
-    const auto ground = Mesh::Create(std::move(grid));
+    const auto ground = Grid(kCells, 6);
     Add(ground, Paint(kRed));
     const auto check = [&](const char* when, bool isDivided) {
         SCOPED_TRACE(when);
@@ -174,6 +164,42 @@ TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
     ground->SetLocalBounds(Bounds({0, 0, 0}, {3, 3, 1}));
     check("with its room for a shader", false);
     check("with its room for a shader, unchanged", false);
+}
+
+// A mesh may share its corners among many triangles, so that it is small enough to be merged with its like and
+// still large enough to be divided; the merged draw is a mesh of its own, for which the parts' triangles mean nothing.
+TEST_F(BatchingTest, DividedMeshesSmallEnoughToMergeAreMergedWhole) {
+    constexpr int kCells = 16;
+    constexpr int kCorners = kCells + 1;
+    constexpr float kCell = 6.0f / kCells;
+    MeshData grid;
+    for (int row = 0; row < kCorners; ++row) {
+        for (int column = 0; column < kCorners; ++column)
+            grid.positions.emplace_back(-3 + kCell * static_cast<float>(column), -3 + kCell * static_cast<float>(row),
+                                        0);
+    }
+    for (int row = 0; row < kCells; ++row) {
+        for (int column = 0; column < kCells; ++column) {
+            const auto corner = static_cast<uint32_t>(row * kCorners + column);
+            // Each cell four times over: the triangles of a large mesh on the corners of a small one.
+            for (int copy = 0; copy < 4; ++copy) {
+                grid.indices.insert(grid.indices.end(), {corner, corner + kCorners, corner + kCorners + 1, corner,
+                                                         corner + kCorners + 1, corner + 1});
+            }
+        }
+    }
+    const auto ground = Mesh::Create(std::move(grid));
+    const auto red = Paint(kRed);
+    red->SetInstancingEnabled(false);
+    Add(ground, red, {0, 3.5f, 0});
+    Add(ground, red, {0, -3.5f, 0});
+    for (const char* when : {"first drawn", "unchanged since"}) {
+        SCOPED_TRACE(when);
+        Frame();
+        EXPECT_EQ(Draws(), 1);
+        EXPECT_TRUE(Looks(At(0, 0.8f), kRed));
+        EXPECT_TRUE(Looks(At(0, -0.8f), kRed));
+    }
 }
 
 TEST_F(RendererTest, SpritesOfOneTextureShareADraw) {

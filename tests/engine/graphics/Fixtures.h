@@ -20,6 +20,22 @@ inline std::shared_ptr<ImageTexture> FourColors() {
     return texture;
 }
 
+/// A square ground of `cells` by `cells` quads, `width` across, about the origin in the xy plane, each quad with
+/// vertices of its own: a mesh of many triangles.
+inline std::shared_ptr<Mesh> Grid(int cells, float width) {
+    const float cell = width / static_cast<float>(cells), start = -width / 2;
+    MeshData grid;
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const float x = start + cell * static_cast<float>(column), y = start + cell * static_cast<float>(row);
+            grid.AddQuadIndices(static_cast<uint32_t>(grid.positions.size()));
+            grid.positions.insert(grid.positions.end(),
+                                  {{x, y, 0}, {x, y + cell, 0}, {x + cell, y + cell, 0}, {x + cell, y, 0}});
+        }
+    }
+    return Mesh::Create(std::move(grid));
+}
+
 /// A pass that draws a mesh in the colour of a GLSL expression.
 inline std::string MeshPass(std::string_view color, std::string_view header = {}) {
     return fmt::format(R"(#pragma pass

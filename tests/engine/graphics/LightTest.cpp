@@ -183,6 +183,28 @@ void main() { o_Color = vec4(MainLightVisibility() * 0.0 + u_ShadowParams.z * 20
     EXPECT_LT(near, far / 3) << "a near view spends the map on the little of the wall that it shows";
 }
 
+// A large caster in front of the wall, such as a ground, shadows the whole of it; of its triangles the map needs only
+// those over the little of the wall that the view shows.
+TEST_F(LightTest, ALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    wall->GetTransform().SetLocalScale({20, 20, 1});
+    constexpr int kCells = 48;
+    const long whole = 2 * kCells * kCells;
+    Add(Grid(kCells, 12), Paint(kWhite), {0, 0, -1})->SetCastShadows(ShadowCasting::ShadowsOnly);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    // The map is drawn again when the view has moved, by then from the caster's parts.
+    camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3(0.5f, 0, 0));
+    Frame();
+    EXPECT_LT(Graphics::LastFrame().triangles, whole / 3);
+    EXPECT_GT(Graphics::LastFrame().triangles, 4) << "the map draws some of it";
+    for (const float x : {-0.97f, 0.0f, 0.97f}) {
+        for (const float y : {-0.97f, 0.0f, 0.97f})
+            EXPECT_TRUE(Looks(At(x, y), lighting.ambient)) << "in its shadow at " << x << ", " << y;
+    }
+}
+
 // A sun that shines down at a slant sees the seen part of the wall as a slanted parallelogram. A caster over a corner
 // of the light's box around it, but beside the parallelogram, throws its shadow past the view: it is left out.
 TEST_F(LightTest, CastersBesideWhatTheLightSeesOfTheViewAreLeftOutOfTheMap) {

@@ -101,14 +101,19 @@ int Site(const std::vector<bool>& blocked, int bx, int by, const Place& place) {
 /// enough apart that a fresh pack that comes before a fight's end is not taken for the pack fought.
 constexpr std::array<Place, 2> kWolvesInSight{{{-4, -1}, {3, 1}}};
 
-/// What the server keeps of one player's world.
+/// What the server keeps of one player's world: a fight is won by the clock, so a pack is beaten in time even when
+/// the player is away when the fight ends.
 struct PlayerWorld {
-    std::map<int, int> packsBeaten;  ///< By block, for blocks whose monster the player has beaten.
-    int marches = 0;                 ///< The player's own, sent so far.
+    /// By block, when each of the player's fights with its monster is won, in server time, earliest first.
+    std::map<int, std::vector<std::int64_t>> wins;
+    int marches = 0;  ///< The player's own, sent so far.
 
-    int Beaten(int block) const {
-        const auto found = packsBeaten.find(block);
-        return found == packsBeaten.end() ? 0 : found->second;
+    /// How many of the block's packs the player has beaten by then.
+    int Beaten(int block, std::int64_t now) const {
+        const auto found = wins.find(block);
+        if (found == wins.end()) return 0;
+        return static_cast<int>(std::upper_bound(found->second.begin(), found->second.end(), now) -
+                                found->second.begin());
     }
 };
 
@@ -125,11 +130,11 @@ bool HoldsHome(GameSession& session, int bx, int by) {
 
 /// The block's monster. The player's own block keeps its monster in sight of the player's castle, so that the map
 /// opens on something to fight; it may stand over the block's edge, as the castle may lie on a corner.
-int MonsterSite(GameSession& session, const std::vector<bool>& blocked, int bx, int by) {
+int MonsterSite(GameSession& session, const std::vector<bool>& blocked, int bx, int by, std::int64_t now) {
     if (!HoldsHome(session, bx, by)) return Site(blocked, bx, by, kMonster);
     const int home = session.Player().castleGrid;
     const int hx = home % kMapSide, hy = home / kMapSide;
-    const int beaten = session.State<PlayerWorld>().Beaten(bx + by * kBlocks);
+    const int beaten = session.State<PlayerWorld>().Beaten(bx + by * kBlocks, now);
     const Place& place = kWolvesInSight[static_cast<std::size_t>(beaten) % kWolvesInSight.size()];
     return OpenNear(blocked, hx + place.x, hy + place.y, kMonster,
                     [&](int x, int y) { return std::max(std::abs(x - hx), std::abs(y - hy)) > 2; });
@@ -154,7 +159,7 @@ void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::
     const int block = bx + by * kBlocks;
     const std::int64_t phase = Mix(bx, by) % kCycleMs;
     const std::int64_t cycle = (now - phase) / kCycleMs;
-    const int monster = MonsterSite(session, blocked, bx, by);
+    const int monster = MonsterSite(session, blocked, bx, by, now);
     const int from[2] = {CastleSite(session, blocked, bx, by),
                          CastleSite(session, blocked, std::min(bx + 1, kBlocks - 1), by)};
     for (int k = 0; k < 2; ++k) {
@@ -172,10 +177,9 @@ void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::
     }
 }
 
-/// What stands round a cell.
-sample::WorldView ViewAround(GameSession& session, int cell) {
+/// What stands round a cell at a time of the server's clock.
+sample::WorldView ViewAround(GameSession& session, int cell, std::int64_t now) {
     const int cx = cell % kMapSide / kBlock, cy = cell / kMapSide / kBlock;
-    const std::int64_t now = session.Server().Now();
     const std::vector<bool> blocked = session.Server().BlockedCells();
     const PlayerWorld& world = session.State<PlayerWorld>();
     sample::WorldView view;
@@ -189,8 +193,8 @@ sample::WorldView ViewAround(GameSession& session, int cell) {
                 Add(view, sample::WorldUnit::CASTLE, block, castle);
                 view.mutable_units()->rbegin()->set_alliance(1 + mix % kAlliances);
             }
-            if (const int monster = MonsterSite(session, blocked, bx, by); monster >= 0) {
-                Add(view, sample::WorldUnit::MONSTER, MonsterId(block, world.Beaten(block)), monster);
+            if (const int monster = MonsterSite(session, blocked, bx, by, now); monster >= 0) {
+                Add(view, sample::WorldUnit::MONSTER, MonsterId(block, world.Beaten(block, now)), monster);
             }
             if (const int rebels = Site(blocked, bx, by, kRebels); rebels >= 0 && mix % 2 == 0) {
                 Add(view, sample::WorldUnit::REBELS, 200'000 + block, rebels);
@@ -206,16 +210,16 @@ int ClampedCell(int cell) {
 }
 
 void OnViewRequest(GameSession& session, const sample::WorldViewRequest& request) {
-    session.Send(kViewId, ViewAround(session, ClampedCell(request.cell())));
+    session.Send(kViewId, ViewAround(session, ClampedCell(request.cell()), session.Server().Now()));
 }
 
 /// The block whose monster stands where a march was sent, or -1 when none does.
-int BlockFoughtAt(GameSession& session, int target) {
+int BlockFoughtAt(GameSession& session, int target, std::int64_t now) {
     const std::vector<bool> blocked = session.Server().BlockedCells();
     const int tx = target % kMapSide, ty = target / kMapSide;
     for (int by = std::max(ty / kBlock - 1, 0); by <= std::min(ty / kBlock + 1, kBlocks - 1); ++by) {
         for (int bx = std::max(tx / kBlock - 1, 0); bx <= std::min(tx / kBlock + 1, kBlocks - 1); ++bx) {
-            const int monster = MonsterSite(session, blocked, bx, by);
+            const int monster = MonsterSite(session, blocked, bx, by, now);
             if (monster >= 0 &&
                 std::max(std::abs(monster % kMapSide - tx), std::abs(monster / kMapSide - ty)) <= kFightReach) {
                 return bx + by * kBlocks;
@@ -248,15 +252,15 @@ void OnMarchOrder(GameSession& session, const sample::MarchOrder& order) {
     march.set_own(true);
     session.Send(kViewId, view);
 
-    const int block = BlockFoughtAt(session, target);
+    const int block = BlockFoughtAt(session, target, view.nowms());
     if (block < 0) return;
-    const int beaten = world.Beaten(block);
-    session.After(std::chrono::milliseconds(kOwnTravelMs + kOwnFightMs), [block, beaten, target](GameSession& later) {
-        // Two marches at one pack beat it once.
-        PlayerWorld& world = later.State<PlayerWorld>();
-        if (world.Beaten(block) != beaten) return;
-        world.packsBeaten[block] = beaten + 1;
-        later.Send(kViewId, ViewAround(later, target));
+    // A second march at a pack whose fight is under way joins that fight: the two beat it once.
+    std::vector<std::int64_t>& wins = world.wins[block];
+    const std::int64_t won = view.nowms() + kOwnTravelMs + kOwnFightMs;
+    if (!wins.empty() && wins.back() > view.nowms()) return;
+    wins.push_back(won);
+    session.After(std::chrono::milliseconds(won - view.nowms()), [target, won](GameSession& later) {
+        later.Send(kViewId, ViewAround(later, target, std::max(later.Server().Now(), won)));
     });
 }
 

@@ -1,5 +1,5 @@
-// Both stages of "City/Surface", for each of its levels: VERTEX_LIT is its lowest, which works out the lightmap's and
-// the local lights' light at the vertices, and drops the shadows, as that level has none.
+// Both stages of "City/Surface", for each of its levels: VERTEX_LIT is its lowest, which works out the local lights'
+// light at the vertices, and drops the shadows, as that level has none.
 
 #define FACETED
 #include "engine/Albedo.glsl"
@@ -13,7 +13,9 @@
 // A face takes one normal, so without a lightmap, a shadow, a local light or rain and snow, which vary across it, its
 // light is the same all over: the vertex stage works it out once for the face, with the face's two colours, and each
 // pixel only blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality.
-// Lit by vertex, the lightmap and the local lights come from the corners too.
+// Lit by vertex, the local lights come from the corners too. The lightmap is still read at each pixel: its shadows are
+// finer than the land's faces, and a texture read costs more in the vertex stage, which the software driver runs on the
+// thread that draws, than in the fragment stage, which it spreads over all the others.
 #if !defined(SHADOWS) && !defined(WV_DYNAMIC_SHADOW) && !defined(_EnableRain) && !defined(_EnableSnow)
 #if !defined(CUTOUT) && (defined(VERTEX_LIT) || !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS))
 #define FACE_LIGHT
@@ -27,7 +29,7 @@ FLAT VARYING vec3 v_FogTinted; // the fog's colour under the same tint
 VARYING float v_FogVisibility; // at the corners
 #endif
 #ifdef LIGHTMAP
-VARYING vec3 v_Baked;          // the lightmap's light and the local lights, between the corners
+VARYING vec3 v_Glow;           // the local lights and the glow, between the corners
 #endif
 #endif
 
@@ -45,9 +47,6 @@ PER_INSTANCE vec4 uvTilingOffset;
 
 #ifdef FACE_LIGHT
 uniform vec4 _ShadeColor;
-#ifdef LIGHTMAP
-uniform sampler2D u_Lightmap;
-#endif
 
 // As the fragment stage below works it out for a face that nothing darkens.
 void PassFaceLight(vec3 position, vec3 normal)
@@ -55,9 +54,9 @@ void PassFaceLight(vec3 position, vec3 normal)
     normal = normalize(normal);
     vec3 glow = _GlowIntensity * vec3(0.17, 0.14, 0.07) + LocalLightAt(position, normal);
 #ifdef LIGHTMAP
-    // The colours stay the face's, and the light runs between its corners.
+    // The colours stay the face's, and the local lights run between its corners.
     vec3 light = vec3(1.0);
-    v_Baked = textureLod(u_Lightmap, v_LightmapUv, 0.0).rgb * 2.0 + glow;
+    v_Glow = glow;
 #else
     vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) + glow +
                  EnvironmentAmbient(normal) - u_Ambient.rgb;
@@ -106,7 +105,7 @@ void main()
 {
     vec3 color = mix(v_Lit, v_ShadeLit, v_Shade) * PlacedLight();
 #ifdef LIGHTMAP
-    color *= v_Baked;
+    color *= texture(u_Lightmap, v_LightmapUv).rgb * 2.0 + v_Glow;
 #endif
 #ifdef HAS_MAIN_TEXTURE
     color *= texture(_MainTex, v_Uv).rgb;
