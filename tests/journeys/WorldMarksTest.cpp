@@ -6,6 +6,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
@@ -181,6 +182,29 @@ TEST_F(WorldMarks, ACastleEffectThatComesLateStandsWhereItWasLastAskedForAndHide
     borders->RemoveEffect(m_home);
     Run("Driver.Frames(1)");
     EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
+    const auto waiting = [] {
+        int count = 0;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            const auto materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
+            count += materials.size() == 2 && !materials[1];
+        }
+        return count;
+    };
+    // Borders made while another read loads the bundle that holds their material.
+    LoadTheBundleAgain();
+    const Handle<SceneObject> late = SceneObject::Create("LateBorders", OuterCityMgr::Instance()->ObjsRootNodeTrans());
+    late->AddComponent<DrawArea>();
+    AddSquare(m_home + 4, 99);
+    AddSquare(m_home - 4, WorldContent::PlayerAlliance());
+    ASSERT_EQ(waiting(), 16) << "the material is to come later";
+    Run("Driver.Frames(30)");
+    EXPECT_EQ(waiting(), 0);
+    Map().RemoveMpaArea(m_home + 4);
+    Map().RemoveMpaArea(m_home - 4);
+    late->Destroy();
 }
 
 TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {

@@ -64,6 +64,11 @@ void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     m_mat->SetQueue(m_mat->Queue() - 1);
     static const PropertyId kReach("_EdgeReach");
     m_reach = material->HasProperty(kReach) ? material->GetFloat(kReach) : 1.0f;
+    // Castles drawn while the material was on its way hold an empty border until drawn again.
+    std::vector<DrawAreaData> drawn;
+    drawn.reserve(m_drawList.size());
+    for (const auto& [cell, data] : m_drawList) drawn.push_back(data);
+    for (const auto& data : drawn) DrawGrid(data);
     CreateArea(true, true);
 }
 
