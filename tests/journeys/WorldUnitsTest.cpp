@@ -1,6 +1,7 @@
 #include <chrono>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,40 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     const std::optional<Vector3> after = WolvesInSight();
     ASSERT_TRUE(after);
     EXPECT_GT(glm::distance(Vector2(*before), Vector2(*after)), 20) << "the beaten pack is back where it was";
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The server's fresh pack can come while the client's own fight still goes on, when the client's frames run slower
+// than the server's clock. The fight's end then takes the pack that was fought, not the fresh one that stands where
+// it stood, as another block's pack does.
+TEST(WorldUnitsServed, AFightsEndTakesThePackFoughtAndLeavesAFreshOneThatCameMeanwhile) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function()
+                          local home = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx()))
+                          for cell, monster in pairs(WorldUnits.monsters) do
+                              local at = GameFramework.WorldTool.WorldPosToGridPos(monster.transform.position)
+                              if math.max(math.abs(at.x - home.x), math.abs(at.y - home.y)) > 6 then
+                                  foe, foeCell = monster, cell
+                                  return true
+                              end
+                          end
+                      end, "another block's wolves")
+                      GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, foe.sceneObject)
+                      Driver.Until(function()
+                          for _, march in ipairs(WorldUnits.marches) do if march.own then return true end end
+                      end, "the player's march"))");
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        game.GetPilot().Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    game.RunScript(R"(Driver.Until(function() return WorldUnits.won == 1 end, "the fight won")
+                      Driver.Frames(2)
+                      assert(Runtime.IsNull(foe), "the pack that was fought still stands")
+                      local fresh = WorldUnits.monsters[foeCell]
+                      assert(fresh and not Runtime.IsNull(fresh) and fresh ~= foe, "no fresh pack where it stood"))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -128,6 +128,20 @@ end
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it.
 WorldUnits.fights = {}
 
+-- The wolves that a march sent at `target` fights: those that wandered within a cell or two of it when it was sent. A
+-- fresh pack that the server puts there while the fight goes on is not among them.
+local function FoesAt(target)
+    local foes = {}
+    local at = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(target))
+    for _, monster in pairs(WorldUnits.monsters) do
+        if not Runtime.IsNull(monster) then
+            local cell = GameFramework.WorldTool.WorldPosToGridPos(monster.transform.position)
+            if math.max(math.abs(cell.x - at.x), math.abs(cell.y - at.y)) <= 2 then foes[#foes + 1] = monster end
+        end
+    end
+    return foes
+end
+
 local function EndMarch(march)
     LuaHelper.DelLine(march.line)
     if not Runtime.IsNull(march.control) then
@@ -139,7 +153,7 @@ local function EndMarch(march)
         march.control.sceneObject:Destroy()
     end
     if march.own then
-        table.insert(WorldUnits.fights, { target = march.target, due = WorldUnits.clock + march.fightMs / 1000 })
+        table.insert(WorldUnits.fights, { foes = march.foes, target = march.target, due = WorldUnits.clock + march.fightMs / 1000 })
     end
 end
 
@@ -158,16 +172,13 @@ local function EndVictory(tapped)
 end
 
 local function EndFight(fight)
-    -- The wolves that were fought: those that wandered within a cell or two of where the march was sent.
-    local target = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(fight.target))
+    local fought = {}
+    for _, monster in ipairs(fight.foes or {}) do
+        fought[monster] = true
+        if not Runtime.IsNull(monster) then monster.sceneObject:Destroy() end
+    end
     for cell, monster in pairs(WorldUnits.monsters) do
-        if not Runtime.IsNull(monster) then
-            local at = GameFramework.WorldTool.WorldPosToGridPos(monster.transform.position)
-            if math.max(math.abs(at.x - target.x), math.abs(at.y - target.y)) <= 2 then
-                monster.sceneObject:Destroy()
-                WorldUnits.monsters[cell] = nil
-            end
-        end
+        if fought[monster] or Runtime.IsNull(monster) then WorldUnits.monsters[cell] = nil end
     end
     LuaHelper.HideAllHighLight()
     LuaHelper.ShowHighLightByIdx(fight.target)
@@ -188,6 +199,7 @@ local function AddMarch(unit, nowMs)
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
                         own = unit.own == true }
+        if march.own then march.foes = FoesAt(unit.target) end
         march.elapsed = march.seconds - left
         march.control = object:GetComponent("MarchControl")
         local control = march.control
