@@ -14,16 +14,17 @@ void CityReads::LogMissing(std::string_view path) {
 }
 
 void CityReads::Read(const LifeRef& bundleOwner, const std::string& path, Timing timing, Arrival arrival) {
-    const auto answered = std::make_shared<bool>(false);
-    const auto deliver = [path, arrival, answered](Handle<SceneObject> object, int) {
-        if (std::exchange(*answered, true)) return;
-        if (!arrival) return Destroy(object);
-        if (!object) LogMissing(path);
-        arrival(object);
-    };
-    const int id = timing == Timing::Sync ? ResourceLoader::ReadSimpleResSync<SceneObject>(bundleOwner, path, deliver)
-                                          : ResourceLoader::ReadSimpleRes<SceneObject>(bundleOwner, path, deliver);
-    if (id == 0) deliver(nullptr, 0);
+    // Logs what doesn't come for a caller that still waits, and ends with the same owner as `arrival`.
+    Arrival arrive;
+    if (arrival) {
+        const auto logged = [path, arrival](Handle<SceneObject> object) {
+            if (!object) LogMissing(path);
+            arrival(object);
+        };
+        arrive = Arrival::WithIdentity(logged, arrival.Identity(), arrival.OwnerWatcher());
+    }
+    if (timing == Timing::Sync) return ResourceLoader::ReadSimpleResSyncOnce<SceneObject>(bundleOwner, path, arrive);
+    ResourceLoader::ReadSimpleResOnce<SceneObject>(bundleOwner, path, arrive);
 }
 
 }  // namespace GameFramework

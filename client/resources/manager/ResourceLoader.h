@@ -60,13 +60,13 @@ public:
     template <class T>
     static void ReadSimpleResSyncOnce(const LifeRef& lifeRef, std::string_view assetName,
                                       Engine::Delegate<void(ReadResult<T>)> onArrived) {
-        const auto answered = std::make_shared<bool>(false);
-        const auto deliver = [onArrived, answered](ReadResult<T> result, int) {
-            if (std::exchange(*answered, true)) return;
-            if (onArrived) return onArrived(std::move(result));
-            if constexpr (std::is_same_v<T, Engine::SceneObject>) Engine::Destroy(result);
-        };
-        if (ReadSimpleResSync<T>(lifeRef, assetName, deliver) == 0) deliver(ReadResult<T>(), 0);
+        ReadByPathOnce<T>(lifeRef, assetName, std::move(onArrived), true);
+    }
+    /// The same for a `ReadSimpleRes`, which calls back in a later frame.
+    template <class T>
+    static void ReadSimpleResOnce(const LifeRef& lifeRef, std::string_view assetName,
+                                  Engine::Delegate<void(ReadResult<T>)> onArrived) {
+        ReadByPathOnce<T>(lifeRef, assetName, std::move(onArrived), false);
     }
 
     /// By lower-case bundle name. An empty `assetName` reads the bundle's first T.
@@ -152,6 +152,17 @@ public:
 
 private:
     static int ReadByPath(const LifeRef& lifeRef, std::string_view assetName, AssetRead read, bool isSync);
+    template <class T>
+    static void ReadByPathOnce(const LifeRef& lifeRef, std::string_view assetName,
+                               Engine::Delegate<void(ReadResult<T>)> onArrived, bool isSync) {
+        const auto answered = std::make_shared<bool>(false);
+        const auto deliver = [onArrived, answered](ReadResult<T> result, int) {
+            if (std::exchange(*answered, true)) return;
+            if (onArrived) return onArrived(std::move(result));
+            if constexpr (std::is_same_v<T, Engine::SceneObject>) Engine::Destroy(result);
+        };
+        if (ReadByPath(lifeRef, assetName, AssetRead::Always<T>(deliver), isSync) == 0) deliver(ReadResult<T>(), 0);
+    }
     static int ReadOne(const LifeRef& lifeRef, const std::string& bundleName, const std::string& assetName,
                        AssetRead read, bool isSync);
     static void ReadAll(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read, bool isSync);

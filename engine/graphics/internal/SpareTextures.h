@@ -28,7 +28,7 @@ struct TextureShape {
 /// over, the storage is the driver's to reuse in place. Main thread only; a closed context's textures are forgotten.
 namespace SpareTextures {
 
-constexpr size_t kLimitBytes = size_t{16} << 20;
+constexpr size_t kLimitBytes = size_t{8} << 20;
 /// Smaller storage is deleted at once: what the driver may keep of it is small.
 constexpr size_t kLeastBytes = size_t{64} << 10;
 

@@ -131,7 +131,8 @@ TEST_F(DownloadTest, AStalledFileIsResumedThreeTimesAndNoMore) {
 }
 
 TEST_F(DownloadTest, ASlowLinkTakesAsLongAsItNeedsWhileASilentOneTimesOut) {
-    engine->SetTimeout(0.5f);
+    // Each pause is a quarter of the limit, which leaves a busy machine room; the whole takes longer than the limit.
+    engine->SetTimeout(1);
     server.AddFault({.kind = Trickle, .times = 1, .afterBytes = 700, .pause = std::chrono::milliseconds(250)});
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Download(FileMode::Create), "");
@@ -195,7 +196,7 @@ TEST_F(DownloadTest, ADigestIsLeftBehindRatherThanWaitedFor) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const auto started = std::chrono::steady_clock::now();
     std::optional<FileDigest>(std::in_place, pipe).reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "a reader that waited never ends";
     // Which lets the abandoned reader end if it got as far as opening the file; one abandoned sooner never opens it.
     close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
 }

@@ -89,9 +89,8 @@ TEST(PackedContent, ScriptsReadEachKind) {
         Loader.ReadTextureForLua(Got, "Art/Flag", Keep("texture"))
         Loader.ReadMatrialForLua(Got, "Art/Cloth.mat", Keep("material"))
     )lua");
-    EXPECT_TRUE(client.RunUntil(
-        [&] { return Testing::Evaluate(client.Lua(), "Got.texture ~= nil and Got.material ~= nil") == "true"; },
-        100'000));
+    EXPECT_TRUE(client.RunUntilLoaded(
+        [&] { return Testing::Evaluate(client.Lua(), "Got.texture ~= nil and Got.material ~= nil") == "true"; }));
     Testing::ExpectValues(client.Lua(),
                           {{"Got.instance ~= nil, #Got.templates, Got.templates[1] == Got.instance", "true,1,false"}});
 }

@@ -78,6 +78,30 @@ TEST_F(ResourceMgrTest, ConcurrentReadsOpenEachBundleOnce) {
     for (const char* name : {"art/top", "art/middle", "art/bottom"}) EXPECT_EQ(Item(name).LoadTimes(), 1) << name;
 }
 
+TEST_F(ResourceMgrTest, OneAnswerReadsAnswerOnceLateOrAtOnceAndNotAfterTheirListenerEnded) {
+    Serve();
+    ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
+    Engine::Lifetime listener, gone;
+    const auto note = [this](std::string read) {
+        return [this, read](const std::shared_ptr<TextAsset>& text) {
+            answers.push_back(fmt::format("{}:{}", read, text ? text->Text() : "none"));
+        };
+    };
+    using Arrived = Engine::Delegate<void(std::shared_ptr<TextAsset>)>;
+    ResourceLoader::ReadSimpleResSyncOnce<TextAsset>(owner, "Art/Middle", Arrived(&listener, note("sync")));
+    ResourceLoader::ReadSimpleResSyncOnce<TextAsset>(owner, "Nowhere", Arrived(&listener, note("sync")));
+    ResourceLoader::ReadSimpleResOnce<TextAsset>(owner, "Art/Bottom", Arrived(&listener, note("async")));
+    ResourceLoader::ReadSimpleResOnce<TextAsset>(owner, "Art/Middle", Arrived(&gone, note("gone")));
+    ResourceLoader::ReadSimpleResOnce<TextAsset>(owner, "Elsewhere", Arrived(&listener, note("async")));
+    EXPECT_EQ(answers, (Strings{"sync:none", "async:none"})) << "refused reads answer none within the call";
+
+    gone.End();
+    ASSERT_TRUE(Answered(5));
+    client.FramesAfterLoads(5);
+    std::ranges::sort(answers);
+    EXPECT_EQ(answers, (Strings{"async:bottom", "async:none", "sync:middle", "sync:none", "top#1"}));
+}
+
 TEST_F(ResourceMgrTest, AQueueOfLoadedAndUnloadedBundlesKeepsToItsLimitAndFinishesOnce) {
     Strings parts;
     for (int i = 0; i < 9; ++i) content.Text(parts.emplace_back("part" + std::to_string(i)) + ".txt", "part");
@@ -183,8 +207,8 @@ TEST_F(ResourceMgrTest, ReadsAbandonedAtAReturnToLoginCanBeMadeAgain) {
     client.EnterGame();
     ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
     GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
-    client.Frames(5);
-    EXPECT_TRUE(answers.empty());
+    client.FramesAfterLoads(5);
+    EXPECT_TRUE(answers.empty()) << "the abandoned load has ended by now";
 
     const int id = ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", Note());
     EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
@@ -198,8 +222,8 @@ TEST_F(ResourceMgrTest, RebuildingTheIndexSilencesOldReadsAndLeavesTheirAssets) 
     ResourceMgr::Instance()->InitMgr();
     const int id = ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note());
     ASSERT_TRUE(Answered(1));
-    client.Frames(5);
-    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)});
+    client.FramesAfterLoads(5);
+    EXPECT_EQ(answers, Strings{fmt::format("top#{}", id)}) << "the old loads have ended by now";
     EXPECT_EQ(text->Text(), "bottom");
 }
 

@@ -588,7 +588,8 @@ TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
                release = std::make_shared<std::atomic<bool>>(false);
     FileDigest::SetBeforeRead([entered, release] {
         *entered = true;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Long enough that a frame loop or a shutdown that waited for it can't pass for one that didn't.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!*release && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
@@ -599,13 +600,13 @@ TEST_F(UpdateTest, TheFirstOpenCheckNeitherHoldsTheFrameNorIsWaitedFor) {
     ASSERT_TRUE(stalled.pilot.Until([entered] { return entered->load(); })) << "the run digests the touched file";
     const int firstFrame = Engine::Time::FrameCount();
     stalled.pilot.Frames(60);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the frames went on";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << "the frames went on";
     EXPECT_GE(Engine::Time::FrameCount() - firstFrame, 60);
     EXPECT_EQ(stalled.events, std::vector<int>{}) << "the comparison waits for the digest";
     EXPECT_FALSE(stalled.box);
     const auto stopping = std::chrono::steady_clock::now();
     client.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2)) << "no one waits for the digest";
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(15)) << "no one waits for the digest";
 
     *release = true;
     FileDigest::SetBeforeRead({});
@@ -1169,7 +1170,13 @@ TEST(UpdateRequestTest, AFailedRequestEndsEvenWhenThePlatformRefusesToHearOfIt) 
 
     std::string heard;
     UpdateManager::GetInstance()->StartRoutine(AskAndNote("http://127.0.0.1:1/version", &heard));
-    client.RunUntil([&] { return heard.ends_with("ended"); }, 60);
+    // The refusal comes through the network thread, in real time: up to half a minute of frames a millisecond apart.
+    client.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return heard.ends_with("ended");
+        },
+        30'000);
     EXPECT_EQ(heard, "failed ended");
     EXPECT_EQ(log.Count("could not be reported"), 1);
     Engine::Native::Reset();

@@ -1,8 +1,6 @@
 #include "tests/support/client/TestClient.h"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "client/framework/boot/Boot.h"
 #include "client/framework/boot/GameStart.h"
@@ -10,6 +8,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
 #include "engine/base/Stream.h"
 
@@ -101,11 +100,18 @@ bool TestClient::RunUntil(const std::function<bool()>& condition, int mostFrames
     return condition();
 }
 
+void TestClient::FramesAfterLoads(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        Engine::LoaderThreads::Wait();
+        m_application->Step();
+    }
+}
+
 bool TestClient::RunUntilLoaded(const std::function<bool()>& condition) {
     constexpr int kMostFrames = 5000;
     return RunUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Engine::LoaderThreads::Wait();
             return condition();
         },
         kMostFrames);

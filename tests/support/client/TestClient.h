@@ -44,7 +44,10 @@ public:
     void Frames(int count);
     /// Runs frames until the condition holds, and says whether it came to.
     bool RunUntil(const std::function<bool()>& condition, int mostFrames = 300);
-    /// The same for work on the loader threads, which takes real time: up to 5000 frames a millisecond apart.
+    /// Frames each of which starts once the loader threads have done all they were given, so that a load takes the
+    /// same number of frames however busy the machine is, and what is still to arrive after them never will.
+    void FramesAfterLoads(int count);
+    /// Runs such frames until the condition holds, up to 5000 of them, and says whether it came to.
     bool RunUntilLoaded(const std::function<bool()>& condition);
 
     /// `name` is "Main.lua", "Common/Util.lua"...
