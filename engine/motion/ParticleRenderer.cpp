@@ -63,8 +63,8 @@ void ParticleRenderer::Reflect(Fields& fields) {
 
 Bounds ParticleRenderer::WorldBounds() {
     const ParticleSystem* system = System();
-    if (!system || system->ParticleCount() == 0) return {GetTransform().Position(), {}};
-    Bounds bounds = system->ParticleBounds();
+    if (!system || !system->ParticleBounds()) return {GetTransform().Position(), {}};
+    Bounds bounds = *system->ParticleBounds();
     if (mode == Mode::Stretched) bounds.extents += lengthScale * system->emission.size.y / 2;
     return system->worldSpace ? bounds : bounds.Transformed(GetTransform().LocalToWorld());
 }
@@ -73,9 +73,11 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     const ParticleSystem* system = System();
     if (!system || system->ParticleCount() == 0) return {};
     const Vector3 view = camera.GetTransform().Forward();
-    const bool inStoredOrder = IsInStoredOrder(*system, view);
+    size_t shown = 0;
+    const bool inStoredOrder = IsInStoredOrder(*system, view, shown);
     if (!inStoredOrder) Collect(*system, view);
-    const size_t quads = inStoredOrder ? system->PlacedParticles().size() : m_entries.size();
+    const size_t quads = inStoredOrder ? shown : m_entries.size();
+    if (quads == 0) return {};
 
     if (!m_mesh) m_mesh = Mesh::Create();
     // The indices only change with the number of particles.
@@ -117,6 +119,7 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     if (inStoredOrder) {
         // Placed particles have no velocity, so none is stretched: the loop is the crowd's, kept lean.
         for (const Particle& particle : system->PlacedParticles()) {
+            if (!particle.Shows()) continue;
             if (angles != particle.rotation) turn(particle.rotation);
             WriteQuad(quad, particle.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
                       bytes.Of(particle.color));
@@ -139,11 +142,11 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             keep();
         }
     }
-    // The indices stay those of every particle, and the vertices as many, so that neither is sent again when the
-    // number in view changes: the draw takes the first of them.
-    const auto shown = static_cast<uint32_t>(quad - compact.data()) / 4;
-    if (shown == 0) return {};
-    m_mesh->EditVertices().subMeshes = {SubMesh{0, 6 * shown}};
+    // The indices stay those of every particle that shows, and the vertices as many, so that neither is sent again
+    // when the number in view changes: the draw takes the first of them.
+    const auto inView = static_cast<uint32_t>(quad - compact.data()) / 4;
+    if (inView == 0) return {};
+    m_mesh->EditVertices().subMeshes = {SubMesh{0, 6 * inView}};
     m_mesh->SetLocalBounds(WorldBounds());
     return {m_mesh.get()};
 }
@@ -165,10 +168,12 @@ ParticleSystem* ParticleRenderer::System() {
     return m_system.Get();
 }
 
-bool ParticleRenderer::IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection) {
+bool ParticleRenderer::IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection, size_t& shown) {
     if (!system.worldSpace || !system.EmittedParticles().empty()) return false;
     float last = std::numeric_limits<float>::max();
     for (const Particle& particle : system.PlacedParticles()) {
+        if (!particle.Shows()) continue;
+        ++shown;
         const float depth = glm::dot(particle.position, viewDirection);
         if (!std::isfinite(depth) || depth > last) return false;
         last = depth;
@@ -179,6 +184,7 @@ bool ParticleRenderer::IsInStoredOrder(const ParticleSystem& system, const Vecto
 void ParticleRenderer::Collect(const ParticleSystem& system, const Vector3& viewDirection) {
     m_entries.clear();
     const auto add = [&](const Particle& particle, const Vector3& velocity) {
+        if (!particle.Shows()) return;
         const Vector3 position =
             system.worldSpace ? particle.position : GetTransform().TransformPoint(particle.position);
         const float depth = glm::dot(position, viewDirection);

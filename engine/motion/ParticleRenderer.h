@@ -51,7 +51,8 @@ private:
     ParticleSystem* System();
     /// Whether the system's own order is far to near, as a flat crowd's is: placed particles in world space alone, all
     /// of them finite. They are then drawn straight from the system.
-    static bool IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection);
+    /// Counts in `shown` the particles that show, until one is out of order.
+    static bool IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection, size_t& shown);
     void Collect(const ParticleSystem& system, const Vector3& viewDirection);
 
     Handle<ParticleSystem> m_system;

@@ -50,18 +50,21 @@ void ParticleSystem::Play() {
     m_runTime = m_owed = 0;
 }
 
-const Bounds& ParticleSystem::ParticleBounds() const {
+const std::optional<Bounds>& ParticleSystem::ParticleBounds() const {
     if (m_bounds) return *m_bounds;
     Vector3 low(std::numeric_limits<float>::max());
     Vector3 high = -low;
+    bool any = false;
     const auto include = [&](const Particle& particle) {
+        if (!particle.Shows()) return;
+        any = true;
         const float reach = m_reach * std::max(std::abs(particle.size.x), std::abs(particle.size.y));
         low = glm::min(low, particle.position - reach);
         high = glm::max(high, particle.position + reach);
     };
     std::ranges::for_each(m_placed, include);
     std::ranges::for_each(m_emitted, include);
-    return m_bounds.emplace(ParticleCount() > 0 ? Bounds::FromCorners(low, high) : Bounds());
+    return m_bounds.emplace(any ? std::optional(Bounds::FromCorners(low, high)) : std::nullopt);
 }
 
 void ParticleSystem::Reflect(Fields& fields) {

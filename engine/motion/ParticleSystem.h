@@ -16,6 +16,8 @@ namespace Engine {
 class Sprite;
 
 struct Particle {
+    /// One of no size is neither drawn nor counted in the system's bounds: its owner may keep it out of sight so.
+    bool Shows() const { return size.x != 0 || size.y != 0; }
     /// 0 when it is new and 1 when its life is over.
     float Age() const { return startLifetime > 0 ? Math::Clamp01(1 - remainingLifetime / startLifetime) : 0; }
 
@@ -103,8 +105,8 @@ public:
         const int count = static_cast<int>(m_frames.size());
         return m_frames[std::clamp(Math::ToInt(particle.Age() * count), 0, count - 1)];
     }
-    /// Round every particle however it is turned, in the space that they live in.
-    const Bounds& ParticleBounds() const;
+    /// Round every particle that shows however it is turned, in the space that they live in; none when none shows.
+    const std::optional<Bounds>& ParticleBounds() const;
 
     void Reflect(Fields& fields) override;
     void OnFieldsChanged() override;
@@ -131,7 +133,8 @@ private:
     float m_reach = 1;
     std::vector<Particle> m_placed;
     std::vector<Emitted> m_emitted;
-    mutable std::optional<Bounds> m_bounds;
+    /// Worked out when first asked for after a change.
+    mutable std::optional<std::optional<Bounds>> m_bounds;
 
     bool m_isEmitting = false;
     bool m_isBurstDue = false;

@@ -318,6 +318,23 @@ TEST_F(WorldMap, AnEffectThatAnswersAfterTheMapWasLeftIsNotPlayed) {
     EXPECT_FALSE(Engine::Scene::Find("castle_glow"));
 }
 
+TEST_F(WorldMap, AnEffectThatTheContentLacksStillTellsTheScriptsOfItsEnd) {
+    m_game.Visit("world");
+    // A row for an effect of the same kind as the glow, in no bundle of the content.
+    using Map = Data::RResource_config::Map;
+    auto rows = std::make_shared<Map>(*Data::MSPConfigManager::MspConfigs().resource_config.GetDic());
+    Data::CResource_config lost = PathConverterManager::Instance()->GetResourceCfg(2100001);
+    lost.id = 2100999;
+    lost.name = "vanished_glow";
+    rows->insert_or_assign(lost.id, lost);
+    Data::MSPConfigManager::MspConfigs().resource_config.dic = rows;
+    PathConverterManager::Instance()->InitData("resource_config");
+    Run(R"(LuaHelper.PlayEffectAutoDestoryWithCB(2100999, home, 1, 0, function(effect) loaded = { effect } end)
+           LuaHelper.PlayEffectAutoDestoryWithEnd(2100999, home, 0.2, 0, function() ended = true end)
+           Driver.Until(function() return loaded and ended end, "both callbacks")
+           assert(Runtime.IsNull(loaded[1])))");
+}
+
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
     auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
     const std::pair<std::string, std::string> broken[] = {

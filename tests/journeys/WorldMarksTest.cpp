@@ -6,6 +6,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
@@ -52,6 +53,20 @@ protected:
         for (auto& cell : cells) cell.belongAlliance = alliance;
         Map().DrawMapArea(centre, 3, alliance, cells, false);
     }
+    /// Another read loads the map's bundle again, so that the reads of the marks and effects answer frames later.
+    static void LoadTheBundleAgain() {
+        using Hzn::Framework::Managers::ResourceLoader;
+        ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+        ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, "Prefabs/Model/World/map/mark", [](auto&&...) {});
+    }
+    static int Glows() {
+        int count = 0;
+        for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+            count += child->Name().starts_with("castle_glow");
+        }
+        return count;
+    }
+    static constexpr int kGlow = 2100001;
     static int BorderedQuads() {
         int count = 0;
         for (const auto& quad : Map().MapRootNode()->Children()) {
@@ -83,22 +98,8 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
 }
 
 TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLetGoOfFirst) {
-    using Hzn::Framework::Managers::ResourceLoader;
-    // Another read loads the map's bundle again, so that the reads of the marks and effects answer frames later.
-    const auto loadTheBundleAgain = [] {
-        ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
-        ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, "Prefabs/Model/World/map/mark", [](auto&&...) {});
-    };
-    const auto glows = [] {
-        int count = 0;
-        for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
-            count += child->Name().starts_with("castle_glow");
-        }
-        return count;
-    };
-    constexpr int kGlow = 2100001;
-    const int glowsBefore = glows();
-    loadTheBundleAgain();
+    const int glowsBefore = Glows();
+    LoadTheBundleAgain();
     Map().SetEditMode(true, "3;2;1;2");
     Map().AddAllianceCastle(m_home + 40, 5, 99);
     Map().AddAllianceCastle(m_home - 40, 5, 99);
@@ -112,17 +113,98 @@ TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLe
     for (const auto& cell : WorldTool::CreateArea(Map().CurTileIdx(), 3, false)) square.insert(cell.idx);
     EXPECT_EQ(PlacementCells(), square);
     EXPECT_EQ(Marks()->ChildCount(), 1 + 9 + 1) << "the castle taken away before its mark came has none";
-    EXPECT_EQ(glows(), glowsBefore + 1) << "the effect let go of before it came is not shown";
+    EXPECT_EQ(Glows(), glowsBefore + 1) << "the effect let go of before it came is not shown";
 
     // A placement that ends before its marks come keeps none.
     Map().SetEditMode(false, "");
-    loadTheBundleAgain();
+    LoadTheBundleAgain();
     Map().SetEditMode(true, "2;2;1;2");
     Map().SetEditMode(false, "");
     Run("Driver.Frames(30)");
     EXPECT_TRUE(PlacementCells().empty());
     EXPECT_EQ(Marks()->ChildCount(), 1);
     WorldEffect::RequestDestorySington(kGlow, Vector3(1, 0, 1));
+}
+
+/// The objects root of the map, which each entry makes and leaving destroys.
+struct EnteredMap : OuterCityMgr {
+    static Handle<SceneObject>& ObjectsRoot() { return OuterCityMgr::Instance().get()->*&EnteredMap::objsRootNodeGObj; }
+};
+
+TEST_F(WorldMarks, ASharedEffectAskedForOnTheMapLeftAndAgainOnTheMapEnteredIsShownOnceAndCounted) {
+    const int glowsBefore = Glows();
+    const Vector3 at(3, 0, 3);
+    Handle<SceneObject>& root = EnteredMap::ObjectsRoot();
+    const Handle<SceneObject> entered = root;
+    // The map left while the effect is on its way: the objects root it was asked under goes.
+    root = SceneObject::Create("LeftObjectsRoot", entered->GetTransform().Parent());
+    LoadTheBundleAgain();
+    WorldEffect::PlaySington(kGlow, at);
+    WorldEffect::Clear();
+    root->Destroy();
+    root = entered;
+    // The map entered again, and the effect asked for at the same place before the first answer has come.
+    WorldEffect::PlaySington(kGlow, at);
+    WorldEffect::PlaySington(kGlow, at);
+    Run("Driver.Frames(30)");
+    EXPECT_EQ(Glows(), glowsBefore + 1) << "the first visit's answer, which has no effect, leaves this one's alone";
+    WorldEffect::RequestDestorySington(kGlow, at);
+    EXPECT_EQ(Glows(), glowsBefore + 1) << "asked for twice";
+    WorldEffect::RequestDestorySington(kGlow, at);
+    Run("Driver.Frames(1)");
+    EXPECT_EQ(Glows(), glowsBefore);
+}
+
+TEST_F(WorldMarks, ACastleEffectThatComesLateStandsWhereItWasLastAskedForAndHidesWithTheOthers) {
+    const Handle<DrawArea> borders = DrawArea::Instance();
+    const auto effects = [&] {
+        std::vector<Handle<Transform>> placed;
+        for (const auto& child : borders->GetTransform().Children()) {
+            if (child->Name().starts_with("castle_glow")) placed.push_back(child);
+        }
+        return placed;
+    };
+    Run("HostLuaHelper.GetAllianceCastlePosition = function() return castleAt end castleAt = Vector3.New(1, 0, 1)");
+    LoadTheBundleAgain();
+    borders->CreatNewEffect(m_home, 3);
+    borders->RemoveEffect(m_home);
+    Run("castleAt = Vector3.New(5, 0, 7)");
+    borders->CreatNewEffect(m_home, 3);
+    borders->ShowMapEffect(false);
+    Run("Driver.Frames(30)");
+    const auto placed = effects();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(Vector2(placed[0]->Position().x, placed[0]->Position().z), Vector2(5, 7))
+        << "where the scripts last said";
+    EXPECT_FALSE(placed[0]->Owner().ActiveSelf()) << "effects were hidden while it was on its way";
+    borders->ShowMapEffect(true);
+    EXPECT_TRUE(placed[0]->Owner().ActiveSelf());
+    borders->RemoveEffect(m_home);
+    Run("Driver.Frames(1)");
+    EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
+    const auto waiting = [] {
+        int count = 0;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            const auto materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
+            count += materials.size() == 2 && !materials[1];
+        }
+        return count;
+    };
+    // Borders made while another read loads the bundle that holds their material.
+    LoadTheBundleAgain();
+    const Handle<SceneObject> late = SceneObject::Create("LateBorders", OuterCityMgr::Instance()->ObjsRootNodeTrans());
+    late->AddComponent<DrawArea>();
+    AddSquare(m_home + 4, 99);
+    AddSquare(m_home - 4, WorldContent::PlayerAlliance());
+    ASSERT_EQ(waiting(), 16) << "the material is to come later";
+    Run("Driver.Frames(30)");
+    EXPECT_EQ(waiting(), 0);
+    Map().RemoveMpaArea(m_home + 4);
+    Map().RemoveMpaArea(m_home - 4);
+    late->Destroy();
 }
 
 TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {

@@ -12,13 +12,6 @@ namespace GameFramework {
 
 using namespace Engine;
 
-namespace {
-
-/// Out of sight, until the first frame places it.
-const Vector3 kParked(-1000);
-
-}  // namespace
-
 AnimSpriteCreator::AnimSpriteCreator(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support,
                                      Handle<SceneObject> node, std::string atlas, int atlasHash,
                                      std::shared_ptr<AtlasMaterial> material, int capacity)
@@ -85,8 +78,11 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
     resourceManager.SetSpritesUseTag(altasName, count);
     CheckAndFixArray(count);
 
-    const Particle particle{
-        .position = kParked, .rotation = rotation3D, .startLifetime = allLifeTime, .remainingLifetime = allLifeTime};
+    const Particle particle{.position = PARKED_POSITION,
+                            .rotation = rotation3D,
+                            .size = {},
+                            .startLifetime = allLifeTime,
+                            .remainingLifetime = allLifeTime};
     for (int made = 0; made < count; ++made) {
         std::shared_ptr<SpriteVisitor> sprite = MemoryPoolMgr::Instance().GetSpriteVisitor();
         sprite->SetSpriteName(spriteName);

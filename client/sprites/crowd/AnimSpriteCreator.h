@@ -37,6 +37,9 @@ public:
     /// Units of lifetime in a second.
     static constexpr float DURATION_EXTEND = 100;
     static constexpr int MAX_SPRITE_DIRECTION = 5;
+    /// Where a sprite waits out of sight until something places it: it is not drawn, nor counted in the crowd's bounds,
+    /// while it stands there.
+    static inline const Engine::Vector3 PARKED_POSITION{-1000};
 
     /// A family's runs, by action and picture.
     using FamilyRuns =
@@ -107,6 +110,8 @@ private:
     /// Calls the handlers of the moves that finished in this frame's positions.
     void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
+    /// The particle's size for the sprite's frame width and mirror.
+    Engine::Vector3 DrawnSize(const AnimSprite& sprite) const;
 
     static inline int visitKey = -1;
 

@@ -36,6 +36,11 @@ struct RunName {
     bool operator==(const RunName&) const = default;
 };
 
+/// A follow object's round trip through its parent's space may move it a hair off the parking place.
+bool IsParked(const Vector3& position) {
+    return glm::all(glm::lessThan(glm::abs(position - AnimSpriteCreator::PARKED_POSITION), Vector3(0.5f)));
+}
+
 bool IsHidden(const AnimSprite& sprite) {
     return sprite.animSequence && sprite.animSequence->now_anmiationType == SPRITE_ACTION_ENUM::UN_VISIBLE;
 }
@@ -173,9 +178,13 @@ bool AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, Particle& particl
     run = RunOf(sprite);
     sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
     particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
-    const float width = sprite.spriteSize * offest;
-    particle.size = {sprite.flip ? -width : width, width, 1};
+    particle.size = DrawnSize(sprite);
     return true;
+}
+
+Vector3 AnimSpriteCreator::DrawnSize(const AnimSprite& sprite) const {
+    const float width = sprite.spriteSize * offest;
+    return {sprite.flip ? -width : width, width, 1};
 }
 
 void AnimSpriteCreator::RefreshColorOf(const AnimSprite& sprite, Particle& particle) {
@@ -193,6 +202,12 @@ void AnimSpriteCreator::RefreshPositionOf(AnimSprite& sprite, Particle& particle
     }
     if (sprite.trans) sprite.position = sprite.trans->Position();
     particle.position = sprite.position + sprite.offset;
+    // A walker that waits at the parking place for its turn on the path costs nothing there.
+    if (IsParked(sprite.position)) {
+        particle.size = {};
+    } else if (!particle.Shows()) {
+        particle.size = DrawnSize(sprite);
+    }
 }
 
 void AnimSpriteCreator::CompleteMoves() {

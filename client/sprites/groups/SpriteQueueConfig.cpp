@@ -1,5 +1,6 @@
 #include "client/sprites/groups/SpriteQueueConfig.h"
 
+#include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/scene/Fields.h"
 
@@ -9,7 +10,6 @@ using namespace Engine;
 
 namespace {
 const ComponentClass<SpriteQueueConfig> kRegistered;
-const Vector3 kParked(-1000);
 }  // namespace
 
 void SpriteQueue::Reflect(Fields& fields) {
@@ -42,7 +42,7 @@ void SpriteQueueConfig::ShowSprite(Delegate<void()> onComplete) {
         sprite->offset = walker.offset;
 
         Transform& follow = objList.emplace_back(SceneObject::Create(walker.name))->GetTransform();
-        follow.SetPosition(kParked);
+        follow.SetPosition(AnimSpriteCreator::PARKED_POSITION);
         follow.SetParent(GetTransform());
         if (sequence) sequence->AddMoveTransform(follow, walker.position_y);
         mSpriteManager->PlayPositionAnimation(sprite, sequence, follow);

@@ -64,6 +64,11 @@ void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     m_mat->SetQueue(m_mat->Queue() - 1);
     static const PropertyId kReach("_EdgeReach");
     m_reach = material->HasProperty(kReach) ? material->GetFloat(kReach) : 1.0f;
+    // Castles drawn while the material was on its way hold an empty border until drawn again.
+    std::vector<DrawAreaData> drawn;
+    drawn.reserve(m_drawList.size());
+    for (const auto& [cell, data] : m_drawList) drawn.push_back(data);
+    for (const auto& data : drawn) DrawGrid(data);
     CreateArea(true, true);
 }
 
@@ -130,8 +135,9 @@ void DrawArea::ShowMapArea(bool show) {
 
 void DrawArea::ShowMapEffect(bool show) {
     if (std::exchange(m_isShowEffect, show) == show) return;
-    for (const auto& [centre, effect] : m_effectArr) {
-        if (effect) effect->SetActive(show);
+    m_effectsHidden = !show;
+    for (const auto& [centre, placed] : m_effectArr) {
+        if (placed.effect) placed.effect->SetActive(show);
     }
 }
 
@@ -140,25 +146,29 @@ void DrawArea::CreatNewEffect(int centerIdx, int /*length*/) {
     const auto answer = Util::CallMethod("HostLuaHelper.GetAllianceCastlePosition", centerIdx);
     const Vector3* position = answer.empty() ? nullptr : answer.front().As<Vector3>();
     if (!position || IsDestroyed()) return;
-    m_effectArr[centerIdx] = nullptr;
-    WorldContent::Instantiate(m_effectPath, GetTransform(),
-                              {this, [this, centerIdx, at = *position + m_effectOff](Handle<Transform> effect) {
-                                   const auto entry = m_effectArr.find(centerIdx);
-                                   const bool wanted = entry != m_effectArr.end() && !entry->second;
-                                   if (!effect || !wanted) {
-                                       // Removed while on its way, or asked for again and come already.
-                                       if (effect) effect->Owner().Destroy();
-                                       if (wanted) m_effectArr.erase(entry);
-                                       return;
-                                   }
-                                   effect->SetPosition(at);
-                                   entry->second = effect->Owner();
-                               }});
+    const uint32_t reading = ++m_lastReading;
+    m_effectArr[centerIdx] = {nullptr, reading};
+    WorldContent::Instantiate(
+        m_effectPath, GetTransform(),
+        {this, [this, centerIdx, reading, at = *position + m_effectOff](Handle<Transform> effect) {
+             // One removed while on its way, and asked for again since, waits for a reading of its own, and for the
+             // place the scripts gave then.
+             const auto entry = m_effectArr.find(centerIdx);
+             if (entry == m_effectArr.end() || entry->second.reading != reading) {
+                 if (effect) effect->Owner().Destroy();
+             } else if (!effect) {
+                 m_effectArr.erase(entry);
+             } else {
+                 effect->SetPosition(at);
+                 if (m_effectsHidden) effect->Owner().SetActive(false);
+                 entry->second.effect = effect->Owner();
+             }
+         }});
 }
 
 void DrawArea::RemoveEffect(int centerIdx) {
     const auto entry = m_effectArr.extract(centerIdx);
-    if (entry && entry.mapped()) entry.mapped()->Destroy();
+    if (entry && entry.mapped().effect) entry.mapped().effect->Destroy();
 }
 
 void DrawArea::CleanAllSpreadEffect() {

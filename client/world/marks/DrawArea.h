@@ -115,10 +115,18 @@ private:
     bool m_isShow = false;
 
     /// A castle's effect is empty until it has come: it answers late while another read loads its bundle.
-    std::unordered_map<int, Engine::Handle<Engine::SceneObject>> m_effectArr;
+    struct CastleEffect {
+        Engine::Handle<Engine::SceneObject> effect;
+        /// The reading that this effect waits for, or came from: the only one that may fill or drop it.
+        uint32_t reading = 0;
+    };
+    std::unordered_map<int, CastleEffect> m_effectArr;
+    uint32_t m_lastReading = 0;
     std::string m_effectPath;
     Engine::Vector3 m_effectOff{0};
     bool m_isShowEffect = false;
+    /// Effects start shown; this follows `ShowMapEffect` once it has switched them, for those still to come.
+    bool m_effectsHidden = false;
 };
 
 }  // namespace GameFramework

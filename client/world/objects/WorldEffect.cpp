@@ -18,10 +18,13 @@ struct EffectInfo {
     Vector3 pos;
     int refCount;
     Handle<Transform> trans;
+    /// The reading that this entry waits for, or has had: the only one that may fill or drop it.
+    uint32_t reading;
 };
 
 struct Shared : Singleton<Shared> {
     std::vector<EffectInfo> effects;
+    uint32_t lastReading = 0;
 
     auto Find(int effectId, const Vector3& position) {
         return std::ranges::find_if(effects,
@@ -42,7 +45,7 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
     if (path.empty()) return;
     const Handle<Transform> root = ObjectsRoot();
     const bool hasRoot = static_cast<bool>(root);
-    ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, [=](Handle<SceneObject> instance, int requestId) {
+    const auto arrive = [=](Handle<SceneObject> instance, int requestId) {
         // One that answers after the map was left would stand in the next scene.
         if (instance && hasRoot && !root) {
             instance->Destroy();
@@ -56,7 +59,9 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
         }
         if (completeCall) completeCall(instance, requestId);
         if (endCall) Timer::TimeTool::Instance()->Delay(lifeTime - aheadCallBackTime, endCall);
-    });
+    };
+    // A read that is refused, for a bundle that the index doesn't know, never answers; the scripts still hear.
+    if (ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, arrive) == 0) arrive(nullptr, 0);
 }
 
 void PlaySington(int effectId, const Vector3& targetPos) {
@@ -68,19 +73,21 @@ void PlaySington(int effectId, const Vector3& targetPos) {
     const std::string& path = WorldContent::PathOf(effectId);
     if (path.empty()) return;
     // Counted from now, and shown once it comes: it answers late while another read loads its bundle.
-    shared.effects.push_back({effectId, targetPos, 1, nullptr});
-    WorldContent::Instantiate(path, ObjectsRoot(), [effectId, targetPos](Handle<Transform> instance) {
+    const uint32_t reading = ++shared.lastReading;
+    shared.effects.push_back({effectId, targetPos, 1, nullptr, reading});
+    WorldContent::Instantiate(path, ObjectsRoot(), [reading, targetPos](Handle<Transform> instance) {
         Shared& shared = Shared::Instance();
-        const auto entry = shared.Find(effectId, targetPos);
-        const bool wanted = entry != shared.effects.end() && !entry->trans;
-        if (!instance || !wanted) {
-            // Let go of, or cleared with the map, while on its way; or asked for again, and come already.
+        // An entry made since for the same effect and place, after this one was let go of or cleared with the map,
+        // waits for a reading of its own.
+        const auto entry = std::ranges::find(shared.effects, reading, &EffectInfo::reading);
+        if (entry == shared.effects.end()) {
             if (instance) instance->Owner().Destroy();
-            if (wanted) shared.effects.erase(entry);
-            return;
+        } else if (!instance) {
+            shared.effects.erase(entry);
+        } else {
+            instance->SetPosition(targetPos);
+            entry->trans = instance;
         }
-        instance->SetPosition(targetPos);
-        entry->trans = instance;
     });
 }
 

@@ -197,20 +197,31 @@ struct Polygon {
     size_t count = 0;
 };
 
-/// Keeps the part of a polygon on the inner side of a plane.
-void Cut(Polygon& polygon, const Plane& plane) {
-    Polygon kept;
+/// Puts in `kept` the part of `polygon` on the inner side of a plane, and says so; a polygon wholly inside, the usual
+/// case, is left where it is. This runs for six faces of every receiver against six sides each frame.
+bool Cut(const Polygon& polygon, Polygon& kept, const Plane& plane) {
+    std::array<float, std::tuple_size_v<decltype(Polygon::corners)>> distances;
+    bool isInside = true;
     for (size_t index = 0; index < polygon.count; ++index) {
+        distances[index] = plane.DistanceTo(polygon.corners[index]);
+        isInside = isInside && distances[index] >= 0;
+    }
+    if (isInside) return false;
+    kept.count = 0;
+    const auto add = [&kept](const Vector3& corner) {
+        if (kept.count < kept.corners.size()) kept.corners[kept.count++] = corner;
+    };
+    for (size_t index = 0, next = 1; index < polygon.count; ++index, ++next) {
+        if (next == polygon.count) next = 0;
         const Vector3& from = polygon.corners[index];
-        const Vector3& to = polygon.corners[(index + 1) % polygon.count];
-        const float a = plane.DistanceTo(from), b = plane.DistanceTo(to);
+        const Vector3& to = polygon.corners[next];
+        const float a = distances[index], b = distances[next];
         // Each cut by a side of a convex view adds at most one corner; rounding on faces that are nearly one plane
         // could add more, which the room left bounds.
-        if (a >= 0 && kept.count < kept.corners.size()) kept.corners[kept.count++] = from;
-        if ((a < 0) != (b < 0) && kept.count < kept.corners.size())
-            kept.corners[kept.count++] = from + (to - from) * (a / (a - b));
+        if (a >= 0) add(from);
+        if ((a < 0) != (b < 0)) add(from + (to - from) * (a / (a - b)));
     }
-    polygon = kept;
+    return true;
 }
 
 /// Directions in the light's view, at equal turns, along which the outline of what is seen is measured.
@@ -256,6 +267,8 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
         for (int side = 0; side < kOutlineSides; ++side)
             reach[side] = std::max(reach[side], glm::dot(OutlineDirections()[side], Vector2(point)));
     };
+    // The faces are cut from one of these into the other, made once for all the receivers.
+    std::array<Polygon, 2> polygons;
     for (const Bounds& receiver : receivers) {
         std::array<Vector3, 8> corners;
         for (int index = 0; index < 8; ++index) {
@@ -263,10 +276,14 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
             corners[index] = Math::TransformPoint(lightView, receiver.center + receiver.extents * sign);
         }
         for (const auto& face : kFaces) {
-            Polygon polygon;
-            for (const int corner : face) polygon.corners[polygon.count++] = corners[corner];
-            for (const Plane& side : sides) Cut(polygon, side);
-            for (size_t index = 0; index < polygon.count; ++index) take(polygon.corners[index]);
+            Polygon* polygon = &polygons[0];
+            Polygon* spare = &polygons[1];
+            polygon->count = 0;
+            for (const int corner : face) polygon->corners[polygon->count++] = corners[corner];
+            for (const Plane& side : sides) {
+                if (Cut(*polygon, *spare, side)) std::swap(polygon, spare);
+            }
+            for (size_t index = 0; index < polygon->count; ++index) take(polygon->corners[index]);
         }
         // A view that lies within the receiver touches none of its faces.
         for (const Vector3& corner : view) {

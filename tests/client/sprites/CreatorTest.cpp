@@ -121,6 +121,38 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
 }
 
+TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntilTheyLeaveIt) {
+    Make(Run("Walk-1-", 4));
+    // As a queue's: follow objects made at the parking place and then put under a turned, scaled parent.
+    const auto queue = SceneObject::Create("queue");
+    queue->GetTransform().SetPosition({7.3f, 0.2f, -4.1f});
+    queue->GetTransform().SetRotation(Math::FromEuler(0, 37, 0));
+    queue->GetTransform().SetLocalScale(Vector3(1.7f));
+    std::vector<Handle<SceneObject>> follows;
+    const AnimSprites walkers = creator->AddParticleFromUnitPars(2, "CitySquare");
+    for (const auto& walker : walkers) {
+        Transform& follow = follows.emplace_back(SceneObject::Create("walker"))->GetTransform();
+        follow.SetPosition(AnimSpriteCreator::PARKED_POSITION);
+        follow.SetParent(queue->GetTransform());
+        walker->trans = follow;
+    }
+    const auto placed = creator->AddParticleFromUnitPars("CitySquare");
+    placed->PlayAnimation(SpriteMoveAction({3, 0, 0}, {3, 0, 1}, 0), false);
+    const auto renderer = creator->SystemObject()->GetComponent<ParticleRenderer>();
+    Frame();
+    EXPECT_EQ(ParticleOf(0).size, Vector3());
+    EXPECT_EQ(ParticleOf(1).size, Vector3());
+    EXPECT_NEAR(std::abs(ParticleOf(2).size.x), 0.8f, 1e-5f);
+    EXPECT_NEAR(glm::distance(renderer->WorldBounds().center, Vector3(3, 0, 0)), 0, 1e-4f);
+
+    follows[1]->GetTransform().SetPosition({1, 0, 0});
+    Frame();
+    EXPECT_EQ(ParticleOf(0).size, Vector3());
+    EXPECT_NEAR(std::abs(ParticleOf(1).size.x), 0.8f, 1e-5f);
+    EXPECT_NEAR(ParticleOf(1).size.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(glm::distance(renderer->WorldBounds().center, Vector3(2, 0, 0)), 0, 1e-4f);
+}
+
 TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
     // Two like crowds; in each, a move that ends on the third frame has its handler change the runs of the sprites
     // before and after its own.

@@ -58,6 +58,34 @@ TEST_F(EffectsTest, PlacedParticlesShowTheirFrameInOneDrawAndNeverAge) {
     EXPECT_TRUE(Looks(At(0.3f, 0.5f), kBlack));
 }
 
+TEST_F(EffectsTest, ParticlesOfNoSizeAreNeitherDrawnNorInTheBounds) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    const auto renderer = object->GetComponent<ParticleRenderer>();
+    // Both orders: the stored one, drawn straight from the system, and one that the renderer sorts.
+    for (const float farther : {1.0f, -1.0f}) {
+        const Particle particles[] = {{.position = {-1000, -1000, -1000}, .size = {}},
+                                      {.position = {-0.5f, 0, farther}, .size = Vector3(0.4f), .color = kRed},
+                                      {.position = {-1000, -1000, -1000}, .size = {}},
+                                      {.position = {0.5f, 0, 0}, .size = Vector3(0.4f), .color = kBlue}};
+        system->SetParticles(particles);
+        const Bounds bounds = renderer->WorldBounds();
+        EXPECT_NEAR(glm::distance(bounds.center, Vector3(0, 0, farther / 2)), 0, 1e-4f) << farther;
+        EXPECT_LT(bounds.extents.x, 1) << farther;
+        Frame();
+        EXPECT_EQ(Graphics::LastFrame().triangles, 4) << farther;
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+        EXPECT_TRUE(Looks(At(0.5f, 0), kBlue));
+    }
+
+    const Particle hidden[] = {{.position = {-1000, -1000, -1000}, .size = {}}};
+    system->SetParticles(hidden);
+    object->GetTransform().SetPosition({2, 0, 0});
+    EXPECT_EQ(renderer->WorldBounds().center, Vector3(2, 0, 0));
+    EXPECT_EQ(renderer->WorldBounds().extents, Vector3());
+    Frame();
+    EXPECT_EQ(Draws(), 0);
+}
+
 TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurnAtOneDepth) {
     // The camera looks along +z: the greater z is the farther.
     const auto system = object->AddComponent<ParticleSystem>();
