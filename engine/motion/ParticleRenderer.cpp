@@ -29,6 +29,17 @@ const PropertyId kMainTexture = "_MainTex";
     quad[3] = {left + across + bottom, {uvHigh.x, uvLow.y}, color};
 }
 
+/// Whether a written quad lies wholly beyond one side of what the camera shows, so that the driver need not shade and
+/// clip it.
+[[gnu::always_inline]] inline bool IsOutside(const CompactVertex* quad, const Frustum& frustum) {
+    for (const Plane& plane : frustum.planes) {
+        if (plane.DistanceTo(quad[0].position) < 0 && plane.DistanceTo(quad[1].position) < 0 &&
+            plane.DistanceTo(quad[2].position) < 0 && plane.DistanceTo(quad[3].position) < 0)
+            return true;
+    }
+    return false;
+}
+
 /// A colour in bytes, worked out again only when it differs from the last: a crowd shares one.
 class ByteColor {
 public:
@@ -96,7 +107,15 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
         right = turned * Math::kRight * scale;
         up = turned * Math::kUp * scale;
     };
+    // Each camera gets the quads that it can show, in their order, so that a crowd spread over the whole scene costs
+    // a view of a corner of it only that corner. A shadow caster is drawn for the same camera but seen from its light,
+    // so it keeps them all.
+    const bool culls = CastShadows() == ShadowCasting::Off;
+    const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
     CompactVertex* quad = compact.data();
+    const auto keep = [&] {
+        if (!culls || !IsOutside(quad, frustum)) quad += 4;
+    };
     if (inStoredOrder) {
         // Placed particles have no velocity, so none is stretched: the loop is the crowd's, kept lean.
         for (const Particle& particle : system->PlacedParticles()) {
@@ -104,7 +123,7 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             if (angles != particle.rotation) turn(particle.rotation);
             WriteQuad(quad, particle.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
                       bytes.Of(particle.color));
-            quad += 4;
+            keep();
         }
     } else {
         for (const Entry& entry : m_entries) {
@@ -120,9 +139,14 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             }
             WriteQuad(quad, entry.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
                       bytes.Of(particle.color));
-            quad += 4;
+            keep();
         }
     }
+    // The indices stay those of every particle that shows, and the vertices as many, so that neither is sent again
+    // when the number in view changes: the draw takes the first of them.
+    const auto inView = static_cast<uint32_t>(quad - compact.data()) / 4;
+    if (inView == 0) return {};
+    m_mesh->EditVertices().subMeshes = {SubMesh{0, 6 * inView}};
     m_mesh->SetLocalBounds(WorldBounds());
     return {m_mesh.get()};
 }

@@ -473,14 +473,23 @@ TEST_F(CityDetailsTest, TheCrowdsFaceTheCameraAtEveryTilt) {
     for (const Handle<ParticleRenderer>& renderer : crowds.Owner().GetComponentsInChildren<ParticleRenderer>())
         if (renderer->GetComponent<ParticleSystem>()->ParticleCount() > 0) drawn.push_back(renderer);
     ASSERT_FALSE(drawn.empty());
+    const Handle<Camera> looking = SceneObject::Create("Looking")->AddComponent<Camera>();
+    looking->SetEnabled(false);
+    looking->SetOrthographic(View().Orthographic());
+    looking->SetOrthographicSize(View().OrthographicSize());
+    looking->SetFieldOfView(View().FieldOfView());
     for (const float zoom : {Rig().CamZoomMin(), Rig().CamZoomMax()}) {
         Rig().SetCamZoom(zoom);
         Rig().ResetZoomTilt();
         game.GetPilot().Frames(2);
         const Vector3 view = View().GetTransform().Forward();
         for (const Handle<ParticleRenderer>& renderer : drawn) {
-            const Mesh* mesh = renderer->GeometryFor(View()).mesh;
-            ASSERT_TRUE(mesh);
+            // A camera sends only the sprites it can show: this one is turned as the view is, over the crowd.
+            const Particle& first = renderer->GetComponent<ParticleSystem>()->PlacedParticles().front();
+            looking->GetTransform().SetRotation(View().GetTransform().Rotation());
+            looking->GetTransform().SetPosition(first.position - view * 30.0f);
+            const Mesh* mesh = renderer->GeometryFor(*looking).mesh;
+            ASSERT_TRUE(mesh) << renderer->Owner().Name();
             const auto quad = mesh->CompactVertices().first(4);
             const Vector3 facing =
                 glm::normalize(glm::cross(quad[3].position - quad[0].position, quad[1].position - quad[0].position));

@@ -105,6 +105,36 @@ TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurn
     }
 }
 
+TEST_F(EffectsTest, EachCameraIsSentOnlyTheParticlesThatItCanShowInTheirOrder) {
+    // The camera shows x and y from -1 to 1 from z = -10: a quad that only crosses its edge is still sent.
+    const auto system = object->AddComponent<ParticleSystem>();
+    const Particle particles[] = {{.position = {-0.5f, 0, 0}, .size = Vector3(0.8f), .color = kRed},
+                                  {.position = {6, 0, 0}, .size = Vector3(0.8f), .color = kGreen},
+                                  {.position = {1.3f, 0, 0}, .size = Vector3(0.8f), .color = kBlue},
+                                  {.position = {0.5f, 0, -20}, .size = Vector3(0.8f), .color = kWhite}};
+    system->SetParticles(particles);
+    struct Case {
+        float cameraX;
+        long triangles;
+        std::vector<std::pair<float, Color>> seen;
+    };
+    const Case cases[] = {{0, 4, {{-0.5f, kRed}, {0.95f, kBlue}, {0.5f, kBlack}, {0.2f, kBlack}}},
+                          {6, 2, {{0, kGreen}, {-0.8f, kBlack}}},
+                          {20, 0, {{0, kBlack}}}};
+    for (const Case& c : cases) {
+        camera->GetTransform().SetPosition({c.cameraX, 0, -10});
+        Frame();
+        EXPECT_EQ(Graphics::LastFrame().triangles, c.triangles) << c.cameraX;
+        for (const auto& [x, color] : c.seen) EXPECT_TRUE(Looks(At(x, 0), color)) << c.cameraX << " at " << x;
+    }
+
+    // Seen from its light, a shadow caster is drawn for the camera's sake: it keeps every particle.
+    object->GetComponent<ParticleRenderer>()->SetCastShadows(ShadowCasting::On);
+    camera->GetTransform().SetPosition({0, 0, -10});
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, 8);
+}
+
 TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {
     object->GetTransform().SetPosition({0, 1, 0});
     const auto system = object->AddComponent<ParticleSystem>();
