@@ -40,6 +40,14 @@ const PropertyId kMainTexture = "_MainTex";
     return false;
 }
 
+/// Whether a box lies wholly on the inner side of every plane: then no quad of a particle within it can be outside.
+bool IsWhollyInside(const Bounds& bounds, const Frustum& frustum) {
+    for (const Plane& plane : frustum.planes) {
+        if (plane.DistanceTo(bounds.center) - glm::dot(glm::abs(plane.normal), bounds.extents) < 0) return false;
+    }
+    return true;
+}
+
 /// A colour in bytes, worked out again only when it differs from the last: a crowd shares one.
 class ByteColor {
 public:
@@ -110,8 +118,9 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     // Each camera gets the quads that it can show, in their order, so that a crowd spread over the whole scene costs
     // a view of a corner of it only that corner. A shadow caster is drawn for the same camera but seen from its light,
     // so it keeps them all.
-    const bool culls = CastShadows() == ShadowCasting::Off;
+    // A crowd wholly in view needs no test of its quads.
     const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
+    const bool culls = CastShadows() == ShadowCasting::Off && !IsWhollyInside(WorldBounds(), frustum);
     CompactVertex* quad = compact.data();
     const auto keep = [&] {
         if (!culls || !IsOutside(quad, frustum)) quad += 4;
