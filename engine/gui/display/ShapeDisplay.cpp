@@ -1,5 +1,7 @@
 #include "engine/gui/display/ShapeDisplay.h"
 
+#include "engine/gui/text/GlyphCache.h"
+
 namespace Engine::Gui {
 namespace {
 
@@ -99,9 +101,16 @@ Color ShapeDisplay::FillAt(Vector2 point) const {
                                               : m_look.color;
 }
 
+bool ShapeDisplay::IsDrawingStale(float pixelsPerUnit) const {
+    return pixelsPerUnit != m_pixelsPerUnit ||
+           (m_cacheGeneration && *m_cacheGeneration != GlyphCache::Instance().Generation());
+}
+
 void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
     m_pixelsPerUnit = pixelsPerUnit;
+    m_cacheGeneration.reset();
     if (m_look.kind != ShapeKind::Polygon && (Size().x <= 0 || Size().y <= 0)) return;
+    if (DrawRoundedFill(drawing, pixelsPerUnit)) return;
     const auto ring = [&](float inset, bool isLine, float opacity = 1) {
         std::vector<Vertex> vertices;
         for (const Vector2 point : Contour(inset)) {
@@ -128,6 +137,43 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
         AddPolygon(drawing, fill);
     else
         drawing.AddFan(fill);
+}
+
+// The smoothed edge of the outline's many corners takes a band and a fan of some seventy triangles; this takes a grid
+// of at most nine cells, each corner and side taking its coverage from the picture of a corner.
+bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
+    if (m_look.kind != ShapeKind::Rectangle || m_look.lineWidth > 0) return false;
+    if (m_look.color.a <= 0 && !m_look.bottomColor) return false;
+    const float radius = std::min({m_look.radius, Size().x / 2, Size().y / 2});
+    const CachedCorner corner = GlyphCache::Instance().FindCorner(radius * pixelsPerUnit);
+    if (!corner.page) return false;
+    m_cacheGeneration = GlyphCache::Instance().Generation();
+
+    // Across each side: where the coverage has faded out, and the centres of the corners, once where they meet.
+    struct Line {
+        float at;
+        /// Pixels from the corner's centre.
+        float outwards;
+    };
+    const float reach = corner.radius + 0.5f;
+    const auto lines = [&](float length) {
+        std::vector<Line> found{{radius - reach / pixelsPerUnit, reach}, {radius, 0}};
+        if (length > 2 * radius) found.push_back({length - radius, 0});
+        found.push_back({length - radius + reach / pixelsPerUnit, reach});
+        return found;
+    };
+    const std::vector<Line> columns = lines(Size().x);
+    std::vector<Vertex> corners;
+    for (const Line& row : lines(Size().y)) {
+        for (const Line& column : columns) {
+            const Vector2 point(column.at, row.at);
+            corners.push_back(
+                {point, corner.centre + corner.perPixel * Vector2(column.outwards, row.outwards), FillAt(point)});
+        }
+    }
+    drawing.Use(corner.page);
+    drawing.AddGrid(corners, columns.size());
+    return true;
 }
 
 DisplayObject* ShapeDisplay::HitAt(Vector2 point, Vector3, Vector3) {

@@ -22,13 +22,32 @@ struct CachedGlyph {
     Rect uv;
 };
 
-/// Rasterised glyphs of every font and size, packed on shelves in a few one-channel textures.
+/// A quarter of a filled disc, for the rounded corners of shapes. Its coverage falls from 1 to 0 over the pixel
+/// that straddles the rim, as a smoothed edge does.
+struct CachedCorner {
+    /// None where the radius is out of the range that is kept.
+    std::shared_ptr<Texture> page;
+    /// In pixels, as it was drawn: the one asked for, to a quarter of a pixel.
+    float radius = 0;
+    /// Where the disc's centre is, and how far one pixel outwards from it is, right and down alike.
+    Vector2 centre{0};
+    Vector2 perPixel{0};
+};
+
+/// Rasterised glyphs of every font and size, and the rounded corners of shapes, packed on shelves in a few one-channel
+/// textures.
 class GlyphCache {
 public:
     static GlyphCache& Instance();
 
     /// Sizes are in pixels.
     CachedGlyph Find(const FontFace& face, uint32_t glyph, float size, bool bold, float outline);
+    /// The radius is in pixels, from `kLeastCornerRadius` to `kGreatestCornerRadius`.
+    CachedCorner FindCorner(float radius);
+
+    /// Smaller corners would fade their own centre; larger ones would take much of a page.
+    static constexpr float kLeastCornerRadius = 2;
+    static constexpr float kGreatestCornerRadius = 128;
 
     /// Between frames: starts afresh when the pages have outgrown their budget. Text drawn in an earlier generation
     /// must ask for its glyphs again.
@@ -55,9 +74,12 @@ private:
     };
 
     CachedGlyph Store(const GlyphBitmap& bitmap);
+    CachedCorner StoreCorner(float radius);
     Shelf& ShelfFor(int width, int height);
 
     std::map<Key, CachedGlyph> m_glyphs;
+    /// By radius in quarters of a pixel.
+    std::map<int, CachedCorner> m_corners;
     std::vector<std::shared_ptr<ImageTexture>> m_pages;
     std::vector<Shelf> m_shelves;
     int m_budget = 0;

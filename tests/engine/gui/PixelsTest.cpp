@@ -64,6 +64,25 @@ TEST_F(GuiDrawing, NestedClipsCutWhatIsDrawnAndTouched) {
     EXPECT_EQ(Draws(), 1);
 }
 
+// A rounded box is filled from a picture of its corner, in a handful of triangles where its outline's many corners
+// took some seventy: full inside and along its sides, smoothed over the pixel that straddles its rim, empty outside.
+TEST_F(GuiDrawing, ARoundedBoxIsFullInsideSmoothAtItsRimAndEmptyOutside) {
+    Gui::Component& root = Show(R"({"children": []})");
+    const auto box = std::make_shared<Graph>();
+    box->SetPosition({10, 10});
+    box->SetSize({60, 30});
+    box->DrawRect(kRed, 10);
+    root.AddChild(box);
+    Frames(1);
+    EXPECT_LE(Graphics::LastFrame().triangles, 18);
+    // The corners' centres are at (20, 20), (60, 20), (20, 30) and (60, 30).
+    Expect({{40, 25, kRed}, {10, 25, kRed}, {69, 25, kRed}, {40, 10, kRed}, {40, 39, kRed}, {13, 13, kRed}});
+    Expect({{9, 25, kBlack}, {70, 25, kBlack}, {40, 9, kBlack}, {40, 40, kBlack}, {11, 11, kBlack}, {68, 38, kBlack}});
+    // Its centre lies 9.9 pixels from the corner's.
+    EXPECT_TRUE(Looks(Pixel(13, 12), {0.6f, 0, 0}, 0.15f));
+    EXPECT_TRUE(Looks(Pixel(66, 37), {0.6f, 0, 0}, 0.15f));
+}
+
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
 // was built is drawn.
 TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
