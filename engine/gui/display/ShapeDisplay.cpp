@@ -110,6 +110,8 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
     m_pixelsPerUnit = pixelsPerUnit;
     m_cacheGeneration.reset();
     if (m_look.kind != ShapeKind::Polygon && (Size().x <= 0 || Size().y <= 0)) return;
+    // Without an outline, a clear fill shows nothing, its smoothed edge included: a box that only catches touches.
+    if (m_look.lineWidth <= 0 && m_look.color.a <= 0 && !m_look.bottomColor) return;
     if (DrawRoundedFill(drawing, pixelsPerUnit)) return;
     const auto ring = [&](float inset, bool isLine, float opacity = 1) {
         std::vector<Vertex> vertices;

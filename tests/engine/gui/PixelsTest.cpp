@@ -73,6 +73,11 @@ TEST_F(GuiDrawing, ARoundedBoxIsFullInsideSmoothAtItsRimAndEmptyOutside) {
     box->SetSize({60, 30});
     box->DrawRect(kRed, 10);
     root.AddChild(box);
+    // A clear one without an outline sends nothing at all.
+    const auto clear = std::make_shared<Graph>();
+    clear->SetSize({60, 30});
+    clear->DrawRect(Color::Clear(), 10);
+    root.AddChild(clear);
     Frames(1);
     EXPECT_LE(Graphics::LastFrame().triangles, 18);
     // The corners' centres are at (20, 20), (60, 20), (20, 30) and (60, 30).
