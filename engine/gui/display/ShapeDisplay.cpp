@@ -144,7 +144,8 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
 // The smoothed edge of the outline's many corners takes a band and a fan of some seventy triangles; this takes a grid
 // of at most nine cells, each corner and side taking its coverage from the picture of a corner.
 bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
-    if (m_look.kind != ShapeKind::Rectangle || m_look.lineWidth > 0) return false;
+    // Another shader may read the picture's coverage as a colour.
+    if (m_look.kind != ShapeKind::Rectangle || m_look.lineWidth > 0 || !Shaders::IsOwn(GetShader())) return false;
     if (m_look.color.a <= 0 && !m_look.bottomColor) return false;
     const float radius = std::min({m_look.radius, Size().x / 2, Size().y / 2});
     const CachedCorner corner = GlyphCache::Instance().FindCorner(radius * pixelsPerUnit);
@@ -157,11 +158,13 @@ bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
         /// Pixels from the corner's centre.
         float outwards;
     };
+    // The picture's radius is rounded: it is stretched to the box's own, so that the edge lies where it should.
     const float reach = corner.radius + 0.5f;
+    const float across = reach * radius / corner.radius;
     const auto lines = [&](float length) {
-        std::vector<Line> found{{radius - reach / pixelsPerUnit, reach}, {radius, 0}};
+        std::vector<Line> found{{radius - across, reach}, {radius, 0}};
         if (length > 2 * radius) found.push_back({length - radius, 0});
-        found.push_back({length - radius + reach / pixelsPerUnit, reach});
+        found.push_back({length - radius + across, reach});
         return found;
     };
     const std::vector<Line> columns = lines(Size().x);
