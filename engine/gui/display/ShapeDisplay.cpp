@@ -142,28 +142,30 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
 }
 
 // The smoothed edge of the outline's many corners takes a band and a fan of some seventy triangles; this takes a grid
-// of at most nine cells, each corner and side taking its coverage from the picture of a corner.
+// of at most nine cells, which take their coverage from the picture of a disc: three for a pill, one for a circle.
 bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
+    const bool isCircle = m_look.kind == ShapeKind::Ellipse && Size().x == Size().y;
     // Another shader may read the picture's coverage as a colour.
-    if (m_look.kind != ShapeKind::Rectangle || m_look.lineWidth > 0 || !Shaders::IsOwn(GetShader())) return false;
+    if ((m_look.kind != ShapeKind::Rectangle && !isCircle) || m_look.lineWidth > 0 || !Shaders::IsOwn(GetShader()))
+        return false;
     if (m_look.color.a <= 0 && !m_look.bottomColor) return false;
-    const float radius = std::min({m_look.radius, Size().x / 2, Size().y / 2});
-    const CachedCorner corner = GlyphCache::Instance().FindCorner(radius * pixelsPerUnit);
-    if (!corner.page) return false;
+    const float radius = isCircle ? Size().x / 2 : std::min({m_look.radius, Size().x / 2, Size().y / 2});
+    const CachedDisc disc = GlyphCache::Instance().FindDisc(radius * pixelsPerUnit);
+    if (!disc.page) return false;
     m_cacheGeneration = GlyphCache::Instance().Generation();
 
-    // Across each side: where the coverage has faded out, and the centres of the corners, once where they meet.
+    // Across each side: where the coverage has faded out, and the centres of the corners unless they meet.
     struct Line {
         float at;
-        /// Pixels from the corner's centre.
-        float outwards;
+        /// Pixels from the disc's centre.
+        float fromCentre;
     };
     // The picture's radius is rounded: it is stretched to the box's own, so that the edge lies where it should.
-    const float reach = corner.radius + 0.5f;
-    const float across = reach * radius / corner.radius;
+    const float reach = disc.radius + 0.5f;
+    const float across = reach * radius / disc.radius;
     const auto lines = [&](float length) {
-        std::vector<Line> found{{radius - across, reach}, {radius, 0}};
-        if (length > 2 * radius) found.push_back({length - radius, 0});
+        std::vector<Line> found{{radius - across, -reach}};
+        if (length > 2 * radius) found.insert(found.end(), {{radius, 0}, {length - radius, 0}});
         found.push_back({length - radius + across, reach});
         return found;
     };
@@ -173,10 +175,10 @@ bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
         for (const Line& column : columns) {
             const Vector2 point(column.at, row.at);
             corners.push_back(
-                {point, corner.centre + corner.perPixel * Vector2(column.outwards, row.outwards), FillAt(point)});
+                {point, disc.centre + disc.perPixel * Vector2(column.fromCentre, row.fromCentre), FillAt(point)});
         }
     }
-    drawing.Use(corner.page);
+    drawing.Use(disc.page);
     drawing.AddGrid(corners, columns.size());
     return true;
 }

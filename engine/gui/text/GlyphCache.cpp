@@ -58,26 +58,26 @@ CachedGlyph GlyphCache::Store(const GlyphBitmap& bitmap) {
             Rect::FromCorners(place / page, (place + size) / page)};
 }
 
-CachedCorner GlyphCache::FindCorner(float radius) {
-    if (!(radius >= kLeastCornerRadius && radius <= kGreatestCornerRadius)) return {};
-    const int quarters = Math::RoundToInt(radius * 4);
-    const auto [entry, isNew] = m_corners.try_emplace(quarters);
-    if (isNew) entry->second = StoreCorner(static_cast<float>(quarters) / 4);
+CachedDisc GlyphCache::FindDisc(float radius) {
+    if (!(radius >= kLeastDiscRadius && radius <= kGreatestDiscRadius)) return {};
+    const int halves = Math::RoundToInt(radius * 2);
+    const auto [entry, isNew] = m_discs.try_emplace(halves);
+    if (isNew) entry->second = StoreDisc(static_cast<float>(halves) / 2);
     return entry->second;
 }
 
-// Texel (i, j) holds the coverage of the point i - 1 + f pixels right of the centre and j - 1 + f below it. The shift f
-// puts texels on both ends of the fade, where filtering would otherwise round them off; the row and the column behind
-// the centre make filtering there find full coverage on both sides.
-CachedCorner GlyphCache::StoreCorner(float radius) {
-    const float shift = radius + 0.5f - std::floor(radius + 0.5f);
-    const int side = static_cast<int>(std::floor(radius + 0.5f)) + 3;
+// The radius is a whole number of half pixels, and the texels lie a whole number of pixels from the ends of the fade,
+// on both sides of the centre: filtering would otherwise round those ends off. There is a texel beyond each end.
+CachedDisc GlyphCache::StoreDisc(float radius) {
+    const int reach = Math::CeilToInt(radius + 0.5f);
+    const float shift = static_cast<float>(reach) - (radius + 0.5f);
+    const int side = 2 * reach + 3;
     std::vector<uint8_t> coverage(static_cast<size_t>(side) * side);
+    const auto distance = [&](int texel) { return static_cast<float>(texel - reach - 1) + shift; };
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
-            const float distance = std::hypot(static_cast<float>(i - 1) + shift, static_cast<float>(j - 1) + shift);
-            coverage[static_cast<size_t>(j) * side + i] =
-                static_cast<uint8_t>(Math::RoundToInt(Math::Clamp(radius + 0.5f - distance, 0.0f, 1.0f) * 255));
+            coverage[static_cast<size_t>(j) * side + i] = static_cast<uint8_t>(
+                Math::RoundToInt(Math::Clamp(radius + 0.5f - std::hypot(distance(i), distance(j)), 0.0f, 1.0f) * 255));
         }
     }
     Shelf& shelf = ShelfFor(side + 2 * kPadding, side + 2 * kPadding);
@@ -85,7 +85,8 @@ CachedCorner GlyphCache::StoreCorner(float radius) {
     m_pages[shelf.page]->SetRegion(shelf.used + kPadding, shelf.y + kPadding, side, side, coverage);
     shelf.used += side + 2 * kPadding;
     const Vector2 page(kPageSize);
-    return {m_pages[shelf.page], radius, (place + 1.5f - shift) / page, Vector2(1) / page};
+    return {m_pages[shelf.page], radius, (place + static_cast<float>(reach + 1) + 0.5f - shift) / page,
+            Vector2(1) / page};
 }
 
 GlyphCache::Shelf& GlyphCache::ShelfFor(int width, int height) {
@@ -107,7 +108,7 @@ void GlyphCache::Trim() {
     if (std::exchange(m_justTrimmed, false)) m_budget = PageCount() + 1;
     if (PageCount() <= std::max(m_budget, kUsualPages)) return;
     m_glyphs.clear();
-    m_corners.clear();
+    m_discs.clear();
     m_shelves.clear();
     m_pages.clear();
     m_justTrimmed = true;
