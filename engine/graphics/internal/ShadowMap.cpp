@@ -232,12 +232,17 @@ bool Cut(const Polygon& polygon, Polygon& kept, const Plane& plane) {
 /// Directions in the light's view, at equal turns, along which the outline of what is seen is measured.
 constexpr int kOutlineSides = 16;
 
+/// The second half of the directions are the first half's opposites, exactly, so that one product gives the reach
+/// along both.
+constexpr int kOutlineAxes = kOutlineSides / 2;
+
 const std::array<Vector2, kOutlineSides>& OutlineDirections() {
     static const std::array<Vector2, kOutlineSides> directions = [] {
         std::array<Vector2, kOutlineSides> made;
-        for (int side = 0; side < kOutlineSides; ++side) {
+        for (int side = 0; side < kOutlineAxes; ++side) {
             const float angle = 2 * Math::kPi * static_cast<float>(side) / kOutlineSides;
             made[side] = {std::cos(angle), std::sin(angle)};
+            made[side + kOutlineAxes] = -made[side];
         }
         return made;
     }();
@@ -253,6 +258,50 @@ struct SeenPart {
     std::array<float, kOutlineSides> reach;
 };
 
+/// The points that a seen part is made of, taken one at a time: the corners of its box and its reach along the
+/// outline's directions.
+class SeenPoints {
+public:
+    SeenPoints() {
+        m_most.fill(-std::numeric_limits<float>::max());
+        m_least.fill(std::numeric_limits<float>::max());
+    }
+
+    void Take(const Vector3& point) {
+        m_min = glm::min(m_min, point);
+        m_max = glm::max(m_max, point);
+        for (int axis = 0; axis < kOutlineAxes; ++axis) {
+            const float along = glm::dot(OutlineDirections()[axis], Vector2(point));
+            m_most[axis] = std::max(m_most[axis], along);
+            m_least[axis] = std::min(m_least[axis], along);
+        }
+    }
+
+    /// Nothing when no point was taken.
+    std::optional<SeenPart> Part() const {
+        if (m_min.x > m_max.x) return std::nullopt;
+        SeenPart part{Bounds::FromCorners(m_min, m_max), {}};
+        for (int axis = 0; axis < kOutlineAxes; ++axis) {
+            part.reach[axis] = m_most[axis];
+            part.reach[axis + kOutlineAxes] = -m_least[axis];
+        }
+        return part;
+    }
+
+private:
+    Vector3 m_min{std::numeric_limits<float>::max()};
+    Vector3 m_max{-std::numeric_limits<float>::max()};
+    std::array<float, kOutlineAxes> m_most;
+    std::array<float, kOutlineAxes> m_least;
+};
+
+/// Whether every one of the points lies on the inner side of every side.
+bool IsWithin(const std::array<Vector3, 8>& points, const std::array<Plane, 6>& sides) {
+    return std::ranges::all_of(sides, [&points](const Plane& side) {
+        return std::ranges::all_of(points, [&side](const Vector3& point) { return side.DistanceTo(point) >= 0; });
+    });
+}
+
 /// What the camera shows of the receivers. Each receiver's box is cut to the view, so that a ground that reaches far
 /// beyond it takes in only the part that is seen. Nothing when no receiver is in view.
 std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far,
@@ -261,17 +310,7 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
     const std::array<Plane, 6> sides = ViewSides(view);
     const Matrix4 fromLight = glm::inverse(lightView);
     constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    std::optional<Bounds> seen;
-    std::array<float, kOutlineSides> reach;
-    reach.fill(-std::numeric_limits<float>::max());
-    const auto take = [&seen, &reach](const Vector3& point) {
-        if (seen)
-            seen->Encapsulate(point);
-        else
-            seen = Bounds{point, Vector3(0)};
-        for (int side = 0; side < kOutlineSides; ++side)
-            reach[side] = std::max(reach[side], glm::dot(OutlineDirections()[side], Vector2(point)));
-    };
+    SeenPoints seen;
     // The faces are cut from one of these into the other, made once for all the receivers.
     std::array<Polygon, 2> polygons;
     for (const Bounds& receiver : receivers) {
@@ -279,6 +318,11 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
         for (int index = 0; index < 8; ++index) {
             const Vector3 sign(index & 4 ? 1 : -1, index & 2 ? 1 : -1, index & 1 ? 1 : -1);
             corners[index] = Math::TransformPoint(lightView, receiver.center + receiver.extents * sign);
+        }
+        // Most receivers lie wholly in view: their faces would come out of the cuts as they went in.
+        if (IsWithin(corners, sides)) {
+            for (const Vector3& corner : corners) seen.Take(corner);
+            continue;
         }
         for (const auto& face : kFaces) {
             Polygon* polygon = &polygons[0];
@@ -288,15 +332,14 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
             for (const Plane& side : sides) {
                 if (Cut(*polygon, *spare, side)) std::swap(polygon, spare);
             }
-            for (size_t index = 0; index < polygon->count; ++index) take(polygon->corners[index]);
+            for (size_t index = 0; index < polygon->count; ++index) seen.Take(polygon->corners[index]);
         }
         // A view that lies within the receiver touches none of its faces.
         for (const Vector3& corner : view) {
-            if (receiver.Contains(Math::TransformPoint(fromLight, corner))) take(corner);
+            if (receiver.Contains(Math::TransformPoint(fromLight, corner))) seen.Take(corner);
         }
     }
-    if (!seen) return std::nullopt;
-    return SeenPart{*seen, reach};
+    return seen.Part();
 }
 
 /// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
