@@ -99,27 +99,31 @@ class Motions {
 public:
     /// Whether the item changed its mesh, place or instances within the last few frames. A draw queued without a
     /// renderer is known by its place in the queue, which the same draws take again each frame: scenery that is
-    /// queued anew every frame but stands still is then kept like a renderer's.
-    bool IsMoving(const Drawable& drawable, const DrawItem& item) {
+    /// queued anew every frame but stands still is then kept like a renderer's. One seen for the first time counts as
+    /// still, so that a scene that has just come, or a whole quality's worth of new scenery, is drawn into the kept
+    /// layer once rather than over a copy of it every frame until it has kept still long enough; one that then moves
+    /// leaves the layer at its first step. `shape` is the mesh as the camera has it, before the light's pass took a
+    /// copy of its positions, which it makes only at its second sight.
+    bool IsMoving(const Drawable& drawable, const DrawItem& item, const Mesh& shape) {
         const void* source = drawable.renderer ? static_cast<const void*>(drawable.renderer) : drawable.queued;
         if (!source) return true;
         const uint64_t frame = FrameNumber();
         Record& record = m_records[{source, item.subMesh}];
-        const uint64_t look = Look(item);
-        if (record.seenAt == 0 || record.look != look) record.changedAt = frame;
+        const uint64_t look = Look(item, shape);
+        if (record.seenAt != 0 && record.look != look) record.changedAt = frame;
         record.look = look;
         record.seenAt = frame;
         if (frame - m_swept > kForgetAfter) {
             std::erase_if(m_records, [&](const auto& entry) { return frame - entry.second.seenAt > kForgetAfter; });
             m_swept = frame;
         }
-        return frame - record.changedAt < kStillFrames;
+        return record.changedAt && frame - *record.changedAt < kStillFrames;
     }
 
 private:
     struct Record {
         uint64_t look = 0;
-        uint64_t changedAt = 0;
+        std::optional<uint64_t> changedAt;  ///< None while it has not changed since it was first seen.
         uint64_t seenAt = 0;
     };
     struct KeyHash {
@@ -128,15 +132,16 @@ private:
         }
     };
 
-    static uint64_t Look(const DrawItem& item) {
+    static uint64_t Look(const DrawItem& item, const Mesh& shape) {
         uint64_t hash = 14695981039346656037u;
         const auto mix = [&hash](const void* data, size_t bytes) {
             for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
                 hash = (hash ^ *byte) * 1099511628211u;
         };
         // Another draw that takes a queued draw's place brings another mesh.
-        mix(&item.mesh, sizeof item.mesh);
-        const uint64_t version = item.mesh->Version();
+        const Mesh* mesh = &shape;
+        mix(&mesh, sizeof mesh);
+        const uint64_t version = shape.Version();
         mix(&version, sizeof version);
         mix(&item.matrix, sizeof item.matrix);
         mix(item.instances.data(), item.instances.size_bytes());
@@ -512,12 +517,13 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
         const Vector3 gap = glm::abs(seen.center - box.center) - seen.extents - box.extents;
         if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z) || !reach.Touches(seen)) continue;
         drawable.ForEachItem(camera, [&](DrawItem& item) {
+            const Mesh& shape = *item.mesh;
             if (!MakeCaster(item)) return;
             if (drawable.renderer && item.instances.empty() && !item.isCombined)
                 item.shownIndices = shown.Of(item, volume);
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
-            const bool isMoving = !isPlain || motions.IsMoving(drawable, item);
+            const bool isMoving = !isPlain || motions.IsMoving(drawable, item, shape);
             (isMoving ? casters.moving : casters.still).Add(item);
             if (isMoving)
                 casters.movingBounds = casters.movingBounds ? Encapsulated(*casters.movingBounds, seen) : seen;
