@@ -68,9 +68,11 @@ def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False, buried=False):
     return (body + fixtures + roofing).grounded(0.9, 0.22)
 
 
-def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False):
-    """A plain one has no arrow slits."""
-    shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE)
+def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False, buried=False):
+    """A plain one has no arrow slits. With `buried` false, without the shaft's top, which lies under the roof."""
+    shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE).mottled(0.04)
+    if not buried:
+        shaft = Mesh(face for face in shaft.triangles if any(abs(corner.position[1] - height) > 1e-6 for corner in face))
     slits = Mesh() if plain else box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
     cap = lathe([(1.45, height), (0.65, height + 0.9), (0, height + 2.2)], roof)
-    return (shaft.mottled(0.04) + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)
+    return (shaft + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)

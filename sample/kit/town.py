@@ -13,12 +13,19 @@ def tower(size, height=4.0, roof=p.SLATE, plain=False):
     return scenery.tower(roof, height=height, plain=plain).scaled(size)
 
 
-def wall(length, height=6.5):
-    """Along z, with battlements."""
+def wall(length, height=6.5, buried=False):
+    """Along z, with battlements, between towers: with `buried` false, without its ends, which lie inside them."""
     count = round(length / 2.6)
     teeth = join(box(2.3, 1.0, 1.3, p.STONE).moved(0, height, length * ((n + 0.5) / count - 0.5)) for n in range(count))
     course = box(2.5, 0.4, length, p.shade(p.STONE, -0.14)).moved(y=height - 1)
-    return (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
+    stretch = (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
+    if buried:
+        return stretch
+
+    def is_end(face):
+        return any(all(abs(corner.position[2] - end) < 1e-6 for corner in face) for end in (-length / 2, length / 2))
+
+    return Mesh(face for face in stretch.triangles if not is_end(face))
 
 
 def arch(width, height, colour, plain=False, set_in=False):

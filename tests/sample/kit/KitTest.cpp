@@ -111,9 +111,11 @@ TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
 
 TEST_F(Kit, SceneryWithoutTheFacesThatNothingSeesLooksAsTheWholeOne) {
     // Trees and a rock without what lies inside the crowns, looks straight down or lies under the land; a cottage and
-    // an arch without what lies inside the house and the wall, or between the halves of the roof.
+    // an arch without what lies inside the house and the wall, or between the halves of the roof; a wall and its
+    // towers without the wall's ends and the shafts' tops.
     for (const auto& [wholeName, prunedName, kept, colours] :
-         {std::tuple("grove", "pruned", 0.9f, 60u), std::tuple("cottage", "hollow", 0.92f, 20u)}) {
+         {std::tuple("grove", "pruned", 0.9f, 60u), std::tuple("cottage", "hollow", 0.92f, 20u),
+          std::tuple("rampart", "bare", 0.97f, 20u)}) {
         SCOPED_TRACE(wholeName);
         const Handle<SceneObject> whole = Show(wholeName), pruned = Show(prunedName);
         whole->GetTransform().SetPosition({-0.9f, 0, 0});
