@@ -537,7 +537,7 @@ class City:
         pines = [spot for spot in trees if spot not in broad]
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
-            fine = self.part(name, scenery.oak(1, colour).seen_from_above(ground=0), PLACED, name="HM")
+            fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
             path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
