@@ -10,8 +10,8 @@ from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sp
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, WATER, SKY, CLOUDS, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Clouds", "Shade", "Grid")
+SURFACE, PLACED, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -308,7 +308,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        faceted = material in (SURFACE, PLACED)
+        faceted = material in (SURFACE, PLACED, GROUND)
         model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
@@ -435,7 +435,7 @@ class City:
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
-            self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
+            self.part("ground", ground, GROUND),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
             self.part("river", plane(high - low, 1400, p.WHITE).moved((low + high) / 2, level, CENTRE[1]), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
