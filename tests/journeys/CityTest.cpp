@@ -184,6 +184,28 @@ TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     }
 }
 
+// The lowest quality's thin woods cost the driver more in draws than in triangles: the far wood is one draw, and its
+// pines, near and far, one kind.
+TEST_F(CityTest, TheLowestQualityDrawsItsThinWoodsInFewDraws) {
+    const auto kinds = [] {
+        size_t drawn = 0;
+        for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
+            drawn += batch.mesh && !batch.matrix.empty();
+        return drawn;
+    };
+    const size_t kindsAtMiddle = kinds();
+    game.RunScript("LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) Driver.Frames(2)");
+    EXPECT_LT(kinds(), kindsAtMiddle);
+
+    SceneObject& wood = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest/sparse")->Owner();
+    ASSERT_TRUE(wood.ActiveSelf());
+    const int withWood = Graphics::LastFrame().draws;
+    wood.SetActive(false);
+    game.GetPilot().Frames(1);
+    EXPECT_EQ(withWood - Graphics::LastFrame().draws, 1);
+    wood.SetActive(true);
+}
+
 // Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
 TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
     for (const int level : {3, 2}) {
