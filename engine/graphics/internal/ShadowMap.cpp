@@ -99,27 +99,31 @@ class Motions {
 public:
     /// Whether the item changed its mesh, place or instances within the last few frames. A draw queued without a
     /// renderer is known by its place in the queue, which the same draws take again each frame: scenery that is
-    /// queued anew every frame but stands still is then kept like a renderer's.
-    bool IsMoving(const Drawable& drawable, const DrawItem& item) {
+    /// queued anew every frame but stands still is then kept like a renderer's. One seen for the first time counts as
+    /// still, so that a scene that has just come, or a whole quality's worth of new scenery, is drawn into the kept
+    /// layer once rather than over a copy of it every frame until it has kept still long enough; one that then moves
+    /// leaves the layer at its first step. `shape` is the mesh as the camera has it, before the light's pass took a
+    /// copy of its positions, which it makes only at its second sight.
+    bool IsMoving(const Drawable& drawable, const DrawItem& item, const Mesh& shape) {
         const void* source = drawable.renderer ? static_cast<const void*>(drawable.renderer) : drawable.queued;
         if (!source) return true;
         const uint64_t frame = FrameNumber();
         Record& record = m_records[{source, item.subMesh}];
-        const uint64_t look = Look(item);
-        if (record.seenAt == 0 || record.look != look) record.changedAt = frame;
+        const uint64_t look = Look(item, shape);
+        if (record.seenAt != 0 && record.look != look) record.changedAt = frame;
         record.look = look;
         record.seenAt = frame;
         if (frame - m_swept > kForgetAfter) {
             std::erase_if(m_records, [&](const auto& entry) { return frame - entry.second.seenAt > kForgetAfter; });
             m_swept = frame;
         }
-        return frame - record.changedAt < kStillFrames;
+        return record.changedAt && frame - *record.changedAt < kStillFrames;
     }
 
 private:
     struct Record {
         uint64_t look = 0;
-        uint64_t changedAt = 0;
+        std::optional<uint64_t> changedAt;  ///< None while it has not changed since it was first seen.
         uint64_t seenAt = 0;
     };
     struct KeyHash {
@@ -128,15 +132,16 @@ private:
         }
     };
 
-    static uint64_t Look(const DrawItem& item) {
+    static uint64_t Look(const DrawItem& item, const Mesh& shape) {
         uint64_t hash = 14695981039346656037u;
         const auto mix = [&hash](const void* data, size_t bytes) {
             for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
                 hash = (hash ^ *byte) * 1099511628211u;
         };
         // Another draw that takes a queued draw's place brings another mesh.
-        mix(&item.mesh, sizeof item.mesh);
-        const uint64_t version = item.mesh->Version();
+        const Mesh* mesh = &shape;
+        mix(&mesh, sizeof mesh);
+        const uint64_t version = shape.Version();
         mix(&version, sizeof version);
         mix(&item.matrix, sizeof item.matrix);
         mix(item.instances.data(), item.instances.size_bytes());
@@ -227,12 +232,17 @@ bool Cut(const Polygon& polygon, Polygon& kept, const Plane& plane) {
 /// Directions in the light's view, at equal turns, along which the outline of what is seen is measured.
 constexpr int kOutlineSides = 16;
 
+/// The second half of the directions are the first half's opposites, exactly, so that one product gives the reach
+/// along both.
+constexpr int kOutlineAxes = kOutlineSides / 2;
+
 const std::array<Vector2, kOutlineSides>& OutlineDirections() {
     static const std::array<Vector2, kOutlineSides> directions = [] {
         std::array<Vector2, kOutlineSides> made;
-        for (int side = 0; side < kOutlineSides; ++side) {
+        for (int side = 0; side < kOutlineAxes; ++side) {
             const float angle = 2 * Math::kPi * static_cast<float>(side) / kOutlineSides;
             made[side] = {std::cos(angle), std::sin(angle)};
+            made[side + kOutlineAxes] = -made[side];
         }
         return made;
     }();
@@ -248,6 +258,50 @@ struct SeenPart {
     std::array<float, kOutlineSides> reach;
 };
 
+/// The points that a seen part is made of, taken one at a time: the corners of its box and its reach along the
+/// outline's directions.
+class SeenPoints {
+public:
+    SeenPoints() {
+        m_most.fill(-std::numeric_limits<float>::max());
+        m_least.fill(std::numeric_limits<float>::max());
+    }
+
+    void Take(const Vector3& point) {
+        m_min = glm::min(m_min, point);
+        m_max = glm::max(m_max, point);
+        for (int axis = 0; axis < kOutlineAxes; ++axis) {
+            const float along = glm::dot(OutlineDirections()[axis], Vector2(point));
+            m_most[axis] = std::max(m_most[axis], along);
+            m_least[axis] = std::min(m_least[axis], along);
+        }
+    }
+
+    /// Nothing when no point was taken.
+    std::optional<SeenPart> Part() const {
+        if (m_min.x > m_max.x) return std::nullopt;
+        SeenPart part{Bounds::FromCorners(m_min, m_max), {}};
+        for (int axis = 0; axis < kOutlineAxes; ++axis) {
+            part.reach[axis] = m_most[axis];
+            part.reach[axis + kOutlineAxes] = -m_least[axis];
+        }
+        return part;
+    }
+
+private:
+    Vector3 m_min{std::numeric_limits<float>::max()};
+    Vector3 m_max{-std::numeric_limits<float>::max()};
+    std::array<float, kOutlineAxes> m_most;
+    std::array<float, kOutlineAxes> m_least;
+};
+
+/// Whether every one of the points lies on the inner side of every side.
+bool IsWithin(const std::array<Vector3, 8>& points, const std::array<Plane, 6>& sides) {
+    return std::ranges::all_of(sides, [&points](const Plane& side) {
+        return std::ranges::all_of(points, [&side](const Vector3& point) { return side.DistanceTo(point) >= 0; });
+    });
+}
+
 /// What the camera shows of the receivers. Each receiver's box is cut to the view, so that a ground that reaches far
 /// beyond it takes in only the part that is seen. Nothing when no receiver is in view.
 std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matrix4& lightView, float near, float far,
@@ -256,17 +310,7 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
     const std::array<Plane, 6> sides = ViewSides(view);
     const Matrix4 fromLight = glm::inverse(lightView);
     constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    std::optional<Bounds> seen;
-    std::array<float, kOutlineSides> reach;
-    reach.fill(-std::numeric_limits<float>::max());
-    const auto take = [&seen, &reach](const Vector3& point) {
-        if (seen)
-            seen->Encapsulate(point);
-        else
-            seen = Bounds{point, Vector3(0)};
-        for (int side = 0; side < kOutlineSides; ++side)
-            reach[side] = std::max(reach[side], glm::dot(OutlineDirections()[side], Vector2(point)));
-    };
+    SeenPoints seen;
     // The faces are cut from one of these into the other, made once for all the receivers.
     std::array<Polygon, 2> polygons;
     for (const Bounds& receiver : receivers) {
@@ -274,6 +318,11 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
         for (int index = 0; index < 8; ++index) {
             const Vector3 sign(index & 4 ? 1 : -1, index & 2 ? 1 : -1, index & 1 ? 1 : -1);
             corners[index] = Math::TransformPoint(lightView, receiver.center + receiver.extents * sign);
+        }
+        // Most receivers lie wholly in view: their faces would come out of the cuts as they went in.
+        if (IsWithin(corners, sides)) {
+            for (const Vector3& corner : corners) seen.Take(corner);
+            continue;
         }
         for (const auto& face : kFaces) {
             Polygon* polygon = &polygons[0];
@@ -283,15 +332,14 @@ std::optional<SeenPart> SeenReceivers(const FrameUniforms& uniforms, const Matri
             for (const Plane& side : sides) {
                 if (Cut(*polygon, *spare, side)) std::swap(polygon, spare);
             }
-            for (size_t index = 0; index < polygon->count; ++index) take(polygon->corners[index]);
+            for (size_t index = 0; index < polygon->count; ++index) seen.Take(polygon->corners[index]);
         }
         // A view that lies within the receiver touches none of its faces.
         for (const Vector3& corner : view) {
-            if (receiver.Contains(Math::TransformPoint(fromLight, corner))) take(corner);
+            if (receiver.Contains(Math::TransformPoint(fromLight, corner))) seen.Take(corner);
         }
     }
-    if (!seen) return std::nullopt;
-    return SeenPart{*seen, reach};
+    return seen.Part();
 }
 
 /// A width of the few that a box may take: at least `extent`, so that a box keeps its width while its need changes
@@ -469,12 +517,13 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
         const Vector3 gap = glm::abs(seen.center - box.center) - seen.extents - box.extents;
         if (!(gap.x < 0 && gap.y < 0 && seen.Max().z > box.Min().z) || !reach.Touches(seen)) continue;
         drawable.ForEachItem(camera, [&](DrawItem& item) {
+            const Mesh& shape = *item.mesh;
             if (!MakeCaster(item)) return;
             if (drawable.renderer && item.instances.empty() && !item.isCombined)
                 item.shownIndices = shown.Of(item, volume);
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
-            const bool isMoving = !isPlain || motions.IsMoving(drawable, item);
+            const bool isMoving = !isPlain || motions.IsMoving(drawable, item, shape);
             (isMoving ? casters.moving : casters.still).Add(item);
             if (isMoving)
                 casters.movingBounds = casters.movingBounds ? Encapsulated(*casters.movingBounds, seen) : seen;

@@ -58,12 +58,45 @@ TEST_F(BatchingTest, EveryWayOfBatchingKeepsEachObjectsPlaceInTheLightmap) {
     check("instanced");
     material->SetInstancingEnabled(false);
     check("merged");
+    cubes[1]->SetLightmapScaleOffset({0.5f, 0.5f, 0.25f, 0.75f});
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue)) << "a merged draw follows a new place in the lightmap";
+    cubes[1]->SetLightmapScaleOffset({0.5f, 0.5f, 0.75f, 0.25f});
     StaticBatching::Combine(*root);
     check("static");
 
     cubes[0]->SetLightmapIndex(0);
     Frame();
     EXPECT_TRUE(Looks(At(-0.5f, -0.5f), Lighting::Current().ambient * 0.5f)) << "a hole leaves it lit in real time";
+}
+
+TEST_F(BatchingTest, AMergedDrawFollowsItsPiecesWhenTheyMoveChangeOrLeave) {
+    const auto red = Paint(kRed);
+    red->SetInstancingEnabled(false);
+    std::vector<Handle<MeshRenderer>> quads;
+    for (const float x : {-0.5f, 0.5f}) quads.push_back(AddQuad(red, {x, 0.5f, 0}, 0.5f));
+    const auto expect = [&](const char* when, std::initializer_list<Vector2> lit, std::initializer_list<Vector2> dark) {
+        SCOPED_TRACE(when);
+        Frame();
+        for (const Vector2 at : lit) EXPECT_TRUE(Looks(At(at.x, at.y), kRed)) << at.x << ", " << at.y;
+        for (const Vector2 at : dark) EXPECT_TRUE(Looks(At(at.x, at.y), kBlack)) << at.x << ", " << at.y;
+    };
+    for (const char* when : {"first drawn", "standing still"}) {
+        expect(when, {{-0.5f, 0.5f}, {0.5f, 0.5f}}, {{-0.5f, -0.5f}, {0.5f, -0.5f}});
+        EXPECT_EQ(Draws(), 1);
+    }
+
+    quads[1]->GetTransform().SetPosition({0.5f, -0.5f, 0});
+    expect("one moved", {{-0.5f, 0.5f}, {0.5f, -0.5f}}, {{0.5f, 0.5f}});
+    for (Vector3& position : quads[0]->OwnMesh()->EditVertices().positions) position.y -= 2;
+    expect("one's own mesh changed", {{-0.5f, -0.5f}, {0.5f, -0.5f}}, {{-0.5f, 0.5f}});
+    quads.push_back(AddQuad(red, {0.5f, 0.5f, 0}, 0.5f));
+    expect("one more", {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}}, {{-0.5f, 0.5f}});
+    EXPECT_EQ(Draws(), 1);
+    quads[1]->Owner().SetActive(false);
+    expect("one hidden", {{-0.5f, -0.5f}, {0.5f, 0.5f}}, {{0.5f, -0.5f}});
+    quads[1]->Owner().SetActive(true);
+    expect("back again", {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}}, {{-0.5f, 0.5f}});
 }
 
 TEST_F(BatchingTest, MembersOfAStaticBatchAreStillHiddenAndPaintedOneByOne) {

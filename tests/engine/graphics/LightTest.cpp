@@ -138,10 +138,37 @@ TEST_F(LightTest, TheShadowMapIsDrawnAgainOnlyForCastersWhoseShadowCanBeSeen) {
     caster->GetTransform().SetPosition({-2.5f, 0.2f, -3});
     EXPECT_EQ(trianglesNow(), unchanged + map);
     EXPECT_TRUE(Looks(At(0.5f, 0.5f), kWhite * 0.907f));
-    // A cutout's texture could change unseen, so it is drawn every time.
+    // A cutout's texture could change unseen, so it is drawn every time, over the kept layer of the others.
     caster->SharedMaterial()->EnableKeyword("CUTOUT");
     trianglesNow();
-    EXPECT_EQ(trianglesNow(), unchanged + map);
+    EXPECT_EQ(trianglesNow(), unchanged + 12);
+    EXPECT_EQ(trianglesNow(), unchanged + 12);
+}
+
+// A scene that has just come, or the scenery of a new quality, is drawn into the kept layer at once, and not drawn
+// again with what moves every frame until it has stood still for a while.
+TEST_F(LightTest, CastersThatComeStandingStillAreKeptFromTheirSecondFrame) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    Frame();
+    // Beside the view, shadowing the wall at (0.5, 0.5) and (-0.5, 0.5); the boat rocks below them.
+    for (const float x : {-2.5f, -3.5f}) Add(Mesh::Cube(), Paint(kWhite), {x, 0.5f, -3}, Vector3(0.4f));
+    const auto boat = Add(Mesh::Cube(), Paint(kWhite), {-2.5f, -0.5f, -3}, Vector3(0.4f));
+    int rocks = 0;
+    const auto trianglesNow = [&] {
+        boat->GetTransform().SetPosition({-2.5f + 0.02f * static_cast<float>(++rocks % 2), -0.5f, -3});
+        Frame();
+        return Graphics::LastFrame().triangles;
+    };
+    const long wall = 2;
+    const long cube = 12;
+    trianglesNow();
+    // The next may draw the map once more, from the copies of the cubes' positions that the light's pass makes.
+    trianglesNow();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(trianglesNow(), wall + cube) << "only the boat, " << frame;
+    for (const Vector2 shadow : {Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f), Vector2(0.5f, -0.5f)})
+        EXPECT_TRUE(Looks(At(shadow.x, shadow.y), lighting.ambient)) << shadow.x << ", " << shadow.y;
 }
 
 // The map spans only the part of a wide wall that the camera shows, not the light's box around the whole view.

@@ -24,7 +24,6 @@
 #ifdef FACE_LIGHT
 FLAT VARYING vec3 v_Lit;       // the face's colour in its light, night's tint included
 FLAT VARYING vec3 v_ShadeLit;  // _ShadeColor in the same light
-FLAT VARYING vec3 v_FogTinted; // the fog's colour under the same tint
 #ifdef VERTEX_LIT
 VARYING float v_FogVisibility; // at the corners
 #endif
@@ -64,7 +63,6 @@ void PassFaceLight(vec3 position, vec3 normal)
     light *= CityNightTint();
     v_Lit = v_Tint.rgb * light;
     v_ShadeLit = _ShadeColor.rgb * light;
-    v_FogTinted = u_FogColor.rgb * CityNightTint();
 #ifdef VERTEX_LIT
     v_FogVisibility = FogVisibility(v_EyeDepth);
 #endif
@@ -110,10 +108,15 @@ void main()
 #ifdef HAS_MAIN_TEXTURE
     color *= texture(_MainTex, v_Uv).rgb;
 #endif
+#ifdef FOG
+    // The same for the whole draw, so it is no varying: the software driver spends more of the drawing thread on
+    // each varying of every triangle than the pixels spend on these few multiplications.
+    vec3 fogTinted = u_FogColor.rgb * CityNightTint();
+#endif
 #if defined(FOG) && defined(VERTEX_LIT)
-    color = mix(v_FogTinted, color, v_FogVisibility);
+    color = mix(fogTinted, color, v_FogVisibility);
 #elif defined(FOG)
-    color = mix(v_FogTinted, color, FogVisibility(v_EyeDepth));
+    color = mix(fogTinted, color, FogVisibility(v_EyeDepth));
 #endif
     o_Color = vec4(color, 1.0);
 }
