@@ -83,8 +83,10 @@ void LordFrame(benchmark::State& state) {
     ChangeQuality(kMiddle);
     game.Visit("lord");
     game.GetPilot().Frames(2);
+    Bench::SavePicture(game.GetPilot(), "lord-middle.png");
     Bench::TimeFrames(state, [&] { game.GetPilot().Frames(1); });
     state.counters["draws"] = Graphics::LastFrame().draws;
+    state.counters["triangles"] = Graphics::LastFrame().triangles;
 }
 
 const Bench::Comparison city("city.frame", 4, CityAt<kMiddle>, Bench::Fill);

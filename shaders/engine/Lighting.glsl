@@ -19,12 +19,24 @@ FLAT VARYING vec3 v_ShadowLift;
 VARYING vec2 v_LightmapUv;
 #endif
 
+// How many of the slots hold a light: the view's lights fill them from the first. The loop's length is known when the
+// shader is compiled, since a software rasteriser works out every slot of a loop that counts to a uniform.
+#if defined(LOCAL_LIGHTS_1)
+#define LOCAL_LIGHT_COUNT 1
+#elif defined(LOCAL_LIGHTS_2)
+#define LOCAL_LIGHT_COUNT 2
+#elif defined(LOCAL_LIGHTS_3)
+#define LOCAL_LIGHT_COUNT 3
+#else
+#define LOCAL_LIGHT_COUNT 4
+#endif
+
 // The point and spot lights at a point of the world, in either stage.
 vec3 LocalLightAt(vec3 position, vec3 normal)
 {
     vec3 sum = vec3(0.0);
 #ifdef LOCAL_LIGHTS
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LOCAL_LIGHT_COUNT; ++i) {
         vec3 toLight = u_LocalPositions[i].xyz - position;
         float squared = max(dot(toLight, toLight), 1e-6);
         vec3 direction = toLight * inversesqrt(squared);

@@ -198,6 +198,7 @@ void CameraRender::SetUpView() {
     const bool isOrthographic = m_uniforms.projection[2][3] == 0;
     m_uniforms.cameraClip = {m_camera.NearClip(), m_camera.FarClip(), isOrthographic, 0};
     m_lights.Gather(m_camera.CullingMask(), m_uniforms);
+    m_context.localLightKeywords = EngineKeywords::Get().LocalLights(m_lights.LocalCount());
     if (const Lighting& lighting = Lighting::Current(); lighting.fog) {
         m_context.keywords = EngineKeywords::Get().fog;
         if (lighting.fogMode == FogMode::Linear) m_context.keywords |= EngineKeywords::Get().fogLinear;

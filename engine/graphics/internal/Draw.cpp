@@ -201,6 +201,12 @@ const EngineKeywords& EngineKeywords::Get() {
     return keywords;
 }
 
+Keywords EngineKeywords::LocalLights(size_t count) const {
+    Keywords keywords = localLights;
+    if (count >= 1 && count <= m_localLightCounts.size()) keywords |= m_localLightCounts[count - 1];
+    return keywords;
+}
+
 const Shader* LivingShader(const Material* material) {
     if (!material || material->IsDestroyed()) return nullptr;
     const Shader* shader = material->GetShader().get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -61,6 +62,13 @@ struct EngineKeywords {
     Keywords lightmap{"LIGHTMAP"};
     Keywords localLights{"LOCAL_LIGHTS"};
     Keywords cutout{"CUTOUT"};
+
+    /// "LOCAL_LIGHTS", and how many of the slots of point and spot lights hold one where it is fewer than all.
+    Keywords LocalLights(size_t count) const;
+
+private:
+    std::array<Keywords, 3> m_localLightCounts{Keywords("LOCAL_LIGHTS_1"), Keywords("LOCAL_LIGHTS_2"),
+                                               Keywords("LOCAL_LIGHTS_3")};
 };
 
 }  // namespace Engine::Gpu

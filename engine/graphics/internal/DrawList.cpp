@@ -113,7 +113,7 @@ DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
     call.flipFaces = Mirrors(item.matrix);
     call.keywords = context.keywords;
     if (item.receivesShadows) call.keywords |= context.shadowKeywords;
-    if (item.hasLocalLights) call.keywords |= EngineKeywords::Get().localLights;
+    if (item.hasLocalLights) call.keywords |= context.localLightKeywords;
     if (item.lightmap) {
         call.keywords |= EngineKeywords::Get().lightmap;
         EngineValues().SetTexture(kLightmap, *item.lightmap);

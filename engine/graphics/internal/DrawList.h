@@ -46,7 +46,8 @@ struct DrawItem {
 /// What the items of one stage of a render have in common.
 struct DrawContext {
     Keywords keywords;
-    Keywords shadowKeywords;  ///< For the items that receive shadows.
+    Keywords shadowKeywords;      ///< For the items that receive shadows.
+    Keywords localLightKeywords;  ///< For the items that a point or spot light reaches.
     int pass = kCameraPasses;
 };
 

@@ -18,6 +18,8 @@ public:
     const Light* Main() const { return m_main; }
     /// Whether a point or spot light reaches the box.
     bool Reach(const Bounds& bounds) const;
+    /// How many point and spot lights the uniforms hold, in their first slots.
+    size_t LocalCount() const { return m_localSpheres.size(); }
 
 private:
     const Light* m_main = nullptr;

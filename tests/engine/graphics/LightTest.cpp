@@ -44,6 +44,28 @@ TEST_F(LightTest, PointAndSpotLightsKeepToTheirRangeAndCone) {
     EXPECT_TRUE(Looks(At(0, 0), lighting.ambient));
 }
 
+// A surface is compiled for as many point and spot lights as the view holds, so each count is its own shader.
+TEST_F(LightTest, EveryPointLightOfTheViewLightsTheSurfaceWhateverTheirNumber) {
+    constexpr std::array kPlaces = {-0.75f, -0.25f, 0.25f, 0.75f};
+    const auto isLit = [&](float x) { return At(x, 0).r > lighting.ambient.r + 0.3f; };
+    std::vector<Handle<Light>> lights;
+    for (size_t count = 1; count <= kPlaces.size(); ++count) {
+        const auto light = Place<Light>({kPlaces[count - 1], 0, -0.1f});
+        light->SetType(LightType::Point);
+        light->SetRange(0.2f);
+        light->SetColor(kRed);
+        lights.push_back(light);
+        Frame();
+        for (size_t place = 0; place < kPlaces.size(); ++place)
+            EXPECT_EQ(isLit(kPlaces[place]), place < count) << count << " lights, at " << kPlaces[place];
+        EXPECT_TRUE(Looks(At(0, 0), lighting.ambient)) << count << " lights";
+    }
+    lights[1]->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(isLit(kPlaces[1]));
+    EXPECT_TRUE(isLit(kPlaces[3]));
+}
+
 TEST_F(LightTest, CastersOutOfViewThrowShadowsUnlessSomethingSwitchesThemOff) {
     const auto sun = Place<Light>({}, {0, 45, 0});
     sun->SetShadows(LightShadows::Soft);
