@@ -1,6 +1,7 @@
 #include "engine/motion/ParticleRenderer.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Mesh.h"
@@ -83,7 +84,7 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     const Vector3 view = camera.GetTransform().Forward();
     size_t shown = 0;
     const bool inStoredOrder = IsInStoredOrder(*system, view, shown);
-    if (!inStoredOrder) Collect(*system, view);
+    if (!inStoredOrder) Collect(*system, view, camera);
     const size_t quads = inStoredOrder ? shown : m_entries.size();
     if (quads == 0) return {};
 
@@ -190,25 +191,53 @@ bool ParticleRenderer::IsInStoredOrder(const ParticleSystem& system, const Vecto
     return true;
 }
 
-void ParticleRenderer::Collect(const ParticleSystem& system, const Vector3& viewDirection) {
+// Particles are taken in the order that this camera last drew them in, so that a still camera and crowd leave them
+// sorted, which is cheaper to see than to sort again. The order is that of a sort from scratch all the same, as no two
+// particles rank alike.
+void ParticleRenderer::Collect(const ParticleSystem& system, const Vector3& viewDirection, const Camera& camera) {
+    const std::span<const Particle> placed = system.PlacedParticles();
+    const std::span<const ParticleSystem::Emitted> emitted = system.EmittedParticles();
+    std::vector<uint32_t>& order = OrderFor(camera);
+    if (order.size() != placed.size() + emitted.size()) {
+        order.resize(placed.size() + emitted.size());
+        std::iota(order.begin(), order.end(), 0);
+    }
     m_entries.clear();
-    const auto add = [&](const Particle& particle, const Vector3& velocity) {
-        if (!particle.Shows()) return;
+    m_unshown.clear();
+    for (const uint32_t index : order) {
+        const bool isPlaced = index < placed.size();
+        const Particle& particle = isPlaced ? placed[index] : emitted[index - placed.size()];
+        if (!particle.Shows()) {
+            m_unshown.push_back(index);
+            continue;
+        }
+        const Vector3 velocity = isPlaced ? Vector3() : emitted[index - placed.size()].velocity;
         const Vector3 position =
             system.worldSpace ? particle.position : GetTransform().TransformPoint(particle.position);
         const float depth = glm::dot(position, viewDirection);
-        if (!std::isfinite(depth)) return;
+        if (!std::isfinite(depth)) {
+            m_unshown.push_back(index);
+            continue;
+        }
         m_entries.push_back({&particle, position,
-                             system.worldSpace ? velocity : GetTransform().TransformDirection(velocity), depth,
-                             static_cast<uint32_t>(m_entries.size())});
-    };
-    for (const Particle& particle : system.PlacedParticles()) add(particle, {});
-    for (const auto& particle : system.EmittedParticles()) add(particle, particle.velocity);
+                             system.worldSpace ? velocity : GetTransform().TransformDirection(velocity), depth, index});
+    }
     const auto back = [](const Entry& a, const Entry& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     };
-    // A flat crowd or a still camera leaves them in order, which is cheaper to see than to sort again.
     if (!std::ranges::is_sorted(m_entries, back)) std::ranges::sort(m_entries, back);
+    std::ranges::transform(m_entries, order.begin(), &Entry::order);
+    std::ranges::copy(m_unshown, order.begin() + static_cast<ptrdiff_t>(m_entries.size()));
+}
+
+std::vector<uint32_t>& ParticleRenderer::OrderFor(const Camera& camera) {
+    const auto found = std::ranges::find(m_orders, &camera, &CameraOrder::camera);
+    if (found != m_orders.end()) return found->indices;
+    if (m_orders.size() < kRememberedCameras) return m_orders.emplace_back(CameraOrder{&camera, {}}).indices;
+    // Past that, the places are taken over in turn.
+    CameraOrder& oldest = m_orders[std::exchange(m_nextReplaced, (m_nextReplaced + 1) % kRememberedCameras)];
+    oldest = {&camera, {}};
+    return oldest.indices;
 }
 
 }  // namespace Engine

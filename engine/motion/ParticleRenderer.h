@@ -44,19 +44,33 @@ private:
         Vector3 position;
         Vector3 velocity;
         float depth;
-        /// Keeps particles at one depth from changing places.
+        /// Its index among the system's placed and then emitted particles, which keeps particles at one depth from
+        /// changing places.
         uint32_t order;
     };
+
+    /// The order in which a camera was last given the particles, by the indices of `Entry::order`, those that did
+    /// not show last. Only compared, never followed: a camera that is gone merely leaves an order nobody asks for.
+    struct CameraOrder {
+        const Camera* camera;
+        std::vector<uint32_t> indices;
+    };
+    /// A view, its reflection and a few more.
+    static constexpr size_t kRememberedCameras = 4;
 
     ParticleSystem* System();
     /// Whether the system's own order is far to near, as a flat crowd's is: placed particles in world space alone, all
     /// of them finite. They are then drawn straight from the system.
     /// Counts in `shown` the particles that show, until one is out of order.
     static bool IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection, size_t& shown);
-    void Collect(const ParticleSystem& system, const Vector3& viewDirection);
+    void Collect(const ParticleSystem& system, const Vector3& viewDirection, const Camera& camera);
+    std::vector<uint32_t>& OrderFor(const Camera& camera);
 
     Handle<ParticleSystem> m_system;
     std::vector<Entry> m_entries;
+    std::vector<CameraOrder> m_orders;
+    size_t m_nextReplaced = 0;
+    std::vector<uint32_t> m_unshown;
     std::shared_ptr<Mesh> m_mesh;
     PropertyBlock m_drawProperties;
 };

@@ -10,8 +10,8 @@ from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sp
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, WATER, SKY, CLOUDS, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Water", "Sky", "Clouds", "Shade", "Grid")
+SURFACE, PLACED, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -308,7 +308,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        faceted = material in (SURFACE, PLACED)
+        faceted = material in (SURFACE, PLACED, GROUND)
         model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
@@ -414,14 +414,17 @@ class City:
             mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in spots)
             return self.part(name, mesh, components=AIRY)
 
-        dense, sparse = [], []
+        dense, thinned = [], []
         for k in range(chunks):
             chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
             for row, (near, far) in enumerate(zip(rows, rows[1:])):
                 grove_spots = [spot for spot in chunk if near <= spot[0] < far]
                 dense.append(grove(f"forest_{k}_{row}", grove_spots))
-                sparse.append(grove(f"forest_{k}_{row}_low", grove_spots[0::LOW_WOOD]))
-        # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town.
+                thinned += grove_spots[0::LOW_WOOD]
+        # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town, in one mesh: so few
+        # pines would cost the driver more in draws than in triangles, and the engine still leaves out the parts of a
+        # large mesh that a view does not take in. That quality has no reflection to keep the rows out of.
+        sparse = [grove("forest_low", thinned)]
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
                              components={"QualitySet": levels})
@@ -435,7 +438,7 @@ class City:
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
-            self.part("ground", ground),  # The first renderer: the record gives it the lightmap.
+            self.part("ground", ground, GROUND),  # The first renderer: the record gives it the lightmap.
             {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
             self.part("river", plane(high - low, 1400, p.WHITE).moved((low + high) / 2, level, CENTRE[1]), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
@@ -537,23 +540,25 @@ class City:
         pines = [spot for spot in trees if spot not in broad]
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
-            fine = self.part(name, scenery.oak(1, colour).seen_from_above(ground=0), PLACED, name="HM")
+            fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
             path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
         colour = p.shade(p.PINE, 0.06)
+        # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own with four sides and no
+        # trunk, near and far alike, so that it takes one draw: each level draws its own copies of a kind.
+        fewer = []
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
             placed = [every[n] for n in kept]
-            # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own with four sides
-            # and no trunk: each level draws its own copies of a kind.
-            fewer = [every[n] for n in kept if n % LOW_WOOD == 0]
-            for kind, pine, upper, lowest in ((name, scenery.pine(2, colour, sides), placed, []),
-                                              (name + "_low", scenery.pine(2, colour, 4, trunk=False), [], fewer)):
-                path = self.template(kind, self.part(kind, pine.seen_from_above(), PLACED, name="low"))
-                items.append({"objName_Path": path, "additiveMode": True, "instance_h": upper, "instance_m": upper,
-                              "instance_l": lowest})
+            fewer += [every[n] for n in kept if n % LOW_WOOD == 0]
+            path = self.template(name, self.part(name, scenery.pine(2, colour, sides).seen_from_above(), PLACED, name="low"))
+            items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
+                          "instance_l": []})
+        plain = scenery.pine(2, colour, 4, trunk=False).seen_from_above()
+        path = self.template("pine_low", self.part("pine_low", plain, PLACED, name="low"))
+        items.append({"objName_Path": path, "additiveMode": True, "instance_h": [], "instance_m": [], "instance_l": fewer})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

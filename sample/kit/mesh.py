@@ -101,13 +101,16 @@ class Mesh:
         """Without the faces that lie wholly at or below y = 0, which the land covers from every camera and light."""
         return Mesh(triangle for triangle in self.triangles if any(vertex.position[1] > 0.001 for vertex in triangle))
 
-    def unburied(self, *solids):
+    def unburied(self, *solids, touching=False):
         """Without the faces that lie wholly inside one of `solids`, which no camera or light sees. Each solid is closed;
-        a face counts as inside one only within the planes of all its faces, which is all of it where it is convex."""
+        a face counts as inside one only within the planes of all its faces, which is all of it where it is convex.
+        With `touching`, a face on a solid's surface counts as inside too: for parts set into a body whose own faces
+        are not among these."""
         walls = [[(normal_of(face), face[0].position) for face in solid.triangles] for solid in solids]
+        limit = 1e-4 if touching else -1e-4
 
         def inside(point, planes):
-            return all(v.dot(normal, v.sub(point, corner)) < -1e-4 for normal, corner in planes)
+            return all(v.dot(normal, v.sub(point, corner)) < limit for normal, corner in planes)
 
         def buried(triangle):
             return any(all(inside(vertex.position, planes) for vertex in triangle) for planes in walls)

@@ -1,7 +1,7 @@
 """Trees, rocks and buildings that several scenes share. A seed picks one of a kind."""
 
 from . import palette as p
-from .mesh import Mesh, beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
+from .mesh import Mesh, beam, box, cone, cylinder, gable, join, lathe, loft, polygon, sphere
 from .noise import scatter
 
 
@@ -38,27 +38,41 @@ def banner(colour=p.AZURE, height=1.4):
     return beam((0, 0, 0), (0, height, 0), 0.03, p.TIMBER) + sphere(0.06, p.GOLD).moved(y=height) + cloth
 
 
-def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False):
+def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False, buried=False):
     """A half-timbered house whose door faces -z. A plain one keeps its walls, roof, door and chimney, without the
-    plinth, the timbers and the windows, which the city's camera barely makes out."""
+    plinth, the timbers and the windows, which the city's camera barely makes out. With `buried` false, without the
+    faces that nothing sees: those inside the house, where the backs of the door and windows, the chimney's foot and
+    the walls' top under the gable lie, and the ends of the roof's halves where they meet at the ridge."""
     x, z = width / 2, depth / 2
-    walls = Mesh() if plain else box(width + 0.1, 0.3, depth + 0.1, p.STONE)
-    walls += box(width, 1.5, depth, p.PLASTER) + gable(width, 1.05, depth, p.PLASTER).moved(y=1.5)
+    body = box(width, 1.5, depth, p.PLASTER) + gable(width, 1.05, depth, p.PLASTER).moved(y=1.5)
+    fixtures = Mesh() if plain else box(width + 0.1, 0.3, depth + 0.1, p.STONE)
     openings = box(0.55, 1.05, 0.16, p.WOOD).moved(z=-z)
     if not plain:
-        walls += join(box(0.14, 1.5, 0.14, p.TIMBER).moved(x - 0.04, 0, end) for end in (0.04 - z, z - 0.04)).mirrored()
-        walls += box(width + 0.06, 0.12, depth + 0.06, p.TIMBER).moved(y=1.42)
+        posts = (box(0.14, 1.5, 0.14, p.TIMBER).moved(x - 0.04, 0, end) for end in (0.04 - z, z - 0.04))
+        fixtures += join(posts).mirrored()
+        fixtures += box(width + 0.06, 0.12, depth + 0.06, p.TIMBER).moved(y=1.42)
         openings += box(0.34, 0.34, 0.06, p.NAVY).moved(0, 1.7, -z)
         openings += join(box(0.06, 0.45, 0.4, p.NAVY).moved(x, 0.7, at) for at in (-z / 2, z / 2)).mirrored()
     slope = box(x + 0.3, 0.14, depth + 0.4, roof).moved(x=x / 2 + 0.15)
     roofing = slope.warped(lambda q: (q[0], q[1] + 2.55 - q[0] * 1.05 / x, q[2])).mirrored()
     chimney = box(0.36, 1.1, 0.36, p.STONE).moved(x / 2, 1.8, z / 2)
-    return (walls + openings + roofing + chimney).grounded(0.9, 0.22)
+    fixtures += openings + chimney
+    if not buried:
+        def ring(half, y):
+            return [(-half, y, -z), (-half, y, z), (half, y, z), (half, y, -z)]
+
+        house = loft([ring(x, 0), ring(x, 1.5), ring(0, 2.55)], p.PLASTER)
+        body = Mesh(face for face in body.triangles if any(abs(corner.position[1] - 1.5) > 1e-6 for corner in face))
+        roofing = Mesh(face for face in roofing.triangles if any(abs(corner.position[0]) > 1e-6 for corner in face))
+        fixtures = fixtures.unburied(house, touching=True)
+    return (body + fixtures + roofing).grounded(0.9, 0.22)
 
 
-def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False):
-    """A plain one has no arrow slits."""
-    shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE)
+def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False, buried=False):
+    """A plain one has no arrow slits. With `buried` false, without the shaft's top, which lies under the roof."""
+    shaft = lathe([(1.15, 0), (1.0, 0.6), (0.92, height - 0.7), (1.2, height - 0.4), (1.2, height)], p.STONE).mottled(0.04)
+    if not buried:
+        shaft = Mesh(face for face in shaft.triangles if any(abs(corner.position[1] - height) > 1e-6 for corner in face))
     slits = Mesh() if plain else box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
     cap = lathe([(1.45, height), (0.65, height + 0.9), (0, height + 2.2)], roof)
-    return (shaft.mottled(0.04) + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)
+    return (shaft + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)

@@ -2,7 +2,7 @@
 
 from . import palette as p
 from . import scenery
-from .mesh import beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
+from .mesh import Mesh, beam, box, cone, cylinder, gable, join, lathe, polygon, sphere
 
 
 def house(roof=p.TILE, width=2.2, depth=2.8, size=2.3, plain=False):
@@ -13,18 +13,30 @@ def tower(size, height=4.0, roof=p.SLATE, plain=False):
     return scenery.tower(roof, height=height, plain=plain).scaled(size)
 
 
-def wall(length, height=6.5):
-    """Along z, with battlements."""
+def wall(length, height=6.5, buried=False):
+    """Along z, with battlements, between towers: with `buried` false, without its ends, which lie inside them."""
     count = round(length / 2.6)
     teeth = join(box(2.3, 1.0, 1.3, p.STONE).moved(0, height, length * ((n + 0.5) / count - 0.5)) for n in range(count))
     course = box(2.5, 0.4, length, p.shade(p.STONE, -0.14)).moved(y=height - 1)
-    return (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
+    stretch = (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
+    if buried:
+        return stretch
+
+    def is_end(face):
+        return any(all(abs(corner.position[2] - end) < 1e-6 for corner in face) for end in (-length / 2, length / 2))
+
+    return Mesh(face for face in stretch.triangles if not is_end(face))
 
 
-def arch(width, height, colour, plain=False):
-    """A round-headed opening in a wall that faces -x; a plain one's head is pointed."""
+def arch(width, height, colour, plain=False, set_in=False):
+    """A round-headed opening in a wall that faces -x; a plain one's head is pointed. One `set_in` the face of a wall
+    at its origin leaves out what lies behind that face and the foot of its head, inside its own frame."""
     head = cylinder(width / 2, 0.4, colour, 4 if plain else 10).moved(y=-0.2).turned(z=90).moved(y=height - width / 2)
-    return box(0.4, height - width / 2, width, colour) + head
+    frame = box(0.4, height - width / 2, width, colour)
+    if not set_in:
+        return frame + head
+    whole = frame + head.unburied(frame, touching=True)
+    return Mesh(face for face in whole.triangles if any(corner.position[0] < 1e-6 for corner in face))
 
 
 def hanging(colour=p.AZURE, length=4.0):
@@ -34,7 +46,8 @@ def hanging(colour=p.AZURE, length=4.0):
 
 def gatehouse():
     block = box(6, 10, 11, p.STONE).grounded(5, 0.25) + gable(7, 3, 11, p.SLATE).moved(y=10)
-    front = arch(5.4, 7, p.shade(p.STONE, -0.2)).moved(-3) + arch(4.2, 6.3, p.TIMBER).moved(-3.15)
+    front = arch(5.4, 7, p.shade(p.STONE, -0.2), set_in=True).moved(-3)
+    front += arch(4.2, 6.3, p.TIMBER, set_in=True).moved(-3.15)
     return block + front + join(tower(2.7).moved(-1.5, 0, z) + hanging().moved(-4.3, 8.5, z) for z in (-7, 7))
 
 
@@ -43,18 +56,18 @@ def keep(plain=False):
     hall = box(15, 11, 24, p.shade(p.STONE, 0.25)).grounded(5, 0.25) + gable(16.5, 5, 25, p.SLATE).moved(y=11)
     donjon = box(10, 20, 10, p.shade(p.STONE, 0.35)) + box(11.4, 1.4, 11.4, p.STONE).moved(y=19)
     donjon += box(11, 6.5, 11, p.SLATE, top=0.05).moved(y=20.4) + scenery.banner(p.AZURE, 1.1).scaled(4).moved(y=26)
-    donjon += arch(3.4, 5.4, p.TIMBER, plain).moved(-5)
-    donjon += join(arch(1.1, 2.6, p.NAVY, plain).moved(-5, 15, z) for z in (-2.6, 0, 2.6))
-    windows = join(arch(1.1, 2.6, p.NAVY, plain).moved(-7.5, y, z) for y in (2.5, 7) for z in (-7.3, 7.3))
+    donjon += arch(3.4, 5.4, p.TIMBER, plain, True).moved(-5)
+    donjon += join(arch(1.1, 2.6, p.NAVY, plain, True).moved(-5, 15, z) for z in (-2.6, 0, 2.6))
+    windows = join(arch(1.1, 2.6, p.NAVY, plain, True).moved(-7.5, y, z) for y in (2.5, 7) for z in (-7.3, 7.3))
     corners = join(tower(2.6, 5.2 + x / 8, plain=plain).moved(x, 0, z) for x in (-7, 7) for z in (-12, 12))
     return hall + donjon.grounded(5, 0.25).moved(-4) + hanging(p.AZURE, 6).moved(-9.1, 13.5, 0) + windows + corners
 
 
 def chapel(plain=False):
     nave = box(8, 7, 14, p.PLASTER).grounded(3) + gable(9.4, 4.5, 15, p.SLATE).moved(y=7)
-    nave += join(arch(1.2, 3.4, p.NAVY, plain).moved(-4, 2, z) for z in (-4.5, -1.5, 1.5))
-    belfry = box(5, 15, 5, p.PLASTER).grounded(3) + arch(1.6, 3, p.NAVY, plain).moved(-2.5, 11)
-    belfry += arch(2, 3.6, p.WOOD, plain).moved(-2.5)
+    nave += join(arch(1.2, 3.4, p.NAVY, plain, True).moved(-4, 2, z) for z in (-4.5, -1.5, 1.5))
+    belfry = box(5, 15, 5, p.PLASTER).grounded(3) + arch(1.6, 3, p.NAVY, plain, True).moved(-2.5, 11)
+    belfry += arch(2, 3.6, p.WOOD, plain, True).moved(-2.5)
     belfry += box(5.8, 8, 5.8, p.EMERALD, top=0.03).moved(y=15) + sphere(0.5, p.GOLD).moved(y=23.2)
     return nave + belfry.moved(-2, 0, 7)
 

@@ -161,6 +161,51 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     SavePicture(game, "city-low-ground");
 }
 
+// The land lies behind all that stands on it, so it comes last of what is solid: then the depth of the walls, houses
+// and trees already drawn keeps the land from shading the pixels that they hide.
+TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
+    Transform& root = MainCityMgr::Instance()->cityRoot->GetTransform();
+    const auto land = root.Find("baseNode/city_build_base/ground")->Owner().GetComponent<MeshRenderer>();
+    const int last = land->SharedMaterial()->Queue();
+    EXPECT_LE(last, RenderQueue::kLastOpaque);
+    const auto before = [&](const std::shared_ptr<Material>& material, const std::string& what) {
+        if (!material || material->Queue() > RenderQueue::kLastOpaque) return;
+        EXPECT_LT(material->Queue(), last) << what;
+    };
+    for (const int level : {0, 1, 2}) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+        for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false))
+            // The sky lies behind the land, and comes after it to fill only what the land leaves open.
+            if (renderer != land && renderer->Owner().Name() != "sky")
+                for (const auto& material : renderer->SharedMaterials()) before(material, renderer->Owner().Name());
+        for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
+            if (!batch.matrix.empty()) before(batch.mat, "scenery");
+    }
+}
+
+// The lowest quality's thin woods cost the driver more in draws than in triangles: the far wood is one draw, and its
+// pines, near and far, one kind.
+TEST_F(CityTest, TheLowestQualityDrawsItsThinWoodsInFewDraws) {
+    const auto kinds = [] {
+        size_t drawn = 0;
+        for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
+            drawn += batch.mesh && !batch.matrix.empty();
+        return drawn;
+    };
+    const size_t kindsAtMiddle = kinds();
+    game.RunScript("LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) Driver.Frames(2)");
+    EXPECT_LT(kinds(), kindsAtMiddle);
+
+    SceneObject& wood = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest/sparse")->Owner();
+    ASSERT_TRUE(wood.ActiveSelf());
+    const int withWood = Graphics::LastFrame().draws;
+    wood.SetActive(false);
+    game.GetPilot().Frames(1);
+    EXPECT_EQ(withWood - Graphics::LastFrame().draws, 1);
+    wood.SetActive(true);
+}
+
 // Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
 TEST_F(CityTest, TheUpperQualitiesCastTheSunsShadowsOnTheTown) {
     for (const int level : {3, 2}) {

@@ -202,8 +202,9 @@ void AnimSpriteCreator::RefreshPositionOf(AnimSprite& sprite, Particle& particle
     }
     if (sprite.trans) sprite.position = sprite.trans->Position();
     particle.position = sprite.position + sprite.offset;
-    // A walker that waits at the parking place for its turn on the path costs nothing there.
-    if (IsParked(sprite.position)) {
+    // A walker that waits at the parking place for its turn on the path costs nothing there, nor one on a hidden step
+    // of it, whose quad would draw nothing.
+    if (IsParked(sprite.position) || IsHidden(sprite)) {
         particle.size = {};
     } else if (!particle.Shows()) {
         particle.size = DrawnSize(sprite);

@@ -21,10 +21,6 @@ float Distance(const Vector3& plane, Vector2 point) {
     return glm::dot(Vector2(plane), point) + plane.z;
 }
 
-bool IsOwnShader(std::string_view name) {
-    return name == Shaders::kImage || name == Shaders::kImageTop || name == Shaders::kText || name == Shaders::kTextTop;
-}
-
 std::shared_ptr<Material> MakeMaterial(const std::string& shaderName) {
     auto shader = Shader::Find(shaderName);
     if (!shader) {
@@ -201,7 +197,7 @@ Canvas::Batch& Canvas::BatchFor(std::string_view shader, const std::shared_ptr<T
     Batch* chosen = nullptr;
     for (size_t i = m_batchCount; i-- > 0 && m_batchCount - i <= kLookBack && !m_batches[i].wrapper;) {
         Batch& batch = m_batches[i];
-        const bool sharesTexture = batch.texture == texture || ((!batch.texture || !texture) && IsOwnShader(shader));
+        const bool sharesTexture = batch.texture == texture || ((!batch.texture || !texture) && Shaders::IsOwn(shader));
         if (sharesTexture && batch.layer == layer && batch.shader == shader) chosen = &batch;
         if (i > 0 && batch.Overlaps(box)) break;
     }

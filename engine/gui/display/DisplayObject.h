@@ -25,6 +25,10 @@ inline constexpr std::string_view kImage = "Gui/Image";
 inline constexpr std::string_view kImageTop = "Gui/ImageTop";
 inline constexpr std::string_view kText = "Gui/Text";
 inline constexpr std::string_view kTextTop = "Gui/Text BrighterTop";
+
+inline bool IsOwn(std::string_view name) {
+    return name == kImage || name == kImageTop || name == kText || name == kTextTop;
+}
 }  // namespace Shaders
 
 /// A node of the tree that is drawn and touched. Lengths are in its parent's units, from the top left with y down.

@@ -32,6 +32,21 @@ void Drawing::AddBand(std::span<const Vertex> outer, std::span<const Vertex> inn
     }
 }
 
+void Drawing::AddGrid(std::span<const Vertex> corners, size_t columns) {
+    if (columns < 2 || corners.size() < 2 * columns) return;
+    Run& run = m_runs.empty() ? m_runs.emplace_back() : m_runs.back();
+    const auto first = static_cast<uint32_t>(run.vertices.size());
+    const size_t rows = corners.size() / columns;
+    run.vertices.insert(run.vertices.end(), corners.begin(), corners.begin() + static_cast<ptrdiff_t>(rows * columns));
+    const auto width = static_cast<uint32_t>(columns);
+    for (uint32_t row = 0; row + 1 < rows; ++row) {
+        for (uint32_t column = 0; column + 1 < width; ++column) {
+            const uint32_t a = first + row * width + column, b = a + 1, c = b + width, d = a + width;
+            run.indices.insert(run.indices.end(), {a, b, c, a, c, d});
+        }
+    }
+}
+
 void Drawing::AddQuad(const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& color) {
     if (box.width <= 0 || box.height <= 0) return;
     AddFan(std::array{

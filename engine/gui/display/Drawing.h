@@ -37,6 +37,8 @@ public:
     void AddFan(std::span<const Vertex> corners);
     /// The ring between two closed outlines of equally many corners, each corner given once.
     void AddBand(std::span<const Vertex> outer, std::span<const Vertex> inner);
+    /// Rows of corners, `columns` to a row, each corner given once: a quad for every cell between them.
+    void AddGrid(std::span<const Vertex> corners, size_t columns);
     void AddQuad(const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& color);
     void AddSolid(const Rect& box, const Color& color);
 

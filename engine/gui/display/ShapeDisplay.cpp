@@ -1,5 +1,7 @@
 #include "engine/gui/display/ShapeDisplay.h"
 
+#include "engine/gui/text/GlyphCache.h"
+
 namespace Engine::Gui {
 namespace {
 
@@ -99,9 +101,18 @@ Color ShapeDisplay::FillAt(Vector2 point) const {
                                               : m_look.color;
 }
 
+bool ShapeDisplay::IsDrawingStale(float pixelsPerUnit) const {
+    return pixelsPerUnit != m_pixelsPerUnit ||
+           (m_cacheGeneration && *m_cacheGeneration != GlyphCache::Instance().Generation());
+}
+
 void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
     m_pixelsPerUnit = pixelsPerUnit;
+    m_cacheGeneration.reset();
     if (m_look.kind != ShapeKind::Polygon && (Size().x <= 0 || Size().y <= 0)) return;
+    // Without an outline, a clear fill shows nothing, its smoothed edge included: a box that only catches touches.
+    if (m_look.lineWidth <= 0 && m_look.color.a <= 0 && !m_look.bottomColor) return;
+    if (DrawRoundedFill(drawing, pixelsPerUnit)) return;
     const auto ring = [&](float inset, bool isLine, float opacity = 1) {
         std::vector<Vertex> vertices;
         for (const Vector2 point : Contour(inset)) {
@@ -128,6 +139,48 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
         AddPolygon(drawing, fill);
     else
         drawing.AddFan(fill);
+}
+
+// The smoothed edge of the outline's many corners takes a band and a fan of some seventy triangles; this takes a grid
+// of at most nine cells, which take their coverage from the picture of a disc: three for a pill, one for a circle.
+bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
+    const bool isCircle = m_look.kind == ShapeKind::Ellipse && Size().x == Size().y;
+    // Another shader may read the picture's coverage as a colour.
+    if ((m_look.kind != ShapeKind::Rectangle && !isCircle) || m_look.lineWidth > 0 || !Shaders::IsOwn(GetShader()))
+        return false;
+    if (m_look.color.a <= 0 && !m_look.bottomColor) return false;
+    const float radius = isCircle ? Size().x / 2 : std::min({m_look.radius, Size().x / 2, Size().y / 2});
+    const CachedDisc disc = GlyphCache::Instance().FindDisc(radius * pixelsPerUnit);
+    if (!disc.page) return false;
+    m_cacheGeneration = GlyphCache::Instance().Generation();
+
+    // Across each side: where the coverage has faded out, and the centres of the corners unless they meet.
+    struct Line {
+        float at;
+        /// Pixels from the disc's centre.
+        float fromCentre;
+    };
+    // The picture's radius is rounded: it is stretched to the box's own, so that the edge lies where it should.
+    const float reach = disc.radius + 0.5f;
+    const float across = reach * radius / disc.radius;
+    const auto lines = [&](float length) {
+        std::vector<Line> found{{radius - across, -reach}};
+        if (length > 2 * radius) found.insert(found.end(), {{radius, 0}, {length - radius, 0}});
+        found.push_back({length - radius + across, reach});
+        return found;
+    };
+    const std::vector<Line> columns = lines(Size().x);
+    std::vector<Vertex> corners;
+    for (const Line& row : lines(Size().y)) {
+        for (const Line& column : columns) {
+            const Vector2 point(column.at, row.at);
+            corners.push_back(
+                {point, disc.centre + disc.perPixel * Vector2(column.fromCentre, row.fromCentre), FillAt(point)});
+        }
+    }
+    drawing.Use(disc.page);
+    drawing.AddGrid(corners, columns.size());
+    return true;
 }
 
 DisplayObject* ShapeDisplay::HitAt(Vector2 point, Vector3, Vector3) {

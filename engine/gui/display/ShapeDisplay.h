@@ -32,7 +32,7 @@ public:
     }
 
 protected:
-    bool IsDrawingStale(float pixelsPerUnit) const override { return pixelsPerUnit != m_pixelsPerUnit; }
+    bool IsDrawingStale(float pixelsPerUnit) const override;
     void Draw(Drawing& drawing, float pixelsPerUnit) override;
     DisplayObject* HitAt(Vector2 point, Vector3 origin, Vector3 direction) override;
 
@@ -40,9 +40,13 @@ private:
     /// The corners of the edge, moved inwards, clockwise. Their number does not depend on `inset`.
     std::vector<Vector2> Contour(float inset) const;
     Color FillAt(Vector2 point) const;
+    /// False when the shape is not one that a picture of a corner can draw.
+    bool DrawRoundedFill(Drawing& drawing, float pixelsPerUnit);
 
     Look m_look;
     float m_pixelsPerUnit = 0;
+    /// Of the glyph cache, while the drawing holds a corner from it.
+    std::optional<uint32_t> m_cacheGeneration;
 };
 
 }  // namespace Engine::Gui

@@ -1,5 +1,6 @@
 #include "engine/gui/text/GlyphCache.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/graphics/ImageTexture.h"
@@ -57,6 +58,37 @@ CachedGlyph GlyphCache::Store(const GlyphBitmap& bitmap) {
             Rect::FromCorners(place / page, (place + size) / page)};
 }
 
+CachedDisc GlyphCache::FindDisc(float radius) {
+    if (!(radius >= kLeastDiscRadius && radius <= kGreatestDiscRadius)) return {};
+    const int halves = Math::RoundToInt(radius * 2);
+    const auto [entry, isNew] = m_discs.try_emplace(halves);
+    if (isNew) entry->second = StoreDisc(static_cast<float>(halves) / 2);
+    return entry->second;
+}
+
+// The radius is a whole number of half pixels, and the texels lie a whole number of pixels from the ends of the fade,
+// on both sides of the centre: filtering would otherwise round those ends off. There is a texel beyond each end.
+CachedDisc GlyphCache::StoreDisc(float radius) {
+    const int reach = Math::CeilToInt(radius + 0.5f);
+    const float shift = static_cast<float>(reach) - (radius + 0.5f);
+    const int side = 2 * reach + 3;
+    std::vector<uint8_t> coverage(static_cast<size_t>(side) * side);
+    const auto distance = [&](int texel) { return static_cast<float>(texel - reach - 1) + shift; };
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            coverage[static_cast<size_t>(j) * side + i] = static_cast<uint8_t>(
+                Math::RoundToInt(Math::Clamp(radius + 0.5f - std::hypot(distance(i), distance(j)), 0.0f, 1.0f) * 255));
+        }
+    }
+    Shelf& shelf = ShelfFor(side + 2 * kPadding, side + 2 * kPadding);
+    const Vector2 place(shelf.used + kPadding, shelf.y + kPadding);
+    m_pages[shelf.page]->SetRegion(shelf.used + kPadding, shelf.y + kPadding, side, side, coverage);
+    shelf.used += side + 2 * kPadding;
+    const Vector2 page(kPageSize);
+    return {m_pages[shelf.page], radius, (place + static_cast<float>(reach + 1) + 0.5f - shift) / page,
+            Vector2(1) / page};
+}
+
 GlyphCache::Shelf& GlyphCache::ShelfFor(int width, int height) {
     height = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
     for (Shelf& shelf : m_shelves) {
@@ -76,6 +108,7 @@ void GlyphCache::Trim() {
     if (std::exchange(m_justTrimmed, false)) m_budget = PageCount() + 1;
     if (PageCount() <= std::max(m_budget, kUsualPages)) return;
     m_glyphs.clear();
+    m_discs.clear();
     m_shelves.clear();
     m_pages.clear();
     m_justTrimmed = true;

@@ -22,13 +22,32 @@ struct CachedGlyph {
     Rect uv;
 };
 
-/// Rasterised glyphs of every font and size, packed on shelves in a few one-channel textures.
+/// A filled disc, for the rounded corners of shapes and for circles. Its coverage falls from 1 to 0 over the pixel
+/// that straddles the rim, as a smoothed edge does.
+struct CachedDisc {
+    /// None where the radius is out of the range that is kept.
+    std::shared_ptr<Texture> page;
+    /// In pixels, as it was drawn: the one asked for, to half a pixel.
+    float radius = 0;
+    /// Where the disc's centre is, and how far one pixel right and down from it is.
+    Vector2 centre{0};
+    Vector2 perPixel{0};
+};
+
+/// Rasterised glyphs of every font and size, and the discs of rounded shapes, packed on shelves in a few one-channel
+/// textures.
 class GlyphCache {
 public:
     static GlyphCache& Instance();
 
     /// Sizes are in pixels.
     CachedGlyph Find(const FontFace& face, uint32_t glyph, float size, bool bold, float outline);
+    /// The radius is in pixels, from `kLeastDiscRadius` to `kGreatestDiscRadius`.
+    CachedDisc FindDisc(float radius);
+
+    /// Smaller discs would fade their own centre; larger ones would take much of a page.
+    static constexpr float kLeastDiscRadius = 2;
+    static constexpr float kGreatestDiscRadius = 128;
 
     /// Between frames: starts afresh when the pages have outgrown their budget. Text drawn in an earlier generation
     /// must ask for its glyphs again.
@@ -55,9 +74,12 @@ private:
     };
 
     CachedGlyph Store(const GlyphBitmap& bitmap);
+    CachedDisc StoreDisc(float radius);
     Shelf& ShelfFor(int width, int height);
 
     std::map<Key, CachedGlyph> m_glyphs;
+    /// By radius in halves of a pixel.
+    std::map<int, CachedDisc> m_discs;
     std::vector<std::shared_ptr<ImageTexture>> m_pages;
     std::vector<Shelf> m_shelves;
     int m_budget = 0;

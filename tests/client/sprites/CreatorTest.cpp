@@ -113,12 +113,14 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     sequence->now_anmiationType = SPRITE_ACTION_ENUM::UN_VISIBLE;
     Frame();
     EXPECT_EQ(ParticleOf(0).color, Color::Clear());
+    EXPECT_FALSE(ParticleOf(0).Shows()) << "no quad is sent for it";
     EXPECT_NEAR(ParticleOf(1).color.r, 1, 0.01f);
     EXPECT_NEAR(ParticleOf(1).color.a, 0.5f, 0.01f);
 
     sequence->now_anmiationType = SPRITE_ACTION_ENUM::WALK;
     Frame();
     EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
+    EXPECT_NEAR(ParticleOf(0).size.y, 0.8f, 1e-5f);
 }
 
 TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntilTheyLeaveIt) {

@@ -64,6 +64,37 @@ TEST_F(GuiDrawing, NestedClipsCutWhatIsDrawnAndTouched) {
     EXPECT_EQ(Draws(), 1);
 }
 
+// Rounded boxes and circles are filled from a picture of a disc, in a handful of triangles where the outline's many
+// corners took some seventy: full inside and along their sides, smoothed over the pixel that straddles the rim, empty
+// outside.
+TEST_F(GuiDrawing, RoundedShapesAreFullInsideSmoothAtTheRimAndEmptyOutside) {
+    Gui::Component& root = Show(R"({"children": []})");
+    const auto add = [&](Vector2 at, Vector2 size) {
+        const auto graph = std::make_shared<Graph>();
+        graph->SetPosition(at);
+        graph->SetSize(size);
+        root.AddChild(graph);
+        return graph;
+    };
+    add({10, 10}, {60, 30})->DrawRect(kRed, 10);
+    add({100, 10}, {60, 20})->DrawRect(kGreen, 10);
+    add({200, 10}, {20, 20})->DrawEllipse(kBlue);
+    // A clear one without an outline sends nothing at all.
+    add({10, 10}, {60, 30})->DrawRect(Color::Clear(), 10);
+    Frames(1);
+    EXPECT_EQ(Graphics::LastFrame().triangles, 18 + 6 + 2);
+
+    // The box's corners have their centres at (20, 20), (60, 20), (20, 30) and (60, 30).
+    Expect({{40, 25, kRed}, {10, 25, kRed}, {69, 25, kRed}, {40, 10, kRed}, {40, 39, kRed}, {13, 13, kRed}});
+    Expect({{9, 25, kBlack}, {70, 25, kBlack}, {40, 9, kBlack}, {40, 40, kBlack}, {11, 11, kBlack}, {68, 38, kBlack}});
+    Expect({{130, 20, kGreen}, {100, 20, kGreen}, {130, 10, kGreen}, {130, 29, kGreen}, {159, 20, kGreen}});
+    Expect({{99, 20, kBlack}, {130, 9, kBlack}, {130, 30, kBlack}, {160, 20, kBlack}, {101, 11, kBlack}});
+    Expect({{210, 20, kBlue}, {200, 20, kBlue}, {203, 13, kBlue}, {201, 11, kBlack}, {220, 20, kBlack}});
+    // Their centres lie 9.9 pixels from that of the disc.
+    for (const auto& [x, y, color] : {Spot{13, 12, kRed}, {66, 37, kRed}, {103, 12, kGreen}, {202, 13, kBlue}})
+        EXPECT_TRUE(Looks(Pixel(x, y), {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f}, 0.15f)) << x << ", " << y;
+}
+
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
 // was built is drawn.
 TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {

@@ -94,7 +94,8 @@ TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurn
         float firstDepth, secondDepth;
         Color seen;
     };
-    for (const Case& c : {Case{1, 0, kBlue}, Case{0, 1, kRed}, Case{0, 0, kBlue}}) {
+    // In turn, so that a frame that sorts starts from the order that the last one drew.
+    for (const Case& c : {Case{1, 0, kBlue}, Case{0, 1, kRed}, Case{0, 1, kRed}, Case{0, 0, kBlue}, Case{0, 1, kRed}}) {
         const Particle particles[] = {{.position = {-0.2f, 0, c.firstDepth}, .size = Vector3(0.8f), .color = kRed},
                                       {.position = {0.2f, 0, c.secondDepth}, .size = Vector3(0.8f), .color = kBlue}};
         system->SetParticles(particles);

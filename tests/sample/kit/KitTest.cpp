@@ -109,15 +109,26 @@ TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
     EXPECT_LT(At(-kApart - 0.04f, -0.6f).r, At(-kApart - 0.04f, 0.2f).r - 0.1f);
 }
 
-TEST_F(Kit, SceneryWithoutTheFacesThatNothingAboveSeesLooksAsTheWholeOne) {
-    const Handle<SceneObject> whole = Show("grove"), pruned = Show("pruned");
-    whole->GetTransform().SetPosition({-0.9f, 0, 0});
-    pruned->GetTransform().SetPosition({0.9f, 0, 0});
-    Frame();
-    SavePicture("kit-grove");
+TEST_F(Kit, SceneryWithoutTheFacesThatNothingSeesLooksAsTheWholeOne) {
+    // Trees and a rock without what lies inside the crowns, looks straight down or lies under the land; a cottage and
+    // an arch without what lies inside the house and the wall, or between the halves of the roof; a wall and its
+    // towers without the wall's ends and the shafts' tops.
+    for (const auto& [wholeName, prunedName, kept, colours] :
+         {std::tuple("grove", "pruned", 0.9f, 60u), std::tuple("cottage", "hollow", 0.92f, 20u),
+          std::tuple("rampart", "bare", 0.97f, 20u)}) {
+        SCOPED_TRACE(wholeName);
+        const Handle<SceneObject> whole = Show(wholeName), pruned = Show(prunedName);
+        whole->GetTransform().SetPosition({-0.9f, 0, 0});
+        pruned->GetTransform().SetPosition({0.9f, 0, 0});
+        Frame();
+        SavePicture(std::string("kit-") + wholeName);
 
-    EXPECT_LT(VerticesOf(pruned), VerticesOf(whole) * 0.9f);
-    EXPECT_GT(ExpectHalvesAlike(0.4f, {0.01f, 0.01f}).size(), 60u) << "the trees show many faces";
+        EXPECT_LT(VerticesOf(pruned), VerticesOf(whole) * kept);
+        EXPECT_GT(ExpectHalvesAlike(0.4f, {0.01f, 0.01f}).size(), colours) << "the models show many faces";
+        whole->Destroy();
+        pruned->Destroy();
+        Frame();
+    }
 }
 
 TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {

@@ -1,10 +1,10 @@
-"""A knight in a hamlet, a model whose sides differ, a faceted block written both ways, and a figure's frames whole
-and trimmed: the content of KitTest."""
+"""A knight in a hamlet, a model whose sides differ, a faceted block written both ways, scenery and a cottage with and
+without the faces that nothing sees, and a figure's frames whole and trimmed: the content of KitTest."""
 
 import math
 
 import crowds
-from kit import figures, gltf, palette, scenery
+from kit import figures, gltf, palette, scenery, town
 from kit.mesh import box, join, plane, terrain
 from kit.rig import Clip
 
@@ -67,6 +67,20 @@ def generate(out):
     land = plane(1.5, 1.5, palette.GRASS)
     for name, trees in (("Grove", grove), ("Pruned", trimmed)):
         out.write(f"{name}.glb", gltf.encode((land + trees).moved(y=-0.35).turned(x=-40, y=30), "Plain.mat"))
+
+    # A cottage beside a wall with an arch set in it, and a wall between towers, whole and without the faces that
+    # nothing sees: those inside the house, the walls and the towers, and where the halves of the roof meet. Both must
+    # look the same.
+    wall = box(0.5, 3, 2.4, palette.STONE).moved(x=0.25)
+    for name, buried in (("Cottage", True), ("Hollow", False)):
+        arch = town.arch(1.2, 2.2, palette.NAVY, set_in=not buried).moved(y=0.3)
+        gate = (wall + arch).turned(y=-90).moved(-2.6, 0, -2.6)
+        houses = (scenery.cottage(buried=buried) + gate).scaled(0.26).moved(0.2, 0, 0)
+        out.write(f"{name}.glb", gltf.encode((land + houses).moved(y=-0.35).turned(x=-40, y=30), "Plain.mat"))
+    for name, buried in (("Rampart", True), ("Bare", False)):
+        towers = join(scenery.tower(height=2, buried=buried).scaled(0.45).moved(0, 0, z) for z in (-1.4, 1.6))
+        rampart = (town.wall(15, 2.5, buried).scaled(0.2).moved(0, 0, 0.1) + towers).scaled(0.3)
+        out.write(f"{name}.glb", gltf.encode((land + rampart).moved(y=-0.35).turned(x=-40, y=30), "Plain.mat"))
 
     # A figure's frames as whole cells and trimmed to what it covers; two moments of one run are enough.
     crowds.ACTIONS = {"Walk": (figures.walk, [0, 0.5])}
