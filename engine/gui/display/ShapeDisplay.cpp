@@ -145,9 +145,10 @@ void ShapeDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
 // of at most nine cells, which take their coverage from the picture of a disc: three for a pill, one for a circle.
 bool ShapeDisplay::DrawRoundedFill(Drawing& drawing, float pixelsPerUnit) {
     const bool isCircle = m_look.kind == ShapeKind::Ellipse && Size().x == Size().y;
-    // Another shader may read the picture's coverage as a colour.
-    if ((m_look.kind != ShapeKind::Rectangle && !isCircle) || m_look.lineWidth > 0 || !Shaders::IsOwn(GetShader()))
-        return false;
+    // Another shader may read the picture's coverage as a colour, and the one that strengthens thin strokes would
+    // strengthen its smoothed rim as well.
+    const bool readsCoverage = Shaders::IsOwn(GetShader()) && GetShader() != Shaders::kTextTop;
+    if ((m_look.kind != ShapeKind::Rectangle && !isCircle) || m_look.lineWidth > 0 || !readsCoverage) return false;
     if (m_look.color.a <= 0 && !m_look.bottomColor) return false;
     const float radius = isCircle ? Size().x / 2 : std::min({m_look.radius, Size().x / 2, Size().y / 2});
     const CachedDisc disc = GlyphCache::Instance().FindDisc(radius * pixelsPerUnit);

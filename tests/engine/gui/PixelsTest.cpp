@@ -95,6 +95,26 @@ TEST_F(GuiDrawing, RoundedShapesAreFullInsideSmoothAtTheRimAndEmptyOutside) {
         EXPECT_TRUE(Looks(Pixel(x, y), {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f}, 0.15f)) << x << ", " << y;
 }
 
+// The shader that strengthens thin strokes would strengthen the picture's smoothed rim as well, by half its coverage
+// there: a circle under it has no wider a rim than under the others.
+TEST_F(GuiDrawing, ARoundedShapeUnderTheStrengtheningShaderIsNoWider) {
+    Gui::Component& root = Show(R"({"children": []})");
+    for (const auto& [x, shader] : {std::pair{10.0f, Shaders::kImage}, {40.0f, Shaders::kTextTop}}) {
+        const auto graph = std::make_shared<Graph>();
+        graph->SetPosition({x, 10});
+        graph->SetSize({20, 20});
+        graph->DrawEllipse(kBlue);
+        graph->Display()->AsContainer()->ChildAt(0)->SetShader(shader);
+        root.AddChild(graph);
+    }
+    Frames(1);
+    // The circle covers 0.38 of the first three and 0.58 of the last.
+    for (const auto& [x, y] : {std::pair{11, 14}, {10, 16}, {16, 10}, {12, 13}}) {
+        EXPECT_GT(Pixel(x, y).b, 0.3f) << x << ", " << y;
+        EXPECT_LT(Pixel(x + 30, y).b, Pixel(x, y).b + 0.05f) << x << ", " << y;
+    }
+}
+
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
 // was built is drawn.
 TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
