@@ -224,7 +224,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
     item.shownInstances = drawable.shownInstances;
-    if (drawable.renderer && item.instances.empty() && !item.isCombined) item.shownIndices = ShownIndices(item);
+    if (drawable.renderer && item.instances.empty()) item.shownIndices = ShownIndices(item);
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
 }

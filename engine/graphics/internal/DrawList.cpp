@@ -126,14 +126,18 @@ void DrawGathered(Run run, DrawCall call) {
     const MeshData& data = call.mesh->Data();
     const auto partOf = [&](const DrawItem* item) { return data.SubMeshAt(item->subMesh); };
     const auto leavesGap = [](SubMesh a, SubMesh b) { return a.firstIndex + a.indexCount != b.firstIndex; };
-    if (std::ranges::adjacent_find(run, leavesGap, partOf) == run.end()) {
+    const auto isWhole = [](const DrawItem* item) { return item->shownIndices.empty(); };
+    if (std::ranges::all_of(run, isWhole) && std::ranges::adjacent_find(run, leavesGap, partOf) == run.end()) {
         const SubMesh last = partOf(run.back());
         call.part.indexCount = last.firstIndex + last.indexCount - call.part.firstIndex;
     } else {
+        // Each member in the batch's order, a large one by the parts of it in view.
         static std::vector<uint32_t> indices;
         indices.clear();
         for (const DrawItem* item : run) {
-            const auto part = std::span(data.indices).subspan(partOf(item).firstIndex, partOf(item).indexCount);
+            const auto part = isWhole(item)
+                                  ? std::span(data.indices).subspan(partOf(item).firstIndex, partOf(item).indexCount)
+                                  : item->shownIndices;
             indices.insert(indices.end(), part.begin(), part.end());
         }
         call.indices = indices;

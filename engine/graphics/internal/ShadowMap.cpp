@@ -519,8 +519,7 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
         drawable.ForEachItem(camera, [&](DrawItem& item) {
             const Mesh& shape = *item.mesh;
             if (!MakeCaster(item)) return;
-            if (drawable.renderer && item.instances.empty() && !item.isCombined)
-                item.shownIndices = shown.Of(item, volume);
+            if (drawable.renderer && item.instances.empty()) item.shownIndices = shown.Of(item, volume);
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
             const bool isMoving = !isPlain || motions.IsMoving(drawable, item, shape);

@@ -121,6 +121,32 @@ TEST_F(BatchingTest, MembersOfAStaticBatchAreStillHiddenAndPaintedOneByOne) {
         EXPECT_TRUE(Looks(At(x, 0.5f), color)) << x;
 }
 
+// Ramparts joined with what stands beside them reach far beyond a near view: each member is sent by its parts in view.
+TEST_F(BatchingTest, ALargeMemberOfAStaticBatchSendsOnlyItsPartsInView) {
+    constexpr int kCells = 48;
+    const long whole = 2 * kCells * kCells;
+    const auto root = SceneObject::Create("Root");
+    const auto red = Paint(kRed);
+    std::vector<Handle<MeshRenderer>> members = {
+        AddQuad(red, {-0.5f, 0.5f, 0}, 0.4f), Add(Grid(kCells, 6), red, {0, 0, 1}),
+        AddQuad(red, {0.5f, -0.5f, 0}, 0.4f), AddQuad(red, {0.5f, 0.5f, 0}, 0.4f)};
+    for (const auto& member : members) member->GetTransform().SetParent(root->GetTransform());
+    members[3]->SetEnabled(false);
+    StaticBatching::Combine(*root);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_LT(Graphics::LastFrame().triangles, whole / 3);
+    EXPECT_GT(Graphics::LastFrame().triangles, 4) << "the ground's parts in view and both shown quads";
+    for (const float x : {-0.97f, 0.0f, 0.97f}) {
+        for (const float y : {-0.97f, 0.0f, 0.97f}) EXPECT_TRUE(Looks(At(x, y), kRed)) << x << ", " << y;
+    }
+
+    // Shrunk with its root, the whole ground is in view, and all of it is sent.
+    root->GetTransform().SetLocalScale(Vector3(0.3f));
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, whole + 4);
+}
+
 TEST_F(BatchingTest, QueuedDrawsLastOneFrameAndInstancesTakeTheirOwnValues) {
     const Matrix4 places[] = {Math::Compose({-0.5f, 0.5f, 0}, {}, Vector3(0.5f)),
                               Math::Compose({0.5f, 0.5f, 0}, {}, Vector3(0.5f)),

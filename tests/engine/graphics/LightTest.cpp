@@ -4,6 +4,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
+#include "engine/graphics/StaticBatching.h"
 #include "tests/engine/graphics/Fixtures.h"
 
 namespace Testing {
@@ -17,6 +18,28 @@ protected:
     template <class T>
     static Handle<T> Place(const Vector3& position, const Vector3& angles = {}) {
         return SceneObject::Create()->Instantiate(position, Math::FromEuler(angles))->AddComponent<T>();
+    }
+
+    void ExpectALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen(bool inStaticBatch) {
+        Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+        lighting.shadows = ShadowQuality::All;
+        lighting.shadowDistance = 15;
+        wall->GetTransform().SetLocalScale({20, 20, 1});
+        constexpr int kCells = 48;
+        const long whole = 2 * kCells * kCells;
+        const auto ground = Add(Grid(kCells, 12), Paint(kWhite), {0, 0, -1});
+        ground->SetCastShadows(ShadowCasting::ShadowsOnly);
+        if (inStaticBatch) StaticBatching::Combine(ground->Owner());
+        for (int frame = 0; frame < 4; ++frame) Frame();
+        // The map is drawn again when the view has moved, by then from the caster's parts.
+        camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3(0.5f, 0, 0));
+        Frame();
+        EXPECT_LT(Graphics::LastFrame().triangles, whole / 3);
+        EXPECT_GT(Graphics::LastFrame().triangles, 4) << "the map draws some of it";
+        for (const float x : {-0.97f, 0.0f, 0.97f}) {
+            for (const float y : {-0.97f, 0.0f, 0.97f})
+                EXPECT_TRUE(Looks(At(x, y), lighting.ambient)) << "in its shadow at " << x << ", " << y;
+        }
     }
 
     Lighting& lighting = Lighting::Current();
@@ -235,23 +258,11 @@ void main() { o_Color = vec4(MainLightVisibility() * 0.0 + u_ShadowParams.z * 20
 // A large caster in front of the wall, such as a ground, shadows the whole of it; of its triangles the map needs only
 // those over the little of the wall that the view shows.
 TEST_F(LightTest, ALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen) {
-    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
-    lighting.shadows = ShadowQuality::All;
-    lighting.shadowDistance = 15;
-    wall->GetTransform().SetLocalScale({20, 20, 1});
-    constexpr int kCells = 48;
-    const long whole = 2 * kCells * kCells;
-    Add(Grid(kCells, 12), Paint(kWhite), {0, 0, -1})->SetCastShadows(ShadowCasting::ShadowsOnly);
-    for (int frame = 0; frame < 4; ++frame) Frame();
-    // The map is drawn again when the view has moved, by then from the caster's parts.
-    camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3(0.5f, 0, 0));
-    Frame();
-    EXPECT_LT(Graphics::LastFrame().triangles, whole / 3);
-    EXPECT_GT(Graphics::LastFrame().triangles, 4) << "the map draws some of it";
-    for (const float x : {-0.97f, 0.0f, 0.97f}) {
-        for (const float y : {-0.97f, 0.0f, 0.97f})
-            EXPECT_TRUE(Looks(At(x, y), lighting.ambient)) << "in its shadow at " << x << ", " << y;
-    }
+    ExpectALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen(false);
+}
+
+TEST_F(LightTest, ALargeCasterInAStaticBatchSendsTheMapOnlyItsPartsOverWhatIsSeen) {
+    ExpectALargeCasterSendsTheMapOnlyItsPartsOverWhatIsSeen(true);
 }
 
 // A sun that shines down at a slant sees the seen part of the wall as a slanted parallelogram. A caster over a corner
