@@ -1,8 +1,5 @@
 #include "engine/graphics/internal/DrawList.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -167,68 +164,19 @@ const MeshData& ChannelsOf(const Mesh& mesh) {
     return spread;
 }
 
-/// What a merged mesh was made of: each item's mesh as it was, and where it stood.
-struct MergedPiece {
-    uint64_t version = 0;
-    int subMesh = 0;
-    Matrix4 matrix{1.0f};
-    std::optional<Vector4> lightmapScaleOffset;
-
-    bool operator==(const MergedPiece&) const = default;
-};
-
-/// Merged meshes kept from one draw to the next while their pieces stand still, so that small scenery which keeps
-/// still is neither merged nor sent to the driver again every frame. The one drawn least lately makes way.
-class MergedMeshes {
-public:
-    const Mesh& For(Run run) {
-        m_wanted.clear();
-        for (const DrawItem* item : run) {
-            m_wanted.push_back({item->mesh->Version(), item->subMesh, item->matrix,
-                                item->lightmap ? std::optional(item->lightmapScaleOffset) : std::nullopt});
-        }
-        const auto found = std::ranges::find(m_kept, m_wanted, &Kept::pieces);
-        Kept& kept = found != m_kept.end() ? *found : Rebuild(run);
-        kept.lastDrawn = ++m_draws;
-        return *kept.mesh;
-    }
-
-private:
-    /// Enough for the merged runs of a few cameras.
-    static constexpr size_t kMostKept = 16;
-
-    struct Kept {
-        std::vector<MergedPiece> pieces;
-        std::shared_ptr<Mesh> mesh;
-        uint64_t lastDrawn = 0;
-    };
-
-    Kept& Rebuild(Run run) {
-        if (m_kept.size() < kMostKept) m_kept.push_back({{}, Mesh::Create()});
-        Kept& kept = *std::ranges::min_element(m_kept, {}, &Kept::lastDrawn);
-        kept.pieces = m_wanted;
-        MeshData& data = kept.mesh->Edit();
-        data.Clear();
-        for (const DrawItem* item : run) {
-            const MeshData& source = item->mesh->Data();
-            const uint32_t first = data.AppendVertices(ChannelsOf(*item->mesh), item->matrix);
-            data.AppendIndices(source, source.SubMeshAt(item->subMesh), first, Mirrors(item->matrix));
-            if (item->lightmap) data.PlaceInLightmap(first, item->lightmapScaleOffset);
-        }
-        return kept;
-    }
-
-    std::vector<Kept> m_kept;
-    std::vector<MergedPiece> m_wanted;
-    uint64_t m_draws = 0;
-};
-
 void DrawMerged(Run run, DrawCall call) {
-    static MergedMeshes merged;
-    const Mesh& mesh = merged.For(run);
+    static const auto merged = Mesh::Create();
+    MeshData& data = merged->Edit();
+    data.Clear();
+    for (const DrawItem* item : run) {
+        const MeshData& source = item->mesh->Data();
+        const uint32_t first = data.AppendVertices(ChannelsOf(*item->mesh), item->matrix);
+        data.AppendIndices(source, source.SubMeshAt(item->subMesh), first, Mirrors(item->matrix));
+        if (item->lightmap) data.PlaceInLightmap(first, item->lightmapScaleOffset);
+    }
     EngineValues().SetVector(kLightmapScaleOffset, kWholeLightmap);
-    call.mesh = &mesh;
-    call.part = mesh.Data().SubMeshAt(0);
+    call.mesh = merged.get();
+    call.part = data.SubMeshAt(0);
     // The first item's shown triangles name corners of its own mesh: the merged one is drawn whole.
     call.indices = {};
     call.matrix = Matrix4(1.0f);
