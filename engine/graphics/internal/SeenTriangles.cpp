@@ -13,6 +13,8 @@
 #include "engine/graphics/internal/DrawList.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/Program.h"
+#include "engine/graphics/internal/ShaderPass.h"
+#include "engine/system/Memory.h"
 
 namespace Engine::Gpu {
 
@@ -22,6 +24,8 @@ const PropertyId kSeenBase = "u_SeenBase";
 const PropertyId kSeenVertices = "u_SeenVertices";
 /// The picture keeps 8 bits in each of red, green and blue; 0 is the clear colour.
 constexpr uint32_t kIdLimit = 1u << 24;
+/// The most that a band of the id picture read back at once holds.
+constexpr int kReadBytes = 256 * 1024;
 /// Frames after its last render for which a camera's record is kept.
 constexpr uint64_t kKeptFrames = 120;
 
@@ -245,21 +249,28 @@ void SeenTriangles::EndPicture(const Target& picture) {
     const PixelBox& box = picture.viewport;
     std::vector<uint64_t> seen((m_nextId + 63) / 64);
     {
-        std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(box.height) * 4);
+        // A band of rows at a time, so that no copy of the whole picture is ever held.
+        const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
+        std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.DrawFramebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(box.x, box.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        RebindTarget();
-        for (size_t at = 0; at < pixels.size(); at += 4) {
-            const uint32_t id = pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
-            if (id < m_nextId) seen[id / 64] |= uint64_t{1} << (id % 64);
+        for (int row = 0; row < box.height; row += rows) {
+            const int band = std::min(rows, box.height - row);
+            glReadPixels(box.x, box.y + row, box.width, band, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            for (size_t at = 0; at < static_cast<size_t>(box.width) * static_cast<size_t>(band) * 4; at += 4) {
+                const uint32_t id = pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
+                if (id < m_nextId) seen[id / 64] |= uint64_t{1} << (id % 64);
+            }
         }
+        RebindTarget();
     }
     m_cuts.clear();
     for (const Participant& participant : m_participants) CutFrom(participant, seen);
-    m_participants.clear();
-    m_participants.shrink_to_fit();
+    m_participants = {};
     m_hasPicture = true;
+    // The id programs are wanted again only when something has moved: what they hold goes back now.
+    ShaderPass::DropIdVariants();
+    Memory::ReleaseFreed();
 }
 
 void SeenTriangles::CutFrom(const Participant& participant, const std::vector<uint64_t>& seen) {

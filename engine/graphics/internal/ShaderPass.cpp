@@ -303,6 +303,12 @@ void ShaderPass::DropUnusedAfterNextFrame() {
     }
 }
 
+void ShaderPass::DropIdVariants() {
+    for (ShaderPass* pass : Living()) {
+        for (Compiled& variant : pass->m_variants) variant.ids.reset();
+    }
+}
+
 int ShaderPass::EndFrame() {
     if (!std::exchange(g_dropsUnused, false)) return 0;
     // One that failed holds nothing, and would log its fault again.

@@ -35,6 +35,8 @@ public:
     Program* IdVariant(Keywords keywords);
     /// False where the variant may discard fragments, set their depth, or move its corners with the clock.
     bool KeepsShape(Keywords keywords);
+    /// Deletes every pass's id variants, which are wanted only now and then.
+    static void DropIdVariants();
 
     /// Every variant of every pass counts as unused until a draw asks for it again; at the next EndFrame, those that
     /// none did are deleted, with the driver's compiled copies.
