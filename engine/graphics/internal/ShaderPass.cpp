@@ -139,19 +139,17 @@ private:
         ++m_next;
         return true;
     }
-    Truth Or() {
-        Truth value = And();
-        while (Take("||")) {
-            const Truth right = And();
-            value = value == true || right == true ? Truth(true) : value && right ? Truth(false) : std::nullopt;
-        }
-        return value;
-    }
-    Truth And() {
-        Truth value = Not();
-        while (Take("&&")) {
-            const Truth right = Not();
-            value = value == false || right == false ? Truth(false) : value && right ? Truth(true) : std::nullopt;
+    Truth Or() { return Joined("||", true, &Condition::And); }
+    Truth And() { return Joined("&&", false, &Condition::Not); }
+    /// Terms joined by `join`, of which one that comes out as `decides` decides them all.
+    Truth Joined(std::string_view join, bool decides, Truth (Condition::*term)()) {
+        Truth value = (this->*term)();
+        while (Take(join)) {
+            const Truth right = (this->*term)();
+            if (value == decides || right == decides)
+                value = decides;
+            else
+                value = value && right ? Truth(!decides) : std::nullopt;
         }
         return value;
     }

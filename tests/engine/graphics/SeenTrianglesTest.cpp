@@ -122,6 +122,52 @@ TEST_F(SeenTrianglesTest, WhatMovesCutsOutOrBlendsNeitherHidesNorIsCut) {
     }
 }
 
+// Whether a pass may discard is read from its code as the preprocessor would keep it for the draw's keywords; what
+// it cannot read counts as kept.
+TEST_F(SeenTrianglesTest, ASquareThatMayDiscardHidesNothing) {
+    const struct {
+        const char* code;
+        bool holes;
+        bool hides;
+    } cases[] = {
+        {"#ifdef HOLES\ndiscard;\n#endif", false, true},
+        {"#ifdef HOLES\ndiscard;\n#endif", true, false},
+        {"#if !defined(HOLES)\ndiscard;\n#endif", false, false},
+        {"#if defined(HOLES) || defined(FRAGMENT)\ndiscard;\n#endif", false, false},
+        {"#if defined(HOLES) && defined(VERTEX)\ndiscard;\n#endif", true, true},
+        {"#ifdef HOLES\n#elif 1\ndiscard;\n#endif", false, false},
+        {"#ifndef HOLES\n#else\ndiscard;\n#endif", true, false},
+        {"#define HOLES_LEVEL 0\n#if HOLES_LEVEL < 1\ndiscard;\n#endif", false, false},
+        {"// discard; /* discard; */", false, true},
+    };
+    for (const auto& [code, holes, hides] : cases) {
+        SCOPED_TRACE(code);
+        const auto material = MaterialOf(fmt::format(R"(#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() {{ gl_Position = ObjectToClip(a_Position); }}
+#else
+void main()
+{{
+{}
+    o_Color = vec4(0.0, 1.0, 0.0, 1.0);
+}}
+#endif
+)",
+                                                     code));
+        material->SetKeyword("HOLES", holes);
+        cover->SetSharedMaterial(material);
+        Sent();
+        Sent();
+        if (hides)
+            EXPECT_LT(Sent(), kGround);
+        else
+            EXPECT_GE(Sent(), kGround);
+        const Image seen = picture;
+        EXPECT_EQ(seen.pixels, Whole().pixels);
+    }
+}
+
 TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
     const auto alive = [] {
         using Kind = Gpu::Name::Kind;
