@@ -10,8 +10,9 @@ from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sp
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
+SURFACE, PLACED, FAR, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat"
+    for name in ("Surface", "Placed", "Far", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -308,7 +309,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        faceted = material in (SURFACE, PLACED, GROUND)
+        faceted = material in (SURFACE, PLACED, FAR, GROUND)
         model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
@@ -410,9 +411,10 @@ class City:
             x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), -160 + 460 * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
+        # Nearest first, and after the town in front of them, so that depth keeps the pines from shading what is hidden.
         def grove(name, spots):
-            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in spots)
-            return self.part(name, mesh, components=AIRY)
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in sorted(spots))
+            return self.part(name, mesh, FAR, components=AIRY)
 
         dense, thinned = [], []
         for k in range(chunks):

@@ -162,23 +162,34 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
 }
 
 // The land lies behind all that stands on it, so it comes last of what is solid: then the depth of the walls, houses
-// and trees already drawn keeps the land from shading the pixels that they hide.
+// and trees already drawn keeps the land from shading the pixels that they hide. So too the far wood comes after the
+// town in front of it, and the river, which lies below the land, after the land.
 TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     Transform& root = MainCityMgr::Instance()->cityRoot->GetTransform();
+    const auto queueOf = [&](const std::string& path) {
+        return root.Find(path)->Owner().GetComponentsInChildren<MeshRenderer>(true).front()->SharedMaterial()->Queue();
+    };
     const auto land = root.Find("baseNode/city_build_base/ground")->Owner().GetComponent<MeshRenderer>();
     const int last = land->SharedMaterial()->Queue();
-    EXPECT_LE(last, RenderQueue::kLastOpaque);
+    const int wood = queueOf("baseNode/forest/dense");
+    EXPECT_EQ(queueOf("baseNode/forest/sparse"), wood);
+    EXPECT_LT(wood, last);
+    const int river = queueOf("baseNode/city_build_base/river");
+    EXPECT_GT(river, last);
+    EXPECT_LE(river, RenderQueue::kLastOpaque);
     const auto before = [&](const std::shared_ptr<Material>& material, const std::string& what) {
         if (!material || material->Queue() > RenderQueue::kLastOpaque) return;
-        EXPECT_LT(material->Queue(), last) << what;
+        EXPECT_LT(material->Queue(), wood) << what;
     };
     for (const int level : {0, 1, 2}) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
-        for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false))
+        for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false)) {
             // The sky lies behind the land, and comes after it to fill only what the land leaves open.
-            if (renderer != land && renderer->Owner().Name() != "sky")
-                for (const auto& material : renderer->SharedMaterials()) before(material, renderer->Owner().Name());
+            const std::string& name = renderer->Owner().Name();
+            if (renderer == land || name == "sky" || name == "river" || name.starts_with("forest_")) continue;
+            for (const auto& material : renderer->SharedMaterials()) before(material, name);
+        }
         for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
             if (!batch.matrix.empty()) before(batch.mat, "scenery");
     }
