@@ -109,12 +109,22 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
             count += grove->SharedMesh()->Data().indices.size() / 3;
         return count;
     };
+    Transform& walls = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/innerbuilded");
+    const auto rampartsShown = [&] {
+        const auto shown = [&](const std::string& name) {
+            const Handle<Transform> set = walls.Find(name);
+            return set && set->Owner().ActiveSelf();
+        };
+        return std::pair(shown("ramparts"), shown("ramparts_low"));
+    };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
+    EXPECT_EQ(rampartsShown(), std::pair(true, false));
     EXPECT_FALSE(Part("keep/L").Owner().ActiveSelf());
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_EQ(woodsShown(), std::pair(true, false));
+    EXPECT_EQ(rampartsShown(), std::pair(true, false));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     // The town's own buildings are plainer.
@@ -129,6 +139,9 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
     EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
+    // The ramparts are plain: towers without slits, and fewer merlons.
+    ASSERT_EQ(rampartsShown(), std::pair(false, true));
+    EXPECT_LT(MeshTriangles(*walls.Find("ramparts_low")) * 4, MeshTriangles(*walls.Find("ramparts")) * 3);
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
