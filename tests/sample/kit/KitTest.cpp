@@ -131,7 +131,7 @@ TEST_F(Kit, SceneryWithoutTheFacesThatNothingSeesLooksAsTheWholeOne) {
     }
 }
 
-TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
+TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWouldWithinItsOutline) {
     const auto spritesOf = [&](const std::string& sheet) {
         std::map<std::string, std::shared_ptr<Sprite>> sprites;
         for (const auto& [name, bundle] : bundles) {
@@ -150,6 +150,16 @@ TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
         EXPECT_LT(part.LocalRect().width * part.LocalRect().height,
                   0.9f * cell->LocalRect().width * cell->LocalRect().height)
             << name;
+        // Its outline leaves out much of the clear round the figure that the rectangle keeps.
+        EXPECT_TRUE(cell->Outline().Empty()) << name;
+        const std::vector<Vector2>& corners = part.Outline().points;
+        ASSERT_GE(corners.size(), 3u) << name;
+        float twiceTheArea = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 &a = corners[i], &b = corners[(i + 1) % corners.size()];
+            twiceTheArea += b.x * a.y - a.x * b.y;
+        }
+        EXPECT_LT(twiceTheArea / 2, 0.8f * part.TextureRect().width * part.TextureRect().height) << name;
         // Each corner of the trimmed sprite's texels must lie where the whole cell puts those texels.
         const Rect uv = cell->UvRect(), local = cell->LocalRect();
         const auto placed = [&](Vector2 texel) { return local.Min() + (texel - uv.Min()) / uv.Size() * local.Size(); };
