@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine::LoaderThreads {
 namespace {
@@ -61,6 +62,13 @@ Pool& ThePool() {
     static Pool pool;
     return pool;
 }
+
+/// A job still running when the scene is reset, at shutdown or between two runs in one process, would hand its
+/// result to whatever comes next: let it end, and drop what it hands over with the rest.
+const FrameHook kFinishOnReset(FramePhase::Reset, [] {
+    ThePool().Wait();
+    MainThread::DiscardPosted();
+});
 
 }  // namespace
 

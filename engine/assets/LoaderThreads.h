@@ -10,6 +10,7 @@ namespace Engine::LoaderThreads {
 void Run(std::function<void()> work, std::function<void()> done);
 
 /// Blocks until every job has run and posted its `done`: for shutdown, and for runs that must not depend on timing.
+/// Resetting the scene does this too, and drops the `done`s that were not run.
 void Wait();
 
 }  // namespace Engine::LoaderThreads

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/system/Image.h"
 
@@ -86,6 +88,7 @@ bool RenderTexture::HoldsFloats() const {
 }
 
 void RenderTexture::Release() {
+    m_samplesLag = false;
     for (Gpu::Name* name :
          {&m_sampledFramebuffer, &m_sampledColor, &m_sampledDepth, &m_framebuffer, &m_depth, &m_texture})
         name->Reset();
@@ -116,8 +119,29 @@ Image RenderTexture::ReadPixels() {
 unsigned RenderTexture::DrawFramebuffer() {
     if (!IsCreated()) Prepare();
     if (!IsMultisampled()) return m_framebuffer.Get();
+    if (m_samplesLag) CatchUpSamples();
     MarkChanged();
     return m_sampledFramebuffer.Get();
+}
+
+unsigned RenderTexture::PictureFramebuffer() {
+    if (!IsCreated()) Prepare();
+    return IsMultisampled() && !m_samplesLag ? m_sampledFramebuffer.Get() : m_framebuffer.Get();
+}
+
+unsigned RenderTexture::ColorFramebuffer() {
+    // What was drawn into the samples lands first, so that the copy goes over it.
+    Prepare();
+    m_samplesLag = IsMultisampled();
+    return m_framebuffer.Get();
+}
+
+void RenderTexture::CatchUpSamples() {
+    m_samplesLag = false;
+    const std::shared_ptr<RenderTexture> self = SharedFrom(this);
+    static const auto copy = Material::Create("Engine/Copy");
+    // A draw, as no copy may go into samples; it goes through a spare texture, since it reads what it writes.
+    Gpu::KeepingTarget([&] { Graphics::Blit(self, self, *copy); });
 }
 
 unsigned RenderTexture::ReadFramebuffer() {
@@ -139,6 +163,7 @@ void RenderTexture::Upload(bool isNew) {
 }
 
 void RenderTexture::Allocate() {
+    m_samplesLag = false;
     const GLenum format = HoldsFloats() ? GL_RGBA16F : HoldsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glTexStorage2D(GL_TEXTURE_2D, 1, format, Width(), Height());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());

@@ -65,6 +65,13 @@ public:
     unsigned ReadFramebuffer();
     unsigned DepthTexture();
     bool IsMultisampled() const { return static_cast<bool>(m_sampledFramebuffer); }
+    /// For the renderer: the framebuffer that holds the colour as last drawn, to copy or resolve from without a
+    /// resolve of its own first: the samples, unless the resolved colour is as new.
+    unsigned PictureFramebuffer();
+    /// For the renderer: the framebuffer of the resolved colour, to copy a finished picture into where drawing it
+    /// into the samples and resolving them would cost two passes more. The samples then lag behind, and take the
+    /// colour back before anything draws into them again.
+    unsigned ColorFramebuffer();
 
 protected:
     void OnDestroy() override;
@@ -76,6 +83,7 @@ private:
     void Allocate();
     void AllocateSamples(unsigned colorFormat, int samples);
     void Resolve(unsigned buffers);
+    void CatchUpSamples();
 
     RenderTextureDescription m_description;
     Gpu::Name m_depth{Gpu::Name::Kind::Texture};
@@ -83,6 +91,8 @@ private:
     Gpu::Name m_sampledFramebuffer{Gpu::Name::Kind::Framebuffer};
     Gpu::Name m_sampledColor{Gpu::Name::Kind::Renderbuffer};
     Gpu::Name m_sampledDepth{Gpu::Name::Kind::Renderbuffer};
+    /// The resolved colour holds a picture that was copied there, which the samples lack.
+    bool m_samplesLag = false;
 };
 
 }  // namespace Engine

@@ -194,6 +194,28 @@ bool TryDirectCopy(Texture* source, const Target& destination) {
     return true;
 }
 
+/// Puts a picture of the destination's size into a multisampled texture by a copy, resolving the source on the way
+/// where it is multisampled itself: drawn into the samples, it would cost a draw and a resolve of the whole texture
+/// more. Leaves the destination's resolved colour bound.
+bool TryCopyIntoColor(Texture* source, const Target& destination) {
+    auto* from = dynamic_cast<RenderTexture*>(source);
+    RenderTexture* to = destination.texture.get();
+    const PixelBox& box = destination.viewport;
+    if (!from || !to || from == to || from->IsDestroyed() || to->Description().samples <= 1) return false;
+    if (from->Width() != box.width || from->Height() != box.height) return false;
+    // A resolve takes one format on both sides, and decodes none.
+    const RenderTextureDescription& in = from->Description();
+    const RenderTextureDescription& out = to->Description();
+    if (in.format != out.format || in.srgb || out.srgb) return false;
+    // A resolve also keeps its place: a picture bound elsewhere is resolved in its own texture first.
+    const GLuint read = box.x == 0 && box.y == 0 ? from->PictureFramebuffer() : from->ReadFramebuffer();
+    const GLuint color = to->ColorFramebuffer();
+    BindFramebuffer(color, box, box == Target::Whole(destination.texture).viewport);
+    CopyFramebuffer(read, {0, 0, box.width, box.height}, color, box, GL_COLOR_BUFFER_BIT);
+    ++Statistics().draws;
+    return true;
+}
+
 }  // namespace
 
 const EngineKeywords& EngineKeywords::Get() {
@@ -247,6 +269,7 @@ void Blit(const std::shared_ptr<Texture>& source, const Target& destination, con
         return;
     }
 
+    if (!material && TryCopyIntoColor(source.get(), destination)) return;
     BindTarget(destination);
     if (!material && TryDirectCopy(source.get(), destination)) return;
     static const auto plainCopy = Material::Create("Engine/Copy");

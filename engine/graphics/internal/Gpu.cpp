@@ -219,6 +219,18 @@ void RebindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, g_target.framebuffer);
 }
 
+void KeepingTarget(const std::function<void()>& work) {
+    const BoundTarget kept = g_target;
+    const auto rebind = [&kept] { BindFramebuffer(kept.framebuffer, kept.viewport, kept.isWhole); };
+    try {
+        work();
+    } catch (...) {
+        rebind();
+        throw;
+    }
+    rebind();
+}
+
 void Clear(const std::optional<Color>& color, bool depthAndStencil) {
     SetRenderState({}, false);
     SetScissorBox(g_target.isWhole ? std::nullopt : std::optional(g_target.viewport));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,8 @@ void BindTarget(const Target& target);
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole);
 /// Puts the target back after its binding was borrowed.
 void RebindTarget();
+/// Runs work that binds targets of its own, then binds again the target that was bound before, with its viewport.
+void KeepingTarget(const std::function<void()>& work);
 /// Clears the viewport.
 void Clear(const std::optional<Color>& color, bool depthAndStencil);
 /// Clears all of a framebuffer that was bound just to be set up.

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <lz4frame.h>
 #include <lz4hc.h>
@@ -12,6 +16,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Stream.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/common/LogCapture.h"
 
 namespace Engine {
@@ -190,6 +195,22 @@ TEST(Bundle, ReadsNothingOnTheMainThreadWhenAskedAsynchronously) {
     FinishLoading();
     EXPECT_TRUE(late.IsDone());
     EXPECT_TRUE(late.Result().empty());
+}
+
+TEST(LoaderThreads, AJobStillRunningWhenTheSceneIsResetHandsNothingToWhatComesNext) {
+    std::atomic<bool> started = false;
+    bool done = false;
+    LoaderThreads::Run(
+        [&] {
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        },
+        [&] { done = true; });
+    while (!started) std::this_thread::yield();
+    Scene::Reset();
+    LoaderThreads::Wait();
+    MainThread::RunPosted();
+    EXPECT_FALSE(done);
 }
 
 TEST(BuiltInResources, LoadByPathWithoutExtension) {

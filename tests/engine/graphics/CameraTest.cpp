@@ -209,6 +209,45 @@ TEST_F(CameraTest, RendersIntoATextureFromInsideAnotherRender) {
     }
 }
 
+// A camera draws into a multisampled texture without depth through a picture of its own, with depth; that picture
+// reaches the texture by a resolve, without a draw into the texture's samples, and whatever draws into them later
+// starts from what the texture shows.
+TEST_F(CameraTest, APictureReachesAMultisampledTextureByACopyThatLaterDrawsBuildOn) {
+    const auto texture = RenderTexture::Create({32, 32, 0, RenderFormat::Rgba8, 2});
+    const auto inner = AddCamera();
+    inner->SetEnabled(false);
+    inner->GetTransform().SetPosition({20, 0, -10});
+    inner->SetBackgroundColor(kBlue);
+    inner->SetTargetTexture(texture);
+    AddQuad(Paint(kRed), {19.5f, 0.5f, 0});
+    const auto screen = AddQuad(Paint(kWhite), {}, 2);
+    screen->SharedMaterial()->SetMainTexture(texture);
+    const auto hook = screen->Owner().AddComponent<Hooks>([&](const std::string& heard) {
+        if (heard == "will-render") inner->Render();
+    });
+    const auto pixel = [&texture](int x, int y) { return texture->ReadPixels().At(x, y); };
+    using Pixel = Image::Pixel;
+
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
+    EXPECT_EQ(Graphics::LastFrame().triangles, 4) << "the two quads, and no triangle to copy the picture";
+
+    // The upper half again, on green: the lower half keeps the last picture.
+    hook->DestroyNow();
+    inner->SetViewport({0, 0.5f, 1, 0.5f});
+    inner->SetBackgroundColor(kGreen);
+    inner->Render();
+    EXPECT_EQ(pixel(28, 28), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(12, 28), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(28, 4), (Pixel{0, 0, 255, 255}));
+
+    const auto addRed = MaterialOf(BlitPass("vec4(1.0, 0.0, 0.0, 0.0)", "#pragma blend One One"));
+    Graphics::Blit(nullptr, texture, *addRed);
+    EXPECT_EQ(pixel(28, 28), (Pixel{255, 255, 0, 255}));
+    EXPECT_EQ(pixel(28, 4), (Pixel{255, 0, 255, 255}));
+}
+
 TEST_F(CameraTest, ChainsImageEffectsAndFillsTheRestoredViewport) {
     AddQuad(Paint(kRed), {-0.5f, 0.5f, 0});
     SceneObject& object = camera->Owner();
