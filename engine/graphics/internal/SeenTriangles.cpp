@@ -69,14 +69,18 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return std::ranges::binary_search(sorted, key);
 }
 
-/// Whether the bound picture holds 8 bits of each colour in every pixel, so that numbers come back as drawn.
+/// Whether the bound picture holds 8 bits of each colour in every pixel, kept as written rather than in the sRGB
+/// curve, so that numbers come back as drawn.
 bool HoldsNumbers() {
-    GLint red = 0, green = 0, blue = 0, samples = 0;
+    GLint red = 0, green = 0, blue = 0, samples = 0, framebuffer = 0, encoding = GL_LINEAR;
     glGetIntegerv(GL_RED_BITS, &red);
     glGetIntegerv(GL_GREEN_BITS, &green);
     glGetIntegerv(GL_BLUE_BITS, &blue);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    return red == 8 && green == 8 && blue == 8 && samples == 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+    return red == 8 && green == 8 && blue == 8 && samples == 0 && encoding == GL_LINEAR;
 }
 
 std::span<const uint32_t> IndicesOf(const DrawCall& call) {

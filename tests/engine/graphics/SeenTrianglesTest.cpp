@@ -168,6 +168,23 @@ void main()
     }
 }
 
+// A target that keeps its colour in the sRGB curve changes the numbers as they are written.
+TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
+    const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .srgb = true});
+    camera->SetTargetTexture(target);
+    Sent();
+    Sent();
+    Sent();
+    const Image seen = target->ReadPixels();
+    Image whole;
+    {
+        const AllTrianglesSent all;
+        Frame();
+        whole = target->ReadPixels();
+    }
+    EXPECT_EQ(seen.pixels, whole.pixels);
+}
+
 TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
     const auto alive = [] {
         using Kind = Gpu::Name::Kind;
