@@ -135,6 +135,12 @@ uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext
     view.Add(viewProjection).Add(picture.viewport).Add(picture.texture.get()).Add(context.pass);
     view.Add(Graphics::InvertCulling()).Add(Shader::GlobalMaximumLod()).Add(Shader::GlobalKeywords().Hash());
     view.Add(context.keywords.Hash()).Add(context.shadowKeywords.Hash()).Add(context.localLightKeywords.Hash());
+    // A vertex stage may read any global value. Global textures are left out, as the effects after the picture swap
+    // theirs from frame to frame: a vertex stage that samples one is not told apart.
+    for (const PropertyBlock::Value& value : Shader::Globals().Values()) {
+        view.Add(value.id.Value()).Add(value.stride).Add(value.vector);
+        view.Add(value.array.data(), value.array.size() * sizeof(float));
+    }
     return view.Value();
 }
 

@@ -168,6 +168,29 @@ void main()
     }
 }
 
+// A shader's global values reach its vertex stage as much as the draw's own values do.
+TEST_F(SeenTrianglesTest, ASquareMovedByAGlobalValueLetsTheGroundBehindItShow) {
+    cover->SetSharedMaterial(MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+uniform vec4 u_Shift;
+void main() { gl_Position = ObjectToClip(a_Position + u_Shift.xyz); }
+#else
+void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+)"));
+    Shader::Globals().SetVector("u_Shift", {0, 0, 0, 0});
+    Sent();
+    Sent();
+    ASSERT_LT(Sent(), kGround);
+    Shader::Globals().SetVector("u_Shift", {3, 0, 0, 0});
+    Sent();
+    const Image seen = picture;
+    EXPECT_EQ(seen.pixels, Whole().pixels);
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    Shader::Globals().SetVector("u_Shift", {0, 0, 0, 0});
+}
+
 // A target that keeps its colour in the sRGB curve changes the numbers as they are written.
 TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
     const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .srgb = true});
