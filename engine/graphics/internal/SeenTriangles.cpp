@@ -153,6 +153,11 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
         hash.Add(item->mesh->Version()).Add(item->subMesh).Add(item->matrix).Add(item->isCombined);
         hash.Add(item->material->Serial()).Add(item->material->GetKeywords().Hash()).Add(item->shader);
         hash.Add(item->queue).Add(item->redraw).Add(item->receivesShadows).Add(item->hasLocalLights);
+        // What the material sets over its passes' own blend and stencil decides whether the draw hides anything.
+        const Material& material = *item->material;
+        hash.Add(material.BlendOverride().has_value()).Add(material.StencilOverride().has_value());
+        if (material.BlendOverride()) hash.Add(*material.BlendOverride());
+        if (material.StencilOverride()) hash.Add(*material.StencilOverride());
         hash.Add(item->lightmap != nullptr).Add(item->scissor.has_value());
         if (item->scissor) hash.Add(*item->scissor);
         hash.Add(*static_cast<const PropertyBlock*>(item->material));

@@ -168,6 +168,31 @@ void main()
     }
 }
 
+// A material's blend or stencil set over its passes' own leaves its values and keywords as they were.
+TEST_F(SeenTrianglesTest, ASquareThatComesToBlendOrMaskByItsMaterialLetsTheGroundBehindItShow) {
+    const std::pair<const char*, std::function<void(Material&)>> cases[] = {
+        {"blend",
+         [](Material& material) {
+             material.SetBlendOverride(RenderState::Blend{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+                                                          BlendFactor::One, BlendFactor::Zero});
+         }},
+        {"stencil",
+         [](Material& material) { material.SetStencilOverride(RenderState::Stencil{.test = Comparison::Never}); }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const auto material = Paint({0, 1, 0, 0.5f});
+        cover->SetSharedMaterial(material);
+        Sent();
+        Sent();
+        ASSERT_LT(Sent(), kGround);
+        change(*material);
+        Sent();
+        const Image seen = picture;
+        EXPECT_EQ(seen.pixels, Whole().pixels);
+    }
+}
+
 // A shader's global values reach its vertex stage as much as the draw's own values do.
 TEST_F(SeenTrianglesTest, ASquareMovedByAGlobalValueLetsTheGroundBehindItShow) {
     cover->SetSharedMaterial(MaterialOf(R"(#pragma pass
