@@ -77,10 +77,12 @@ bool HoldsNumbers() {
     glGetIntegerv(GL_GREEN_BITS, &green);
     glGetIntegerv(GL_BLUE_BITS, &blue);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (red != 8 || green != 8 || blue != 8 || samples != 0) return false;
+    // Asked only of a picture that has colour, which a framebuffer without it would refuse.
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
                                           GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
-    return red == 8 && green == 8 && blue == 8 && samples == 0 && encoding == GL_LINEAR;
+    return encoding == GL_LINEAR;
 }
 
 std::span<const uint32_t> IndicesOf(const DrawCall& call) {
