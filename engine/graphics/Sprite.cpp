@@ -1,5 +1,8 @@
 #include "engine/graphics/Sprite.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/AssetWriter.h"
@@ -13,12 +16,29 @@ const AssetKind<Sprite> kRegistered;
 
 }  // namespace
 
+void SpriteOutline::Check(const Rect& rect) const {
+    if (points.empty() && triangles.empty()) return;
+    if (points.size() < 3 || points.size() > kMostPoints)
+        throw std::invalid_argument("a sprite's outline has from 3 to 64 points");
+    if (triangles.empty() || triangles.size() % 3 != 0)
+        throw std::invalid_argument("a sprite's outline is whole triangles");
+    if (std::ranges::any_of(triangles, [this](uint16_t index) { return index >= points.size(); }))
+        throw std::invalid_argument("a sprite's outline names a point that it lacks");
+    const auto outside = [&rect](const Vector2& point) {
+        return !(point.x >= rect.x && point.x <= rect.XMax() && point.y >= rect.y && point.y <= rect.YMax());
+    };
+    if (std::ranges::any_of(points, outside)) throw std::invalid_argument("a sprite's outline leaves its rectangle");
+}
+
 void SpriteData::Write(AssetWriter& writer) const {
     writer.Reference(texture, Texture::kKind);
     writer.Write(rect);
     writer.Write(pivot);
     writer.Write(pixelsPerUnit);
     writer.Write(border);
+    if (outline.Empty()) return;
+    writer.WriteArray(outline.points);
+    writer.WriteArray(outline.triangles);
 }
 
 std::shared_ptr<Sprite> Sprite::Read(AssetReader& reader) {
@@ -26,13 +46,31 @@ std::shared_ptr<Sprite> Sprite::Read(AssetReader& reader) {
     const auto rect = reader.Read<Rect>();
     const auto pivot = reader.Read<Vector2>();
     const auto pixelsPerUnit = reader.Read<float>();
-    return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, reader.Read<Vector4>());
+    const auto border = reader.Read<Vector4>();
+    // Sprites stored before outlines end here.
+    SpriteOutline outline;
+    if (!reader.AtEnd()) {
+        outline.points = reader.ReadArray<Vector2>();
+        outline.triangles = reader.ReadArray<uint16_t>();
+        try {
+            outline.Check(rect);
+        } catch (const std::invalid_argument& error) {
+            throw FormatError(error.what());
+        }
+    }
+    return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border, std::move(outline));
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
-               const Vector4& border)
-    : m_texture(std::move(texture)), m_rect(rect), m_pivot(pivot), m_pixelsPerUnit(pixelsPerUnit), m_border(border) {
+               const Vector4& border, SpriteOutline outline)
+    : m_texture(std::move(texture)),
+      m_rect(rect),
+      m_pivot(pivot),
+      m_pixelsPerUnit(pixelsPerUnit),
+      m_border(border),
+      m_outline(std::move(outline)) {
     if (!(pixelsPerUnit > 0)) throw std::invalid_argument("a sprite's pixels per unit must be above 0");
+    m_outline.Check(m_rect);
 }
 
 Rect Sprite::UvRect() const {

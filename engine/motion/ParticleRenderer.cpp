@@ -30,12 +30,23 @@ const PropertyId kMainTexture = "_MainTex";
     quad[3] = {left + across + bottom, {uvHigh.x, uvLow.y}, color};
 }
 
-/// Whether a written quad lies wholly beyond one side of what the camera shows, so that the driver need not shade and
-/// clip it.
-[[gnu::always_inline]] inline bool IsOutside(const CompactVertex* quad, const Frustum& frustum) {
+/// Writes a frame's outline, corner by corner, and gives the number of corners.
+[[gnu::always_inline]] inline size_t WriteOutline(CompactVertex* vertex, const Vector3& centre, const Vector3& right,
+                                                  const Vector3& up, const ParticleSystem::Frame& frame,
+                                                  Color32 color) {
+    for (const ParticleSystem::Corner& corner : frame.corners)
+        *vertex++ = {centre + right * corner.at.x + up * corner.at.y, corner.uv, color};
+    return frame.corners.size();
+}
+
+/// Whether written vertices lie wholly beyond one side of what the camera shows, so that the driver need not shade
+/// and clip them.
+template <size_t kCount = 0>
+[[gnu::always_inline]] inline bool IsOutside(const CompactVertex* vertices, const Frustum& frustum,
+                                             size_t count = kCount) {
     for (const Plane& plane : frustum.planes) {
-        if (plane.DistanceTo(quad[0].position) < 0 && plane.DistanceTo(quad[1].position) < 0 &&
-            plane.DistanceTo(quad[2].position) < 0 && plane.DistanceTo(quad[3].position) < 0)
+        if (std::all_of(vertices, vertices + count,
+                        [&plane](const CompactVertex& vertex) { return plane.DistanceTo(vertex.position) < 0; }))
             return true;
     }
     return false;
@@ -89,11 +100,18 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     if (quads == 0) return {};
 
     if (!m_mesh) m_mesh = Mesh::Create();
-    // The indices only change with the number of particles.
-    const size_t vertices = 4 * quads;
-    if (m_mesh->CompactVertices().size() != vertices) {
+    // A sheet of rectangles draws quads, whose indices only change with the number of particles. One with outlines
+    // draws each frame's own corners and triangles, so its indices are written with its vertices.
+    const bool outlined = system->HasOutlines();
+    const size_t vertices = system->MostCorners() * quads;
+    const bool hadOutlines = std::exchange(m_outlinedIndices, outlined);
+    std::vector<uint32_t>* indices = nullptr;
+    if (outlined) {
+        indices = &m_mesh->Edit().indices;
+        indices->clear();
+    } else if (hadOutlines || m_mesh->CompactVertices().size() != vertices) {
         MeshData& mesh = m_mesh->Edit();
-        mesh.indices.resize(std::min(mesh.indices.size(), 6 * quads));
+        mesh.indices.resize(hadOutlines ? 0 : std::min(mesh.indices.size(), 6 * quads));
         for (size_t quad = mesh.indices.size() / 6; quad < quads; ++quad)
             mesh.AddQuadIndices(static_cast<uint32_t>(4 * quad));
     }
@@ -122,18 +140,35 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     // A crowd wholly in view needs no test of its quads.
     const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
     const bool culls = CastShadows() == ShadowCasting::Off && !IsWhollyInside(WorldBounds(), frustum);
-    CompactVertex* quad = compact.data();
-    const auto keep = [&] {
-        if (!culls || !IsOutside(quad, frustum)) quad += 4;
+    CompactVertex* next = compact.data();
+    const auto write = [&](const Vector3& centre, const Vector3& across, const Vector3& upward,
+                           const Particle& particle) {
+        const ParticleSystem::Frame& frame = system->FrameOf(particle);
+        const Color32 color = bytes.Of(particle.color);
+        if (!outlined) {
+            WriteQuad(next, centre, across, upward, frame, color);
+            if (!culls || !IsOutside<4>(next, frustum)) next += 4;
+            return;
+        }
+        const auto first = static_cast<uint32_t>(next - compact.data());
+        if (frame.corners.empty()) {
+            WriteQuad(next, centre, across, upward, frame, color);
+            if (culls && IsOutside<4>(next, frustum)) return;
+            indices->insert(indices->end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            next += 4;
+            return;
+        }
+        const size_t corners = WriteOutline(next, centre, across, upward, frame, color);
+        if (culls && IsOutside(next, frustum, corners)) return;
+        for (const uint16_t corner : frame.triangles) indices->push_back(first + corner);
+        next += corners;
     };
     if (inStoredOrder) {
         // Placed particles have no velocity, so none is stretched: the loop is the crowd's, kept lean.
         for (const Particle& particle : system->PlacedParticles()) {
             if (!particle.Shows()) continue;
             if (angles != particle.rotation) turn(particle.rotation);
-            WriteQuad(quad, particle.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
-                      bytes.Of(particle.color));
-            keep();
+            write(particle.position, right * particle.size.x, up * particle.size.y, particle);
         }
     } else {
         for (const Entry& entry : m_entries) {
@@ -147,16 +182,16 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             } else if (angles != particle.rotation) {
                 turn(particle.rotation);
             }
-            WriteQuad(quad, entry.position, right * particle.size.x, up * particle.size.y, system->FrameOf(particle),
-                      bytes.Of(particle.color));
-            keep();
+            write(entry.position, right * particle.size.x, up * particle.size.y, particle);
         }
     }
-    // The indices stay those of every particle that shows, and the vertices as many, so that neither is sent again
-    // when the number in view changes: the draw takes the first of them.
-    const auto inView = static_cast<uint32_t>(quad - compact.data()) / 4;
-    if (inView == 0) return {};
-    m_mesh->EditVertices().subMeshes = {SubMesh{0, 6 * inView}};
+    // A sheet of rectangles keeps the indices of every particle that shows, and the vertices as many, so that neither
+    // is sent again when the number in view changes: the draw takes the first of them.
+    const auto written = static_cast<size_t>(next - compact.data());
+    if (written == 0) return {};
+    if (outlined) compact.resize(written);
+    m_mesh->EditVertices().subMeshes = {
+        SubMesh{0, static_cast<uint32_t>(outlined ? indices->size() : written / 4 * 6)}};
     m_mesh->SetLocalBounds(WorldBounds());
     return {m_mesh.get()};
 }

@@ -9,7 +9,8 @@ namespace Engine {
 class ParticleSystem;
 struct Particle;
 
-/// Draws the `ParticleSystem` of its object as one mesh, far to near, reusing its memory from frame to frame.
+/// Draws the `ParticleSystem` of its object as one mesh, far to near, reusing its memory from frame to frame. A frame
+/// whose sprite has an outline is drawn as that outline's triangles, its rectangle's other pixels left out.
 /// Colours are in the vertices, in bytes (so from 0 to 1), and a sheet's texture is "_MainTex". Without a material it
 /// uses "Engine/Sprite".
 class ParticleRenderer : public Renderer {
@@ -72,6 +73,8 @@ private:
     size_t m_nextReplaced = 0;
     std::vector<uint32_t> m_unshown;
     std::shared_ptr<Mesh> m_mesh;
+    /// The mesh's indices are those of outlines, written for one frame, rather than those of quads.
+    bool m_outlinedIndices = false;
     PropertyBlock m_drawProperties;
 };
 

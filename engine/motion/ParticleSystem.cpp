@@ -79,13 +79,26 @@ void ParticleSystem::OnFieldsChanged() {
     std::erase(m_sheet, nullptr);
     m_frames.clear();
     m_reach = 1;
+    m_mostCorners = 0;
     for (const auto& sprite : m_sheet) {
         const float unit = std::max(m_sheet.front()->LocalRect().width, 1e-6f);
         const Rect quad = Rect::FromCorners(sprite->LocalRect().Min() / unit, sprite->LocalRect().Max() / unit);
-        m_frames.push_back({quad, sprite->UvRect()});
+        Frame& frame = m_frames.emplace_back(Frame{quad, sprite->UvRect(), {}, sprite->Outline().triangles});
+        // The outline's points are pixels of the texture: as fractions of the rectangle they map onto both.
+        const Rect& pixels = sprite->TextureRect();
+        for (const Vector2& point : sprite->Outline().points) {
+            const Vector2 fraction = (point - pixels.Min()) / glm::max(pixels.Size(), Vector2(1e-6f));
+            frame.corners.push_back({quad.Min() + fraction * quad.Size(), frame.uv.Min() + fraction * frame.uv.Size()});
+        }
+        m_mostCorners = std::max(m_mostCorners, frame.corners.size());
         m_reach = std::max(m_reach, glm::length(glm::max(glm::abs(quad.Min()), glm::abs(quad.Max()))));
     }
     m_bounds.reset();
+}
+
+const ParticleSystem::Frame& ParticleSystem::WholeTexture() {
+    static const Frame whole{{-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, {}, {}};
+    return whole;
 }
 
 void ParticleSystem::OnEnable() {

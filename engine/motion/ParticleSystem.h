@@ -63,10 +63,20 @@ class ParticleSystem : public Behaviour {
 public:
     using Required = Requires<ParticleRenderer>;
 
-    /// One picture of the sheet.
+    /// A corner of a frame's outline: where it lies at size 1, and its texture coordinates.
+    struct Corner {
+        Vector2 at;
+        Vector2 uv;
+    };
+
+    /// One picture of the sheet: its rectangle at size 1 and in the texture, and the outline that its sprite may
+    /// have, which holds all that it shows. Without corners the rectangle is drawn.
     struct Frame {
         Rect quad;
         Rect uv;
+        std::vector<Corner> corners;
+        /// Three indices of `corners` for each triangle, clockwise.
+        std::vector<uint16_t> triangles;
     };
 
     struct Emitted : Particle {
@@ -101,10 +111,13 @@ public:
     std::span<const Particle> PlacedParticles() const { return m_placed; }
     std::span<const Emitted> EmittedParticles() const { return m_emitted; }
     const Frame& FrameOf(const Particle& particle) const {
-        if (m_frames.empty()) return kWholeTexture;
+        if (m_frames.empty()) return WholeTexture();
         const int count = static_cast<int>(m_frames.size());
         return m_frames[std::clamp(Math::ToInt(particle.Age() * count), 0, count - 1)];
     }
+    /// Whether a frame of the sheet has an outline, and the most corners that one has (4 for a rectangle).
+    bool HasOutlines() const { return m_mostCorners > 0; }
+    size_t MostCorners() const { return std::max<size_t>(m_mostCorners, 4); }
     /// Round every particle that shows however it is turned, in the space that they live in; none when none shows.
     const std::optional<Bounds>& ParticleBounds() const;
 
@@ -121,7 +134,7 @@ public:
     bool worldSpace = true;
 
 private:
-    static constexpr Frame kWholeTexture{{-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}};
+    static const Frame& WholeTexture();
 
     void Step(float seconds);
     void Spawn(int count);
@@ -129,6 +142,8 @@ private:
 
     std::vector<std::shared_ptr<Sprite>> m_sheet;
     std::vector<Frame> m_frames;
+    /// 0 when no frame has an outline.
+    size_t m_mostCorners = 0;
     /// How far the frames reach from their pivot, at size 1.
     float m_reach = 1;
     std::vector<Particle> m_placed;

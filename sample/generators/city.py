@@ -10,8 +10,9 @@ from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sp
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
-    f"MainCity4/Look/{name}.mat" for name in ("Surface", "Placed", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
+SURFACE, PLACED, FAR, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
+    f"MainCity4/Look/{name}.mat"
+    for name in ("Surface", "Placed", "Far", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -43,6 +44,8 @@ MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
 ARENA = (38, 74)
 FAR_PINES = 170
+RAMPART_LEVELS = {"LowRoot": "ramparts_low", "MiddelRoot": "ramparts", "HighRoot": "ramparts",
+                  "PerfectRoot": "ramparts"}
 # The lowest quality draws one pine in so many, near the town and on the far hills.
 LOW_WOOD = 3
 
@@ -173,14 +176,17 @@ def paving():
     return ways
 
 
-def ramparts(casters):
-    """The walls and towers round the town, without the bases that lie on the land."""
+def ramparts(casters, plain=False):
+    """The walls and towers round the town, without the bases that lie on the land. Plain ones have towers without
+    slits and fewer merlons."""
     angles = [math.radians(degrees) for degrees in (7, 32, 60, 92, 126, 162, 198, 234, 268, 300, 328, 353)]
     posts = [(CENTRE[0] - RADII[0] * math.cos(a), CENTRE[1] + RADII[1] * math.sin(a)) for a in angles]
-    parts = [town.gatehouse().moved(posts[0][0], 0, 65)] + [town.tower(2.6).moved(x, 0, z) for x, z in posts[1:-1]]
+    parts = [town.gatehouse(plain).moved(posts[0][0], 0, 65)]
+    parts += [town.tower(2.6, plain=plain).moved(x, 0, z) for x, z in posts[1:-1]]
     casters += [(x, z, 3, 14) for x, z in posts] + [(posts[0][0], 65, 4, 11)]
     for (ax, az), (bx, bz) in zip(posts, posts[1:]):
-        stretch = town.wall(math.hypot(bx - ax, bz - az)).turned(y=math.degrees(math.atan2(bx - ax, bz - az)))
+        length = math.hypot(bx - ax, bz - az)
+        stretch = town.wall(length, plain=plain).turned(y=math.degrees(math.atan2(bx - ax, bz - az)))
         parts.append(stretch.moved((ax + bx) / 2, 0, (az + bz) / 2))
         casters += [(ax + (bx - ax) * n / 24, az + (bz - az) * n / 24, 1.5, 7) for n in range(24)]
     return join(parts).seen_from_above(ground=0)
@@ -355,7 +361,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        faceted = material in (SURFACE, PLACED, GROUND)
+        faceted = material in (SURFACE, PLACED, FAR, GROUND)
         model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
@@ -457,9 +463,10 @@ class City:
             x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), -160 + 460 * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
+        # Nearest first, and after the town in front of them, so that depth keeps the pines from shading what is hidden.
         def grove(name, spots):
-            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in spots)
-            return self.part(name, mesh, components=AIRY)
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in sorted(spots))
+            return self.part(name, mesh, FAR, components=AIRY)
 
         dense, thinned = [], []
         for k in range(chunks):
@@ -478,14 +485,18 @@ class City:
 
     def base(self, casters):
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
-        built = ramparts(casters) + town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
+        beside = town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
+        built, plain = ramparts(casters) + beside, ramparts([], plain=True) + beside
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
         return self.template(
             "city_build_base",
             self.part("ground", ground, GROUND),  # The first renderer: the record gives it the lightmap.
-            {"name": "innerbuilded", "children": [self.part("ramparts", built)]},
+            # The lowest quality draws the plain ramparts in their place.
+            {"name": "innerbuilded",
+             "children": [self.part("ramparts", built), self.part("ramparts_low", plain, active=False)],
+             "components": {"QualitySet": RAMPART_LEVELS}},
             self.part("river", river_surface(), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},

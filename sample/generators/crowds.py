@@ -22,7 +22,8 @@ def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8, trim=False):
     """A sheet of one family, which is named like the atlas. A run's frames must follow one another. Each frame is
     `cell` pixels square, takes in `span` units round the figure's middle, and is `width` units wide where a sprite of
     size 1 draws it. A trimmed frame's sprite covers only what the figure covers, and stands where the whole cell
-    would: every pixel of a sprite is drawn and blended, seen or not."""
+    would: every pixel of a sprite is drawn and blended, seen or not. Its outline, a polygon round the figure that the
+    packer finds, leaves out the clear corners of that rectangle too."""
     frames = f.portraits(mesh, ACTIONS, YAWS, cell, span, (0, 1, 0))
     columns = len(frames) // len(YAWS)
     sheet = png.sheet(list(frames.values()), cell, columns)
@@ -34,6 +35,8 @@ def atlas(out, name, mesh, cell=CELL, width=1.0, span=2.8, trim=False):
         sprites = [trimmed(frame, picture, index % columns * cell, index // columns * cell, (0.5, feet))
                    for index, (frame, picture) in enumerate(frames.items())]
     settings = {"sprites": sprites, "cell": [cell, cell], "pivot": [0.5, feet], "pixelsPerUnit": cell / width}
+    if trim:
+        settings["outline"] = True
     out.write(f"FrameAnimation/{name}.png.pack", settings)
 
 

@@ -13,10 +13,13 @@ def tower(size, height=4.0, roof=p.SLATE, plain=False):
     return scenery.tower(roof, height=height, plain=plain).scaled(size)
 
 
-def wall(length, height=6.5, buried=False):
-    """Along z, with battlements, between towers: with `buried` false, without its ends, which lie inside them."""
-    count = round(length / 2.6)
-    teeth = join(box(2.3, 1.0, 1.3, p.STONE).moved(0, height, length * ((n + 0.5) / count - 0.5)) for n in range(count))
+def wall(length, height=6.5, buried=False, plain=False):
+    """Along z, with battlements, between towers: with `buried` false, without its ends, which lie inside them. A plain
+    one has half as many merlons, twice as wide."""
+    spacing = 5.2 if plain else 2.6
+    count = max(1, round(length / spacing))
+    tooth = box(2.3, 1.0, spacing / 2, p.STONE)
+    teeth = join(tooth.moved(0, height, length * ((n + 0.5) / count - 0.5)) for n in range(count))
     course = box(2.5, 0.4, length, p.shade(p.STONE, -0.14)).moved(y=height - 1)
     stretch = (box(2.8, height, length, p.STONE, top=(0.75, 1)) + course + teeth).mottled(0.03).grounded(4, 0.25)
     if buried:
@@ -44,11 +47,12 @@ def hanging(colour=p.AZURE, length=4.0):
     return cloth.two_sided() + box(0.15, 0.7, 0.7, p.GOLD).turned(x=45).moved(y=-length / 2)
 
 
-def gatehouse():
+def gatehouse(plain=False):
     block = box(6, 10, 11, p.STONE).grounded(5, 0.25) + gable(7, 3, 11, p.SLATE).moved(y=10)
     front = arch(5.4, 7, p.shade(p.STONE, -0.2), set_in=True).moved(-3)
     front += arch(4.2, 6.3, p.TIMBER, set_in=True).moved(-3.15)
-    return block + front + join(tower(2.7).moved(-1.5, 0, z) + hanging().moved(-4.3, 8.5, z) for z in (-7, 7))
+    towers = join(tower(2.7, plain=plain).moved(-1.5, 0, z) + hanging().moved(-4.3, 8.5, z) for z in (-7, 7))
+    return block + front + towers
 
 
 def keep(plain=False):

@@ -109,12 +109,22 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
             count += grove->SharedMesh()->Data().indices.size() / 3;
         return count;
     };
+    Transform& walls = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/innerbuilded");
+    const auto rampartsShown = [&] {
+        const auto shown = [&](const std::string& name) {
+            const Handle<Transform> set = walls.Find(name);
+            return set && set->Owner().ActiveSelf();
+        };
+        return std::pair(shown("ramparts"), shown("ramparts_low"));
+    };
     EXPECT_EQ(woodsShown(), std::pair(true, false));
+    EXPECT_EQ(rampartsShown(), std::pair(true, false));
     EXPECT_FALSE(Part("keep/L").Owner().ActiveSelf());
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     EXPECT_TRUE(Part("keep/H").Owner().ActiveSelf());
     EXPECT_EQ(woodsShown(), std::pair(true, false));
+    EXPECT_EQ(rampartsShown(), std::pair(true, false));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     EXPECT_FALSE(Part("keep/H").Owner().ActiveSelf());
     // The town's own buildings are plainer.
@@ -129,6 +139,9 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     // The far wood keeps one pine in three.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
     EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
+    // The ramparts are plain: towers without slits, and fewer merlons.
+    ASSERT_EQ(rampartsShown(), std::pair(false, true));
+    EXPECT_LT(MeshTriangles(*walls.Find("ramparts_low")) * 4, MeshTriangles(*walls.Find("ramparts")) * 3);
 
     const auto& tents = MainCityBuildingInstanceHelper::Instance().Batches();
     EXPECT_EQ(tents.size(), 1u);
@@ -162,23 +175,34 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
 }
 
 // The land lies behind all that stands on it, so it comes last of what is solid: then the depth of the walls, houses
-// and trees already drawn keeps the land from shading the pixels that they hide.
+// and trees already drawn keeps the land from shading the pixels that they hide. So too the far wood comes after the
+// town in front of it, and the river, which lies below the land, after the land.
 TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     Transform& root = MainCityMgr::Instance()->cityRoot->GetTransform();
+    const auto queueOf = [&](const std::string& path) {
+        return root.Find(path)->Owner().GetComponentsInChildren<MeshRenderer>(true).front()->SharedMaterial()->Queue();
+    };
     const auto land = root.Find("baseNode/city_build_base/ground")->Owner().GetComponent<MeshRenderer>();
     const int last = land->SharedMaterial()->Queue();
-    EXPECT_LE(last, RenderQueue::kLastOpaque);
+    const int wood = queueOf("baseNode/forest/dense");
+    EXPECT_EQ(queueOf("baseNode/forest/sparse"), wood);
+    EXPECT_LT(wood, last);
+    const int river = queueOf("baseNode/city_build_base/river");
+    EXPECT_GT(river, last);
+    EXPECT_LE(river, RenderQueue::kLastOpaque);
     const auto before = [&](const std::shared_ptr<Material>& material, const std::string& what) {
         if (!material || material->Queue() > RenderQueue::kLastOpaque) return;
-        EXPECT_LT(material->Queue(), last) << what;
+        EXPECT_LT(material->Queue(), wood) << what;
     };
     for (const int level : {0, 1, 2}) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
-        for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false))
+        for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false)) {
             // The sky lies behind the land, and comes after it to fill only what the land leaves open.
-            if (renderer != land && renderer->Owner().Name() != "sky")
-                for (const auto& material : renderer->SharedMaterials()) before(material, renderer->Owner().Name());
+            const std::string& name = renderer->Owner().Name();
+            if (renderer == land || name == "sky" || name == "river" || name.starts_with("forest_")) continue;
+            for (const auto& material : renderer->SharedMaterials()) before(material, name);
+        }
         for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
             if (!batch.matrix.empty()) before(batch.mat, "scenery");
     }

@@ -1,4 +1,5 @@
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/AssetWriter.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/base/Stream.h"
@@ -256,6 +257,54 @@ TEST(StoredForms, InconsistentOnesAreRefused) {
         AssetReader reader(stored.Data());
         EXPECT_THROW(Texture::Read(reader), std::invalid_argument);
     }
+}
+
+TEST(StoredForms, ASpriteKeepsItsOutlineAndOneStoredBeforeOutlinesReadsAsItWas) {
+    const SpriteData plain{
+        .texture = "assets/a.png", .rect = {2, 4, 8, 6}, .pivot = {0.25f, 0}, .border = {1, 0, 1, 0}};
+    // What a sprite was stored as before it could have an outline.
+    AssetWriter before;
+    before.Reference(plain.texture, Texture::kKind);
+    before.Write(plain.rect);
+    before.Write(plain.pivot);
+    before.Write(plain.pixelsPerUnit);
+    before.Write(plain.border);
+    EXPECT_EQ(Stored(plain).Data(), before.Data()) << "a sprite without an outline is stored as it was";
+    AssetReader old(before.Data());
+    const auto read = Sprite::Read(old);
+    EXPECT_TRUE(read->Outline().Empty());
+    EXPECT_EQ(read->TextureRect(), plain.rect);
+    EXPECT_EQ(read->Pivot(), plain.pivot);
+    EXPECT_EQ(read->Border(), plain.border);
+
+    SpriteData outlined = plain;
+    outlined.outline = {.points = {{2, 7}, {6, 10}, {10, 7}, {6, 4}}, .triangles = {0, 1, 2, 0, 2, 3}};
+    const AssetWriter stored = Stored(outlined);
+    AssetReader reader(stored.Data());
+    EXPECT_EQ(Sprite::Read(reader)->Outline(), outlined.outline);
+
+    // Each outline contradicts its rectangle or itself.
+    const SpriteOutline faults[] = {
+        {.points = {{2, 7}, {6, 10}}, .triangles = {0, 1, 1}},
+        {.points = {{2, 7}, {6, 10}, {10, 7}}, .triangles = {0, 1, 3}},
+        {.points = {{2, 7}, {6, 10}, {10, 7}}, .triangles = {0, 1}},
+        {.points = {{2, 7}, {6, 10}, {10, 7}}, .triangles = {}},
+        {.points = {{2, 7}, {6, 10.5f}, {10, 7}}, .triangles = {0, 1, 2}},
+        {.points = {{1.5f, 7}, {6, 10}, {10, 7}}, .triangles = {0, 1, 2}},
+        {.points = std::vector<Vector2>(SpriteOutline::kMostPoints + 1, {6, 7}), .triangles = {0, 1, 2}},
+    };
+    for (const SpriteOutline& fault : faults) {
+        SpriteData spoiled = plain;
+        spoiled.outline = fault;
+        const AssetWriter stored = Stored(spoiled);
+        AssetReader spoiledReader(stored.Data());
+        EXPECT_THROW(Sprite::Read(spoiledReader), FormatError) << fault.points.size() << " " << fault.triangles.size();
+        EXPECT_THROW(Sprite(nullptr, plain.rect, plain.pivot, 100, plain.border, fault), std::invalid_argument);
+    }
+    // An outline cut short.
+    const Bytes cut(stored.Data().begin(), stored.Data().end() - 2);
+    AssetReader cutReader(cut);
+    EXPECT_THROW(Sprite::Read(cutReader), FormatError);
 }
 
 }  // namespace

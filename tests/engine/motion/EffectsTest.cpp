@@ -1,4 +1,5 @@
 #include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/motion/Skeleton2D.h"
@@ -134,6 +135,77 @@ TEST_F(EffectsTest, EachCameraIsSentOnlyTheParticlesThatItCanShowInTheirOrder) {
     camera->GetTransform().SetPosition({0, 0, -10});
     Frame();
     EXPECT_EQ(Graphics::LastFrame().triangles, 8);
+}
+
+/// A sheet of two frames: a red diamond on clear, and a blue box. With `outlined`, the diamond's frame has an
+/// outline that leaves out the corners of its rectangle: an octagon of six triangles.
+std::vector<std::shared_ptr<Sprite>> DiamondSheet(bool outlined) {
+    Image image{32, 16, {}};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool diamond = x < 16 && std::abs(x + 0.5f - 8) + std::abs(y + 0.5f - 8) <= 5;
+            // Clear columns between the frames, and at the edges, which the filter wraps round, so that filtering at
+            // the edge of one frame reads nothing of the other.
+            const bool box = x > 16 && x < 31;
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<uint8_t>(diamond ? 255 : 0), 0, static_cast<uint8_t>(box ? 255 : 0),
+                                 static_cast<uint8_t>(diamond || box ? 255 : 0)});
+        }
+    }
+    const auto texture = ImageTexture::FromImage(image);
+    SpriteOutline outline;
+    if (outlined)
+        outline = {.points = {{0, 4}, {0, 12}, {4, 16}, {12, 16}, {16, 12}, {16, 4}, {12, 0}, {4, 0}},
+                   .triangles = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7}};
+    return {std::make_shared<Sprite>(texture, Rect{0, 0, 16, 16}, Vector2(0.5f), 16, Vector4(0), outline),
+            std::make_shared<Sprite>(texture, Rect{16, 0, 16, 16}, Vector2(0.5f), 16)};
+}
+
+TEST_F(EffectsTest, AnOutlinedFrameDrawsTheSamePictureFromItsOutlineAlone) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    // Diamonds, one mirrored, one large, one half outside the view, one far outside it; and a rectangle frame.
+    // Lifetimes pick the frames: a new particle shows the first, one near its end the second.
+    const Particle particles[] = {{.position = {-0.5f, 0.5f, 0}, .size = Vector3(0.9f)},
+                                  {.position = {0.45f, 0.4f, 0}, .size = {-0.9f, 0.9f, 1}},
+                                  {.position = {0.2f, -0.3f, 0}, .size = Vector3(1.7f)},
+                                  {.position = {-1, -0.6f, 0}, .size = Vector3(0.8f)},
+                                  {.position = {6, 0, 0}, .size = Vector3(0.8f)},
+                                  {.position = {-0.4f, -0.5f, 0}, .size = Vector3(0.5f), .remainingLifetime = 0.1f}};
+    system->SetParticles(particles);
+    const auto pictureOf = [&](bool outlined) {
+        system->SetSheet(DiamondSheet(outlined));
+        Frame();
+        return std::pair(picture, Graphics::LastFrame().triangles);
+    };
+    const auto expectAlike = [](const Image& outlined, const Image& whole) {
+        ASSERT_EQ(outlined.pixels.size(), whole.pixels.size());
+        int red = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) {
+            ASSERT_NEAR(outlined.pixels[i], whole.pixels[i], 1) << "pixel " << i / 4 << " channel " << i % 4;
+            red += i % 4 == 0 && whole.pixels[i] > 200;
+        }
+        EXPECT_GT(red, 300) << "the diamonds show";
+    };
+    const auto [whole, rectangles] = pictureOf(false);
+    const auto [outlined, triangles] = pictureOf(true);
+    EXPECT_EQ(rectangles, 5 * 2) << "the one beyond the view is left out";
+    EXPECT_EQ(triangles, 4 * 6 + 2);
+    expectAlike(outlined, whole);
+    EXPECT_TRUE(Looks(At(-0.4f, -0.5f), kBlue)) << "a rectangle frame in an outlined sheet";
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+    EXPECT_TRUE(Looks(At(-0.5f, 0.9f), kBlack)) << "a corner outside the diamond";
+
+    // Out of their order, so that the renderer sorts them; then in it again, with rectangles.
+    std::vector<Particle> unsorted(std::begin(particles), std::end(particles));
+    for (size_t i = 0; i < unsorted.size(); ++i) unsorted[i].position.z = 0.01f * static_cast<float>(i);
+    system->SetParticles(unsorted);
+    const auto [sortedWhole, sortedRectangles] = pictureOf(false);
+    const auto [sortedOutlined, sortedTriangles] = pictureOf(true);
+    EXPECT_EQ(sortedTriangles, triangles);
+    expectAlike(sortedOutlined, sortedWhole);
+    system->SetParticles(particles);
+    EXPECT_EQ(pictureOf(true).second, triangles);
+    EXPECT_EQ(pictureOf(false).first.pixels, whole.pixels);
 }
 
 TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {

@@ -13,6 +13,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/common/Folders.h"
 #include "tests/support/graphics/DrawingTest.h"
@@ -131,7 +132,7 @@ TEST_F(Kit, SceneryWithoutTheFacesThatNothingSeesLooksAsTheWholeOne) {
     }
 }
 
-TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
+TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWouldWithinItsOutline) {
     const auto spritesOf = [&](const std::string& sheet) {
         std::map<std::string, std::shared_ptr<Sprite>> sprites;
         for (const auto& [name, bundle] : bundles) {
@@ -150,6 +151,16 @@ TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
         EXPECT_LT(part.LocalRect().width * part.LocalRect().height,
                   0.9f * cell->LocalRect().width * cell->LocalRect().height)
             << name;
+        // Its outline leaves out much of the clear round the figure that the rectangle keeps.
+        EXPECT_TRUE(cell->Outline().Empty()) << name;
+        const std::vector<Vector2>& corners = part.Outline().points;
+        ASSERT_GE(corners.size(), 3u) << name;
+        float twiceTheArea = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 &a = corners[i], &b = corners[(i + 1) % corners.size()];
+            twiceTheArea += b.x * a.y - a.x * b.y;
+        }
+        EXPECT_LT(twiceTheArea / 2, 0.8f * part.TextureRect().width * part.TextureRect().height) << name;
         // Each corner of the trimmed sprite's texels must lie where the whole cell puts those texels.
         const Rect uv = cell->UvRect(), local = cell->LocalRect();
         const auto placed = [&](Vector2 texel) { return local.Min() + (texel - uv.Min()) / uv.Size() * local.Size(); };
@@ -159,6 +170,45 @@ TEST_F(Kit, ATrimmedFrameStandsWhereItsWholeCellWould) {
             EXPECT_NEAR(placed(corner).y, expected.y, 1e-3f) << name;
         }
     }
+}
+
+TEST_F(Kit, ACrowdOfOutlinedFramesLooksAsOneOfTheirRectangles) {
+    std::vector<std::shared_ptr<Sprite>> outlined, rectangles;
+    for (const auto& [name, bundle] : bundles) {
+        for (const auto& sprite : bundle->FetchAll<Sprite>()) {
+            if (sprite->GetTexture()->Name() != "Trimmed") continue;
+            outlined.push_back(sprite);
+            rectangles.push_back(std::make_shared<Sprite>(sprite->GetTexture(), sprite->TextureRect(), sprite->Pivot(),
+                                                          sprite->PixelsPerUnit()));
+        }
+    }
+    ASSERT_FALSE(outlined.empty());
+    // Each frame twice, in six columns where they stand one over another: larger than its pixels above, every other
+    // one mirrored, and smaller below.
+    const auto count = static_cast<float>(outlined.size());
+    std::vector<Particle> particles;
+    for (size_t i = 0; i < outlined.size(); ++i) {
+        const float x = -0.9f + 0.36f * static_cast<float>(i % 6), left = 1 - (static_cast<float>(i) + 0.5f) / count;
+        particles.push_back(
+            {.position = {x, 0.3f, 0}, .size = {i % 2 ? -0.3f : 0.3f, 0.3f, 1}, .remainingLifetime = left});
+        particles.push_back({.position = {x + 0.1f, -0.6f, 0}, .size = Vector3(0.07f), .remainingLifetime = left});
+    }
+    const auto system = SceneObject::Create("Crowd")->AddComponent<ParticleSystem>();
+    system->SetParticles(particles);
+    const auto pictureOf = [&](std::vector<std::shared_ptr<Sprite>> sheet) {
+        system->SetSheet(std::move(sheet));
+        Frame();
+        return picture;
+    };
+    const Image whole = pictureOf(rectangles), drawn = pictureOf(outlined);
+    SavePicture("kit-outlined-crowd");
+    ASSERT_EQ(drawn.pixels.size(), whole.pixels.size());
+    size_t shown = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) {
+        ASSERT_NEAR(drawn.pixels[i], whole.pixels[i], 1) << "pixel " << i / 4 << " channel " << i % 4;
+        shown += whole.pixels[i] != 0;
+    }
+    EXPECT_GT(shown, whole.pixels.size() / 50) << "the figures show";
 }
 
 TEST_F(Kit, ASkinnedFigureWalksSendsItsEventAndComesToRest) {

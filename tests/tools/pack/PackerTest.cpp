@@ -17,6 +17,7 @@
 #include "tests/support/common/Near.h"
 #include "tools/pack/ContentError.h"
 #include "tools/pack/Packer.h"
+#include "tools/pack/SpriteOutlines.h"
 
 namespace Pack {
 namespace {
@@ -121,6 +122,94 @@ TEST_F(Packing, PicturesStandUprightAndSheetsAreCutFromTheTopLeft) {
     EXPECT_EQ(sprites[2]->TextureRect(), (Rect{0, 0, 4, 4}));
     EXPECT_EQ(sprites[2]->Name(), "Blue");
     EXPECT_EQ(sprites[2]->GetTexture(), texture);
+}
+
+/// Whether a point lies inside or on a clockwise convex polygon.
+bool IsWithin(const std::vector<Vector2>& polygon, const Vector2& point) {
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vector2 edge = polygon[(i + 1) % polygon.size()] - polygon[i], to = point - polygon[i];
+        if (edge.x * to.y - edge.y * to.x > 1e-4f) return false;
+    }
+    return true;
+}
+
+float TwiceTheArea(Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+TEST(SpriteOutlines, HoldEveryPixelThatShowsWithinTheRectangleInFewCorners) {
+    // A sheet of 40 by 32 pixels, whose rectangle at (10, 4) of 20 by 24 holds a figure; everything round it is
+    // painted, so that an outline that read beyond the rectangle would take it in.
+    struct Case {
+        const char* name;
+        std::function<bool(int x, int y)> shows;
+        bool outlined;
+    };
+    const Case cases[] = {
+        {"disc", [](int x, int y) { return std::hypot(x - 9.5f, y - 11.5f) < 6; }, true},
+        {"spear", [](int x, int y) { return std::abs(x - y * 0.7f - 1) < 1.2f; }, true},
+        {"figure with a raised arm",
+         [](int x, int y) { return (x >= 7 && x < 13 && y >= 2 && y < 16) || (x >= 12 && x < 14 && y >= 14); }, true},
+        {"one faint pixel in a corner", [](int x, int y) { return x == 19 && y == 0; }, true},
+        {"nothing", [](int, int) { return false; }, false},
+        {"the whole rectangle", [](int, int) { return true; }, false},
+        {"a frame round the edge", [](int x, int y) { return x == 0 || y == 0 || x == 19 || y == 23; }, false},
+    };
+    const Rect rect{10, 4, 20, 24};
+    for (const Case& c : cases) {
+        TextureData sheet{.width = 40, .height = 32, .pixels = Bytes(40 * 32 * 4, 255)};
+        std::vector<Vector2> shown;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool shows = c.shows(x, y);
+                sheet.pixels[((y + 4) * 40 + x + 10) * 4 + 3] = shows ? (x == 19 ? 1 : 255) : 0;
+                if (shows) shown.emplace_back(x + 10, y + 4);
+            }
+        }
+        const SpriteOutline outline = OutlineOf(sheet, rect);
+        EXPECT_EQ(!outline.Empty(), c.outlined) << c.name;
+        if (outline.Empty()) continue;
+        EXPECT_NO_THROW(outline.Check(rect)) << c.name;
+        EXPECT_LE(outline.points.size(), kMostCorners) << c.name;
+        // Each pixel that shows, and the half pixel round it that filtering spreads it over, lies inside.
+        for (const Vector2& pixel : shown) {
+            for (const Vector2 corner : {Vector2(-0.5f), Vector2(-0.5f, 1.5f), Vector2(1.5f), Vector2(1.5f, -0.5f)}) {
+                const Vector2 reach = glm::clamp(pixel + corner, rect.Min(), rect.Max());
+                EXPECT_TRUE(IsWithin(outline.points, reach))
+                    << c.name << ": pixel " << pixel.x << ", " << pixel.y << " reaches outside";
+            }
+        }
+        // The triangles are clockwise and cover the polygon once.
+        float triangles = 0, polygon = 0;
+        for (size_t i = 0; i < outline.triangles.size(); i += 3) {
+            const float twice =
+                TwiceTheArea(outline.points[outline.triangles[i]], outline.points[outline.triangles[i + 1]],
+                             outline.points[outline.triangles[i + 2]]);
+            EXPECT_LT(twice, 0) << c.name << ": triangle " << i / 3;
+            triangles -= twice;
+        }
+        for (size_t i = 1; i + 1 < outline.points.size(); ++i)
+            polygon -= TwiceTheArea(outline.points[0], outline.points[i], outline.points[i + 1]);
+        EXPECT_NEAR(triangles, polygon, 1e-3f) << c.name;
+        EXPECT_LT(polygon / 2, 0.8f * rect.width * rect.height) << c.name;
+    }
+}
+
+TEST_F(Packing, ASheetAsksForOutlinesAndOthersStoreNone) {
+    // A small dot in the first cell, and a square that fills the second.
+    constexpr std::string_view kDots = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8">
+        <circle cx="4" cy="4" r="1.5" fill="#f00"/><rect x="8" width="8" height="8" fill="#00f"/></svg>)";
+    Put("Dots.svg", kDots);
+    Put("Dots.svg.pack", R"({"cell": [8, 8], "sprites": ["Dot", "Square"], "outline": true})");
+    Put("Plain.svg", kDots);
+    Put("Plain.svg.pack", R"({"cell": [8, 8], "sprites": ["Dot"]})");
+    Run();
+    const auto dot = Fetch<Sprite>("dots", "Dot");
+    ASSERT_TRUE(dot);
+    EXPECT_GE(dot->Outline().points.size(), 3u) << "the dot leaves the corners of its cell clear";
+    EXPECT_NO_THROW(dot->Outline().Check(dot->TextureRect()));
+    EXPECT_TRUE(Fetch<Sprite>("dots", "Square")->Outline().Empty()) << "an outline would save nothing";
+    EXPECT_TRUE(Fetch<Sprite>("plain", "Dot")->Outline().Empty()) << "a sheet that does not ask has none";
 }
 
 TEST_F(Packing, ATemplateBuildsOnAModelAndDependsOnWhatItUses) {

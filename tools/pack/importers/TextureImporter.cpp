@@ -5,6 +5,7 @@
 #include "engine/graphics/Sprite.h"
 #include "tools/pack/Importer.h"
 #include "tools/pack/Pictures.h"
+#include "tools/pack/SpriteOutlines.h"
 
 namespace Pack {
 namespace {
@@ -25,7 +26,12 @@ void AddSprites(Import& import, const TextureData& sheet) {
                            .pixelsPerUnit = import.Setting("pixelsPerUnit").Float(100),
                            .border = import.Setting("border") ? import.Setting("border").Vector4() : Vector4()};
     if (whole.pixelsPerUnit <= 0) import.Setting("pixelsPerUnit").Fail("expected a positive number");
-    if (import.Setting("sprite").Bool(false)) import.Add(Sprite::kKind, Stored(whole));
+    const bool outlined = import.Setting("outline").Bool(false);
+    if (import.Setting("sprite").Bool(false)) {
+        SpriteData sprite = whole;
+        if (outlined) sprite.outline = OutlineOf(sheet, sprite.rect);
+        import.Add(Sprite::kKind, Stored(sprite));
+    }
 
     for (int index = 0; const JsonField& entry : import.Setting("sprites").Elements()) {
         SpriteData sprite = whole;
@@ -38,6 +44,7 @@ void AddSprites(Import& import, const TextureData& sheet) {
             sprite.pivot = entry["pivot"].Vector2(whole.pivot);
         }
         if (whole.rect.Union(sprite.rect) != whole.rect) entry.Fail("the sprite lies outside the picture");
+        if (outlined) sprite.outline = OutlineOf(sheet, sprite.rect);
         import.AddInner(entry.IsText() ? entry.Text() : entry["name"].Text(), Sprite::kKind, Stored(sprite));
     }
 }
