@@ -102,15 +102,62 @@ def is_covered(triangle):
                for px, pz, width, depth in PATCHES)
 
 
-def land():
+@cache
+def whole_land():
     def spread(q):
         x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
         return (x, height(x, z), z)
 
     grid = terrain(2, 2, 80, lambda x, z: 0, p.WHITE)
     ahead = Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
-    seen = ahead.warped(spread).painted(ground_colour).mottled(0.015)
-    return Mesh(triangle for triangle in seen.triangles if not is_covered(triangle))
+    return ahead.warped(spread).painted(ground_colour).mottled(0.015)
+
+
+def land():
+    return Mesh(triangle for triangle in whole_land().triangles if not is_covered(triangle))
+
+
+def below(level, points):
+    """The part of a flat face under a height, as its corners."""
+    kept = []
+    for a, b in zip(points, points[1:] + points[:1]):
+        if a[1] < level:
+            kept.append(a)
+        if (a[1] < level) != (b[1] < level):
+            t = (level - a[1]) / (b[1] - a[1])
+            kept.append(tuple(p + t * (q - p) for p, q in zip(a, b)))
+    return kept
+
+
+# The length of the river's pieces along its course, in metres.
+RIVER_STEP = 5
+
+
+def river_surface():
+    """The water between its banks: wherever a face of the land dips below it, and a little more. The mirror draws
+    only the part of the screen that the water can cover, so the water keeps out from under the land."""
+    low, high, level = WATER_SPAN
+    ends = (CENTRE[1] - 700, CENTRE[1] + 700)
+    rows = [[math.inf, -math.inf] for _ in range(int((ends[1] - ends[0]) / RIVER_STEP))]
+    for triangle in whole_land().triangles:
+        wet = below(level, [vertex.position for vertex in triangle])
+        if not wet:
+            continue
+        xs, zs = [x for x, _, _ in wet], [z for _, _, z in wet]
+        first = max(0, math.floor((min(zs) - ends[0]) / RIVER_STEP))
+        last = min(len(rows) - 1, math.floor((max(zs) - ends[0]) / RIVER_STEP))
+        for row in rows[first:max(first, last + 1)]:
+            row[0], row[1] = min(row[0], min(xs) - 0.25), max(row[1], max(xs) + 0.25)
+    # Each edge across the course spans the rows on both of its sides, so that the pieces between take in both.
+    edges = [(min(before[0], after[0]), max(before[1], after[1]))
+             for before, after in zip(rows[:1] + rows, rows + rows[-1:])]
+    pieces = []
+    for n, (near, far) in enumerate(zip(edges, edges[1:])):
+        z0, z1 = ends[0] + n * RIVER_STEP, ends[0] + (n + 1) * RIVER_STEP
+        corners = [(max(near[0], low), level, z0), (max(far[0], low), level, z1), (min(far[1], high), level, z1),
+                   (min(near[1], high), level, z0)]
+        pieces.append(polygon(corners, p.WHITE))
+    return join(pieces).mapped(lambda q: ((q[0] - low) / (high - low), (q[2] - ends[0]) / (ends[1] - ends[0])))
 
 
 def paving():
@@ -437,7 +484,6 @@ class City:
                              components={"QualitySet": levels})
 
     def base(self, casters):
-        low, high, level = WATER_SPAN
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         beside = town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         built, plain = ramparts(casters) + beside, ramparts([], plain=True) + beside
@@ -451,7 +497,7 @@ class City:
             {"name": "innerbuilded",
              "children": [self.part("ramparts", built), self.part("ramparts_low", plain, active=False)],
              "components": {"QualitySet": RAMPART_LEVELS}},
-            self.part("river", plane(high - low, 1400, p.WHITE).moved((low + high) / 2, level, CENTRE[1]), WATER, components=mirror),
+            self.part("river", river_surface(), WATER, components=mirror),
             self.part("sky", sky(), SKY, components=AIRY),
             {"name": "sun", "rotation": SUN_ANGLES, "components": sun},
             self.weather(),

@@ -262,6 +262,44 @@ TEST_F(CityTest, TheRiversReflectionLeavesOutTheFarWood) {
         EXPECT_FALSE(isSeen(*wood.Child(index))) << wood.Child(index)->Owner().Name();
 }
 
+// The river's mirror draws only the part of the screen that the water can cover, so the water keeps between its
+// banks: it takes in every place where the land dips below it, and not much more.
+TEST_F(CityTest, TheRiverLiesBetweenItsBanks) {
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base");
+    const auto trianglesOf = [](Transform& part) {
+        const MeshRenderer& renderer = *part.Owner().GetComponent<MeshRenderer>();
+        const MeshData& data = renderer.SharedMesh()->Data();
+        std::vector<Vector3> corners;
+        for (const uint32_t index : data.indices) corners.push_back(part.TransformPoint(data.positions[index]));
+        return corners;
+    };
+    const std::vector<Vector3> water = trianglesOf(*base.Find("river"));
+    const std::vector<Vector3> land = trianglesOf(*base.Find("ground"));
+    ASSERT_FALSE(water.empty());
+    const float level = water.front().y;
+    const auto across = [](Vector3 a, Vector3 b, Vector3 c) {
+        return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+    };
+    float area = 0;
+    for (size_t first = 0; first < water.size(); first += 3)
+        area += std::abs(across(water[first], water[first + 1], water[first + 2])) / 2;
+    EXPECT_LT(area, 60 * 1400 / 2) << "a river some 60 m wide under the land on both sides";
+    int under = 0;
+    for (const Vector3& point : land) {
+        if (point.y > level - 0.05f || std::abs(point.z - 65) > 690) continue;
+        ++under;
+        bool covered = false;
+        for (size_t first = 0; first < water.size() && !covered; first += 3) {
+            const float ab = across(water[first], water[first + 1], point);
+            const float bc = across(water[first + 1], water[first + 2], point);
+            const float ca = across(water[first + 2], water[first], point);
+            covered = (ab <= 0 && bc <= 0 && ca <= 0) || (ab >= 0 && bc >= 0 && ca >= 0);
+        }
+        EXPECT_TRUE(covered) << point.x << ", " << point.z;
+    }
+    EXPECT_GT(under, 0) << "the river bed";
+}
+
 TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
     Device::Overrides().supportsInstancing = false;
     game.Visit("world");
