@@ -38,6 +38,10 @@ layout(std140) uniform Frame {
 
 #ifdef VERTEX
 
+// A pass's program and the one that finds which of its triangles show must place every corner alike: the driver may
+// otherwise work the same sums out differently in two programs.
+invariant gl_Position;
+
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec4 a_Tangent;
