@@ -45,6 +45,16 @@ bool IsHidden(const AnimSprite& sprite) {
     return sprite.animSequence && sprite.animSequence->now_anmiationType == SPRITE_ACTION_ENUM::UN_VISIBLE;
 }
 
+/// How many sprites ahead of the crowd's pass their state is fetched into the cache.
+constexpr size_t kFetchAhead = 8;
+
+/// Asks for the cache lines of a sprite that the pass reads: its state, and its name's hash after it.
+void FetchAhead(const AnimSprite& sprite) {
+    const auto* start = reinterpret_cast<const char*>(&sprite);
+    constexpr size_t kLine = 64;
+    for (size_t at = 0; at < sizeof(AnimSprite); at += kLine) __builtin_prefetch(start + at);
+}
+
 }  // namespace
 
 void AnimSpriteCreator::SetTextureSheetAnimation() {
@@ -142,6 +152,8 @@ void AnimSpriteCreator::RefreshFrame() {
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         AnimSprite& sprite = *ZEBSpritePool[index];
         Particle& particle = particles[index];
+        // Each sprite is an object of its own on the heap: its state is asked for a few sprites ahead of the pass.
+        if (index + kFetchAhead < ZEBSpritePool.size()) FetchAhead(*ZEBSpritePool[index + kFetchAhead]);
         AnimInfoData run;
         const bool found = RefreshDirectionOf(sprite, particle, run);
         RefreshColorOf(sprite, particle);
