@@ -11,6 +11,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/CameraRender.h"
 #include "engine/graphics/internal/MeshParts.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Memory.h"
@@ -167,6 +168,7 @@ void RenderFrame() {
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();
     Gpu::MeshParts::Age();
+    Gpu::SeenTriangles::Age();
     ++Gpu::FrameNumber();
     g_lastFrame = std::exchange(Gpu::Statistics(), {});
 }

@@ -30,6 +30,7 @@ public:
         return *this;
     }
     bool operator==(const Keywords&) const = default;
+    size_t Hash() const { return std::hash<std::bitset<kCapacity>>{}(m_bits); }
 
 private:
     std::bitset<kCapacity> m_bits;

@@ -14,6 +14,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/Projection.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/ShadowMap.h"
 #include "engine/scene/SceneObject.h"
@@ -156,7 +157,7 @@ void CameraRender::Run() {
     SiblingsThatAre<ImageEffect>(m_camera, effects);
     const bool needsDepth = NeedsDepthTexture();
     BeginPicture(!effects.empty(), needsDepth);
-    DrawList::Draw(m_items.Opaque(), m_context);
+    DrawOpaque();
     // The driver may start on the opaque part while the rest of the picture is still being sent.
     if (!m_items.Opaque().empty()) glFlush();
     if (needsDepth) CopyDepth();
@@ -259,6 +260,19 @@ void CameraRender::AddProjections() {
             });
         }
     }
+}
+
+void CameraRender::DrawOpaque() {
+    const ClearMode mode = m_camera.GetClearMode();
+    if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawList::Draw(m_items.Opaque(), m_context);
+    // A camera that clears all it draws on can see which of its triangles show before it draws them.
+    SeenTriangles& seen = SeenTriangles::Of(m_camera);
+    DrawContext context = m_context;
+    context.seen = &seen;
+    seen.Prepare(
+        m_items.Opaque(), m_uniforms.viewProjection, m_context, *m_picture,
+        [&] { DrawList::Draw(m_items.Opaque(), context); }, [&] { Clear(m_camera.BackgroundColor(), true); });
+    DrawList::Draw(m_items.Opaque(), context);
 }
 
 void CameraRender::DrawShadows() {

@@ -51,6 +51,7 @@ private:
     bool NeedsDepthTexture() const;
 
     void BeginPicture(bool hasEffects, bool needsDepth);
+    void DrawOpaque();
     void BindPicture() const;
     void CopyDepth();
     std::shared_ptr<Texture> DepthViewOf(const std::shared_ptr<RenderTexture>& source);

@@ -9,6 +9,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 
 namespace Engine::Gpu {
@@ -244,8 +245,11 @@ void Draw(const DrawCall& call) {
     const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
     const Keywords keywords = KeywordsFor(call, sources);
     int number = 0;
+    const bool drawsIds = SeenTriangles::IsTakingPicture();
     for (const auto& pass : call.shader->Passes()) {
-        Program* program = Selects(call.pass, number++, *pass) ? pass->Variant(keywords) : nullptr;
+        Program* program = nullptr;
+        if (Selects(call.pass, number++, *pass))
+            program = drawsIds ? pass->IdVariant(keywords) : pass->Variant(keywords);
         if (!program) continue;
         // Preparing a texture may resolve it, which disturbs the scissor: so the program comes first.
         program->Use(sources, call.matrix);
@@ -255,6 +259,28 @@ void Draw(const DrawCall& call) {
         const InstanceAttributes attributes(call, *program, sources);
         Submit(call);
     }
+}
+
+bool DrawsSolid(const DrawCall& call) {
+    if (call.isBlit || call.material->BlendOverride() || call.material->StencilOverride()) return false;
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    const auto isSolid = [](const RenderState& state) {
+        const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
+        return state.blend == RenderState::Blend{} && state.stencil == RenderState::Stencil{} && state.depthWrite &&
+               testsDepth && (state.colorMask & 0x7) == 0x7;
+    };
+    int number = 0;
+    bool drawsAny = false;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        if (!isSolid(pass->State()) || !pass->KeepsShape(keywords) || !pass->Variant(keywords) ||
+            !pass->IdVariant(keywords))
+            return false;
+        drawsAny = true;
+    }
+    return drawsAny;
 }
 
 void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass) {

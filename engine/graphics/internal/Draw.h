@@ -40,6 +40,9 @@ struct DrawCall {
 };
 
 void Draw(const DrawCall& call);
+/// Whether every pass that the call draws is opaque and writes depth and colour over all that it covers, with its
+/// corners where they were in the last frame: so that another picture of its triangles covers the same pixels.
+bool DrawsSolid(const DrawCall& call);
 
 /// Draws a material, or a plain copy without one, over the viewport.
 void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);

@@ -5,6 +5,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 
 namespace Engine::Gpu {
@@ -119,7 +120,16 @@ DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
     return call;
 }
 
-void DrawGathered(Run run, DrawCall call) {
+using Kind = SeenTriangles::Batch;
+
+void Send(Run run, const DrawCall& call, Kind kind, const DrawContext& context) {
+    if (context.seen)
+        context.seen->Send(run, call, kind);
+    else
+        Draw(call);
+}
+
+void DrawGathered(Run run, DrawCall call, const DrawContext& context) {
     const MeshData& data = call.mesh->Data();
     const auto partOf = [&](const DrawItem* item) { return data.SubMeshAt(item->subMesh); };
     const auto leavesGap = [](SubMesh a, SubMesh b) { return a.firstIndex + a.indexCount != b.firstIndex; };
@@ -139,10 +149,10 @@ void DrawGathered(Run run, DrawCall call) {
         }
         call.indices = indices;
     }
-    Draw(call);
+    Send(run, call, Kind::Gathered, context);
 }
 
-void DrawInstances(Run run, DrawCall call) {
+void DrawInstances(Run run, DrawCall call, const DrawContext& context) {
     static std::vector<ObjectRows> rows;
     static std::vector<Vector4> scaleOffsets;
     rows.clear();
@@ -153,7 +163,7 @@ void DrawInstances(Run run, DrawCall call) {
     }
     if (!scaleOffsets.empty()) EngineValues().SetVectorArray(kLightmapScaleOffset, scaleOffsets);
     call.instances = rows;
-    Draw(call);
+    Send(run, call, Kind::Instances, context);
 }
 
 /// A mesh's vertices as channels: compact ones are spread out for merging.
@@ -164,7 +174,7 @@ const MeshData& ChannelsOf(const Mesh& mesh) {
     return spread;
 }
 
-void DrawMerged(Run run, DrawCall call) {
+void DrawMerged(Run run, DrawCall call, const DrawContext& context) {
     static const auto merged = Mesh::Create();
     MeshData& data = merged->Edit();
     data.Clear();
@@ -181,16 +191,16 @@ void DrawMerged(Run run, DrawCall call) {
     call.indices = {};
     call.matrix = Matrix4(1.0f);
     call.flipFaces = false;
-    Draw(call);
+    Send(run, call, Kind::Merged, context);
 }
 
-void DrawAlone(Run, DrawCall call) {
-    Draw(call);
+void DrawAlone(Run run, DrawCall call, const DrawContext& context) {
+    Send(run, call, Kind::Alone, context);
 }
 
 struct Batch {
     Run items;
-    void (*draw)(Run, DrawCall);
+    void (*draw)(Run, DrawCall, const DrawContext&);
 };
 
 /// The first item with those after it that can share its call.
@@ -272,7 +282,7 @@ void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
 void DrawList::Draw(Run items, const DrawContext& context) {
     while (!items.empty()) {
         const Batch batch = NextBatch(items);
-        batch.draw(batch.items, CallFor(*items[0], context));
+        batch.draw(batch.items, CallFor(*items[0], context), context);
         items = items.subspan(batch.items.size());
     }
 }

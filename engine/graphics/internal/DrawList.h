@@ -9,6 +9,8 @@
 
 namespace Engine::Gpu {
 
+class SeenTriangles;
+
 /// One sub-mesh with one material, on its way to being drawn. It owns nothing.
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -49,6 +51,7 @@ struct DrawContext {
     Keywords shadowKeywords;      ///< For the items that receive shadows.
     Keywords localLightKeywords;  ///< For the items that a point or spot light reaches.
     int pass = kCameraPasses;
+    SeenTriangles* seen = nullptr;  ///< While a still camera's opaque items are drawn: what it saw of them.
 };
 
 /// Sorts items and draws them in as few calls as their order allows. Neighbours with one material become:

@@ -99,19 +99,21 @@ const PropertyBlock::Value* PropertySources::Find(PropertyId id, bool isEngineVa
 }
 
 Program::Program(const std::string& label, const std::string& definitions, const std::string& code,
-                 const PropertyBlock& defaults) {
-    m_failed = !Link(label, definitions, code);
+                 const PropertyBlock& defaults, const std::string& fragmentCode) {
+    m_failed = !Link(label, definitions, code, fragmentCode);
     if (m_failed)
         m_program.Reset();
     else
         FindUniforms(defaults);
 }
 
-bool Program::Link(const std::string& label, const std::string& definitions, const std::string& code) {
+bool Program::Link(const std::string& label, const std::string& definitions, const std::string& code,
+                   const std::string& fragmentCode) {
     const GLuint program = m_program.Ensure();
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
-        if (const std::string log = Attach(program, stage, definitions, code); !log.empty()) {
-            Log::Error("Shader {} does not compile: {}{}", label, log, QuoteFaultyLine(log, code));
+        const std::string& text = stage == GL_FRAGMENT_SHADER && !fragmentCode.empty() ? fragmentCode : code;
+        if (const std::string log = Attach(program, stage, definitions, text); !log.empty()) {
+            Log::Error("Shader {} does not compile: {}{}", label, log, QuoteFaultyLine(log, text));
             return false;
         }
     }

@@ -43,8 +43,9 @@ public:
     };
 
     /// Compiles and links, and logs a failure under `label`. `defaults` gives unset textures their colours.
+    /// `fragmentCode`, if any, is the fragment stage in place of `code`'s.
     Program(const std::string& label, const std::string& definitions, const std::string& code,
-            const PropertyBlock& defaults);
+            const PropertyBlock& defaults, const std::string& fragmentCode = {});
 
     bool Failed() const { return m_failed; }
     /// True when the context that it was compiled in has closed.
@@ -73,7 +74,8 @@ private:
         std::shared_ptr<Texture> unset;
     };
 
-    bool Link(const std::string& label, const std::string& definitions, const std::string& code);
+    bool Link(const std::string& label, const std::string& definitions, const std::string& code,
+              const std::string& fragmentCode);
     void FindUniforms(const PropertyBlock& defaults);
     void AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults);
     static void SendVector(Uniform& uniform, const PropertySources& sources);

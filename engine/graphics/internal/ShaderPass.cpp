@@ -1,6 +1,7 @@
 #include "engine/graphics/internal/ShaderPass.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -48,6 +49,189 @@ Keywords TestedKeywords(const std::string& code) {
     return keywords;
 }
 
+/// Wraps a pass's vertex stage: its own main runs first, so that its corners are where it puts them.
+constexpr const char* kIdVertexTail = R"(
+#undef main
+#ifdef VERTEX
+uniform int u_SeenBase;
+uniform int u_SeenVertices;
+flat out highp int v_SeenId;
+void main()
+{
+    SeenPassMain();
+    v_SeenId = u_SeenBase + gl_InstanceID * u_SeenVertices + gl_VertexID;
+}
+#endif
+)";
+
+constexpr const char* kIdFragment = R"(
+flat in highp int v_SeenId;
+layout(location = 0) out highp vec4 o_SeenId;
+void main()
+{
+    uint id = uint(v_SeenId);
+    o_SeenId = vec4(vec3(uvec3(id, id >> 8u, id >> 16u) & 255u) / 255.0, 1.0);
+}
+)";
+
+/// The code with its comments turned to spaces, lines kept.
+std::string WithoutComments(const std::string& code) {
+    std::string text = code;
+    for (size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '/' || (text[at + 1] != '/' && text[at + 1] != '*')) continue;
+        const bool toLineEnd = text[at + 1] == '/';
+        const size_t end = toLineEnd ? std::min(text.find('\n', at), text.size())
+                                     : std::min(text.find("*/", at + 2), text.size() - 2) + 2;
+        for (size_t i = at; i < end; ++i) {
+            if (text[i] != '\n') text[i] = ' ';
+        }
+        at = end - 1;
+    }
+    return text;
+}
+
+bool IsNamePart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+size_t CountWord(std::string_view line, std::string_view word) {
+    size_t count = 0;
+    for (size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+        const bool starts = at == 0 || !IsNamePart(line[at - 1]);
+        const bool ends = at + word.size() == line.size() || !IsNamePart(line[at + word.size()]);
+        count += starts && ends;
+    }
+    return count;
+}
+
+/// True, false or unknown, for a macro or a condition.
+using Truth = std::optional<bool>;
+using IsDefined = std::function<Truth(const std::string&)>;
+
+/// Reads `defined X`, `defined(X)`, `!`, `&&`, `||` and parentheses; anything else is unknown.
+class Condition {
+public:
+    Condition(std::string_view text, const IsDefined& isDefined) : m_isDefined(isDefined) {
+        for (size_t at = 0; at < text.size();) {
+            if (std::isspace(static_cast<unsigned char>(text[at]))) {
+                ++at;
+            } else if (IsNamePart(text[at])) {
+                size_t end = at;
+                while (end < text.size() && IsNamePart(text[end])) ++end;
+                m_tokens.emplace_back(text.substr(at, end - at));
+                at = end;
+            } else {
+                const size_t length = text.substr(at, 2) == "&&" || text.substr(at, 2) == "||" ? 2 : 1;
+                m_tokens.emplace_back(text.substr(at, length));
+                at += length;
+            }
+        }
+    }
+
+    Truth Value() {
+        const Truth value = Or();
+        return m_next == m_tokens.size() && !m_failed ? value : std::nullopt;
+    }
+
+private:
+    bool Take(std::string_view token) {
+        if (m_next >= m_tokens.size() || m_tokens[m_next] != token) return false;
+        ++m_next;
+        return true;
+    }
+    Truth Or() { return Joined("||", true, &Condition::And); }
+    Truth And() { return Joined("&&", false, &Condition::Not); }
+    /// Terms joined by `join`, of which one that comes out as `decides` decides them all.
+    Truth Joined(std::string_view join, bool decides, Truth (Condition::*term)()) {
+        Truth value = (this->*term)();
+        while (Take(join)) {
+            const Truth right = (this->*term)();
+            if (value == decides || right == decides)
+                value = decides;
+            else
+                value = value && right ? Truth(!decides) : std::nullopt;
+        }
+        return value;
+    }
+    Truth Not() {
+        if (Take("!")) {
+            const Truth value = Not();
+            return value ? Truth(!*value) : std::nullopt;
+        }
+        if (Take("(")) {
+            const Truth value = Or();
+            m_failed |= !Take(")");
+            return value;
+        }
+        if (Take("defined")) {
+            const bool isBracketed = Take("(");
+            if (m_next >= m_tokens.size() || !IsNamePart(m_tokens[m_next][0])) {
+                m_failed = true;
+                return std::nullopt;
+            }
+            const Truth value = m_isDefined(m_tokens[m_next++]);
+            m_failed |= isBracketed && !Take(")");
+            return value;
+        }
+        m_failed = true;
+        return std::nullopt;
+    }
+
+    const IsDefined& m_isDefined;
+    std::vector<std::string> m_tokens;
+    size_t m_next = 0;
+    bool m_failed = false;
+};
+
+/// How often `word` stands in `code` outside comments on the lines that the preprocessor may keep. A condition that
+/// it cannot read counts as possibly true, so the count is never too low.
+size_t CountKept(const std::string& code, std::string_view word, const IsDefined& isDefined) {
+    struct Group {
+        bool isParentKept;
+        bool isKept;
+        bool isDecided;  ///< One of its branches is surely taken.
+    };
+    std::vector<Group> groups;
+    size_t count = 0;
+    std::istringstream lines(WithoutComments(code));
+    for (std::string line; std::getline(lines, line);) {
+        const bool isKept = groups.empty() || groups.back().isKept;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] != '#') {
+            if (isKept) count += CountWord(line, word);
+            continue;
+        }
+        std::istringstream words(line.substr(first + 1));
+        std::string directive, rest;
+        words >> directive;
+        std::getline(words, rest);
+        Truth truth;
+        if (directive == "ifdef" || directive == "ifndef") {
+            std::istringstream name(rest);
+            std::string macro;
+            name >> macro;
+            truth = isDefined(macro);
+            if (directive == "ifndef" && truth) truth = !*truth;
+        } else if (directive == "if" || directive == "elif") {
+            truth = Condition(rest, isDefined).Value();
+        }
+        if (directive.starts_with("if")) {
+            groups.push_back({isKept, isKept && truth != false, truth == true});
+        } else if (directive == "elif" && !groups.empty()) {
+            Group& group = groups.back();
+            group.isKept = group.isParentKept && !group.isDecided && truth != false;
+            group.isDecided = group.isDecided || truth == true;
+        } else if (directive == "else" && !groups.empty()) {
+            Group& group = groups.back();
+            group.isKept = group.isParentKept && !group.isDecided;
+            group.isDecided = true;
+        } else if (directive == "endif" && !groups.empty()) {
+            groups.pop_back();
+        }
+    }
+    return count;
+}
+
 /// Every pass alive, so that the variants of all shaders can be dropped at once. Never destroyed, since shaders held
 /// at namespace scope outlive it otherwise.
 std::vector<ShaderPass*>& Living() {
@@ -69,7 +253,7 @@ ShaderPass::~ShaderPass() {
     std::erase(Living(), this);
 }
 
-Program* ShaderPass::Variant(Keywords keywords) {
+ShaderPass::Compiled& ShaderPass::At(Keywords keywords) {
     keywords &= m_tested;
     auto variant = std::ranges::find(m_variants, keywords, &Compiled::keywords);
     if (variant == m_variants.end())
@@ -77,13 +261,49 @@ Program* ShaderPass::Variant(Keywords keywords) {
     else if (variant->program->IsLost())
         variant->program = Compile(keywords);
     variant->isUsed = true;
-    return variant->program->Failed() ? nullptr : variant->program.get();
+    return *variant;
+}
+
+Program* ShaderPass::Variant(Keywords keywords) {
+    Compiled& variant = At(keywords);
+    return variant.program->Failed() ? nullptr : variant.program.get();
+}
+
+Program* ShaderPass::IdVariant(Keywords keywords) {
+    Compiled& variant = At(keywords);
+    if (!variant.ids || variant.ids->IsLost()) variant.ids = Compile(variant.keywords, true);
+    return variant.ids->Failed() ? nullptr : variant.ids.get();
+}
+
+bool ShaderPass::KeepsShape(Keywords keywords) {
+    Compiled& variant = At(keywords);
+    if (variant.keepsShape) return *variant.keepsShape;
+    const auto inStage = [&](bool isVertex) {
+        return [&, isVertex](const std::string& name) -> Truth {
+            if (name == "VERTEX" || name == "FRAGMENT") return (name == "VERTEX") == isVertex;
+            if (variant.keywords.Has(name)) return true;
+            if (m_tested.Has(name)) return false;
+            return std::nullopt;
+        };
+    };
+    const std::string& code = m_source.code;
+    // The clock is declared once with the camera's values; any other mention may move the corners.
+    variant.keepsShape = CountKept(code, "discard", inStage(false)) == 0 &&
+                         CountKept(code, "gl_FragDepth", inStage(false)) == 0 &&
+                         CountKept(code, "u_Time", inStage(true)) <= 1;
+    return *variant.keepsShape;
 }
 
 void ShaderPass::DropUnusedAfterNextFrame() {
     g_dropsUnused = true;
     for (ShaderPass* pass : Living()) {
         for (Compiled& variant : pass->m_variants) variant.isUsed = false;
+    }
+}
+
+void ShaderPass::DropIdVariants() {
+    for (ShaderPass* pass : Living()) {
+        for (Compiled& variant : pass->m_variants) variant.ids.reset();
     }
 }
 
@@ -96,7 +316,7 @@ int ShaderPass::EndFrame() {
     return static_cast<int>(dropped);
 }
 
-std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords) const {
+std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, bool drawsIds) const {
     std::string label = fmt::format("\"{}\"", m_shader.DeclaredName());
     std::string definitions;
     // Sorted, so that the text is the same in every run and the driver's cache finds it.
@@ -106,6 +326,10 @@ std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords) const {
         label += " +" + name;
         definitions += fmt::format("#define {} 1\n", name);
     }
+    if (drawsIds)
+        return std::make_unique<Program>(label + " ids", definitions,
+                                         "#define main SeenPassMain\n" + m_source.code + kIdVertexTail,
+                                         m_shader.Defaults(), kIdFragment);
     return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults());
 }
 

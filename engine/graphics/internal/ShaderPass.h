@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
 
     /// Compiled on first use; null if that fails. Keywords that the code does not test make no new variant.
     Program* Variant(Keywords keywords);
+    /// The variant's vertex stage with a fragment stage that writes, in red, green and blue, the number
+    /// u_SeenBase + gl_InstanceID * u_SeenVertices + gl_VertexID of each triangle's last corner. Null if it fails.
+    Program* IdVariant(Keywords keywords);
+    /// False where the variant may discard fragments, set their depth, or move its corners with the clock.
+    bool KeepsShape(Keywords keywords);
+    /// Deletes every pass's id variants, which are wanted only now and then.
+    static void DropIdVariants();
 
     /// Every variant of every pass counts as unused until a draw asks for it again; at the next EndFrame, those that
     /// none did are deleted, with the driver's compiled copies.
@@ -41,9 +49,12 @@ private:
         Keywords keywords;
         std::unique_ptr<Program> program;
         bool isUsed = true;
+        std::unique_ptr<Program> ids;
+        std::optional<bool> keepsShape;
     };
 
-    std::unique_ptr<Program> Compile(const Keywords& keywords) const;
+    Compiled& At(Keywords keywords);
+    std::unique_ptr<Program> Compile(const Keywords& keywords, bool drawsIds = false) const;
 
     const Shader& m_shader;
     ShaderSource::Pass m_source;

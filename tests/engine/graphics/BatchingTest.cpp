@@ -200,6 +200,7 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
 
 // A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
 TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
+    const AllTrianglesSent partsAlone;
     constexpr int kCells = 48;
     const long whole = 2 * kCells * kCells;
     const auto ground = Grid(kCells, 6);

@@ -4,6 +4,7 @@
 #include "engine/graphics/RenderHooks.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -65,6 +66,14 @@ void main() {{ vec4 source = texture(_MainTex, v_Uv); o_Color = {}; }}
 inline std::shared_ptr<Material> MaterialOf(const std::string& text) {
     return Material::Create(Shader::Create("#pragma shader \"Test\"\n" + text));
 }
+
+/// Has cameras send all their triangles while it lives, for a test that counts what is sent or compiled.
+struct AllTrianglesSent {
+    AllTrianglesSent() { Gpu::SeenTriangles::SetEnabled(false); }
+    ~AllTrianglesSent() { Gpu::SeenTriangles::SetEnabled(true); }
+    AllTrianglesSent(const AllTrianglesSent&) = delete;
+    AllTrianglesSent& operator=(const AllTrianglesSent&) = delete;
+};
 
 /// Hands each hook to a function.
 struct Hooks : Behaviour, CameraHooks, VisibilityHooks {

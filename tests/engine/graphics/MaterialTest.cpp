@@ -99,6 +99,7 @@ TEST_F(MaterialTest, KeywordsAndLevelOfDetailChooseTheCode) {
 }
 
 TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAgainWhenDrawn) {
+    const AllTrianglesSent withoutIdPrograms;
     const auto programs = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Program); };
     const std::string switches = "#ifdef GREEN\nconst float g = 1.0;\n#else\nconst float g = 0.0;\n#endif";
     AddQuad(MaterialOf(MeshPass("vec4(0.0, g, 0.0, 1.0)", switches)), {-0.5f, 0, 0});

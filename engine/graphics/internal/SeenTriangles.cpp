@@ -1,0 +1,333 @@
+#include "engine/graphics/internal/SeenTriangles.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Culling.h"
+#include "engine/graphics/internal/DrawList.h"
+#include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/Program.h"
+#include "engine/graphics/internal/ShaderPass.h"
+#include "engine/system/Memory.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+const PropertyId kSeenBase = "u_SeenBase";
+const PropertyId kSeenVertices = "u_SeenVertices";
+/// The picture keeps 8 bits in each of red, green and blue; 0 is the clear colour.
+constexpr uint32_t kIdLimit = 1u << 24;
+/// The most that a band of the id picture read back at once holds.
+constexpr int kReadBytes = 256 * 1024;
+/// Frames after its last render for which a camera's record is kept.
+constexpr uint64_t kKeptFrames = 120;
+
+bool g_isTakingPicture = false;
+bool g_isEnabled = true;
+
+class Hash {
+public:
+    Hash& Add(const void* data, size_t bytes) {
+        const auto* byte = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) m_value = (m_value ^ byte[i]) * 1099511628211ull;
+        return *this;
+    }
+    template <class T>
+    Hash& Add(const T& value) {
+        return Add(&value, sizeof value);
+    }
+    Hash& Add(std::span<const uint32_t> values) {
+        Add(values.size());
+        return Add(values.data(), values.size_bytes());
+    }
+    Hash& Add(const PropertyBlock& block) {
+        for (const PropertyBlock::Value& value : block.Values()) {
+            Add(value.id.Value()).Add(value.stride).Add(value.vector).Add(value.texture.get());
+            Add(value.array.data(), value.array.size() * sizeof(float));
+        }
+        return *this;
+    }
+    uint64_t Value() const { return m_value; }
+
+private:
+    uint64_t m_value = 1469598103934665603ull;
+};
+
+std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>>& Records() {
+    static std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>> records;
+    return records;
+}
+
+bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
+    return std::ranges::binary_search(sorted, key);
+}
+
+/// Whether the bound picture holds 8 bits of each colour in every pixel, kept as written rather than in the sRGB
+/// curve, so that numbers come back as drawn.
+bool HoldsNumbers() {
+    GLint red = 0, green = 0, blue = 0, samples = 0, framebuffer = 0, encoding = GL_LINEAR;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (red != 8 || green != 8 || blue != 8 || samples != 0) return false;
+    // Asked only of a picture that has colour, which a framebuffer without it would refuse.
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+    return encoding == GL_LINEAR;
+}
+
+std::span<const uint32_t> IndicesOf(const DrawCall& call) {
+    if (!call.indices.empty()) return call.indices;
+    return std::span(call.mesh->Data().indices).subspan(call.part.firstIndex, call.part.indexCount);
+}
+
+uint32_t InstancesOf(const DrawCall& call) {
+    const size_t drawn = call.shownInstances.empty() ? call.instances.size() : call.shownInstances.size();
+    return static_cast<uint32_t>(std::max<size_t>(drawn, 1));
+}
+
+}  // namespace
+
+SeenTriangles& SeenTriangles::Of(const Camera& camera) {
+    std::unique_ptr<SeenTriangles>& record = Records()[&camera];
+    if (!record) record = std::make_unique<SeenTriangles>();
+    return *record;
+}
+
+void SeenTriangles::Age() {
+    const uint64_t frame = FrameNumber();
+    std::erase_if(Records(), [&](const auto& entry) { return entry.second->m_lastDrawn + kKeptFrames < frame; });
+}
+
+bool SeenTriangles::IsTakingPicture() {
+    return g_isTakingPicture;
+}
+
+void SeenTriangles::SetEnabled(bool enabled) {
+    g_isEnabled = enabled;
+}
+
+size_t SeenTriangles::KeptCameras() {
+    return Records().size();
+}
+
+uint64_t SeenTriangles::KeyOf(const DrawItem* item) const {
+    const auto found = std::ranges::lower_bound(m_keys, item, {}, &std::pair<const DrawItem*, uint64_t>::first);
+    return found != m_keys.end() && found->first == item ? found->second : 0;
+}
+
+uint64_t SeenTriangles::BatchKey(std::span<const DrawItem* const> run, Batch kind) const {
+    Hash hash;
+    hash.Add(kind);
+    for (const DrawItem* item : run) hash.Add(KeyOf(item));
+    return hash.Value();
+}
+
+uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture) {
+    Hash view;
+    view.Add(viewProjection).Add(picture.viewport).Add(picture.texture.get()).Add(context.pass);
+    view.Add(Graphics::InvertCulling()).Add(Shader::GlobalMaximumLod()).Add(Shader::GlobalKeywords().Hash());
+    view.Add(context.keywords.Hash()).Add(context.shadowKeywords.Hash()).Add(context.localLightKeywords.Hash());
+    // A vertex stage may read any global value. Global textures are left out, as the effects after the picture swap
+    // theirs from frame to frame: a vertex stage that samples one is not told apart.
+    for (const PropertyBlock::Value& value : Shader::Globals().Values()) {
+        view.Add(value.id.Value()).Add(value.stride).Add(value.vector);
+        view.Add(value.array.data(), value.array.size() * sizeof(float));
+    }
+    return view.Value();
+}
+
+bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey) {
+    m_lastDrawn = FrameNumber();
+    m_keys.clear();
+    std::vector<uint64_t> items;
+    for (const DrawItem* item : opaque) {
+        Hash hash;
+        hash.Add(item->mesh->Version()).Add(item->subMesh).Add(item->matrix).Add(item->isCombined);
+        hash.Add(item->material->Serial()).Add(item->material->GetKeywords().Hash()).Add(item->shader);
+        hash.Add(item->queue).Add(item->redraw).Add(item->receivesShadows).Add(item->hasLocalLights);
+        // What the material sets over its passes' own blend and stencil decides whether the draw hides anything.
+        const Material& material = *item->material;
+        hash.Add(material.BlendOverride().has_value()).Add(material.StencilOverride().has_value());
+        if (material.BlendOverride()) hash.Add(*material.BlendOverride());
+        if (material.StencilOverride()) hash.Add(*material.StencilOverride());
+        hash.Add(item->lightmap != nullptr).Add(item->scissor.has_value());
+        if (item->scissor) hash.Add(*item->scissor);
+        hash.Add(*static_cast<const PropertyBlock*>(item->material));
+        if (item->properties) hash.Add(*item->properties);
+        hash.Add(item->shownIndices).Add(item->shownInstances);
+        hash.Add(item->instances.data(), item->instances.size_bytes());
+        m_keys.emplace_back(item, hash.Value());
+        items.push_back(hash.Value());
+    }
+    std::ranges::sort(m_keys);
+    std::ranges::sort(items);
+
+    if (!g_isEnabled || viewKey != m_viewKey || !HoldsNumbers()) {
+        Forget();
+        m_viewKey = viewKey;
+        m_lastItems = std::move(items);
+        return false;
+    }
+
+    m_stillItems.clear();
+    std::ranges::set_intersection(items, m_lastItems, std::back_inserter(m_stillItems));
+    m_lastItems = std::move(items);
+    if (m_hasPicture) {
+        // Something that hid others has moved or gone, or something has come to stand still that may hide more.
+        const bool isWhole = std::ranges::includes(m_lastItems, m_pictureItems);
+        const bool isNewlyStill =
+            std::ranges::any_of(m_stillItems, [&](uint64_t key) { return !Contains(m_pictureAll, key); });
+        if (!isWhole || isNewlyStill) {
+            m_hasPicture = false;
+            m_cuts.clear();
+        }
+    }
+    return !m_hasPicture && !m_stillItems.empty();
+}
+
+void SeenTriangles::Forget() {
+    m_hasPicture = false;
+    m_cuts.clear();
+    m_lastItems.clear();
+    m_pictureItems.clear();
+    m_pictureAll.clear();
+}
+
+void SeenTriangles::BeginPicture() {
+    m_isTaking = g_isTakingPicture = true;
+    m_participants.clear();
+    m_pictureItems.clear();
+    m_pictureAll = m_stillItems;
+    m_nextId = 1;
+    // The id picture is no part of what the frame shows.
+    m_sentBefore = {Statistics().draws, Statistics().triangles};
+    m_dithers = glIsEnabled(GL_DITHER);
+    glDisable(GL_DITHER);
+    Clear(Color(0, 0, 0, 0), true);
+}
+
+bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const {
+    // A merged batch's corners are moved on the CPU, and a merged piece may be drawn alone in another frame.
+    if (kind == Batch::Merged || call.mesh->Data().topology != Topology::Triangles) return false;
+    const auto isStill = [&](const DrawItem* item) { return Contains(m_stillItems, KeyOf(item)); };
+    return std::ranges::all_of(run, isStill) && DrawsSolid(call);
+}
+
+void SeenTriangles::Send(std::span<const DrawItem* const> run, DrawCall call, Batch kind) {
+    if (m_isTaking) return DrawIds(run, call, kind);
+    if (!m_hasPicture || kind == Batch::Merged) return Draw(call);
+    const auto found = m_cuts.find(BatchKey(run, kind));
+    if (found == m_cuts.end() || found->second.isWhole) return Draw(call);
+    const Cut& cut = found->second;
+    if (cut.indices.empty()) return;
+    call.indices = cut.indices;
+    if (!cut.instances.empty()) call.shownInstances = cut.instances;
+    Draw(call);
+}
+
+void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call, Batch kind) {
+    if (!TakesPart(run, call, kind)) return;
+    const auto vertices = static_cast<uint32_t>(call.mesh->VertexCount());
+    const uint32_t instances = InstancesOf(call);
+    if (vertices == 0 || uint64_t{vertices} * instances >= kIdLimit - m_nextId) return;
+
+    Participant& participant = m_participants.emplace_back();
+    participant.batch = BatchKey(run, kind);
+    participant.base = m_nextId;
+    participant.vertices = vertices;
+    participant.instances = instances;
+    const std::span<const uint32_t> indices = IndicesOf(call);
+    participant.indices.assign(indices.begin(), indices.end());
+    participant.shownInstances.assign(call.shownInstances.begin(), call.shownInstances.end());
+    m_nextId += vertices * instances;
+    for (const DrawItem* item : run) m_pictureItems.push_back(KeyOf(item));
+
+    EngineValues().SetFloat(kSeenBase, static_cast<float>(participant.base));
+    EngineValues().SetFloat(kSeenVertices, static_cast<float>(vertices));
+    Draw(call);
+}
+
+void SeenTriangles::EndPicture(const Target& picture) {
+    m_isTaking = g_isTakingPicture = false;
+    if (m_dithers) glEnable(GL_DITHER);
+    Statistics().draws = m_sentBefore.first;
+    Statistics().triangles = m_sentBefore.second;
+    std::ranges::sort(m_pictureItems);
+    const PixelBox& box = picture.viewport;
+    std::vector<uint64_t> seen((m_nextId + 63) / 64);
+    {
+        // A band of rows at a time, so that no copy of the whole picture is ever held.
+        const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
+        std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.DrawFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        for (int row = 0; row < box.height; row += rows) {
+            const int band = std::min(rows, box.height - row);
+            glReadPixels(box.x, box.y + row, box.width, band, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            for (size_t at = 0; at < static_cast<size_t>(box.width) * static_cast<size_t>(band) * 4; at += 4) {
+                const uint32_t id = pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
+                if (id < m_nextId) seen[id / 64] |= uint64_t{1} << (id % 64);
+            }
+        }
+        RebindTarget();
+    }
+    m_cuts.clear();
+    for (const Participant& participant : m_participants) CutFrom(participant, seen);
+    m_participants = {};
+    m_hasPicture = true;
+    // The id programs are wanted again only when something has moved: what they hold goes back now.
+    ShaderPass::DropIdVariants();
+    Memory::ReleaseFreed();
+}
+
+void SeenTriangles::CutFrom(const Participant& participant, const std::vector<uint64_t>& seen) {
+    const auto isSeen = [&](uint32_t id) { return (seen[id / 64] >> (id % 64) & 1) != 0; };
+    // Which corners show in any instance, and which instances show at all.
+    std::vector<uint8_t> corners(participant.vertices, 0);
+    std::vector<uint32_t> shownInstances;
+    for (uint32_t instance = 0; instance < participant.instances; ++instance) {
+        const uint32_t first = participant.base + instance * participant.vertices;
+        bool shows = false;
+        for (uint32_t corner = 0; corner < participant.vertices; ++corner) {
+            if (!isSeen(first + corner)) continue;
+            corners[corner] = 1;
+            shows = true;
+        }
+        if (shows) {
+            const bool isChosen = !participant.shownInstances.empty();
+            shownInstances.push_back(isChosen ? participant.shownInstances[instance] : instance);
+        }
+    }
+
+    const bool anyShows = !shownInstances.empty();
+    const auto [at, isNew] = m_cuts.try_emplace(participant.batch);
+    Cut& cut = at->second;
+    if (!isNew) {
+        // Two batches alike: sent whole rather than told apart.
+        cut = {.isWhole = true};
+        return;
+    }
+    const std::vector<uint32_t>& indices = participant.indices;
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+        // A flat value, as the number is, comes from a triangle's last corner.
+        if (indices[first + 2] < participant.vertices && corners[indices[first + 2]])
+            cut.indices.insert(cut.indices.end(), indices.begin() + first, indices.begin() + first + 3);
+    }
+    const bool allInstances = shownInstances.size() == participant.instances;
+    cut.isWhole = cut.indices.size() == indices.size() && allInstances;
+    if (participant.instances > 1 && !allInstances) cut.instances = std::move(shownInstances);
+    if (cut.isWhole) cut.indices = {};
+    if (!anyShows) cut.indices.clear();
+}
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/internal/Draw.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace Engine::Gpu {
+
+struct DrawContext;
+struct DrawItem;
+struct Target;
+class ShaderPass;
+
+/// What a camera that stands still saw of the solid draws that stand still with it, so that from then on they send
+/// the driver only their triangles and instances that show. The driver shades, sets up and bins every triangle that
+/// faces the camera on the thread that draws, however little of it the depth test then lets through.
+///
+/// Once the camera's view and a draw's mesh, transform, material and values have stayed as they were for a frame,
+/// the camera draws those draws once into its own picture, before it is cleared for the real one, each triangle
+/// giving the number of its last corner and of its instance through the draw's own vertex stage, so that it covers
+/// the same pixels at the same depths, and reads the numbers back. A triangle whose number shows nowhere lies behind
+/// others wherever it would draw, so leaving it out changes no pixel; where corners are shared, every triangle that
+/// ends on a corner that shows is kept. What moves, merged small meshes, and passes that blend, cut out, leave depth
+/// or colour unwritten or read the clock in their vertex stage neither hide anything in that picture nor are cut.
+/// The view's matrices, the picture's size, a still draw that moves, changes, goes or newly stands still forget it.
+///
+/// Kept for each camera while it draws, as numbers and index lists only; the picture read back is freed at once.
+/// The frame's statistics leave the id picture out. Main thread.
+class SeenTriangles {
+public:
+    /// How a batch of items reaches the driver.
+    enum class Batch : uint8_t { Alone, Gathered, Instances, Merged };
+
+    /// The record of a camera, made on first use.
+    static SeenTriangles& Of(const Camera& camera);
+    /// Forgets the cameras that have not drawn for a while. Once a frame.
+    static void Age();
+    /// True while an id picture is drawn: then a draw uses its passes' id programs.
+    static bool IsTakingPicture();
+    /// On by default. Off, every camera sends all its triangles: to compare the pictures.
+    static void SetEnabled(bool enabled);
+    /// How many cameras have a record: for tests.
+    static size_t KeptCameras();
+
+    /// Before the opaque items of a render are drawn into `picture`, bound and cleared: compares them with the last
+    /// frame's and, where they have stood still for a frame and nothing was taken of them yet, draws them with
+    /// `draw` into the id picture, reads it and clears the picture again with `clear`.
+    template <class Draw, class Clear>
+    void Prepare(std::span<const DrawItem* const> opaque, const Matrix4& viewProjection, const DrawContext& context,
+                 const Target& picture, Draw draw, Clear clear) {
+        if (!Compare(opaque, ViewKey(viewProjection, context, picture))) return;
+        BeginPicture();
+        draw();
+        EndPicture(picture);
+        clear();
+    }
+
+    /// Sends one batch of a render's opaque items: into the id picture while one is taken, else cut to what showed.
+    void Send(std::span<const DrawItem* const> run, DrawCall call, Batch kind);
+
+    /// Whether the last render took an id picture or sent cut batches: for tests.
+    bool HasPicture() const { return m_hasPicture; }
+
+private:
+    struct Participant {
+        uint64_t batch = 0;
+        uint32_t base = 0;      ///< The number of the first corner of its first instance.
+        uint32_t vertices = 0;  ///< Corners in an instance.
+        uint32_t instances = 0;
+        std::vector<uint32_t> indices;         ///< As sent.
+        std::vector<uint32_t> shownInstances;  ///< As sent; empty for all.
+    };
+    struct Cut {
+        std::vector<uint32_t> indices;    ///< Empty: none shows.
+        std::vector<uint32_t> instances;  ///< Of an instanced batch, those that show; empty for all.
+        bool isWhole = false;
+    };
+
+    /// True where an id picture is to be taken now.
+    static uint64_t ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture);
+    bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey);
+    void BeginPicture();
+    void EndPicture(const Target& picture);
+    void Forget();
+    uint64_t KeyOf(const DrawItem* item) const;
+    uint64_t BatchKey(std::span<const DrawItem* const> run, Batch kind) const;
+    bool TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const;
+    void DrawIds(std::span<const DrawItem* const> run, DrawCall call, Batch kind);
+    void CutFrom(const Participant& participant, const std::vector<uint64_t>& seen);
+
+    uint64_t m_viewKey = 0;
+    uint64_t m_lastDrawn = 0;
+    std::vector<std::pair<const DrawItem*, uint64_t>> m_keys;  ///< Of this render's opaque items, by address.
+    std::vector<uint64_t> m_lastItems;                         ///< The keys of the last frame's opaque items, sorted.
+    std::vector<uint64_t> m_stillItems;    ///< Of this frame's, those that were there in the last, sorted.
+    std::vector<uint64_t> m_pictureItems;  ///< Drawn into the id picture, sorted.
+    std::vector<uint64_t> m_pictureAll;    ///< The still items when it was taken, drawn into it or not, sorted.
+    bool m_isTaking = false;
+    bool m_dithers = false;
+    std::pair<int, long> m_sentBefore;  ///< The frame's draws and triangles before the id picture.
+    std::vector<Participant> m_participants;
+    uint32_t m_nextId = 1;
+    std::unordered_map<uint64_t, Cut> m_cuts;  ///< By batch.
+    bool m_hasPicture = false;
+};
+
+}  // namespace Engine::Gpu

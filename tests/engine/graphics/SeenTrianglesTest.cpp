@@ -1,0 +1,258 @@
+#include "engine/graphics/GpuName.h"
+#include "tests/engine/graphics/Fixtures.h"
+
+namespace Testing {
+namespace {
+
+constexpr int kCells = 24;
+constexpr long kGround = 2 * kCells * kCells;
+
+/// A red ground over all the view, a green square over the middle of it, and a row of blue cubes drawn as one
+/// instanced batch: two behind the square, two beside it.
+class SeenTrianglesTest : public DrawingTest {
+protected:
+    SeenTrianglesTest() : DrawingTest(96, 96) {
+        ground = Add(Grid(kCells, 2), Paint(kRed), {0, 0, 1});
+        cover = AddQuad(Paint(kGreen), {0, 0, -1});
+        const auto blue = Paint(kBlue);
+        blue->SetInstancingEnabled(true);
+        for (const float x : {-0.8f, -0.2f, 0.2f, 0.8f}) Add(Mesh::Cube(), blue, {x, -0.05f, 0}, Vector3(0.1f));
+    }
+
+    /// The triangles of a frame, and its picture.
+    long Sent() {
+        Frame();
+        return Graphics::LastFrame().triangles;
+    }
+
+    /// The picture that the frame would have with every triangle sent.
+    Image Whole() {
+        const AllTrianglesSent all;
+        Frame();
+        return picture;
+    }
+
+    Handle<MeshRenderer> ground;
+    Handle<MeshRenderer> cover;
+};
+
+TEST_F(SeenTrianglesTest, AStillCameraSendsOnlyWhatShowsAndDrawsTheSamePicture) {
+    const long whole = Sent();
+    const long cut = Sent();
+    EXPECT_EQ(Sent(), cut);
+    // A quarter of the ground is under the square; of the cubes only the fronts of the two beside it show.
+    EXPECT_LT(cut, whole - kGround / 5);
+    EXPECT_GT(cut, kGround / 2);
+    EXPECT_LT(cut, whole - 2 * 12 - 2 * 10);
+    const Image seen = picture;
+    EXPECT_EQ(seen.pixels, Whole().pixels);
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+    EXPECT_TRUE(Looks(At(0.8f, -0.05f), kBlue));
+    EXPECT_TRUE(Looks(At(0.8f, 0.8f), kRed));
+}
+
+TEST_F(SeenTrianglesTest, WhatMovesOrChangesGetsAllItsTrianglesAgain) {
+    const long whole = Sent();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the camera turns",
+         [&] {
+             camera->GetTransform().SetPosition({0.01f, 0, -10});
+         }},
+        {"the viewport shrinks", [&] { camera->SetViewport(Rect(0, 0, 1, 0.99f)); }},
+        {"the square moves",
+         [&] {
+             cover->GetTransform().SetPosition({0.01f, 0, -1});
+         }},
+        {"the ground changes colour",
+         [&] {
+             ground->SharedMaterial()->SetMainColor({1, 0, 0.5f});
+         }},
+        {"the ground's mesh changes", [&] { ground->SharedMesh()->Edit(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Sent();
+        ASSERT_LT(Sent(), whole - kGround / 5);
+        change();
+        EXPECT_GE(Sent(), kGround + 2) << "the ground and the square whole";
+        const Image changed = picture;
+        EXPECT_EQ(changed.pixels, Whole().pixels);
+    }
+
+    // The square goes, and the ground under it shows at once.
+    Sent();
+    cover->Owner().SetActive(false);
+    EXPECT_GE(Sent(), kGround);
+    EXPECT_TRUE(Looks(At(0, 0.3f), {1, 0, 0.5f}));
+    Sent();
+    EXPECT_TRUE(Looks(At(0, 0.3f), {1, 0, 0.5f}));
+}
+
+TEST_F(SeenTrianglesTest, WhatMovesCutsOutOrBlendsNeitherHidesNorIsCut) {
+    cover->Owner().SetActive(false);
+    const auto cutOut = Paint({0, 1, 0, 0});
+    cutOut->EnableKeyword("CUTOUT");
+    const auto blended = Paint({0, 1, 0, 0.5f}, "Engine/UnlitTransparent");
+    const std::pair<const char*, std::function<void(int)>> cases[] = {
+        {"a square that moves",
+         [&](int frame) {
+             cover->GetTransform().SetPosition({0.001f * frame, 0, -1});
+         }},
+        {"a square that cuts itself out", [&](int) { cover->SetSharedMaterial(cutOut); }},
+        {"a blended square", [&](int) { cover->SetSharedMaterial(blended); }},
+        {"a ground that moves behind a still square",
+         [&](int frame) {
+             ground->GetTransform().SetPosition({0, 0.001f * frame, 1});
+         }},
+    };
+    for (const auto& [what, step] : cases) {
+        SCOPED_TRACE(what);
+        cover->SetSharedMaterial(Paint(kGreen));
+        cover->GetTransform().SetPosition({0, 0, -1});
+        ground->GetTransform().SetPosition({0, 0, 1});
+        cover->Owner().SetActive(true);
+        step(0);
+        for (int frame = 1; frame < 5; ++frame) {
+            step(frame);
+            const long sent = Sent();
+            EXPECT_GE(sent, kGround) << "frame " << frame;
+        }
+        const Image seen = picture;
+        EXPECT_EQ(seen.pixels, Whole().pixels);
+    }
+}
+
+// Whether a pass may discard is read from its code as the preprocessor would keep it for the draw's keywords; what
+// it cannot read counts as kept.
+TEST_F(SeenTrianglesTest, ASquareThatMayDiscardHidesNothing) {
+    const struct {
+        const char* code;
+        bool holes;
+        bool hides;
+    } cases[] = {
+        {"#ifdef HOLES\ndiscard;\n#endif", false, true},
+        {"#ifdef HOLES\ndiscard;\n#endif", true, false},
+        {"#if !defined(HOLES)\ndiscard;\n#endif", false, false},
+        {"#if defined(HOLES) || defined(FRAGMENT)\ndiscard;\n#endif", false, false},
+        {"#if defined(HOLES) && defined(VERTEX)\ndiscard;\n#endif", true, true},
+        {"#ifdef HOLES\n#elif 1\ndiscard;\n#endif", false, false},
+        {"#ifndef HOLES\n#else\ndiscard;\n#endif", true, false},
+        {"#define HOLES_LEVEL 0\n#if HOLES_LEVEL < 1\ndiscard;\n#endif", false, false},
+        {"// discard; /* discard; */", false, true},
+    };
+    for (const auto& [code, holes, hides] : cases) {
+        SCOPED_TRACE(code);
+        const auto material = MaterialOf(fmt::format(R"(#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() {{ gl_Position = ObjectToClip(a_Position); }}
+#else
+void main()
+{{
+{}
+    o_Color = vec4(0.0, 1.0, 0.0, 1.0);
+}}
+#endif
+)",
+                                                     code));
+        material->SetKeyword("HOLES", holes);
+        cover->SetSharedMaterial(material);
+        Sent();
+        Sent();
+        if (hides)
+            EXPECT_LT(Sent(), kGround);
+        else
+            EXPECT_GE(Sent(), kGround);
+        const Image seen = picture;
+        EXPECT_EQ(seen.pixels, Whole().pixels);
+    }
+}
+
+// A material's blend or stencil set over its passes' own leaves its values and keywords as they were.
+TEST_F(SeenTrianglesTest, ASquareThatComesToBlendOrMaskByItsMaterialLetsTheGroundBehindItShow) {
+    const std::pair<const char*, std::function<void(Material&)>> cases[] = {
+        {"blend",
+         [](Material& material) {
+             material.SetBlendOverride(RenderState::Blend{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+                                                          BlendFactor::One, BlendFactor::Zero});
+         }},
+        {"stencil",
+         [](Material& material) { material.SetStencilOverride(RenderState::Stencil{.test = Comparison::Never}); }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const auto material = Paint({0, 1, 0, 0.5f});
+        cover->SetSharedMaterial(material);
+        Sent();
+        Sent();
+        ASSERT_LT(Sent(), kGround);
+        change(*material);
+        Sent();
+        const Image seen = picture;
+        EXPECT_EQ(seen.pixels, Whole().pixels);
+    }
+}
+
+// A shader's global values reach its vertex stage as much as the draw's own values do.
+TEST_F(SeenTrianglesTest, ASquareMovedByAGlobalValueLetsTheGroundBehindItShow) {
+    cover->SetSharedMaterial(MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+uniform vec4 u_Shift;
+void main() { gl_Position = ObjectToClip(a_Position + u_Shift.xyz); }
+#else
+void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+)"));
+    Shader::Globals().SetVector("u_Shift", {0, 0, 0, 0});
+    Sent();
+    Sent();
+    ASSERT_LT(Sent(), kGround);
+    Shader::Globals().SetVector("u_Shift", {3, 0, 0, 0});
+    Sent();
+    const Image seen = picture;
+    EXPECT_EQ(seen.pixels, Whole().pixels);
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+    Shader::Globals().SetVector("u_Shift", {0, 0, 0, 0});
+}
+
+// A target that keeps its colour in the sRGB curve changes the numbers as they are written.
+TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
+    const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .srgb = true});
+    camera->SetTargetTexture(target);
+    Sent();
+    Sent();
+    Sent();
+    const Image seen = target->ReadPixels();
+    Image whole;
+    {
+        const AllTrianglesSent all;
+        Frame();
+        whole = target->ReadPixels();
+    }
+    EXPECT_EQ(seen.pixels, whole.pixels);
+}
+
+TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
+    const auto alive = [] {
+        using Kind = Gpu::Name::Kind;
+        return std::array{Gpu::Name::Alive(Kind::Texture), Gpu::Name::Alive(Kind::Framebuffer),
+                          Gpu::Name::Alive(Kind::Renderbuffer)};
+    };
+    const long whole = Sent();
+    const auto before = alive();
+    Sent();
+    EXPECT_LT(Sent(), whole);
+    EXPECT_EQ(alive(), before);
+
+    const size_t kept = Gpu::SeenTriangles::KeptCameras();
+    ASSERT_GE(kept, 1u);
+    camera->Owner().Destroy();
+    const auto other = AddCamera();
+    for (int frame = 0; frame < 130; ++frame) Frame();
+    EXPECT_LE(Gpu::SeenTriangles::KeptCameras(), kept);
+    EXPECT_TRUE(other);
+}
+
+}  // namespace
+}  // namespace Testing
