@@ -349,19 +349,15 @@ float RoundedWidth(float extent) {
 }
 
 /// Grows a box to hold itself wherever it lies within a step of a coarse grid, and puts it on that grid; its depth
-/// too. So it stays as it is, and so do the casters in it, until the view has moved a step.
+/// too, in the same way: were its near and far ends each rounded out to the grid, each would cross a line of it on
+/// its own as the view pans, and the map would be drawn again about twice as often.
 Bounds Settle(Bounds box) {
-    for (const int axis : {0, 1}) {
+    for (const int axis : {0, 1, 2}) {
         const float width = RoundedWidth(box.extents[axis]);
         const float step = 2 * width / kPlaceSteps;
         box.center[axis] = std::nearbyint(box.center[axis] / step) * step;
         box.extents[axis] = width + step / 2;
     }
-    const float step = 2 * RoundedWidth(box.extents.z) / kPlaceSteps;
-    const float nearest = std::ceil(box.Max().z / step) * step;
-    const float farthest = std::floor(box.Min().z / step) * step;
-    box.center.z = (nearest + farthest) / 2;
-    box.extents.z = (nearest - farthest) / 2;
     return box;
 }
 

@@ -216,6 +216,28 @@ TEST_F(LightTest, CastersThatComeStandingStillAreKeptFromTheirSecondFrame) {
         EXPECT_TRUE(Looks(At(shadow.x, shadow.y), lighting.ambient)) << shadow.x << ", " << shadow.y;
 }
 
+// Panning along the light, the view moves only in the map's depth. The map is drawn again as its place takes a step
+// of its grid there, not each time the near or the far end of the seen part of the wall crosses a line of it.
+TEST_F(LightTest, APanAlongTheLightDrawsTheMapAgainOnlyWhenItsPlaceTakesAStep) {
+    Place<Light>({}, {0, 90, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    wall->GetTransform().SetLocalScale({20, 20, 1});
+    camera->SetOrthographicSize(0.9f);
+    Add(Mesh::Cube(), Paint(kWhite), {-3, 0, -0.05f}, Vector3(0.1f));
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    const long still = (Frame(), Graphics::LastFrame().triangles);
+    int redraws = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3(0.02f, 0, 0));
+        Frame();
+        redraws += Graphics::LastFrame().triangles > still;
+    }
+    // Eight of its steps along the way, each drawing the cube again; the two ends alone crossed some sixteen lines.
+    EXPECT_GT(redraws, 0);
+    EXPECT_LE(redraws, 10);
+}
+
 // The map spans only the part of a wide wall that the camera shows, not the light's box around the whole view.
 TEST_F(LightTest, TheMapTakesInOnlyWhatCanShadowTheSeenPartOfTheReceivers) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
