@@ -251,6 +251,7 @@ void Draw(const DrawCall& call) {
         if (Selects(call.pass, number++, *pass))
             program = drawsIds ? pass->IdVariant(keywords) : pass->Variant(keywords);
         if (!program) continue;
+        if (drawsIds) SeenTriangles::NoteValuesRead(*program);
         // Preparing a texture may resolve it, which disturbs the scissor: so the program comes first.
         program->Use(sources, call.matrix);
         SetRenderState(StateFor(call, *pass), call.flipFaces != Graphics::InvertCulling());

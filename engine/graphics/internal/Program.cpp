@@ -260,4 +260,9 @@ void Program::SendArray(Uniform& uniform, const PropertySources& sources) {
     }
 }
 
+void Program::AddValuesRead(std::vector<PropertyId>& ids) const {
+    for (const auto* list : {&m_vectors, &m_arrays})
+        for (const Uniform& uniform : *list) ids.push_back(uniform.id);
+}
+
 }  // namespace Engine::Gpu

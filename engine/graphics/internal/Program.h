@@ -53,6 +53,8 @@ public:
 
     void Use(const PropertySources& sources, const Matrix4& object);
     std::span<const InstanceInput> InstanceInputs() const { return m_instanceInputs; }
+    /// Appends the values, not textures, that the program reads.
+    void AddValuesRead(std::vector<PropertyId>& ids) const;
 
 private:
     struct Uniform {

@@ -30,6 +30,7 @@ constexpr int kReadBytes = 256 * 1024;
 constexpr uint64_t kKeptFrames = 120;
 
 bool g_isTakingPicture = false;
+SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
 
 class Hash {
@@ -137,13 +138,20 @@ uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext
     view.Add(viewProjection).Add(picture.viewport).Add(picture.texture.get()).Add(context.pass);
     view.Add(Graphics::InvertCulling()).Add(Shader::GlobalMaximumLod()).Add(Shader::GlobalKeywords().Hash());
     view.Add(context.keywords.Hash()).Add(context.shadowKeywords.Hash()).Add(context.localLightKeywords.Hash());
-    // A vertex stage may read any global value. Global textures are left out, as the effects after the picture swap
-    // theirs from frame to frame: a vertex stage that samples one is not told apart.
-    for (const PropertyBlock::Value& value : Shader::Globals().Values()) {
-        view.Add(value.id.Value()).Add(value.stride).Add(value.vector);
-        view.Add(value.array.data(), value.array.size() * sizeof(float));
-    }
     return view.Value();
+}
+
+uint64_t SeenTriangles::GlobalsHash() const {
+    // Global textures are left out, as the effects after the picture swap theirs from frame to frame: a vertex stage
+    // that samples one is not told apart.
+    Hash hash;
+    for (const PropertyId id : m_valuesRead) {
+        const PropertyBlock::Value* value = Shader::Globals().Find(id);
+        if (!value) continue;
+        hash.Add(id.Value()).Add(value->stride).Add(value->vector);
+        hash.Add(value->array.data(), value->array.size() * sizeof(float));
+    }
+    return hash.Value();
 }
 
 bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey) {
@@ -171,6 +179,10 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
     }
     std::ranges::sort(m_keys);
     std::ranges::sort(items);
+    // A picture is taken only while the global values its vertex stages read have stayed as they were for a frame:
+    // one that changes every frame would otherwise have it taken again every other frame.
+    const uint64_t globals = GlobalsHash();
+    const bool globalsStayed = std::exchange(m_globalsLastFrame, globals) == globals;
 
     if (!g_isEnabled || viewKey != m_viewKey || !HoldsNumbers()) {
         Forget();
@@ -187,12 +199,12 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
         const bool isWhole = std::ranges::includes(m_lastItems, m_pictureItems);
         const bool isNewlyStill =
             std::ranges::any_of(m_stillItems, [&](uint64_t key) { return !Contains(m_pictureAll, key); });
-        if (!isWhole || isNewlyStill) {
+        if (!isWhole || isNewlyStill || globals != m_globalsAtPicture) {
             m_hasPicture = false;
             m_cuts.clear();
         }
     }
-    return !m_hasPicture && !m_stillItems.empty();
+    return !m_hasPicture && !m_stillItems.empty() && globalsStayed;
 }
 
 void SeenTriangles::Forget() {
@@ -203,8 +215,14 @@ void SeenTriangles::Forget() {
     m_pictureAll.clear();
 }
 
+void SeenTriangles::NoteValuesRead(const Program& program) {
+    if (g_taking) program.AddValuesRead(g_taking->m_valuesRead);
+}
+
 void SeenTriangles::BeginPicture() {
     m_isTaking = g_isTakingPicture = true;
+    g_taking = this;
+    m_valuesRead.clear();
     m_participants.clear();
     m_pictureItems.clear();
     m_pictureAll = m_stillItems;
@@ -259,6 +277,11 @@ void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call,
 
 void SeenTriangles::EndPicture(const Target& picture) {
     m_isTaking = g_isTakingPicture = false;
+    g_taking = nullptr;
+    std::ranges::sort(m_valuesRead, {}, &PropertyId::Value);
+    const auto [end, last] = std::ranges::unique(m_valuesRead, {}, &PropertyId::Value);
+    m_valuesRead.erase(end, last);
+    m_globalsAtPicture = m_globalsLastFrame = GlobalsHash();
     if (m_dithers) glEnable(GL_DITHER);
     Statistics().draws = m_sentBefore.first;
     Statistics().triangles = m_sentBefore.second;

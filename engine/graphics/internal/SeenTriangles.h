@@ -17,6 +17,7 @@ namespace Engine::Gpu {
 struct DrawContext;
 struct DrawItem;
 struct Target;
+class Program;
 class ShaderPass;
 
 /// What a camera that stands still saw of the solid draws that stand still with it, so that from then on they send
@@ -45,6 +46,9 @@ public:
     static void Age();
     /// True while an id picture is drawn: then a draw uses its passes' id programs.
     static bool IsTakingPicture();
+    /// While an id picture is drawn: the values that a program drawing into it reads, as its vertex stage does. A
+    /// change of any of them that is a global value forgets the picture.
+    static void NoteValuesRead(const Program& program);
     /// On by default. Off, every camera sends all its triangles: to compare the pictures.
     static void SetEnabled(bool enabled);
     /// How many cameras have a record: for tests.
@@ -95,6 +99,8 @@ private:
     bool TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const;
     void DrawIds(std::span<const DrawItem* const> run, DrawCall call, Batch kind);
     void CutFrom(const Participant& participant, const std::vector<uint64_t>& seen);
+    /// Of the global values that the id picture's vertex stages read.
+    uint64_t GlobalsHash() const;
 
     uint64_t m_viewKey = 0;
     uint64_t m_lastDrawn = 0;
@@ -110,6 +116,11 @@ private:
     uint32_t m_nextId = 1;
     std::unordered_map<uint64_t, Cut> m_cuts;  ///< By batch.
     bool m_hasPicture = false;
+    /// The values that the last id picture's programs read, sorted; the globals among them as they were then, and as
+    /// they were in the last frame.
+    std::vector<PropertyId> m_valuesRead;
+    uint64_t m_globalsAtPicture = 0;
+    uint64_t m_globalsLastFrame = 0;
 };
 
 }  // namespace Engine::Gpu

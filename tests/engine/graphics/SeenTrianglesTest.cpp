@@ -216,6 +216,26 @@ void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
     Shader::Globals().SetVector("u_Shift", {0, 0, 0, 0});
 }
 
+// A global value that only pixels read, such as a noise that moves every frame, moves no corner.
+TEST_F(SeenTrianglesTest, AGlobalValueThatNoVertexStageReadsLeavesTheCutAsItIs) {
+    cover->SetSharedMaterial(MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); }
+#else
+uniform vec4 u_Noise;
+void main() { o_Color = vec4(0.0, 1.0, fract(u_Noise.x * 0.25), 1.0); }
+#endif
+)"));
+    for (int frame = 0; frame < 4; ++frame) {
+        Shader::Globals().SetVector("u_Noise", {static_cast<float>(frame), 0, 0, 0});
+        Sent();
+    }
+    Shader::Globals().SetVector("u_Noise", {9, 0, 0, 0});
+    EXPECT_LT(Sent(), kGround);
+    EXPECT_EQ(picture.pixels, Whole().pixels);
+}
+
 // A target that keeps its colour in the sRGB curve changes the numbers as they are written.
 TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
     const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .srgb = true});
