@@ -29,6 +29,9 @@ constexpr int kReadBytes = 256 * 1024;
 /// Frames after its last render for which a camera's record is kept.
 constexpr uint64_t kKeptFrames = 120;
 
+/// Fewer triangles than this that a draw may leave out are not worth its own index list.
+constexpr size_t kFewestLeftOut = 32;
+
 bool g_isTakingPicture = false;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
@@ -346,6 +349,9 @@ void SeenTriangles::CutFrom(const Participant& participant, const std::vector<ui
         if (indices[first + 2] < participant.vertices && corners[indices[first + 2]])
             cut.indices.insert(cut.indices.end(), indices.begin() + first, indices.begin() + first + 3);
     }
+    // A draw given its own index list sends it to the driver every frame, which costs more than the few triangles
+    // of a small cut: a cube shows half its faces. Such a draw keeps all its triangles.
+    if (anyShows && indices.size() - cut.indices.size() < 3 * kFewestLeftOut) cut.indices = indices;
     const bool allInstances = shownInstances.size() == participant.instances;
     cut.isWhole = cut.indices.size() == indices.size() && allInstances;
     if (participant.instances > 1 && !allInstances) cut.instances = std::move(shownInstances);
