@@ -160,7 +160,9 @@ uint64_t SeenTriangles::GlobalsHash() const {
 bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey) {
     m_lastDrawn = FrameNumber();
     m_keys.clear();
-    std::vector<uint64_t> items;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    std::vector<uint64_t>& items = m_items;
+    items.clear();
     for (const DrawItem* item : opaque) {
         Hash hash;
         hash.Add(item->mesh->Version()).Add(item->subMesh).Add(item->matrix).Add(item->isCombined);
@@ -190,13 +192,13 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
     if (!g_isEnabled || viewKey != m_viewKey || !HoldsNumbers()) {
         Forget();
         m_viewKey = viewKey;
-        m_lastItems = std::move(items);
+        std::swap(m_lastItems, items);
         return false;
     }
 
     m_stillItems.clear();
     std::ranges::set_intersection(items, m_lastItems, std::back_inserter(m_stillItems));
-    m_lastItems = std::move(items);
+    std::swap(m_lastItems, items);
     if (m_hasPicture) {
         // Something that hid others has moved or gone, or something has come to stand still that may hide more.
         const bool isWhole = std::ranges::includes(m_lastItems, m_pictureItems);

@@ -106,6 +106,7 @@ private:
     uint64_t m_lastDrawn = 0;
     std::vector<std::pair<const DrawItem*, uint64_t>> m_keys;  ///< Of this render's opaque items, by address.
     std::vector<uint64_t> m_lastItems;                         ///< The keys of the last frame's opaque items, sorted.
+    std::vector<uint64_t> m_items;                             ///< This frame's, while they are compared.
     std::vector<uint64_t> m_stillItems;    ///< Of this frame's, those that were there in the last, sorted.
     std::vector<uint64_t> m_pictureItems;  ///< Drawn into the id picture, sorted.
     std::vector<uint64_t> m_pictureAll;    ///< The still items when it was taken, drawn into it or not, sorted.
