@@ -56,7 +56,14 @@ public:
     }
     template <class T>
     Hash& Add(const T& value) {
-        return Add(&value, sizeof value);
+        if constexpr (sizeof value > sizeof(uint64_t)) {
+            return Add(&value, sizeof value);
+        } else {
+            uint64_t word = 0;
+            std::memcpy(&word, &value, sizeof value);
+            Mix(word);
+            return *this;
+        }
     }
     Hash& Add(std::span<const uint32_t> values) {
         Add(values.size());
@@ -64,8 +71,10 @@ public:
     }
     Hash& Add(const PropertyBlock& block) {
         for (const PropertyBlock::Value& value : block.Values()) {
-            Add(value.id.Value()).Add(value.stride).Add(value.vector).Add(value.texture.get());
-            Add(value.array.data(), value.array.size() * sizeof(float));
+            Add(uint64_t{static_cast<uint32_t>(value.id.Value())} << 8 | value.stride)
+                .Add(value.vector)
+                .Add(value.texture.get());
+            if (!value.array.empty()) Add(value.array.data(), value.array.size() * sizeof(float));
         }
         return *this;
     }
