@@ -229,6 +229,7 @@ public:
 
 private:
     static constexpr size_t kMostKept = 24;
+    static constexpr uint64_t kFramesKept = 2;
 
     struct Kept {
         uint64_t print = 0;
@@ -236,8 +237,10 @@ private:
         std::shared_ptr<Mesh> mesh = Mesh::Create();
     };
 
-    /// The slot asked for longest ago, or a new one while there is room and every slot served this frame.
+    /// The slot asked for longest ago, or a new one while there is room and every slot served this frame. Meshes
+    /// that no frame asked for lately go first, with their buffers.
     Kept& Free(uint64_t frame) {
+        std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; });
         const auto oldest = std::ranges::min_element(m_kept, {}, &Kept::frame);
         if (m_kept.size() < kMostKept && (oldest == m_kept.end() || oldest->frame == frame))
             return m_kept.emplace_back();
