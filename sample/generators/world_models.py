@@ -83,9 +83,9 @@ def deer_template(out):
 def generate(out):
     deer_template(out)
     models = {
-        "Grassland/oaks": clump(lambda seed: scenery.oak(seed, buried=False), 0.24, 1),
+        "Grassland/oaks": clump(lambda seed: scenery.oak(seed, buried=False, crown=0), 0.24, 1),
         "Grassland/pines": clump(scenery.pine, 0.28, 4),
-        "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN, buried=False), 0.22, 7),
+        "Grassland/autumn_oaks": clump(lambda seed: scenery.oak(seed, p.AUTUMN, buried=False, crown=0), 0.22, 7),
         "Grassland/rocks": clump(scenery.rock, 0.25, 2),
         "Grassland/mountain": mountain(1, p.ROCK),
         "Snowland/snowy_pines": clump(lambda seed: scenery.pine(seed, p.mix(p.PINE, p.SNOW, 0.45)), 0.28, 9),

@@ -14,10 +14,11 @@ def pine(seed=0, colour=p.PINE, sides=7, trunk=True):
     return tree.scaled(0.85 + 0.35 * scatter(seed)).grounded(1.5)
 
 
-def oak(seed=0, colour=p.LEAF, buried=True):
-    """With `buried` false, without the faces that lie inside the crown and the boughs, which nothing sees."""
+def oak(seed=0, colour=p.LEAF, buried=True, crown=1):
+    """With `buried` false, without the faces that lie inside the crown and the boughs, which nothing sees. `crown` is
+    the crown's detail, as a sphere's: a tree seen small from far above keeps its look with a plainer one."""
     boughs = sphere(0.6, p.shade(colour, -0.08)).moved(0.6, 1.5, 0).around(3, 120 * scatter(seed))
-    leaves = (boughs + sphere(0.85, colour, 1).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
+    leaves = (boughs + sphere(0.85, colour, crown).moved(y=2.0)).roughened(0.09, seed).mottled(0.07, seed)
     # The trunk's top lies inside the crown.
     trunk = lathe([(0.28, 0), (0.16, 0.3), (0.13, 1.4)], p.TIMBER, 5).open_topped()
     tree = trunk + leaves

@@ -13,6 +13,9 @@ namespace Engine::Gpu {
 
 namespace {
 
+/// How many renderers ahead the cull asks for the memory that it reads next.
+constexpr size_t kLookAhead = 4;
+
 struct Hooked {
     VisibilityHooks* hooks;
     Behaviour* behaviour;
@@ -144,7 +147,12 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t
         if (drawable.isInView || drawable.castShadows != ShadowCasting::Off) drawables.push_back(drawable);
         return drawable.isInView;
     };
-    for (Renderer* renderer : Renderer::Active()) {
+    const std::span<Renderer* const> renderers = Renderer::Active();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        // Renderers and their objects lie all over the heap: asking for them a few ahead hides most of the wait.
+        if (i + 2 * kLookAhead < renderers.size()) __builtin_prefetch(renderers[i + 2 * kLookAhead]);
+        if (i + kLookAhead < renderers.size()) __builtin_prefetch(&renderers[i + kLookAhead]->Owner());
+        Renderer* renderer = renderers[i];
         const int layer = renderer->Owner().Layer();
         if (!HasLayer(mask, layer) || renderer->culling.hiddenInCull == cull) continue;
         if (add({renderer, nullptr, renderer->WorldBounds(), layer, renderer->CastShadows()})) {

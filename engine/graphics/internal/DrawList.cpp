@@ -5,6 +5,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/Culling.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 
@@ -196,9 +197,24 @@ const MeshData& ChannelsOf(const Mesh& mesh) {
     return spread;
 }
 
-void DrawMerged(Run run, DrawCall call, const DrawContext& context) {
-    static const auto merged = Mesh::Create();
-    MeshData& data = merged->Edit();
+/// What goes into a merged mesh, as one number: the same number, the same mesh.
+uint64_t Fingerprint(Run run) {
+    uint64_t hash = 14695981039346656037u;
+    const auto mix = [&hash](const void* data, size_t bytes) {
+        for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
+            hash = (hash ^ *byte) * 1099511628211u;
+    };
+    for (const DrawItem* item : run) {
+        const uint64_t version = item->mesh->Version();
+        mix(&version, sizeof version);
+        mix(&item->subMesh, sizeof item->subMesh);
+        mix(&item->matrix, sizeof item->matrix);
+        if (item->lightmap) mix(&item->lightmapScaleOffset, sizeof item->lightmapScaleOffset);
+    }
+    return hash;
+}
+
+void Merge(Run run, MeshData& data) {
     data.Clear();
     for (const DrawItem* item : run) {
         const MeshData& source = item->mesh->Data();
@@ -206,9 +222,61 @@ void DrawMerged(Run run, DrawCall call, const DrawContext& context) {
         data.AppendIndices(source, source.SubMeshAt(item->subMesh), first, Mirrors(item->matrix));
         if (item->lightmap) data.PlaceInLightmap(first, item->lightmapScaleOffset);
     }
+}
+
+/// The meshes merged in the last frames, by what went into them. A run that comes again as it was, as the tiles of a
+/// still ground do while the camera pans over them, draws the mesh made then: its vertices are neither moved on the
+/// CPU nor sent to the GPU again. Those that no frame asked for lately make room for others.
+class MergedMeshes {
+public:
+    static MergedMeshes& Get() {
+        static MergedMeshes meshes;
+        return meshes;
+    }
+
+    const Mesh& For(Run run) {
+        const uint64_t print = Fingerprint(run);
+        const uint64_t frame = FrameNumber();
+        for (Kept& kept : m_kept) {
+            if (kept.print != print) continue;
+            kept.frame = frame;
+            return *kept.mesh;
+        }
+        Kept& slot = Free(frame);
+        slot.print = print;
+        slot.frame = frame;
+        Merge(run, slot.mesh->Edit());
+        return *slot.mesh;
+    }
+
+private:
+    static constexpr size_t kMostKept = 24;
+    static constexpr uint64_t kFramesKept = 2;
+
+    struct Kept {
+        uint64_t print = 0;
+        uint64_t frame = 0;
+        std::shared_ptr<Mesh> mesh = Mesh::Create();
+    };
+
+    /// The slot asked for longest ago, or a new one while there is room and every slot served this frame. Meshes
+    /// that no frame asked for lately go first, with their buffers.
+    Kept& Free(uint64_t frame) {
+        std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; });
+        const auto oldest = std::ranges::min_element(m_kept, {}, &Kept::frame);
+        if (m_kept.size() < kMostKept && (oldest == m_kept.end() || oldest->frame == frame))
+            return m_kept.emplace_back();
+        return *oldest;
+    }
+
+    std::vector<Kept> m_kept;
+};
+
+void DrawMerged(Run run, DrawCall call, const DrawContext& context) {
+    const Mesh& merged = MergedMeshes::Get().For(run);
     EngineValues().SetVector(kLightmapScaleOffset, kWholeLightmap);
-    call.mesh = merged.get();
-    call.part = data.SubMeshAt(0);
+    call.mesh = &merged;
+    call.part = merged.Data().SubMeshAt(0);
     // The first item's shown triangles name corners of its own mesh: the merged one is drawn whole.
     call.indices = {};
     call.matrix = Matrix4(1.0f);

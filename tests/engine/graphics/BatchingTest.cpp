@@ -120,6 +120,11 @@ TEST_F(BatchingTest, AMergedDrawFollowsItsPiecesWhenTheyMoveChangeOrLeave) {
 
     quads[1]->GetTransform().SetPosition({0.5f, -0.5f, 0});
     expect("one moved", {{-0.5f, 0.5f}, {0.5f, -0.5f}}, {{0.5f, 0.5f}});
+    // What was merged before is kept for a while, and a run of the same pieces in the same places draws it again.
+    quads[1]->GetTransform().SetPosition({0.5f, 0.5f, 0});
+    expect("moved back", {{-0.5f, 0.5f}, {0.5f, 0.5f}}, {{0.5f, -0.5f}});
+    quads[1]->GetTransform().SetPosition({0.5f, -0.5f, 0});
+    expect("moved again", {{-0.5f, 0.5f}, {0.5f, -0.5f}}, {{0.5f, 0.5f}});
     for (Vector3& position : quads[0]->OwnMesh()->EditVertices().positions) position.y -= 2;
     expect("one's own mesh changed", {{-0.5f, -0.5f}, {0.5f, -0.5f}}, {{-0.5f, 0.5f}});
     quads.push_back(AddQuad(red, {0.5f, 0.5f, 0}, 0.5f));
