@@ -10,6 +10,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/CameraRender.h"
+#include "engine/graphics/internal/DrawList.h"
 #include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
@@ -168,6 +169,7 @@ void RenderFrame() {
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();
     Gpu::MeshParts::Age();
+    Gpu::DrawList::Age();
     Gpu::SeenTriangles::Age();
     ++Gpu::FrameNumber();
     g_lastFrame = std::exchange(Gpu::Statistics(), {});

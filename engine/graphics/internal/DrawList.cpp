@@ -226,7 +226,7 @@ void Merge(Run run, MeshData& data) {
 
 /// The meshes merged in the last frames, by what went into them. A run that comes again as it was, as the tiles of a
 /// still ground do while the camera pans over them, draws the mesh made then: its vertices are neither moved on the
-/// CPU nor sent to the GPU again. Those that no frame asked for lately make room for others.
+/// CPU nor sent to the GPU again. Those that no frame asked for lately make room for others, or go once a frame.
 class MergedMeshes {
 public:
     static MergedMeshes& Get() {
@@ -249,6 +249,11 @@ public:
         return *slot.mesh;
     }
 
+    void Age() {
+        const uint64_t frame = FrameNumber();
+        std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; });
+    }
+
 private:
     static constexpr size_t kMostKept = 24;
     static constexpr uint64_t kFramesKept = 2;
@@ -262,7 +267,7 @@ private:
     /// The slot asked for longest ago, or a new one while there is room and every slot served this frame. Meshes
     /// that no frame asked for lately go first, with their buffers.
     Kept& Free(uint64_t frame) {
-        std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; });
+        Age();
         const auto oldest = std::ranges::min_element(m_kept, {}, &Kept::frame);
         if (m_kept.size() < kMostKept && (oldest == m_kept.end() || oldest->frame == frame))
             return m_kept.emplace_back();
@@ -375,6 +380,10 @@ void DrawList::Draw(Run items, const DrawContext& context) {
         batch.draw(batch.items, CallFor(*items[0], context), context);
         items = items.subspan(batch.items.size());
     }
+}
+
+void DrawList::Age() {
+    MergedMeshes::Get().Age();
 }
 
 void DrawList::Draw(const DrawItem& item, const DrawContext& context) {

@@ -87,6 +87,8 @@ public:
 
     static void Draw(Run items, const DrawContext& context);
     static void Draw(const DrawItem& item, const DrawContext& context);
+    /// Lets go of the merged meshes, and their buffers, that no frame drew lately. Once a frame.
+    static void Age();
 
 private:
     std::vector<DrawItem> m_items;

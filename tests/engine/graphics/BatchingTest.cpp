@@ -136,6 +136,25 @@ TEST_F(BatchingTest, AMergedDrawFollowsItsPiecesWhenTheyMoveChangeOrLeave) {
     expect("back again", {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}}, {{-0.5f, 0.5f}});
 }
 
+TEST_F(BatchingTest, MergedMeshesKeptForLaterFramesGoWithTheirBuffersOnceNoFrameDrawsThem) {
+    using Kind = Gpu::Name::Kind;
+    Frame();
+    const int before = Gpu::Name::Alive(Kind::Buffer);
+    const auto red = Paint(kRed);
+    red->SetInstancingEnabled(false);
+    std::vector<Handle<MeshRenderer>> quads;
+    for (const float x : {-0.5f, 0.5f}) quads.push_back(AddQuad(red, {x, 0.5f, 0}, 0.5f));
+    for (const float y : {0.5f, -0.5f, 0.5f}) {
+        quads[1]->GetTransform().SetPosition({0.5f, y, 0});
+        Frame();
+    }
+    ASSERT_GT(Gpu::Name::Alive(Kind::Buffer), before);
+    // The scene is left for one that merges nothing.
+    for (const auto& quad : quads) quad->Owner().SetActive(false);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Buffer), before);
+}
+
 TEST_F(BatchingTest, MembersOfAStaticBatchAreStillHiddenAndPaintedOneByOne) {
     const auto root = SceneObject::Create("Root");
     const auto red = Paint(kRed);
