@@ -1,5 +1,7 @@
 #include "engine/graphics/internal/DrawList.h"
 
+#include <cstring>
+
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -197,23 +199,6 @@ const MeshData& ChannelsOf(const Mesh& mesh) {
     return spread;
 }
 
-/// What goes into a merged mesh, as one number: the same number, the same mesh.
-uint64_t Fingerprint(Run run) {
-    uint64_t hash = 14695981039346656037u;
-    const auto mix = [&hash](const void* data, size_t bytes) {
-        for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
-            hash = (hash ^ *byte) * 1099511628211u;
-    };
-    for (const DrawItem* item : run) {
-        const uint64_t version = item->mesh->Version();
-        mix(&version, sizeof version);
-        mix(&item->subMesh, sizeof item->subMesh);
-        mix(&item->matrix, sizeof item->matrix);
-        if (item->lightmap) mix(&item->lightmapScaleOffset, sizeof item->lightmapScaleOffset);
-    }
-    return hash;
-}
-
 void Merge(Run run, MeshData& data) {
     data.Clear();
     for (const DrawItem* item : run) {
@@ -235,15 +220,15 @@ public:
     }
 
     const Mesh& For(Run run) {
-        const uint64_t print = Fingerprint(run);
         const uint64_t frame = FrameNumber();
         for (Kept& kept : m_kept) {
-            if (kept.print != print) continue;
+            if (!kept.Holds(run)) continue;
             kept.frame = frame;
             return *kept.mesh;
         }
         Kept& slot = Free(frame);
-        slot.print = print;
+        slot.pieces.clear();
+        for (const DrawItem* item : run) slot.pieces.push_back(Piece::Of(*item));
         slot.frame = frame;
         Merge(run, slot.mesh->Edit());
         return *slot.mesh;
@@ -258,10 +243,42 @@ private:
     static constexpr size_t kMostKept = 24;
     static constexpr uint64_t kFramesKept = 2;
 
+    /// What one item brings to a merged mesh, compared bit for bit.
+    struct Piece {
+        uint64_t version;
+        int subMesh;
+        bool hasLightmap;
+        Matrix4 matrix;
+        Vector4 lightmapScaleOffset;
+
+        static Piece Of(const DrawItem& item) {
+            Piece piece{};
+            piece.version = item.mesh->Version();
+            piece.subMesh = item.subMesh;
+            piece.hasLightmap = item.lightmap != nullptr;
+            piece.matrix = item.matrix;
+            if (piece.hasLightmap) piece.lightmapScaleOffset = item.lightmapScaleOffset;
+            return piece;
+        }
+        bool Is(const DrawItem& item) const {
+            const bool hasLightmap = item.lightmap != nullptr;
+            return version == item.mesh->Version() && subMesh == item.subMesh && this->hasLightmap == hasLightmap &&
+                   std::memcmp(&matrix, &item.matrix, sizeof matrix) == 0 &&
+                   (!hasLightmap ||
+                    std::memcmp(&lightmapScaleOffset, &item.lightmapScaleOffset, sizeof lightmapScaleOffset) == 0);
+        }
+    };
+
     struct Kept {
-        uint64_t print = 0;
+        std::vector<Piece> pieces;
         uint64_t frame = 0;
         std::shared_ptr<Mesh> mesh = Mesh::Create();
+
+        bool Holds(Run run) const {
+            return pieces.size() == run.size() &&
+                   std::ranges::equal(pieces, run,
+                                      [](const Piece& piece, const DrawItem* item) { return piece.Is(*item); });
+        }
     };
 
     /// The slot asked for longest ago, or a new one while there is room and every slot served this frame. Meshes
