@@ -222,7 +222,9 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     }
     const Vector3 inView = Math::TransformPoint(m_uniforms.view, drawable.bounds.center);
     const float distance = m_uniforms.cameraClip.z != 0 ? -inView.z : glm::length(inView);
-    item.distance = std::isnan(distance) ? 0 : distance + item.sortingBias;
+    // A distance that is no number would tie with every other, and the sorts need ties that chain.
+    const float biased = distance + item.sortingBias;
+    item.distance = !std::isnan(biased) ? biased : std::isnan(distance) ? 0 : distance;
     item.hasLocalLights = m_lights.Reach(drawable.bounds);
     item.shownInstances = drawable.shownInstances;
     if (drawable.renderer && item.instances.empty()) item.shownIndices = ShownIndices(item);

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Lighting.h"
 #include "tests/engine/graphics/Fixtures.h"
@@ -139,6 +141,15 @@ TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTh
         EXPECT_TRUE(Looks(At(0.5f, 0), kWhite)) << "the second camera's opaque quad hides its sprite";
         EXPECT_TRUE(Looks(At(-0.5f, 0), kBlue)) << "the first camera's depth was cleared";
     }
+}
+
+// A bias that is not a number would tie with every distance, and no order holds among ties that do not chain.
+TEST_F(CameraTest, ASortingBiasThatIsNoNumberLeavesTheDistanceAsItIs) {
+    const auto near = AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0, 0, -1});
+    AddQuad(Paint(kGreen, "Engine/UnlitTransparent"), {0, 0, 1});
+    near->SetSortingBias(std::numeric_limits<float>::quiet_NaN());
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
 }
 
 TEST_F(CameraTest, SortsTransparentThingsByOrderThenQueueThenDistance) {
