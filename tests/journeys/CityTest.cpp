@@ -134,11 +134,11 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
         EXPECT_LT(MeshTriangles(Part(building + "/L")) * 4, MeshTriangles(Part(building + "/HM")) * 3) << building;
     }
     EXPECT_LT(Placements(scenery), atMiddle);
-    // The houses are plain, the broadleaves round and the pines fewer and plainer.
-    EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
-    // The far wood keeps one pine in three.
+    // The houses are plain, the broadleaves round and the pines fewer, each one cone.
+    EXPECT_LT(Triangles(scenery) * 5, sentAtMiddle);
+    // The far wood keeps one pine in six.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
-    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
+    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense"));
     // The ramparts are plain: towers without slits, and fewer merlons.
     ASSERT_EQ(rampartsShown(), std::pair(false, true));
     EXPECT_LT(MeshTriangles(*walls.Find("ramparts_low")) * 4, MeshTriangles(*walls.Find("ramparts")) * 3);
