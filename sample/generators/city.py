@@ -46,6 +46,9 @@ ARENA = (38, 74)
 FAR_PINES = 170
 RAMPART_LEVELS = {"LowRoot": "ramparts_low", "MiddelRoot": "ramparts", "HighRoot": "ramparts",
                   "PerfectRoot": "ramparts"}
+# The lowest quality's houses and trees take the light of the day alone, not the baked shadows of their neighbours:
+# in the sun the two are the same, and a pixel reads no lightmap.
+LOW_PLACED = SURFACE
 # The lowest quality draws one pine in so many near the town, and one in so many on the far hills.
 LOW_WOOD, LOW_FAR_WOOD = 3, 6
 
@@ -589,7 +592,7 @@ class City:
         for name, (model, spots) in kinds.items():
             # The lowest quality draws each house plain, in a third of the triangles.
             fine = self.part(name, model(False).seen_from_above(ground=0), PLACED, name="HM")
-            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), PLACED, name="L")
+            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), LOW_PLACED, name="L")
             path = self.template(name, fine, plain)
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
 
@@ -598,7 +601,7 @@ class City:
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
             fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
-            path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
+            path = self.template(name, fine, self.part(name + "_low", plain, LOW_PLACED, name="L"))
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
@@ -615,7 +618,7 @@ class City:
             items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
                           "instance_l": []})
         plain = cone(1.0, 2.6, colour, 4).moved(y=0.5).scaled(0.85 + 0.35 * scatter(2)).grounded(1.5).seen_from_above()
-        path = self.template("pine_low", self.part("pine_low", plain, PLACED, name="low"))
+        path = self.template("pine_low", self.part("pine_low", plain, LOW_PLACED, name="low"))
         items.append({"objName_Path": path, "additiveMode": True, "instance_h": [], "instance_m": [], "instance_l": fewer})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
