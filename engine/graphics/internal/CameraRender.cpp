@@ -231,6 +231,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
 }
 
 std::span<const uint32_t> CameraRender::ShownIndices(const DrawItem& item) {
+    if (!MeshParts::MayDivide(*item.mesh, item.subMesh)) return {};
     if (m_storage.shownIndicesUsed == m_storage.shownIndices.size()) m_storage.shownIndices.emplace_back();
     std::vector<uint32_t>& indices = m_storage.shownIndices[m_storage.shownIndicesUsed];
     indices.clear();

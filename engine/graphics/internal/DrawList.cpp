@@ -37,15 +37,37 @@ auto Likeness(const Entry& entry) {
                       item->hasLocalLights, item->mesh->Serial(), item->subMesh, item->distance, item);
 }
 
-/// Sorts by `key`, keeping the order of equals, without the temporary buffer that a stable sort would allocate.
-template <class Key>
-void SortKeepingOrder(std::span<Entry> entries, Key key) {
+/// Sorts by `less`, which no two entries tie in, trying first the order that the last sort of as many entries found:
+/// a still scene lists its items alike from frame to frame, and seeing that they are in order costs a tenth of a sort.
+/// `position` is each entry's place before the sort.
+template <class Less>
+void SortAsBefore(std::span<Entry> entries, DrawList::SortMemory& memory, Less less) {
+    std::vector<uint32_t>& order = memory.order;
+    if (order.size() == entries.size()) {
+        memory.entries.clear();
+        for (const uint32_t position : order) memory.entries.push_back({entries[position].item, 0, position});
+        for (Entry& entry : memory.entries) entry.groupDistance = entries[entry.position].groupDistance;
+        if (std::ranges::is_sorted(memory.entries, less)) {
+            std::ranges::copy(memory.entries, entries.begin());
+            return;
+        }
+    }
     for (size_t i = 0; i < entries.size(); ++i) entries[i].position = static_cast<uint32_t>(i);
-    std::ranges::sort(entries, {}, [&](const Entry& e) { return std::pair(key(e), e.position); });
+    std::ranges::sort(entries, less);
+    order.clear();
+    for (const Entry& entry : entries) order.push_back(entry.position);
 }
 
-void SortOpaque(std::span<Entry> entries, bool byDistance) {
-    std::ranges::sort(entries, [](const Entry& a, const Entry& b) {
+/// Sorts by `key`, keeping the order of equals, without the temporary buffer that a stable sort would allocate.
+template <class Key>
+void SortKeepingOrder(std::span<Entry> entries, DrawList::SortMemory& memory, Key key) {
+    SortAsBefore(entries, memory, [&](const Entry& a, const Entry& b) {
+        return std::pair(key(a), a.position) < std::pair(key(b), b.position);
+    });
+}
+
+void SortOpaque(std::span<Entry> entries, std::span<DrawList::SortMemory, 2> memory, bool byDistance) {
+    SortAsBefore(entries, memory[0], [](const Entry& a, const Entry& b) {
         return Stage(a) != Stage(b) ? Stage(a) < Stage(b) : Likeness(a) < Likeness(b);
     });
     if (!byDistance) return;
@@ -59,7 +81,7 @@ void SortOpaque(std::span<Entry> entries, bool byDistance) {
         for (auto entry = group; entry != end; ++entry) nearest = std::min(nearest, entry->item->distance);
         for (; group != end; ++group) group->groupDistance = nearest;
     }
-    SortKeepingOrder(entries, [](const Entry& e) { return std::pair(Stage(e), e.groupDistance); });
+    SortKeepingOrder(entries, memory[1], [](const Entry& e) { return std::pair(Stage(e), e.groupDistance); });
 }
 
 bool SharesState(const DrawItem& a, const DrawItem& b) {
@@ -328,7 +350,7 @@ void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
         if (item.IsOpaque()) m_entries.push_back({&item});
     }
     m_opaqueCount = m_entries.size();
-    SortOpaque(m_entries, opaqueByDistance);
+    SortOpaque(m_entries, std::span(m_memory).first<2>(), opaqueByDistance);
 
     m_sorted.clear();
     for (const Entry& entry : m_entries) m_sorted.push_back(entry.item);
@@ -341,7 +363,7 @@ void DrawList::Sort(bool byOrderFirst, bool opaqueByDistance) {
     if (byOrderFirst) {
         m_entries.clear();
         for (const DrawItem* item : m_sorted) m_entries.push_back({item});
-        SortKeepingOrder(m_entries, [](const Entry& e) { return e.item->sortingOrder; });
+        SortKeepingOrder(m_entries, m_memory[2], [](const Entry& e) { return e.item->sortingOrder; });
         for (size_t i = 0; i < m_entries.size(); ++i) m_sorted[i] = m_entries[i].item;
         m_opaqueCount = 0;
     }

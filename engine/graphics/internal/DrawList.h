@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -67,6 +68,11 @@ public:
         float groupDistance = 0;  ///< The nearest of its material's items, when opaque items are sorted by distance.
         uint32_t position = 0;    ///< Its place before a sort that must keep the order of equals.
     };
+    /// The order that a sort found, to try first next time, and room to try it in.
+    struct SortMemory {
+        std::vector<uint32_t> order;
+        std::vector<Entry> entries;
+    };
 
     void Add(const DrawItem& item) { m_items.push_back(item); }
     /// Empties the list but keeps its storage for the next render.
@@ -85,6 +91,7 @@ public:
 private:
     std::vector<DrawItem> m_items;
     std::vector<Entry> m_entries;
+    std::array<SortMemory, 3> m_memory;  ///< Of the opaque items by material, then by distance; of all by order.
     std::vector<const DrawItem*> m_sorted;
     size_t m_opaqueCount = 0;
 };

@@ -125,8 +125,12 @@ const Divided* PartsOf(const Mesh& mesh, int subMesh) {
 
 }  // namespace
 
+bool MayDivide(const Mesh& mesh, int subMesh) {
+    return mesh.Data().SubMeshAt(subMesh).indexCount >= 3 * kFewestTriangles;
+}
+
 bool GatherShown(const Mesh& mesh, int subMesh, const Frustum& frustum, std::vector<uint32_t>& indices) {
-    if (mesh.Data().SubMeshAt(subMesh).indexCount < 3 * kFewestTriangles) return false;
+    if (!MayDivide(mesh, subMesh)) return false;
     const Divided* parts = PartsOf(mesh, subMesh);
     if (!parts) return false;
     static std::vector<uint8_t> shown;

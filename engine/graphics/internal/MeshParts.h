@@ -23,6 +23,8 @@ namespace MeshParts {
 /// in the mesh's own order, and returns true; or appends nothing and returns false where the view takes in
 /// (nearly) all of it or the sub-mesh is not divided.
 bool GatherShown(const Mesh& mesh, int subMesh, const Frustum& frustum, std::vector<uint32_t>& indices);
+/// False where a sub-mesh is too small ever to be divided, so that the view need not be put in its space.
+bool MayDivide(const Mesh& mesh, int subMesh);
 
 /// Forgets the parts of meshes that have not been drawn for a while. Once a frame.
 void Age();

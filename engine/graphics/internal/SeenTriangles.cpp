@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "engine/graphics/Graphics.h"
@@ -36,16 +37,33 @@ bool g_isTakingPicture = false;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
 
+/// Mixes in eight bytes a step: every still item is hashed every frame, and a byte a step took a fifth of a steady
+/// frame of a thousand small draws.
 class Hash {
 public:
     Hash& Add(const void* data, size_t bytes) {
         const auto* byte = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) m_value = (m_value ^ byte[i]) * 1099511628211ull;
+        for (; bytes >= sizeof(uint64_t); bytes -= sizeof(uint64_t), byte += sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, byte, sizeof word);
+            Mix(word);
+        }
+        if (bytes == 0) return *this;
+        uint64_t tail = 0;
+        std::memcpy(&tail, byte, bytes);
+        Mix(tail << 8 | bytes);
         return *this;
     }
     template <class T>
     Hash& Add(const T& value) {
-        return Add(&value, sizeof value);
+        if constexpr (sizeof value > sizeof(uint64_t)) {
+            return Add(&value, sizeof value);
+        } else {
+            uint64_t word = 0;
+            std::memcpy(&word, &value, sizeof value);
+            Mix(word);
+            return *this;
+        }
     }
     Hash& Add(std::span<const uint32_t> values) {
         Add(values.size());
@@ -53,14 +71,21 @@ public:
     }
     Hash& Add(const PropertyBlock& block) {
         for (const PropertyBlock::Value& value : block.Values()) {
-            Add(value.id.Value()).Add(value.stride).Add(value.vector).Add(value.texture.get());
-            Add(value.array.data(), value.array.size() * sizeof(float));
+            Add(uint64_t{static_cast<uint32_t>(value.id.Value())} << 8 | value.stride)
+                .Add(value.vector)
+                .Add(value.texture.get());
+            if (!value.array.empty()) Add(value.array.data(), value.array.size() * sizeof(float));
         }
         return *this;
     }
     uint64_t Value() const { return m_value; }
 
 private:
+    void Mix(uint64_t word) {
+        m_value = (m_value ^ word) * 0x9e3779b97f4a7c15ull;
+        m_value ^= m_value >> 29;
+    }
+
     uint64_t m_value = 1469598103934665603ull;
 };
 
@@ -157,53 +182,64 @@ uint64_t SeenTriangles::GlobalsHash() const {
     return hash.Value();
 }
 
+uint64_t SeenTriangles::ItemKey(const DrawItem& item) {
+    Hash hash;
+    hash.Add(item.mesh->Version()).Add(item.subMesh).Add(item.matrix).Add(item.isCombined);
+    hash.Add(item.material->Serial()).Add(item.material->GetKeywords().Hash()).Add(item.shader);
+    hash.Add(item.queue).Add(item.redraw).Add(item.receivesShadows).Add(item.hasLocalLights);
+    // What the material sets over its passes' own blend and stencil decides whether the draw hides anything.
+    const Material& material = *item.material;
+    hash.Add(material.BlendOverride().has_value()).Add(material.StencilOverride().has_value());
+    if (material.BlendOverride()) hash.Add(*material.BlendOverride());
+    if (material.StencilOverride()) hash.Add(*material.StencilOverride());
+    hash.Add(item.lightmap != nullptr).Add(item.scissor.has_value());
+    if (item.scissor) hash.Add(*item.scissor);
+    hash.Add(*static_cast<const PropertyBlock*>(item.material));
+    if (item.properties) hash.Add(*item.properties);
+    hash.Add(item.shownIndices).Add(item.shownInstances);
+    hash.Add(item.instances.data(), item.instances.size_bytes());
+    return hash.Value();
+}
+
 bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey) {
     m_lastDrawn = FrameNumber();
-    m_keys.clear();
     // Kept from frame to frame, so that a steady frame allocates nothing.
+    m_order.clear();
+    for (const DrawItem* item : opaque) m_order.emplace_back(item, ItemKey(*item));
+    // The same items in the same places as in the last frame: what was sorted then still holds, and all stand still.
+    const bool isSame = m_order == m_lastOrder;
+    std::swap(m_order, m_lastOrder);
     std::vector<uint64_t>& items = m_items;
-    items.clear();
-    for (const DrawItem* item : opaque) {
-        Hash hash;
-        hash.Add(item->mesh->Version()).Add(item->subMesh).Add(item->matrix).Add(item->isCombined);
-        hash.Add(item->material->Serial()).Add(item->material->GetKeywords().Hash()).Add(item->shader);
-        hash.Add(item->queue).Add(item->redraw).Add(item->receivesShadows).Add(item->hasLocalLights);
-        // What the material sets over its passes' own blend and stencil decides whether the draw hides anything.
-        const Material& material = *item->material;
-        hash.Add(material.BlendOverride().has_value()).Add(material.StencilOverride().has_value());
-        if (material.BlendOverride()) hash.Add(*material.BlendOverride());
-        if (material.StencilOverride()) hash.Add(*material.StencilOverride());
-        hash.Add(item->lightmap != nullptr).Add(item->scissor.has_value());
-        if (item->scissor) hash.Add(*item->scissor);
-        hash.Add(*static_cast<const PropertyBlock*>(item->material));
-        if (item->properties) hash.Add(*item->properties);
-        hash.Add(item->shownIndices).Add(item->shownInstances);
-        hash.Add(item->instances.data(), item->instances.size_bytes());
-        m_keys.emplace_back(item, hash.Value());
-        items.push_back(hash.Value());
+    if (!isSame) {
+        m_keys.assign(m_lastOrder.begin(), m_lastOrder.end());
+        std::ranges::sort(m_keys);
+        items.clear();
+        for (const auto& [item, key] : m_keys) items.push_back(key);
+        std::ranges::sort(items);
     }
-    std::ranges::sort(m_keys);
-    std::ranges::sort(items);
     // A picture is taken only while the global values its vertex stages read have stayed as they were for a frame:
     // one that changes every frame would otherwise have it taken again every other frame.
     const uint64_t globals = GlobalsHash();
     const bool globalsStayed = std::exchange(m_globalsLastFrame, globals) == globals;
 
     if (!g_isEnabled || viewKey != m_viewKey || !HoldsNumbers()) {
+        if (!isSame) std::swap(m_lastItems, items);
         Forget();
         m_viewKey = viewKey;
-        std::swap(m_lastItems, items);
         return false;
     }
 
-    m_stillItems.clear();
-    std::ranges::set_intersection(items, m_lastItems, std::back_inserter(m_stillItems));
-    std::swap(m_lastItems, items);
+    if (isSame) {
+        m_stillItems = m_lastItems;
+    } else {
+        m_stillItems.clear();
+        std::ranges::set_intersection(items, m_lastItems, std::back_inserter(m_stillItems));
+        std::swap(m_lastItems, items);
+    }
     if (m_hasPicture) {
         // Something that hid others has moved or gone, or something has come to stand still that may hide more.
         const bool isWhole = std::ranges::includes(m_lastItems, m_pictureItems);
-        const bool isNewlyStill =
-            std::ranges::any_of(m_stillItems, [&](uint64_t key) { return !Contains(m_pictureAll, key); });
+        const bool isNewlyStill = !std::ranges::includes(m_pictureAll, m_stillItems);
         if (!isWhole || isNewlyStill || globals != m_globalsAtPicture) {
             m_hasPicture = false;
             m_cuts.clear();
@@ -215,7 +251,6 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
 void SeenTriangles::Forget() {
     m_hasPicture = false;
     m_cuts.clear();
-    m_lastItems.clear();
     m_pictureItems.clear();
     m_pictureAll.clear();
 }
@@ -248,7 +283,7 @@ bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCa
 
 void SeenTriangles::Send(std::span<const DrawItem* const> run, DrawCall call, Batch kind) {
     if (m_isTaking) return DrawIds(run, call, kind);
-    if (!m_hasPicture || kind == Batch::Merged) return Draw(call);
+    if (!m_hasPicture || !m_cutsAny || kind == Batch::Merged) return Draw(call);
     const auto found = m_cuts.find(BatchKey(run, kind));
     if (found == m_cuts.end() || found->second.isWhole) return Draw(call);
     const Cut& cut = found->second;
@@ -311,6 +346,7 @@ void SeenTriangles::EndPicture(const Target& picture) {
     }
     m_cuts.clear();
     for (const Participant& participant : m_participants) CutFrom(participant, seen);
+    m_cutsAny = std::ranges::any_of(m_cuts, [](const auto& entry) { return !entry.second.isWhole; });
     m_participants = {};
     m_hasPicture = true;
     // The id programs are wanted again only when something has moved: what they hold goes back now.

@@ -90,6 +90,7 @@ private:
 
     /// True where an id picture is to be taken now.
     static uint64_t ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture);
+    static uint64_t ItemKey(const DrawItem& item);
     bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey);
     void BeginPicture();
     void EndPicture(const Target& picture);
@@ -104,9 +105,12 @@ private:
 
     uint64_t m_viewKey = 0;
     uint64_t m_lastDrawn = 0;
-    std::vector<std::pair<const DrawItem*, uint64_t>> m_keys;  ///< Of this render's opaque items, by address.
-    std::vector<uint64_t> m_lastItems;                         ///< The keys of the last frame's opaque items, sorted.
-    std::vector<uint64_t> m_items;                             ///< This frame's, while they are compared.
+    using KeyedItem = std::pair<const DrawItem*, uint64_t>;
+    std::vector<KeyedItem> m_keys;         ///< Of this render's opaque items, by address.
+    std::vector<KeyedItem> m_order;        ///< The same in the order drawn, while they are compared.
+    std::vector<KeyedItem> m_lastOrder;    ///< In the order drawn: the last frame's, and this one's once compared.
+    std::vector<uint64_t> m_lastItems;     ///< The keys of the last frame's opaque items, sorted.
+    std::vector<uint64_t> m_items;         ///< This frame's, while they are compared.
     std::vector<uint64_t> m_stillItems;    ///< Of this frame's, those that were there in the last, sorted.
     std::vector<uint64_t> m_pictureItems;  ///< Drawn into the id picture, sorted.
     std::vector<uint64_t> m_pictureAll;    ///< The still items when it was taken, drawn into it or not, sorted.
@@ -116,6 +120,7 @@ private:
     std::vector<Participant> m_participants;
     uint32_t m_nextId = 1;
     std::unordered_map<uint64_t, Cut> m_cuts;  ///< By batch.
+    bool m_cutsAny = false;                    ///< Whether any batch of the picture's leaves anything out.
     bool m_hasPicture = false;
     /// The values that the last id picture's programs read, sorted; the globals among them as they were then, and as
     /// they were in the last frame.

@@ -5,6 +5,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/StaticBatching.h"
+#include "engine/graphics/internal/DrawList.h"
 #include "tests/engine/graphics/Fixtures.h"
 
 namespace Testing {
@@ -25,6 +26,37 @@ TEST_F(BatchingTest, HundredsOfQuadsWithPrivateUvsAreOneDraw) {
     EXPECT_EQ(Draws(), 1);
     EXPECT_TRUE(Looks(At(-0.95f, 0.55f), kRed));
     EXPECT_TRUE(Looks(At(-0.85f, 0.55f), kGreen));
+}
+
+TEST_F(BatchingTest, AListSortedFrameAfterFrameSortsAsAFreshOneAsItsItemsChange) {
+    using Gpu::DrawItem, Gpu::DrawList;
+    const std::array materials{Paint(kRed), Paint(kGreen), Paint(kBlue, "Engine/UnlitTransparent")};
+    const auto order = [](const DrawList& list) {
+        std::vector<ptrdiff_t> places;
+        for (const DrawList::Run run : {list.Opaque(), list.Transparent()})
+            for (const DrawItem* item : run) places.push_back(item - list.Items().data());
+        return places;
+    };
+    DrawList kept;
+    // Alike twice, then the distances change, then the count; each sort type.
+    for (const auto& [distances, count] : {std::pair(0, 12), {0, 12}, {1, 12}, {1, 12}, {1, 11}, {2, 11}}) {
+        for (const bool byOrderFirst : {false, true}) {
+            DrawList fresh;
+            kept.Clear();
+            for (int i = 0; i < count; ++i) {
+                DrawItem item;
+                item.mesh = Mesh::Cube().get();
+                ASSERT_TRUE(item.SetMaterial(materials[static_cast<size_t>(i % 3)].get()));
+                item.distance = static_cast<float>(distances == 0 ? i : distances == 1 ? 12 - i : (i * 5) % 7);
+                item.sortingOrder = i % 4 == 0;
+                kept.Add(item);
+                fresh.Add(item);
+            }
+            kept.Sort(byOrderFirst, true);
+            fresh.Sort(byOrderFirst, true);
+            EXPECT_EQ(order(kept), order(fresh)) << distances << " " << count << " " << byOrderFirst;
+        }
+    }
 }
 
 // A faceted shader takes each face's values from its triangle's last corner, so a mirrored copy keeps that one last.
