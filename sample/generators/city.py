@@ -46,8 +46,11 @@ ARENA = (38, 74)
 FAR_PINES = 170
 RAMPART_LEVELS = {"LowRoot": "ramparts_low", "MiddelRoot": "ramparts", "HighRoot": "ramparts",
                   "PerfectRoot": "ramparts"}
-# The lowest quality draws one pine in so many, near the town and on the far hills.
-LOW_WOOD = 3
+# The lowest quality's houses and trees take the light of the day alone, not the baked shadows of their neighbours:
+# in the sun the two are the same, and a pixel reads no lightmap.
+LOW_PLACED = SURFACE
+# The lowest quality draws one pine in so many near the town, and one in so many on the far hills.
+LOW_WOOD, LOW_FAR_WOOD = 3, 6
 
 
 def river(z):
@@ -474,10 +477,10 @@ class City:
             for row, (near, far) in enumerate(zip(rows, rows[1:])):
                 grove_spots = [spot for spot in chunk if near <= spot[0] < far]
                 dense.append(grove(f"forest_{k}_{row}", grove_spots))
-                thinned += grove_spots[0::LOW_WOOD]
-        # The lowest quality keeps one pine in LOW_WOOD, as it does of the wood nearer the town, in one mesh: so few
-        # pines would cost the driver more in draws than in triangles, and the engine still leaves out the parts of a
-        # large mesh that a view does not take in. That quality has no reflection to keep the rows out of.
+                thinned += grove_spots[0::LOW_FAR_WOOD]
+        # The lowest quality keeps one pine in LOW_FAR_WOOD, in one mesh: so few pines would cost the driver more in
+        # draws than in triangles, and the engine still leaves out the parts of a large mesh that a view does not take
+        # in. That quality has no reflection to keep the rows out of.
         sparse = [grove("forest_low", thinned)]
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
@@ -589,7 +592,7 @@ class City:
         for name, (model, spots) in kinds.items():
             # The lowest quality draws each house plain, in a third of the triangles.
             fine = self.part(name, model(False).seen_from_above(ground=0), PLACED, name="HM")
-            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), PLACED, name="L")
+            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), LOW_PLACED, name="L")
             path = self.template(name, fine, plain)
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
 
@@ -598,13 +601,14 @@ class City:
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
             fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
-            path = self.template(name, fine, self.part(name + "_low", plain, PLACED, name="L"))
+            path = self.template(name, fine, self.part(name + "_low", plain, LOW_PLACED, name="L"))
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
         colour = p.shade(p.PINE, 0.06)
-        # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own with four sides and no
-        # trunk, near and far alike, so that it takes one draw: each level draws its own copies of a kind.
+        # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own, near and far alike, so
+        # that it takes one draw: each level draws its own copies of a kind. It is one cone of four sides, as the far
+        # wood's pines are, the height and breadth of the pine's three tiers.
         fewer = []
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
@@ -613,8 +617,8 @@ class City:
             path = self.template(name, self.part(name, scenery.pine(2, colour, sides).seen_from_above(), PLACED, name="low"))
             items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
                           "instance_l": []})
-        plain = scenery.pine(2, colour, 4, trunk=False).seen_from_above()
-        path = self.template("pine_low", self.part("pine_low", plain, PLACED, name="low"))
+        plain = cone(1.0, 2.6, colour, 4).moved(y=0.5).scaled(0.85 + 0.35 * scatter(2)).grounded(1.5).seen_from_above()
+        path = self.template("pine_low", self.part("pine_low", plain, LOW_PLACED, name="low"))
         items.append({"objName_Path": path, "additiveMode": True, "instance_h": [], "instance_m": [], "instance_l": fewer})
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))

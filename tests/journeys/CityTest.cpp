@@ -96,6 +96,14 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     const auto& scenery = MainCityDynamicRender::Instance().Batches();
     const size_t atMiddle = Placements(scenery);
     const size_t sentAtMiddle = Triangles(scenery);
+    // Each copy takes the light of the ground beside it, dark in its neighbours' shadow, but at the lowest quality.
+    const auto darkenedInShadow = [&] {
+        size_t count = 0;
+        for (const DrawMeshInstancingData& batch : scenery)
+            count += !batch.matrix.empty() && batch.mat && batch.mat->IsKeywordEnabled("PLACED");
+        return count;
+    };
+    EXPECT_GT(darkenedInShadow(), 3u);
     EXPECT_GT(atMiddle, 200u);
     EXPECT_LT(Graphics::LastFrame().draws, 150);
 
@@ -134,11 +142,12 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
         EXPECT_LT(MeshTriangles(Part(building + "/L")) * 4, MeshTriangles(Part(building + "/HM")) * 3) << building;
     }
     EXPECT_LT(Placements(scenery), atMiddle);
-    // The houses are plain, the broadleaves round and the pines fewer and plainer.
-    EXPECT_LT(Triangles(scenery) * 4, sentAtMiddle);
-    // The far wood keeps one pine in three.
+    // The houses are plain, the broadleaves round and the pines fewer, each one cone, and none reads the lightmap.
+    EXPECT_LT(Triangles(scenery) * 5, sentAtMiddle);
+    EXPECT_EQ(darkenedInShadow(), 0u);
+    // The far wood keeps one pine in six.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
-    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense") * 2);
+    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense"));
     // The ramparts are plain: towers without slits, and fewer merlons.
     ASSERT_EQ(rampartsShown(), std::pair(false, true));
     EXPECT_LT(MeshTriangles(*walls.Find("ramparts_low")) * 4, MeshTriangles(*walls.Find("ramparts")) * 3);

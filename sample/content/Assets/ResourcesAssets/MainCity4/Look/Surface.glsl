@@ -10,9 +10,11 @@
 #include "effects/DynamicShadow.glsl"
 #include "weather/CityWeather.glsl"
 
-// A face takes one normal, so without a lightmap, a shadow, a local light or rain and snow, which vary across it, its
-// light is the same all over: the vertex stage works it out once for the face, with the face's two colours, and each
-// pixel only blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality.
+// A face takes one normal, so without a lightmap, a local light or rain and snow, which vary across it, its light is
+// the same all over: the vertex stage works it out once for the face, with the face's two colours, and each pixel only
+// blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality. The sun's
+// shadow varies only how much of the sun's own light arrives, so a face that takes it keeps that part apart, and each
+// pixel scales it by the shadow test: the upper qualities cast shadows over the whole town.
 // Lit by vertex, the local lights come from the corners too. The lightmap is still read at each pixel: its shadows are
 // finer than the land's faces, and a texture read costs more in the vertex stage, which the software driver runs on the
 // thread that draws, than in the fragment stage, which it spreads over all the others.
@@ -20,10 +22,19 @@
 #if !defined(CUTOUT) && (defined(VERTEX_LIT) || !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS))
 #define FACE_LIGHT
 #endif
+#elif !defined(WV_DYNAMIC_SHADOW) && !defined(_EnableRain) && !defined(_EnableSnow)
+#if !defined(CUTOUT) && !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS)
+#define FACE_LIGHT
+#define SHADOWED_FACE
+#endif
 #endif
 #ifdef FACE_LIGHT
 FLAT VARYING vec3 v_Lit;       // the face's colour in its light, night's tint included
 FLAT VARYING vec3 v_ShadeLit;  // _ShadeColor in the same light
+#ifdef SHADOWED_FACE
+FLAT VARYING vec3 v_Sunlit;      // what the main light adds to the face's colour where it arrives
+FLAT VARYING vec3 v_ShadeSunlit; // and to _ShadeColor
+#endif
 #ifdef VERTEX_LIT
 VARYING float v_FogVisibility; // at the corners
 #endif
@@ -56,6 +67,11 @@ void PassFaceLight(vec3 position, vec3 normal)
     // The colours stay the face's, and the local lights run between its corners.
     vec3 light = vec3(1.0);
     v_Glow = glow;
+#elif defined(SHADOWED_FACE)
+    vec3 light = u_Ambient.rgb + glow + EnvironmentAmbient(normal) - u_Ambient.rgb;
+    vec3 sun = u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) * CityNightTint();
+    v_Sunlit = v_Tint.rgb * sun;
+    v_ShadeSunlit = _ShadeColor.rgb * sun;
 #else
     vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) + glow +
                  EnvironmentAmbient(normal) - u_Ambient.rgb;
@@ -101,7 +117,12 @@ float PlacedLight()
 #ifdef FACE_LIGHT
 void main()
 {
+#ifdef SHADOWED_FACE
+    vec3 color = (mix(v_Lit, v_ShadeLit, v_Shade) + mix(v_Sunlit, v_ShadeSunlit, v_Shade) * MainLightVisibility()) *
+                 PlacedLight();
+#else
     vec3 color = mix(v_Lit, v_ShadeLit, v_Shade) * PlacedLight();
+#endif
 #ifdef LIGHTMAP
     color *= texture(u_Lightmap, v_LightmapUv).rgb * 2.0 + v_Glow;
 #endif
