@@ -163,14 +163,15 @@ void SetInvertCulling(bool invert) {
 
 void RenderFrame() {
     if (Gpu::HasContext()) RenderCameras();
-    // What the driver freed with them would otherwise stay resident under what comes next.
-    if (Gpu::ShaderPass::EndFrame() > 0) Memory::ReleaseFreed();
+    const bool programsWent = Gpu::ShaderPass::EndFrame() > 0;
     Gpu::DrawQueue::Get().Clear();
     DebugLines::Age(Time::Delta());
     RenderTexture::AgeTemporaries();
     Gpu::MeshParts::Age();
-    Gpu::DrawList::Age();
+    const bool mergedWent = Gpu::DrawList::Age();
     Gpu::SeenTriangles::Age();
+    // What the driver freed with them would otherwise stay resident under what comes next.
+    if (programsWent || mergedWent) Memory::ReleaseFreed();
     ++Gpu::FrameNumber();
     g_lastFrame = std::exchange(Gpu::Statistics(), {});
 }

@@ -234,9 +234,11 @@ public:
         return *slot.mesh;
     }
 
-    void Age() {
+    /// True where the last kept meshes went.
+    bool Age() {
         const uint64_t frame = FrameNumber();
-        std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; });
+        return std::erase_if(m_kept, [&](const Kept& kept) { return kept.frame + kFramesKept < frame; }) > 0 &&
+               m_kept.empty();
     }
 
 private:
@@ -399,8 +401,8 @@ void DrawList::Draw(Run items, const DrawContext& context) {
     }
 }
 
-void DrawList::Age() {
-    MergedMeshes::Get().Age();
+bool DrawList::Age() {
+    return MergedMeshes::Get().Age();
 }
 
 void DrawList::Draw(const DrawItem& item, const DrawContext& context) {

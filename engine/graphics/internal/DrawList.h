@@ -87,8 +87,9 @@ public:
 
     static void Draw(Run items, const DrawContext& context);
     static void Draw(const DrawItem& item, const DrawContext& context);
-    /// Lets go of the merged meshes, and their buffers, that no frame drew lately. Once a frame.
-    static void Age();
+    /// Lets go of the merged meshes, and their buffers, that no frame drew lately. Once a frame. True where that
+    /// left none, as when a scene is left: what the driver freed with them may then go back.
+    static bool Age();
 
 private:
     std::vector<DrawItem> m_items;
