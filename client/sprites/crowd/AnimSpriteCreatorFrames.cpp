@@ -37,8 +37,9 @@ struct RunName {
 };
 
 /// A follow object's round trip through its parent's space may move it a hair off the parking place.
-bool IsParked(const Vector3& position) {
-    return glm::all(glm::lessThan(glm::abs(position - AnimSpriteCreator::PARKED_POSITION), Vector3(0.5f)));
+[[gnu::always_inline]] inline bool IsParked(const Vector3& position) {
+    const Vector3 off = glm::abs(position - AnimSpriteCreator::PARKED_POSITION);
+    return off.x < 0.5f && off.y < 0.5f && off.z < 0.5f;
 }
 
 bool IsHidden(const AnimSprite& sprite) {
@@ -151,7 +152,9 @@ void AnimSpriteCreator::RefreshFrame() {
     // the handlers.
     const float seconds = Time::Delta(), step = seconds * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
-    agedBefore.clear();
+    // One entry a sprite, written in place: it grows with the crowd and never shrinks.
+    if (agedBefore.size() < members.size()) agedBefore.resize(members.size());
+    size_t aged = members.size();
     for (size_t index = 0; index < members.size(); ++index) {
         CrowdMember& member = members[index];
         Particle& particle = particles[index];
@@ -165,12 +168,16 @@ void AnimSpriteCreator::RefreshFrame() {
         }
         if (Has(member, CrowdMember::TINTED)) RefreshColorOf(*ZEBSpritePool[index], particle);
         RefreshPositionOf(index, member, particle, seconds);
-        if (!completionCallbacks.empty()) continue;
-        agedBefore.push_back({particle.remainingLifetime, member.animationPhase, member.loopCount});
+        if (aged != members.size()) continue;
+        if (!completionCallbacks.empty()) {
+            aged = index;
+            continue;
+        }
+        agedBefore[index] = {particle.remainingLifetime, member.animationPhase, member.loopCount};
         RefreshLifeTimeOf(index, member, particle, step);
     }
     if (completionCallbacks.empty()) return;
-    for (size_t index = 0; index < agedBefore.size(); ++index) {
+    for (size_t index = 0; index < aged; ++index) {
         particles[index].remainingLifetime = agedBefore[index].remainingLifetime;
         members[index].animationPhase = agedBefore[index].animationPhase;
         members[index].loopCount = agedBefore[index].loopCount;
