@@ -53,10 +53,10 @@ private:
     Engine::Vector3 speedMove{};
 };
 
-/// What a creator's pass over its crowd reads and writes of one sprite each frame. The creator keeps its sprites' in
-/// one array, in particle order, so that a frame walks contiguous memory and reads the sprite objects themselves only
-/// for what changed since the last frame (`flags`), what follows a scene object or path, and what is tinted. A sprite
-/// without a creator keeps its own.
+/// What a creator's pass over its crowd reads and writes of one sprite each frame. The creator keeps these of all its
+/// sprites in one array, in particle order, so that a frame walks contiguous memory and reads the sprite objects
+/// themselves only for what changed since the last frame (`flags`), what follows a scene object or path, and what is
+/// tinted. A sprite without a creator keeps its own.
 struct CrowdMember {
     enum Flag : uint8_t {
         /// Its facing, action, family or size changed: the direction step looks at the sprite again.
