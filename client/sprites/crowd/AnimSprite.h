@@ -101,7 +101,7 @@ struct AnimSpriteState {
 protected:
     Engine::Handle<PathAnimSequence> m_animSequence;
     Engine::Handle<Engine::Transform> m_trans;
-    SpriteMoveAction m_moveAction;
+    mutable SpriteMoveAction m_moveAction;
     bool m_changeAction = false;
     Engine::Vector3 m_rotation{};
     bool m_isRefreshColor = false;
@@ -158,9 +158,11 @@ public:
     void SetTrans(Engine::Handle<Engine::Transform> follow);
     const Engine::Handle<PathAnimSequence>& AnimSequence() const { return m_animSequence; }
     void SetAnimSequence(Engine::Handle<PathAnimSequence> sequence);
-    /// The running move, `null_action` when none; its `time` is the whole move's, and `MoveTimeLeft` counts down.
-    const SpriteMoveAction& MoveAction() const { return m_moveAction; }
-    float MoveTimeLeft() const { return Member().moveTimeLeft; }
+    /// The running move, `null_action` when none. Its `time` counts down in the crowd's array and is read from there.
+    const SpriteMoveAction& MoveAction() const {
+        if (Member().flags & CrowdMember::MOVING) m_moveAction.time = Member().moveTimeLeft;
+        return m_moveAction;
+    }
 
     /// A path sequence drives its sprites by itself, so this only complains when there is none.
     void PlayAnimation() const;

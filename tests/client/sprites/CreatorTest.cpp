@@ -189,6 +189,7 @@ TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnW
         EXPECT_EQ(ParticleOf(index).remainingLifetime, sprite.StartLifetime() - sprite.AnimationPhase()) << index;
     }
     EXPECT_NEAR(resized->Position().z, -3 * kStep / 10, 1e-6f) << "its move ran on through the removal";
+    EXPECT_NEAR(resized->MoveAction().time, 10 - 3 * kStep, 1e-5f);
     EXPECT_NEAR(ParticleOf(1).size.y, 1.6f, 1e-5f);
 }
 
