@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/graphics/Graphics.h"
@@ -131,8 +132,13 @@ bool HoldsNumbers() {
 /// of its samples.
 bool HasPlainPicture(const PixelBox& box) {
     const int samples = SamplesOfPicture();
-    return samples > 1 && samples <= kMostSamples &&
-           long{box.width} * box.height * samples * samples <= kMostPlainPixels;
+    if (samples <= 1 || samples > kMostSamples) return false;
+    if (long{box.width} * box.height * samples * samples > kMostPlainPixels) return false;
+    // A side that a texture cannot have would squeeze the grid off the samples' places.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const long side = std::min<long>(largest, Texture::kMaxSize);
+    return long{box.width} * samples <= side && long{box.height} * samples <= side;
 }
 
 std::span<const uint32_t> IndicesOf(const DrawCall& call) {
@@ -280,7 +286,7 @@ void SeenTriangles::NoteValuesRead(const Program& program) {
     if (g_taking) program.AddValuesRead(g_taking->m_valuesRead);
 }
 
-Target SeenTriangles::BeginPicture(const Target& picture) {
+std::optional<Target> SeenTriangles::BeginPicture(const Target& picture) {
     Target ids = picture;
     if (!HoldsNumbers()) {
         // The same view over a finer grid of pixels: the projection maps onto whatever the viewport is.
@@ -289,6 +295,12 @@ Target SeenTriangles::BeginPicture(const Target& picture) {
             {.width = picture.viewport.width * samples, .height = picture.viewport.height * samples, .depthBits = 24});
         ids = Target::Whole(m_plain);
         BindTarget(ids);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Refused by the driver: a picture that nothing was drawn into would hide every triangle.
+            std::exchange(m_plain, nullptr)->Destroy();
+            BindTarget(picture);
+            return std::nullopt;
+        }
     }
     m_isTaking = g_isTakingPicture = true;
     g_taking = this;

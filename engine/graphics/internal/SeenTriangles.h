@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -66,9 +67,10 @@ public:
     void Prepare(std::span<const DrawItem* const> opaque, const Matrix4& viewProjection, const DrawContext& context,
                  const Target& picture, Draw draw, Clear clear) {
         if (!Compare(opaque, ViewKey(viewProjection, context, picture), picture.viewport)) return;
-        const Target ids = BeginPicture(picture);
+        const std::optional<Target> ids = BeginPicture(picture);
+        if (!ids) return;
         draw();
-        EndPicture(ids, picture);
+        EndPicture(*ids, picture);
         clear();
     }
 
@@ -98,7 +100,8 @@ private:
     static uint64_t ItemKey(const DrawItem& item);
     bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey, const PixelBox& box);
     /// Binds and clears what the numbers are drawn into: the picture itself, or a plain one for a multisampled one.
-    Target BeginPicture(const Target& picture);
+    /// None, with the picture bound again, where the driver refuses the plain one.
+    std::optional<Target> BeginPicture(const Target& picture);
     void EndPicture(const Target& ids, const Target& picture);
     void Forget();
     uint64_t KeyOf(const DrawItem* item) const;

@@ -279,6 +279,30 @@ TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePi
     EXPECT_EQ(seen.pixels, all.pixels);
 }
 
+// A target too wide for a texture with a pixel at each of its samples' places: squeezed into the widest one, the
+// numbers would fall between the samples, and a sliver that covers one of each of its pixels' samples would be cut.
+TEST_F(SeenTrianglesTest, AMultisampledTargetTooWideForItsNumbersSendsAll) {
+    constexpr int kWidth = 4000;
+    const auto target = RenderTexture::Create({.width = kWidth, .height = 24, .depthBits = 24, .samples = 4});
+    camera->SetTargetTexture(target);
+    camera->SetAspect(1);
+    constexpr float kPixel = 2.0f / kWidth;
+    constexpr int kColumn = 250;
+    Add(Mesh::Quad(), Paint(kWhite), {-1 + (kColumn + 0.4f) * kPixel, 0, -0.5f}, {0.2f * kPixel, 2, 1});
+    Sent();
+    Sent();
+    Sent();
+    const Image seen = target->ReadPixels();
+    Image all;
+    {
+        const AllTrianglesSent sent;
+        Frame();
+        all = target->ReadPixels();
+    }
+    EXPECT_GT(all.At(kColumn, 18)[1], 40) << "the sliver covers one of the column's samples";
+    EXPECT_EQ(seen.pixels, all.pixels);
+}
+
 TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
     const auto alive = [] {
         using Kind = Gpu::Name::Kind;
