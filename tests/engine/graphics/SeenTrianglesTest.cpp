@@ -32,6 +32,13 @@ protected:
         return picture;
     }
 
+    /// What a frame draws into a camera's target with every triangle sent.
+    Image WholeOf(RenderTexture& target) {
+        const AllTrianglesSent all;
+        Frame();
+        return target.ReadPixels();
+    }
+
     Handle<MeshRenderer> ground;
     Handle<MeshRenderer> cover;
 };
@@ -244,12 +251,7 @@ TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
     Sent();
     Sent();
     const Image seen = target->ReadPixels();
-    Image whole;
-    {
-        const AllTrianglesSent all;
-        Frame();
-        whole = target->ReadPixels();
-    }
+    const Image whole = WholeOf(*target);
     EXPECT_EQ(seen.pixels, whole.pixels);
 }
 
@@ -267,12 +269,7 @@ TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePi
     EXPECT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
     EXPECT_LT(cut, whole - kGround / 5);
     const Image seen = target->ReadPixels();
-    Image all;
-    {
-        const AllTrianglesSent sent;
-        Frame();
-        all = target->ReadPixels();
-    }
+    const Image all = WholeOf(*target);
     const Image::Pixel sliver = all.At(kColumn, 72);
     EXPECT_GT(sliver[1], 40) << "the sliver covers some of the column's samples";
     EXPECT_LT(sliver[1], 215) << "and not all of them";
@@ -293,12 +290,7 @@ TEST_F(SeenTrianglesTest, AMultisampledTargetTooWideForItsNumbersSendsAll) {
     Sent();
     Sent();
     const Image seen = target->ReadPixels();
-    Image all;
-    {
-        const AllTrianglesSent sent;
-        Frame();
-        all = target->ReadPixels();
-    }
+    const Image all = WholeOf(*target);
     EXPECT_GT(all.At(kColumn, 18)[1], 40) << "the sliver covers one of the column's samples";
     EXPECT_EQ(seen.pixels, all.pixels);
 }
