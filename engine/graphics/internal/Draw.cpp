@@ -254,7 +254,10 @@ void Draw(const DrawCall& call) {
         if (drawsIds) SeenTriangles::NoteValuesRead(*program);
         // Preparing a texture may resolve it, which disturbs the scissor: so the program comes first.
         program->Use(sources, call.matrix);
-        SetRenderState(StateFor(call, *pass), call.flipFaces != Graphics::InvertCulling());
+        RenderState state = StateFor(call, *pass);
+        // The slope that a pass is pulled by is per pixel, and the id picture's pixels may be finer.
+        if (drawsIds) state.offsetFactor *= static_cast<float>(SeenTriangles::PixelsPerPixel());
+        SetRenderState(state, call.flipFaces != Graphics::InvertCulling());
         SetScissor(call.scissor);
         call.mesh->Bind();
         const InstanceAttributes attributes(call, *program, sources);

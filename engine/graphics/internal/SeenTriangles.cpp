@@ -41,6 +41,7 @@ constexpr long kMostPlainPixels = 2'000'000;
 constexpr int kMostSamples = 8;
 
 bool g_isTakingPicture = false;
+int g_pixelsPerPixel = 1;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
 
@@ -162,6 +163,10 @@ SeenTriangles& SeenTriangles::Of(const Camera& camera) {
 void SeenTriangles::Age() {
     const uint64_t frame = FrameNumber();
     std::erase_if(Records(), [&](const auto& entry) { return entry.second->m_lastDrawn + kKeptFrames < frame; });
+}
+
+int SeenTriangles::PixelsPerPixel() {
+    return g_pixelsPerPixel;
 }
 
 bool SeenTriangles::IsTakingPicture() {
@@ -288,9 +293,10 @@ void SeenTriangles::NoteValuesRead(const Program& program) {
 
 std::optional<Target> SeenTriangles::BeginPicture(const Target& picture) {
     Target ids = picture;
+    int scale = 1;
     if (!HoldsNumbers()) {
         // The same view over a finer grid of pixels: the projection maps onto whatever the viewport is.
-        const int samples = SamplesOfPicture();
+        const int samples = scale = SamplesOfPicture();
         m_plain = RenderTexture::Create(
             {.width = picture.viewport.width * samples, .height = picture.viewport.height * samples, .depthBits = 24});
         ids = Target::Whole(m_plain);
@@ -302,6 +308,7 @@ std::optional<Target> SeenTriangles::BeginPicture(const Target& picture) {
             return std::nullopt;
         }
     }
+    g_pixelsPerPixel = scale;
     m_isTaking = g_isTakingPicture = true;
     g_taking = this;
     m_valuesRead.clear();
@@ -361,6 +368,7 @@ void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call,
 void SeenTriangles::EndPicture(const Target& ids, const Target& picture) {
     m_isTaking = g_isTakingPicture = false;
     g_taking = nullptr;
+    g_pixelsPerPixel = 1;
     std::ranges::sort(m_valuesRead, {}, &PropertyId::Value);
     const auto [end, last] = std::ranges::unique(m_valuesRead, {}, &PropertyId::Value);
     m_valuesRead.erase(end, last);

@@ -52,6 +52,8 @@ public:
     static void Age();
     /// True while an id picture is drawn: then a draw uses its passes' id programs.
     static bool IsTakingPicture();
+    /// While an id picture is drawn: its pixels across each of the real picture's.
+    static int PixelsPerPixel();
     /// While an id picture is drawn: the values that a program drawing into it reads, as its vertex stage does. A
     /// change of any of them that is a global value forgets the picture.
     static void NoteValuesRead(const Program& program);

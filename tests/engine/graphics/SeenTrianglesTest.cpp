@@ -276,6 +276,34 @@ TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePi
     EXPECT_EQ(seen.pixels, all.pixels);
 }
 
+// A pass pulled forward by its slope: in a picture four times finer its slope per pixel is a quarter, so the numbers
+// must be pulled forward as far, or a square that shows just in front of another would seem hidden and be cut.
+TEST_F(SeenTrianglesTest, AMultisampledCameraKeepsASquarePulledForwardByItsSlope) {
+    const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .samples = 4});
+    camera->SetTargetTexture(target);
+    const auto pulled = MaterialOf(R"(#pragma pass
+#pragma offset -4 0
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); }
+#else
+void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+)");
+    // Across x the squares go 1.7 units deeper per unit, which the pull turns into about 0.14 units.
+    for (const auto& [material, z] : {std::pair(Paint(kBlue), -3.0f), std::pair(pulled, -2.92f)}) {
+        const auto square = AddQuad(material, {0, 0, z});
+        square->GetTransform().SetLocalEulerAngles({0, 60, 0});
+    }
+    Sent();
+    Sent();
+    Sent();
+    const Image seen = target->ReadPixels();
+    const Image all = WholeOf(*target);
+    EXPECT_GT(all.At(48, 48)[1], 200) << "the pulled square shows in front";
+    EXPECT_EQ(seen.pixels, all.pixels);
+}
+
 // A target too wide for a texture with a pixel at each of its samples' places: squeezed into the widest one, the
 // numbers would fall between the samples, and a sliver that covers one of each of its pixels' samples would be cut.
 TEST_F(SeenTrianglesTest, AMultisampledTargetTooWideForItsNumbersSendsAll) {
