@@ -71,8 +71,8 @@ struct Crowd {
         for (int i = 0; i < count; ++i) {
             const Vector3 start(
                 (Vector2(i % columns, i / columns) / static_cast<float>(columns) - 0.5f) * Vector2(18, 10), 0);
-            sprites[i]->spriteSize = kSize;
-            sprites[i]->changeAction = true;
+            sprites[i]->SetSpriteSize(kSize);
+            sprites[i]->SetChangeAction(true);
             sprites[i]->PlayAnimation(SpriteMoveAction(start, start + Vector3(1, 0.5f, 0), 1e6f), true);
         }
     }

@@ -141,8 +141,9 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
     const bool culls = CastShadows() == ShadowCasting::Off && !IsWhollyInside(WorldBounds(), frustum);
     CompactVertex* next = compact.data();
+    // Inlined into each loop: a crowd calls it for every particle.
     const auto write = [&](const Vector3& centre, const Vector3& across, const Vector3& upward,
-                           const Particle& particle) {
+                           const Particle& particle) __attribute__((always_inline)) {
         const ParticleSystem::Frame& frame = system->FrameOf(particle);
         const Color32 color = bytes.Of(particle.color);
         if (!outlined) {

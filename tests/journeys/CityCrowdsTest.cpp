@@ -52,7 +52,7 @@ TEST_F(CityCrowdsTest, TheScriptsReportFillsTheSquaresAndOnlyAChangeRebuildsThem
     EXPECT_EQ(Count("QuareSoliders"), 3 * kFull + 2 * kHalf);
     const std::shared_ptr<AnimSprite> first = Squares().sprite_list.front();
     EXPECT_EQ(first->SpriteName(), "saber1");
-    EXPECT_EQ(first->action, SPRITE_ACTION_ENUM::IDLE);
+    EXPECT_EQ(first->Action(), SPRITE_ACTION_ENUM::IDLE);
 
     // The same again, and the same with a seventh square that the ground has no place for.
     Lua("LuaHelper.UpdateSquare({0, 0, 1, 0, 1, 2}, {1, 2, 3, 4, 2, 1})");

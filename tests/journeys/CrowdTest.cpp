@@ -37,7 +37,7 @@ TEST(Crowd, ShowsOnlyItsRunsAndKeepsThemWhenOthersLeave) {
             const std::string& shown = system->Sheet().at(particle.Age() * system->Sheet().size())->Name();
             EXPECT_TRUE(shown.starts_with(std::string("Cheer-") + pictures[direction])) << shown;
             EXPECT_EQ(particle.size.x < 0, direction >= 2 && direction <= 4);
-            EXPECT_EQ(particle.position, sprites[direction + 1]->position);
+            EXPECT_EQ(particle.position, sprites[direction + 1]->Position());
         }
     }
     Testing::SavePicture(game, "crowd");

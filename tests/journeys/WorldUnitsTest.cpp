@@ -96,10 +96,10 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     march->GetTransform().SetPosition(m_home + Vector3(0, 0, 1));
     Run("Driver.Frames(1)");
     const auto& soldiers = march->Soldiers();
-    EXPECT_TRUE(Near(soldiers.at(8)->position + soldiers.at(8)->offset, m_home + Vector3(0, 0, 1)));
-    EXPECT_TRUE(Near(soldiers.at(1)->offset, march->GetEffectPosition(1) - march->GetEffectPosition(8)));
+    EXPECT_TRUE(Near(soldiers.at(8)->Position() + soldiers.at(8)->Offset(), m_home + Vector3(0, 0, 1)));
+    EXPECT_TRUE(Near(soldiers.at(1)->Offset(), march->GetEffectPosition(1) - march->GetEffectPosition(8)));
     // The goods go where the carriage is.
-    EXPECT_TRUE(Near(soldiers.at(MarchControl::kResourceKey)->offset, Vector3(0, 0, -0.3f)));
+    EXPECT_TRUE(Near(soldiers.at(MarchControl::kResourceKey)->Offset(), Vector3(0, 0, -0.3f)));
     EXPECT_TRUE(Near(slot8, m_home + Vector3(0.25f * w, 0.2f, -0.3f)));
     EXPECT_EQ(march->ResourcePosition(), 11);
     Seconds(1.2f);
@@ -126,9 +126,9 @@ TEST_F(WorldUnits, AScriptsLineupWithGapsStandsInItsSlots) {
                    GameFramework.MarchFightControl.Instance, centre, {}, bad, 1000, 8)
                assert(not ok and problem:find('bad argument #4'), problem)
            end)");
-    EXPECT_TRUE(Near(soldiers.at(1)->position, centre + Vector3(0, 0, 1)));
-    EXPECT_TRUE(Near(soldiers.at(2)->position, centre + Vector3(2, 0, 0)));
-    EXPECT_EQ(soldiers.at(2)->action, SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_TRUE(Near(soldiers.at(1)->Position(), centre + Vector3(0, 0, 1)));
+    EXPECT_TRUE(Near(soldiers.at(2)->Position(), centre + Vector3(2, 0, 0)));
+    EXPECT_EQ(soldiers.at(2)->Action(), SPRITE_ACTION_ENUM::ATTACK);
     EXPECT_TRUE(MarchFightControl::Instance()->IsFightingByMarchID(centre, 7));
 }
 
@@ -141,13 +141,13 @@ TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
 
     first->StartLineup(centre, {{1, 0}, {0, 1}}, 1000, 1);
     EXPECT_TRUE(first->Soldiers().empty());
-    EXPECT_TRUE(Near(firstSoldiers.at(1)->position, centre + Vector3(1, 0, 0)));
-    EXPECT_TRUE(Near(firstSoldiers.at(1)->rotation, {-1, 0, 0}));
-    EXPECT_TRUE(Near(firstSoldiers.at(2)->position, centre + Vector3(0, 0, 1)));
-    EXPECT_EQ(firstSoldiers.at(2)->action, SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_TRUE(Near(firstSoldiers.at(1)->Position(), centre + Vector3(1, 0, 0)));
+    EXPECT_TRUE(Near(firstSoldiers.at(1)->Rotation(), {-1, 0, 0}));
+    EXPECT_TRUE(Near(firstSoldiers.at(2)->Position(), centre + Vector3(0, 0, 1)));
+    EXPECT_EQ(firstSoldiers.at(2)->Action(), SPRITE_ACTION_ENUM::ATTACK);
     // The goods have no place of their own, so they attack where they stand, still with the march.
-    EXPECT_TRUE(firstSoldiers.at(MarchControl::kResourceKey)->trans);
-    EXPECT_EQ(firstSoldiers.at(MarchControl::kResourceKey)->action, SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_TRUE(firstSoldiers.at(MarchControl::kResourceKey)->Trans());
+    EXPECT_EQ(firstSoldiers.at(MarchControl::kResourceKey)->Action(), SPRITE_ACTION_ENUM::ATTACK);
 
     Seconds(0.5f);
     second->StartLineup(centre.x, centre.y, centre.z, {{1, 0}, {0, 1}}, 2000, 2);
@@ -274,14 +274,14 @@ TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
     const auto& wanderer = camp->animDatas[1].soldierAnim;
 
     // One that starts far from its marker sets out from the marker.
-    wanderer->position = m_home + Vector3(5, 0, 5);
+    wanderer->SetPosition(m_home + Vector3(5, 0, 5));
     camp->ChangeState(static_cast<int>(RebelsBehaviorState::Patroling));
     Run("Driver.Frames(1)");
-    EXPECT_LE(glm::distance(wanderer->position, camp->animDatas[1].soldierTrans->Position()), 0.5f);
-    EXPECT_EQ(wanderer->action, SPRITE_ACTION_ENUM::WALK);
+    EXPECT_LE(glm::distance(wanderer->Position(), camp->animDatas[1].soldierTrans->Position()), 0.5f);
+    EXPECT_EQ(wanderer->Action(), SPRITE_ACTION_ENUM::WALK);
 
     camp->ChangeState(RebelsBehaviorState::Attack, -1);
-    EXPECT_EQ(wanderer->action, SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_EQ(wanderer->Action(), SPRITE_ACTION_ENUM::ATTACK);
     Seconds(5.2f);
     EXPECT_EQ(camp->state, RebelsBehaviorState::Patroling) << "an attack lasts five seconds";
 

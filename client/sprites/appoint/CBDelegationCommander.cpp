@@ -22,7 +22,7 @@ void CBDelegationCommander::Init(Handle<SceneObject> go, std::shared_ptr<AnimSpr
     const std::weak_ptr<CBDelegationCommander> self = SharedFrom(this);
     for (const Handle<CBDelegationCommanderAnimBase>& step : m_ListAnim) {
         step->SetAnimSprite(sprite);
-        if (sprite) sprite->isRefreshColor = true;
+        if (sprite) sprite->SetRefreshColor(true);
         step->_DoInit(sprite);
         step->onComplete = [self](Handle<CBDelegationCommanderAnimBase> ended) {
             if (const auto commander = self.lock()) commander->OnStepEnd(ended);

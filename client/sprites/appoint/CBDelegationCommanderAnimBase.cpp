@@ -31,7 +31,7 @@ void CBDelegationCommanderAnimBase::End() {
 
 void CBDelegationCommanderAnimBase::Clear() {
     _DoClear();
-    if (m_AnimSprite) m_AnimSprite->isRefreshColor = false;
+    if (m_AnimSprite) m_AnimSprite->SetRefreshColor(false);
     m_AnimSprite.reset();
     onComplete = {};
     m_IsPlaying = false;

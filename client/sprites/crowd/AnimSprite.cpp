@@ -35,6 +35,7 @@ SpriteMoveAction::SpriteMoveAction(const Vector3& start, const Vector3& target, 
 void AnimSprite::SetSpriteName(std::string name) {
     m_spriteNameHash = SpriteNameHash(name);
     m_spriteName = std::move(name);
+    Flag(CrowdMember::LOOK, true);
 }
 
 std::string AnimSprite::AltasName() const {
@@ -45,34 +46,86 @@ int AnimSprite::AltasNameHashCode() const {
     return ptSystemNode ? ptSystemNode->AltasNameHashCode() : -1;
 }
 
+void AnimSprite::SetRotation(const Vector3& facing) {
+    m_rotation = facing;
+    Flag(CrowdMember::LOOK, true);
+}
+
+void AnimSprite::SetAction(SPRITE_ACTION_ENUM action) {
+    m_action = action;
+    Flag(CrowdMember::LOOK, true);
+}
+
+void AnimSprite::SetChangeAction(bool raised) {
+    m_changeAction = raised;
+    Flag(CrowdMember::LOOK, true);
+    Flag(CrowdMember::REAPPLY, raised);
+}
+
+void AnimSprite::SetSpriteSize(float size) {
+    m_spriteSize = size;
+    Flag(CrowdMember::LOOK, true);
+}
+
+void AnimSprite::SetRefreshColor(bool refresh) {
+    m_isRefreshColor = refresh;
+    Flag(CrowdMember::TINTED, refresh);
+}
+
+void AnimSprite::SetTrans(Handle<Transform> follow) {
+    m_trans = std::move(follow);
+    Flag(CrowdMember::BOUND, m_trans || m_animSequence);
+}
+
+void AnimSprite::SetAnimSequence(Handle<PathAnimSequence> sequence) {
+    m_animSequence = std::move(sequence);
+    Flag(CrowdMember::BOUND, m_trans || m_animSequence);
+}
+
 void AnimSprite::PlayAnimation() const {
-    if (!animSequence) Debug::LogError("未添加动画序列，请添加动画序列或使用自定义位移");
+    if (!m_animSequence) Debug::LogError("未添加动画序列，请添加动画序列或使用自定义位移");
 }
 
 void AnimSprite::PlayAnimation(const SpriteMoveAction& move, bool differentFrame) {
+    CrowdMember& member = Member();
     if (differentFrame && ptSystemNode) {
         const AnimInfoData walk = ptSystemNode->GetAnimInfoData(m_spriteNameHash, SPRITE_ACTION_ENUM::WALK, 0);
-        animationPhase = Random::Range(0.0f, walk.duration);
+        member.animationPhase = Random::Range(0.0f, walk.duration);
     }
-    startPoint = position = move.startPosition;
+    startPoint = member.position = move.startPosition;
     dirctPoint = move.targetPosition;
-    rotation = Math::Normalize(dirctPoint - startPoint);
-    speed = move.speed;
-    if (move.time != 0) moveAction = move;
+    SetRotation(Math::Normalize(dirctPoint - startPoint));
+    member.speed = move.speed;
+    if (move.time == 0) return;
+    m_moveAction = move;
+    member.velocity = move.SpeedMove();
+    member.moveTimeLeft = move.time;
+    member.flags |= CrowdMember::MOVING;
 }
 
 void AnimSprite::StopSpriteAnimation() {
-    if (animSequence) {
-        animSequence->StopSpriteAnimation();
-    } else {
-        moveAction = SpriteMoveAction::null_action;
+    if (m_animSequence) {
+        m_animSequence->StopSpriteAnimation();
+        return;
     }
+    m_moveAction = SpriteMoveAction::null_action;
+    Flag(CrowdMember::MOVING, false);
+}
+
+Delegate<void()> AnimSprite::TakeFinishedMove() {
+    Delegate<void()> handler = std::move(m_moveAction.CompletionHandler);
+    m_moveAction = SpriteMoveAction::null_action;
+    Flag(CrowdMember::MOVING, false);
+    return handler;
 }
 
 void AnimSprite::Dispose() {
-    static_cast<AnimSpriteState&>(*this) = {};
+    static_cast<AnimSpriteState&>(*this) = AnimSpriteState();
     m_spriteName.clear();
     m_spriteNameHash = 0;
+    m_crowd = nullptr;
+    m_index = 0;
+    m_own = {};
 }
 
 }  // namespace GameFramework

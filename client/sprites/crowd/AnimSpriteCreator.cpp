@@ -89,6 +89,8 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
         sprite->active = true;
         sprite->SetSystemNode_v(this, visitKey);
         Particles().push_back(particle);
+        members.emplace_back();
+        sprite->JoinCrowd(members, members.size() - 1);
         ZEBSpritePool.push_back(std::move(sprite));
     }
     return {ZEBSpritePool.end() - count, ZEBSpritePool.end()};
@@ -99,6 +101,7 @@ void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
     const size_t needed = particles.size() + std::max(countToAdd, 0);
     const size_t capacity = particles.capacity();
     if (needed > capacity) particles.reserve(std::max({2 * capacity, needed, capacity + EXTENT_CAPACITY}));
+    if (needed > members.capacity()) members.reserve(particles.capacity());
 }
 
 void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites) {
@@ -112,9 +115,12 @@ void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<Anim
     for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
         if (ZEBSpritePool[index]->ptSystemNode != this) continue;
         ZEBSpritePool[kept].swap(ZEBSpritePool[index]);
+        ZEBSpritePool[kept]->m_index = kept;
+        members[kept] = members[index];
         particles[kept++] = particles[index];
     }
     ZEBSpritePool.resize(kept);
+    members.resize(kept);
     particles.resize(kept);
 
     if (const bool needed = kept > 0; needed != systemGo->ActiveSelf()) {
@@ -150,6 +156,7 @@ void AnimSpriteCreator::SetVisitKey(int key) {
 void AnimSpriteCreator::Dispose() {
     ptSystem = nullptr;
     for (const auto& sprite : std::exchange(ZEBSpritePool, {})) sprite->Dispose();
+    members = {};
     detachedParticles = {};
     completionCallbacks.clear();
     Destroy(std::exchange(pRenderer, {}));

@@ -100,13 +100,15 @@ public:
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);
+    /// Has every sprite's direction step look at the sprite again, as after its run table or frame width changed.
+    void LookAgainAtAll();
     /// One sprite's share of a step.
     /// Returns whether the sprite's direction or action made it look its run up, which it then keeps in `run`.
-    bool RefreshDirectionOf(AnimSprite& sprite, Engine::Particle& particle, AnimInfoData& run);
+    bool RefreshDirectionOf(AnimSprite& sprite, CrowdMember& member, Engine::Particle& particle, AnimInfoData& run);
     static void RefreshColorOf(const AnimSprite& sprite, Engine::Particle& particle);
-    void RefreshPositionOf(AnimSprite& sprite, Engine::Particle& particle, float seconds);
-    /// `step` is in units of lifetime; `run` is the sprite's own.
-    static void RefreshLifeTimeOf(AnimSprite& sprite, Engine::Particle& particle, float step, const AnimInfoData& run);
+    void RefreshPositionOf(size_t index, CrowdMember& member, Engine::Particle& particle, float seconds);
+    /// `step` is in units of lifetime.
+    void RefreshLifeTimeOf(size_t index, CrowdMember& member, Engine::Particle& particle, float step) const;
     /// Calls the handlers of the moves that finished in this frame's positions.
     void CompleteMoves();
     AnimInfoData RunOf(const AnimSprite& sprite) const;
@@ -123,6 +125,8 @@ private:
     std::vector<Engine::Particle>& Particles();
     std::vector<Engine::Particle> detachedParticles;
     AnimSprites ZEBSpritePool;
+    /// Sprite i's per-frame state, which the sprite reaches through its index.
+    std::vector<CrowdMember> members;
     std::vector<Engine::Delegate<void()>> completionCallbacks;
     /// What RefreshFrame's pass found before it refreshed each lifetime, in case a finished move's handler runs.
     struct Aging {

@@ -37,22 +37,17 @@ struct RunName {
 };
 
 /// A follow object's round trip through its parent's space may move it a hair off the parking place.
-bool IsParked(const Vector3& position) {
-    return glm::all(glm::lessThan(glm::abs(position - AnimSpriteCreator::PARKED_POSITION), Vector3(0.5f)));
+[[gnu::always_inline]] inline bool IsParked(const Vector3& position) {
+    const Vector3 off = glm::abs(position - AnimSpriteCreator::PARKED_POSITION);
+    return off.x < 0.5f && off.y < 0.5f && off.z < 0.5f;
 }
 
 bool IsHidden(const AnimSprite& sprite) {
-    return sprite.animSequence && sprite.animSequence->now_anmiationType == SPRITE_ACTION_ENUM::UN_VISIBLE;
+    return sprite.AnimSequence() && sprite.AnimSequence()->now_anmiationType == SPRITE_ACTION_ENUM::UN_VISIBLE;
 }
 
-/// How many sprites ahead of the crowd's pass their state is fetched into the cache.
-constexpr size_t kFetchAhead = 8;
-
-/// Asks for the cache lines of a sprite that the pass reads: its state, and its name's hash after it.
-void FetchAhead(const AnimSprite& sprite) {
-    const auto* start = reinterpret_cast<const char*>(&sprite);
-    constexpr size_t kLine = 64;
-    for (size_t at = 0; at < sizeof(AnimSprite); at += kLine) __builtin_prefetch(start + at);
+bool Has(const CrowdMember& member, CrowdMember::Flag flag) {
+    return (member.flags & flag) != 0;
 }
 
 }  // namespace
@@ -68,6 +63,11 @@ void AnimSpriteCreator::SetTextureSheetAnimation() {
     offest = frames.front()->LocalRect().width;
     if (!std::exchange(haveUsed, true)) BuildRunTable(frames);
     ptSystem->SetSheet(std::move(frames));
+    LookAgainAtAll();
+}
+
+void AnimSpriteCreator::LookAgainAtAll() {
+    for (CrowdMember& member : members) member.flags |= CrowdMember::LOOK;
 }
 
 void AnimSpriteCreator::RemoveTextureSheetAnimation() {
@@ -112,114 +112,131 @@ std::optional<int> AnimSpriteCreator::GetSpriteHashCode(const std::string& sprit
 
 [[gnu::always_inline]] inline AnimInfoData AnimSpriteCreator::RunOf(const AnimSprite& sprite) const {
     const int picture = SpriteFrameController::GetFlipIndex(sprite.dircet);
-    const auto action = static_cast<size_t>(sprite.action);
+    const auto action = static_cast<size_t>(sprite.Action());
     // The usual case, a sprite of the family last looked up, without the call.
     if (lastFamily && lastFamily->first == sprite.SpriteNameHashCode() && action < lastFamily->second.size() &&
         picture >= 0 && picture < MAX_SPRITE_DIRECTION)
         return lastFamily->second[action][picture];
-    return GetAnimInfoData(sprite.SpriteNameHashCode(), sprite.action, picture);
+    return GetAnimInfoData(sprite.SpriteNameHashCode(), sprite.Action(), picture);
 }
 
 void AnimSpriteCreator::RefreshDirection() {
     std::vector<Particle>& particles = Particles();
     AnimInfoData run;
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
-        RefreshDirectionOf(*ZEBSpritePool[index], particles[index], run);
+    for (size_t index = 0; index < members.size(); ++index) {
+        if (members[index].flags & (CrowdMember::LOOK | CrowdMember::REAPPLY | CrowdMember::BOUND))
+            RefreshDirectionOf(*ZEBSpritePool[index], members[index], particles[index], run);
+    }
 }
 
 void AnimSpriteCreator::RefreshColor() {
     std::vector<Particle>& particles = Particles();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
-        RefreshColorOf(*ZEBSpritePool[index], particles[index]);
+    for (size_t index = 0; index < members.size(); ++index) {
+        if (Has(members[index], CrowdMember::TINTED)) RefreshColorOf(*ZEBSpritePool[index], particles[index]);
+    }
 }
 
 void AnimSpriteCreator::RefreshPositions() {
     const float seconds = Time::Delta();
     std::vector<Particle>& particles = Particles();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
-        RefreshPositionOf(*ZEBSpritePool[index], particles[index], seconds);
+    for (size_t index = 0; index < members.size(); ++index)
+        RefreshPositionOf(index, members[index], particles[index], seconds);
     CompleteMoves();
 }
 
 void AnimSpriteCreator::RefreshFrame() {
-    // A sprite's steps read and write that sprite alone, so they are taken together, in one pass over the crowd. The
-    // handlers of finished moves must still run before any lifetime is refreshed, and may change any sprite: once a
-    // move has finished, the pass refreshes no more lifetimes, and those already refreshed are put back for the
-    // lifetime step to take again after the handlers.
+    // A sprite's steps read and write that sprite alone, so they are taken together, in one pass over the crowd's
+    // members, which reaches a sprite object only where a member's flags ask for it. The handlers of finished moves
+    // must still run before any lifetime is refreshed, and may change any sprite: once a move has finished, the pass
+    // refreshes no more lifetimes, and those already refreshed are put back for the lifetime step to take again after
+    // the handlers.
     const float seconds = Time::Delta(), step = seconds * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
-    agedBefore.clear();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
+    // One entry a sprite, written in place: it grows with the crowd and never shrinks.
+    if (agedBefore.size() < members.size()) agedBefore.resize(members.size());
+    size_t aged = members.size();
+    for (size_t index = 0; index < members.size(); ++index) {
+        CrowdMember& member = members[index];
         Particle& particle = particles[index];
-        // Each sprite is an object of its own on the heap: its state is asked for a few sprites ahead of the pass.
-        if (index + kFetchAhead < ZEBSpritePool.size()) FetchAhead(*ZEBSpritePool[index + kFetchAhead]);
-        AnimInfoData run;
-        const bool found = RefreshDirectionOf(sprite, particle, run);
-        RefreshColorOf(sprite, particle);
-        RefreshPositionOf(sprite, particle, seconds);
-        if (!completionCallbacks.empty()) continue;
-        agedBefore.push_back({particle.remainingLifetime, sprite.animationPhase, sprite.loopCount});
-        // The colour and position steps leave the run as the direction step found it.
-        RefreshLifeTimeOf(sprite, particle, step, found ? run : RunOf(sprite));
+        if (member.flags & (CrowdMember::LOOK | CrowdMember::BOUND)) {
+            AnimInfoData run;
+            RefreshDirectionOf(*ZEBSpritePool[index], member, particle, run);
+        } else if (Has(member, CrowdMember::REAPPLY)) {
+            // Nothing that picks the run, mirror or size changed since it was applied, nor did the parking place take
+            // the size that the position step gives back: only the phase is carried over again.
+            particle.remainingLifetime = member.startLifetime - member.animationPhase;
+        }
+        if (Has(member, CrowdMember::TINTED)) RefreshColorOf(*ZEBSpritePool[index], particle);
+        RefreshPositionOf(index, member, particle, seconds);
+        if (aged != members.size()) continue;
+        if (!completionCallbacks.empty()) {
+            aged = index;
+            continue;
+        }
+        agedBefore[index] = {particle.remainingLifetime, member.animationPhase, member.loopCount};
+        RefreshLifeTimeOf(index, member, particle, step);
     }
     if (completionCallbacks.empty()) return;
-    for (size_t index = 0; index < agedBefore.size(); ++index) {
-        AnimSprite& sprite = *ZEBSpritePool[index];
+    for (size_t index = 0; index < aged; ++index) {
         particles[index].remainingLifetime = agedBefore[index].remainingLifetime;
-        sprite.animationPhase = agedBefore[index].animationPhase;
-        sprite.loopCount = agedBefore[index].loopCount;
+        members[index].animationPhase = agedBefore[index].animationPhase;
+        members[index].loopCount = agedBefore[index].loopCount;
     }
     CompleteMoves();
     RefreshLifeTime();
 }
 
-bool AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, Particle& particle, AnimInfoData& run) {
-    if (const PathAnimSequence* sequence = sprite.animSequence.Get()) {
-        if (sprite.trans) sprite.rotation = sprite.trans->Forward();
+bool AnimSpriteCreator::RefreshDirectionOf(AnimSprite& sprite, CrowdMember& member, Particle& particle,
+                                           AnimInfoData& run) {
+    if (const PathAnimSequence* sequence = sprite.AnimSequence().Get()) {
+        if (sprite.Trans()) sprite.m_rotation = sprite.Trans()->Forward();
         particle.color = IsHidden(sprite) ? Color::Clear() : Color::White();
         if (IsHidden(sprite)) return false;
-        if (sprite.action != sequence->now_anmiationType) sprite.changeAction = true;
-        sprite.action = sequence->now_anmiationType;
+        if (sprite.m_action != sequence->now_anmiationType) sprite.SetChangeAction(true);
+        sprite.m_action = sequence->now_anmiationType;
     }
-    const int direction = frameController.GetDirectionIndex(sprite.rotation);
-    if (direction == sprite.dircet && !sprite.changeAction) return false;
+    member.flags &= ~CrowdMember::LOOK;
+    const int direction = frameController.GetDirectionIndex(sprite.Rotation());
+    if (direction == sprite.dircet && !sprite.ChangeAction()) {
+        member.runEnd = RunOf(sprite).duration - kMargins;
+        return false;
+    }
 
     sprite.dircet = direction;
     sprite.flip = SpriteFrameController::CheckFlip(direction);
     run = RunOf(sprite);
-    sprite.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
-    particle.remainingLifetime = sprite.startLifetime - sprite.animationPhase;
+    member.runEnd = run.duration - kMargins;
+    member.startLifetime = run.duration + (allLifeTime - run.labelLifeTime);
+    particle.remainingLifetime = member.startLifetime - member.animationPhase;
     particle.size = DrawnSize(sprite);
     return true;
 }
 
 Vector3 AnimSpriteCreator::DrawnSize(const AnimSprite& sprite) const {
-    const float width = sprite.spriteSize * offest;
+    const float width = sprite.SpriteSize() * offest;
     return {sprite.flip ? -width : width, width, 1};
 }
 
 void AnimSpriteCreator::RefreshColorOf(const AnimSprite& sprite, Particle& particle) {
-    if (sprite.isRefreshColor && !IsHidden(sprite)) particle.color = sprite.color.ToColor32();
+    if (sprite.IsRefreshColor() && !IsHidden(sprite)) particle.color = sprite.color.ToColor32();
 }
 
-void AnimSpriteCreator::RefreshPositionOf(AnimSprite& sprite, Particle& particle, float seconds) {
-    if (SpriteMoveAction& move = sprite.moveAction; move.ActionId() != -1) {
-        sprite.position += seconds * move.SpeedMove();
-        move.time -= seconds;
-        if (move.time <= 0) {
-            completionCallbacks.push_back(std::move(move.CompletionHandler));
-            move = SpriteMoveAction::null_action;
-        }
+[[gnu::always_inline]] inline void AnimSpriteCreator::RefreshPositionOf(size_t index, CrowdMember& member,
+                                                                        Particle& particle, float seconds) {
+    if (Has(member, CrowdMember::MOVING)) {
+        member.position += seconds * member.velocity;
+        member.moveTimeLeft -= seconds;
+        if (member.moveTimeLeft <= 0) completionCallbacks.push_back(ZEBSpritePool[index]->TakeFinishedMove());
     }
-    if (sprite.trans) sprite.position = sprite.trans->Position();
-    particle.position = sprite.position + sprite.offset;
+    const bool bound = Has(member, CrowdMember::BOUND);
+    if (bound && ZEBSpritePool[index]->Trans()) member.position = ZEBSpritePool[index]->Trans()->Position();
+    particle.position = member.position + member.offset;
     // A walker that waits at the parking place for its turn on the path costs nothing there, nor one on a hidden step
     // of it, whose quad would draw nothing.
-    if (IsParked(sprite.position) || IsHidden(sprite)) {
+    if (IsParked(member.position) || (bound && IsHidden(*ZEBSpritePool[index]))) {
         particle.size = {};
     } else if (!particle.Shows()) {
-        particle.size = DrawnSize(sprite);
+        particle.size = DrawnSize(*ZEBSpritePool[index]);
     }
 }
 
@@ -238,20 +255,22 @@ void AnimSpriteCreator::CompleteMoves() {
 void AnimSpriteCreator::RefreshLifeTime() {
     const float step = Time::Delta() * DURATION_EXTEND;
     std::vector<Particle>& particles = Particles();
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index)
-        RefreshLifeTimeOf(*ZEBSpritePool[index], particles[index], step, RunOf(*ZEBSpritePool[index]));
+    for (size_t index = 0; index < members.size(); ++index)
+        RefreshLifeTimeOf(index, members[index], particles[index], step);
 }
 
-void AnimSpriteCreator::RefreshLifeTimeOf(AnimSprite& sprite, Particle& particle, float step, const AnimInfoData& run) {
-    const float end = run.duration - kMargins;
-    float phase = sprite.startLifetime - (particle.remainingLifetime - step * sprite.speed);
+[[gnu::always_inline]] inline void AnimSpriteCreator::RefreshLifeTimeOf(size_t index, CrowdMember& member,
+                                                                        Particle& particle, float step) const {
+    // A sprite changed since its direction step, as by a finished move's handler, may show another run already.
+    const float end = Has(member, CrowdMember::LOOK) ? RunOf(*ZEBSpritePool[index]).duration - kMargins : member.runEnd;
+    float phase = member.startLifetime - (particle.remainingLifetime - step * member.speed);
     if (phase > end) {
-        if (sprite.loopCount > 0) --sprite.loopCount;
+        if (member.loopCount > 0) --member.loopCount;
         phase = 0;
     }
-    if (sprite.loopCount == 0) phase = end;
-    sprite.animationPhase = phase;
-    particle.remainingLifetime = sprite.startLifetime - phase;
+    if (member.loopCount == 0) phase = end;
+    member.animationPhase = phase;
+    particle.remainingLifetime = member.startLifetime - phase;
 }
 
 }  // namespace GameFramework

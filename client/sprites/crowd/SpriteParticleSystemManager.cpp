@@ -176,31 +176,31 @@ void Self::SetSpriteAnimation(const SpritePointer& sprite, const Vector3& positi
                               SPRITE_ACTION_ENUM action) {
     SpriteVisitor* visitor = Visit(sprite);
     if (!visitor) return;
-    visitor->position = position;
-    visitor->rotation = facing;
+    visitor->SetPosition(position);
+    visitor->SetRotation(facing);
     visitor->StopSpriteAnimation_v(visitKey);
-    visitor->action = action;
-    visitor->changeAction = true;
+    visitor->SetAction(action);
+    visitor->SetChangeAction(true);
 }
 
 void Self::PlayActionAnimation(const SpritePointer& sprite, SPRITE_ACTION_ENUM action, int loopCount) {
     SpriteVisitor* visitor = Visit(sprite);
     if (!visitor) return;
     visitor->StopSpriteAnimation_v(visitKey);
-    visitor->action = action;
-    if (visitor->animSequence) visitor->animSequence->now_anmiationType = action;
-    visitor->changeAction = true;
-    visitor->loopCount = loopCount;
+    visitor->SetAction(action);
+    if (visitor->AnimSequence()) visitor->AnimSequence()->now_anmiationType = action;
+    visitor->SetChangeAction(true);
+    visitor->SetLoopCount(loopCount);
 }
 
 void Self::PlayPositionAnimation(const SpritePointer& sprite, Handle<PathAnimSequence> sequence,
                                  Handle<Transform> follow) {
     SpriteVisitor* visitor = Visit(sprite);
     if (!visitor || !Draws(*visitor)) return;
-    visitor->trans = follow;
+    visitor->SetTrans(follow);
     if (!sequence) return;
-    visitor->animSequence = sequence;
-    visitor->action = SPRITE_ACTION_ENUM::WALK;
+    visitor->SetAnimSequence(sequence);
+    visitor->SetAction(SPRITE_ACTION_ENUM::WALK);
     sequence->interface_direct = interface_direct;
     visitor->PlayAnimation_v(visitKey);
 }
@@ -208,12 +208,12 @@ void Self::PlayPositionAnimation(const SpritePointer& sprite, Handle<PathAnimSeq
 void Self::PlayPositionAnimation(const SpritePointer& sprite, const SpriteMoveAction& move) {
     SpriteVisitor* visitor = Visit(sprite);
     if (!visitor || !Draws(*visitor)) return;
-    visitor->action = SPRITE_ACTION_ENUM::WALK;
+    visitor->SetAction(SPRITE_ACTION_ENUM::WALK);
     visitor->PlayAnimation_v(move, visitKey, true);
 }
 
 void Self::SetSpriteRotation(const SpritePointer& sprite, const Vector3& facing) {
-    if (Visit(sprite)) sprite->rotation = facing;
+    if (Visit(sprite)) sprite->SetRotation(facing);
 }
 
 void Self::SetRendererPropertyBlock(const Creator& creator, const PropertyBlock& block) {

@@ -33,8 +33,8 @@ void SimpleSquareConfig::ShowSprite() {
     for (const SpriteSolider& soldier : List) {
         const auto sprite = mSpriteManager->CreateAnimSprite(mCreator, soldier.name);
         if (!sprite) return;
-        sprite->spriteSize = soldier.size;
-        sprite->speed = soldier.animSpeed;
+        sprite->SetSpriteSize(soldier.size);
+        sprite->SetSpeed(soldier.animSpeed);
         mSpriteManager->SetSpriteAnimation(sprite, GetTransform().Position() + soldier.offset,
                                            mSpriteManager->GetRotation(soldier.direction), SPRITE_ACTION_ENUM::IDLE);
         spriteList.push_back(sprite);

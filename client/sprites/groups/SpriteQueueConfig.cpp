@@ -37,9 +37,9 @@ void SpriteQueueConfig::ShowSprite(Delegate<void()> onComplete) {
     for (const SpriteQueue& walker : List) {
         const auto sprite = mSpriteManager ? mSpriteManager->CreateAnimSprite(mCreator, walker.name) : nullptr;
         if (!sprite) break;
-        sprite->spriteSize = walker.size;
-        sprite->speed = walker.animSpeed;
-        sprite->offset = walker.offset;
+        sprite->SetSpriteSize(walker.size);
+        sprite->SetSpeed(walker.animSpeed);
+        sprite->SetOffset(walker.offset);
 
         Transform& follow = objList.emplace_back(SceneObject::Create(walker.name))->GetTransform();
         follow.SetPosition(AnimSpriteCreator::PARKED_POSITION);

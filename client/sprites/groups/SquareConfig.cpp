@@ -97,8 +97,8 @@ void SquareConfig::CreateOneSpriteSoldier(int type, const Vector2& location, con
     const auto sprite = manager->CreateAnimSprite(creator, kSoldierTypes[type] + std::to_string(level));
     if (!sprite) return;
     sprite_list.push_back(sprite);
-    sprite->spriteSize = size;
-    sprite->speed = kIdleSpeed;
+    sprite->SetSpriteSize(size);
+    sprite->SetSpeed(kIdleSpeed);
 
     const Vector2 place = location + offset * Vector2(singleFormatWidth, singleFormatLength);
     const Vector3 fromZero = Math::AngleAxis(rotation_angle, Math::kUp) * Vector3(place.y * length, 0, place.x * width);

@@ -190,7 +190,7 @@ void MarchControl::StartMarch(const Vector3& targetPos, float marchTime, int64_t
     for (const auto& [key, sprite] : smallSoliders) {
         const auto speedOf = smallSolidersSpeed.find(key);
         const float speed = speedOf != smallSolidersSpeed.end() && speedOf->second != 0 ? speedOf->second : 1;
-        sprite->offset = SlotPosition(key == kResourceKey ? resourcePosition : key) - offSet;
+        sprite->SetOffset(SlotPosition(key == kResourceKey ? resourcePosition : key) - offSet);
         systemManager->PlayPositionAnimation(sprite, nullptr, Handle<Transform>(self));
         systemManager->PlayPositionAnimation(
             sprite, SpriteMoveAction(start, targetPos, marchTime, Action(this, &MarchControl::OnMoveComplete), speed));

@@ -65,8 +65,8 @@ void MarchFightControl::LineUp(const std::shared_ptr<AnimSprite>& sprite, int sl
     }
     const Vector2 place = attackPosition[slot - 1];
     const Vector3 offset(place.x, 0, place.y);
-    sprite->offset = {};
-    sprite->trans = nullptr;
+    sprite->SetOffset({});
+    sprite->SetTrans(nullptr);
     systemManager->SetSpriteAnimation(sprite, centerPos + offset, -offset, SPRITE_ACTION_ENUM::ATTACK);
 }
 

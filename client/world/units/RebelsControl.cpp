@@ -63,10 +63,10 @@ void RebelsControl::CreateSoliders() {
         if (data.HasObj()) continue;
         data.soldierAnim = manager->CreateAnimSprite(creator, data.spriteNameStr);
         if (!data.soldierAnim) continue;
-        data.soldierAnim->action = SPRITE_ACTION_ENUM::IDLE;
-        data.soldierAnim->speed = data.speed;
-        data.soldierAnim->spriteSize = data.spriteSize;
-        if (data.soldierTrans) data.soldierAnim->position = data.soldierTrans->Position();
+        data.soldierAnim->SetAction(SPRITE_ACTION_ENUM::IDLE);
+        data.soldierAnim->SetSpeed(data.speed);
+        data.soldierAnim->SetSpriteSize(data.spriteSize);
+        if (data.soldierTrans) data.soldierAnim->SetPosition(data.soldierTrans->Position());
     }
 }
 
@@ -83,11 +83,11 @@ void RebelsControl::ChangeState(RebelsBehaviorState nextState, int loop) {
     for (size_t index = animDatas.size(); index-- > 0;) {
         RebelAnimData& data = animDatas[index];
         if (!data.soldierAnim || !manager) continue;
-        const Vector3 home = data.soldierTrans ? data.soldierTrans->Position() : data.soldierAnim->position;
+        const Vector3 home = data.soldierTrans ? data.soldierTrans->Position() : data.soldierAnim->Position();
         switch (state) {
             case RebelsBehaviorState::Idle:
             case RebelsBehaviorState::Attack:
-                data.soldierAnim->position = home;
+                data.soldierAnim->SetPosition(home);
                 manager->PlayActionAnimation(
                     data.soldierAnim,
                     state == RebelsBehaviorState::Idle ? SPRITE_ACTION_ENUM::IDLE : SPRITE_ACTION_ENUM::ATTACK, loop);
@@ -129,7 +129,7 @@ void RebelsControl::StartPatrol(size_t record) {
     const auto manager = SystemManager();
     if (!manager || !data.soldierAnim || !data.soldierTrans) return;
     const Vector3 home = data.soldierTrans->Position();
-    Vector3 start = data.soldierAnim->position;
+    Vector3 start = data.soldierAnim->Position();
     if (Math::SqrMagnitude(start - home) > 4 * data.patrolRadius * data.patrolRadius) start = home;
     const float radius = data.patrolRadius;
     const Vector3 target = home + Vector3(Util::Random(-radius, radius), 0, Util::Random(-radius, radius));

@@ -89,13 +89,13 @@ TEST_F(CreatorTest, ALoopCountPlaysTheRunSoManyTimesAndHoldsItsLastFrame) {
                           Case{1, 0.9f, 17, 50}, Case{1, 0.9f, 40, 50}, Case{3, 0.9f, 50, 48}, Case{3, 0.9f, 51, 50},
                           Case{0, 0.9f, 1, 50}, Case{-1, 0.5f, 10, 16.6667f}}) {
         const auto sprite = creator->AddParticleFromUnitPars("CitySquare");
-        sprite->action = SPRITE_ACTION_ENUM::IDLE;
-        sprite->rotation = {1, 0, -1};
-        sprite->loopCount = c.loopCount;
-        sprite->speed = c.speed;
+        sprite->SetAction(SPRITE_ACTION_ENUM::IDLE);
+        sprite->SetRotation({1, 0, -1});
+        sprite->SetLoopCount(c.loopCount);
+        sprite->SetSpeed(c.speed);
         for (int frame = 0; frame < c.frames; ++frame) Frame();
-        EXPECT_NEAR(sprite->animationPhase, c.phase, 1e-3f) << c.loopCount << " " << c.frames;
-        EXPECT_NEAR(ParticleOf(0).remainingLifetime, sprite->startLifetime - c.phase, 1e-3f);
+        EXPECT_NEAR(sprite->AnimationPhase(), c.phase, 1e-3f) << c.loopCount << " " << c.frames;
+        EXPECT_NEAR(ParticleOf(0).remainingLifetime, sprite->StartLifetime() - c.phase, 1e-3f);
         creator->ForceRemoveParticle(sprite);
     }
 }
@@ -106,10 +106,10 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     const auto hidden = creator->AddParticleFromUnitPars("CitySquare");
     const auto tinted = creator->AddParticleFromUnitPars("CitySquare");
     for (const auto& sprite : {hidden, tinted}) {
-        sprite->isRefreshColor = true;
+        sprite->SetRefreshColor(true);
         sprite->color = {1, 0, 0, 0.5f};
     }
-    hidden->animSequence = sequence;
+    hidden->SetAnimSequence(sequence);
     sequence->now_anmiationType = SPRITE_ACTION_ENUM::UN_VISIBLE;
     Frame();
     EXPECT_EQ(ParticleOf(0).color, Color::Clear());
@@ -136,7 +136,7 @@ TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntil
         Transform& follow = follows.emplace_back(SceneObject::Create("walker"))->GetTransform();
         follow.SetPosition(AnimSpriteCreator::PARKED_POSITION);
         follow.SetParent(queue->GetTransform());
-        walker->trans = follow;
+        walker->SetTrans(follow);
     }
     const auto placed = creator->AddParticleFromUnitPars("CitySquare");
     placed->PlayAnimation(SpriteMoveAction({3, 0, 0}, {3, 0, 1}, 0), false);
@@ -155,19 +155,57 @@ TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntil
     EXPECT_NEAR(glm::distance(renderer->WorldBounds().center, Vector3(2, 0, 0)), 0, 1e-4f);
 }
 
+TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnWhenOthersLeave) {
+    std::vector<std::string> names = Run("Walk-1-", 4);
+    std::ranges::copy(Run("Walk-4-", 4), std::back_inserter(names));
+    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    Make(names);
+    const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
+    const auto& [leaving, turned, resized, idle] = std::tie(sprites[0], sprites[1], sprites[2], sprites[3]);
+    turned->PlayAnimation(SpriteMoveAction({1, 0, 0}, {2, 0, 0}, 0), false);
+    resized->PlayAnimation(SpriteMoveAction({2, 0, 0}, {2, 0, -1}, 10), false);
+    resized->SetChangeAction(true);
+    idle->PlayAnimation(SpriteMoveAction({3, 0, 0}, {4, 0, -1}, 0), false);
+    Frame();
+    EXPECT_GT(ParticleOf(1).size.x, 0);
+
+    turned->SetRotation({-1, 0, 0});
+    resized->SetSpriteSize(1.6f);
+    idle->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    idle->SetLoopCount(0);
+    Frame();
+    EXPECT_NEAR(ParticleOf(1).size.x, -0.8f, 1e-5f) << "turned to the left, the picture is mirrored";
+    EXPECT_NEAR(ParticleOf(2).size.y, 1.6f, 1e-5f);
+    EXPECT_NEAR(idle->AnimationPhase(), 50, 1e-3f) << "held at the end of the idle run, not of the walk";
+
+    creator->ForceRemoveParticle(leaving);
+    leaving->SetPosition({9, 9, 9});
+    leaving->SetSpriteSize(5);
+    Frame();
+    EXPECT_EQ(leaving->Position(), Vector3(9, 9, 9)) << "a removed sprite keeps what is set on it to itself";
+    for (int index = 0; index < 3; ++index) {
+        const AnimSprite& sprite = *sprites[index + 1];
+        EXPECT_EQ(ParticleOf(index).position, sprite.Position() + sprite.Offset()) << index;
+        EXPECT_EQ(ParticleOf(index).remainingLifetime, sprite.StartLifetime() - sprite.AnimationPhase()) << index;
+    }
+    EXPECT_NEAR(resized->Position().z, -3 * kStep / 10, 1e-6f) << "its move ran on through the removal";
+    EXPECT_NEAR(resized->MoveAction().time, 10 - 3 * kStep, 1e-5f);
+    EXPECT_NEAR(ParticleOf(1).size.y, 1.6f, 1e-5f);
+}
+
 TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
     // Two like crowds; in each, a move that ends on the third frame has its handler change the runs of the sprites
     // before and after its own.
     const auto crowd = [&] {
         Make(Run("Walk-1-", 6));
         const AnimSprites sprites = creator->AddParticleFromUnitPars(3, "CitySquare");
-        sprites[1]->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 2.5f * kStep), false);
-        sprites[1]->moveAction.CompletionHandler = [before = sprites[0], after = sprites[2]] {
-            before->loopCount = 1;
-            after->loopCount = 1;
-            after->rotation = {-1, 0, 0};
+        const auto handler = [before = sprites[0], after = sprites[2]] {
+            before->SetLoopCount(1);
+            after->SetLoopCount(1);
+            after->SetRotation({-1, 0, 0});
         };
-        sprites[0]->isRefreshColor = true;
+        sprites[1]->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 2.5f * kStep, handler), false);
+        sprites[0]->SetRefreshColor(true);
         sprites[0]->color = {0, 1, 0, 0.5f};
         sprites[2]->PlayAnimation(SpriteMoveAction({0, 1, 0}, {0, 2, 0}, 1), false);
         return std::pair(creator, sprites);
@@ -190,10 +228,10 @@ TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
             EXPECT_EQ(actual.size, expected.size) << frame << " " << index;
             EXPECT_EQ(actual.color, expected.color) << frame << " " << index;
             EXPECT_EQ(actual.remainingLifetime, expected.remainingLifetime) << frame << " " << index;
-            EXPECT_EQ(atOnceSprites[index]->loopCount, inTurnSprites[index]->loopCount) << frame << " " << index;
+            EXPECT_EQ(atOnceSprites[index]->LoopCount(), inTurnSprites[index]->LoopCount()) << frame << " " << index;
         }
     }
-    EXPECT_NE(atOnceSprites[0]->loopCount, -1) << "the handler ran";
+    EXPECT_NE(atOnceSprites[0]->LoopCount(), -1) << "the handler ran";
 }
 
 }  // namespace
