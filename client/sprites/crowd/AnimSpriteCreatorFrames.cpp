@@ -67,7 +67,14 @@ void AnimSpriteCreator::SetTextureSheetAnimation() {
 }
 
 void AnimSpriteCreator::LookAgainAtAll() {
-    for (CrowdMember& member : members) member.flags |= CrowdMember::LOOK;
+    // Sprites made before the atlas arrived took a lifetime and runs of none: each particle's lifetime now covers the
+    // atlas, and each sprite applies its run, mirror and size again, its phase carried over.
+    std::vector<Particle>& particles = Particles();
+    for (size_t index = 0; index < members.size(); ++index) {
+        members[index].flags |= CrowdMember::LOOK;
+        ZEBSpritePool[index]->dircet = -1;
+        particles[index].startLifetime = allLifeTime;
+    }
 }
 
 void AnimSpriteCreator::RemoveTextureSheetAnimation() {

@@ -32,17 +32,24 @@ public:
 class CreatorTest : public testing::Test {
 protected:
     void Make(const std::vector<std::string>& names) {
+        MakeWithoutAtlas("CitySquare");
+        Arrive(names, "CitySquare");
+    }
+    /// A creator of an atlas that nobody has read yet.
+    void MakeWithoutAtlas(const std::string& atlas) {
+        const auto node = SceneObject::Create("crowd");
+        node->AddComponent<ParticleSystem>();
+        node->AddComponent<ParticleRenderer>();
+        creator = std::make_shared<AnimSpriteCreator>(std::make_shared<GroundSupport>(), node, atlas, 1,
+                                                      std::make_shared<AtlasMaterial>(), 16);
+    }
+    void Arrive(const std::vector<std::string>& names, const std::string& atlas) const {
         SpriteResourceManager::Sprites frames;
         for (const std::string& name : names) {
             frames.push_back(std::make_shared<Sprite>(nullptr, Rect{0, 0, 32, 32}, Vector2(0.5f), 32));
             frames.back()->SetName(name);
         }
-        const auto node = SceneObject::Create("crowd");
-        node->AddComponent<ParticleSystem>();
-        node->AddComponent<ParticleRenderer>();
-        creator = std::make_shared<AnimSpriteCreator>(std::make_shared<GroundSupport>(), node, "CitySquare", 1,
-                                                      std::make_shared<AtlasMaterial>(), 16);
-        creator->Atlases().OnSpritesLoadFinished(std::move(frames), "CitySquare");
+        creator->Atlases().OnSpritesLoadFinished(std::move(frames), atlas);
     }
     static std::vector<std::string> Run(const std::string& prefix, int frames) {
         std::vector<std::string> names;
@@ -191,6 +198,40 @@ TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnW
     EXPECT_NEAR(resized->Position().z, -3 * kStep / 10, 1e-6f) << "its move ran on through the removal";
     EXPECT_NEAR(resized->MoveAction().time, 10 - 3 * kStep, 1e-5f);
     EXPECT_NEAR(ParticleOf(1).size.y, 1.6f, 1e-5f);
+}
+
+TEST_F(CreatorTest, SpritesMadeBeforeTheirAtlasArrivesPlayTheirRunsOnceItComes) {
+    // The same crowd twice: once on an atlas already read, once on one that arrives after a frame without it.
+    const auto play = [&](const std::shared_ptr<AnimSprite>& walker, const std::shared_ptr<AnimSprite>& idler) {
+        walker->PlayAnimation(SpriteMoveAction({1, 0, 0}, {0, 0, 0}, 0), false);
+        idler->PlayAnimation(SpriteMoveAction({2, 0, 0}, {2, 0, -1}, 0), false);
+        idler->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    };
+    std::vector<std::string> names = Run("Walk-1-", 4);
+    std::ranges::copy(Run("Walk-5-", 6), std::back_inserter(names));
+    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    Make(names);
+    const AnimSprites read = creator->AddParticleFromUnitPars(2, "CitySquare");
+    play(read[0], read[1]);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    const std::vector<Particle> expected = {ParticleOf(0), ParticleOf(1)};
+    const std::vector<float> starts = {read[0]->StartLifetime(), read[1]->StartLifetime()};
+
+    MakeWithoutAtlas("LateSquare");
+    const AnimSprites late = creator->AddParticleFromUnitPars(2, "LateSquare");
+    play(late[0], late[1]);
+    Frame();
+    EXPECT_EQ(ParticleOf(0).Age(), 0) << "nothing to show yet";
+    Arrive(names, "LateSquare");
+    creator->SetTextureSheetAnimation();
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(late[index]->StartLifetime(), starts[index]) << index;
+        EXPECT_EQ(ParticleOf(index).startLifetime, expected[index].startLifetime) << index;
+        EXPECT_EQ(ParticleOf(index).remainingLifetime, expected[index].remainingLifetime) << index;
+        EXPECT_EQ(ParticleOf(index).size, expected[index].size) << index;
+    }
+    EXPECT_LT(ParticleOf(0).size.x, 0) << "the walker faces left, mirrored";
 }
 
 TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
