@@ -107,6 +107,46 @@ TEST_F(CreatorTest, ALoopCountPlaysTheRunSoManyTimesAndHoldsItsLastFrame) {
     }
 }
 
+TEST_F(CreatorTest, ASpriteShowsOnlyFramesOfItsOwnRunWhateverItsSpeedAndWhenItCame) {
+    // The idle run is the atlas's second, between a walk before it and a cheer after it.
+    std::vector<std::string> names = Run("Walk-1-", 4);
+    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    std::ranges::copy(Run("Cheer-1-", 4), std::back_inserter(names));
+    Make(names);
+    const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
+    const int family = creator->GetSpriteHashCode("CitySquare").value();
+    const AnimInfoData idle = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::IDLE, 0);
+    const float allLifeTime = 16 * 100 / 15.0f, first = idle.labelLifeTime - 2.6666667f - idle.duration;
+    const auto inItsRun = [&](const Particle& particle) {
+        const float age = allLifeTime - particle.remainingLifetime;
+        return age >= first && age < first + idle.duration;
+    };
+    const auto idleAt = [&](const std::shared_ptr<AnimSprite>& sprite, float x) {
+        sprite->PlayAnimation(SpriteMoveAction({x, 0, 0}, {x + 1, 0, -1}, 0), false);
+        sprite->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    };
+    for (int index = 0; index < 4; ++index) idleAt(sprites[index], static_cast<float>(index));
+    sprites[0]->SetSpeed(-1);
+    sprites[1]->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    sprites[2]->SetSpeed(0);
+    // One that a finished move's handler brings into the crowd, after the frame's direction step.
+    std::shared_ptr<AnimSprite> late;
+    sprites[3]->PlayAnimation(SpriteMoveAction({3, 0, 0}, {4, 0, -1}, 0.5f * kStep,
+                                               [&] {
+                                                   late = creator->AddParticleFromUnitPars("CitySquare");
+                                                   idleAt(late, 5);
+                                               }),
+                              false);
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();
+        for (int index = 0; index < 4; ++index) EXPECT_TRUE(inItsRun(ParticleOf(index))) << frame << " " << index;
+        if (frame > 0) {
+            EXPECT_TRUE(inItsRun(ParticleOf(4))) << frame << " the sprite that came in a handler";
+        }
+    }
+    EXPECT_EQ(sprites[1]->AnimationPhase(), 0) << "no number holds the run's first frame";
+}
+
 TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     Make(Run("Walk-1-", 4));
     const auto sequence = SceneObject::Create("walk")->AddComponent<PathAnimSequence>();
