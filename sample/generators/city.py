@@ -10,9 +10,9 @@ from kit.mesh import Mesh, Vertex, box, cone, cylinder, join, plane, polygon, sp
 from kit.noise import scatter, smoothstep
 
 MODELS = "MainCity4/ModelPrefab/"
-SURFACE, PLACED, FAR, GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
+SURFACE, PLACED, FAR, GROUND, SUNLIT_GROUND, WATER, SKY, CLOUDS, SHADE, GRID = (
     f"MainCity4/Look/{name}.mat"
-    for name in ("Surface", "Placed", "Far", "Ground", "Water", "Sky", "Clouds", "Shade", "Grid")
+    for name in ("Surface", "Placed", "Far", "Ground", "SunlitGround", "Water", "Sky", "Clouds", "Shade", "Grid")
 )
 
 CENTRE, RADII, HILL = (105, 65), (56, 66), (128, 65)
@@ -46,6 +46,7 @@ ARENA = (38, 74)
 FAR_PINES = 170
 RAMPART_LEVELS = {"LowRoot": "ramparts_low", "MiddelRoot": "ramparts", "HighRoot": "ramparts",
                   "PerfectRoot": "ramparts"}
+GROUND_LEVELS = {"LowRoot": "ground_low", "MiddelRoot": "ground", "HighRoot": "ground", "PerfectRoot": "ground"}
 # The lowest quality's houses and trees take the light of the day alone, not the baked shadows of their neighbours:
 # in the sun the two are the same, and a pixel reads no lightmap.
 LOW_PLACED = SURFACE
@@ -225,8 +226,10 @@ def plan_trees(casters):
     return spots
 
 
-def bake(casters):
-    """Level ground in the sun, less the shadow of an upright cylinder for each caster. A texel holds half the light."""
+@cache
+def shadows(casters):
+    """How deep in shadow each texel of the lightmap lies, from 0 to 1, row by row from the top: the shadow of an
+    upright cylinder for each caster."""
     texels = LIGHTMAP_SIZE / LIGHTMAP_SPAN
     shadow = [0.0] * LIGHTMAP_SIZE**2
     for x, z, radius, tall in casters:
@@ -239,9 +242,25 @@ def bake(casters):
                 depth = reach * (1 - 0.35 * t * t) - math.hypot(column - u - t * du, row - w - t * dw)
                 at = (LIGHTMAP_SIZE - 1 - row) * LIGHTMAP_SIZE + column
                 shadow[at] = max(shadow[at], min(1, depth / 1.6))
+    return tuple(shadow)
+
+
+def bake(casters):
+    """Level ground in the sun, less the casters' shadows. A texel holds half the light."""
     picture = png.Picture(LIGHTMAP_SIZE, LIGHTMAP_SIZE)
-    picture.pixels = [(*((a + s * SUNWARD[1] * (1 - 0.9 * dark)) / 2 for a, s in zip(AMBIENT, SUN)), 1) for dark in shadow]
+    picture.pixels = [(*((a + s * SUNWARD[1] * (1 - 0.9 * dark)) / 2 for a, s in zip(AMBIENT, SUN)), 1)
+                      for dark in shadows(tuple(casters))]
     return picture
+
+
+def in_shadow(casters, triangle):
+    """Whether any texel of the lightmap that the triangle reads, with a texel to spare, is darker than the sun."""
+    shadow = shadows(tuple(casters))
+    us, ws = zip(*(lightmap_uv(vertex.position[0], vertex.position[2]) for vertex in triangle))
+    low = [max(0, int(min(t) * LIGHTMAP_SIZE) - 2) for t in (us, ws)]
+    high = [min(LIGHTMAP_SIZE - 1, int(max(t) * LIGHTMAP_SIZE) + 2) for t in (us, ws)]
+    return any(shadow[(LIGHTMAP_SIZE - 1 - row) * LIGHTMAP_SIZE + column] > 0
+               for row in range(low[1], high[1] + 1) for column in range(low[0], high[0] + 1))
 
 
 def sky():
@@ -364,7 +383,7 @@ class City:
         self.out = out
 
     def part(self, file, mesh, material=SURFACE, **settings):
-        faceted = material in (SURFACE, PLACED, FAR, GROUND)
+        faceted = material in (SURFACE, PLACED, FAR, GROUND, SUNLIT_GROUND)
         model = self.out.write(f"MainCity4/Models/{file}.glb", gltf.encode(mesh, material, faceted=faceted))
         return {"name": file, "template": model, **settings}
 
@@ -486,16 +505,25 @@ class City:
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
                              components={"QualitySet": levels})
 
-    def base(self, casters):
+    def base(self, walls, plain_walls, casters):
+        """The land, its walls, river and sky, and what lights them; the casters are those of the lightmap."""
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         beside = town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
-        built, plain = ramparts(casters) + beside, ramparts([], plain=True) + beside
+        built, plain = walls + beside, plain_walls + beside
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
+        # The lowest quality reads the lightmap only where a shadow lies: elsewhere it holds what a vertex works out.
+        # The same faces, in two parts, so that the picture is the same.
+        shaded = [in_shadow(casters, triangle) for triangle in ground.triangles]
+        parts = [Mesh(triangle for triangle, dark in zip(ground.triangles, shaded) if dark == wanted) for wanted in (True, False)]
+        low = {"name": "ground_low", "active": False, "children": [
+            self.part("ground_shaded", parts[0], GROUND), self.part("ground_sunlit", parts[1], SUNLIT_GROUND)]}
         return self.template(
             "city_build_base",
-            self.part("ground", ground, GROUND),  # The first renderer: the record gives it the lightmap.
+            # The first two renderers: the record gives them the lightmap.
+            {"name": "land", "children": [self.part("ground", ground, GROUND), low],
+             "components": {"QualitySet": GROUND_LEVELS}},
             # The lowest quality draws the plain ramparts in their place.
             {"name": "innerbuilded",
              "children": [self.part("ramparts", built), self.part("ramparts_low", plain, active=False)],
@@ -660,12 +688,14 @@ class City:
 def generate(out):
     city = City(out)
     casters = [spot[1:] for spot in INNER.values()] + [(*MILL, 3, 12)]
-    base = city.base(casters)
+    walls, plain_walls = ramparts(casters), ramparts([], plain=True)
     houses = plan_houses(casters)
     clearings = [(*spot, 11, 0) for spot in (*CAMPS.values(), *FARMS, PARADE, (80, 68), ARENA)]
     casters += clearings
     trees = plan_trees(casters)
-    out.write("MainCity4/Lightmap/ground.png", bake([caster for caster in casters if caster not in clearings]).encode())
+    baked = [caster for caster in casters if caster not in clearings]
+    base = city.base(walls, plain_walls, baked)
+    out.write("MainCity4/Lightmap/ground.png", bake(baked).encode())
     out.write("MainCity4/Lightmap/ground.png.pack", {"wrap": "Clamp"})
     city.buildings()
     out.write("Prefabs/Character/2DAnimation/SquareData.prefab", {"components": {"SquareConfig": parade_ground()}})
@@ -679,7 +709,7 @@ def generate(out):
         "imageeffectsData": {"bloomThreshold": BLOOM[0], "bloomIntensity": BLOOM[1], "bloomOffset": 2, "bloomColorR": 1,
                              "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
                              "enableOverLayer": False},
-        "buildLightmapData": {"city_build_base": [whole]},
+        "buildLightmapData": {"city_build_base": [whole, {**whole, "arrayIndex": 1}]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
             {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},

@@ -160,18 +160,34 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     SavePicture(game, "city-low");
 }
 
-// Lit by vertex, the lowest quality still reads the ground's lightmap at every pixel, so that its baked shadows keep
-// the shapes that the middle quality shows, where light taken at the corners blurred them into the land's facets.
+// Lit by vertex, the lowest quality still reads the ground's lightmap at each pixel where a shadow lies, so that its
+// baked shadows keep the shapes that the middle quality shows, where light taken at the corners blurred them into the
+// land's facets. Elsewhere the lightmap holds only the sun on level ground, which the vertices work out.
 TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     constexpr int kAlone = 29;
-    MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/ground")->Owner().SetLayer(kAlone);
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/land");
+    for (const std::string part : {"ground", "ground_low/ground_shaded", "ground_low/ground_sunlit"})
+        base.Find(part)->Owner().SetLayer(kAlone);
     View().SetCullingMask(1u << kAlone);
+    const auto shown = [&](const std::string& part) { return base.Find(part)->Owner().ActiveInHierarchy(); };
     const auto ground = [&](int level) {
         game.RunScript(fmt::format(
             "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
         return Screen::ReadPixels();
     };
-    const Image middle = ground(1), low = ground(0);
+    const Image middle = ground(1);
+    EXPECT_TRUE(shown("ground"));
+    EXPECT_FALSE(shown("ground_low"));
+    const Image low = ground(0);
+    EXPECT_FALSE(shown("ground"));
+    ASSERT_TRUE(shown("ground_low"));
+    const auto reader = [&](const std::string& part) { return base.Find(part)->GetComponent<MeshRenderer>(); };
+    EXPECT_GE(reader("ground_low/ground_shaded")->LightmapIndex(), 0);
+    EXPECT_LT(reader("ground_low/ground_sunlit")->LightmapIndex(), 0);
+    EXPECT_LT(MeshTriangles(*base.Find("ground_low/ground_shaded")) * 3, MeshTriangles(*base.Find("ground")));
+    EXPECT_EQ(
+        MeshTriangles(*base.Find("ground_low/ground_shaded")) + MeshTriangles(*base.Find("ground_low/ground_sunlit")),
+        MeshTriangles(*base.Find("ground")));
     size_t apart = 0;
     for (size_t at = 0; at < middle.pixels.size(); at += 4) {
         int most = 0;
@@ -191,8 +207,11 @@ TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     const auto queueOf = [&](const std::string& path) {
         return root.Find(path)->Owner().GetComponentsInChildren<MeshRenderer>(true).front()->SharedMaterial()->Queue();
     };
-    const auto land = root.Find("baseNode/city_build_base/ground")->Owner().GetComponent<MeshRenderer>();
+    const auto land = root.Find("baseNode/city_build_base/land/ground")->Owner().GetComponent<MeshRenderer>();
     const int last = land->SharedMaterial()->Queue();
+    // The lowest quality's land comes in two parts.
+    EXPECT_EQ(queueOf("baseNode/city_build_base/land/ground_low/ground_shaded"), last);
+    EXPECT_EQ(queueOf("baseNode/city_build_base/land/ground_low/ground_sunlit"), last);
     const int wood = queueOf("baseNode/forest/dense");
     EXPECT_EQ(queueOf("baseNode/forest/sparse"), wood);
     EXPECT_LT(wood, last);
@@ -209,7 +228,7 @@ TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
         for (const Handle<MeshRenderer>& renderer : root.Owner().GetComponentsInChildren<MeshRenderer>(false)) {
             // The sky lies behind the land, and comes after it to fill only what the land leaves open.
             const std::string& name = renderer->Owner().Name();
-            if (renderer == land || name == "sky" || name == "river" || name.starts_with("forest_")) continue;
+            if (name.starts_with("ground") || name == "sky" || name == "river" || name.starts_with("forest_")) continue;
             for (const auto& material : renderer->SharedMaterials()) before(material, name);
         }
         for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
@@ -283,7 +302,7 @@ TEST_F(CityTest, TheRiverLiesBetweenItsBanks) {
         return corners;
     };
     const std::vector<Vector3> water = trianglesOf(*base.Find("river"));
-    const std::vector<Vector3> land = trianglesOf(*base.Find("ground"));
+    const std::vector<Vector3> land = trianglesOf(*base.Find("land/ground"));
     ASSERT_FALSE(water.empty());
     const float level = water.front().y;
     const auto across = [](Vector3 a, Vector3 b, Vector3 c) {

@@ -15,6 +15,8 @@
 // blends them by its shade and mixes in the fog. That is most of the city's pixels at the middle quality. The sun's
 // shadow varies only how much of the sun's own light arrives, so a face that takes it keeps that part apart, and each
 // pixel scales it by the shadow test: the upper qualities cast shadows over the whole town.
+// With the keyword LEVEL_GROUND a face takes the sun as level ground does, whatever its slope: the ground's colours
+// shade its slopes already, and so does its lightmap, which the lowest quality reads only where a shadow lies on it.
 // Lit by vertex, the local lights come from the corners too. The lightmap is still read at each pixel: its shadows are
 // finer than the land's faces, and a texture read costs more in the vertex stage, which the software driver runs on the
 // thread that draws, than in the fragment stage, which it spreads over all the others.
@@ -72,6 +74,9 @@ void PassFaceLight(vec3 position, vec3 normal)
     vec3 sun = u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) * CityNightTint();
     v_Sunlit = v_Tint.rgb * sun;
     v_ShadeSunlit = _ShadeColor.rgb * sun;
+#elif defined(LEVEL_GROUND)
+    // What the lightmap holds where no shadow lies: the ambient, and the sun on level ground.
+    vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(u_LightDirection.y, 0.0) + glow;
 #else
     vec3 light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normal, u_LightDirection.xyz), 0.0) + glow +
                  EnvironmentAmbient(normal) - u_Ambient.rgb;
