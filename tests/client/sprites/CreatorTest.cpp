@@ -51,9 +51,13 @@ protected:
         }
         creator->Atlases().OnSpritesLoadFinished(std::move(frames), atlas);
     }
-    static std::vector<std::string> Run(const std::string& prefix, int frames) {
+    static std::vector<std::string> Run(const std::string& prefix, int frames) { return Runs({{prefix, frames}}); }
+    /// The frames' names of runs one after another, each a prefix and how many frames it has.
+    static std::vector<std::string> Runs(std::initializer_list<std::pair<std::string, int>> runs) {
         std::vector<std::string> names;
-        for (int frame = 1; frame <= frames; ++frame) names.push_back(prefix + std::to_string(frame));
+        for (const auto& [prefix, frames] : runs) {
+            for (int frame = 1; frame <= frames; ++frame) names.push_back(prefix + std::to_string(frame));
+        }
         return names;
     }
     void Frame() const {
@@ -69,8 +73,7 @@ protected:
 };
 
 TEST_F(CreatorTest, RunsOfAFamilyTakeTheirShareOfTheLifetime) {
-    std::vector<std::string> names = Run("saber1-Walk-1-", 8);
-    std::ranges::copy(Run("saber1-Walk-2-", 6), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"saber1-Walk-1-", 8}, {"saber1-Walk-2-", 6}});
     Make(names);
     creator->AddParticleFromUnitPars("saber1");
     const int family = creator->GetSpriteHashCode("saber1").value();
@@ -109,9 +112,7 @@ TEST_F(CreatorTest, ALoopCountPlaysTheRunSoManyTimesAndHoldsItsLastFrame) {
 
 TEST_F(CreatorTest, ASpriteShowsOnlyFramesOfItsOwnRunWhateverItsSpeedAndWhenItCame) {
     // The idle run is the atlas's second, between a walk before it and a cheer after it.
-    std::vector<std::string> names = Run("Walk-1-", 4);
-    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
-    std::ranges::copy(Run("Cheer-1-", 4), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Idle-1-", 8}, {"Cheer-1-", 4}});
     Make(names);
     const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
     const int family = creator->GetSpriteHashCode("CitySquare").value();
@@ -203,9 +204,7 @@ TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntil
 }
 
 TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnWhenOthersLeave) {
-    std::vector<std::string> names = Run("Walk-1-", 4);
-    std::ranges::copy(Run("Walk-4-", 4), std::back_inserter(names));
-    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Walk-4-", 4}, {"Idle-1-", 8}});
     Make(names);
     const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
     const auto& [leaving, turned, resized, idle] = std::tie(sprites[0], sprites[1], sprites[2], sprites[3]);
@@ -247,9 +246,7 @@ TEST_F(CreatorTest, SpritesMadeBeforeTheirAtlasArrivesPlayTheirRunsOnceItComes) 
         idler->PlayAnimation(SpriteMoveAction({2, 0, 0}, {2, 0, -1}, 0), false);
         idler->SetAction(SPRITE_ACTION_ENUM::IDLE);
     };
-    std::vector<std::string> names = Run("Walk-1-", 4);
-    std::ranges::copy(Run("Walk-5-", 6), std::back_inserter(names));
-    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Walk-5-", 6}, {"Idle-1-", 8}});
     Make(names);
     const AnimSprites read = creator->AddParticleFromUnitPars(2, "CitySquare");
     play(read[0], read[1]);
