@@ -271,11 +271,10 @@ void AnimSpriteCreator::RefreshLifeTime() {
     // A sprite changed since its direction step, as by a finished move's handler, may show another run already.
     const float end = Has(member, CrowdMember::LOOK) ? RunOf(*ZEBSpritePool[index]).duration - kMargins : member.runEnd;
     float phase = member.startLifetime - (particle.remainingLifetime - step * member.speed);
-    if (!(phase >= 0)) {
-        // Run backwards, by a speed below zero or no number, or from a lifetime that no direction step has placed
-        // in a run yet: before the run's start lie the frames of other runs, so it starts again.
-        phase = 0;
-    } else if (phase > end) {
+    // Run backwards, by a speed below zero or no number, or from a lifetime that no direction step has placed in a run
+    // yet, it would show the frames before its run, which are other runs': it starts again.
+    phase = phase >= 0 ? phase : 0;
+    if (phase > end) {
         if (member.loopCount > 0) --member.loopCount;
         phase = 0;
     }
