@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -32,6 +33,11 @@ constexpr uint64_t kKeptFrames = 120;
 
 /// Fewer triangles than this that a draw may leave out are not worth its own index list.
 constexpr size_t kFewestLeftOut = 32;
+/// The largest plain picture that a multisampled one is given for its numbers, in pixels (with its depth, eight
+/// bytes each): a reflection's strip at four samples is 1.2 million.
+constexpr long kMostPlainPixels = 2'000'000;
+/// More samples than this lie on no grid that the plain picture could follow.
+constexpr int kMostSamples = 8;
 
 bool g_isTakingPicture = false;
 SeenTriangles* g_taking = nullptr;
@@ -98,20 +104,35 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return std::ranges::binary_search(sorted, key);
 }
 
+/// The samples of each pixel of the bound picture; 1 when it is not multisampled.
+int SamplesOfPicture() {
+    GLint buffers = 0, samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return buffers != 0 ? std::max(samples, 1) : 1;
+}
+
 /// Whether the bound picture holds 8 bits of each colour in every pixel, kept as written rather than in the sRGB
 /// curve, so that numbers come back as drawn.
 bool HoldsNumbers() {
-    GLint red = 0, green = 0, blue = 0, samples = 0, framebuffer = 0, encoding = GL_LINEAR;
+    GLint red = 0, green = 0, blue = 0, framebuffer = 0, encoding = GL_LINEAR;
     glGetIntegerv(GL_RED_BITS, &red);
     glGetIntegerv(GL_GREEN_BITS, &green);
     glGetIntegerv(GL_BLUE_BITS, &blue);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (red != 8 || green != 8 || blue != 8 || samples != 0) return false;
+    if (red != 8 || green != 8 || blue != 8 || SamplesOfPicture() != 1) return false;
     // Asked only of a picture that has colour, which a framebuffer without it would refuse.
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
                                           GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     return encoding == GL_LINEAR;
+}
+
+/// Whether the numbers of the bound picture, which is `box`, can be drawn into a plain picture with a pixel for each
+/// of its samples.
+bool HasPlainPicture(const PixelBox& box) {
+    const int samples = SamplesOfPicture();
+    return samples > 1 && samples <= kMostSamples &&
+           long{box.width} * box.height * samples * samples <= kMostPlainPixels;
 }
 
 std::span<const uint32_t> IndicesOf(const DrawCall& call) {
@@ -201,7 +222,7 @@ uint64_t SeenTriangles::ItemKey(const DrawItem& item) {
     return hash.Value();
 }
 
-bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey) {
+bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey, const PixelBox& box) {
     m_lastDrawn = FrameNumber();
     // Kept from frame to frame, so that a steady frame allocates nothing.
     m_order.clear();
@@ -222,7 +243,7 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
     const uint64_t globals = GlobalsHash();
     const bool globalsStayed = std::exchange(m_globalsLastFrame, globals) == globals;
 
-    if (!g_isEnabled || viewKey != m_viewKey || !HoldsNumbers()) {
+    if (!g_isEnabled || viewKey != m_viewKey || (!HoldsNumbers() && !HasPlainPicture(box))) {
         if (!isSame) std::swap(m_lastItems, items);
         Forget();
         m_viewKey = viewKey;
@@ -259,7 +280,16 @@ void SeenTriangles::NoteValuesRead(const Program& program) {
     if (g_taking) program.AddValuesRead(g_taking->m_valuesRead);
 }
 
-void SeenTriangles::BeginPicture() {
+Target SeenTriangles::BeginPicture(const Target& picture) {
+    Target ids = picture;
+    if (!HoldsNumbers()) {
+        // The same view over a finer grid of pixels: the projection maps onto whatever the viewport is.
+        const int samples = SamplesOfPicture();
+        m_plain = RenderTexture::Create(
+            {.width = picture.viewport.width * samples, .height = picture.viewport.height * samples, .depthBits = 24});
+        ids = Target::Whole(m_plain);
+        BindTarget(ids);
+    }
     m_isTaking = g_isTakingPicture = true;
     g_taking = this;
     m_valuesRead.clear();
@@ -272,6 +302,7 @@ void SeenTriangles::BeginPicture() {
     m_dithers = glIsEnabled(GL_DITHER);
     glDisable(GL_DITHER);
     Clear(Color(0, 0, 0, 0), true);
+    return ids;
 }
 
 bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const {
@@ -315,7 +346,7 @@ void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call,
     Draw(call);
 }
 
-void SeenTriangles::EndPicture(const Target& picture) {
+void SeenTriangles::EndPicture(const Target& ids, const Target& picture) {
     m_isTaking = g_isTakingPicture = false;
     g_taking = nullptr;
     std::ranges::sort(m_valuesRead, {}, &PropertyId::Value);
@@ -326,13 +357,13 @@ void SeenTriangles::EndPicture(const Target& picture) {
     Statistics().draws = m_sentBefore.first;
     Statistics().triangles = m_sentBefore.second;
     std::ranges::sort(m_pictureItems);
-    const PixelBox& box = picture.viewport;
+    const PixelBox& box = ids.viewport;
     std::vector<uint64_t> seen((m_nextId + 63) / 64);
     {
         // A band of rows at a time, so that no copy of the whole picture is ever held.
         const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
         std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.DrawFramebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ids.DrawFramebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         for (int row = 0; row < box.height; row += rows) {
             const int band = std::min(rows, box.height - row);
@@ -343,6 +374,11 @@ void SeenTriangles::EndPicture(const Target& picture) {
             }
         }
         RebindTarget();
+    }
+    if (m_plain) {
+        // Made for this picture alone, as it is taken again only once something has moved.
+        std::exchange(m_plain, nullptr)->Destroy();
+        BindTarget(picture);
     }
     m_cuts.clear();
     for (const Participant& participant : m_participants) CutFrom(participant, seen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -10,7 +11,8 @@
 
 namespace Engine {
 class Camera;
-}
+class RenderTexture;
+}  // namespace Engine
 
 namespace Engine::Gpu {
 
@@ -31,6 +33,9 @@ class ShaderPass;
 /// others wherever it would draw, so leaving it out changes no pixel; where corners are shared, every triangle that
 /// ends on a corner that shows is kept. What moves, merged small meshes, and passes that blend, cut out, leave depth
 /// or colour unwritten or read the clock in their vertex stage neither hide anything in that picture nor are cut.
+/// A multisampled picture cannot give its numbers back as drawn: they go into a plain picture with a pixel for each
+/// place where the picture takes a sample, so that every triangle that covers a sample shows there. That holds for
+/// the usual patterns of 2, 4 and 8 samples, which lie at the centres of a grid of as many cells across each pixel.
 /// The view's matrices, the picture's size, a still draw that moves, changes, goes or newly stands still forget it.
 ///
 /// Kept for each camera while it draws, as numbers and index lists only; the picture read back is freed at once.
@@ -60,10 +65,10 @@ public:
     template <class Draw, class Clear>
     void Prepare(std::span<const DrawItem* const> opaque, const Matrix4& viewProjection, const DrawContext& context,
                  const Target& picture, Draw draw, Clear clear) {
-        if (!Compare(opaque, ViewKey(viewProjection, context, picture))) return;
-        BeginPicture();
+        if (!Compare(opaque, ViewKey(viewProjection, context, picture), picture.viewport)) return;
+        const Target ids = BeginPicture(picture);
         draw();
-        EndPicture(picture);
+        EndPicture(ids, picture);
         clear();
     }
 
@@ -91,9 +96,10 @@ private:
     /// True where an id picture is to be taken now.
     static uint64_t ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture);
     static uint64_t ItemKey(const DrawItem& item);
-    bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey);
-    void BeginPicture();
-    void EndPicture(const Target& picture);
+    bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey, const PixelBox& box);
+    /// Binds and clears what the numbers are drawn into: the picture itself, or a plain one for a multisampled one.
+    Target BeginPicture(const Target& picture);
+    void EndPicture(const Target& ids, const Target& picture);
     void Forget();
     uint64_t KeyOf(const DrawItem* item) const;
     uint64_t BatchKey(std::span<const DrawItem* const> run, Batch kind) const;
@@ -116,6 +122,8 @@ private:
     std::vector<uint64_t> m_pictureAll;    ///< The still items when it was taken, drawn into it or not, sorted.
     bool m_isTaking = false;
     bool m_dithers = false;
+    /// The plain picture of a multisampled one, while its numbers are drawn.
+    std::shared_ptr<RenderTexture> m_plain;
     std::pair<int, long> m_sentBefore;  ///< The frame's draws and triangles before the id picture.
     std::vector<Participant> m_participants;
     uint32_t m_nextId = 1;

@@ -97,6 +97,17 @@ TEST_F(Mirror, TheReflectionIsDrawnWithoutTheSunsShadows) {
     EXPECT_EQ(lighting.shadows, ShadowQuality::All) << "the scene's own setting is back";
 }
 
+// The reflection's view stands as still as the camera it follows, so it sends only what shows there: a cube behind
+// the card as the reflection sees it, and above the card as the scene camera does, is sent by the scene camera alone.
+TEST_F(Mirror, WhatTheCardHidesInTheReflectionIsNotSent) {
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    const long without = Graphics::LastFrame().triangles;
+    Add(Mesh::Cube(), Paint(kWhite), {0, 1, 2}, Vector3(0.3f));
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles - without, 12);
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face";
+}
+
 TEST_F(Mirror, ALevelCameraBindsTheTextureButRendersNothingNew) {
     camera->GetTransform().SetEulerAngles({0, 0, 0});
     Frame();

@@ -253,6 +253,32 @@ TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
     EXPECT_EQ(seen.pixels, whole.pixels);
 }
 
+// A multisampled target takes its samples off the centres of its pixels: a white sliver that covers some of each
+// pixel of a column but none of their centres still shows, and is still sent.
+TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePicture) {
+    const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .samples = 4});
+    camera->SetTargetTexture(target);
+    constexpr float kPixel = 2.0f / 96;
+    constexpr int kColumn = 60;
+    Add(Mesh::Quad(), Paint(kWhite), {-1 + (kColumn + 0.25f) * kPixel, 0.5f, -0.5f}, {0.4f * kPixel, 0.5f, 1});
+    const long whole = Sent();
+    Sent();
+    const long cut = Sent();
+    EXPECT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
+    EXPECT_LT(cut, whole - kGround / 5);
+    const Image seen = target->ReadPixels();
+    Image all;
+    {
+        const AllTrianglesSent sent;
+        Frame();
+        all = target->ReadPixels();
+    }
+    const Image::Pixel sliver = all.At(kColumn, 72);
+    EXPECT_GT(sliver[1], 40) << "the sliver covers some of the column's samples";
+    EXPECT_LT(sliver[1], 215) << "and not all of them";
+    EXPECT_EQ(seen.pixels, all.pixels);
+}
+
 TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
     const auto alive = [] {
         using Kind = Gpu::Name::Kind;
