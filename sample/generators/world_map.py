@@ -15,6 +15,7 @@ SIDE = 720
 SMALL = 100
 HOME = (360, -720)  # Where the stand-in server puts the player's castle.
 GRASS, SAND, SEA, SNOW = range(4)
+GROUND_QUEUE = 2010
 
 # Tile ids by the corners: top, right, bottom, left. Tile 813 is not drawn, which shows the sea below.
 FIRST_ATLAS = dict(zip(itertools.product((GRASS, SAND, SEA), repeat=4), itertools.count(814))) | {(SEA,) * 4: 813}
@@ -152,5 +153,8 @@ def generate(out):
     write_layers(out)
     for name, tiles, first in ("lowlands", FIRST_ATLAS, 810), ("highlands", SECOND_ATLAS, 923):
         out.write(f"{FOLDER}{name}.png", atlas(tiles, first).encode())
-        material = {"shader": "./land.shader", "keywords": ["CUTOUT"], "textures": {"_MainTex": f"./{name}.png"}}
+        # After the opaque queue's scenery, so that the ground is not lit under what stands on it, and before the sea
+        # (sea.mat), which shows only where the ground is cut out.
+        material = {"shader": "./land.shader", "queue": GROUND_QUEUE, "keywords": ["CUTOUT"],
+                    "textures": {"_MainTex": f"./{name}.png"}}
         out.write(f"{FOLDER}{name}.mat", material)

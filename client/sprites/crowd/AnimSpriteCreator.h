@@ -100,7 +100,8 @@ public:
 
 private:
     void BuildRunTable(const SpriteResourceManager::Sprites& frames);
-    /// Has every sprite's direction step look at the sprite again, as after its run table or frame width changed.
+    /// Has every sprite's direction step apply its run, mirror and size again, as after its run table or frame width
+    /// changed.
     void LookAgainAtAll();
     /// One sprite's share of a step.
     /// Returns whether the sprite's direction or action made it look its run up, which it then keeps in `run`.

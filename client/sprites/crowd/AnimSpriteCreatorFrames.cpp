@@ -67,7 +67,14 @@ void AnimSpriteCreator::SetTextureSheetAnimation() {
 }
 
 void AnimSpriteCreator::LookAgainAtAll() {
-    for (CrowdMember& member : members) member.flags |= CrowdMember::LOOK;
+    // Sprites made before the atlas arrived took a lifetime and runs of none: each particle's lifetime now covers the
+    // atlas, and each sprite applies its run, mirror and size again, its phase carried over.
+    std::vector<Particle>& particles = Particles();
+    for (size_t index = 0; index < members.size(); ++index) {
+        members[index].flags |= CrowdMember::LOOK;
+        ZEBSpritePool[index]->dircet = -1;
+        particles[index].startLifetime = allLifeTime;
+    }
 }
 
 void AnimSpriteCreator::RemoveTextureSheetAnimation() {
@@ -264,6 +271,9 @@ void AnimSpriteCreator::RefreshLifeTime() {
     // A sprite changed since its direction step, as by a finished move's handler, may show another run already.
     const float end = Has(member, CrowdMember::LOOK) ? RunOf(*ZEBSpritePool[index]).duration - kMargins : member.runEnd;
     float phase = member.startLifetime - (particle.remainingLifetime - step * member.speed);
+    // Run backwards, by a speed below zero or no number, or from a lifetime that no direction step has placed in a run
+    // yet, it would show the frames before its run, which are other runs': it starts again.
+    phase = phase >= 0 ? phase : 0;
     if (phase > end) {
         if (member.loopCount > 0) --member.loopCount;
         phase = 0;

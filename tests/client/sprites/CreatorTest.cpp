@@ -32,21 +32,32 @@ public:
 class CreatorTest : public testing::Test {
 protected:
     void Make(const std::vector<std::string>& names) {
+        MakeWithoutAtlas("CitySquare");
+        Arrive(names, "CitySquare");
+    }
+    /// A creator of an atlas that nobody has read yet.
+    void MakeWithoutAtlas(const std::string& atlas) {
+        const auto node = SceneObject::Create("crowd");
+        node->AddComponent<ParticleSystem>();
+        node->AddComponent<ParticleRenderer>();
+        creator = std::make_shared<AnimSpriteCreator>(std::make_shared<GroundSupport>(), node, atlas, 1,
+                                                      std::make_shared<AtlasMaterial>(), 16);
+    }
+    void Arrive(const std::vector<std::string>& names, const std::string& atlas) const {
         SpriteResourceManager::Sprites frames;
         for (const std::string& name : names) {
             frames.push_back(std::make_shared<Sprite>(nullptr, Rect{0, 0, 32, 32}, Vector2(0.5f), 32));
             frames.back()->SetName(name);
         }
-        const auto node = SceneObject::Create("crowd");
-        node->AddComponent<ParticleSystem>();
-        node->AddComponent<ParticleRenderer>();
-        creator = std::make_shared<AnimSpriteCreator>(std::make_shared<GroundSupport>(), node, "CitySquare", 1,
-                                                      std::make_shared<AtlasMaterial>(), 16);
-        creator->Atlases().OnSpritesLoadFinished(std::move(frames), "CitySquare");
+        creator->Atlases().OnSpritesLoadFinished(std::move(frames), atlas);
     }
-    static std::vector<std::string> Run(const std::string& prefix, int frames) {
+    static std::vector<std::string> Run(const std::string& prefix, int frames) { return Runs({{prefix, frames}}); }
+    /// The frames' names of runs one after another, each a prefix and how many frames it has.
+    static std::vector<std::string> Runs(std::initializer_list<std::pair<std::string, int>> runs) {
         std::vector<std::string> names;
-        for (int frame = 1; frame <= frames; ++frame) names.push_back(prefix + std::to_string(frame));
+        for (const auto& [prefix, frames] : runs) {
+            for (int frame = 1; frame <= frames; ++frame) names.push_back(prefix + std::to_string(frame));
+        }
         return names;
     }
     void Frame() const {
@@ -62,8 +73,7 @@ protected:
 };
 
 TEST_F(CreatorTest, RunsOfAFamilyTakeTheirShareOfTheLifetime) {
-    std::vector<std::string> names = Run("saber1-Walk-1-", 8);
-    std::ranges::copy(Run("saber1-Walk-2-", 6), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"saber1-Walk-1-", 8}, {"saber1-Walk-2-", 6}});
     Make(names);
     creator->AddParticleFromUnitPars("saber1");
     const int family = creator->GetSpriteHashCode("saber1").value();
@@ -98,6 +108,44 @@ TEST_F(CreatorTest, ALoopCountPlaysTheRunSoManyTimesAndHoldsItsLastFrame) {
         EXPECT_NEAR(ParticleOf(0).remainingLifetime, sprite->StartLifetime() - c.phase, 1e-3f);
         creator->ForceRemoveParticle(sprite);
     }
+}
+
+TEST_F(CreatorTest, ASpriteShowsOnlyFramesOfItsOwnRunWhateverItsSpeedAndWhenItCame) {
+    // The idle run is the atlas's second, between a walk before it and a cheer after it.
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Idle-1-", 8}, {"Cheer-1-", 4}});
+    Make(names);
+    const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
+    const int family = creator->GetSpriteHashCode("CitySquare").value();
+    const AnimInfoData idle = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::IDLE, 0);
+    const float allLifeTime = 16 * 100 / 15.0f, first = idle.labelLifeTime - 2.6666667f - idle.duration;
+    const auto inItsRun = [&](const Particle& particle) {
+        const float age = allLifeTime - particle.remainingLifetime;
+        return age >= first && age < first + idle.duration;
+    };
+    const auto idleAt = [&](const std::shared_ptr<AnimSprite>& sprite, float x) {
+        sprite->PlayAnimation(SpriteMoveAction({x, 0, 0}, {x + 1, 0, -1}, 0), false);
+        sprite->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    };
+    for (int index = 0; index < 4; ++index) idleAt(sprites[index], static_cast<float>(index));
+    sprites[0]->SetSpeed(-1);
+    sprites[1]->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    sprites[2]->SetSpeed(0);
+    // One that a finished move's handler brings into the crowd, after the frame's direction step.
+    std::shared_ptr<AnimSprite> late;
+    sprites[3]->PlayAnimation(SpriteMoveAction({3, 0, 0}, {4, 0, -1}, 0.5f * kStep,
+                                               [&] {
+                                                   late = creator->AddParticleFromUnitPars("CitySquare");
+                                                   idleAt(late, 5);
+                                               }),
+                              false);
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();
+        for (int index = 0; index < 4; ++index) EXPECT_TRUE(inItsRun(ParticleOf(index))) << frame << " " << index;
+        if (frame > 0) {
+            EXPECT_TRUE(inItsRun(ParticleOf(4))) << frame << " the sprite that came in a handler";
+        }
+    }
+    EXPECT_EQ(sprites[1]->AnimationPhase(), 0) << "no number holds the run's first frame";
 }
 
 TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
@@ -156,9 +204,7 @@ TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntil
 }
 
 TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnWhenOthersLeave) {
-    std::vector<std::string> names = Run("Walk-1-", 4);
-    std::ranges::copy(Run("Walk-4-", 4), std::back_inserter(names));
-    std::ranges::copy(Run("Idle-1-", 8), std::back_inserter(names));
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Walk-4-", 4}, {"Idle-1-", 8}});
     Make(names);
     const AnimSprites sprites = creator->AddParticleFromUnitPars(4, "CitySquare");
     const auto& [leaving, turned, resized, idle] = std::tie(sprites[0], sprites[1], sprites[2], sprites[3]);
@@ -191,6 +237,38 @@ TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnW
     EXPECT_NEAR(resized->Position().z, -3 * kStep / 10, 1e-6f) << "its move ran on through the removal";
     EXPECT_NEAR(resized->MoveAction().time, 10 - 3 * kStep, 1e-5f);
     EXPECT_NEAR(ParticleOf(1).size.y, 1.6f, 1e-5f);
+}
+
+TEST_F(CreatorTest, SpritesMadeBeforeTheirAtlasArrivesPlayTheirRunsOnceItComes) {
+    // The same crowd twice: once on an atlas already read, once on one that arrives after a frame without it.
+    const auto play = [&](const std::shared_ptr<AnimSprite>& walker, const std::shared_ptr<AnimSprite>& idler) {
+        walker->PlayAnimation(SpriteMoveAction({1, 0, 0}, {0, 0, 0}, 0), false);
+        idler->PlayAnimation(SpriteMoveAction({2, 0, 0}, {2, 0, -1}, 0), false);
+        idler->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    };
+    std::vector<std::string> names = Runs({{"Walk-1-", 4}, {"Walk-5-", 6}, {"Idle-1-", 8}});
+    Make(names);
+    const AnimSprites read = creator->AddParticleFromUnitPars(2, "CitySquare");
+    play(read[0], read[1]);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    const std::vector<Particle> expected = {ParticleOf(0), ParticleOf(1)};
+    const std::vector<float> starts = {read[0]->StartLifetime(), read[1]->StartLifetime()};
+
+    MakeWithoutAtlas("LateSquare");
+    const AnimSprites late = creator->AddParticleFromUnitPars(2, "LateSquare");
+    play(late[0], late[1]);
+    Frame();
+    EXPECT_EQ(ParticleOf(0).Age(), 0) << "nothing to show yet";
+    Arrive(names, "LateSquare");
+    creator->SetTextureSheetAnimation();
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(late[index]->StartLifetime(), starts[index]) << index;
+        EXPECT_EQ(ParticleOf(index).startLifetime, expected[index].startLifetime) << index;
+        EXPECT_EQ(ParticleOf(index).remainingLifetime, expected[index].remainingLifetime) << index;
+        EXPECT_EQ(ParticleOf(index).size, expected[index].size) << index;
+    }
+    EXPECT_LT(ParticleOf(0).size.x, 0) << "the walker faces left, mirrored";
 }
 
 TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
