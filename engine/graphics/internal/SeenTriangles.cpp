@@ -37,8 +37,9 @@ constexpr size_t kFewestLeftOut = 32;
 /// The largest plain picture that a multisampled one is given for its numbers, in pixels (with its depth, eight
 /// bytes each): a reflection's strip at four samples is 1.2 million.
 constexpr long kMostPlainPixels = 2'000'000;
-/// More samples than this lie on no grid that the plain picture could follow.
-constexpr int kMostSamples = 8;
+/// The sample counts whose usual places lie on the centres of a grid with as many cells a side as there are samples;
+/// other counts lie on no grid that the plain picture could follow.
+constexpr int kGridSamples[] = {2, 4, 8};
 
 bool g_isTakingPicture = false;
 int g_pixelsPerPixel = 1;
@@ -133,7 +134,7 @@ bool HoldsNumbers() {
 /// of its samples.
 bool HasPlainPicture(const PixelBox& box) {
     const int samples = SamplesOfPicture();
-    if (samples <= 1 || samples > kMostSamples) return false;
+    if (std::ranges::find(kGridSamples, samples) == std::end(kGridSamples)) return false;
     if (long{box.width} * box.height * samples * samples > kMostPlainPixels) return false;
     // A side that a texture cannot have would squeeze the grid off the samples' places.
     GLint largest = 0;
