@@ -47,24 +47,20 @@ int AnimSprite::AltasNameHashCode() const {
 }
 
 void AnimSprite::SetRotation(const Vector3& facing) {
-    m_rotation = facing;
-    Flag(CrowdMember::LOOK, true);
+    SetLooked(m_rotation, facing);
 }
 
 void AnimSprite::SetAction(SPRITE_ACTION_ENUM action) {
-    m_action = action;
-    Flag(CrowdMember::LOOK, true);
+    SetLooked(m_action, action);
 }
 
 void AnimSprite::SetChangeAction(bool raised) {
-    m_changeAction = raised;
-    Flag(CrowdMember::LOOK, true);
+    SetLooked(m_changeAction, raised);
     Flag(CrowdMember::REAPPLY, raised);
 }
 
 void AnimSprite::SetSpriteSize(float size) {
-    m_spriteSize = size;
-    Flag(CrowdMember::LOOK, true);
+    SetLooked(m_spriteSize, size);
 }
 
 void AnimSprite::SetRefreshColor(bool refresh) {

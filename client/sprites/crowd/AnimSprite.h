@@ -183,6 +183,12 @@ private:
         CrowdMember& member = Member();
         member.flags = set ? member.flags | flag : member.flags & ~flag;
     }
+    /// Sets one of what the sprite's look is worked out from, which has the direction step look at it again.
+    template <class Field>
+    void SetLooked(Field& field, const Field& value) {
+        field = value;
+        Flag(CrowdMember::LOOK, true);
+    }
     /// Its creator keeps its member at `index` of `crowd` from now on, starting from the sprite's own.
     void JoinCrowd(std::vector<CrowdMember>& crowd, size_t index) {
         crowd[index] = m_own;
