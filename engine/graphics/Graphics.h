@@ -33,6 +33,8 @@ struct FrameStatistics {
     int draws = 0;
     long triangles = 0;
     int cameras = 0;
+    /// Clears of depth given to the driver, with those that earlier frames put off.
+    int depthClears = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.

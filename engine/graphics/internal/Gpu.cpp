@@ -35,6 +35,11 @@ BoundTarget g_target;
 /// Whether the bound target's depth holds only what a whole clear left (the far plane), so that a draw which tests
 /// LessEqual without writing passes everywhere and needs no test. Anything that may write depth forgets it.
 bool g_depthIsClear = false;
+/// The screen's framebuffer, while a whole clear of its depth and stencil is put off until a draw tests or writes
+/// them. A clear costs a software driver a pass over every pixel, and a camera laid over the others (the GUI's, the
+/// weather's) often clears depth only to draw what neither reads nor writes it; the clear at the start of the next
+/// frame then does for both. Only the screen's: its depth is never sampled, so nothing else can read it unpaid.
+std::optional<GLuint> g_owedDepthClear;
 
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
@@ -88,6 +93,40 @@ void ApplyRenderState(const RenderState& state) {
     glColorMask(writes(0), writes(1), writes(2), writes(3));
 }
 
+/// Whether a draw in `state` reads or writes depth or stencil where the bound target's depth is clear.
+bool UsesDepth(const RenderState& state, bool depthIsClear) {
+    const bool testsDepth =
+        state.depthTest != Comparison::Always && !(depthIsClear && state.depthTest == Comparison::LessEqual);
+    const auto& stencil = state.stencil;
+    return testsDepth || state.depthWrite || stencil.test != Comparison::Always ||
+           stencil.onPass != StencilAction::Keep;
+}
+
+/// Makes the clear that was put off, into the framebuffer it was owed to, whatever is bound.
+void PayDepthClear() {
+    const std::optional<GLuint> owed = std::exchange(g_owedDepthClear, std::nullopt);
+    if (!owed) return;
+    GLint scissor[4];
+    GLint draw = 0;
+    GLint read = 0;
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, *owed);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ++Statistics().depthClears;
+    // The masks are set again with the next state; the scissor and the bindings are as they were.
+    g_known.state.reset();
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+}
+
 void WatchForClosing() {
     [[maybe_unused]] static const bool watching = [] {
         Window::Closing().Add([] {
@@ -95,6 +134,7 @@ void WatchForClosing() {
             Name::ForgetAll();
             g_known = {};
             g_target = {};
+            g_owedDepthClear.reset();
         });
         return true;
     }();
@@ -164,6 +204,7 @@ void Name::Reset() {
     }
     // GL hands names out again.
     g_known = {};
+    if (m_kind == Kind::Framebuffer && g_owedDepthClear == name) g_owedDepthClear.reset();
     if (m_kind == Kind::Framebuffer && g_target.framebuffer == name) {
         g_target = {};
         g_depthIsClear = false;
@@ -204,9 +245,10 @@ void BindTarget(const Target& target) {
 }
 
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole) {
+    if (g_owedDepthClear && g_owedDepthClear != framebuffer) PayDepthClear();
     g_known = {};
     g_target = {framebuffer, viewport, isWhole};
-    g_depthIsClear = false;
+    g_depthIsClear = g_owedDepthClear.has_value();
     RebindTarget();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // What a mesh without these channels reads.
@@ -232,10 +274,23 @@ void KeepingTarget(const std::function<void()>& work) {
 }
 
 void Clear(const std::optional<Color>& color, bool depthAndStencil) {
-    SetRenderState({}, false);
-    SetScissorBox(g_target.isWhole ? std::nullopt : std::optional(g_target.viewport));
-    if (color) glClearColor(color->r, color->g, color->b, color->a);
-    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depthAndStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    const bool putsOff = depthAndStencil && g_target.isWhole && g_target.framebuffer == Screen::Framebuffer();
+    if (depthAndStencil && !putsOff && g_owedDepthClear == g_target.framebuffer) PayDepthClear();
+    const bool clearsDepth = depthAndStencil && !putsOff;
+    if (color || clearsDepth) {
+        // Only the masks matter to a clear, and one of colour alone leaves an owed clear owed.
+        RenderState clearing;
+        if (!clearsDepth) {
+            clearing.depthTest = Comparison::Always;
+            clearing.depthWrite = false;
+        }
+        SetRenderState(clearing, false);
+        SetScissorBox(g_target.isWhole ? std::nullopt : std::optional(g_target.viewport));
+        if (color) glClearColor(color->r, color->g, color->b, color->a);
+        glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (clearsDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+        if (clearsDepth) ++Statistics().depthClears;
+    }
+    if (putsOff) g_owedDepthClear = g_target.framebuffer;
     if (depthAndStencil && g_target.isWhole) g_depthIsClear = true;
 }
 
@@ -248,6 +303,8 @@ void ClearNewFramebuffer() {
 }
 
 void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const PixelBox& toBox, GLbitfield buffers) {
+    const bool copiesDepth = buffers & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (copiesDepth && (g_owedDepthClear == from || g_owedDepthClear == to)) PayDepthClear();
     glDisable(GL_SCISSOR_TEST);
     g_known.scissor.reset();
     if (buffers & GL_DEPTH_BUFFER_BIT) g_depthIsClear = false;
@@ -267,6 +324,7 @@ void SetRenderState(const RenderState& state, bool flipFaces) {
         g_known.flipFaces = flipFaces;
         glFrontFace(flipFaces ? GL_CCW : GL_CW);
     }
+    if (g_owedDepthClear == g_target.framebuffer && UsesDepth(state, g_depthIsClear)) PayDepthClear();
     RenderState applied = state;
     if (state.depthWrite) g_depthIsClear = false;
     // Every fragment lies at or before the far plane, which is all a cleared buffer holds.

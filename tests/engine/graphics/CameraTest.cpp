@@ -143,6 +143,37 @@ TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTh
     }
 }
 
+// A camera over the others that clears depth for what neither tests nor writes it costs no pass over the screen's
+// depth: the next frame's clear does for both. What does use depth still finds it cleared, in the same frame.
+TEST_F(CameraTest, ADepthClearThatNothingUsesIsLeftToTheNextFramesClear) {
+    const auto over = AddCamera(1);
+    over->SetClearMode(ClearMode::Depth);
+    over->SetCullingMask(1 << 5);
+    camera->SetCullingMask(1);
+    AddQuad(Paint(kRed), {0, 0, 0}, 2);
+    const auto sprite = AddQuad(Paint(kBlue, "Engine/Sprite"), {-0.5f, 0, 1}, 1);
+    sprite->Owner().SetLayer(5);
+    const auto behind = AddQuad(Paint(kGreen), {0.5f, 0, 1}, 1);
+    behind->Owner().SetLayer(5);
+    struct Case {
+        bool drawsOpaque;
+        int depthClears;
+    };
+    for (const bool intermediate : {false, true}) {
+        for (const auto& each : Camera::All()) each->SetForcesIntermediate(intermediate);
+        for (const Case& each : {Case{false, 1}, Case{true, 2}, Case{false, 1}}) {
+            behind->SetEnabled(each.drawsOpaque);
+            // Past the frame in which the still camera takes its picture of what shows, which binds another target.
+            for (int n = 0; n < 3; ++n) Frame();
+            EXPECT_TRUE(Looks(At(-0.5f, 0), kBlue)) << "the sprite behind the first camera's quad shows";
+            EXPECT_TRUE(Looks(At(0.5f, 0), each.drawsOpaque ? kGreen : kRed)) << "depth was cleared under the quad";
+            if (!intermediate) {
+                EXPECT_EQ(Graphics::LastFrame().depthClears, each.depthClears);
+            }
+        }
+    }
+}
+
 // A bias that is not a number would tie with every distance, and no order holds among ties that do not chain.
 TEST_F(CameraTest, ASortingBiasThatIsNoNumberLeavesTheDistanceAsItIs) {
     const auto near = AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0, 0, -1});
