@@ -1,5 +1,6 @@
 // One of the world map's light shafts over the screen: a soft ray, brightest at its source (the top of the texture's
-// v) and along its middle, that breathes a little.
+// v) and along its middle, that breathes a little. The sample draws it on a shape cut to where it can change a pixel, so
+// a brighter one needs that shape made again.
 #pragma shader "Weather/Lightshaft"
 #pragma queue Transparent
 #pragma tag RenderType Transparent

@@ -1,0 +1,98 @@
+// The world map's weather overlay, from its generator through the packer to the screen.
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Bundle.h"
+#include "engine/base/Stream.h"
+#include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "tests/support/common/Folders.h"
+#include "tests/support/graphics/DrawingTest.h"
+#include "tools/pack/Packer.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 256;
+
+struct Weather : Testing::DrawingTest {
+    Weather() : DrawingTest(kSide, kSide) {}
+
+    void SetUp() override {
+        const fs::path source = Testing::SourceFolder();
+        fs::create_directory(folder / "generators");
+        fs::copy(source / "sample/kit", folder / "kit");
+        fs::copy(source / "sample/generate.py", folder.Path());
+        fs::copy(source / "sample/generators/weather.py", folder / "generators");
+        const fs::path materials = "Assets/ResourcesAssets/Misc/Weather/Material";
+        fs::create_directories(folder / "written" / materials);
+        fs::copy(source / "sample/content" / materials / "Lightshaft.mat", folder / "written" / materials);
+        const auto generate =
+            fmt::format("'{0}' '{1}/generate.py' '{1}/generated'", PYTHON_PROGRAM, folder.Path().string());
+        ASSERT_EQ(std::system(generate.c_str()), 0);
+        for (const Pack::BuiltBundle& built :
+             Pack::Packer({folder / "written", folder / "generated"}, folder / "packed").Run().bundles) {
+            bundles.push_back(Bundle::Load(FileStream::Open(built.file)));
+            for (const auto& mesh : bundles.back()->FetchAll<Mesh>()) shaft = mesh;
+        }
+        ASSERT_TRUE(shaft);
+    }
+
+    /// The shape's share of the built-in quad that it stands in for, and whether it stays within that quad.
+    std::pair<float, bool> ShareOfTheQuad() const {
+        const MeshData& data = shaft->Data();
+        float area = 0;
+        bool within = true;
+        for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+            const Vector3 a = data.positions[data.indices[i]], b = data.positions[data.indices[i + 1]],
+                          c = data.positions[data.indices[i + 2]];
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+        }
+        for (const Vector3& corner : data.positions) within &= std::abs(corner.x) <= 0.5f && std::abs(corner.y) <= 0.5f;
+        return {area, within};
+    }
+
+    TemporaryFolder folder;
+    std::vector<std::shared_ptr<Bundle>> bundles;
+    std::shared_ptr<Mesh> shaft;
+};
+
+TEST_F(Weather, ALightShaftIsDrawnOnlyWhereItChangesAPixelAndLooksAsOnTheWholeQuad) {
+    const auto [share, within] = ShareOfTheQuad();
+    EXPECT_TRUE(within);
+    EXPECT_LT(share, 0.9f);
+    // Side by side, half a picture apart, so that each pixel of one has its twin in the other. Over grey, as the
+    // world map's ground is: the shaft only adds light.
+    const auto ground = Paint(Color(0.4f, 0.45f, 0.35f));
+    AddQuad(ground, {0, 0, 1}, 2.0f);
+    const auto light = Material::Create("Weather/Lightshaft");
+    Add(Mesh::Quad(), light, {-0.5f, 0, 0}, {0.9f, 1.9f, 1});
+    Add(shaft, light, {0.5f, 0, 0}, {0.9f, 1.9f, 1});
+    Frame();
+    SavePicture("weather-shafts");
+
+    int lit = 0, differ = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide / 2; ++x) {
+            const auto at = [&](int column) {
+                return At((static_cast<float>(column) + 0.5f) / kSide * 2 - 1,
+                          (static_cast<float>(y) + 0.5f) / kSide * 2 - 1);
+            };
+            const Color whole = at(x), trimmed = at(x + kSide / 2);
+            lit += !Testing::Looks(whole, Color(0.4f, 0.45f, 0.35f), 0.5f / 255);
+            // Where the two shapes part their triangles, a pixel may round to the next step.
+            ASSERT_TRUE(Testing::Looks(trimmed, whole, 1.5f / 255)) << x << ", " << y;
+            differ += !Testing::Looks(trimmed, whole, 0.5f / 255);
+        }
+    }
+    EXPECT_GT(lit, kSide * kSide / 8) << "the shaft shows";
+    EXPECT_LT(differ, lit / 500);
+}
+
+}  // namespace
+}  // namespace Engine
