@@ -245,10 +245,11 @@ void BindTarget(const Target& target) {
 }
 
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole) {
-    if (g_owedDepthClear && g_owedDepthClear != framebuffer) PayDepthClear();
+    // An owed clear waits through other targets: the next frame binds its pictures and the shadow map before the
+    // screen, whose clear then does for it.
     g_known = {};
     g_target = {framebuffer, viewport, isWhole};
-    g_depthIsClear = g_owedDepthClear.has_value();
+    g_depthIsClear = g_owedDepthClear == framebuffer;
     RebindTarget();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // What a mesh without these channels reads.

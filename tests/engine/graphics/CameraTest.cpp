@@ -174,6 +174,26 @@ TEST_F(CameraTest, ADepthClearThatNothingUsesIsLeftToTheNextFramesClear) {
     }
 }
 
+// So too when the first camera draws into a picture of its own (as one with after-effects does) and only then onto
+// the screen: the screen's owed clear waits through the other targets that the next frame binds before it.
+TEST_F(CameraTest, AnOwedDepthClearOfTheScreenWaitsThroughOtherTargets) {
+    camera->SetForcesIntermediate(true);
+    const auto over = AddCamera(1);
+    over->SetClearMode(ClearMode::Depth);
+    over->SetCullingMask(1 << 5);
+    camera->SetCullingMask(1);
+    AddQuad(Paint(kRed), {0, 0, 0}, 2);
+    const auto behind = AddQuad(Paint(kGreen), {0.5f, 0, 1}, 1);
+    behind->Owner().SetLayer(5);
+    // Each frame the first camera clears its own picture's depth; the screen's is cleared only for the quad.
+    for (const auto& [drawsOpaque, depthClears] : {std::pair(false, 1), {true, 2}, {false, 1}}) {
+        behind->SetEnabled(drawsOpaque);
+        for (int n = 0; n < 3; ++n) Frame();
+        EXPECT_TRUE(Looks(At(0.5f, 0), drawsOpaque ? kGreen : kRed)) << "depth was cleared under the quad";
+        EXPECT_EQ(Graphics::LastFrame().depthClears, depthClears) << drawsOpaque;
+    }
+}
+
 // A bias that is not a number would tie with every distance, and no order holds among ties that do not chain.
 TEST_F(CameraTest, ASortingBiasThatIsNoNumberLeavesTheDistanceAsItIs) {
     const auto near = AddQuad(Paint(kRed, "Engine/UnlitTransparent"), {0, 0, -1});
