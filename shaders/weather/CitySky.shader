@@ -5,8 +5,6 @@
 #pragma tag RenderType Background
 #pragma property _Color color 1 1 1 1
 
-#pragma pass
-#pragma depth-write off
 #include "engine/Common.glsl"
 
 VARYING vec3 v_Color;
@@ -83,3 +81,13 @@ void main()
     o_Color = vec4(color, 1.0);
 }
 #endif
+
+// The river's mirror, which only the upper qualities have, draws the sky before everything else: there the sky writes
+// no depth, or it would hide what lies beyond it. At the lowest quality the sky writes its depth, so that while the
+// camera stands still its triangles that the land hides wherever they would draw are left out.
+#pragma lod 1000
+#pragma pass
+#pragma depth-write off
+
+#pragma lod 300
+#pragma pass

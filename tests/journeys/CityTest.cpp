@@ -24,6 +24,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -197,6 +198,44 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     }
     EXPECT_LT(apart, middle.pixels.size() / 4 / 100);
     SavePicture(game, "city-low-ground");
+}
+
+// The lowest quality has no mirror that draws the sky first, so there the sky writes its depth: once the camera stands
+// still, the sky's triangles that the land hides wherever they would draw are left out, and the picture stays as it
+// was. Above it the sky writes no depth, for the mirror's sake, and sends every triangle.
+TEST_F(CityTest, AtTheLowestQualityTheSkySendsOnlyWhatTheLandLeavesOpen) {
+    constexpr int kAlone = 29;
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base");
+    Transform& sky = *base.Find("sky");
+    for (const std::string part :
+         {"sky", "land/ground", "land/ground_low/ground_shaded", "land/ground_low/ground_sunlit"})
+        base.Find(part)->Owner().SetLayer(kAlone);
+    View().SetCullingMask(1u << kAlone);
+    const auto sent = [&](bool withSky) {
+        sky.Owner().SetActive(withSky);
+        game.GetPilot().Frames(3);
+        return static_cast<long>(Graphics::LastFrame().triangles);
+    };
+    const auto skySends = [&](int level) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+        const long withSky = sent(true);
+        return withSky - sent(false);
+    };
+    const long whole = static_cast<long>(MeshTriangles(sky));
+    EXPECT_EQ(skySends(1), whole);
+    const long low = skySends(0);
+    EXPECT_GT(low, 0);
+    EXPECT_LT(low * 2, whole);
+
+    sky.Owner().SetActive(true);
+    game.GetPilot().Frames(3);
+    const Image cut = Screen::ReadPixels();
+    Gpu::SeenTriangles::SetEnabled(false);
+    game.GetPilot().Frames(1);
+    const Image all = Screen::ReadPixels();
+    Gpu::SeenTriangles::SetEnabled(true);
+    EXPECT_TRUE(cut.pixels == all.pixels);
 }
 
 // The land lies behind all that stands on it, so it comes last of what is solid: then the depth of the walls, houses
