@@ -1,8 +1,6 @@
 // The world map's weather overlay, from its generator through the packer to the screen.
 
-#include <cstdlib>
-
-#include <fmt/format.h>
+#include <cmath>
 
 #include "engine/assets/Bundle.h"
 #include "engine/base/Stream.h"
@@ -24,17 +22,11 @@ struct Weather : Testing::DrawingTest {
     Weather() : DrawingTest(kSide, kSide) {}
 
     void SetUp() override {
-        const fs::path source = Testing::SourceFolder();
-        fs::create_directory(folder / "generators");
-        fs::copy(source / "sample/kit", folder / "kit");
-        fs::copy(source / "sample/generate.py", folder.Path());
-        fs::copy(source / "sample/generators/weather.py", folder / "generators");
+        ASSERT_TRUE(Testing::GenerateSample(folder.Path(), {"sample/generators/weather.py"}, {}, "generated"));
         const fs::path materials = "Assets/ResourcesAssets/Misc/Weather/Material";
         fs::create_directories(folder / "written" / materials);
-        fs::copy(source / "sample/content" / materials / "Lightshaft.mat", folder / "written" / materials);
-        const auto generate =
-            fmt::format("'{0}' '{1}/generate.py' '{1}/generated'", PYTHON_PROGRAM, folder.Path().string());
-        ASSERT_EQ(std::system(generate.c_str()), 0);
+        fs::copy(Testing::SourceFolder() / "sample/content" / materials / "Lightshaft.mat",
+                 folder / "written" / materials);
         for (const Pack::BuiltBundle& built :
              Pack::Packer({folder / "written", folder / "generated"}, folder / "packed").Run().bundles) {
             bundles.push_back(Bundle::Load(FileStream::Open(built.file)));

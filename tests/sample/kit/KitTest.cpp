@@ -1,6 +1,5 @@
 // From a generator, through the packer and its bundles, to the screen.
 
-#include <cstdlib>
 #include <set>
 
 #include <fmt/format.h>
@@ -38,16 +37,9 @@ struct Kit : Testing::DrawingTest {
     Kit() : DrawingTest(640, 360) {}
 
     void SetUp() override {
-        const fs::path source = Testing::SourceFolder();
-        fs::create_directory(folder / "generators");
-        fs::copy(source / "sample/kit", folder / "kit");
-        fs::copy(source / "sample/generate.py", folder.Path());
-        fs::copy(source / "tests/sample/kit/hamlet.py", folder / "generators");
         // The crowds' sheet writer, which the content borrows: beside the generators, so that it is not run as one.
-        fs::copy(source / "sample/generators/crowds.py", folder.Path());
-        const auto generate =
-            fmt::format("'{0}' '{1}/generate.py' '{1}/content'", PYTHON_PROGRAM, folder.Path().string());
-        ASSERT_EQ(std::system(generate.c_str()), 0);
+        ASSERT_TRUE(Testing::GenerateSample(folder.Path(), {"tests/sample/kit/hamlet.py"},
+                                            {"sample/generators/crowds.py"}, "content"));
         for (const Pack::BuiltBundle& built : Pack::Packer({folder / "content"}, folder / "packed").Run().bundles) {
             bundles[built.name] = Bundle::Load(FileStream::Open(built.file));
         }
