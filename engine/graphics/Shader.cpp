@@ -76,6 +76,11 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     return FindEmbedded(name);
 }
 
+bool Shader::IsEngineOwn(std::string_view name) {
+    const auto found = Find(name);
+    return found && found == FindEmbedded(name);
+}
+
 PropertyBlock& Shader::Globals() {
     static PropertyBlock globals;
     return globals;

@@ -41,6 +41,8 @@ public:
 
     /// The newest living shader that declares this name, else the engine's own, else none.
     static std::shared_ptr<Shader> Find(std::string_view name);
+    /// Whether `Find` gives the engine's own shader of this name: no living one declares it.
+    static bool IsEngineOwn(std::string_view name);
 
     /// The values that every draw falls back on.
     static PropertyBlock& Globals();

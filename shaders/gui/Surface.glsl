@@ -17,9 +17,24 @@ void main()
 #else
 uniform sampler2D _MainTex;
 
+#ifdef TEXELS
+uniform vec4 _MainTex_Size;
+
+// Pixel centres fall on texel centres, so the texel is the one under the pixel's place.
+vec4 Sampled()
+{
+    return texelFetch(_MainTex, ivec2(v_Uv * _MainTex_Size.zw), 0);
+}
+#else
+vec4 Sampled()
+{
+    return texture(_MainTex, v_Uv);
+}
+#endif
+
 void main()
 {
-    vec4 color = max(texture(_MainTex, v_Uv), v_Flags.y);
+    vec4 color = max(Sampled(), v_Flags.y);
 #if BRIGHTER
     color.a = sqrt(color.a);
 #endif

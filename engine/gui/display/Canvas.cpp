@@ -16,6 +16,22 @@ namespace {
 
 /// How many batches back an object looks for one to join.
 constexpr size_t kLookBack = 24;
+/// In pixels and texels: how far a place may stray from where the one-to-one mapping puts it.
+constexpr float kTexelSlack = 1.0f / 256;
+
+bool IsNear(float value, float target) {
+    return std::abs(value - target) <= kTexelSlack;
+}
+
+/// Whether a texture coordinate that moves by `slope` texels a pixel, and stands at `atCentre` on a pixel's centre,
+/// puts every pixel's centre on a texel's centre: it must follow one axis of the screen at one texel a pixel, or
+/// keep still.
+bool IsOneToOne(Vector2 slope, float atCentre) {
+    const Vector2 size = glm::abs(slope);
+    const bool followsOne = (IsNear(size.x, 1) && IsNear(size.y, 0)) || (IsNear(size.x, 0) && IsNear(size.y, 1));
+    const bool keepsStill = IsNear(size.x, 0) && IsNear(size.y, 0);
+    return (followsOne || keepsStill) && IsNear(atCentre - std::floor(atCentre), 0.5f);
+}
 
 float Distance(const Vector3& plane, Vector2 point) {
     return glm::dot(Vector2(plane), point) + plane.z;
@@ -123,11 +139,58 @@ void Canvas::Rebuild() {
 
     // Spare batches would keep their textures alive.
     m_batches.resize(m_batchCount);
+    // A game's own version of the shader would not be the one that fetches texels.
+    const bool fetchesTexels = Shader::IsEngineOwn(Shaders::kImageTop);
     for (Batch& batch : m_batches) {
         if (batch.wrapper) continue;
-        if (!batch.material) batch.material = MakeMaterial(batch.shader);
+        const bool isTexelExact = fetchesTexels && batch.shader == Shaders::kImageTop && batch.isTexelExact;
+        const std::string_view shader = isTexelExact ? Shaders::kImageTopTexel : batch.shader;
+        if (!batch.material || batch.material->GetShader()->DeclaredName() != shader)
+            batch.material = MakeMaterial(std::string(shader));
         batch.material->SetMainTexture(batch.texture ? batch.texture : Texture::White());
     }
+}
+
+std::vector<std::string_view> Canvas::BatchShaders() const {
+    std::vector<std::string_view> shaders;
+    for (const Batch& batch : std::span(m_batches).first(m_batchCount)) {
+        if (!batch.wrapper) shaders.push_back(batch.material->GetShader()->DeclaredName());
+    }
+    return shaders;
+}
+
+// In screen space a unit is a pixel of the stage's camera, and y runs up from the top edge, so pixel centres lie at
+// halves on both axes. Each triangle's mapping from the screen to the texture is affine: its slope and its value at
+// one pixel centre tell where it puts all the others. Plain colour reads no texture.
+bool Canvas::IsTexelExact(const Drawing::Run& run) const {
+    if (m_mode != RenderMode::ScreenSpace) return false;
+    if (!run.texture) return true;
+    const Vector2 size(run.texture->Width(), run.texture->Height());
+    for (size_t i = 0; i + 2 < run.indices.size(); i += 3) {
+        const Corner& a = m_corners[run.indices[i]];
+        const Corner& b = m_corners[run.indices[i + 1]];
+        const Corner& c = m_corners[run.indices[i + 2]];
+        const Vector2 ab = Vector2(b.position - a.position);
+        const Vector2 ac = Vector2(c.position - a.position);
+        const float area = ab.x * ac.y - ab.y * ac.x;
+        if (area == 0) continue;
+        // A texel beyond the texture's edge would be fetched from outside it, where filtering wraps or clamps.
+        for (const Corner* corner : {&a, &b, &c}) {
+            const Vector2 texel = corner->uv * size;
+            if (texel.x < -kTexelSlack || texel.y < -kTexelSlack || texel.x > size.x + kTexelSlack ||
+                texel.y > size.y + kTexelSlack)
+                return false;
+        }
+        const Vector2 centre = glm::floor(Vector2(a.position)) + 0.5f;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float along = (b.uv[axis] - a.uv[axis]) * size[axis];
+            const float across = (c.uv[axis] - a.uv[axis]) * size[axis];
+            const Vector2 slope = Vector2(along * ac.y - across * ab.y, across * ab.x - along * ac.x) / area;
+            const float atCentre = a.uv[axis] * size[axis] + glm::dot(slope, centre - Vector2(a.position));
+            if (!IsOneToOne(slope, atCentre)) return false;
+        }
+    }
+    return true;
 }
 
 void Canvas::AddRun(const Item& item, const Drawing::Run& run) {
@@ -157,7 +220,9 @@ void Canvas::AddRun(const Item& item, const Drawing::Run& run) {
     std::string_view shader = item.object->GetShader();
     if (m_mode != RenderMode::WorldSpace && (shader == Shaders::kImage || shader == Shaders::kText))
         shader = Shaders::kImageTop;
-    MeshData& mesh = BatchFor(shader, run.texture, item.layer, Rect::FromCorners(low, high)).mesh->Edit();
+    Batch& batch = BatchFor(shader, run.texture, item.layer, Rect::FromCorners(low, high));
+    batch.isTexelExact = batch.isTexelExact && IsTexelExact(run);
+    MeshData& mesh = batch.mesh->Edit();
     const auto add = [&](const Corner& corner) {
         mesh.positions.push_back(corner.position);
         mesh.uvs[0].emplace_back(corner.uv, state.grayed ? 1 : 0, run.texture ? 0 : 1);
@@ -203,7 +268,6 @@ Canvas::Batch& Canvas::BatchFor(std::string_view shader, const std::shared_ptr<T
     }
     if (!chosen) {
         chosen = &NewBatch();
-        if (chosen->shader != shader) chosen->material = nullptr;
         chosen->shader = shader;
         chosen->layer = layer;
         chosen->bounds = box;
@@ -218,6 +282,7 @@ Canvas::Batch& Canvas::NewBatch() {
     if (m_batchCount == m_batches.size()) m_batches.emplace_back().mesh = Mesh::Create();
     Batch& batch = m_batches[m_batchCount++];
     batch.texture = nullptr;
+    batch.isTexelExact = true;
     batch.wrapper.reset();
     batch.boxes.clear();
     batch.mesh->Edit().Clear();

@@ -14,6 +14,10 @@ namespace Engine::Gui {
 /// Each frame it lists what is to be drawn, and builds nothing when the list is the same as before. An object joins
 /// the earliest batch of its texture that it can reach without passing something it overlaps. Clipping cuts the
 /// triangles themselves, so it costs no draw and holds under any shader, rotation and camera.
+///
+/// A batch on the screen whose every triangle lays its texels on whole pixels, one to one (text at its own size, and
+/// some rounded shapes at whole-pixel places), reads each pixel's texel directly rather than filtering: the same
+/// picture, for far less of the driver's pixel work.
 class Canvas {
 public:
     /// `order` is the next free sorting order, and is moved on.
@@ -21,6 +25,9 @@ public:
 
     /// How often the meshes have been built.
     int RebuildCount() const { return m_rebuilds; }
+
+    /// The shaders that the batches queued last are drawn with, in order; none for a wrapped 3D object.
+    std::vector<std::string_view> BatchShaders() const;
 
 private:
     /// The points for which dot(xy, normal) + z is not negative.
@@ -48,6 +55,8 @@ private:
 
     struct Batch {
         std::string shader;
+        /// Whether every run in it lays its texels on the screen's pixels one to one.
+        bool isTexelExact = true;
         /// None while it holds only plain colour, which can share any texture.
         std::shared_ptr<Texture> texture;
         int layer = 0;
@@ -71,6 +80,8 @@ private:
     void Clip(const Rect& rect, State& state);
     void Rebuild();
     void AddRun(const Item& item, const Drawing::Run& run);
+    /// Whether the run's corners, as listed last, put each pixel's centre on a texel's centre of its texture.
+    bool IsTexelExact(const Drawing::Run& run) const;
     Batch& BatchFor(std::string_view shader, const std::shared_ptr<Texture>& texture, int layer, const Rect& box);
     Batch& NewBatch();
 

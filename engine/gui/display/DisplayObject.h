@@ -23,6 +23,8 @@ class SceneObjectWrapper;
 namespace Shaders {
 inline constexpr std::string_view kImage = "Gui/Image";
 inline constexpr std::string_view kImageTop = "Gui/ImageTop";
+/// What the canvas draws a batch of `kImageTop` with when its texels lie on the screen's pixels one to one.
+inline constexpr std::string_view kImageTopTexel = "Gui/ImageTopTexel";
 inline constexpr std::string_view kText = "Gui/Text";
 inline constexpr std::string_view kTextTop = "Gui/Text BrighterTop";
 

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
@@ -8,6 +9,7 @@
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/MovieClip.h"
 #include "engine/gui/widgets/RichTextField.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/system/Screen.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -112,6 +114,75 @@ TEST_F(GuiDrawing, ARoundedShapeUnderTheStrengtheningShaderIsNoWider) {
     for (const auto& [x, y] : {std::pair{11, 14}, {10, 16}, {16, 10}, {12, 13}}) {
         EXPECT_GT(Pixel(x, y).b, 0.3f) << x << ", " << y;
         EXPECT_LT(Pixel(x + 30, y).b, Pixel(x, y).b + 0.05f) << x << ", " << y;
+    }
+}
+
+constexpr std::string_view kOwnImageTop = R"(#pragma shader "Gui/ImageTop"
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma depth-write off
+#pragma depth-test Always
+#pragma cull off
+#define BRIGHTER 0
+#include "gui/Surface.glsl"
+)";
+
+// Text and rounded shapes at whole pixels lay their texels on the pixels one to one, so their batch reads each pixel's
+// texel rather than filtering: the same picture, which a text that turns or a shape at a half pixel, in the same
+// batch, takes back to filtering. A game's own version of the shader is used as it stands.
+TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) {
+    struct Case {
+        float shift;
+        float turn;
+        std::string_view shader;
+        bool isReplaced = false;
+    };
+    const Rect plates{10, 10, 130, 70};
+    std::optional<Engine::Image> filtered;
+    for (const auto& [shift, turn, shader, isReplaced] :
+         {Case{0, 30, Shaders::kImageTop}, Case{0, 0, Shaders::kImageTopTexel}, Case{0.5f, 0, Shaders::kImageTop},
+          Case{0, 0, Shaders::kImageTop, true}}) {
+        if (view) view->Dispose();
+        const auto replacement = isReplaced ? Shader::Create(kOwnImageTop) : nullptr;
+        Gui::Component& root = Show(R"({"children": [{"graph": "rect", "size": [320, 240], "color": "#3080c0"}]})");
+        const auto add = [&](const std::shared_ptr<Widget>& widget, Vector2 at) {
+            widget->SetPosition(at);
+            root.AddChild(widget);
+        };
+        // Stacked plates, as a crowd of buildings' names would stack. A radius of a whole number of half pixels puts
+        // the texels of the disc's picture on the pixels.
+        for (int n = 0; n < 4; ++n) {
+            for (const auto& [y, height] : {std::pair{10.0f, 29.0f}, {45.0f, 25.0f}}) {
+                const auto back = std::make_shared<Graph>();
+                back->SetSize({120, height});
+                back->DrawRect({0.14f, 0.2f, 0.31f, 0.9f}, height / 2);
+                add(back, {10 + static_cast<float>(n) + shift, y});
+                const auto name = std::make_shared<TextField>();
+                name->SetFormat({.size = 18, .color = {0.96f, 0.92f, 0.82f, 1}});
+                name->SetText(fmt::format("Plate {}", n));
+                add(name, {25 + static_cast<float>(n), y + 4});
+            }
+        }
+        const auto far = std::make_shared<TextField>();
+        far->SetText("far");
+        far->SetRotation(turn);
+        add(far, {250, 150});
+        Frames(1);
+
+        const std::vector<std::string_view> shaders = Stage::Instance().GetCanvas().BatchShaders();
+        EXPECT_EQ(std::ranges::count(shaders, shader), 1) << shader << " at a shift of " << shift;
+        if (shift != 0) continue;
+        if (!filtered) {
+            filtered = picture;
+            continue;
+        }
+        int differing = 0;
+        for (int y = static_cast<int>(plates.y); y < plates.YMax(); ++y) {
+            for (int x = static_cast<int>(plates.x); x < plates.XMax(); ++x)
+                differing += picture.At(x, picture.height - 1 - y) != filtered->At(x, filtered->height - 1 - y);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(Count(plates, {0.96f, 0.92f, 0.82f}), 100);
     }
 }
 
