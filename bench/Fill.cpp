@@ -1,6 +1,9 @@
 #include "bench/Fill.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include <GLES3/gl3.h>
@@ -45,13 +48,34 @@ void SavePicture(const Driver::Pilot& pilot, const std::string& name) {
     pilot.Screenshot(std::filesystem::path(folder) / name);
 }
 
+namespace {
+
+/// Milliseconds of processor time that a clock of `clock_gettime` has counted.
+double CpuMilliseconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
 void TimeFrames(benchmark::State& state, const std::function<void()>& frame) {
     frame();
     glFinish();
+    const double thread = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         frame();
         glFinish();
     }
+    // A frame's time is the longer of what the thread that draws sends and what the driver's pixel threads draw,
+    // plus their waits for each other: the two times of processor tell the shares apart, also on a busy machine.
+    const auto perFrame = [&](double start, clockid_t clock) {
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        return std::round((CpuMilliseconds(clock) - start) / frames * 100) / 100;
+    };
+    state.counters["main_ms"] = perFrame(thread, CLOCK_THREAD_CPUTIME_ID);
+    state.counters["cpu_ms"] = perFrame(process, CLOCK_PROCESS_CPUTIME_ID);
     if (glGetError() != GL_NO_ERROR) state.SkipWithError("a GL call failed");
 }
 

@@ -14,7 +14,8 @@ namespace Bench {
 /// The reference for a whole frame: three blended, textured, full-screen layers at 1280x720, in bare GL.
 void Fill(benchmark::State& state);
 
-/// Times `frame` up to its last pixel. One frame is drawn first, untimed, so that the shaders are compiled.
+/// Times `frame` up to its last pixel. One frame is drawn first, untimed, so that the shaders are compiled. Counts
+/// the processor time a frame takes on the calling thread (`main_ms`) and on all of them (`cpu_ms`).
 /// Needs a window.
 void TimeFrames(benchmark::State& state, const std::function<void()>& frame);
 

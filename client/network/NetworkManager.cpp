@@ -36,7 +36,7 @@ std::int64_t dispatchedArrival = 0;
 void Queue(std::uint16_t id, Engine::Bytes message, bool fromConnection) {
     const std::int64_t now = Engine::WallClock::UtcTicks();
     if (static_cast<EventConst>(id) == EventConst::EVENT_PING_RESPONSE) pingArrival = Engine::Time::Steady();
-    mSCMassage.Push({id, std::move(message), fromConnection, now});
+    mSCMassage.Push({.id = id, .fromConnection = fromConnection, .body = std::move(message), .arrival = now});
 }
 
 /// A success that names no player becomes a refusal, of the kind that asks the player to try again.

@@ -24,9 +24,31 @@ std::size_t FrameReader::CheckLength(std::int64_t length) {
 }
 
 void FrameReader::OnReadParseBuffer(Engine::ByteSpan bytes) {
-    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
-    const std::size_t used = DeliverWholeFrames(m_pending);
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(used));
+    // Whole frames are cut from the read itself; only a frame that a read leaves unfinished is copied aside.
+    if (!m_pending.empty()) {
+        bytes = bytes.subspan(CompletePending(bytes));
+        if (!m_pending.empty()) return;
+    }
+    const std::size_t used = DeliverWholeFrames(bytes);
+    m_pending.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
+}
+
+std::size_t FrameReader::CompletePending(Engine::ByteSpan bytes) {
+    std::size_t taken = 0;
+    // Takes what the pending frame lacks of `wanted` bytes; true once it has them.
+    const auto take = [&](std::size_t wanted) {
+        const std::size_t count = std::min(wanted - std::min(wanted, m_pending.size()), bytes.size() - taken);
+        m_pending.insert(m_pending.end(), bytes.begin() + static_cast<std::ptrdiff_t>(taken),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(taken + count));
+        taken += count;
+        return m_pending.size() >= wanted;
+    };
+    if (take(MIN_MESSAGE_LEN) && take(MIN_MESSAGE_LEN + CheckLength(Converter::GetBigEndian(
+                                                            Engine::ByteReader(m_pending).Read<std::int32_t>())))) {
+        DeliverWholeFrames(m_pending);
+        m_pending.clear();
+    }
+    return taken;
 }
 
 std::size_t FrameReader::DeliverWholeFrames(Engine::ByteSpan bytes) {

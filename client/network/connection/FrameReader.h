@@ -37,6 +37,9 @@ public:
 private:
     /// Answers how many bytes the whole frames took.
     std::size_t DeliverWholeFrames(Engine::ByteSpan bytes);
+    /// Adds to the pending frame what it lacks, as far as `bytes` go, and delivers it once it is whole. Answers how
+    /// many bytes it took.
+    std::size_t CompletePending(Engine::ByteSpan bytes);
 
     Deliver m_deliver;
     Engine::Bytes m_pending;  ///< The start of a frame whose rest has not arrived.

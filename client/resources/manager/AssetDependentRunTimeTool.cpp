@@ -1,5 +1,7 @@
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 
+#include <exception>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "client/data/records/Formatter.h"
@@ -38,18 +40,27 @@ std::string AssetDependentRunTimeTool::IndexAssetName(DepotType depot) {
 }
 
 void AssetDependentRunTimeTool::setAssetDependent(Engine::ByteSpan document, DepotType depotType) {
-    Depot& depot = m_depots.at(static_cast<std::size_t>(depotType));
+    Depot& target = m_depots.at(static_cast<std::size_t>(depotType));
+    // Built aside and moved in whole, so that a refused document leaves the depot's tables and record in step.
+    Depot depot;
     depot.record = GameFramework::Data::Deserialize<AssetDependenciesTreeBinary>(document);
 
     const AssetDependenciesTreeBinary& record = depot.record;
-    depot.bundles = Tabulate(record.treeNodeIndex.begin(), record.treeNodeIndex.end());
-    depot.bundleOfNode.assign(record.dependentTree.size(), {});
-    for (auto pair = record.treeNodeIndex.rbegin(); pair != record.treeNodeIndex.rend(); ++pair) {
-        if (IsNode(record, pair->value)) depot.bundleOfNode[static_cast<std::size_t>(pair->value)] = pair->key;
+    try {
+        depot.bundles = Tabulate(record.treeNodeIndex.begin(), record.treeNodeIndex.end());
+        depot.bundleOfNode.assign(record.dependentTree.size(), {});
+        for (auto pair = record.treeNodeIndex.rbegin(); pair != record.treeNodeIndex.rend(); ++pair) {
+            if (IsNode(record, pair->value)) depot.bundleOfNode[static_cast<std::size_t>(pair->value)] = pair->key;
+        }
+        const auto bundleOf = [&depot](std::int32_t node) { return depot.BundleOf(node); };
+        depot.assetPaths = Tabulate(record.localResourceMap.rbegin(), record.localResourceMap.rend(), bundleOf);
+        depot.resources = Tabulate(record.resourceIndex.rbegin(), record.resourceIndex.rend(), bundleOf);
+    } catch (const std::length_error&) {
+        std::throw_with_nested(
+            GameFramework::Data::RecordError("the dependency index holds a name too long to look up"));
     }
-    const auto bundleOf = [&depot](std::int32_t node) { return depot.BundleOf(node); };
-    depot.assetPaths = Tabulate(record.localResourceMap.rbegin(), record.localResourceMap.rend(), bundleOf);
-    depot.resources = Tabulate(record.resourceIndex.rbegin(), record.resourceIndex.rend(), bundleOf);
+    // Moving the record's lists hands over their elements where they lie, so `bundleOfNode` still points into them.
+    target = std::move(depot);
 }
 
 std::optional<std::vector<std::string>> AssetDependentRunTimeTool::GetAllDependencies(

@@ -44,12 +44,24 @@ TEST(FrameReader, FramesArriveIntactWhereverTheStreamIsSplit) {
         reader.OnReadParseBuffer(bytes.subspan(split));
         ASSERT_EQ(delivered, (Delivered{{9001, {1, 2}}, {65535, large}, {11, {}}})) << split;
     }
+    // Reads that end in a header, or cut one body many times over.
+    for (const std::size_t size : {1, 5, 12, 13, 4096}) {
+        Delivered delivered;
+        FrameReader reader = ReaderInto(delivered);
+        for (std::size_t start = 0; start < bytes.size(); start += size) {
+            reader.OnReadParseBuffer(bytes.subspan(start, std::min(size, bytes.size() - start)));
+        }
+        ASSERT_EQ(delivered, (Delivered{{9001, {1, 2}}, {65535, large}, {11, {}}})) << size;
+    }
 }
 
 TEST(FrameReader, ALengthThatCannotBeRightEndsTheStream) {
     for (const Bytes& frame : {RawFrame(-1, 1, 0), RawFrame(INT32_MAX, 1, 0), RawFrame((64 << 20) + 1, 0, 0)}) {
         Delivered delivered;
         EXPECT_THROW(ReaderInto(delivered).OnReadParseBuffer(frame), Engine::FormatError);
+        FrameReader reader = ReaderInto(delivered);
+        reader.OnReadParseBuffer(Engine::ByteSpan(frame).first(5));
+        EXPECT_THROW(reader.OnReadParseBuffer(Engine::ByteSpan(frame).subspan(5)), Engine::FormatError);
         EXPECT_TRUE(delivered.empty());
     }
 }

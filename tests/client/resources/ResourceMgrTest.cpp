@@ -294,5 +294,34 @@ TEST(AssetDependentRunTimeTool, FollowsCyclesOnceAndRefusesNumbersThatAreNoNodes
     EXPECT_EQ(node, -1);
 }
 
+TEST(AssetDependentRunTimeTool, AnIndexWithANameTooLongToTableIsRefusedAndTheOldOneStays) {
+    const auto pair = &StringInt::Create;
+    const AssetDependenciesTreeBinary good{
+        .dependentTree = {{"p", {1}}, {"q", {}}},
+        .resourceIndex = {pair("knight", 1)},
+        .treeNodeIndex = {pair("p", 0), pair("q", 1)},
+        .localResourceMap = {pair("a/b", 0)},
+    };
+    const std::string tooLong(Core::NameTable<std::int32_t>::kLongestText + 1, 'n');
+    AssetDependenciesTreeBinary longBundle = good, longPath = good;
+    longBundle.dependentTree = {{"x", {}}, {tooLong, {}}};
+    longBundle.treeNodeIndex = {pair("x", 0), pair(tooLong, 1)};
+    longPath.dependentTree = {{"y", {}}, {"z", {}}};
+    longPath.treeNodeIndex = {pair("y", 0), pair("z", 1)};
+    longPath.localResourceMap = {pair(tooLong, 0)};
+
+    for (const AssetDependenciesTreeBinary* damaged : {&longBundle, &longPath}) {
+        AssetDependentRunTimeTool index;
+        index.setAssetDependent(GameFramework::Data::Serialize(good), DepotType::All);
+        EXPECT_THROW(index.setAssetDependent(GameFramework::Data::Serialize(*damaged), DepotType::All),
+                     GameFramework::Data::RecordError);
+        EXPECT_EQ(index.GetAllDependencies("p"), (Strings{"p", "q"}));
+        EXPECT_EQ(index.GetBundleNameByResourceId(1), "q");
+        EXPECT_EQ(index.GetResBundleNameByAssetName("a/b"), "p");
+        EXPECT_EQ(index.GetResBundleNameByAsset("knight"), "q");
+        EXPECT_EQ(index.GetAllAssetBundles(), (Strings{"allassetdependentbundlename", "p", "q"}));
+    }
+}
+
 }  // namespace
 }  // namespace Hzn::Framework::Managers
