@@ -24,13 +24,15 @@ bool IsNear(float value, float target) {
 }
 
 /// Whether a texture coordinate that moves by `slope` texels a pixel, and stands at `atCentre` on a pixel's centre,
-/// puts every pixel's centre on a texel's centre: it must follow one axis of the screen at one texel a pixel, or
-/// keep still.
-bool IsOneToOne(Vector2 slope, float atCentre) {
+/// puts every pixel's centre within `reach` of that one (per axis, in pixels) on a texel's centre: it must follow one
+/// axis of the screen at one texel a pixel, or keep still, closely enough that it drifts less than the slack anywhere.
+bool IsOneToOne(Vector2 slope, float atCentre, Vector2 reach) {
     const Vector2 size = glm::abs(slope);
-    const bool followsOne = (IsNear(size.x, 1) && IsNear(size.y, 0)) || (IsNear(size.x, 0) && IsNear(size.y, 1));
-    const bool keepsStill = IsNear(size.x, 0) && IsNear(size.y, 0);
-    return (followsOne || keepsStill) && IsNear(atCentre - std::floor(atCentre), 0.5f);
+    const Vector2 whole = glm::round(size);
+    const bool followsOne = whole == Vector2(1, 0) || whole == Vector2(0, 1);
+    const bool keepsStill = whole == Vector2(0, 0);
+    const float drift = glm::dot(glm::abs(size - whole), reach);
+    return (followsOne || keepsStill) && drift <= kTexelSlack && IsNear(atCentre - std::floor(atCentre), 0.5f);
 }
 
 float Distance(const Vector3& plane, Vector2 point) {
@@ -182,12 +184,16 @@ bool Canvas::IsTexelExact(const Drawing::Run& run) const {
                 return false;
         }
         const Vector2 centre = glm::floor(Vector2(a.position)) + 0.5f;
+        // The mapping is affine, so it strays farthest from the grid at a corner.
+        const Vector2 reach =
+            glm::max(glm::abs(Vector2(a.position) - centre),
+                     glm::max(glm::abs(Vector2(b.position) - centre), glm::abs(Vector2(c.position) - centre)));
         for (int axis = 0; axis < 2; ++axis) {
             const float along = (b.uv[axis] - a.uv[axis]) * size[axis];
             const float across = (c.uv[axis] - a.uv[axis]) * size[axis];
             const Vector2 slope = Vector2(along * ac.y - across * ab.y, across * ab.x - along * ac.x) / area;
             const float atCentre = a.uv[axis] * size[axis] + glm::dot(slope, centre - Vector2(a.position));
-            if (!IsOneToOne(slope, atCentre)) return false;
+            if (!IsOneToOne(slope, atCentre, reach)) return false;
         }
     }
     return true;

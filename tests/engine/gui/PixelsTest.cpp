@@ -1,12 +1,14 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/Image.h"
 #include "engine/gui/widgets/MovieClip.h"
 #include "engine/gui/widgets/RichTextField.h"
 #include "engine/gui/widgets/TextField.h"
@@ -184,6 +186,23 @@ TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) 
         EXPECT_EQ(differing, 0);
         EXPECT_GT(Count(plates, {0.96f, 0.92f, 0.82f}), 100);
     }
+}
+
+// Only a mapping that stays on the texel grid over the whole triangle reads texels: a picture a texel larger than its
+// box drifts by a texel across it.
+TEST_F(GuiDrawing, ABatchOffTheTexelGridAnywhereIsFiltered) {
+    Gui::Component& root = Show(R"({"children": []})");
+    const auto texture = ImageTexture::FromImage({257, 257, Bytes(size_t{4} * 257 * 257, 0x80)});
+    const auto image = std::make_shared<Gui::Image>();
+    image->SetPicture(std::make_shared<Picture>(texture));
+    image->SetSize({256, 256});
+    root.AddChild(image);
+    Frames(1);
+    EXPECT_EQ(Stage::Instance().GetCanvas().BatchShaders(), std::vector{Shaders::kImageTop});
+
+    image->SetSize({257, 257});
+    Frames(1);
+    EXPECT_EQ(Stage::Instance().GetCanvas().BatchShaders(), std::vector{Shaders::kImageTopTexel});
 }
 
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
