@@ -59,7 +59,7 @@ void Canvas::Draw(Container& root, float pixelsPerUnit, int& order) {
     m_pixelsPerUnit = pixelsPerUnit;
     const bool sameMode = std::exchange(m_mode, root.GetRenderMode()) == root.GetRenderMode();
     List(root, {});
-    if (!sameMode || m_items != m_lastItems || m_planes != m_lastPlanes) Rebuild();
+    if (!sameMode || m_items != m_lastItems || m_planes != m_lastPlanes || IsTexelSizeStale()) Rebuild();
 
     const Matrix4& toWorld = root.GetTransform()->LocalToWorld();
     for (const Batch& batch : std::span(m_batches).first(m_batchCount)) {
@@ -150,7 +150,15 @@ void Canvas::Rebuild() {
         if (!batch.material || batch.material->GetShader()->DeclaredName() != shader)
             batch.material = MakeMaterial(std::string(shader));
         batch.material->SetMainTexture(batch.texture ? batch.texture : Texture::White());
+        if (batch.texture) batch.judgedSize = {batch.texture->Width(), batch.texture->Height()};
     }
+}
+
+bool Canvas::IsTexelSizeStale() const {
+    return std::ranges::any_of(std::span(m_batches).first(m_batchCount), [](const Batch& batch) {
+        return !batch.wrapper && batch.texture &&
+               batch.judgedSize != std::pair{batch.texture->Width(), batch.texture->Height()};
+    });
 }
 
 std::vector<std::string_view> Canvas::BatchShaders() const {

@@ -57,6 +57,8 @@ private:
         std::string shader;
         /// Whether every run in it lays its texels on the screen's pixels one to one.
         bool isTexelExact = true;
+        /// The size of its texture when it was judged so: another size maps its texels otherwise.
+        std::pair<int, int> judgedSize;
         /// None while it holds only plain colour, which can share any texture.
         std::shared_ptr<Texture> texture;
         int layer = 0;
@@ -79,6 +81,8 @@ private:
     void List(DisplayObject& object, State state);
     void Clip(const Rect& rect, State& state);
     void Rebuild();
+    /// Whether a texture of a batch that reads texels has taken another size since the batches were built.
+    bool IsTexelSizeStale() const;
     void AddRun(const Item& item, const Drawing::Run& run);
     /// Whether the run's corners, as listed last, put each pixel's centre on a texel's centre of its texture.
     bool IsTexelExact(const Drawing::Run& run) const;

@@ -189,7 +189,7 @@ TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) 
 }
 
 // Only a mapping that stays on the texel grid over the whole triangle reads texels: a picture a texel larger than its
-// box drifts by a texel across it.
+// box drifts by a texel across it, and a texture that takes another size under the same widgets no longer matches.
 TEST_F(GuiDrawing, ABatchOffTheTexelGridAnywhereIsFiltered) {
     Gui::Component& root = Show(R"({"children": []})");
     const auto texture = ImageTexture::FromImage({257, 257, Bytes(size_t{4} * 257 * 257, 0x80)});
@@ -203,6 +203,9 @@ TEST_F(GuiDrawing, ABatchOffTheTexelGridAnywhereIsFiltered) {
     image->SetSize({257, 257});
     Frames(1);
     EXPECT_EQ(Stage::Instance().GetCanvas().BatchShaders(), std::vector{Shaders::kImageTopTexel});
+    texture->SetImage({128, 128, Bytes(size_t{4} * 128 * 128, 0x80)});
+    Frames(1);
+    EXPECT_EQ(Stage::Instance().GetCanvas().BatchShaders(), std::vector{Shaders::kImageTop});
 }
 
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
