@@ -147,8 +147,10 @@ void Canvas::Rebuild() {
         if (batch.wrapper) continue;
         const bool isTexelExact = fetchesTexels && batch.shader == Shaders::kImageTop && batch.isTexelExact;
         const std::string_view shader = isTexelExact ? Shaders::kImageTopTexel : batch.shader;
-        if (!batch.material || batch.material->GetShader()->DeclaredName() != shader)
-            batch.material = MakeMaterial(std::string(shader));
+        if (!batch.material || batch.materialShader != shader) {
+            batch.materialShader = shader;
+            batch.material = MakeMaterial(batch.materialShader);
+        }
         batch.material->SetMainTexture(batch.texture ? batch.texture : Texture::White());
         if (batch.texture) batch.judgedSize = {batch.texture->Width(), batch.texture->Height()};
     }

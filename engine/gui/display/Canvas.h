@@ -67,6 +67,8 @@ private:
         std::vector<Rect> boxes;
         Rect bounds;
         std::shared_ptr<Mesh> mesh;
+        /// The shader name that `material` was made for, which a missing shader does not declare.
+        std::string materialShader;
         std::shared_ptr<Material> material;
 
         bool Overlaps(const Rect& box) const;

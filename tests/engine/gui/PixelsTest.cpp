@@ -208,6 +208,23 @@ TEST_F(GuiDrawing, ABatchOffTheTexelGridAnywhereIsFiltered) {
     EXPECT_EQ(Stage::Instance().GetCanvas().BatchShaders(), std::vector{Shaders::kImageTop});
 }
 
+// A display object that names a shader nobody has is drawn with the plain one, and says so once, not at every
+// rebuild of the canvas.
+TEST_F(GuiDrawing, AMissingShaderIsReportedOnceAcrossRebuilds) {
+    Gui::Component& root = Show(R"({"children": []})");
+    const auto image = std::make_shared<Gui::Image>();
+    image->SetPicture(std::make_shared<Picture>(ImageTexture::Solid({1, 1, 1, 1})));
+    image->SetSize({40, 40});
+    image->SetShader("Gui/Nowhere");
+    root.AddChild(image);
+    for (int x = 0; x < 3; ++x) {
+        image->SetPosition({static_cast<float>(x), 0});
+        Frames(1);
+    }
+    EXPECT_EQ(log.Count("Gui/Nowhere"), 1);
+    log.Clear();
+}
+
 // A script may try to nest widgets as deep as it likes: it is refused with an error past a bound, quickly, and what
 // was built is drawn.
 TEST_F(GuiDrawing, NestingPastTheBoundIsRefusedAndTheRestDrawn) {
