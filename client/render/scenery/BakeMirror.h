@@ -37,6 +37,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnWillRender(Engine::Camera& camera) override;
+    /// The reflection is read only by the water, so the camera sends what it draws before the water first.
+    bool IsCalledAtItsDraw() const override { return true; }
 
     void ChangeQuality(QualityEnum quality);
     void SetSceneCamera(Engine::Handle<Engine::Camera> camera) { sceneCam = camera; }

@@ -1,6 +1,7 @@
 #include "engine/graphics/internal/CameraRender.h"
 
 #include <algorithm>
+#include <limits>
 #include <ranges>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "engine/graphics/RenderHooks.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/MeshParts.h"
+#include "engine/graphics/internal/Program.h"
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
@@ -92,6 +94,11 @@ struct CameraRender::Storage {
     std::shared_ptr<DepthView> depthView;
     std::vector<Handle<Behaviour>> effects;
     std::vector<Handle<Behaviour>> hooks;
+    std::vector<WaitingHook> waiting;
+    std::vector<const Renderer*> itemRenderers;  ///< Of the items, in their order; null for queued draws.
+    /// The waiting hooks by the place in the sorted items before which they are called, the first `nextDue` done.
+    std::vector<std::pair<size_t, WaitingHook>> due;
+    size_t nextDue = 0;
 };
 
 CameraRender::Storage& CameraRender::StorageAt(int depth) {
@@ -103,6 +110,7 @@ CameraRender::Storage& CameraRender::StorageAt(int depth) {
     at.receivers.clear();
     at.shownIndicesUsed = 0;
     at.items.Clear();
+    at.itemRenderers.clear();
     at.projectorValues.clear();
     return at;
 }
@@ -142,7 +150,7 @@ void CameraRender::Run() {
     Log::Guard([this] { Camera::PreCull().Raise(m_camera); });
     CallCameraHooks(&CameraHooks::OnPreCull);
     if (m_camera.IsDestroyed()) return;
-    Cull(m_camera, m_drawables, m_storage.shownInstances);
+    Cull(m_camera, m_drawables, m_storage.shownInstances, m_storage.waiting);
     CallCameraHooks(&CameraHooks::OnPreRender);
     const Target target = OwnTarget();
     if (m_camera.IsDestroyed() || target.viewport.IsEmpty() || (target.texture && target.texture->IsDestroyed()))
@@ -151,6 +159,7 @@ void CameraRender::Run() {
 
     SetUpView();
     CollectItems();
+    PlaceWaitingHooks();
     DrawShadows();
 
     std::vector<Handle<Behaviour>>& effects = m_storage.effects;
@@ -164,7 +173,8 @@ void CameraRender::Run() {
     RunCommandLists(CameraStage::AfterOpaque);
     DrawSky();
     RunCommandLists(CameraStage::BeforeTransparent);
-    DrawList::Draw(m_items.Transparent(), m_context);
+    DrawCallingHooks(m_items.Transparent(), m_items.Opaque().size(), m_context);
+    CallHooksDue(std::numeric_limits<size_t>::max());
 
     CallCameraHooks(&CameraHooks::OnPostRender);
     FinishPicture(effects);
@@ -230,6 +240,7 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     if (drawable.renderer && item.instances.empty()) item.shownIndices = ShownIndices(item);
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
+    m_storage.itemRenderers.push_back(drawable.renderer);
 }
 
 std::span<const uint32_t> CameraRender::ShownIndices(const DrawItem& item) {
@@ -265,9 +276,55 @@ void CameraRender::AddProjections() {
     }
 }
 
+void CameraRender::PlaceWaitingHooks() {
+    std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
+    due.clear();
+    m_storage.nextDue = 0;
+    if (m_storage.waiting.empty()) return;
+    // Before the first item of the renderer in the order drawn; after all of them when it has none.
+    const DrawItem* first = m_items.Items().data();
+    for (const WaitingHook& hook : m_storage.waiting) {
+        size_t at = std::numeric_limits<size_t>::max();
+        size_t place = 0;
+        for (const DrawList::Run run : {m_items.Opaque(), m_items.Transparent()}) {
+            for (const DrawItem* item : run) {
+                if (m_storage.itemRenderers[item - first] == hook.renderer) at = std::min(at, place);
+                ++place;
+            }
+        }
+        due.emplace_back(at, hook);
+    }
+    std::ranges::stable_sort(due, {}, [](const auto& placed) { return placed.first; });
+}
+
+void CameraRender::DrawCallingHooks(DrawList::Run items, size_t place, const DrawContext& context) {
+    const std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
+    while (m_storage.nextDue < due.size() && due[m_storage.nextDue].first < place + items.size()) {
+        const size_t before = std::max(due[m_storage.nextDue].first, place) - place;
+        DrawList::Draw(items.first(before), context);
+        items = items.subspan(before);
+        place += before;
+        CallHooksDue(place);
+    }
+    DrawList::Draw(items, context);
+}
+
+void CameraRender::CallHooksDue(size_t place) {
+    const std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
+    if (m_storage.nextDue == due.size() || due[m_storage.nextDue].first > place) return;
+    // The driver draws what was sent while the hooks render: their pictures wait for it only when first read.
+    glFlush();
+    // A render from a hook sets the engine's own values (the shadow map) for itself.
+    const PropertyBlock values = EngineValues();
+    while (m_storage.nextDue < due.size() && due[m_storage.nextDue].first <= place)
+        due[m_storage.nextDue++].second.Call(m_camera);
+    EngineValues() = values;
+    BindPicture();
+}
+
 void CameraRender::DrawOpaque() {
     const ClearMode mode = m_camera.GetClearMode();
-    if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawList::Draw(m_items.Opaque(), m_context);
+    if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawCallingHooks(m_items.Opaque(), 0, m_context);
     // A camera that clears all it draws on can see which of its triangles show before it draws them.
     SeenTriangles& seen = SeenTriangles::Of(m_camera);
     DrawContext context = m_context;
@@ -275,7 +332,7 @@ void CameraRender::DrawOpaque() {
     seen.Prepare(
         m_items.Opaque(), m_uniforms.viewProjection, m_context, *m_picture,
         [&] { DrawList::Draw(m_items.Opaque(), context); }, [&] { Clear(m_camera.BackgroundColor(), true); });
-    DrawList::Draw(m_items.Opaque(), context);
+    DrawCallingHooks(m_items.Opaque(), 0, context);
 }
 
 void CameraRender::DrawShadows() {

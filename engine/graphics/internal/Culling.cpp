@@ -33,13 +33,17 @@ std::vector<Hooked> EnabledHooks() {
     return found;
 }
 
-void CallWillRender(Camera& camera, uint64_t cull) {
+void CallWillRender(Camera& camera, uint64_t cull, std::vector<WaitingHook>& waiting) {
     // Chosen beforehand: a hook may render another camera, which stamps the renderers anew.
     std::vector<Hooked> seen = EnabledHooks();
     std::erase_if(seen, [&](const Hooked& hooked) { return hooked.renderer->culling.seenInCull != cull; });
     for (const Hooked& hooked : seen) {
         if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->SetSeen(true); });
-        if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->OnWillRender(camera); });
+        const WaitingHook hook{hooked.hooks, hooked.behaviour, hooked.renderer};
+        if (hooked.hooks->IsCalledAtItsDraw())
+            waiting.push_back(hook);
+        else
+            hook.Call(camera);
     }
 }
 
@@ -132,7 +136,12 @@ void Drawable::ForEachItem(const Camera& camera, const std::function<void(DrawIt
     if (item.mesh->IsDrawable() && item.SetMaterial(queued->material.get())) take(item);
 }
 
-void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances) {
+void WaitingHook::Call(Camera& camera) const {
+    if (behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooks->OnWillRender(camera); });
+}
+
+void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances,
+          std::vector<WaitingHook>& waiting) {
     static uint64_t culls = 0;
     const uint64_t cull = ++culls;
     const uint32_t mask = camera.CullingMask();
@@ -140,6 +149,7 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t
     for (const LodGroup* group : LodGroup::Active()) HideOtherLevels(*group, camera, cull);
 
     drawables.clear();
+    waiting.clear();
     const auto add = [&](Drawable drawable) {
         drawable.isInView = drawable.castShadows != ShadowCasting::ShadowsOnly && frustum.Intersects(drawable.bounds);
         if (drawable.isInView && drawable.queued && !drawable.queued->instances.empty())
@@ -160,7 +170,7 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t
             renderer->culling.seenInFrame = FrameNumber();
         }
     }
-    CallWillRender(camera, cull);
+    CallWillRender(camera, cull, waiting);
 
     // After the hooks, which may queue draws. Reserved, so that the drawables' lists stay where they are.
     const DrawQueue& queue = DrawQueue::Get();

@@ -9,6 +9,11 @@
 #include "engine/graphics/internal/DrawList.h"
 #include "engine/scene/Layers.h"
 
+namespace Engine {
+class Behaviour;
+class VisibilityHooks;
+}  // namespace Engine
+
 namespace Engine::Gpu {
 
 /// A draw that Graphics::DrawMesh or DrawMeshInstanced queued.
@@ -57,10 +62,21 @@ struct Drawable {
     void ForEachItem(const Camera& camera, const std::function<void(DrawItem&)>& take) const;
 };
 
-/// Finds what a camera could draw, into `drawables` (cleared first), then calls the visibility hooks of what it sees.
-/// The instances in view of queued instanced draws are listed in `shownInstances` (cleared first), which must outlive
-/// the drawables.
-void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances);
+/// A visibility hook that waits for the camera to reach its renderer's draw.
+struct WaitingHook {
+    VisibilityHooks* hooks;
+    Behaviour* behaviour;
+    const Renderer* renderer;
+
+    /// Calls OnWillRender, unless the hook has been switched off since the cull.
+    void Call(Camera& camera) const;
+};
+
+/// Finds what a camera could draw, into `drawables` (cleared first), then calls the visibility hooks of what it sees,
+/// but for those called at their renderer's draw, which go to `waiting` (cleared first). The instances in view of
+/// queued instanced draws are listed in `shownInstances` (cleared first), which must outlive the drawables.
+void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances,
+          std::vector<WaitingHook>& waiting);
 
 /// Tells the hooks of the renderers that no camera saw in this frame.
 void ReportUnseen();

@@ -6,6 +6,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Gpu.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -95,6 +96,33 @@ TEST_F(Mirror, TheReflectionIsDrawnWithoutTheSunsShadows) {
     EXPECT_TRUE(Looks(At(0, 0.25f), kRed * 0.2f)) << "the card itself";
     EXPECT_TRUE(Looks(At(0, 0), kRed)) << "its reflection";
     EXPECT_EQ(lighting.shadows, ShadowQuality::All) << "the scene's own setting is back";
+}
+
+/// Notes how many draws the frame had made when each camera but one began.
+struct DrawsAtTheStart : Behaviour {
+    explicit DrawsAtTheStart(Handle<Camera> left) : leftOut(left) {
+        Camera::PreCull().Add(this, [this](Camera& camera) {
+            if (&camera != leftOut.Get()) draws.push_back(Gpu::Statistics().draws);
+        });
+    }
+    Handle<Camera> leftOut;
+    std::vector<int> draws;
+};
+
+// The scene camera sends its shadow map and the solid things before the water first, so that the driver draws them
+// while the reflection is culled and sent; the picture is the same.
+TEST_F(Mirror, TheReflectionWaitsForWhatTheSceneDrawsBeforeTheWater) {
+    Lighting::Current() = {.ambient = kWhite * 0.2f, .shadows = ShadowQuality::All, .shadowDistance = 50};
+    SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
+    AddQuad(Paint(kRed, "Engine/Lit"), {0, 0.5f, 1});
+    Add(Mesh::Cube(), Paint(kWhite), {0, 0.5f, -0.5f}, Vector3(1.5f))->SetCastShadows(ShadowCasting::ShadowsOnly);
+    water->SharedMaterial()->SetQueue(2450);
+    const auto starts = water->Owner().AddComponent<DrawsAtTheStart>(camera);
+    Frame();
+    Frame();
+    EXPECT_EQ(starts->draws, (std::vector{4, 3})) << "the caster's map, kept in the second frame, and the three cards";
+    EXPECT_TRUE(Looks(At(0, 0.25f), kRed * 0.2f));
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the reflection";
 }
 
 // The reflection's view stands as still as the camera it follows, so it sends only what shows there: a cube behind

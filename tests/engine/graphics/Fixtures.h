@@ -88,6 +88,12 @@ struct Hooks : Behaviour, CameraHooks, VisibilityHooks {
     std::function<void(std::string)> heard;
 };
 
+/// Hooks whose OnWillRender waits for the camera to reach its renderer's draw.
+struct HooksAtTheDraw : Hooks {
+    using Hooks::Hooks;
+    bool IsCalledAtItsDraw() const override { return true; }
+};
+
 struct Effect : Behaviour, ImageEffect {
     void OnRenderImage(const Target& source, const Target& destination) override { run(source, destination); }
 
