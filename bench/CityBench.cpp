@@ -73,6 +73,7 @@ void CityAt(benchmark::State& state) {
     Bench::TimeFrames(state, [&] { game.GetPilot().Frames(1); });
     state.counters["draws"] = Graphics::LastFrame().draws;
     state.counters["soldiers"] = squares->ParticleCount() + walkers->ParticleCount();
+    state.counters["handovers"] = Graphics::LastFrame().handOvers;
 }
 
 /// The lord's display, the slowest screen in a window, at Middle.

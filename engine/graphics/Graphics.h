@@ -35,6 +35,8 @@ struct FrameStatistics {
     int cameras = 0;
     /// Clears of depth given to the driver, with those that earlier frames put off.
     int depthClears = 0;
+    /// Times that what had been sent was handed to the driver before the frame's end.
+    int handOvers = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.

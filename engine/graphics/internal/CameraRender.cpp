@@ -168,7 +168,7 @@ void CameraRender::Run() {
     BeginPicture(!effects.empty(), needsDepth);
     DrawOpaque();
     // The driver may start on the opaque part while the rest of the picture is still being sent.
-    if (!m_items.Opaque().empty()) glFlush();
+    if (!m_items.Opaque().empty()) HandOver();
     if (needsDepth) CopyDepth();
     RunCommandLists(CameraStage::AfterOpaque);
     DrawSky();

@@ -127,18 +127,6 @@ Keywords KeywordsFor(const DrawCall& call, const PropertySources& sources) {
     return keywords;
 }
 
-/// Hands what has been sent so far to the GPU once so many vertices have gone since the last hand-over. A driver that
-/// starts drawing only what was flushed then draws the first part of a large picture while the rest is still being
-/// sent, rather than all of it after the frame's last call; the hand-over is cheap where the GPU starts at once.
-void HandOverEvery(long vertices) {
-    constexpr long kVerticesPerHandOver = 30000;
-    static long sinceHandOver = 0;
-    sinceHandOver += vertices;
-    if (sinceHandOver < kVerticesPerHandOver) return;
-    glFlush();
-    sinceHandOver = 0;
-}
-
 void Submit(const DrawCall& call) {
     SubMesh part = call.part;
     if (!call.indices.empty()) {
@@ -160,7 +148,7 @@ void Submit(const DrawCall& call) {
         glDrawElements(mode, count, GL_UNSIGNED_INT, first);
 
     if (!call.indices.empty()) call.mesh->RestoreIndices();
-    HandOverEvery(static_cast<long>(count) * std::max(instances, 1));
+    HandOverAfter(static_cast<long>(count) * std::max(instances, 1));
     ++Statistics().draws;
     Statistics().triangles += lines ? 0 : static_cast<long>(count / 3) * std::max(instances, 1);
 }

@@ -41,6 +41,9 @@ bool g_depthIsClear = false;
 /// frame then does for both. Only the screen's: its depth is never sampled, so nothing else can read it unpaid.
 std::optional<GLuint> g_owedDepthClear;
 
+/// Vertices sent since the driver was last given work.
+long g_sentSinceHandOver = 0;
+
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
                                    GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
@@ -369,6 +372,21 @@ Bytes ReadTexture(GLenum face, GLuint texture, int width, int height) {
 FrameStatistics& Statistics() {
     static FrameStatistics statistics;
     return statistics;
+}
+
+void HandOver() {
+    glFlush();
+    g_sentSinceHandOver = 0;
+    ++Statistics().handOvers;
+}
+
+void HandOverAfter(long vertices) {
+    // The driver's threads stand idle from the frame's start until they are given work, so the first part goes
+    // sooner. Later ones are larger, since each costs the thread that draws some 0.1 to 0.2 ms on the software driver.
+    constexpr long kVerticesFirst = 12000;
+    constexpr long kVerticesLater = 30000;
+    g_sentSinceHandOver += vertices;
+    if (g_sentSinceHandOver >= (Statistics().handOvers == 0 ? kVerticesFirst : kVerticesLater)) HandOver();
 }
 
 }  // namespace Engine::Gpu

@@ -86,4 +86,10 @@ Bytes ReadTexture(GLenum face, GLuint texture, int width, int height);
 /// The counts of the frame being drawn.
 FrameStatistics& Statistics();
 
+/// Gives the driver what has been sent so far. A driver that draws on threads of its own starts only on what it was
+/// given, so a picture is handed over in parts while the rest is still being sent.
+void HandOver();
+/// Notes that a draw sent so many vertices, and hands over once enough of them wait: fewer for the frame's first part.
+void HandOverAfter(long vertices);
+
 }  // namespace Engine::Gpu

@@ -175,6 +175,30 @@ TEST_F(CameraTest, ADepthClearThatNothingUsesIsLeftToTheNextFramesClear) {
     }
 }
 
+// A driver that draws on threads of its own starts on a part only once it is handed over: the frame's first part goes
+// after fewer vertices than the later ones, and the opaque queues go whole before the rest of the picture.
+TEST_F(CameraTest, HandsThePictureToTheDriverInPartsTheFirstSooner) {
+    const AllTrianglesSent countsEveryDraw;
+    constexpr int kGrids = 18;
+    constexpr int kIndicesEach = 6 * 20 * 20;
+    std::vector<Handle<MeshRenderer>> grids;
+    const auto white = Paint(kWhite);
+    for (int i = 0; i < kGrids; ++i)
+        grids.push_back(Add(Grid(20, 0.2f), white, {0.1f * static_cast<float>(i % 9) - 0.4f, i < 9 ? -0.2f : 0.2f, 0}));
+    struct Case {
+        int grids;
+        int handOvers;
+    };
+    // 2,400 indices each: the first part after 12,000, the next after 30,000 more, and the opaque queues' end.
+    static_assert(kIndicesEach == 2400);
+    for (const Case& each : {Case{4, 1}, Case{5, 2}, Case{17, 2}, Case{18, 3}}) {
+        for (int i = 0; i < kGrids; ++i) grids[static_cast<size_t>(i)]->SetEnabled(i < each.grids);
+        Frame();
+        EXPECT_EQ(Draws(), each.grids);
+        EXPECT_EQ(Graphics::LastFrame().handOvers, each.handOvers) << each.grids << " grids";
+    }
+}
+
 // So too when the first camera draws into a picture of its own (as one with after-effects does) and only then onto
 // the screen: the screen's owed clear waits through the other targets that the next frame binds before it.
 TEST_F(CameraTest, AnOwedDepthClearOfTheScreenWaitsThroughOtherTargets) {
