@@ -313,7 +313,7 @@ void CameraRender::CallHooksDue(size_t place) {
     const std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
     if (m_storage.nextDue == due.size() || due[m_storage.nextDue].first > place) return;
     // The driver draws what was sent while the hooks render: their pictures wait for it only when first read.
-    glFlush();
+    HandOver();
     // A render from a hook sets the engine's own values (the shadow map) for itself.
     const PropertyBlock values = EngineValues();
     while (m_storage.nextDue < due.size() && due[m_storage.nextDue].first <= place)
