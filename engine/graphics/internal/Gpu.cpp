@@ -293,6 +293,7 @@ void Clear(const std::optional<Color>& color, bool depthAndStencil) {
         if (color) glClearColor(color->r, color->g, color->b, color->a);
         glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (clearsDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
         if (clearsDepth) ++Statistics().depthClears;
+        if (color) ++Statistics().colorClears;
     }
     if (putsOff) g_owedDepthClear = g_target.framebuffer;
     if (depthAndStencil && g_target.isWhole) g_depthIsClear = true;
