@@ -166,6 +166,9 @@ void CameraRender::Run() {
     SiblingsThatAre<ImageEffect>(m_camera, effects);
     const bool needsDepth = NeedsDepthTexture();
     BeginPicture(!effects.empty(), needsDepth);
+    // What was handed over before, such as a shadow map of moving casters, left the driver little to draw: the opaque
+    // queues' first part goes as soon as a frame's first.
+    if (!m_outer && !m_items.Opaque().empty()) HandOverSoon();
     DrawOpaque();
     // The driver may start on the opaque part while the rest of the picture is still being sent.
     if (!m_items.Opaque().empty()) HandOver();

@@ -43,6 +43,8 @@ std::optional<GLuint> g_owedDepthClear;
 
 /// Vertices sent since the driver was last given work.
 long g_sentSinceHandOver = 0;
+/// Whether a camera asked for its next part to go as soon as a frame's first does.
+bool g_firstPartWaits = false;
 
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
@@ -378,7 +380,12 @@ FrameStatistics& Statistics() {
 void HandOver() {
     glFlush();
     g_sentSinceHandOver = 0;
+    g_firstPartWaits = false;
     ++Statistics().handOvers;
+}
+
+void HandOverSoon() {
+    g_firstPartWaits = true;
 }
 
 void HandOverAfter(long vertices) {
@@ -387,7 +394,8 @@ void HandOverAfter(long vertices) {
     constexpr long kVerticesFirst = 12000;
     constexpr long kVerticesLater = 30000;
     g_sentSinceHandOver += vertices;
-    if (g_sentSinceHandOver >= (Statistics().handOvers == 0 ? kVerticesFirst : kVerticesLater)) HandOver();
+    const bool isFirst = g_firstPartWaits || Statistics().handOvers == 0;
+    if (g_sentSinceHandOver >= (isFirst ? kVerticesFirst : kVerticesLater)) HandOver();
 }
 
 }  // namespace Engine::Gpu
