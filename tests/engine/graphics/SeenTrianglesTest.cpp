@@ -276,6 +276,29 @@ TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePi
     EXPECT_EQ(seen.pixels, all.pixels);
 }
 
+// Four times finer each way, this target's numbers would take 4.7 MB: they are drawn a band of rows at a time.
+TEST_F(SeenTrianglesTest, AMultisampledCameraTooLargeForOneBandSendsOnlyWhatShowsAndDrawsTheSamePicture) {
+    constexpr int kSide = 192;
+    const auto target = RenderTexture::Create({.width = kSide, .height = kSide, .depthBits = 24, .samples = 4});
+    camera->SetTargetTexture(target);
+    constexpr float kPixel = 2.0f / kSide;
+    constexpr int kColumn = 120;
+    // In the last band, which is shorter than the others.
+    Add(Mesh::Quad(), Paint(kWhite), {-1 + (kColumn + 0.25f) * kPixel, 0.9f, -0.5f}, {0.4f * kPixel, 0.2f, 1});
+    const long whole = Sent();
+    Sent();
+    const long cut = Sent();
+    EXPECT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
+    EXPECT_LT(cut, whole - kGround / 5);
+    EXPECT_LE(Gpu::SeenTriangles::LastPlainPixels(), 256 * 1024);
+    const Image seen = target->ReadPixels();
+    const Image all = WholeOf(*target);
+    const Image::Pixel sliver = all.At(kColumn, 182);
+    EXPECT_GT(sliver[1], 40) << "the sliver covers some of the column's samples";
+    EXPECT_LT(sliver[1], 215) << "and not all of them";
+    EXPECT_EQ(seen.pixels, all.pixels);
+}
+
 // A pass pulled forward by its slope: in a picture four times finer its slope per pixel is a quarter, so the numbers
 // must be pulled forward as far, or a square that shows just in front of another would seem hidden and be cut.
 TEST_F(SeenTrianglesTest, AMultisampledCameraKeepsASquarePulledForwardByItsSlope) {
