@@ -393,7 +393,7 @@ void CameraRender::BindPicture() const {
 void CameraRender::CopyDepth() {
     // A copy, because the draws that sample it go on testing against the real one.
     const PixelBox& box = m_picture->viewport;
-    m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24});
+    m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24, RenderFormat::None});
     CopyFramebuffer(m_picture->DrawFramebuffer(), box, m_depthCopy->DrawFramebuffer(), {0, 0, box.width, box.height},
                     GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Shader::Globals().SetTexture(kCameraDepthTexture, DepthViewOf(m_depthCopy));
