@@ -71,9 +71,11 @@ void RenderCameras() {
     std::vector<Handle<Camera>>& cameras = frameCameras.List();
     // Chosen now: a camera enabled during the frame renders from the next one.
     Camera::All(cameras);
-    // Without this the last frame would show through wherever no camera paints.
+    // Without this the last frame would show through wherever no camera paints. A viewport a fraction of a pixel short
+    // of the screen, as one fitted to its aspect may be, still paints every pixel.
     const auto first = std::ranges::find_if(cameras, [](const auto& camera) { return !camera->TargetTexture(); });
-    if (first == cameras.end() || (*first)->Viewport() != Rect{0, 0, 1, 1} ||
+    const Gpu::PixelBox screen = Gpu::Target::Whole(nullptr).viewport;
+    if (first == cameras.end() || screen.Part((*first)->Viewport()) != screen ||
         (*first)->GetClearMode() == ClearMode::Depth || (*first)->GetClearMode() == ClearMode::Nothing)
         Clear(nullptr, Color::Black());
 

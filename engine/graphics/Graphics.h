@@ -35,6 +35,8 @@ struct FrameStatistics {
     int cameras = 0;
     /// Clears of depth given to the driver, with those that earlier frames put off.
     int depthClears = 0;
+    /// Clears of colour given to the driver, of a whole target or part of one.
+    int colorClears = 0;
     /// Times that what had been sent was handed to the driver before the frame's end.
     int handOvers = 0;
 };

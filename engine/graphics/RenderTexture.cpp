@@ -59,7 +59,7 @@ void DecodeSrgb(Bytes& pixels) {
 RenderTextureDescription RenderTextureDescription::Normalized() const {
     return {std::clamp(width, 1, Texture::kMaxSize),
             std::clamp(height, 1, Texture::kMaxSize),
-            depthBits > 0 ? 24 : 0,
+            depthBits > 0 || format == RenderFormat::None ? 24 : 0,
             format,
             std::max(samples, 1),
             srgb && format == RenderFormat::Rgba8};
@@ -76,7 +76,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureDescript
 }
 
 bool RenderTexture::SupportsFormat(RenderFormat format) {
-    if (format == RenderFormat::Rgba8) return true;
+    if (format != RenderFormat::Rgba16F) return true;
     if (!Gpu::HasContext()) return false;
     static const bool halfFloats =
         HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
@@ -100,7 +100,7 @@ void RenderTexture::OnDestroy() {
 
 Image RenderTexture::ReadPixels() {
     Image image{Width(), Height(), Bytes(size_t{4} * Width() * Height())};
-    if (!Gpu::HasContext() || IsDestroyed()) return image;
+    if (!Gpu::HasContext() || IsDestroyed() || !HasColor()) return image;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadFramebuffer());
     if (HoldsFloats()) {
         std::vector<float> floats(image.pixels.size());
@@ -165,9 +165,12 @@ void RenderTexture::Upload(bool isNew) {
 void RenderTexture::Allocate() {
     m_samplesLag = false;
     const GLenum format = HoldsFloats() ? GL_RGBA16F : HoldsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    glTexStorage2D(GL_TEXTURE_2D, 1, format, Width(), Height());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture.Get(), 0);
+    // Without colour the texture's name stays without storage, which costs nothing.
+    if (HasColor()) {
+        glTexStorage2D(GL_TEXTURE_2D, 1, format, Width(), Height());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture.Get(), 0);
+    }
     if (HasDepth()) {
         Gpu::BindForUpload(GL_TEXTURE_2D, m_depth.Ensure());
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH24_STENCIL8, Width(), Height());
@@ -185,7 +188,7 @@ void RenderTexture::Allocate() {
 
 void RenderTexture::AllocateSamples(unsigned colorFormat, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
-    AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, colorFormat, samples, *this);
+    if (HasColor()) AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, colorFormat, samples, *this);
     if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, samples, *this);
     Gpu::ClearNewFramebuffer();
 }

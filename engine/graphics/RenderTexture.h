@@ -10,13 +10,15 @@ struct Image;
 
 enum class RenderFormat : uint8_t {
     Rgba8,
-    Rgba16F  ///< Falls back to Rgba8 where the driver cannot draw into it.
+    Rgba16F,  ///< Falls back to Rgba8 where the driver cannot draw into it.
+    None      ///< No colour, only depth and stencil: for a copy of a camera's depth, which nothing draws colour into.
 };
 
 struct RenderTextureDescription {
     int width = 1;
     int height = 1;
-    int depthBits = 0;  ///< Any number above 0 gives 24 bits of depth and 8 of stencil.
+    int depthBits =
+        0;  ///< Any number above 0 gives 24 bits of depth and 8 of stencil; `RenderFormat::None` always has.
     RenderFormat format = RenderFormat::Rgba8;
     int samples = 1;  ///< Rounded to what the driver has.
     /// 8-bit colour kept in the sRGB curve: drawing into it encodes and reading from it decodes, so a picture comes
@@ -52,6 +54,7 @@ public:
 
     const RenderTextureDescription& Description() const { return m_description; }
     bool HasDepth() const { return m_description.depthBits > 0; }
+    bool HasColor() const { return m_description.format != RenderFormat::None; }
 
     /// Frees the GPU's memory and so the contents. The texture can be drawn into again.
     void Release();

@@ -49,10 +49,15 @@ std::uint8_t* RowOf(const SDL_Surface& surface, int rowFromBottom) {
     return static_cast<std::uint8_t*>(surface.pixels) + std::size_t(surface.h - 1 - rowFromBottom) * surface.pitch;
 }
 
-Surface ToSurface(const Image& image) {
+std::size_t CheckedRowSize(const Image& image) {
     const std::size_t rowSize = kPixelSize * image.width;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() != rowSize * image.height)
         throw std::invalid_argument("The image is empty, or its pixels don't match its size");
+    return rowSize;
+}
+
+Surface ToSurface(const Image& image) {
+    const std::size_t rowSize = CheckedRowSize(image);
     Surface surface = Own(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) throw std::runtime_error(SDL_GetError());
     for (int row = 0; row < image.height; ++row)
@@ -94,8 +99,19 @@ std::optional<Image> Image::Decode(ByteSpan file, int maxSide) {
     return image;
 }
 
-Bytes Image::EncodePng() const {
+Bytes Image::EncodePng() const& {
     return Encode([&](SDL_RWops* sink) { return IMG_SavePNG_RW(ToSurface(*this).get(), sink, 0); });
+}
+
+Bytes Image::EncodePng() && {
+    const std::size_t rowSize = CheckedRowSize(*this);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(&pixels[top * rowSize], &pixels[(top + 1) * rowSize], &pixels[bottom * rowSize]);
+    // The surface borrows the pixels, which now lie as it keeps them.
+    const Surface surface = Own(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                                   static_cast<int>(rowSize), SDL_PIXELFORMAT_RGBA32));
+    if (!surface) throw std::runtime_error(SDL_GetError());
+    return Encode([&](SDL_RWops* sink) { return IMG_SavePNG_RW(surface.get(), sink, 0); });
 }
 
 Bytes Image::EncodeJpeg(int quality) const {

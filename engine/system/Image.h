@@ -24,7 +24,10 @@ struct Image {
     /// gigabytes of pixels.
     static std::optional<Image> Decode(ByteSpan file, int maxSide = kMaxSide);
 
-    Bytes EncodePng() const;
+    Bytes EncodePng() const&;
+    /// As the other, but turns the rows over in place rather than encoding a copy, so that a large picture is held
+    /// once, not twice; the pixels are left top row first.
+    Bytes EncodePng() &&;
     /// Quality runs from 0 to 100. Alpha is dropped.
     Bytes EncodeJpeg(int quality = 75) const;
 

@@ -8,6 +8,8 @@
 
 #include <malloc.h>
 
+#include "engine/system/MappedFile.h"
+
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer's own, whose header not every compiler ships.
 extern "C" void __sanitizer_purge_allocator();
@@ -43,6 +45,7 @@ void ReleaseFreed() {
 #else
     malloc_trim(0);
 #endif
+    MappedFile::LetAllPagesGo();
 }
 
 void SetUpHeap() {

@@ -6,8 +6,9 @@ namespace Engine::Memory {
 long ResidentKilobytes();
 
 /// Hands the pages of freed memory back to the system. The heap otherwise keeps them for its next requests, so that
-/// after a scene is unloaded the process stays as large as it was with the scene. Takes some milliseconds: for
-/// moments such as a scene switch, not for every frame.
+/// after a scene is unloaded the process stays as large as it was with the scene. Lets the pages of mapped files go
+/// too (MappedFile), which the last scene may have read. Takes some milliseconds: for moments such as a scene
+/// switch, not for every frame.
 void ReleaseFreed();
 
 /// Sets the heap up for a long-lived program. All threads share a few arenas, where the heap's default gives each of

@@ -166,6 +166,9 @@ void CameraRender::Run() {
     SiblingsThatAre<ImageEffect>(m_camera, effects);
     const bool needsDepth = NeedsDepthTexture();
     BeginPicture(!effects.empty(), needsDepth);
+    // What was handed over before, such as a shadow map of moving casters, left the driver little to draw: the opaque
+    // queues' first part goes as soon as a frame's first.
+    if (!m_outer && !m_items.Opaque().empty()) HandOverSoon();
     DrawOpaque();
     // The driver may start on the opaque part while the rest of the picture is still being sent.
     if (!m_items.Opaque().empty()) HandOver();
@@ -390,7 +393,7 @@ void CameraRender::BindPicture() const {
 void CameraRender::CopyDepth() {
     // A copy, because the draws that sample it go on testing against the real one.
     const PixelBox& box = m_picture->viewport;
-    m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24});
+    m_depthCopy = RenderTexture::GetTemporary({box.width, box.height, 24, RenderFormat::None});
     CopyFramebuffer(m_picture->DrawFramebuffer(), box, m_depthCopy->DrawFramebuffer(), {0, 0, box.width, box.height},
                     GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Shader::Globals().SetTexture(kCameraDepthTexture, DepthViewOf(m_depthCopy));

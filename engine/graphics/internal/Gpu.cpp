@@ -46,6 +46,8 @@ std::optional<GLuint> g_owedDepthClear;
 /// driver all it holds, so what the last one sent after its last hand-over does not count towards this one's.
 long g_sentSinceHandOver = 0;
 uint64_t g_sentInFrame = 0;
+/// Whether a camera asked for its next part to go as soon as a frame's first does.
+bool g_firstPartWaits = false;
 
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
@@ -296,6 +298,7 @@ void Clear(const std::optional<Color>& color, bool depthAndStencil) {
         if (color) glClearColor(color->r, color->g, color->b, color->a);
         glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (clearsDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
         if (clearsDepth) ++Statistics().depthClears;
+        if (color) ++Statistics().colorClears;
     }
     if (putsOff) g_owedDepthClear = g_target.framebuffer;
     if (depthAndStencil && g_target.isWhole) g_depthIsClear = true;
@@ -380,7 +383,12 @@ FrameStatistics& Statistics() {
 void HandOver() {
     glFlush();
     g_sentSinceHandOver = 0;
+    g_firstPartWaits = false;
     ++Statistics().handOvers;
+}
+
+void HandOverSoon() {
+    g_firstPartWaits = true;
 }
 
 void HandOverAfter(long vertices) {
@@ -390,7 +398,8 @@ void HandOverAfter(long vertices) {
     constexpr long kVerticesLater = 30000;
     if (std::exchange(g_sentInFrame, FrameNumber()) != FrameNumber()) g_sentSinceHandOver = 0;
     g_sentSinceHandOver += vertices;
-    if (g_sentSinceHandOver >= (Statistics().handOvers == 0 ? kVerticesFirst : kVerticesLater)) HandOver();
+    const bool isFirst = g_firstPartWaits || Statistics().handOvers == 0;
+    if (g_sentSinceHandOver >= (isFirst ? kVerticesFirst : kVerticesLater)) HandOver();
 }
 
 }  // namespace Engine::Gpu

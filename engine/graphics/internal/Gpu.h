@@ -91,5 +91,7 @@ FrameStatistics& Statistics();
 void HandOver();
 /// Notes that a draw sent so many vertices, and hands over once enough of them wait: fewer for the frame's first part.
 void HandOverAfter(long vertices);
+/// Has the next part handed over as soon as a frame's first, for when what went before gave the driver little to do.
+void HandOverSoon();
 
 }  // namespace Engine::Gpu

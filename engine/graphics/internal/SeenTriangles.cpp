@@ -37,12 +37,17 @@ constexpr size_t kFewestLeftOut = 32;
 /// The largest plain picture that a multisampled one is given for its numbers, in pixels (with its depth, eight
 /// bytes each): a reflection's strip at four samples is 1.2 million.
 constexpr long kMostPlainPixels = 2'000'000;
+/// The most pixels of a plain picture that are held at once. A larger one is drawn a band of rows at a time, each
+/// band as the same view shifted down by whole pixels, which sends the draws again for each band but holds a fifth
+/// of a reflection's 9.4 MB.
+constexpr long kMostBandPixels = 256 * 1024;
 /// The sample counts whose usual places lie on the centres of a grid with as many cells a side as there are samples;
 /// other counts lie on no grid that the plain picture could follow.
 constexpr int kGridSamples[] = {2, 4, 8};
 
 bool g_isTakingPicture = false;
 int g_pixelsPerPixel = 1;
+long g_lastPlainPixels = 0;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
 
@@ -178,6 +183,10 @@ void SeenTriangles::SetEnabled(bool enabled) {
     g_isEnabled = enabled;
 }
 
+long SeenTriangles::LastPlainPixels() {
+    return g_lastPlainPixels;
+}
+
 size_t SeenTriangles::KeptCameras() {
     return Records().size();
 }
@@ -292,22 +301,28 @@ void SeenTriangles::NoteValuesRead(const Program& program) {
     if (g_taking) program.AddValuesRead(g_taking->m_valuesRead);
 }
 
-std::optional<Target> SeenTriangles::BeginPicture(const Target& picture) {
-    Target ids = picture;
+bool SeenTriangles::BeginPicture(const Target& picture) {
+    m_ids = picture;
+    m_band = 0;
+    m_bands = 1;
     int scale = 1;
     if (!HoldsNumbers()) {
         // The same view over a finer grid of pixels: the projection maps onto whatever the viewport is.
         const int samples = scale = SamplesOfPicture();
-        m_plain = RenderTexture::Create(
-            {.width = picture.viewport.width * samples, .height = picture.viewport.height * samples, .depthBits = 24});
-        ids = Target::Whole(m_plain);
-        BindTarget(ids);
+        const int width = picture.viewport.width * samples;
+        const int height = picture.viewport.height * samples;
+        const int rows = static_cast<int>(std::clamp<long>(kMostBandPixels / width, 1, height));
+        m_plain = RenderTexture::Create({.width = width, .height = rows, .depthBits = 24});
+        g_lastPlainPixels = long{width} * rows;
+        BindTarget(Target::Whole(m_plain));
         if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             // Refused by the driver: a picture that nothing was drawn into would hide every triangle.
             std::exchange(m_plain, nullptr)->Destroy();
             BindTarget(picture);
-            return std::nullopt;
+            return false;
         }
+        m_ids = {m_plain, {0, 0, width, height}};
+        m_bands = (height + rows - 1) / rows;
     }
     g_pixelsPerPixel = scale;
     m_isTaking = g_isTakingPicture = true;
@@ -317,12 +332,52 @@ std::optional<Target> SeenTriangles::BeginPicture(const Target& picture) {
     m_pictureItems.clear();
     m_pictureAll = m_stillItems;
     m_nextId = 1;
+    m_seen.clear();
     // The id picture is no part of what the frame shows.
     m_sentBefore = {Statistics().draws, Statistics().triangles};
     m_dithers = glIsEnabled(GL_DITHER);
     glDisable(GL_DITHER);
+    if (m_plain)
+        BindBand();
+    else
+        Clear(Color(0, 0, 0, 0), true);
+    return true;
+}
+
+void SeenTriangles::BindBand() {
+    // Each band is the whole view, moved down so that the band's rows land on the plain picture's.
+    const PixelBox& all = m_ids.viewport;
+    BindTarget({m_plain, {all.x, all.y - m_band * m_plain->Height(), all.width, all.height}});
     Clear(Color(0, 0, 0, 0), true);
-    return ids;
+}
+
+bool SeenTriangles::NextBand() {
+    if (m_band == 0) m_seen.assign((m_nextId + 63) / 64, 0);
+    const PixelBox& box = m_ids.viewport;
+    const int rows = m_plain ? m_plain->Height() : box.height;
+    const int first = m_band * rows;
+    ReadIds({box.x, box.y + (m_plain ? 0 : first), box.width, std::min(rows, box.height - first)});
+    if (++m_band == m_bands) return false;
+    m_nextId = 1;
+    BindBand();
+    return true;
+}
+
+void SeenTriangles::ReadIds(const PixelBox& box) {
+    // A band of rows at a time, so that no copy of the whole picture is ever held.
+    const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
+    std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ids.DrawFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int row = 0; row < box.height; row += rows) {
+        const int band = std::min(rows, box.height - row);
+        glReadPixels(box.x, box.y + row, box.width, band, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (size_t at = 0; at < static_cast<size_t>(box.width) * static_cast<size_t>(band) * 4; at += 4) {
+            const uint32_t id = pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
+            if (id < m_nextId) m_seen[id / 64] |= uint64_t{1} << (id % 64);
+        }
+    }
+    RebindTarget();
 }
 
 bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const {
@@ -350,23 +405,27 @@ void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call,
     const uint32_t instances = InstancesOf(call);
     if (vertices == 0 || uint64_t{vertices} * instances >= kIdLimit - m_nextId) return;
 
-    Participant& participant = m_participants.emplace_back();
-    participant.batch = BatchKey(run, kind);
-    participant.base = m_nextId;
-    participant.vertices = vertices;
-    participant.instances = instances;
-    const std::span<const uint32_t> indices = IndicesOf(call);
-    participant.indices.assign(indices.begin(), indices.end());
-    participant.shownInstances.assign(call.shownInstances.begin(), call.shownInstances.end());
+    // Every band sends the same draws in the same order, so they take the same numbers each time.
+    const uint32_t base = m_nextId;
     m_nextId += vertices * instances;
-    for (const DrawItem* item : run) m_pictureItems.push_back(KeyOf(item));
+    if (m_band == 0) {
+        Participant& participant = m_participants.emplace_back();
+        participant.batch = BatchKey(run, kind);
+        participant.base = base;
+        participant.vertices = vertices;
+        participant.instances = instances;
+        const std::span<const uint32_t> indices = IndicesOf(call);
+        participant.indices.assign(indices.begin(), indices.end());
+        participant.shownInstances.assign(call.shownInstances.begin(), call.shownInstances.end());
+        for (const DrawItem* item : run) m_pictureItems.push_back(KeyOf(item));
+    }
 
-    EngineValues().SetFloat(kSeenBase, static_cast<float>(participant.base));
+    EngineValues().SetFloat(kSeenBase, static_cast<float>(base));
     EngineValues().SetFloat(kSeenVertices, static_cast<float>(vertices));
     Draw(call);
 }
 
-void SeenTriangles::EndPicture(const Target& ids, const Target& picture) {
+void SeenTriangles::EndPicture(const Target& picture) {
     m_isTaking = g_isTakingPicture = false;
     g_taking = nullptr;
     g_pixelsPerPixel = 1;
@@ -378,33 +437,17 @@ void SeenTriangles::EndPicture(const Target& ids, const Target& picture) {
     Statistics().draws = m_sentBefore.first;
     Statistics().triangles = m_sentBefore.second;
     std::ranges::sort(m_pictureItems);
-    const PixelBox& box = ids.viewport;
-    std::vector<uint64_t> seen((m_nextId + 63) / 64);
-    {
-        // A band of rows at a time, so that no copy of the whole picture is ever held.
-        const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
-        std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, ids.DrawFramebuffer());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        for (int row = 0; row < box.height; row += rows) {
-            const int band = std::min(rows, box.height - row);
-            glReadPixels(box.x, box.y + row, box.width, band, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            for (size_t at = 0; at < static_cast<size_t>(box.width) * static_cast<size_t>(band) * 4; at += 4) {
-                const uint32_t id = pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
-                if (id < m_nextId) seen[id / 64] |= uint64_t{1} << (id % 64);
-            }
-        }
-        RebindTarget();
-    }
     if (m_plain) {
         // Made for this picture alone, as it is taken again only once something has moved.
         std::exchange(m_plain, nullptr)->Destroy();
         BindTarget(picture);
     }
+    m_ids = {};
     m_cuts.clear();
-    for (const Participant& participant : m_participants) CutFrom(participant, seen);
+    for (const Participant& participant : m_participants) CutFrom(participant, m_seen);
     m_cutsAny = std::ranges::any_of(m_cuts, [](const auto& entry) { return !entry.second.isWhole; });
     m_participants = {};
+    m_seen = {};
     m_hasPicture = true;
     // The id programs are wanted again only when something has moved: what they hold goes back now.
     ShaderPass::DropIdVariants();

@@ -37,6 +37,8 @@ class ShaderPass;
 /// A multisampled picture cannot give its numbers back as drawn: they go into a plain picture with a pixel for each
 /// place where the picture takes a sample, so that every triangle that covers a sample shows there. That holds for
 /// the usual patterns of 2, 4 and 8 samples, which lie at the centres of a grid of as many cells across each pixel.
+/// Where that plain picture would be large (a reflection at four samples: 9.4 MB), it is drawn a band of rows at a
+/// time, each band the whole view moved down by whole pixels, so that the draws are sent once for each band.
 /// The view's matrices, the picture's size, a still draw that moves, changes, goes or newly stands still forget it.
 ///
 /// Kept for each camera while it draws, as numbers and index lists only; the picture read back is freed at once.
@@ -61,6 +63,9 @@ public:
     static void SetEnabled(bool enabled);
     /// How many cameras have a record: for tests.
     static size_t KeptCameras();
+    /// The pixels of the plain picture last made for a multisampled one's numbers, which holds one band of them at
+    /// a time: for tests.
+    static long LastPlainPixels();
 
     /// Before the opaque items of a render are drawn into `picture`, bound and cleared: compares them with the last
     /// frame's and, where they have stood still for a frame and nothing was taken of them yet, draws them with
@@ -69,10 +74,10 @@ public:
     void Prepare(std::span<const DrawItem* const> opaque, const Matrix4& viewProjection, const DrawContext& context,
                  const Target& picture, Draw draw, Clear clear) {
         if (!Compare(opaque, ViewKey(viewProjection, context, picture), picture.viewport)) return;
-        const std::optional<Target> ids = BeginPicture(picture);
-        if (!ids) return;
-        draw();
-        EndPicture(*ids, picture);
+        if (!BeginPicture(picture)) return;
+        do draw();
+        while (NextBand());
+        EndPicture(picture);
         clear();
     }
 
@@ -101,10 +106,16 @@ private:
     static uint64_t ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture);
     static uint64_t ItemKey(const DrawItem& item);
     bool Compare(std::span<const DrawItem* const> opaque, uint64_t viewKey, const PixelBox& box);
-    /// Binds and clears what the numbers are drawn into: the picture itself, or a plain one for a multisampled one.
-    /// None, with the picture bound again, where the driver refuses the plain one.
-    std::optional<Target> BeginPicture(const Target& picture);
-    void EndPicture(const Target& ids, const Target& picture);
+    /// Binds and clears what the numbers are drawn into: the picture itself, or the first band of a plain one for a
+    /// multisampled one. False, with the picture bound again, where the driver refuses the plain one.
+    bool BeginPicture(const Target& picture);
+    /// Binds and clears the plain picture for the band `m_band`.
+    void BindBand();
+    /// Reads the numbers of the band just drawn; binds the next band and gives true if there is one.
+    bool NextBand();
+    /// Marks the numbers in a box of the bound id picture as seen.
+    void ReadIds(const PixelBox& box);
+    void EndPicture(const Target& picture);
     void Forget();
     uint64_t KeyOf(const DrawItem* item) const;
     uint64_t BatchKey(std::span<const DrawItem* const> run, Batch kind) const;
@@ -127,8 +138,14 @@ private:
     std::vector<uint64_t> m_pictureAll;    ///< The still items when it was taken, drawn into it or not, sorted.
     bool m_isTaking = false;
     bool m_dithers = false;
-    /// The plain picture of a multisampled one, while its numbers are drawn.
+    /// The plain picture of a multisampled one, a band of its rows high, while its numbers are drawn.
     std::shared_ptr<RenderTexture> m_plain;
+    /// While an id picture is taken: the picture itself, or the plain one with the viewport of all its bands.
+    Target m_ids;
+    int m_band = 0;
+    int m_bands = 1;
+    /// While an id picture is taken: of each number, whether it showed.
+    std::vector<uint64_t> m_seen;
     std::pair<int, long> m_sentBefore;  ///< The frame's draws and triangles before the id picture.
     std::vector<Participant> m_participants;
     uint32_t m_nextId = 1;

@@ -1,6 +1,7 @@
 #include "engine/gui/text/FontFace.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include <ft2build.h>
@@ -8,6 +9,8 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 #include <hb.h>
+
+#include "engine/system/MappedFile.h"
 
 namespace Engine::Gui {
 namespace {
@@ -50,9 +53,19 @@ FontFace::~FontFace() {
 
 std::shared_ptr<FontFace> FontFace::FromFile(const std::string& path, int index) {
     std::shared_ptr<FontFace> face(new FontFace);
-    if (FT_New_Face(face->m_library.get(), path.c_str(), index, &face->m_face) != 0 || !FT_IS_SCALABLE(face->m_face))
+    // One mapping for both, whose pages go at the moments made for that: the rasteriser and the shaper would each
+    // map the file and keep what they read of it, 7 MB of the CJK fonts once every language has been shown.
+    face->m_mapped = MappedFile::Open(path);
+    if (!face->m_mapped) return nullptr;
+    const uint8_t* data = face->m_mapped->Data();
+    const size_t size = face->m_mapped->Size();
+    if (size > std::numeric_limits<unsigned>::max() ||
+        FT_New_Memory_Face(face->m_library.get(), data, static_cast<FT_Long>(size), index, &face->m_face) != 0 ||
+        !FT_IS_SCALABLE(face->m_face))
         return nullptr;
-    face->StartShaper(hb_blob_create_from_file(path.c_str()), index);
+    face->StartShaper(hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr),
+                      index);
     return face;
 }
 

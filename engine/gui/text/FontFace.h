@@ -11,6 +11,10 @@ struct FT_LibraryRec_;
 struct hb_blob_t;
 struct hb_font_t;
 
+namespace Engine {
+class MappedFile;
+}
+
 namespace Engine::Gui {
 
 /// One glyph as the shaper placed it. Lengths are in ems, with y up.
@@ -61,6 +65,8 @@ private:
     uint32_t m_id;
     std::shared_ptr<FT_LibraryRec_> m_library;
     std::vector<uint8_t> m_file;
+    /// Declared before the face and the shaper, which read it, so that it goes after them.
+    std::unique_ptr<MappedFile> m_mapped;
     FT_FaceRec_* m_face = nullptr;
     hb_font_t* m_shaper = nullptr;
 };

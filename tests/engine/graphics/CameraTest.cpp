@@ -120,6 +120,25 @@ TEST_F(CameraTest, ACameraThatALaterOneClearsOverWholeIsLeftOut) {
     EXPECT_EQ(culls, 0) << "the camera below lies wholly inside the one above";
 }
 
+// The screen is cleared before the cameras only where the first of them leaves pixels unpainted: a viewport a
+// fraction of a pixel short of the screen, as one fitted to the screen's aspect may be, paints every pixel itself.
+TEST_F(CameraTest, TheScreenIsClearedFirstOnlyWhereTheFirstCameraLeavesPixelsUnpainted) {
+    camera->SetClearMode(ClearMode::Color);
+    camera->SetBackgroundColor(kBlue);
+    struct Case {
+        Rect viewport;
+        int colorClears;
+    };
+    for (const Case& each : {Case{{0, 0, 1, 1}, 1}, {{0, 0.00025f, 1, 0.9995f}, 1}, {{0, 0, 1, 0.5f}, 2}}) {
+        camera->SetViewport(each.viewport);
+        // Past the frame in which the still camera takes its picture of what shows, which clears a target of its own.
+        for (int n = 0; n < 3; ++n) Frame();
+        EXPECT_EQ(Graphics::LastFrame().colorClears, each.colorClears) << each.viewport.height;
+        EXPECT_TRUE(Looks(At(0, -0.9f), kBlue));
+        EXPECT_TRUE(Looks(At(0, 0.9f), each.viewport.height < 0.9f ? kBlack : kBlue)) << each.viewport.height;
+    }
+}
+
 // A draw that only tests depth skips the test while the buffer holds nothing but a clear.
 TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTheClear) {
     const auto over = AddCamera(1);

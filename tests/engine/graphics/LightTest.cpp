@@ -216,6 +216,31 @@ TEST_F(LightTest, CastersThatComeStandingStillAreKeptFromTheirSecondFrame) {
         EXPECT_TRUE(Looks(At(shadow.x, shadow.y), lighting.ambient)) << shadow.x << ", " << shadow.y;
 }
 
+// A shadow map drawn before the opaque queues is handed over on its own, and leaves the queues' first part its sooner
+// hand-over: the driver's threads would otherwise have only the map to draw until 30,000 vertices waited.
+TEST_F(LightTest, AShadowMapHandedOverLeavesTheOpaqueQueuesTheirSoonerFirstPart) {
+    const AllTrianglesSent countsEveryDraw;
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    // 12,150 indices that move every frame, and so are drawn into the map every frame, past its first part's count.
+    const auto boat = Add(Grid(45, 0.4f), Paint(kWhite), {-2.5f, -0.5f, -3});
+    boat->SetCastShadows(ShadowCasting::ShadowsOnly);
+    constexpr int kGrids = 5;  // 2,400 indices each, so that with the wall the first part is handed over after them
+    for (int i = 0; i < kGrids; ++i) {
+        const auto grid = Add(Grid(20, 0.2f), Paint(kGreen), {0.3f * static_cast<float>(i) - 0.6f, 0, -1});
+        grid->SetCastShadows(ShadowCasting::Off);
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        boat->GetTransform().SetPosition({-2.5f + 0.02f * static_cast<float>(frame % 2), -0.5f, -3});
+        Frame();
+    }
+    // The map's part, the opaque queues' first part, and their end.
+    EXPECT_EQ(Graphics::LastFrame().handOvers, 3);
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), lighting.ambient)) << "the boat's shadow";
+    EXPECT_TRUE(Looks(At(-0.6f, 0), kGreen));
+}
+
 // Panning along the light, the view moves only in the map's depth. The map is drawn again as its place takes a step
 // of its grid there, not each time the near or the far end of the seen part of the wall crosses a line of it.
 TEST_F(LightTest, APanAlongTheLightDrawsTheMapAgainOnlyWhenItsPlaceTakesAStep) {

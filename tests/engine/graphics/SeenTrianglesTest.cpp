@@ -256,24 +256,31 @@ TEST_F(SeenTrianglesTest, ACameraThatDrawsIntoAnSrgbTargetDrawsTheSamePicture) {
 }
 
 // A multisampled target takes its samples off the centres of its pixels: a white sliver that covers some of each
-// pixel of a column but none of their centres still shows, and is still sent.
+// pixel of a column but none of their centres still shows, and is still sent. Four times finer each way, the larger
+// target's numbers would take 4.7 MB: they are drawn a band of rows at a time, the sliver in the last and shortest.
 TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePicture) {
-    const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24, .samples = 4});
-    camera->SetTargetTexture(target);
-    constexpr float kPixel = 2.0f / 96;
-    constexpr int kColumn = 60;
-    Add(Mesh::Quad(), Paint(kWhite), {-1 + (kColumn + 0.25f) * kPixel, 0.5f, -0.5f}, {0.4f * kPixel, 0.5f, 1});
-    const long whole = Sent();
-    Sent();
-    const long cut = Sent();
-    EXPECT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
-    EXPECT_LT(cut, whole - kGround / 5);
-    const Image seen = target->ReadPixels();
-    const Image all = WholeOf(*target);
-    const Image::Pixel sliver = all.At(kColumn, 72);
-    EXPECT_GT(sliver[1], 40) << "the sliver covers some of the column's samples";
-    EXPECT_LT(sliver[1], 215) << "and not all of them";
-    EXPECT_EQ(seen.pixels, all.pixels);
+    for (const int side : {96, 192}) {
+        const auto target = RenderTexture::Create({.width = side, .height = side, .depthBits = 24, .samples = 4});
+        camera->SetTargetTexture(target);
+        const float pixel = 2.0f / static_cast<float>(side);
+        const int column = side * 5 / 8;
+        const int row = side * 15 / 16;
+        const auto sliver =
+            Add(Mesh::Quad(), Paint(kWhite), {-1 + (static_cast<float>(column) + 0.25f) * pixel, 0.875f, -0.5f},
+                {0.4f * pixel, 0.25f, 1});
+        const long whole = Sent();
+        Sent();
+        const long cut = Sent();
+        EXPECT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
+        EXPECT_LT(cut, whole - kGround / 5);
+        EXPECT_LE(Gpu::SeenTriangles::LastPlainPixels(), 256 * 1024);
+        const Image seen = target->ReadPixels();
+        const Image all = WholeOf(*target);
+        EXPECT_GT(all.At(column, row)[1], 40) << "the sliver covers some of the column's samples, at " << side;
+        EXPECT_LT(all.At(column, row)[1], 215) << "and not all of them";
+        EXPECT_EQ(seen.pixels, all.pixels) << side;
+        sliver->Owner().DestroyNow();
+    }
 }
 
 // A pass pulled forward by its slope: in a picture four times finer its slope per pixel is a quarter, so the numbers

@@ -6,6 +6,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/internal/SpareTextures.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Memory.h"
 #include "engine/system/Screen.h"
 #include "tests/engine/graphics/Fixtures.h"
 
@@ -86,6 +87,20 @@ TEST_F(TextureTest, AnSrgbTargetGivesBackWhatWasDrawnWithFinerStepsInTheDarks) {
     };
     EXPECT_NEAR(brightened(true), 96, 4) << "within an sRGB step";
     EXPECT_GT(std::abs(brightened(false) - 96), 16) << "a plain target keeps it a whole step off";
+}
+
+TEST_F(TextureTest, ADepthOnlyTargetHoldsNoColour) {
+    // 4 MB of depth and stencil, and as much again for colour beside them.
+    const auto target = RenderTexture::Create({1024, 1024, 0, RenderFormat::None});
+    EXPECT_TRUE(target->HasDepth());
+    const auto other = RenderTexture::Create({1, 1});
+    const long before = Memory::ResidentKilobytes();
+    Graphics::Clear(target, kRed);
+    // The other's picture is read only once the driver has cleared both.
+    Graphics::Clear(other, kRed);
+    EXPECT_EQ(other->ReadPixels().At(0, 0)[0], 255);
+    EXPECT_LT(Memory::ResidentKilobytes() - before, 6 * 1024);
+    EXPECT_EQ(target->ReadPixels().pixels, Bytes(size_t{4} * 1024 * 1024, 0)) << "no colour to read";
 }
 
 TEST_F(TextureTest, ThePoolReusesReleasedTexturesAndDropsIdleOnes) {

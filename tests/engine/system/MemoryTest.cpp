@@ -1,11 +1,14 @@
 #include <barrier>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/TemporaryFolder.h"
+#include "engine/system/MappedFile.h"
 #include "engine/system/Memory.h"
 
 namespace Engine {
@@ -31,6 +34,29 @@ TEST(Memory, FreedPagesGoBackToTheSystem) {
     const long after = Memory::ResidentKilobytes();
     ASSERT_GT(before, 0);
     EXPECT_GT(before - after, 32 * 1024) << before << " kB -> " << after << " kB";
+}
+
+TEST(Memory, AMappedFilesPagesGoWithTheFreedAndComeBackAsTheyWere) {
+    const TemporaryFolder folder;
+    EXPECT_FALSE(MappedFile::Open(folder / "missing"));
+    std::ofstream(folder / "empty").close();
+    EXPECT_FALSE(MappedFile::Open(folder / "empty"));
+
+    constexpr size_t kSize = 32 * 1024 * 1024;
+    std::vector<char> bytes(kSize);
+    for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>(i * 7 / 4096);
+    std::ofstream(folder / "font", std::ios::binary).write(bytes.data(), kSize);
+    const auto file = MappedFile::Open(folder / "font");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Size(), kSize);
+    const long before = Memory::ResidentKilobytes();
+    EXPECT_EQ(std::memcmp(file->Data(), bytes.data(), kSize), 0);
+    const long read = Memory::ResidentKilobytes();
+    Memory::ReleaseFreed();
+    const long after = Memory::ResidentKilobytes();
+    EXPECT_GT(read - before, 24 * 1024) << "the pages read are resident";
+    EXPECT_GT(read - after, 24 * 1024) << before << " kB -> " << read << " kB -> " << after << " kB";
+    EXPECT_EQ(std::memcmp(file->Data(), bytes.data(), kSize), 0);
 }
 
 TEST(Memory, ThreadsShareAFewHeapArenasAndLargeBlocksGoBackWhenFreed) {

@@ -90,6 +90,14 @@ TEST(Image, SurvivesEncodingAndRefusesBadFiles) {
         EXPECT_FALSE(Image::Decode(file, 15));
     }
 
+    // Encoded from a picture that goes away, the rows are turned over in place instead of copied: the same file.
+    Image rows{3, 5, {}};
+    for (std::uint8_t row = 0; row < 5; ++row) rows.pixels.insert(rows.pixels.end(), 3 * 4, 50 * row);
+    Image turned = rows;
+    EXPECT_EQ(std::move(turned).EncodePng(), rows.EncodePng());
+    EXPECT_EQ(turned.At(0, 0)[0], 200);
+    EXPECT_EQ(turned.At(0, 2)[0], 100);
+
     EXPECT_FALSE(Image::Decode({}));
     EXPECT_FALSE(Image::Decode(ByteSpan(png).first(40)));
     png[16] = 0x7F;
