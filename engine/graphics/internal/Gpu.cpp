@@ -8,6 +8,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/internal/Culling.h"
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
 
@@ -41,8 +42,10 @@ bool g_depthIsClear = false;
 /// frame then does for both. Only the screen's: its depth is never sampled, so nothing else can read it unpaid.
 std::optional<GLuint> g_owedDepthClear;
 
-/// Vertices sent since the driver was last given work.
+/// Vertices sent since the driver was last given work, and the frame that sent them. A frame ends by giving the
+/// driver all it holds, so what the last one sent after its last hand-over does not count towards this one's.
 long g_sentSinceHandOver = 0;
+uint64_t g_sentInFrame = 0;
 /// Whether a camera asked for its next part to go as soon as a frame's first does.
 bool g_firstPartWaits = false;
 
@@ -393,6 +396,7 @@ void HandOverAfter(long vertices) {
     // sooner. Later ones are larger, since each costs the thread that draws some 0.1 to 0.2 ms on the software driver.
     constexpr long kVerticesFirst = 12000;
     constexpr long kVerticesLater = 30000;
+    if (std::exchange(g_sentInFrame, FrameNumber()) != FrameNumber()) g_sentSinceHandOver = 0;
     g_sentSinceHandOver += vertices;
     const bool isFirst = g_firstPartWaits || Statistics().handOvers == 0;
     if (g_sentSinceHandOver >= (isFirst ? kVerticesFirst : kVerticesLater)) HandOver();

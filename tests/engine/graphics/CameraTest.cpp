@@ -1,4 +1,5 @@
 #include <limits>
+#include <utility>
 
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Lighting.h"
@@ -215,6 +216,38 @@ TEST_F(CameraTest, HandsThePictureToTheDriverInPartsTheFirstSooner) {
         Frame();
         EXPECT_EQ(Draws(), each.grids);
         EXPECT_EQ(Graphics::LastFrame().handOvers, each.handOvers) << each.grids << " grids";
+    }
+}
+
+// What a frame sends after its last hand-over goes to the driver as the frame ends, so it does not bring the next
+// frame's first part forward: there that part would hold only the first draws, and the rest would wait for 30,000.
+TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
+    const AllTrianglesSent countsEveryDraw;
+    const auto white = Paint(kWhite);
+    const auto clear = Paint(Color(1, 1, 1, 0.5f), "Engine/UnlitTransparent");
+    std::vector<Handle<MeshRenderer>> opaque;
+    std::vector<Handle<MeshRenderer>> transparent;
+    for (int i = 0; i < 6; ++i) {
+        const float x = 0.1f * static_cast<float>(i) - 0.3f;
+        opaque.push_back(Add(Grid(20, 0.2f), white, {x, -0.2f, 0}));
+        transparent.push_back(Add(Grid(20, 0.2f), clear, {x, 0.2f, -0.5f}));
+    }
+    struct Case {
+        int opaque;
+        int transparent;
+        int handOvers;
+    };
+    // 2,400 indices a grid: the transparent ones follow the opaque queues' hand-over and reach 12,000 from five.
+    for (const Case& each : {Case{1, 5, 1}, Case{4, 6, 1}, Case{5, 6, 2}}) {
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            opaque[i]->SetEnabled(std::cmp_less(i, each.opaque));
+            transparent[i]->SetEnabled(std::cmp_less(i, each.transparent));
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame();
+            EXPECT_EQ(Graphics::LastFrame().handOvers, each.handOvers)
+                << each.opaque << " opaque and " << each.transparent << " transparent grids, frame " << frame;
+        }
     }
 }
 
