@@ -90,16 +90,24 @@ TEST_F(TextureTest, AnSrgbTargetGivesBackWhatWasDrawnWithFinerStepsInTheDarks) {
 }
 
 TEST_F(TextureTest, ADepthOnlyTargetHoldsNoColour) {
-    // 4 MB of depth and stencil, and as much again for colour beside them.
-    const auto target = RenderTexture::Create({1024, 1024, 0, RenderFormat::None});
-    EXPECT_TRUE(target->HasDepth());
+    // What a first clear makes resident, 4 MB of depth and stencil and as much again for colour beside them. The driver
+    // and the sanitiser's own books grow with a first clear as well, so a target of each kind is measured against the
+    // other, after one that warms them up.
     const auto other = RenderTexture::Create({1, 1});
-    const long before = Memory::ResidentKilobytes();
-    Graphics::Clear(target, kRed);
-    // The other's picture is read only once the driver has cleared both.
-    Graphics::Clear(other, kRed);
-    EXPECT_EQ(other->ReadPixels().At(0, 0)[0], 255);
-    EXPECT_LT(Memory::ResidentKilobytes() - before, 6 * 1024);
+    const auto residentAfterClearing = [&](const RenderTextureDescription& description) {
+        const auto target = RenderTexture::Create(description);
+        const long before = Memory::ResidentKilobytes();
+        Graphics::Clear(target, kRed);
+        // The other's picture is read only once the driver has cleared both.
+        Graphics::Clear(other, kRed);
+        EXPECT_EQ(other->ReadPixels().At(0, 0)[0], 255);
+        return std::pair(Memory::ResidentKilobytes() - before, target);
+    };
+    residentAfterClearing({1024, 1024, 24});
+    const auto [withColour, kept] = residentAfterClearing({1024, 1024, 24});
+    const auto [depthOnly, target] = residentAfterClearing({1024, 1024, 0, RenderFormat::None});
+    EXPECT_TRUE(target->HasDepth());
+    EXPECT_LT(depthOnly, withColour - 3 * 1024) << "a depth-only target grew by " << depthOnly << " KB";
     EXPECT_EQ(target->ReadPixels().pixels, Bytes(size_t{4} * 1024 * 1024, 0)) << "no colour to read";
 }
 
