@@ -14,10 +14,10 @@ namespace {
 
 std::mutex g_lock;
 
-/// The files mapped now; guarded by g_lock.
+/// The files mapped now; guarded by g_lock. Never destroyed, as fonts held by other statics unmap theirs at exit.
 std::vector<const MappedFile*>& Mapped() {
-    static std::vector<const MappedFile*> mapped;
-    return mapped;
+    static auto* const mapped = new std::vector<const MappedFile*>;
+    return *mapped;
 }
 
 }  // namespace
