@@ -15,7 +15,7 @@ SIDE = 720
 SMALL = 100
 HOME = (360, -720)  # Where the stand-in server puts the player's castle.
 GRASS, SAND, SEA, SNOW = range(4)
-GROUND_QUEUE = 2010
+GROUND_QUEUE = 1990
 
 # Tile ids by the corners: top, right, bottom, left. Tile 813 is not drawn, which shows the sea below.
 FIRST_ATLAS = dict(zip(itertools.product((GRASS, SAND, SEA), repeat=4), itertools.count(814))) | {(SEA,) * 4: 813}
@@ -153,8 +153,10 @@ def generate(out):
     write_layers(out)
     for name, tiles, first in ("lowlands", FIRST_ATLAS, 810), ("highlands", SECOND_ATLAS, 923):
         out.write(f"{FOLDER}{name}.png", atlas(tiles, first).encode())
-        # After the opaque queue's scenery, so that the ground is not lit under what stands on it, and before the sea
-        # (sea.mat), which shows only where the ground is cut out.
+        # In the background queues, before the scenery: the camera hands the background over on its own, so the
+        # driver's threads start on the ground's many pixels while the scenery is still being sent, which pays more
+        # than depth would spare of the ground under it. Before the sea (sea.mat), which shows only where the ground
+        # is cut out.
         material = {"shader": "./land.shader", "queue": GROUND_QUEUE, "keywords": ["CUTOUT"],
                     "textures": {"_MainTex": f"./{name}.png"}}
         out.write(f"{FOLDER}{name}.mat", material)

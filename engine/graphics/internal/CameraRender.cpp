@@ -327,7 +327,7 @@ void CameraRender::CallHooksDue(size_t place) {
 
 void CameraRender::DrawOpaque() {
     const ClearMode mode = m_camera.GetClearMode();
-    if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawCallingHooks(m_items.Opaque(), 0, m_context);
+    if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawOpaqueItems(m_context);
     // A camera that clears all it draws on can see which of its triangles show before it draws them.
     SeenTriangles& seen = SeenTriangles::Of(m_camera);
     DrawContext context = m_context;
@@ -335,7 +335,19 @@ void CameraRender::DrawOpaque() {
     seen.Prepare(
         m_items.Opaque(), m_uniforms.viewProjection, m_context, *m_picture,
         [&] { DrawList::Draw(m_items.Opaque(), context); }, [&] { Clear(m_camera.BackgroundColor(), true); });
-    DrawCallingHooks(m_items.Opaque(), 0, context);
+    DrawOpaqueItems(context);
+}
+
+void CameraRender::DrawOpaqueItems(const DrawContext& context) {
+    // The background queues (a sky, the ground under all else) cover many pixels with few vertices: handed over on
+    // their own, they keep the driver's threads busy while the thread that draws sends the geometry.
+    const DrawList::Run opaque = m_items.Opaque();
+    const auto geometry =
+        std::ranges::find_if(opaque, [](const DrawItem* item) { return item->queue >= RenderQueue::kOpaque; });
+    const auto background = static_cast<size_t>(geometry - opaque.begin());
+    DrawCallingHooks(opaque.first(background), 0, context);
+    if (background > 0 && background < opaque.size()) HandOverAhead();
+    DrawCallingHooks(opaque.subspan(background), background, context);
 }
 
 void CameraRender::DrawShadows() {

@@ -59,6 +59,8 @@ private:
 
     void BeginPicture(bool hasEffects, bool needsDepth);
     void DrawOpaque();
+    /// The sorted opaque items, the background queues handed over ahead of the rest.
+    void DrawOpaqueItems(const DrawContext& context);
     void BindPicture() const;
     void CopyDepth();
     std::shared_ptr<Texture> DepthViewOf(const std::shared_ptr<RenderTexture>& source);

@@ -391,6 +391,12 @@ void HandOverSoon() {
     g_firstPartWaits = true;
 }
 
+void HandOverAhead() {
+    const bool firstWaits = g_firstPartWaits || Statistics().handOvers == 0;
+    HandOver();
+    g_firstPartWaits = firstWaits;
+}
+
 void HandOverAfter(long vertices) {
     // The driver's threads stand idle from the frame's start until they are given work, so the first part goes
     // sooner. Later ones are larger, since each costs the thread that draws some 0.1 to 0.2 ms on the software driver.

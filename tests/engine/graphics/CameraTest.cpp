@@ -219,6 +219,39 @@ TEST_F(CameraTest, HandsThePictureToTheDriverInPartsTheFirstSooner) {
     }
 }
 
+// The background queues (a sky, or ground that all else stands on) go to the driver on their own as soon as the
+// geometry follows them, so that its threads start on their pixels while the geometry is sent; the geometry's first
+// part still goes after the sooner count.
+TEST_F(CameraTest, HandsTheBackgroundOverAheadOfTheGeometry) {
+    const AllTrianglesSent countsEveryDraw;
+    const auto ground = Paint(kBlue);
+    ground->SetQueue(RenderQueue::kBackground);
+    const auto back = AddQuad(ground, {0, 0, 1}, 2);
+    const auto white = Paint(kWhite);
+    std::vector<Handle<MeshRenderer>> grids;
+    for (int i = 0; i < 5; ++i)
+        grids.push_back(Add(Grid(20, 0.2f), white, {0.1f * static_cast<float>(i) - 0.2f, 0, 0}));
+    struct Case {
+        bool background;
+        int grids;
+        int handOvers;
+    };
+    // 2,400 indices a grid, so that five make the first part; the last hand-over is the opaque queues' end.
+    for (const Case& each : {Case{false, 5, 2}, Case{true, 5, 3}, Case{true, 4, 2}, Case{true, 0, 1}}) {
+        back->SetEnabled(each.background);
+        for (size_t i = 0; i < grids.size(); ++i) grids[i]->SetEnabled(std::cmp_less(i, each.grids));
+        Frame();
+        EXPECT_EQ(Graphics::LastFrame().handOvers, each.handOvers)
+            << (each.background ? "a background and " : "") << each.grids << " grids";
+        if (each.background) {
+            EXPECT_TRUE(Looks(At(0.8f, 0.8f), kBlue));
+        }
+        if (each.grids > 0) {
+            EXPECT_TRUE(Looks(At(-0.2f, 0), kWhite)) << "the grid in front of the background";
+        }
+    }
+}
+
 // What a frame sends after its last hand-over goes to the driver as the frame ends, so it does not bring the next
 // frame's first part forward: there that part would hold only the first draws, and the rest would wait for 30,000.
 TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
