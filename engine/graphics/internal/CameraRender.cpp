@@ -340,13 +340,14 @@ void CameraRender::DrawOpaque() {
 
 void CameraRender::DrawOpaqueItems(const DrawContext& context) {
     // The background queues (a sky, the ground under all else) cover many pixels with few vertices: handed over on
-    // their own, they keep the driver's threads busy while the thread that draws sends the geometry.
+    // their own, they keep the driver's threads busy while the thread that draws sends the geometry. Not in a render
+    // from another's hook, such as a mirror's: the driver still has the outer camera's parts to draw then.
     const DrawList::Run opaque = m_items.Opaque();
     const auto geometry =
         std::ranges::find_if(opaque, [](const DrawItem* item) { return item->queue >= RenderQueue::kOpaque; });
     const auto background = static_cast<size_t>(geometry - opaque.begin());
     DrawCallingHooks(opaque.first(background), 0, context);
-    if (background > 0 && background < opaque.size()) HandOverAhead();
+    if (!m_outer && background > 0 && background < opaque.size()) HandOverAhead();
     DrawCallingHooks(opaque.subspan(background), background, context);
 }
 

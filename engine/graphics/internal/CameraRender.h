@@ -59,7 +59,7 @@ private:
 
     void BeginPicture(bool hasEffects, bool needsDepth);
     void DrawOpaque();
-    /// The sorted opaque items, the background queues handed over ahead of the rest.
+    /// The sorted opaque items, the background queues handed over ahead of the rest in a camera of its own.
     void DrawOpaqueItems(const DrawContext& context);
     void BindPicture() const;
     void CopyDepth();

@@ -252,6 +252,31 @@ TEST_F(CameraTest, HandsTheBackgroundOverAheadOfTheGeometry) {
     }
 }
 
+// Not so in a render from another camera's hook, such as a mirror's: the driver still has the outer camera's parts.
+TEST_F(CameraTest, ARenderInsideAnotherHandsItsBackgroundOverWithTheRest) {
+    const auto inner = AddCamera();
+    inner->SetEnabled(false);
+    inner->GetTransform().SetPosition({20, 0, -10});
+    inner->SetTargetTexture(RenderTexture::Create({32, 32, 16}));
+    const auto sky = Paint(kBlue);
+    sky->SetQueue(RenderQueue::kBackground);
+    const auto back = AddQuad(sky, {20, 0, 1}, 2);
+    AddQuad(Paint(kRed), {19.5f, 0.5f, 0});
+    const auto screen = AddQuad(Paint(kWhite), {}, 2);
+    screen->SharedMaterial()->SetMainTexture(inner->TargetTexture());
+    screen->Owner().AddComponent<Hooks>([&](const std::string&) { inner->Render(); });
+    std::vector<int> handOvers;
+    for (const bool background : {false, true}) {
+        back->SetEnabled(background);
+        // Past the frames in which the still cameras take their pictures of what shows.
+        for (int n = 0; n < 3; ++n) Frame();
+        handOvers.push_back(Graphics::LastFrame().handOvers);
+    }
+    EXPECT_EQ(handOvers[1], handOvers[0]);
+    EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue)) << "the inner camera's background";
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+}
+
 // What a frame sends after its last hand-over goes to the driver as the frame ends, so it does not bring the next
 // frame's first part forward: there that part would hold only the first draws, and the rest would wait for 30,000.
 TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
