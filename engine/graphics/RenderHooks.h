@@ -6,6 +6,7 @@
 namespace Engine {
 
 class Camera;
+class Material;
 class RenderTexture;
 
 // A component takes part in drawing by also deriving from one of these. It is called only while it is enabled.
@@ -30,6 +31,12 @@ public:
     /// takes to mean the camera's own target and its viewport as it is at that moment.
     virtual void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                const std::shared_ptr<RenderTexture>& destination) = 0;
+    /// The material that draws the effect over the camera's picture in place, for an effect that makes each pixel
+    /// from the same pixel of the picture alone; null, as by default, to be called through OnRenderImage. Its shaders
+    /// read that pixel from `o_Color` under the keyword "IN_PLACE". Asked of a camera's only effect, before the
+    /// camera draws: where the driver can read a pixel where it draws, the camera then draws straight into its
+    /// target, and the driver need not finish the picture before the effect reads it.
+    virtual const Material* InPlaceMaterial() { return nullptr; }
 
 protected:
     ~ImageEffect() = default;

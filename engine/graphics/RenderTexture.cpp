@@ -11,15 +11,6 @@ namespace Engine {
 
 namespace {
 
-bool HasExtension(std::string_view name) {
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        if (name == reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i))) return true;
-    }
-    return false;
-}
-
 /// The fewest samples that the driver has of at least `wanted`, else its most; 1 for none.
 int SupportedSamples(GLenum format, int wanted) {
     if (wanted <= 1) return 1;
@@ -79,7 +70,7 @@ bool RenderTexture::SupportsFormat(RenderFormat format) {
     if (format != RenderFormat::Rgba16F) return true;
     if (!Gpu::HasContext()) return false;
     static const bool halfFloats =
-        HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
+        Gpu::HasExtension("GL_EXT_color_buffer_float") || Gpu::HasExtension("GL_EXT_color_buffer_half_float");
     return halfFloats;
 }
 

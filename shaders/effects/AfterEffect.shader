@@ -3,7 +3,7 @@
 //
 // The adjustment is affine in the colour and the grey blend and white balance are linear, so each commutes with a
 // blend toward a fixed colour: the vertex stage folds all three into one matrix and carries the two fixed colours
-// through it, and each pixel pays for one product and two blends.
+// through it, and each pixel pays for one product and two blends. Drawn in place, it reads the pixel where it draws.
 #pragma shader "ImageEffect/AfterEffect"
 
 #pragma pass
@@ -68,7 +68,11 @@ uniform float _fGradualExp;
 
 void main()
 {
+#ifdef IN_PLACE
+    vec4 color = vec4(o_Color.rgb, 1.0);
+#else
     vec4 color = vec4(texture(_MainTex, v_Uv).rgb, 1.0);
+#endif
     vec3 graded = vec3(dot(v_Red, color), dot(v_Green, color), dot(v_Blue, color));
     graded = mix(graded, v_Gradual.rgb, pow(clamp(v_Band, 0.0, 1.0), max(_fGradualExp, 1e-3)) * v_Gradual.a);
     float reach = clamp(dot(v_Away, v_Away) * 0.25, 0.0, 1.0);

@@ -92,7 +92,12 @@ vec4 ObjectToClip(vec3 position)
 
 #else
 
+#ifdef IN_PLACE
+// An image effect drawn over its picture reads here the pixel where it draws.
+layout(location = 0) inout vec4 o_Color;
+#else
 layout(location = 0) out vec4 o_Color;
+#endif
 
 // Where this fragment lies in the camera's viewport, from 0 to 1.
 vec2 ViewportUv()

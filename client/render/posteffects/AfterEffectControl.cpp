@@ -138,13 +138,19 @@ void AfterEffectControl::OnPreRender() {
     if (const Handle<Camera> own = camera()) m_scale.Shrink(*own);
 }
 
+bool AfterEffectControl::Runs() const {
+    return afterEffectMaterial && afterEffectMaterial->GetShader() && afterEffectMaterial->GetShader()->IsSupported();
+}
+
 void AfterEffectControl::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                        const std::shared_ptr<RenderTexture>& destination) {
     if (const Handle<Camera> own = camera()) m_scale.Restore(*own, source);
-    const bool runs =
-        afterEffectMaterial && afterEffectMaterial->GetShader() && afterEffectMaterial->GetShader()->IsSupported();
-    if (!runs) return Graphics::Blit(source, destination);
+    if (!Runs()) return Graphics::Blit(source, destination);
     Graphics::Blit(source, destination, *afterEffectMaterial);
+}
+
+const Material* AfterEffectControl::InPlaceMaterial() {
+    return Runs() && !m_scale.Applies() ? afterEffectMaterial.get() : nullptr;
 }
 
 }  // namespace GameFramework

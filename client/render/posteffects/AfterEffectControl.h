@@ -26,6 +26,9 @@ public:
     void OnPreRender() override;
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
+    /// Each pixel is graded from itself alone, so the grading is drawn over the picture in place, unless the picture
+    /// is drawn smaller first and stretched.
+    const Engine::Material* InPlaceMaterial() override;
 
     const Engine::Color& GradualColor() const { return gradualColor; }
     void SetGradualColor(const Engine::Color& value);
@@ -58,6 +61,8 @@ public:
     std::shared_ptr<Engine::Shader> afterEffectShader;
 
 private:
+    bool Runs() const;
+
     Engine::Color gradualColor{0.1647f, 0.3529f, 0.4117f, 1};
     float fGradualStart = 0.1f;
     float fGradualEnd = 1.27f;

@@ -165,7 +165,10 @@ void CameraRender::Run() {
     std::vector<Handle<Behaviour>>& effects = m_storage.effects;
     SiblingsThatAre<ImageEffect>(m_camera, effects);
     const bool needsDepth = NeedsDepthTexture();
-    BeginPicture(!effects.empty(), needsDepth);
+    const Material* inPlace = InPlaceEffect(effects);
+    BeginPicture(!effects.empty() && !inPlace, needsDepth);
+    // A picture that goes through a texture of its own anyway gives it to the effect as usual.
+    if (m_intermediate) inPlace = nullptr;
     // What was handed over before, such as a shadow map of moving casters, left the driver little to draw: the opaque
     // queues' first part goes as soon as a frame's first.
     if (!m_outer && !m_items.Opaque().empty()) HandOverSoon();
@@ -180,6 +183,8 @@ void CameraRender::Run() {
     CallHooksDue(std::numeric_limits<size_t>::max());
 
     CallCameraHooks(&CameraHooks::OnPostRender);
+    // One that a hook switched off leaves the picture as it is, as a camera's last effect does.
+    if (inPlace && effects.front() && effects.front()->IsActiveAndEnabled()) DrawInPlace(*m_picture, *inPlace);
     FinishPicture(effects);
 }
 
@@ -363,6 +368,17 @@ bool CameraRender::NeedsDepthTexture() const {
                                [](const DrawItem& item) { return item.shader->SamplesCameraDepth(); }) ||
            std::ranges::any_of(
                kStages, [&](auto stage) { return std::ranges::any_of(m_camera.CommandLists(stage), listSamples); });
+}
+
+const Material* CameraRender::InPlaceEffect(const std::vector<Handle<Behaviour>>& effects) const {
+    if (effects.size() != 1 || !ReadsPixelsWhereDrawn()) return nullptr;
+    // Samples would each be drawn over, where the effect takes their resolve; an sRGB picture is read back decoded,
+    // where a picture of its own would have been kept as drawn.
+    const std::shared_ptr<RenderTexture>& target = m_camera.TargetTexture();
+    if (target && (target->Description().samples > 1 || target->Description().srgb)) return nullptr;
+    const Material* material = nullptr;
+    Log::Guard([&] { material = dynamic_cast<ImageEffect&>(*effects.front()).InPlaceMaterial(); });
+    return material && CanDrawInPlace(*material) ? material : nullptr;
 }
 
 void CameraRender::BeginPicture(bool hasEffects, bool needsDepth) {

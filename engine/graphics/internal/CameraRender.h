@@ -57,6 +57,8 @@ private:
     void DrawShadows();
     bool NeedsDepthTexture() const;
 
+    /// The material of the camera's only effect, where it can draw over the picture in place.
+    const Material* InPlaceEffect(const std::vector<Handle<Behaviour>>& effects) const;
     void BeginPicture(bool hasEffects, bool needsDepth);
     void DrawOpaque();
     /// The sorted opaque items, the background queues handed over ahead of the rest in a camera of its own.

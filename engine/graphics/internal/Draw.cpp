@@ -169,6 +169,18 @@ const Mesh& ScreenTriangle() {
     return *mesh;
 }
 
+/// A draw of a material over the whole viewport, neither culled nor tested against depth.
+DrawCall ScreenCall(const Material& material, const PropertyBlock& properties) {
+    DrawCall call;
+    call.mesh = &ScreenTriangle();
+    call.part = {0, 3};
+    call.material = &material;
+    call.shader = LivingShader(call.material);
+    call.properties = &properties;
+    call.isBlit = true;
+    return call;
+}
+
 /// The driver's own copy is much faster than drawing, where it does the same.
 bool TryDirectCopy(Texture* source, const Target& destination) {
     auto* from = dynamic_cast<RenderTexture*>(source);
@@ -294,15 +306,36 @@ void Blit(const std::shared_ptr<Texture>& source, const Target& destination, con
     PropertyBlock properties;
     if (source) properties.SetTexture(kMainTexture, source);
 
-    DrawCall call;
-    call.mesh = &ScreenTriangle();
-    call.part = {0, 3};
-    call.material = material ? material : plainCopy.get();
-    call.shader = LivingShader(call.material);
-    call.properties = &properties;
+    DrawCall call = ScreenCall(material ? *material : *plainCopy, properties);
     call.pass = material ? std::max(pass, kCameraPasses) : kCameraPasses;
-    call.isBlit = true;
     if (call.shader) Draw(call);
+}
+
+bool CanDrawInPlace(const Material& material) {
+    if (!ReadsPixelsWhereDrawn()) return false;
+    const PropertyBlock properties;
+    DrawCall call = ScreenCall(material, properties);
+    call.keywords = EngineKeywords::Get().inPlace;
+    if (!call.shader) return false;
+    const PropertySources sources{call.properties, call.material, nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    int number = 0;
+    int passes = 0;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        if (++passes > 1 || StateFor(call, *pass).blend != RenderState::Blend{} || !pass->Variant(keywords))
+            return false;
+    }
+    return passes == 1;
+}
+
+void DrawInPlace(const Target& target, const Material& material) {
+    const PropertyBlock properties;
+    DrawCall call = ScreenCall(material, properties);
+    call.keywords = EngineKeywords::Get().inPlace;
+    if (!call.shader || target.viewport.IsEmpty()) return;
+    BindTarget(target);
+    Draw(call);
 }
 
 }  // namespace Engine::Gpu

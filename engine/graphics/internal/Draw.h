@@ -47,6 +47,13 @@ bool DrawsSolid(const DrawCall& call);
 /// Draws a material, or a plain copy without one, over the viewport.
 void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);
 
+/// Whether an image effect's material can be drawn over its picture in place, reading each pixel where it draws: where
+/// the driver can, through one pass that compiles so and sets what it draws rather than blending it with the target,
+/// which in place would hold the picture itself.
+bool CanDrawInPlace(const Material& material);
+/// Draws such a material over the target's viewport.
+void DrawInPlace(const Target& target, const Material& material);
+
 /// The material's shader if both are alive, else null.
 const Shader* LivingShader(const Material* material);
 bool Mirrors(const Matrix4& matrix);
@@ -65,6 +72,7 @@ struct EngineKeywords {
     Keywords lightmap{"LIGHTMAP"};
     Keywords localLights{"LOCAL_LIGHTS"};
     Keywords cutout{"CUTOUT"};
+    Keywords inPlace{"IN_PLACE"};  ///< An image effect drawn over its picture, which it reads from `o_Color`.
 
     /// "LOCAL_LIGHTS", and how many of the slots of point and spot lights hold one where it is fewer than all.
     Keywords LocalLights(size_t count) const;

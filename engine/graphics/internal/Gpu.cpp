@@ -247,6 +247,21 @@ bool HasContext() {
     return Window::Current() != nullptr;
 }
 
+bool HasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        if (name == reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i))) return true;
+    }
+    return false;
+}
+
+bool ReadsPixelsWhereDrawn() {
+    if (!HasContext()) return false;
+    static const bool reads = HasExtension("GL_EXT_shader_framebuffer_fetch");
+    return reads;
+}
+
 void BindTarget(const Target& target) {
     BindFramebuffer(target.DrawFramebuffer(), target.viewport,
                     target.viewport == Target::Whole(target.texture).viewport);

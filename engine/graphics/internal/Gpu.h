@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include <GLES3/gl3.h>
 
@@ -58,6 +59,10 @@ struct Target {
 };
 
 bool HasContext();
+/// Whether the current context's driver has the extension.
+bool HasExtension(std::string_view name);
+/// Whether a fragment stage can read the pixel where it draws, as it stands in the target (a framebuffer fetch).
+bool ReadsPixelsWhereDrawn();
 
 void BindTarget(const Target& target);
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole);

@@ -15,8 +15,11 @@ namespace Engine::Gpu {
 
 namespace {
 
+constexpr const char* kVersion = "#version 300 es\n";
+/// What a variant of the in-place keyword needs: extensions are named before anything but the version.
+constexpr std::string_view kInPlaceDefinition = "#define IN_PLACE 1\n";
+constexpr const char* kFetch = "#extension GL_EXT_shader_framebuffer_fetch : require\n";
 constexpr const char* kPreamble =
-    "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"
     "precision highp sampler2D;\n"
@@ -29,8 +32,14 @@ bool IsEngineName(std::string_view name) {
 
 /// Gives the compiler's complaints, or nothing.
 std::string Attach(GLuint program, GLenum stage, const std::string& definitions, const std::string& code) {
-    const char* parts[] = {kPreamble, stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n",
-                           definitions.c_str(), "#line 1\n", code.c_str()};
+    const bool fetches = stage == GL_FRAGMENT_SHADER && definitions.find(kInPlaceDefinition) != std::string::npos;
+    const char* parts[] = {kVersion,
+                           fetches ? kFetch : "",
+                           kPreamble,
+                           stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n",
+                           definitions.c_str(),
+                           "#line 1\n",
+                           code.c_str()};
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, std::size(parts), parts, nullptr);
     glCompileShader(shader);

@@ -15,6 +15,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Gpu.h"
 #include "engine/system/Device.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -248,6 +249,15 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
         const Vector3 expected = Graded(Vector3(inSquare ? 1.0f : 0.0f), uv);
         EXPECT_TRUE(Looks(At(at.x, at.y), {expected.r, expected.g, expected.b})) << at.x << ", " << at.y;
     }
+
+    // Each pixel is graded from itself alone, so over the picture in place, unless the picture is drawn smaller first.
+    if (!Gpu::ReadsPixelsWhereDrawn()) return;
+    RenderTexture::DropTemporaries();
+    Frame();
+    EXPECT_EQ(RenderTexture::TemporaryCount(), 0u) << "no picture of its own";
+    after->SetScale(0.5f);
+    Frame();
+    EXPECT_GT(RenderTexture::TemporaryCount(), 0u);
 }
 
 /// A full-screen shader that no device compiles.

@@ -1,4 +1,5 @@
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/graphics/CommandList.h"
@@ -498,6 +499,57 @@ TEST_F(CameraTest, ChainsImageEffectsAndFillsTheRestoredViewport) {
     EXPECT_TRUE(Looks(At(-0.5f, 0.5f), {0.25f, 0.5f, 0}));
     EXPECT_TRUE(Looks(At(0.9f, 0.9f), {0.25f, 0, 0}));
     EXPECT_EQ(RenderTexture::TemporaryCount(), pooled);
+}
+
+TEST_F(CameraTest, AnEffectOfEachPixelAloneIsDrawnOverThePictureInPlace) {
+    if (!Gpu::ReadsPixelsWhereDrawn()) GTEST_SKIP() << "the driver cannot read a pixel where it draws";
+    // Halves and swaps red and green, and adds some blue: to the pixel read from the picture's texture or in place.
+    const auto pass = [](std::string_view header) {
+        return fmt::format(R"(#pragma pass
+{}
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() {{
+#ifdef IN_PLACE
+    vec4 source = o_Color;
+#else
+    vec4 source = texture(_MainTex, v_Uv);
+#endif
+    o_Color = vec4(source.g * 0.5, source.r * 0.5, 0.3, 1.0);
+}}
+#endif
+)",
+                           header);
+    };
+    // The camera draws the lower half over a blue screen, onto which a blending effect adds what it draws.
+    AddQuad(Paint({0.8f, 0.2f, 0}), {}, 0.5f);
+    camera->SetBackgroundColor({0.4f, 0.6f, 0});
+    camera->SetViewport({0, 0, 1, 0.5f});
+    AddCamera(-1)->SetBackgroundColor(kBlue);
+    const auto effect = camera->Owner().AddComponent<InPlaceEffect>(nullptr);
+
+    struct Case {
+        std::string_view header;
+        bool offers;
+        bool isInPlace;
+    };
+    std::optional<Image> expected;
+    for (const Case& test : {Case{"#pragma blend One One", false, false}, Case{"#pragma blend One One", true, false},
+                             Case{"", false, false}, Case{"", true, true}}) {
+        SCOPED_TRACE(fmt::format("'{}', offered {}", test.header, test.offers));
+        effect->material = MaterialOf(pass(test.header));
+        effect->run = [material = effect->material](const Target& from, const Target& to) {
+            Graphics::Blit(from, to, *material);
+        };
+        effect->offers = test.offers;
+        RenderTexture::DropTemporaries();
+        Frame();
+        EXPECT_EQ(RenderTexture::TemporaryCount(), test.isInPlace ? 0u : 1u) << "the picture's own texture";
+        if (!test.offers) expected = picture;
+        EXPECT_EQ(picture.pixels, expected->pixels);
+    }
+    EXPECT_TRUE(Looks(At(0, 0.5f), kBlue));
+    EXPECT_TRUE(Looks(At(0.95f, -0.95f), {0.3f, 0.2f, 0.3f}));
 }
 
 TEST_F(CameraTest, MakesADepthTextureForWhoeverSamplesOne) {

@@ -103,4 +103,12 @@ struct Effect : Behaviour, ImageEffect {
     std::function<void(const Target&, const Target&)> run;
 };
 
+/// An effect that offers its material to be drawn in place while `offers` is set.
+struct InPlaceEffect : Effect {
+    explicit InPlaceEffect(std::shared_ptr<Material> own) : Effect(own), material(std::move(own)) {}
+    const Material* InPlaceMaterial() override { return offers ? material.get() : nullptr; }
+    std::shared_ptr<Material> material;
+    bool offers = true;
+};
+
 }  // namespace Testing
