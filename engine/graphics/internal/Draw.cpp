@@ -22,16 +22,20 @@ const void* ByteOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-/// How many instances a call draws.
+/// How many instances a call draws: none for copies of the mesh, which are drawn as one.
 size_t DrawnInstances(const DrawCall& call) {
+    if (!call.instanceOfCorner.empty()) return 0;
     return call.shownInstances.empty() ? call.instances.size() : call.shownInstances.size();
 }
 
-/// Hangs the per-instance attributes on the bound vertex array for as long as it lives.
+/// Hangs the per-instance attributes on the bound vertex array for as long as it lives: by instance, or by corner
+/// for copies of the mesh.
 class InstanceAttributes {
 public:
     InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources)
-        : m_shown(call.shownInstances), m_count(DrawnInstances(call)) {
+        : m_shown(call.instanceOfCorner.empty() ? call.shownInstances : call.instanceOfCorner),
+          m_count(call.instanceOfCorner.empty() ? DrawnInstances(call) : call.instanceOfCorner.size()),
+          m_divisor(call.instanceOfCorner.empty() ? 1 : 0) {
         if (call.instances.empty()) return;
         const std::span<const ObjectRows> rows = Drawn(call.instances);
         Fill(0, rows.data(), rows.size_bytes());
@@ -69,7 +73,7 @@ private:
     void Enable(GLuint location, GLint components, GLsizei stride, size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, ByteOffset(offset));
-        glVertexAttribDivisor(location, 1);
+        glVertexAttribDivisor(location, m_divisor);
         m_enabled |= 1u << location;
     }
 
@@ -98,8 +102,9 @@ private:
         Enable(location, value->stride, 0, 0);
     }
 
-    std::span<const uint32_t> m_shown;
+    std::span<const uint32_t> m_shown;  ///< The instance of each one drawn, or of each corner; empty: all, in order.
     size_t m_count;
+    GLuint m_divisor;
     uint32_t m_enabled = 0;
 };
 

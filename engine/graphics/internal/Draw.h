@@ -29,6 +29,10 @@ struct DrawCall {
     std::span<const ObjectRows> instances;  ///< If there are any, these in place of `matrix`.
     /// If there are any, only these of the instances, in this order: with the instances' values of their own.
     std::span<const uint32_t> shownInstances;
+    /// If there are any, `mesh` holds copies of the instanced mesh's corners, one after another, and this gives the
+    /// instance of each: every corner then reads its instance's values as its own, and one plain draw sends them.
+    /// The pass's program is the instanced one, so the corners come out where the instanced draw would put them.
+    std::span<const uint32_t> instanceOfCorner;
     const Shader* shader = nullptr;
     const Material* material = nullptr;
     const PropertyBlock* properties = nullptr;

@@ -393,6 +393,14 @@ void SeenTriangles::Send(std::span<const DrawItem* const> run, DrawCall call, Ba
     const auto found = m_cuts.find(BatchKey(run, kind));
     if (found == m_cuts.end() || found->second.isWhole) return Draw(call);
     const Cut& cut = found->second;
+    if (cut.copies) {
+        call.mesh = cut.copies.get();
+        call.part = {0, static_cast<uint32_t>(cut.copies->Data().indices.size())};
+        call.indices = {};
+        call.shownInstances = {};
+        call.instanceOfCorner = cut.instanceOfCorner;
+        return Draw(call);
+    }
     if (cut.indices.empty()) return;
     call.indices = cut.indices;
     if (!cut.instances.empty()) call.shownInstances = cut.instances;
@@ -411,6 +419,7 @@ void SeenTriangles::DrawIds(std::span<const DrawItem* const> run, DrawCall call,
     if (m_band == 0) {
         Participant& participant = m_participants.emplace_back();
         participant.batch = BatchKey(run, kind);
+        participant.mesh = call.mesh;
         participant.base = base;
         participant.vertices = vertices;
         participant.instances = instances;
@@ -495,6 +504,61 @@ void SeenTriangles::CutFrom(const Participant& participant, const std::vector<ui
     if (participant.instances > 1 && !allInstances) cut.instances = std::move(shownInstances);
     if (cut.isWhole) cut.indices = {};
     if (!anyShows) cut.indices.clear();
+    if (anyShows && participant.instances > 1) CopyShown(participant, seen, cut);
+}
+
+void SeenTriangles::CopyShown(const Participant& participant, const std::vector<uint64_t>& seen, Cut& cut) {
+    const Mesh& mesh = *participant.mesh;
+    const MeshData& data = mesh.Data();
+    // Compact corners reach the vertex stage through a conversion that a copy in floats might not match.
+    if (!mesh.CompactVertices().empty() || data.positions.size() != participant.vertices) return;
+    const auto isSeen = [&](uint32_t id) { return (seen[id / 64] >> (id % 64) & 1) != 0; };
+    const std::vector<uint32_t>& indices = participant.indices;
+    const auto endsSeen = [&](uint32_t first, size_t triangle) {
+        return indices[triangle + 2] < participant.vertices && isSeen(first + indices[triangle + 2]);
+    };
+    size_t shown = 0;
+    for (uint32_t instance = 0; instance < participant.instances; ++instance) {
+        const uint32_t first = participant.base + instance * participant.vertices;
+        for (size_t triangle = 0; triangle + 2 < indices.size(); triangle += 3) shown += endsSeen(first, triangle);
+    }
+    const size_t perInstance = (cut.isWhole ? indices.size() : cut.indices.size()) / 3;
+    const size_t sent = perInstance * (cut.instances.empty() ? participant.instances : cut.instances.size());
+    // Each copied corner reads its instance's values as attributes of its own, and the triangles left out must pay
+    // for that: a triangle costs the thread that draws some ten times what a corner's few attributes do.
+    if (sent < shown + std::max(kFewestLeftOut, shown / 2)) return;
+
+    // Instance by instance and in the mesh's order, as the instanced draw sends them, so that where two triangles
+    // meet at one depth the same one is drawn last.
+    MeshData copies;
+    const auto channel = [&](const auto& values, auto& into, uint32_t corner) {
+        if (values.size() == participant.vertices) into.push_back(values[corner]);
+    };
+    std::vector<uint32_t> copied(participant.vertices);
+    for (uint32_t instance = 0; instance < participant.instances; ++instance) {
+        const uint32_t first = participant.base + instance * participant.vertices;
+        const uint32_t original = participant.shownInstances.empty() ? instance : participant.shownInstances[instance];
+        std::ranges::fill(copied, UINT32_MAX);
+        for (size_t triangle = 0; triangle + 2 < indices.size(); triangle += 3) {
+            if (!endsSeen(first, triangle)) continue;
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t corner = indices[triangle + k];
+                if (copied[corner] == UINT32_MAX) {
+                    copied[corner] = static_cast<uint32_t>(copies.positions.size());
+                    channel(data.positions, copies.positions, corner);
+                    channel(data.normals, copies.normals, corner);
+                    channel(data.tangents, copies.tangents, corner);
+                    channel(data.colors, copies.colors, corner);
+                    for (int uv = 0; uv < MeshData::kUvChannels; ++uv) channel(data.uvs[uv], copies.uvs[uv], corner);
+                    cut.instanceOfCorner.push_back(original);
+                }
+                copies.indices.push_back(copied[corner]);
+            }
+        }
+    }
+    cut.copies = Mesh::Create(std::move(copies));
+    cut.copies->SetName(mesh.Name());
+    cut.isWhole = false;
 }
 
 }  // namespace Engine::Gpu

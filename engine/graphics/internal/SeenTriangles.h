@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Camera;
+class Mesh;
 class RenderTexture;
 }  // namespace Engine
 
@@ -90,8 +91,9 @@ public:
 private:
     struct Participant {
         uint64_t batch = 0;
-        uint32_t base = 0;      ///< The number of the first corner of its first instance.
-        uint32_t vertices = 0;  ///< Corners in an instance.
+        const Mesh* mesh = nullptr;  ///< For this frame only.
+        uint32_t base = 0;           ///< The number of the first corner of its first instance.
+        uint32_t vertices = 0;       ///< Corners in an instance.
         uint32_t instances = 0;
         std::vector<uint32_t> indices;         ///< As sent.
         std::vector<uint32_t> shownInstances;  ///< As sent; empty for all.
@@ -100,6 +102,10 @@ private:
         std::vector<uint32_t> indices;    ///< Empty: none shows.
         std::vector<uint32_t> instances;  ///< Of an instanced batch, those that show; empty for all.
         bool isWhole = false;
+        /// Of an instanced batch whose instances show different parts of the mesh: copies of the mesh's corners that
+        /// show, instance by instance, with only the triangles of each that show, and the instance of each corner.
+        std::shared_ptr<Mesh> copies;
+        std::vector<uint32_t> instanceOfCorner;
     };
 
     /// True where an id picture is to be taken now.
@@ -122,6 +128,9 @@ private:
     bool TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const;
     void DrawIds(std::span<const DrawItem* const> run, DrawCall call, Batch kind);
     void CutFrom(const Participant& participant, const std::vector<uint64_t>& seen);
+    /// Copies of an instanced batch's mesh for the triangles that show in each instance, where they are fewer than
+    /// the cut sends by enough to pay for the copies' larger corners: else none.
+    static void CopyShown(const Participant& participant, const std::vector<uint64_t>& seen, Cut& cut);
     /// Of the global values that the id picture's vertex stages read.
     uint64_t GlobalsHash() const;
 

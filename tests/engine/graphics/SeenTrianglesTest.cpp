@@ -58,6 +58,31 @@ TEST_F(SeenTrianglesTest, AStillCameraSendsOnlyWhatShowsAndDrawsTheSamePicture) 
     EXPECT_TRUE(Looks(At(0.8f, 0.8f), kRed));
 }
 
+TEST_F(SeenTrianglesTest, InstancesThatShowDifferentPartsSendOnlyTheirOwnAndDrawTheSamePicture) {
+    // Two instances of a grid of 200 triangles, each half behind the square: the left one shows its left half, the
+    // right one its right half, so that between them every triangle of the mesh shows somewhere.
+    const auto white = Paint(kWhite);
+    white->SetInstancingEnabled(true);
+    const auto grid = Grid(10, 0.6f);
+    ground->Owner().SetActive(false);
+    Sent();
+    const long others = Sent();
+    ASSERT_EQ(Sent(), others);
+    for (const float x : {-0.5f, 0.5f}) Add(grid, white, {x, 0, 0.5f});
+    const long whole = Sent();
+    Sent();
+    const long cut = Sent();
+    EXPECT_EQ(whole - others, 400);
+    // Each instance sends about its own half, not every triangle that shows in either.
+    EXPECT_LT(cut - others, 280);
+    EXPECT_GT(cut - others, 180);
+    const Image seen = picture;
+    EXPECT_EQ(seen.pixels, Whole().pixels);
+    EXPECT_TRUE(Looks(At(-0.7f, 0), kWhite));
+    EXPECT_TRUE(Looks(At(0.7f, 0), kWhite));
+    EXPECT_TRUE(Looks(At(-0.3f, 0), kGreen));
+}
+
 TEST_F(SeenTrianglesTest, WhatMovesOrChangesGetsAllItsTrianglesAgain) {
     const long whole = Sent();
     const std::pair<const char*, std::function<void()>> changes[] = {
