@@ -80,6 +80,7 @@ bool RenderTexture::HoldsFloats() const {
 
 void RenderTexture::Release() {
     m_samplesLag = false;
+    m_samples = 1;
     for (Gpu::Name* name :
          {&m_sampledFramebuffer, &m_sampledColor, &m_sampledDepth, &m_framebuffer, &m_depth, &m_texture})
         name->Reset();
@@ -110,6 +111,7 @@ Image RenderTexture::ReadPixels() {
 unsigned RenderTexture::DrawFramebuffer() {
     if (!IsCreated()) Prepare();
     if (!IsMultisampled()) return m_framebuffer.Get();
+    EnsureSamples();
     if (m_samplesLag) CatchUpSamples();
     MarkChanged();
     return m_sampledFramebuffer.Get();
@@ -117,7 +119,7 @@ unsigned RenderTexture::DrawFramebuffer() {
 
 unsigned RenderTexture::PictureFramebuffer() {
     if (!IsCreated()) Prepare();
-    return IsMultisampled() && !m_samplesLag ? m_sampledFramebuffer.Get() : m_framebuffer.Get();
+    return HasSamples() && !m_samplesLag ? m_sampledFramebuffer.Get() : m_framebuffer.Get();
 }
 
 unsigned RenderTexture::ColorFramebuffer() {
@@ -142,20 +144,24 @@ unsigned RenderTexture::ReadFramebuffer() {
 
 unsigned RenderTexture::DepthTexture() {
     if (!IsCreated()) Prepare();
-    if (IsMultisampled() && HasDepth()) Resolve(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (HasSamples() && HasDepth()) Resolve(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return m_depth.Get();
 }
 
 void RenderTexture::Upload(bool isNew) {
     if (isNew)
         Allocate();
-    else if (IsMultisampled())
+    else if (HasSamples())
         Resolve(GL_COLOR_BUFFER_BIT);
+}
+
+unsigned RenderTexture::ColorFormat() const {
+    return HoldsFloats() ? GL_RGBA16F : HoldsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
 }
 
 void RenderTexture::Allocate() {
     m_samplesLag = false;
-    const GLenum format = HoldsFloats() ? GL_RGBA16F : HoldsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    const GLenum format = ColorFormat();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Ensure());
     // Without colour the texture's name stays without storage, which costs nothing.
     if (HasColor()) {
@@ -172,16 +178,18 @@ void RenderTexture::Allocate() {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_depth.Get(), 0);
     }
     Gpu::ClearNewFramebuffer();
-    if (const int samples = SupportedSamples(format, m_description.samples); samples > 1)
-        AllocateSamples(format, samples);
+    m_samples = SupportedSamples(format, m_description.samples);
     Gpu::RebindTarget();
 }
 
-void RenderTexture::AllocateSamples(unsigned colorFormat, int samples) {
+void RenderTexture::EnsureSamples() {
+    if (HasSamples()) return;
+    const GLenum format = ColorFormat();
     glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
-    if (HasColor()) AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, colorFormat, samples, *this);
-    if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, samples, *this);
+    if (HasColor()) AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
+    if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, m_samples, *this);
     Gpu::ClearNewFramebuffer();
+    Gpu::RebindTarget();
 }
 
 void RenderTexture::Resolve(unsigned buffers) {

@@ -67,7 +67,7 @@ public:
     unsigned DrawFramebuffer();
     unsigned ReadFramebuffer();
     unsigned DepthTexture();
-    bool IsMultisampled() const { return static_cast<bool>(m_sampledFramebuffer); }
+    bool IsMultisampled() const { return m_samples > 1; }
     /// For the renderer: the framebuffer that holds the colour as last drawn, to copy or resolve from without a
     /// resolve of its own first: the samples, unless the resolved colour is as new.
     unsigned PictureFramebuffer();
@@ -83,8 +83,13 @@ protected:
 private:
     bool HoldsFloats() const;
     bool HoldsSrgb() const { return m_description.srgb && !HoldsFloats(); }
+    /// The GL format of the colour, resolved and sampled alike.
+    unsigned ColorFormat() const;
     void Allocate();
-    void AllocateSamples(unsigned colorFormat, int samples);
+    /// The samples are made at the first draw into them: a texture that only ever takes finished pictures into its
+    /// resolved colour, as a reflection does, never needs them.
+    void EnsureSamples();
+    bool HasSamples() const { return static_cast<bool>(m_sampledFramebuffer); }
     void Resolve(unsigned buffers);
     void CatchUpSamples();
 
@@ -94,6 +99,8 @@ private:
     Gpu::Name m_sampledFramebuffer{Gpu::Name::Kind::Framebuffer};
     Gpu::Name m_sampledColor{Gpu::Name::Kind::Renderbuffer};
     Gpu::Name m_sampledDepth{Gpu::Name::Kind::Renderbuffer};
+    /// What the driver has of the samples asked for, once the texture is created; 1 for none.
+    int m_samples = 1;
     /// The resolved colour holds a picture that was copied there, which the samples lack.
     bool m_samplesLag = false;
 };

@@ -109,6 +109,10 @@ void Texture::FreeSpareStorage() {
     Gpu::SpareTextures::Clear();
 }
 
+void Texture::AgeSpareStorage() {
+    Gpu::SpareTextures::Age();
+}
+
 void Texture::RecallPixels() const {
     if (!m_isOnGpuOnly) return;
     ForgetPixelsOnGpu();

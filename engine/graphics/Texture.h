@@ -71,6 +71,8 @@ public:
     static void ReadBackAllPixels();
     /// Deletes the GL storage that destroyed textures left for new ones of their size and format; for low memory.
     static void FreeSpareStorage();
+    /// Once a scene has loaded: deletes the storage left before the scene before it, which neither of them took.
+    static void AgeSpareStorage();
 
     /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
     virtual unsigned Prepare();

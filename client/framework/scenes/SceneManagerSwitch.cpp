@@ -14,6 +14,7 @@
 #include "client/ui/loading/LoadingBase.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Texture.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/system/Memory.h"
 
@@ -186,6 +187,8 @@ void SceneManager::EnterSceneComplete() {
 
 void SceneManager::OnLoadingEnd() {
     if (curScene) curScene->LoadingEnd();
+    // The pictures that the scene before last left, and this one did not take, will not be wanted soon.
+    Engine::Texture::AgeSpareStorage();
     // The load's own buffers (bundle bytes, decoded pictures already on the GPU) are freed by now.
     Engine::Memory::ReleaseFreed();
 }

@@ -16,6 +16,8 @@ namespace {
 struct Spare {
     TextureShape shape;
     std::unique_ptr<Name> name;
+    /// Kept before the last Age, so the next one deletes it.
+    bool waited = false;
 };
 
 /// Oldest first. Never destroyed, since textures held at namespace scope may be dropped after it otherwise.
@@ -50,6 +52,12 @@ bool Take(const TextureShape& shape, Name& name) {
         return true;
     }
     return false;
+}
+
+void Age() {
+    std::vector<Spare>& spares = Spares();
+    std::erase_if(spares, [](const Spare& spare) { return spare.waited; });
+    for (Spare& spare : spares) spare.waited = true;
 }
 
 size_t HeldBytes() {

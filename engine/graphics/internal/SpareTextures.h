@@ -25,10 +25,13 @@ struct TextureShape {
 /// A driver may keep a deleted texture's storage for as long as any frame it has drawn with it waits to be reused,
 /// and a software driver reuses its frames in order of need, not age: a scene's pictures, dropped when it was left
 /// and loaded again when it came back, stayed there some megabytes at a time, until several copies were held. Taken
-/// over, the storage is the driver's to reuse in place. Main thread only; a closed context's textures are forgotten.
+/// over, the storage is the driver's to reuse in place. A picture's storage waits through the next scene and goes
+/// once the scene after has loaded (Age), so that a return to the login screen and back finds the city's pictures,
+/// and no scene holds what two scenes before it left. Main thread only; a closed context's textures are forgotten.
 namespace SpareTextures {
 
-constexpr size_t kLimitBytes = size_t{8} << 20;
+/// Room for the city's pictures and the login screen's, which a return to login and a login drop together.
+constexpr size_t kLimitBytes = size_t{20} << 20;
 /// Smaller storage is deleted at once: what the driver may keep of it is small.
 constexpr size_t kLeastBytes = size_t{64} << 10;
 
@@ -36,6 +39,8 @@ constexpr size_t kLeastBytes = size_t{64} << 10;
 void Keep(const TextureShape& shape, Name& name);
 /// Gives `name`, which is empty, a kept object of that shape; false when there is none.
 bool Take(const TextureShape& shape, Name& name);
+/// Once a scene has loaded: deletes what was kept before the last call, which the scene just loaded has not taken.
+void Age();
 /// What the kept textures hold.
 size_t HeldBytes();
 /// Deletes them all.

@@ -473,8 +473,12 @@ TEST_F(CameraTest, APictureReachesAMultisampledTextureByACopyThatLaterDrawsBuild
     EXPECT_EQ(pixel(12, 28), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(pixel(28, 4), (Pixel{0, 0, 255, 255}));
 
+    // Pictures copied into the resolved colour need no samples: they are made at the first draw into them.
+    const auto renderbuffers = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Renderbuffer); };
+    const int copiedOnly = renderbuffers();
     const auto addRed = MaterialOf(BlitPass("vec4(1.0, 0.0, 0.0, 0.0)", "#pragma blend One One"));
     Graphics::Blit(nullptr, texture, *addRed);
+    EXPECT_EQ(renderbuffers(), copiedOnly + 1);
     EXPECT_EQ(pixel(28, 28), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(pixel(28, 4), (Pixel{255, 0, 255, 255}));
 }

@@ -217,6 +217,19 @@ TEST(Context, ADroppedPicturesStorageServesTheNextOfItsSizeAndFormatUpToALimit) 
     Texture::FreeSpareStorage();
     EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 3);
 
+    // A scene's pictures wait through the next scene's load and go once the one after it has loaded.
+    uploaded(256, 128, PixelFormat::Rgba8, kGreen);
+    Texture::AgeSpareStorage();
+    uploaded(128, 256, PixelFormat::Rgba8, kGreen);
+    EXPECT_EQ(Spares::HeldBytes(), 2u * 256 * 128 * 4);
+    const auto back = uploaded(256, 128, PixelFormat::Rgba8, kRed);
+    EXPECT_EQ(Spares::HeldBytes(), 256u * 128 * 4) << "taken after one load";
+    Texture::AgeSpareStorage();
+    EXPECT_EQ(Spares::HeldBytes(), 256u * 128 * 4) << "the next load's leftovers wait";
+    Texture::AgeSpareStorage();
+    EXPECT_EQ(Spares::HeldBytes(), 0u) << "gone after a second load";
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 4);
+
     uploaded(256, 128, PixelFormat::Rgba8, kGreen);
     window.reset();
     EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), 0);
