@@ -1,16 +1,32 @@
 #include "engine/script/runtime/ClassRegistry.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/script/runtime/Box.h"
 #include "engine/script/runtime/Dispatch.h"
 
 namespace Engine::Script {
 
+namespace {
+
+/// The name of a type that scripts do not know by a path of their own. Every state asks for the same types, and
+/// demangling was the dearer part of making their scopes, so each name is made once in the process.
+const std::string& UnboundName(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::lock_guard lock(guard);
+    const auto [entry, isNew] = names.try_emplace(&type);
+    if (isNew) entry->second = TypeName(type);
+    return entry->second;
+}
+
+}  // namespace
+
 Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
     Scope*& scope = m_byType[&type];
     if (!scope) {
-        scope = &m_scopes.emplace_back(Scope{.path = TypeName(type), .type = &type});
+        scope = &m_scopes.emplace_back(Scope{.path = UnboundName(type), .type = &type});
     }
     return *scope;
 }
@@ -66,7 +82,7 @@ std::string ClassRegistry::NameOf(const std::type_info& type) const {
         return "int64";
     }
     const auto found = m_byType.find(&type);
-    return found != m_byType.end() ? found->second->path : TypeName(type);
+    return found != m_byType.end() ? found->second->path : UnboundName(type);
 }
 
 std::string ClassRegistry::NameOf(const TypeDescriptor& type) const {
