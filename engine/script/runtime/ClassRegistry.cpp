@@ -26,15 +26,18 @@ const std::string& UnboundName(const std::type_info& type) {
 Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
     Scope*& scope = m_byType[&type];
     if (!scope) {
-        scope = &m_scopes.emplace_back(Scope{.path = UnboundName(type), .type = &type});
+        scope = &m_scopes.emplace_back(
+            Scope{.path = UnboundName(type), .type = &type, .members = std::pmr::deque<Member>(&m_memory)});
     }
     return *scope;
 }
 
 Scope& ClassRegistry::ScopeAt(const std::string& path) {
     const auto found = std::ranges::find(m_registered, path, &Scope::path);
-    return found != m_registered.end() ? **found
-                                       : m_scopes.emplace_back(Scope{.path = path, .kind = BoundTable::Kind::Module});
+    return found != m_registered.end()
+               ? **found
+               : m_scopes.emplace_back(Scope{
+                     .path = path, .kind = BoundTable::Kind::Module, .members = std::pmr::deque<Member>(&m_memory)});
 }
 
 void ClassRegistry::Register(Scope& scope) {

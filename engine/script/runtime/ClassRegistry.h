@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/script/runtime/Scope.h"
+#include "engine/script/runtime/SlabMemory.h"
 
 namespace Engine::Script {
 
@@ -36,7 +37,10 @@ private:
     Scope* NearestBase(Object& object) const;
     std::string NamesOf(std::span<const TypeDescriptor* const> types) const;
 
-    std::deque<Scope> m_scopes;
+    /// A login binds some two thousand members, each of a heap block or two that were as dear to make and to free as
+    /// the Lua closures they serve; they all go with the state, so they come from here.
+    SlabMemory m_memory;
+    std::pmr::deque<Scope> m_scopes{&m_memory};
     std::vector<Scope*> m_registered;
     std::unordered_map<const std::type_info*, Scope*> m_byType;
     std::unordered_map<const std::type_info*, Scope*> m_nearestBases;

@@ -228,7 +228,7 @@ std::string NameOf(lua_State* lua, const Scope& scope, const IntegerBox& box) {
             const bool same = lua_touserdata(lua, -1) == &box;
             lua_pop(lua, 1);
             if (same) {
-                return member.name;
+                return std::string(member.name);
             }
         }
     }
