@@ -93,12 +93,15 @@ Scope& Binder::Open(std::string_view name) {
 
 void Binder::Register(Scope& scope, std::string_view name) {
     scope.path = PathOf(name);
+    const std::optional<TableSizes> sizes = ClassRegistry::SizesOf(scope.path);
+    scope.sized = sizes.has_value();
+    const TableSizes made = sizes.value_or(TableSizes{});
     lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_modules.back()->table);
     lua_pushlstring(m_lua, name.data(), name.size());
     lua_rawget(m_lua, -2);
     if (!lua_istable(m_lua, -1)) {
         lua_pop(m_lua, 1);
-        lua_newtable(m_lua);
+        lua_createtable(m_lua, 0, made.table);
         lua_pushlstring(m_lua, name.data(), name.size());
         lua_pushvalue(m_lua, -2);
         lua_rawset(m_lua, -4);
@@ -108,7 +111,7 @@ void Binder::Register(Scope& scope, std::string_view name) {
     scope.table = luaL_ref(m_lua, LUA_REGISTRYINDEX);
     lua_pop(m_lua, 1);
 
-    lua_newtable(m_lua);
+    lua_createtable(m_lua, 0, made.variables);
     scope.variables = luaL_ref(m_lua, LUA_REGISTRYINDEX);
     m_classes.Register(scope);
 }

@@ -21,7 +21,36 @@ const std::string& UnboundName(const std::type_info& type) {
     return entry->second;
 }
 
+std::mutex sizesGuard;
+std::unordered_map<std::string, TableSizes> sizesByPath;
+
+int CountEntries(lua_State* lua, int table) {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, table);
+    int count = 0;
+    for (lua_pushnil(lua); lua_next(lua, -2); lua_pop(lua, 1)) ++count;
+    lua_pop(lua, 1);
+    return count;
+}
+
 }  // namespace
+
+std::optional<TableSizes> ClassRegistry::SizesOf(const std::string& path) {
+    const std::lock_guard lock(sizesGuard);
+    const auto found = sizesByPath.find(path);
+    return found != sizesByPath.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void ClassRegistry::RememberSizes(lua_State* lua) const {
+    std::vector<std::pair<std::string, TableSizes>> counted;
+    for (const Scope* scope : m_registered) {
+        // The globals have no table of variables, and are no table that the binder makes.
+        if (scope->sized || scope->variables == LUA_NOREF) continue;
+        counted.emplace_back(scope->path,
+                             TableSizes{CountEntries(lua, scope->table), CountEntries(lua, scope->variables)});
+    }
+    const std::lock_guard lock(sizesGuard);
+    for (auto& [path, sizes] : counted) sizesByPath.insert_or_assign(std::move(path), sizes);
+}
 
 Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
     Scope*& scope = m_byType[&type];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,12 @@
 namespace Engine::Script {
 
 struct Box;
+
+/// How many entries the two tables of a scope held: its own, and that of its variables.
+struct TableSizes {
+    int table = 0;
+    int variables = 0;
+};
 
 /// The scopes of one state, and which of them serves each C++ type.
 class ClassRegistry {
@@ -23,6 +30,14 @@ public:
     /// Records that a scope has its table. It takes the place of a plain module at the same path.
     void Register(Scope& scope);
     const std::vector<Scope*>& Registered() const { return m_registered; }
+
+    /// What the tables of a path held when a state of this process that bound it closed, or nothing. A table made at
+    /// that size is not rebuilt again and again as it fills. Scripts cannot tell: the order in which `next` visits a
+    /// table of names differs from state to state anyway, as each seeds the hashes of its strings anew.
+    static std::optional<TableSizes> SizesOf(const std::string& path);
+
+    /// Remembers the sizes of the tables that were made without knowing them. Called while the state is still open.
+    void RememberSizes(lua_State* lua) const;
 
     /// Pushes the metatable for a new box: its own class's, else that of the object's nearest bound base, else one
     /// without members.

@@ -86,6 +86,8 @@ struct Scope {
     int metatable = LUA_NOREF;  ///< of instances
 
     bool hasFinaliser = false;
+    /// Whether its tables were made at the sizes that the same path reached before.
+    bool sized = false;
 };
 
 }  // namespace Engine::Script
