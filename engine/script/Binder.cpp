@@ -1,6 +1,5 @@
 #include "engine/script/Binder.h"
 
-#include <fmt/format.h>
 
 #include "engine/script/LuaState.h"
 #include "engine/script/runtime/ClassRegistry.h"
@@ -117,7 +116,11 @@ void Binder::Register(Scope& scope, std::string_view name) {
 }
 
 std::string Binder::PathOf(std::string_view name) const {
-    return m_modules.size() == 1 ? std::string(name) : fmt::format("{}.{}", m_modules.back()->path, name);
+    if (m_modules.size() == 1) return std::string(name);
+    const std::string& module = m_modules.back()->path;
+    std::string path;
+    path.reserve(module.size() + 1 + name.size());
+    return path.append(module).append(1, '.').append(name);
 }
 
 }  // namespace Engine::Script

@@ -62,20 +62,32 @@ Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
 }
 
 Scope& ClassRegistry::ScopeAt(const std::string& path) {
-    const auto found = std::ranges::find(m_registered, path, &Scope::path);
-    return found != m_registered.end()
-               ? **found
-               : m_scopes.emplace_back(Scope{
-                     .path = path, .kind = BoundTable::Kind::Module, .members = std::pmr::deque<Member>(&m_memory)});
+    Scope* found = FirstAt(path);
+    return found ? *found
+                 : m_scopes.emplace_back(Scope{
+                       .path = path, .kind = BoundTable::Kind::Module, .members = std::pmr::deque<Member>(&m_memory)});
 }
 
 void ClassRegistry::Register(Scope& scope) {
-    const auto module = std::ranges::find(m_registered, scope.path, &Scope::path);
-    if (module != m_registered.end() && (*module)->members.empty()) {
-        m_registered.erase(module);
+    Scope* first = FirstAt(scope.path);
+    if (!first) {
+        m_firstAt.insert_or_assign(Keep(m_memory, scope.path), &scope);
+    } else if (first->members.empty()) {
+        // Nothing else can be registered at its path yet: it would have taken the module's place too.
+        m_registered.erase(std::ranges::find(m_registered, first));
+        m_firstAt[scope.path] = &scope;
     }
     m_registered.push_back(&scope);
     m_nearestBases.clear();
+}
+
+Scope* ClassRegistry::FirstAt(std::string_view path) const {
+    const auto found = m_firstAt.find(path);
+    if (found == m_firstAt.end()) return nullptr;
+    // An enumeration registered again under another name has left its first path.
+    if (found->second->path == path) return found->second;
+    const auto scanned = std::ranges::find(m_registered, path, &Scope::path);
+    return scanned != m_registered.end() ? *scanned : nullptr;
 }
 
 void ClassRegistry::PushMetatable(lua_State* lua, const Box& box, Object* object) {

@@ -49,6 +49,7 @@ public:
     std::string NameOf(const Signature& signature) const;
 
 private:
+    Scope* FirstAt(std::string_view path) const;
     Scope* NearestBase(Object& object) const;
     std::string NamesOf(std::span<const TypeDescriptor* const> types) const;
 
@@ -57,6 +58,8 @@ private:
     SlabMemory m_memory;
     std::pmr::deque<Scope> m_scopes{&m_memory};
     std::vector<Scope*> m_registered;
+    /// The first of `m_registered` at each path: a login registers some two hundred, each looked for by its path.
+    std::unordered_map<std::string_view, Scope*> m_firstAt;
     std::unordered_map<const std::type_info*, Scope*> m_byType;
     std::unordered_map<const std::type_info*, Scope*> m_nearestBases;
 };

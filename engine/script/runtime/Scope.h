@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <memory_resource>
@@ -10,6 +9,7 @@
 
 #include "engine/script/Catalogue.h"
 #include "engine/script/runtime/Callable.h"
+#include "engine/script/runtime/SlabMemory.h"
 
 namespace Engine::Script {
 
@@ -67,10 +67,7 @@ struct Scope {
     }
 
     /// A copy of a name that lasts as long as the members do, from the same memory.
-    std::string_view Keep(std::string_view name) {
-        auto* copy = static_cast<char*>(members.get_allocator().resource()->allocate(name.size(), 1));
-        return {static_cast<const char*>(std::memcpy(copy, name.data(), name.size())), name.size()};
-    }
+    std::string_view Keep(std::string_view name) { return Script::Keep(*members.get_allocator().resource(), name); }
 
     std::string path;
     BoundTable::Kind kind = BoundTable::Kind::Class;

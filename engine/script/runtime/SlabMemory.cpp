@@ -1,6 +1,7 @@
 #include "engine/script/runtime/SlabMemory.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace Engine::Script {
@@ -28,6 +29,11 @@ void SlabMemory::do_deallocate(void* block, size_t size, size_t alignment) {
     if (size > kLargest || alignment > alignof(std::max_align_t)) {
         std::pmr::new_delete_resource()->deallocate(block, size, alignment);
     }
+}
+
+std::string_view Keep(std::pmr::memory_resource& memory, std::string_view text) {
+    auto* copy = static_cast<char*>(memory.allocate(text.size(), 1));
+    return {static_cast<const char*>(std::memcpy(copy, text.data(), text.size())), text.size()};
 }
 
 }  // namespace Engine::Script

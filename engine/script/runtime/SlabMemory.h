@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory_resource>
+#include <string_view>
 #include <vector>
 
 namespace Engine::Script {
@@ -27,5 +28,8 @@ private:
     std::vector<std::byte*> m_slabs;
     size_t m_used = kSlab;
 };
+
+/// A copy of a text that lasts as long as the memory it comes from.
+std::string_view Keep(std::pmr::memory_resource& memory, std::string_view text);
 
 }  // namespace Engine::Script

@@ -423,6 +423,28 @@ TEST_F(BinderTest, TheHostCallsACoroutineBackOnItsOwnThread) {
               "true,6000,0,300");
 }
 
+TEST(BinderPaths, AClassTakesTheEmptyModulesPlaceAtItsPathAndOpensAgainAsAModule) {
+    LuaState lua;
+    Binder binder(lua);
+    binder.BeginModule("Yard");
+    binder.BeginModule("Lamp");
+    binder.EndModule();
+    binder.Class<Lamp>("Lamp").Function("Kind", &Lamp::Kind);
+    binder.BeginModule("Lamp");
+    binder.Enumeration<Fuel>("Fuel", {{"Oil", Fuel::Oil}, {"Gas", Fuel::Gas}});
+    binder.EndModule();
+    binder.EndModule();
+    std::vector<std::pair<std::string, BoundTable::Kind>> yard;
+    for (const BoundTable& table : Catalogue(lua)) {
+        if (table.path.starts_with("Yard")) yard.emplace_back(table.path, table.kind);
+    }
+    EXPECT_EQ(yard, (std::vector<std::pair<std::string, BoundTable::Kind>>{
+                        {"Yard", BoundTable::Kind::Module},
+                        {"Yard.Lamp", BoundTable::Kind::Class},
+                        {"Yard.Lamp.Fuel", BoundTable::Kind::Enumeration}}));
+    ExpectValues(lua, {{"Yard.Lamp.Fuel.Gas:ToInt(), type(Yard.Lamp.Kind)", "5,function"}});
+}
+
 TEST(BinderSizes, ALaterStateMakesABoundTableAtTheSizeItReachedBefore) {
     const auto bind = [](LuaState& lua) {
         Binder binder(lua);
