@@ -1,6 +1,5 @@
 #include "engine/script/Binder.h"
 
-
 #include "engine/script/LuaState.h"
 #include "engine/script/runtime/ClassRegistry.h"
 #include "engine/script/runtime/Dispatch.h"
