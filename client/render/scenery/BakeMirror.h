@@ -37,8 +37,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnWillRender(Engine::Camera& camera) override;
-    /// The reflection is read only by the water, so the camera sends what it draws before the water first.
-    bool IsCalledAtItsDraw() const override { return true; }
+    /// The reflection is read only by the water, so the camera sends what it draws before the water first. Below High
+    /// there is nothing to render, and the hook is called with the culling: a hand-over at the water would only make
+    /// the driver finish every tile of what came before it first.
+    bool IsCalledAtItsDraw() const override { return isEnable; }
 
     void ChangeQuality(QualityEnum quality);
     void SetSceneCamera(Engine::Handle<Engine::Camera> camera) { sceneCam = camera; }
