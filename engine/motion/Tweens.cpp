@@ -1,10 +1,109 @@
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/base/Time.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+namespace {
+
+/// Tells the address sanitizer, where there is one, that memory is free or in use again.
+void MarkFree([[maybe_unused]] void* place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_POISON_MEMORY_REGION(place, size);
+#endif
+}
+
+void MarkUsed([[maybe_unused]] void* place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_UNPOISON_MEMORY_REGION(place, size);
+#endif
+}
+
+/// Room for tweens, side by side in blocks of their own. Every frame's step reads every tween in the order they were
+/// made; from the heap they would lie one here and one there among whatever was made with them, as far apart as the
+/// heap's history has scattered its free pieces, and the same step would cost more the longer the process has run.
+/// Blocks stay for the life of the process, so it holds room for as many tweens as ever lived at once. Any thread may
+/// let a tween go.
+template <size_t kSize, size_t kAlignment>
+class TweenRoom {
+public:
+    static TweenRoom& Get() {
+        static auto& room = *new TweenRoom;  // Never destroyed: a static may let its tween go at exit.
+        return room;
+    }
+
+    void* Take() {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_free) Grow();
+        Slot* slot = m_free;
+        MarkUsed(slot, sizeof(Slot));
+        m_free = slot->next;
+        return slot;
+    }
+
+    void Give(void* place) {
+        const std::scoped_lock lock(m_mutex);
+        Free(static_cast<Slot*>(place));
+    }
+
+private:
+    static constexpr size_t kSlotsPerBlock = 256;
+
+    union Slot {
+        Slot* next;
+        alignas(kAlignment) std::byte bytes[kSize];
+    };
+
+    void Free(Slot* slot) {
+        slot->next = m_free;
+        m_free = slot;
+        MarkFree(slot->bytes + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+    }
+
+    /// Handed out from the lowest address up.
+    void Grow() {
+        Slot* block = m_blocks.emplace_back(std::make_unique<Slot[]>(kSlotsPerBlock)).get();
+        for (size_t i = kSlotsPerBlock; i-- > 0;) Free(&block[i]);
+    }
+
+    std::mutex m_mutex;
+    Slot* m_free = nullptr;
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+};
+
+/// For `std::allocate_shared`, which asks for one tween with its counts at a time.
+template <class T>
+struct TweenAllocator {
+    using value_type = T;
+
+    TweenAllocator() = default;
+    template <class U>
+    TweenAllocator(const TweenAllocator<U>&) {}
+
+    T* allocate(size_t count) {
+        if (count != 1) return std::allocator<T>().allocate(count);
+        return static_cast<T*>(TweenRoom<sizeof(T), alignof(T)>::Get().Take());
+    }
+    void deallocate(T* place, size_t count) {
+        if (count != 1) return std::allocator<T>().deallocate(place, count);
+        TweenRoom<sizeof(T), alignof(T)>::Get().Give(place);
+    }
+
+    template <class U>
+    bool operator==(const TweenAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace
 
 /// Keeps and steps the tweens.
 class TweenRunner {
@@ -12,7 +111,7 @@ public:
     static Tween& Add(Handle<SceneObject> target, float duration, std::function<void(float)> step,
                       Tween::Callback prepare = {}) {
         static int lastId = 0;
-        Tween& tween = *All().emplace_back(std::make_shared<Tween>());
+        Tween& tween = *All().emplace_back(std::allocate_shared<Tween>(TweenAllocator<Tween>()));
         tween.m_id = ++lastId;
         tween.m_object = target.Id();
         tween.m_hasObject = target.Id() != EntityId();

@@ -15,13 +15,6 @@ namespace {
 
 using TextureTest = DrawingTest;
 
-template <class Data>
-AssetWriter Stored(const Data& data) {
-    AssetWriter writer;
-    data.Write(writer);
-    return writer;
-}
-
 TEST(ImageTexture, DecodesWhatItEncodesAndRefusesTheRest) {
     Bytes file = FourColors()->EncodePng();
     const auto texture = ImageTexture::Decode(file);

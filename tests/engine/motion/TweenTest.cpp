@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Time.h"
@@ -93,6 +95,21 @@ TEST_F(TweenTest, RepeatsBackAndForth) {
     Traced(Tweens::Custom(nullptr, 0.2f, [this](float t) { trace += fmt::format("{:.1f} ", t); })).SetRepeat(1, true);
     Frames(6);
     EXPECT_EQ(trace, "0.5 1.0 0.5 0.0 complete ");
+}
+
+// Every frame steps every tween. Made from the heap they would lie among whatever was made with them, as far apart as
+// the heap's history had scattered its free pieces, and a long-running process would step them slower.
+TEST_F(TweenTest, TweensLieSideBySideWhateverIsMadeWithThem) {
+    constexpr size_t kTweens = 200, kPage = 4096;
+    std::set<uintptr_t> pages;
+    std::vector<std::vector<std::byte>> others;
+    for (size_t i = 0; i < kTweens; ++i) {
+        others.emplace_back(kPage / 4);
+        const Tween& tween = Tweens::Custom(SceneObject::Create(), 1, {});
+        pages.insert(reinterpret_cast<uintptr_t>(&tween) / kPage);
+    }
+    // A tween with its counts, and a page more where a block of them ends.
+    EXPECT_LE(pages.size(), kTweens * (sizeof(Tween) + 64) / kPage + 2);
 }
 
 }  // namespace
