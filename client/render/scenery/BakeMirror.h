@@ -37,8 +37,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnWillRender(Engine::Camera& camera) override;
-    /// The reflection is read only by the water, so the camera sends what it draws before the water first.
-    bool IsCalledAtItsDraw() const override { return true; }
+    /// The reflection is read only by the water: sent ahead of the camera's picture, it is drawn by the time the
+    /// water reads it.
+    bool IsCalledBeforeThePicture() const override { return true; }
 
     void ChangeQuality(QualityEnum quality);
     void SetSceneCamera(Engine::Handle<Engine::Camera> camera) { sceneCam = camera; }
