@@ -2,6 +2,7 @@
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/RenderTexture.h"
@@ -81,6 +82,24 @@ TEST_F(Mirror, BelowHighItUnbindsAndSwitchesItsCameraOff) {
     EXPECT_TRUE(Looks(At(0, 0), kBlack));
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
     Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+}
+
+// With nothing to render, the hook is called with the culling: a hand-over at the water would only cut the driver's
+// work in two, and it waits for each part to be drawn to its last tile before it starts on the next.
+TEST_F(Mirror, BelowHighTheWaterHandsNothingOverOfItsOwn) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    Frame();
+    Frame();
+    const int withMirror = Graphics::LastFrame().handOvers;
+    mirror->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(withMirror, Graphics::LastFrame().handOvers);
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    mirror->SetEnabled(true);
+    Frame();
+    EXPECT_GT(Graphics::LastFrame().handOvers, withMirror) << "before the reflection";
     EXPECT_TRUE(Looks(At(0, 0), kRed));
 }
 
