@@ -138,7 +138,8 @@ TEST_F(Mirror, TheReflectionComesAfterTheShadowMapAndBeforeAllOfThePicture) {
     water->SharedMaterial()->SetQueue(2450);
     const auto starts = water->Owner().AddComponent<DrawsAtTheStart>(camera);
     for (int frame = 0; frame < 3; ++frame) Frame();
-    EXPECT_EQ(starts->draws, (std::vector{1, 0})) << "the caster's map, kept in the second frame, and no card";
+    EXPECT_EQ(starts->draws, (std::vector{1, 1, 0}))
+        << "the caster's map, drawn again from the copy of its positions in the second frame and then kept; no card";
     EXPECT_TRUE(Looks(At(0, 0.25f), kRed * 0.2f));
     EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the reflection";
 }
