@@ -1,7 +1,5 @@
 #include "engine/script/Binder.h"
 
-#include <fmt/format.h>
-
 #include "engine/script/LuaState.h"
 #include "engine/script/runtime/ClassRegistry.h"
 #include "engine/script/runtime/Dispatch.h"
@@ -93,12 +91,15 @@ Scope& Binder::Open(std::string_view name) {
 
 void Binder::Register(Scope& scope, std::string_view name) {
     scope.path = PathOf(name);
+    const std::optional<TableSizes> sizes = ClassRegistry::SizesOf(scope.path);
+    scope.sized = sizes.has_value();
+    const TableSizes made = sizes.value_or(TableSizes{});
     lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_modules.back()->table);
     lua_pushlstring(m_lua, name.data(), name.size());
     lua_rawget(m_lua, -2);
     if (!lua_istable(m_lua, -1)) {
         lua_pop(m_lua, 1);
-        lua_newtable(m_lua);
+        lua_createtable(m_lua, 0, made.table);
         lua_pushlstring(m_lua, name.data(), name.size());
         lua_pushvalue(m_lua, -2);
         lua_rawset(m_lua, -4);
@@ -108,13 +109,17 @@ void Binder::Register(Scope& scope, std::string_view name) {
     scope.table = luaL_ref(m_lua, LUA_REGISTRYINDEX);
     lua_pop(m_lua, 1);
 
-    lua_newtable(m_lua);
+    lua_createtable(m_lua, 0, made.variables);
     scope.variables = luaL_ref(m_lua, LUA_REGISTRYINDEX);
     m_classes.Register(scope);
 }
 
 std::string Binder::PathOf(std::string_view name) const {
-    return m_modules.size() == 1 ? std::string(name) : fmt::format("{}.{}", m_modules.back()->path, name);
+    if (m_modules.size() == 1) return std::string(name);
+    const std::string& module = m_modules.back()->path;
+    std::string path;
+    path.reserve(module.size() + 1 + name.size());
+    return path.append(module).append(1, '.').append(name);
 }
 
 }  // namespace Engine::Script

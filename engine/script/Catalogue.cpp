@@ -39,7 +39,7 @@ std::vector<BoundTable> Catalogue(const LuaState& state) {
                 member.kind == BoundMember::Kind::Function && member.name != "New" && !member.overloads.empty()
                     ? !scope->TakesInstance(*member.overloads.front().signature)
                     : member.isStatic;
-            BoundMember described{member.name, member.kind, isStatic, member.setter.invoke != nullptr};
+            BoundMember described{std::string(member.name), member.kind, isStatic, member.setter.invoke != nullptr};
             for (const Callable& overload : member.overloads) {
                 described.signatures.push_back(Describe(classes, *overload.signature));
             }

@@ -1,5 +1,7 @@
 #include "engine/script/binder/ScopeBinder.h"
 
+#include <fmt/format.h>
+
 #include "engine/script/LuaException.h"
 #include "engine/script/runtime/Dispatch.h"
 
@@ -18,7 +20,7 @@ void Store(lua_State* lua, int table, std::string_view name) {
 
 void AddValue(lua_State* lua, Scope& scope, Member member) {
     if (scope.variables == LUA_NOREF) {
-        throw LuaException("the globals cannot hold the variable " + member.name);
+        throw LuaException(fmt::format("the globals cannot hold the variable {}", member.name));
     }
     lua_pushlightuserdata(lua, &scope.members.emplace_back(std::move(member)));
     Store(lua, scope.variables, scope.members.back().name);
@@ -33,7 +35,7 @@ const std::string& ScopeBinder::Path() const {
 ScopeBinder& ScopeBinder::AddFunction(std::string_view name, std::initializer_list<Callable> overloads) {
     const bool isStatic = !m_scope->TakesInstance(*overloads.begin()->signature);
     Dispatch::PushFunction(m_lua, m_scope->members.emplace_back(Member{
-                                      m_scope, std::string(name), BoundMember::Kind::Function, isStatic, overloads}));
+                                      m_scope, m_scope->Keep(name), BoundMember::Kind::Function, isStatic, overloads}));
     if (name.starts_with("__") && m_scope->type) {
         Dispatch::PushMetatable(m_lua, *m_scope);
         lua_pop(m_lua, 1);
@@ -54,7 +56,7 @@ ScopeBinder& ScopeBinder::AddConstructor(std::initializer_list<Callable> overloa
 ScopeBinder& ScopeBinder::AddVariable(std::string_view name, const Callable& getter, Callable setter) {
     setter.strictness = Strictness::Strict;
     const bool isStatic = getter.signature->parameters.empty();
-    AddValue(m_lua, *m_scope, {m_scope, std::string(name), BoundMember::Kind::Variable, isStatic, {getter}, setter});
+    AddValue(m_lua, *m_scope, {m_scope, m_scope->Keep(name), BoundMember::Kind::Variable, isStatic, {getter}, setter});
     return *this;
 }
 
@@ -63,7 +65,7 @@ ScopeBinder& ScopeBinder::Constant(std::string_view name, double number) {
 }
 
 ScopeBinder& ScopeBinder::Constant(std::string_view name, const Callable& getter) {
-    AddValue(m_lua, *m_scope, {m_scope, std::string(name), BoundMember::Kind::Constant, true, {getter}});
+    AddValue(m_lua, *m_scope, {m_scope, m_scope->Keep(name), BoundMember::Kind::Constant, true, {getter}});
     return *this;
 }
 

@@ -1,33 +1,93 @@
 #include "engine/script/runtime/ClassRegistry.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/script/runtime/Box.h"
 #include "engine/script/runtime/Dispatch.h"
 
 namespace Engine::Script {
 
+namespace {
+
+/// The name of a type that scripts do not know by a path of their own. Every state asks for the same types, and
+/// demangling was the dearer part of making their scopes, so each name is made once in the process.
+const std::string& UnboundName(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::lock_guard lock(guard);
+    const auto [entry, isNew] = names.try_emplace(&type);
+    if (isNew) entry->second = TypeName(type);
+    return entry->second;
+}
+
+std::mutex sizesGuard;
+std::unordered_map<std::string, TableSizes> sizesByPath;
+
+int CountEntries(lua_State* lua, int table) {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, table);
+    int count = 0;
+    for (lua_pushnil(lua); lua_next(lua, -2); lua_pop(lua, 1)) ++count;
+    lua_pop(lua, 1);
+    return count;
+}
+
+}  // namespace
+
+std::optional<TableSizes> ClassRegistry::SizesOf(const std::string& path) {
+    const std::lock_guard lock(sizesGuard);
+    const auto found = sizesByPath.find(path);
+    return found != sizesByPath.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void ClassRegistry::RememberSizes(lua_State* lua) const {
+    std::vector<std::pair<std::string, TableSizes>> counted;
+    for (const Scope* scope : m_registered) {
+        // The globals have no table of variables, and are no table that the binder makes.
+        if (scope->sized || scope->variables == LUA_NOREF) continue;
+        counted.emplace_back(scope->path,
+                             TableSizes{CountEntries(lua, scope->table), CountEntries(lua, scope->variables)});
+    }
+    const std::lock_guard lock(sizesGuard);
+    for (auto& [path, sizes] : counted) sizesByPath.insert_or_assign(std::move(path), sizes);
+}
+
 Scope& ClassRegistry::ScopeOf(const std::type_info& type) {
     Scope*& scope = m_byType[&type];
     if (!scope) {
-        scope = &m_scopes.emplace_back(Scope{.path = TypeName(type), .type = &type});
+        scope = &m_scopes.emplace_back(
+            Scope{.path = UnboundName(type), .type = &type, .members = std::pmr::deque<Member>(&m_memory)});
     }
     return *scope;
 }
 
 Scope& ClassRegistry::ScopeAt(const std::string& path) {
-    const auto found = std::ranges::find(m_registered, path, &Scope::path);
-    return found != m_registered.end() ? **found
-                                       : m_scopes.emplace_back(Scope{.path = path, .kind = BoundTable::Kind::Module});
+    Scope* found = FirstAt(path);
+    return found ? *found
+                 : m_scopes.emplace_back(Scope{
+                       .path = path, .kind = BoundTable::Kind::Module, .members = std::pmr::deque<Member>(&m_memory)});
 }
 
 void ClassRegistry::Register(Scope& scope) {
-    const auto module = std::ranges::find(m_registered, scope.path, &Scope::path);
-    if (module != m_registered.end() && (*module)->members.empty()) {
-        m_registered.erase(module);
+    Scope* first = FirstAt(scope.path);
+    if (!first) {
+        m_firstAt.insert_or_assign(Keep(m_memory, scope.path), &scope);
+    } else if (first->members.empty()) {
+        // Nothing else can be registered at its path yet: it would have taken the module's place too.
+        m_registered.erase(std::ranges::find(m_registered, first));
+        m_firstAt[scope.path] = &scope;
     }
     m_registered.push_back(&scope);
     m_nearestBases.clear();
+}
+
+Scope* ClassRegistry::FirstAt(std::string_view path) const {
+    const auto found = m_firstAt.find(path);
+    if (found == m_firstAt.end()) return nullptr;
+    // An enumeration registered again under another name has left its first path.
+    if (found->second->path == path) return found->second;
+    const auto scanned = std::ranges::find(m_registered, path, &Scope::path);
+    return scanned != m_registered.end() ? *scanned : nullptr;
 }
 
 void ClassRegistry::PushMetatable(lua_State* lua, const Box& box, Object* object) {
@@ -66,7 +126,7 @@ std::string ClassRegistry::NameOf(const std::type_info& type) const {
         return "int64";
     }
     const auto found = m_byType.find(&type);
-    return found != m_byType.end() ? found->second->path : TypeName(type);
+    return found != m_byType.end() ? found->second->path : UnboundName(type);
 }
 
 std::string ClassRegistry::NameOf(const TypeDescriptor& type) const {

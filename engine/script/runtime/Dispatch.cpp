@@ -228,7 +228,7 @@ std::string NameOf(lua_State* lua, const Scope& scope, const IntegerBox& box) {
             const bool same = lua_touserdata(lua, -1) == &box;
             lua_pop(lua, 1);
             if (same) {
-                return member.name;
+                return std::string(member.name);
             }
         }
     }
@@ -254,7 +254,8 @@ void SetAccessor(lua_State* lua, const char* event, lua_CFunction function, Scop
 }
 
 void MakeMetatable(lua_State* lua, Scope& scope) {
-    lua_newtable(lua);
+    // __index, __newindex, __tostring and __metatable, and room for __eq or __gc.
+    lua_createtable(lua, 0, 5);
     SetAccessor(lua, "__index", Guard<IndexInstance>, scope);
     SetAccessor(lua, "__newindex", Guard<AssignInInstance>, scope);
     PushClosure(lua, Guard<ToText>, &scope);
@@ -288,7 +289,7 @@ void PushConstructor(lua_State* lua, const Member& member) {
 }
 
 void PushScopeMetatable(lua_State* lua, const Scope& scope) {
-    lua_newtable(lua);
+    lua_createtable(lua, 0, 2);
     PushClosure(lua, Guard<IndexScope>, &scope);
     lua_setfield(lua, -2, "__index");
     PushClosure(lua, Guard<AssignInScope>, &scope);

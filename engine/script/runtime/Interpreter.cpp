@@ -201,6 +201,7 @@ void Interpreter::Close() {
 
 void Interpreter::Free() {
     const std::shared_ptr<Interpreter> self = std::move(m_self);
+    m_classes->RememberSizes(m_lua);
     lua_close(std::exchange(m_lua, nullptr));
     m_memory.reset();
     m_droppedObjects.clear();

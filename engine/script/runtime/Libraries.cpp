@@ -1,6 +1,8 @@
 #include "engine/script/runtime/Libraries.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -117,8 +119,30 @@ if setDebugMetatable then
 end
 )lua";
 
-void GuardFinalizers(lua_State* lua) {
+int AppendBytecode(lua_State*, const void* bytes, size_t size, void* bytecode) {
+    static_cast<std::string*>(bytecode)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+/// The guard's chunk, compiled once in the process: parsing it was a good part of opening a state's libraries. Its
+/// bytecode keeps the chunk's name and lines.
+void PushGuardChunk(lua_State* lua) {
+    static std::mutex guard;
+    static std::string bytecode;
+    const std::lock_guard lock(guard);
+    if (!bytecode.empty()) {
+        if (luaL_loadbuffer(lua, bytecode.data(), bytecode.size(), "finalizers") != 0) {
+            throw LuaException(lua_tostring(lua, -1));
+        }
+        return;
+    }
     PushChunk(lua, kGuardFinalizers, "finalizers");
+    std::string dumped;
+    if (lua_dump(lua, AppendBytecode, &dumped) == 0) bytecode = std::move(dumped);
+}
+
+void GuardFinalizers(lua_State* lua) {
+    PushGuardChunk(lua);
     lua_pushcfunction(lua, Guard<ReportFinalizerError>);
     lua_getglobal(lua, "newproxy");
     lua_getglobal(lua, "debug");

@@ -2,11 +2,14 @@
 
 #include <deque>
 #include <initializer_list>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/script/Catalogue.h"
 #include "engine/script/runtime/Callable.h"
+#include "engine/script/runtime/SlabMemory.h"
 
 namespace Engine::Script {
 
@@ -37,10 +40,10 @@ private:
     std::vector<Callable> m_more;
 };
 
-/// A bound name. Lua closures point at it, so it never moves.
+/// A bound name. Lua closures point at it, so it never moves. Its name lives in the memory of its state's registry.
 struct Member {
     const Scope* scope;
-    std::string name;
+    std::string_view name;
     BoundMember::Kind kind;
     bool isStatic;
     /// A variable has one: its getter.
@@ -63,12 +66,16 @@ struct Scope {
         return false;
     }
 
+    /// A copy of a name that lasts as long as the members do, from the same memory.
+    std::string_view Keep(std::string_view name) { return Script::Keep(*members.get_allocator().resource(), name); }
+
     std::string path;
     BoundTable::Kind kind = BoundTable::Kind::Class;
     const std::type_info* type = nullptr;
     ObjectCast cast = nullptr;
     const Scope* base = nullptr;
-    std::deque<Member> members;
+    /// From the registry's memory, which is let go of all at once with the state.
+    std::pmr::deque<Member> members;
 
     // Keys in the Lua registry.
     int table = LUA_NOREF;      ///< what scripts see, holding the functions
@@ -76,6 +83,8 @@ struct Scope {
     int metatable = LUA_NOREF;  ///< of instances
 
     bool hasFinaliser = false;
+    /// Whether its tables were made at the sizes that the same path reached before.
+    bool sized = false;
 };
 
 }  // namespace Engine::Script

@@ -226,6 +226,43 @@ TEST_F(BoundNamesTest, ASecondLoginFindsTheSameTree) {
                                     "17,1048576,0"}});
 }
 
+/// Every table that scripts reach from the globals by string keys, with its keys and the type of each value, then its
+/// metatable's. Sorted: the order of `next` over a table of names differs from state to state, as each state seeds its
+/// strings' hashes anew.
+constexpr std::string_view kReachableTables = R"(
+local seen, lines = {}, {}
+local function keys(t)
+    local listed = {}
+    for key, value in next, t do listed[#listed + 1] = tostring(key) .. ':' .. type(value) end
+    table.sort(listed)
+    return listed
+end
+local function walk(path, t)
+    if seen[t] then return end
+    seen[t] = true
+    local listed = keys(t)
+    lines[#lines + 1] = path .. ' ' .. table.concat(listed, ' ')
+    local meta = getmetatable(t)
+    if type(meta) == 'table' then lines[#lines + 1] = path .. ' # ' .. table.concat(keys(meta), ' ') end
+    for _, entry in ipairs(listed) do
+        local key = entry:match('^(.*):table$')
+        if key and type(rawget(t, key)) == 'table' then walk(path .. '.' .. key, rawget(t, key)) end
+    end
+end
+walk('_G', _G)
+return table.concat(lines, '\n') .. '\n')";
+
+TEST_F(BoundNamesTest, EveryReachableTableKeepsItsKeysAndTheirKinds) {
+    const std::filesystem::path file = Testing::SourceFolder() / "tests/client/bindings/BoundTables.txt";
+    const std::string tables = lua.DoString(kReachableTables).at(0).ToText();
+    if (std::getenv("MARCHLAND_WRITE_REFERENCE") != nullptr) {
+        std::ofstream(file) << tables;
+    }
+    std::ifstream stored(file);
+    const std::string committed{std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(committed == tables) << "a reachable table's keys or their kinds differ from " << file;
+}
+
 /// `name(a, b) -> c`, for a reader: an instance function's object is left out of its parameters.
 std::string SignatureText(const BoundSignature& signature, bool instance) {
     const auto first = signature.parameters.begin() + (instance && !signature.parameters.empty() ? 1 : 0);

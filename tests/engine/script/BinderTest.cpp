@@ -5,6 +5,7 @@
 #include "engine/script/Collections.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/ScriptExtensible.h"
+#include "engine/script/runtime/ClassRegistry.h"
 #include "tests/support/common/LuaChecks.h"
 
 namespace Engine::Script {
@@ -420,6 +421,47 @@ TEST_F(BinderTest, TheHostCallsACoroutineBackOnItsOwnThread) {
         return jit.status(), failures, strays, others
     end)())"),
               "true,6000,0,300");
+}
+
+TEST(BinderPaths, AClassTakesTheEmptyModulesPlaceAtItsPathAndOpensAgainAsAModule) {
+    LuaState lua;
+    Binder binder(lua);
+    binder.BeginModule("Yard");
+    binder.BeginModule("Lamp");
+    binder.EndModule();
+    binder.Class<Lamp>("Lamp").Function("Kind", &Lamp::Kind);
+    binder.BeginModule("Lamp");
+    binder.Enumeration<Fuel>("Fuel", {{"Oil", Fuel::Oil}, {"Gas", Fuel::Gas}});
+    binder.EndModule();
+    binder.EndModule();
+    std::vector<std::pair<std::string, BoundTable::Kind>> yard;
+    for (const BoundTable& table : Catalogue(lua)) {
+        if (table.path.starts_with("Yard")) yard.emplace_back(table.path, table.kind);
+    }
+    EXPECT_EQ(yard, (std::vector<std::pair<std::string, BoundTable::Kind>>{
+                        {"Yard", BoundTable::Kind::Module},
+                        {"Yard.Lamp", BoundTable::Kind::Class},
+                        {"Yard.Lamp.Fuel", BoundTable::Kind::Enumeration}}));
+    ExpectValues(lua, {{"Yard.Lamp.Fuel.Gas:ToInt(), type(Yard.Lamp.Kind)", "5,function"}});
+}
+
+TEST(BinderSizes, ALaterStateMakesABoundTableAtTheSizeItReachedBefore) {
+    const auto bind = [](LuaState& lua) {
+        Binder binder(lua);
+        binder.Library("Sizing").Function("A", Halve).Function("B", Halve).Variable("level", [] { return 1; });
+    };
+    EXPECT_FALSE(ClassRegistry::SizesOf("Sizing"));
+    {
+        LuaState first;
+        bind(first);
+        first.DoString("Sizing.C = 3");
+    }
+    const std::optional<TableSizes> sizes = ClassRegistry::SizesOf("Sizing");
+    ASSERT_TRUE(sizes);
+    EXPECT_EQ(std::pair(sizes->table, sizes->variables), std::pair(3, 1));
+    LuaState second;
+    bind(second);
+    ExpectValues(second, {{"Sizing.A(4), Sizing.B(1), Sizing.level, Sizing.C", "2,0.5,1,nil"}});
 }
 
 }  // namespace

@@ -41,22 +41,26 @@ TEST(LuaValue, ConvertsToNumbers) {
     }
 }
 
-// A finalizer's error would leave the collector from inside compiled code, whose unwinding crashes.
+// A finalizer's error would leave the collector from inside compiled code, whose unwinding crashes. The second state
+// loads the guard that the first compiled.
 TEST(LuaState, AFinalizerThatRaisesIsLoggedAndHarmsNothing) {
-    const Testing::LogCapture log;
-    LuaState lua;
-    lua.DoString("Finalized = 0");
-    Testing::CollectFromCompiledCode(lua, R"(function()
-        getmetatable(newproxy(true)).__gc = function() Finalized = Finalized + 1; error('finalizer') end
-    end)");
-    lua.DoString(R"(
-        local shown = newproxy(true)
-        getmetatable(shown).__tostring = function() return 'shown' end
-        Shown, Twin = tostring(shown), tostring(newproxy(shown))
-    )");
-    Testing::ExpectValues(lua, {{"Finalized, Shown, Twin", "600,shown,shown"}});
-    EXPECT_EQ(log.Count("A finalizer failed"), 600);
-    Testing::ExpectErrors(lua, {{"debug.setmetatable(newproxy(), {})", "cannot be changed"}});
+    for (int state = 0; state < 2; ++state) {
+        const Testing::LogCapture log;
+        LuaState lua;
+        lua.DoString("Finalized = 0");
+        Testing::CollectFromCompiledCode(lua, R"(function()
+            getmetatable(newproxy(true)).__gc = function() Finalized = Finalized + 1; error('finalizer') end
+        end)");
+        lua.DoString(R"(
+            local shown = newproxy(true)
+            getmetatable(shown).__tostring = function() return 'shown' end
+            Shown, Twin = tostring(shown), tostring(newproxy(shown))
+        )");
+        Testing::ExpectValues(
+            lua, {{"Finalized, Shown, Twin, debug.getinfo(newproxy, 'S').source", "600,shown,shown,@finalizers"}});
+        EXPECT_EQ(log.Count("A finalizer failed"), 600);
+        Testing::ExpectErrors(lua, {{"debug.setmetatable(newproxy(), {})", "cannot be changed"}});
+    }
 }
 
 TEST(LuaState, ScriptFilesComeThroughTheLoader) {
