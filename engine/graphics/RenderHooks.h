@@ -49,12 +49,13 @@ public:
 
     /// A camera has culled and is about to draw the renderer. Other cameras may be rendered from here.
     virtual void OnWillRender(Camera&) {}
-    /// Whether OnWillRender comes just before the camera draws the renderer's first item, rather than straight after
-    /// the culling. Then the camera has sent what it draws before (its shadow map, and its opaque queues up to the
-    /// renderer's), so that the driver draws that while the hook renders a picture that only the renderer reads. Such
-    /// a hook must not change what the camera has already gathered: draws that it queues, or renderers that it turns
-    /// off, count from the next camera on.
-    virtual bool IsCalledAtItsDraw() const { return false; }
+    /// Whether OnWillRender comes once the camera has gathered what it draws and sent its shadow map, just before it
+    /// begins its own picture, rather than straight after the culling. A picture that the hook renders for the
+    /// renderer alone to read then goes to the driver after the shadow map and ahead of all of the camera's own, so
+    /// that both are drawn by the time the camera reads them, with little else held up behind them. Such a hook must
+    /// not change what the camera has already gathered: draws that it queues, or renderers that it turns off, count
+    /// from the next camera on.
+    virtual bool IsCalledBeforeThePicture() const { return false; }
     virtual void OnBecameVisible() {}
     /// At the end of the first frame in which no camera saw the renderer.
     virtual void OnBecameInvisible() {}

@@ -37,10 +37,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnWillRender(Engine::Camera& camera) override;
-    /// The reflection is read only by the water, so the camera sends what it draws before the water first. Below High
-    /// there is nothing to render, and the hook is called with the culling: a hand-over at the water would only make
-    /// the driver finish every tile of what came before it first.
-    bool IsCalledAtItsDraw() const override { return isEnable; }
+    /// The reflection is read only by the water: sent ahead of the camera's picture, it is drawn by the time the
+    /// water reads it. Below High there is nothing to render, and the hook is called with the culling: a hand-over
+    /// before it would only cut the driver's work in two.
+    bool IsCalledBeforeThePicture() const override { return isEnable; }
 
     void ChangeQuality(QualityEnum quality);
     void SetSceneCamera(Engine::Handle<Engine::Camera> camera) { sceneCam = camera; }

@@ -1,7 +1,6 @@
 #include "engine/graphics/internal/CameraRender.h"
 
 #include <algorithm>
-#include <limits>
 #include <ranges>
 #include <utility>
 
@@ -95,10 +94,6 @@ struct CameraRender::Storage {
     std::vector<Handle<Behaviour>> effects;
     std::vector<Handle<Behaviour>> hooks;
     std::vector<WaitingHook> waiting;
-    std::vector<const Renderer*> itemRenderers;  ///< Of the items, in their order; null for queued draws.
-    /// The waiting hooks by the place in the sorted items before which they are called, the first `nextDue` done.
-    std::vector<std::pair<size_t, WaitingHook>> due;
-    size_t nextDue = 0;
 };
 
 CameraRender::Storage& CameraRender::StorageAt(int depth) {
@@ -110,7 +105,6 @@ CameraRender::Storage& CameraRender::StorageAt(int depth) {
     at.receivers.clear();
     at.shownIndicesUsed = 0;
     at.items.Clear();
-    at.itemRenderers.clear();
     at.projectorValues.clear();
     return at;
 }
@@ -159,8 +153,8 @@ void CameraRender::Run() {
 
     SetUpView();
     CollectItems();
-    PlaceWaitingHooks();
     DrawShadows();
+    CallWaitingHooks();
 
     std::vector<Handle<Behaviour>>& effects = m_storage.effects;
     SiblingsThatAre<ImageEffect>(m_camera, effects);
@@ -179,8 +173,7 @@ void CameraRender::Run() {
     RunCommandLists(CameraStage::AfterOpaque);
     DrawSky();
     RunCommandLists(CameraStage::BeforeTransparent);
-    DrawCallingHooks(m_items.Transparent(), m_items.Opaque().size(), m_context);
-    CallHooksDue(std::numeric_limits<size_t>::max());
+    DrawList::Draw(m_items.Transparent(), m_context);
 
     CallCameraHooks(&CameraHooks::OnPostRender);
     // One that a hook switched off leaves the picture as it is, as a camera's last effect does.
@@ -248,7 +241,6 @@ void CameraRender::AddItem(DrawItem item, const Drawable& drawable) {
     if (drawable.renderer && item.instances.empty()) item.shownIndices = ShownIndices(item);
     if (ShowsShadows(item)) m_receivers.push_back(drawable.bounds);
     m_items.Add(item);
-    m_storage.itemRenderers.push_back(drawable.renderer);
 }
 
 std::span<const uint32_t> CameraRender::ShownIndices(const DrawItem& item) {
@@ -284,50 +276,15 @@ void CameraRender::AddProjections() {
     }
 }
 
-void CameraRender::PlaceWaitingHooks() {
-    std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
-    due.clear();
-    m_storage.nextDue = 0;
+void CameraRender::CallWaitingHooks() {
     if (m_storage.waiting.empty()) return;
-    // Before the first item of the renderer in the order drawn; after all of them when it has none.
-    const DrawItem* first = m_items.Items().data();
-    for (const WaitingHook& hook : m_storage.waiting) {
-        size_t at = std::numeric_limits<size_t>::max();
-        size_t place = 0;
-        for (const DrawList::Run run : {m_items.Opaque(), m_items.Transparent()}) {
-            for (const DrawItem* item : run) {
-                if (m_storage.itemRenderers[item - first] == hook.renderer) at = std::min(at, place);
-                ++place;
-            }
-        }
-        due.emplace_back(at, hook);
-    }
-    std::ranges::stable_sort(due, {}, [](const auto& placed) { return placed.first; });
-}
-
-void CameraRender::DrawCallingHooks(DrawList::Run items, size_t place, const DrawContext& context) {
-    const std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
-    while (m_storage.nextDue < due.size() && due[m_storage.nextDue].first < place + items.size()) {
-        const size_t before = std::max(due[m_storage.nextDue].first, place) - place;
-        DrawList::Draw(items.first(before), context);
-        items = items.subspan(before);
-        place += before;
-        CallHooksDue(place);
-    }
-    DrawList::Draw(items, context);
-}
-
-void CameraRender::CallHooksDue(size_t place) {
-    const std::vector<std::pair<size_t, WaitingHook>>& due = m_storage.due;
-    if (m_storage.nextDue == due.size() || due[m_storage.nextDue].first > place) return;
-    // The driver draws what was sent while the hooks render: their pictures wait for it only when first read.
+    // Handed over first, the shadow map is drawn while the hooks render theirs; both are then done before the
+    // camera's picture reads them, with little of the picture held up behind them.
     HandOver();
     // A render from a hook sets the engine's own values (the shadow map) for itself.
     const PropertyBlock values = EngineValues();
-    while (m_storage.nextDue < due.size() && due[m_storage.nextDue].first <= place)
-        due[m_storage.nextDue++].second.Call(m_camera);
+    for (const WaitingHook& hook : m_storage.waiting) hook.Call(m_camera);
     EngineValues() = values;
-    BindPicture();
 }
 
 void CameraRender::DrawOpaque() {
@@ -346,14 +303,14 @@ void CameraRender::DrawOpaque() {
 void CameraRender::DrawOpaqueItems(const DrawContext& context) {
     // The background queues (a sky, the ground under all else) cover many pixels with few vertices: handed over on
     // their own, they keep the driver's threads busy while the thread that draws sends the geometry. Not in a render
-    // from another's hook, such as a mirror's: the driver still has the outer camera's parts to draw then.
+    // from another's hook, such as a mirror's: the driver is then still drawing what the outer camera sent first.
     const DrawList::Run opaque = m_items.Opaque();
     const auto geometry =
         std::ranges::find_if(opaque, [](const DrawItem* item) { return item->queue >= RenderQueue::kOpaque; });
     const auto background = static_cast<size_t>(geometry - opaque.begin());
-    DrawCallingHooks(opaque.first(background), 0, context);
+    DrawList::Draw(opaque.first(background), context);
     if (!m_outer && background > 0 && background < opaque.size()) HandOverAhead();
-    DrawCallingHooks(opaque.subspan(background), background, context);
+    DrawList::Draw(opaque.subspan(background), context);
 }
 
 void CameraRender::DrawShadows() {

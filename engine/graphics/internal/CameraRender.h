@@ -11,8 +11,8 @@
 namespace Engine::Gpu {
 
 /// One render of one camera, from the pre-cull hooks to the last image effect. Renders nest: a hook may start
-/// another. So nothing is drawn until the hooks have run, but for those called at their renderer's draw, and what is
-/// drawn after any of them binds its target anew.
+/// another. So nothing is drawn until the hooks have run, but for the shadow map before those called just ahead of
+/// the picture, and what is drawn after any of them binds its target anew.
 class CameraRender {
 public:
     /// The innermost render, or null.
@@ -48,13 +48,9 @@ private:
     /// The indices of the parts of a large mesh that the view takes in, or none to draw all of it.
     std::span<const uint32_t> ShownIndices(const DrawItem& item);
     void AddProjections();
-    /// Finds where each hook that waits for its renderer's draw is called.
-    void PlaceWaitingHooks();
-    /// Draws a run of the sorted items that starts at `place`, calling the waiting hooks where they are due.
-    void DrawCallingHooks(DrawList::Run items, size_t place, const DrawContext& context);
-    /// Calls the waiting hooks due at or before `place`, then takes up the picture again.
-    void CallHooksDue(size_t place);
     void DrawShadows();
+    /// Calls the hooks that wait for the picture to begin, once what was sent before is handed over.
+    void CallWaitingHooks();
     bool NeedsDepthTexture() const;
 
     /// The material of the camera's only effect, where it can draw over the picture in place.

@@ -39,8 +39,8 @@ void CallWillRender(Camera& camera, uint64_t cull, std::vector<WaitingHook>& wai
     std::erase_if(seen, [&](const Hooked& hooked) { return hooked.renderer->culling.seenInCull != cull; });
     for (const Hooked& hooked : seen) {
         if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->SetSeen(true); });
-        const WaitingHook hook{hooked.hooks, hooked.behaviour, hooked.renderer};
-        if (hooked.hooks->IsCalledAtItsDraw())
+        const WaitingHook hook{hooked.hooks, hooked.behaviour};
+        if (hooked.hooks->IsCalledBeforeThePicture())
             waiting.push_back(hook);
         else
             hook.Call(camera);

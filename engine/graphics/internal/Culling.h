@@ -62,18 +62,17 @@ struct Drawable {
     void ForEachItem(const Camera& camera, const std::function<void(DrawItem&)>& take) const;
 };
 
-/// A visibility hook that waits for the camera to reach its renderer's draw.
+/// A visibility hook that waits for the camera to begin its picture.
 struct WaitingHook {
     VisibilityHooks* hooks;
     Behaviour* behaviour;
-    const Renderer* renderer;
 
     /// Calls OnWillRender, unless the hook has been switched off since the cull.
     void Call(Camera& camera) const;
 };
 
 /// Finds what a camera could draw, into `drawables` (cleared first), then calls the visibility hooks of what it sees,
-/// but for those called at their renderer's draw, which go to `waiting` (cleared first). The instances in view of
+/// but for those called before the camera's picture, which go to `waiting` (cleared first). The instances in view of
 /// queued instanced draws are listed in `shownInstances` (cleared first), which must outlive the drawables.
 void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t>& shownInstances,
           std::vector<WaitingHook>& waiting);

@@ -128,18 +128,18 @@ struct DrawsAtTheStart : Behaviour {
     std::vector<int> draws;
 };
 
-// The scene camera sends its shadow map and the solid things before the water first, so that the driver draws them
-// while the reflection is culled and sent; the picture is the same.
-TEST_F(Mirror, TheReflectionWaitsForWhatTheSceneDrawsBeforeTheWater) {
+// The scene camera sends its shadow map, then the reflection, then all of its own picture, so that the driver has
+// drawn the map and the reflection by the time the picture reads them; the picture is the same.
+TEST_F(Mirror, TheReflectionComesAfterTheShadowMapAndBeforeAllOfThePicture) {
     Lighting::Current() = {.ambient = kWhite * 0.2f, .shadows = ShadowQuality::All, .shadowDistance = 50};
     SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
     AddQuad(Paint(kRed, "Engine/Lit"), {0, 0.5f, 1});
     Add(Mesh::Cube(), Paint(kWhite), {0, 0.5f, -0.5f}, Vector3(1.5f))->SetCastShadows(ShadowCasting::ShadowsOnly);
     water->SharedMaterial()->SetQueue(2450);
     const auto starts = water->Owner().AddComponent<DrawsAtTheStart>(camera);
-    Frame();
-    Frame();
-    EXPECT_EQ(starts->draws, (std::vector{4, 3})) << "the caster's map, kept in the second frame, and the three cards";
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(starts->draws, (std::vector{1, 1, 0}))
+        << "the caster's map, drawn again from the copy of its positions in the second frame and then kept; no card";
     EXPECT_TRUE(Looks(At(0, 0.25f), kRed * 0.2f));
     EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the reflection";
 }

@@ -407,39 +407,6 @@ TEST_F(CameraTest, RendersIntoATextureFromInsideAnotherRender) {
     }
 }
 
-// A hook that waits for its renderer's draw comes after the camera's shadow map and its solid things in queues before
-// the renderer's, which the driver can then draw while the hook renders; what the camera draws afterwards still goes
-// into its own picture.
-TEST_F(CameraTest, AHookCalledAtItsDrawComesAfterWhatIsDrawnBeforeIt) {
-    const auto inner = AddCamera();
-    inner->SetEnabled(false);
-    inner->GetTransform().SetPosition({20, 0, -10});
-    inner->SetBackgroundColor(kBlue);
-    inner->SetTargetTexture(RenderTexture::Create({32, 32, 16}));
-    AddQuad(Paint(kRed), {19.5f, 0.5f, 0});
-
-    const auto screen = AddQuad(Paint(kWhite), {}, 2);
-    screen->SharedMaterial()->SetMainTexture(inner->TargetTexture());
-    screen->SharedMaterial()->SetQueue(2450);
-    AddQuad(Paint(kGreen), {0.75f, 0.75f, -1}, 0.5f);
-    AddQuad(Paint(kWhite, "Engine/UnlitTransparent"), {-0.75f, -0.75f, -1}, 0.5f);
-    std::vector<int> drawsBefore;
-    screen->Owner().AddComponent<HooksAtTheDraw>([&](const std::string& heard) {
-        if (heard != "will-render") return;
-        drawsBefore.push_back(Gpu::Statistics().draws);
-        inner->Render();
-    });
-    for (const bool forcesIntermediate : {false, true}) {
-        camera->SetForcesIntermediate(forcesIntermediate);
-        Frame();
-        EXPECT_TRUE(Looks(At(0.75f, 0.75f), kGreen));
-        EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed)) << "the inner picture, drawn this frame";
-        EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
-        EXPECT_TRUE(Looks(At(-0.75f, -0.75f), kWhite)) << "drawn after the hook, into the camera's own picture";
-    }
-    EXPECT_EQ(drawsBefore, (std::vector{1, 1})) << "the green quad, and not yet the screen";
-}
-
 // A camera draws into a multisampled texture without depth through a picture of its own, with depth; that picture
 // reaches the texture by a resolve, without a draw into the texture's samples, and whatever draws into them later
 // starts from what the texture shows.

@@ -97,10 +97,10 @@ struct Hooks : Behaviour, CameraHooks, VisibilityHooks {
     std::function<void(std::string)> heard;
 };
 
-/// Hooks whose OnWillRender waits for the camera to reach its renderer's draw.
-struct HooksAtTheDraw : Hooks {
+/// Hooks whose OnWillRender waits for the camera to begin its picture.
+struct HooksBeforeThePicture : Hooks {
     using Hooks::Hooks;
-    bool IsCalledAtItsDraw() const override { return true; }
+    bool IsCalledBeforeThePicture() const override { return true; }
 };
 
 struct Effect : Behaviour, ImageEffect {

@@ -241,6 +241,41 @@ TEST_F(LightTest, AShadowMapHandedOverLeavesTheOpaqueQueuesTheirSoonerFirstPart)
     EXPECT_TRUE(Looks(At(-0.6f, 0), kGreen));
 }
 
+// A hook that waits for the picture comes once the camera has sent its shadow map and before anything of its own
+// picture, so that the driver draws the map and the hook's picture ahead of what reads them. The hook's picture shows
+// in the same frame, and what the camera draws afterwards still goes into its own picture.
+TEST_F(LightTest, AHookCalledBeforeThePictureComesAfterTheShadowMapAndBeforeAllOfThePicture) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    const auto caster = AddQuad(Paint(kWhite), {-2.5f, 0.5f, -3}, 0.4f);
+    caster->SetCastShadows(ShadowCasting::ShadowsOnly);
+    wall->SetCastShadows(ShadowCasting::Off);
+    const auto inner = AddCamera();
+    inner->SetEnabled(false);
+    inner->GetTransform().SetPosition({20, 0, -10});
+    inner->SetBackgroundColor(kBlue);
+    inner->SetTargetTexture(RenderTexture::Create({32, 32, 16}));
+    AddQuad(Paint(kRed), {19.5f, 0.5f, 0});
+    const auto screen = AddQuad(Paint(kWhite), {-0.5f, -0.5f, -1});
+    screen->SharedMaterial()->SetMainTexture(inner->TargetTexture());
+    screen->SharedMaterial()->SetQueue(2450);
+    std::vector<int> drawsBefore;
+    screen->Owner().AddComponent<HooksBeforeThePicture>([&](const std::string& heard) {
+        if (heard != "will-render") return;
+        drawsBefore.push_back(Gpu::Statistics().draws);
+        inner->Render();
+    });
+    for (const bool forcesIntermediate : {false, true}) {
+        camera->SetForcesIntermediate(forcesIntermediate);
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.75f, -0.25f), kRed)) << "the inner picture, drawn this frame";
+        EXPECT_TRUE(Looks(At(-0.25f, -0.75f), kBlue));
+    }
+    EXPECT_EQ(drawsBefore, (std::vector{1, 0})) << "the caster into the map, which the second frame keeps; and nothing "
+                                                   "of the picture";
+}
+
 // Panning along the light, the view moves only in the map's depth. The map is drawn again as its place takes a step
 // of its grid there, not each time the near or the far end of the seen part of the wall crosses a line of it.
 TEST_F(LightTest, APanAlongTheLightDrawsTheMapAgainOnlyWhenItsPlaceTakesAStep) {
