@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,18 +14,9 @@ public:
     /// As a filter, every kind. A kind that bundles store declares its own; see AssetKind.
     static constexpr std::string_view kKind = "";
 
-    Asset();
-
     /// For an asset from a bundle, its file name as authored, without the extension.
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
-
-    /// An order for sorting that is the same in every run. For an asset from a bundle it follows from the bundle's
-    /// name and the asset's path, whichever of the loads finished first; those made in code come before them, in the
-    /// order of their making.
-    uint64_t SortKey() const { return m_sortKey; }
-    /// For the bundle that built it.
-    void SetOrigin(std::string_view bundle, std::string_view path);
 
     bool IsDestroyed() const override { return m_destroyed; }
 
@@ -43,7 +33,6 @@ protected:
 
 private:
     std::string m_name;
-    uint64_t m_sortKey;
     bool m_destroyed = false;
 };
 

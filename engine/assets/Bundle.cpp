@@ -170,10 +170,9 @@ std::shared_ptr<Asset> Bundle::Build(size_t index) {
 
         AssetReader reader(*bytes, [this](const AssetReference& reference) { return Resolve(reference, this); });
         std::shared_ptr<Asset> asset = load(reader);
-        if (!asset) return nullptr;
         const std::string_view inner = ContentPath::Inner(entry.path);
-        if (asset->Name().empty()) asset->SetName(std::string(inner.empty() ? ContentPath::Stem(entry.path) : inner));
-        asset->SetOrigin(m_name, entry.path);
+        if (asset && asset->Name().empty())
+            asset->SetName(std::string(inner.empty() ? ContentPath::Stem(entry.path) : inner));
         return asset;
     } catch (const std::exception& error) {
         Log::Error("Cannot load {} from the bundle {}: {}", entry.path, m_name, error.what());

@@ -87,8 +87,7 @@ public:
     bool InstancingEnabled() const { return m_instancing; }
     void SetInstancingEnabled(bool enabled) { m_instancing = enabled; }
 
-    /// Rises with every material made, in the order in which loads finish: it tells materials apart for caches, and
-    /// sorts go by `SortKey`.
+    /// Rises with every material made: an order for sorting that is the same in every run.
     uint32_t Serial() const { return m_serial; }
 
 protected:

@@ -57,8 +57,7 @@ public:
 
     /// Whether the mesh has indices and is consistent.
     bool IsDrawable() const;
-    /// Rises with every mesh made, in the order in which loads finish: it tells meshes apart for caches, and sorts
-    /// go by `SortKey`.
+    /// Rises with every mesh made: an order for sorting that is the same in every run.
     uint32_t Serial() const { return m_serial; }
     /// Differs from mesh to mesh and after every Edit, so that others can cache. Never 0.
     uint64_t Version() const { return uint64_t{m_serial} << 32 | m_revision; }

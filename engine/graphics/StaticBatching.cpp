@@ -27,7 +27,7 @@ void CombineRenderers(std::vector<Handle<MeshRenderer>> renderers, const Handle<
     const Matrix4 toRoot = root ? root->WorldToLocal() : Matrix4(1.0f);
     // Side by side by material, so that a material wholly in view is one run of indices.
     std::ranges::stable_sort(renderers, {}, [](const Handle<MeshRenderer>& renderer) {
-        return renderer->SharedMaterial() ? renderer->SharedMaterial()->SortKey() : 0;
+        return renderer->SharedMaterial() ? renderer->SharedMaterial()->Serial() : 0;
     });
 
     const auto combined = Mesh::Create();

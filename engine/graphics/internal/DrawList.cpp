@@ -32,12 +32,11 @@ auto Stage(const Entry& entry) {
     return std::tuple(entry.item->sortingOrder, entry.item->queue, entry.item->redraw);
 }
 
-/// Brings together the items that can be drawn in one call. Materials and meshes go by their sort keys, which the
-/// order in which loads finish leaves alone, so that items that tie in depth are drawn alike from run to run.
+/// Brings together the items that can be drawn in one call.
 auto Likeness(const Entry& entry) {
     const DrawItem* item = entry.item;
-    return std::tuple(item->material->SortKey(), item->properties != nullptr, item->lightmap, item->receivesShadows,
-                      item->hasLocalLights, item->mesh->SortKey(), item->subMesh, item->distance, item);
+    return std::tuple(item->material->Serial(), item->properties != nullptr, item->lightmap, item->receivesShadows,
+                      item->hasLocalLights, item->mesh->Serial(), item->subMesh, item->distance, item);
 }
 
 /// Sorts by `less`, which no two entries tie in, trying first the order that the last sort of as many entries found:

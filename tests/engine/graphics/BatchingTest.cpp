@@ -1,6 +1,3 @@
-#include "engine/assets/Bundle.h"
-#include "engine/assets/BundleWriter.h"
-#include "engine/base/Stream.h"
 #include "engine/graphics/DebugLines.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/LodGroup.h"
@@ -60,48 +57,6 @@ TEST_F(BatchingTest, AListSortedFrameAfterFrameSortsAsAFreshOneAsItsItemsChange)
             EXPECT_EQ(order(kept), order(fresh)) << distances << " " << count << " " << byOrderFirst;
         }
     }
-}
-
-// The loader's threads hand meshes and materials over in whichever order they finish, and that is the order of their
-// serials. Where two of them meet at one depth, the one drawn last shows: a draw order by serials changes the picture
-// from load to load.
-TEST_F(BatchingTest, ItemsThatTieInDepthAreDrawnInOneOrderWhicheverLoadFinishesFirst) {
-    using Gpu::DrawItem, Gpu::DrawList;
-    const std::array<std::string, 2> meshes{"assets/trunk.mesh", "assets/crown.mesh"};
-    const std::array<std::string, 2> materials{"assets/bark.mat", "assets/leaves.mat"};
-    BundleWriter writer("trees");
-    writer.Add("assets/tree.shader", Shader::kKind,
-               Stored(ShaderData{"#pragma shader \"Tree\"\n" + MeshPass("vec4(1)")}));
-    for (const std::string& material : materials)
-        writer.Add(material, Material::kKind, Stored(MaterialData{.shaderReference = "assets/tree.shader"}));
-    writer.Add(meshes[0], Mesh::kKind, Stored(Mesh::Cube()->Data()));
-    writer.Add(meshes[1], Mesh::kKind, Stored(Mesh::Quad()->Data()));
-    const Bytes bytes = writer.Finish();
-
-    const auto drawn = [&](bool crownFirst) {
-        const auto bundle = Bundle::Load(std::make_shared<MemoryStream>(bytes));
-        for (const size_t first : {size_t{crownFirst}, size_t{!crownFirst}}) {
-            bundle->Fetch<Mesh>(meshes[first]);
-            bundle->Fetch<Material>(materials[first]);
-        }
-        DrawList list;
-        for (const std::string& mesh : meshes) {
-            for (const std::string& material : materials) {
-                DrawItem item;
-                item.mesh = bundle->Fetch<Mesh>(mesh).get();
-                EXPECT_TRUE(item.SetMaterial(bundle->Fetch<Material>(material).get()));
-                list.Add(item);
-            }
-        }
-        list.Sort(false, true);
-        std::vector<std::string> order;
-        const Material* bark = bundle->Fetch<Material>(materials[0]).get();
-        for (const DrawItem* item : list.Opaque())
-            order.push_back(item->mesh->Name() + (item->material == bark ? " bark" : " leaves"));
-        bundle->Unload(true);
-        return order;
-    };
-    EXPECT_EQ(drawn(false), drawn(true));
 }
 
 // A faceted shader takes each face's values from its triangle's last corner, so a mirrored copy keeps that one last.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/assets/AssetWriter.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/RenderHooks.h"
 #include "engine/graphics/RenderTexture.h"
@@ -62,14 +61,6 @@ void main() {{ vec4 source = texture(_MainTex, v_Uv); o_Color = {}; }}
 #endif
 )",
                        header, color);
-}
-
-/// The stored form of a mesh's, texture's, material's or shader's data, as a bundle holds it.
-template <class Data>
-AssetWriter Stored(const Data& data) {
-    AssetWriter writer;
-    data.Write(writer);
-    return writer;
 }
 
 inline std::shared_ptr<Material> MaterialOf(const std::string& text) {

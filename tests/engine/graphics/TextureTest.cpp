@@ -15,6 +15,13 @@ namespace {
 
 using TextureTest = DrawingTest;
 
+template <class Data>
+AssetWriter Stored(const Data& data) {
+    AssetWriter writer;
+    data.Write(writer);
+    return writer;
+}
+
 TEST(ImageTexture, DecodesWhatItEncodesAndRefusesTheRest) {
     Bytes file = FourColors()->EncodePng();
     const auto texture = ImageTexture::Decode(file);
