@@ -106,19 +106,62 @@ def is_covered(triangle):
                for px, pz, width, depth in PATCHES)
 
 
+# The land's grid, in cells a side, over coordinates from -1 to 1 that spread_land takes out to the far hills.
+LAND_CELLS = 80
+# The lowest quality's land has cells of twice the size from this column of the grid on, some 100 m beyond the walls
+# (x = 165), where the camera looks at the hills from afar and its sparse wood hides little of them.
+LOW_LAND_FINE = 60
+
+
+def spread_land(q):
+    x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
+    return (x, height(x, z), z)
+
+
+def land_grid(cells):
+    """The level grid that the land is warped from, without the rows behind the camera."""
+    grid = terrain(2, 2, cells, lambda x, z: 0, p.WHITE)
+    return Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
+
+
 @cache
 def whole_land():
-    def spread(q):
-        x, z = (middle + 150 * t + 650 * t**5 for middle, t in zip((70, 65), (q[0], q[2])))
-        return (x, height(x, z), z)
-
-    grid = terrain(2, 2, 80, lambda x, z: 0, p.WHITE)
-    ahead = Mesh(triangle for triangle in grid.triangles if triangle[0].position[0] > -0.7)
-    return ahead.warped(spread).painted(ground_colour).mottled(0.015)
+    return land_grid(LAND_CELLS).warped(spread_land).painted(ground_colour).mottled(0.015)
 
 
-def land():
-    return Mesh(triangle for triangle in whole_land().triangles if not is_covered(triangle))
+def land_column(triangle):
+    """The column of the grid that a face of land_grid lies in."""
+    centre = sum(vertex.position[0] for vertex in triangle) / 3
+    return math.floor((centre / 2 + 0.5) * LAND_CELLS)
+
+
+@cache
+def whole_low_land():
+    """The land with the far cells joined four into one: the same faces as whole_land up to LOW_LAND_FINE, the same
+    corners beyond it. The first column of large cells also takes the corner between each pair of small ones beside
+    it, so that no gap opens along the seam."""
+    fine = Mesh(face for face, flat in zip(whole_land().triangles, land_grid(LAND_CELLS).triangles)
+                if land_column(flat) < LOW_LAND_FINE)
+
+    def point(i, j):
+        return (2 * i / LAND_CELLS - 1, 0, 2 * j / LAND_CELLS - 1)
+
+    cells = []
+    for j in range(0, LAND_CELLS, 2):
+        for i in range(LOW_LAND_FINE, LAND_CELLS, 2):
+            corners = [point(i, j), point(i, j + 2), point(i + 2, j + 2), point(i + 2, j)]
+            if i == LOW_LAND_FINE:
+                corners = [point(i, j + 1), *corners[1:], corners[0]]
+            elif (i + j) // 2 % 2:
+                corners = corners[1:] + corners[:1]
+            cells.append(polygon(corners, p.WHITE))
+    coarse = join(cells).warped(spread_land).painted(ground_colour).mottled(0.015, 1)
+    return fine + coarse
+
+
+def land(low=False):
+    whole = whole_low_land() if low else whole_land()
+    return Mesh(triangle for triangle in whole.triangles if not is_covered(triangle))
 
 
 def below(level, points):
@@ -508,15 +551,18 @@ class City:
     def base(self, walls, plain_walls, casters):
         """The land, its walls, river and sky, and what lights them; the casters are those of the lightmap."""
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
+        low_ground = (land(low=True) + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         beside = town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
         built, plain = walls + beside, plain_walls + beside
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
-        # The lowest quality reads the lightmap only where a shadow lies: elsewhere it holds what a vertex works out.
-        # The same faces, in two parts, so that the picture is the same.
-        shaded = [in_shadow(casters, triangle) for triangle in ground.triangles]
-        parts = [Mesh(triangle for triangle, dark in zip(ground.triangles, shaded) if dark == wanted) for wanted in (True, False)]
+        # The lowest quality draws the land with its far cells joined (whole_low_land), and reads the lightmap only
+        # where a shadow lies: elsewhere it holds what a vertex works out. Its faces go in two parts, which light the
+        # same.
+        shaded = [in_shadow(casters, triangle) for triangle in low_ground.triangles]
+        parts = [Mesh(triangle for triangle, dark in zip(low_ground.triangles, shaded) if dark == wanted)
+                 for wanted in (True, False)]
         low = {"name": "ground_low", "active": False, "children": [
             self.part("ground_shaded", parts[0], GROUND), self.part("ground_sunlit", parts[1], SUNLIT_GROUND)]}
         return self.template(

@@ -163,7 +163,9 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
 
 // Lit by vertex, the lowest quality still reads the ground's lightmap at each pixel where a shadow lies, so that its
 // baked shadows keep the shapes that the middle quality shows, where light taken at the corners blurred them into the
-// land's facets. Elsewhere the lightmap holds only the sun on level ground, which the vertices work out.
+// land's facets. Elsewhere the lightmap holds only the sun on level ground, which the vertices work out. Its land has
+// the far hills' cells joined four into one, and the faces of the middle quality's land nearer the town, which the
+// lower half of the screen shows.
 TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     constexpr int kAlone = 29;
     Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/land");
@@ -186,17 +188,20 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     EXPECT_GE(reader("ground_low/ground_shaded")->LightmapIndex(), 0);
     EXPECT_LT(reader("ground_low/ground_sunlit")->LightmapIndex(), 0);
     EXPECT_LT(MeshTriangles(*base.Find("ground_low/ground_shaded")) * 3, MeshTriangles(*base.Find("ground")));
-    EXPECT_EQ(
-        MeshTriangles(*base.Find("ground_low/ground_shaded")) + MeshTriangles(*base.Find("ground_low/ground_sunlit")),
-        MeshTriangles(*base.Find("ground")));
+    const size_t lowTriangles =
+        MeshTriangles(*base.Find("ground_low/ground_shaded")) + MeshTriangles(*base.Find("ground_low/ground_sunlit"));
+    EXPECT_LT(lowTriangles * 5, MeshTriangles(*base.Find("ground")) * 4);
+    EXPECT_GT(lowTriangles * 3, MeshTriangles(*base.Find("ground")) * 2);
+    // The rows come bottom first.
+    const size_t lowerHalf = middle.pixels.size() / 2;
     size_t apart = 0;
-    for (size_t at = 0; at < middle.pixels.size(); at += 4) {
+    for (size_t at = 0; at < lowerHalf; at += 4) {
         int most = 0;
         for (size_t channel = 0; channel < 3; ++channel)
             most = std::max(most, std::abs(int{middle.pixels[at + channel]} - int{low.pixels[at + channel]}));
         apart += most > 24;
     }
-    EXPECT_LT(apart, middle.pixels.size() / 4 / 100);
+    EXPECT_LT(apart, lowerHalf / 4 / 100);
     SavePicture(game, "city-low-ground");
 }
 
