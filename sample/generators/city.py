@@ -143,20 +143,46 @@ def whole_low_land():
     fine = Mesh(face for face, flat in zip(whole_land().triangles, land_grid(LAND_CELLS).triangles)
                 if land_column(flat) < LOW_LAND_FINE)
 
-    def point(i, j):
-        return (2 * i / LAND_CELLS - 1, 0, 2 * j / LAND_CELLS - 1)
-
-    cells = []
-    for j in range(0, LAND_CELLS, 2):
-        for i in range(LOW_LAND_FINE, LAND_CELLS, 2):
-            corners = [point(i, j), point(i, j + 2), point(i + 2, j + 2), point(i + 2, j)]
-            if i == LOW_LAND_FINE:
-                corners = [point(i, j + 1), *corners[1:], corners[0]]
-            elif (i + j) // 2 % 2:
-                corners = corners[1:] + corners[:1]
-            cells.append(polygon(corners, p.WHITE))
+    cells = [polygon(low_land_cell(i, j), p.WHITE)
+             for j in range(0, LAND_CELLS, 2) for i in range(LOW_LAND_FINE, LAND_CELLS, 2)]
     coarse = join(cells).warped(spread_land).painted(ground_colour).mottled(0.015, 1)
     return fine + coarse
+
+
+def low_land_cell(i, j):
+    """The corners of the large cell of whole_low_land from grid column i and row j (both even), as a fan."""
+    def point(column, row):
+        return (2 * column / LAND_CELLS - 1, 0, 2 * row / LAND_CELLS - 1)
+
+    corners = [point(i, j), point(i, j + 2), point(i + 2, j + 2), point(i + 2, j)]
+    if i == LOW_LAND_FINE:
+        return [point(i, j + 1), *corners[1:], corners[0]]
+    return corners[1:] + corners[:1] if (i + j) // 2 % 2 else corners
+
+
+def low_land_height(x, z):
+    """The height of whole_low_land, on which the lowest quality's far trees stand: the land's own where its cells
+    are those of whole_land."""
+    def grid(position, middle):
+        low, high = -1.0, 1.0
+        for _ in range(40):
+            t = (low + high) / 2
+            low, high = (t, high) if middle + 150 * t + 650 * t**5 < position else (low, t)
+        return (low + 1) / 2 * LAND_CELLS
+
+    column, row = grid(x, 70), grid(z, 65)
+    if column < LOW_LAND_FINE or not 0 <= row < LAND_CELLS:
+        return height(x, z)
+    i = min(LOW_LAND_FINE + 2 * math.floor((column - LOW_LAND_FINE) / 2), LAND_CELLS - 2)
+    corners = [spread_land(corner) for corner in low_land_cell(i, 2 * math.floor(row / 2))]
+    for b, c in zip(corners[1:], corners[2:]):
+        a = corners[0]
+        area = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])
+        wb = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / area
+        wc = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / area
+        if wb >= -1e-9 and wc >= -1e-9 and wb + wc <= 1 + 1e-9:
+            return a[1] + wb * (b[1] - a[1]) + wc * (c[1] - a[1])
+    return height(x, z)
 
 
 def land(low=False):
@@ -335,15 +361,16 @@ def copies(mesh, spots):
     return join(mesh.scaled(size).turned(y=yaw).moved(x, height(x, z), z) for x, z, yaw, size in spots)
 
 
-def placement(x, z, yaw, size, tint):
+def placement(x, z, yaw, size, tint, ground=height):
     # Each copy takes the light of the ground just sunward of it, which is dark in its neighbours' shadow.
     light = lightmap_uv(x + 6 * SUNWARD[0], z + 6 * SUNWARD[2])
-    place = {"position": [x, height(x, z) - 0.2, z], "rotation": [0, yaw, 0], "scale": [size] * 3, "local": False}
+    place = {"position": [x, ground(x, z) - 0.2, z], "rotation": [0, yaw, 0], "scale": [size] * 3, "local": False}
     return {"itemTransInfo": place, "colorInfo": [*tint, 1], "scaleOffset": [0, 0, *light]}
 
 
-def placements(spots, spread):
-    return [placement(*spot, [1 - spread * scatter(n, channel, 13) for channel in range(3)]) for n, spot in enumerate(spots)]
+def placements(spots, spread, ground=height):
+    return [placement(*spot, [1 - spread * scatter(n, channel, 13) for channel in range(3)], ground)
+            for n, spot in enumerate(spots)]
 
 
 # The walkers' ways, in world coordinates: along the gate road and back, and from the barracks to the parade ground.
@@ -529,8 +556,8 @@ class City:
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
         # Nearest first, and after the town in front of them, so that depth keeps the pines from shading what is hidden.
-        def grove(name, spots):
-            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, height(x, z) - 0.2, z) for x, z, yaw, size in sorted(spots))
+        def grove(name, spots, ground=height):
+            mesh = join(tree.scaled(size).turned(y=yaw).moved(x, ground(x, z) - 0.2, z) for x, z, yaw, size in sorted(spots))
             return self.part(name, mesh, FAR, components=AIRY)
 
         dense, thinned = [], []
@@ -543,7 +570,7 @@ class City:
         # The lowest quality keeps one pine in LOW_FAR_WOOD, in one mesh: so few pines would cost the driver more in
         # draws than in triangles, and the engine still leaves out the parts of a large mesh that a view does not take
         # in. That quality has no reflection to keep the rows out of.
-        sparse = [grove("forest_low", thinned)]
+        sparse = [grove("forest_low", thinned, low_land_height)]
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
                              components={"QualitySet": levels})
@@ -679,6 +706,8 @@ class City:
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
+        # The lowest quality's stand on its own land, whose far cells are larger.
+        every_low = placements(pines, 0.2, low_land_height)
         colour = p.shade(p.PINE, 0.06)
         # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own, near and far alike, so
         # that it takes one draw: each level draws its own copies of a kind. It is one cone of four sides, as the far
@@ -687,7 +716,7 @@ class City:
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
             placed = [every[n] for n in kept]
-            fewer += [every[n] for n in kept if n % LOW_WOOD == 0]
+            fewer += [every_low[n] for n in kept if n % LOW_WOOD == 0]
             path = self.template(name, self.part(name, scenery.pine(2, colour, sides).seen_from_above(), PLACED, name="low"))
             items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
                           "instance_l": []})
