@@ -8,9 +8,8 @@ FLAT VARYING vec4 v_Tint;
 #ifdef HAS_MAIN_TEXTURE
 VARYING vec2 v_Uv;
 #endif
-#ifdef FACETED
-VARYING float v_Shade;
-#endif
+// Under FACETED; a part of v_SmoothParts (engine/Common.glsl).
+#define v_Shade v_SmoothParts.y
 
 #ifdef VERTEX
 

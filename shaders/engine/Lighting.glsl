@@ -5,7 +5,8 @@
 #include "engine/Common.glsl"
 
 FLAT VARYING vec3 v_Normal;
-VARYING float v_EyeDepth;
+// This and the lightmap's coordinates (under LIGHTMAP) are parts of v_SmoothParts (engine/Common.glsl).
+#define v_EyeDepth v_SmoothParts.x
 VARYING vec3 v_WorldPosition;
 #ifdef SHADOWS
 VARYING vec3 v_ShadowPosition;
@@ -15,9 +16,7 @@ VARYING vec3 v_ShadowPosition;
 FLAT VARYING vec3 v_ShadowLift;
 #endif
 #endif
-#ifdef LIGHTMAP
-VARYING vec2 v_LightmapUv;
-#endif
+#define v_LightmapUv v_SmoothParts.zw
 
 // How many of the slots hold a light: the view's lights fill them from the first. The loop's length is known when the
 // shader is compiled, since a software rasteriser works out every slot of a loop that counts to a uniform.

@@ -12,6 +12,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/internal/MeshParts.h"
@@ -105,10 +106,12 @@ public:
     /// leaves the layer at its first step. `shape` is the mesh as the camera has it, before the light's pass took a
     /// copy of its positions, which it makes only at its second sight.
     bool IsMoving(const Drawable& drawable, const DrawItem& item, const Mesh& shape) {
-        const void* source = drawable.renderer ? static_cast<const void*>(drawable.renderer) : drawable.queued;
-        if (!source) return true;
+        if (!drawable.renderer && !drawable.queued) return true;
         const uint64_t frame = FrameNumber();
-        Record& record = m_records[{source, item.subMesh}];
+        // A renderer by its instance, which no later renderer takes over as it may take over its memory.
+        const Key key = drawable.renderer ? Key{nullptr, drawable.renderer->InstanceId(), item.subMesh}
+                                          : Key{drawable.queued, 0, item.subMesh};
+        Record& record = m_records[key];
         const uint64_t look = Look(item, shape);
         if (record.seenAt != 0 && record.look != look) record.changedAt = frame;
         record.look = look;
@@ -126,9 +129,16 @@ private:
         std::optional<uint64_t> changedAt;  ///< None while it has not changed since it was first seen.
         uint64_t seenAt = 0;
     };
+    struct Key {
+        const void* queued;
+        int renderer;
+        int subMesh;
+        bool operator==(const Key&) const = default;
+    };
     struct KeyHash {
-        size_t operator()(const std::pair<const void*, int>& key) const {
-            return std::hash<const void*>()(key.first) ^ static_cast<size_t>(key.second);
+        size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.queued) ^ std::hash<int>()(key.renderer) * 31 ^
+                   static_cast<size_t>(key.subMesh);
         }
     };
 
@@ -148,7 +158,7 @@ private:
         return hash;
     }
 
-    std::unordered_map<std::pair<const void*, int>, Record, KeyHash> m_records;
+    std::unordered_map<Key, Record, KeyHash> m_records;
     uint64_t m_swept = 0;
 };
 

@@ -78,6 +78,7 @@ struct Fragile : Singleton<Fragile> {
 };
 
 TEST(Singleton, IsMadeOnceAfterAFailureAndGoesAtShutdown) {
+    Fragile::attempts = 0;  // for a run that repeats the tests in one process
     EXPECT_THROW(Fragile::Instance(), std::runtime_error);
     {
         std::vector<std::jthread> racers;

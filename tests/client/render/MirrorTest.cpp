@@ -134,7 +134,9 @@ TEST_F(Mirror, TheReflectionComesAfterTheShadowMapAndBeforeAllOfThePicture) {
     Lighting::Current() = {.ambient = kWhite * 0.2f, .shadows = ShadowQuality::All, .shadowDistance = 50};
     SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
     AddQuad(Paint(kRed, "Engine/Lit"), {0, 0.5f, 1});
-    Add(Mesh::Cube(), Paint(kWhite), {0, 0.5f, -0.5f}, Vector3(1.5f))->SetCastShadows(ShadowCasting::ShadowsOnly);
+    // A cube of its own: the built-in one keeps the light's copy of its positions from any earlier test.
+    Add(Mesh::Cube()->Clone(), Paint(kWhite), {0, 0.5f, -0.5f}, Vector3(1.5f))
+        ->SetCastShadows(ShadowCasting::ShadowsOnly);
     water->SharedMaterial()->SetQueue(2450);
     const auto starts = water->Owner().AddComponent<DrawsAtTheStart>(camera);
     for (int frame = 0; frame < 3; ++frame) Frame();

@@ -1,5 +1,8 @@
 #include <map>
 #include <set>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/script/Binder.h"
 #include "engine/script/Collections.h"
@@ -446,22 +449,25 @@ TEST(BinderPaths, AClassTakesTheEmptyModulesPlaceAtItsPathAndOpensAgainAsAModule
 }
 
 TEST(BinderSizes, ALaterStateMakesABoundTableAtTheSizeItReachedBefore) {
-    const auto bind = [](LuaState& lua) {
+    // The sizes stay for the process: a path of its own each time the test runs in it.
+    static int runs = 0;
+    const std::string path = "Sizing" + std::to_string(++runs);
+    const auto bind = [&](LuaState& lua) {
         Binder binder(lua);
-        binder.Library("Sizing").Function("A", Halve).Function("B", Halve).Variable("level", [] { return 1; });
+        binder.Library(path).Function("A", Halve).Function("B", Halve).Variable("level", [] { return 1; });
     };
-    EXPECT_FALSE(ClassRegistry::SizesOf("Sizing"));
+    EXPECT_FALSE(ClassRegistry::SizesOf(path));
     {
         LuaState first;
         bind(first);
-        first.DoString("Sizing.C = 3");
+        first.DoString(path + ".C = 3");
     }
-    const std::optional<TableSizes> sizes = ClassRegistry::SizesOf("Sizing");
+    const std::optional<TableSizes> sizes = ClassRegistry::SizesOf(path);
     ASSERT_TRUE(sizes);
     EXPECT_EQ(std::pair(sizes->table, sizes->variables), std::pair(3, 1));
     LuaState second;
     bind(second);
-    ExpectValues(second, {{"Sizing.A(4), Sizing.B(1), Sizing.level, Sizing.C", "2,0.5,1,nil"}});
+    ExpectValues(second, {{fmt::format("{0}.A(4), {0}.B(1), {0}.level, {0}.C", path), "2,0.5,1,nil"}});
 }
 
 }  // namespace

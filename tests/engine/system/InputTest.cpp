@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/Input.h"
+#include "engine/system/Screen.h"
 
 namespace Engine {
 namespace {
@@ -9,7 +10,11 @@ namespace Inject = Input::Inject;
 
 class InputTest : public testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
+    // The wheel's pinch spreads by the screen's width, which a window of an earlier test may have left otherwise.
+    void SetUp() override {
+        Input::Reset();
+        Screen::Reset(1280, 720);
+    }
 
     /// The touches of the next frame, as "id phase x".
     static std::string NextTouches() {
