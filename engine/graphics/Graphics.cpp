@@ -14,6 +14,7 @@
 #include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
+#include "engine/graphics/internal/ShadowMap.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Memory.h"
 
@@ -164,7 +165,11 @@ void SetInvertCulling(bool invert) {
 }
 
 void RenderFrame() {
-    if (Gpu::HasContext()) RenderCameras();
+    if (Gpu::HasContext()) {
+        RenderCameras();
+        // Where the thread that draws would otherwise only wait for the driver.
+        Gpu::DrawShadowsAhead();
+    }
     const bool programsWent = Gpu::ShaderPass::EndFrame() > 0;
     Gpu::DrawQueue::Get().Clear();
     DebugLines::Age(Time::Delta());

@@ -108,10 +108,7 @@ public:
     bool IsMoving(const Drawable& drawable, const DrawItem& item, const Mesh& shape) {
         if (!drawable.renderer && !drawable.queued) return true;
         const uint64_t frame = FrameNumber();
-        // A renderer by its instance, which no later renderer takes over as it may take over its memory.
-        const Key key = drawable.renderer ? Key{nullptr, drawable.renderer->InstanceId(), item.subMesh}
-                                          : Key{drawable.queued, 0, item.subMesh};
-        Record& record = m_records[key];
+        Record& record = m_records[KeyOf(drawable, item)];
         const uint64_t look = Look(item, shape);
         if (record.seenAt != 0 && record.look != look) record.changedAt = frame;
         record.look = look;
@@ -121,6 +118,16 @@ public:
             m_swept = frame;
         }
         return record.changedAt && frame - *record.changedAt < kStillFrames;
+    }
+
+    /// What IsMoving would say now, without taking the sight into account: for a map drawn ahead of its time.
+    bool WouldMove(const Drawable& drawable, const DrawItem& item, const Mesh& shape) const {
+        if (!drawable.renderer && !drawable.queued) return true;
+        const auto found = m_records.find(KeyOf(drawable, item));
+        if (found == m_records.end()) return false;
+        const Record& record = found->second;
+        return record.look != Look(item, shape) ||
+               (record.changedAt && FrameNumber() - *record.changedAt < kStillFrames);
     }
 
 private:
@@ -141,6 +148,12 @@ private:
                    static_cast<size_t>(key.subMesh);
         }
     };
+
+    static Key KeyOf(const Drawable& drawable, const DrawItem& item) {
+        // A renderer by its instance, which no later renderer takes over as it may take over its memory.
+        return drawable.renderer ? Key{nullptr, drawable.renderer->InstanceId(), item.subMesh}
+                                 : Key{drawable.queued, 0, item.subMesh};
+    }
 
     static uint64_t Look(const DrawItem& item, const Mesh& shape) {
         uint64_t hash = 14695981039346656037u;
@@ -166,17 +179,22 @@ private:
 struct StillLayer {
     std::shared_ptr<ShadowTexture> map;
     uint64_t usedAt = 0;
+    /// The seen part's box when the camera last drew its shadows, in the light's view space, and in which frame and
+    /// light: how the view moves.
+    Bounds seen;
+    Matrix4 seenFrom{0.0f};
+    uint64_t seenIn = 0;
 };
 
 /// The kept layer of a camera, with a map of `size`. Layers that no camera used lately are let go.
-const std::shared_ptr<ShadowTexture>& StillLayerOf(const Camera& camera, int size) {
+StillLayer& StillLayerOf(const Camera& camera, int size) {
     static std::unordered_map<const Camera*, StillLayer> layers;
     const uint64_t frame = FrameNumber();
     std::erase_if(layers, [&](const auto& entry) { return frame - entry.second.usedAt > kForgetAfter; });
     StillLayer& layer = layers[&camera];
     if (!layer.map || layer.map->Width() != size) layer.map = std::make_shared<ShadowTexture>(size);
     layer.usedAt = frame;
-    return layer.map;
+    return layer;
 }
 
 /// The eight corners of what the camera shows between two distances, in the light's view space: the near four, then
@@ -486,8 +504,12 @@ class ShownIndices {
 public:
     static ShownIndices& ForNextMap() {
         static ShownIndices lists;
-        lists.m_used = 0;
-        return lists;
+        return lists.Reset();
+    }
+
+    ShownIndices& Reset() {
+        m_used = 0;
+        return *this;
     }
 
     /// The parts of the item's mesh that `volume` (from the world) takes in; empty for all of it.
@@ -507,16 +529,16 @@ private:
 
 /// Takes the casters over `box`, which is in the light's view space, whose shadow can fall within `reach`. Narrows the
 /// box to them, which spends the map's texels where there are shadows, and stretches it toward the light to hold them.
-/// A large caster, such as a ground, sends only the parts of its mesh that lie over the box.
+/// A large caster, such as a ground, sends only the parts of its mesh that lie over the box, from lists in `shown`.
+/// For a map drawn ahead of its time, `isAhead`, the casters' sight leaves their motions as they were.
 Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, Bounds& box,
-                       const Reach& reach, int mapSize) {
+                       const Reach& reach, int mapSize, ShownIndices& shown, bool isAhead = false) {
     static Motions motions;
     Casters casters;
     Vector3 min(std::numeric_limits<float>::max());
     Vector3 max = -min;
     const Vector3 farthest = box.Max() + Vector3(0, 0, glm::length(box.Size()) * kCasterReach);
     const Matrix4 volume = CastersVolume(box, farthest.z, mapSize) * view;
-    ShownIndices& shown = ShownIndices::ForNextMap();
     for (const Drawable& drawable : drawables) {
         if (drawable.castShadows == ShadowCasting::Off) continue;
         const Bounds seen = drawable.bounds.Transformed(view);
@@ -528,7 +550,8 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
             if (drawable.renderer && item.instances.empty()) item.shownIndices = shown.Of(item, volume);
             // A caster with a look of its own may change unseen, and so is drawn anew every time.
             const bool isPlain = item.material == PlainCaster(true) || item.material == PlainCaster(false);
-            const bool isMoving = !isPlain || motions.IsMoving(drawable, item, shape);
+            const bool isMoving = !isPlain || (isAhead ? motions.WouldMove(drawable, item, shape)
+                                                       : motions.IsMoving(drawable, item, shape));
             (isMoving ? casters.moving : casters.still).Add(item);
             if (isMoving)
                 casters.movingBounds = casters.movingBounds ? Encapsulated(*casters.movingBounds, seen) : seen;
@@ -591,7 +614,150 @@ void DrawCasters(ShadowTexture& map, DrawList& casters, bool clears) {
     Graphics::SetInvertCulling(inverted);
 }
 
+/// The light's projection over a map's box, in its view space.
+Matrix4 LightProjection(const Bounds& box) {
+    return glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z);
+}
+
+/// How many frames ahead a moving view's next place is looked for: enough for the driver to have drawn its layer
+/// before the step even where it draws a frame behind, and no more, since a view that turns first wastes it.
+constexpr int kForesight = 3;
+
+/// The seen part as it would lie after `frames` more of `motion` and `growth` of its box a frame, in the light's view
+/// space. Its outline is moved, not grown: what it takes in is checked again at the step.
+SeenPart Moved(SeenPart seen, const Vector3& motion, const Vector3& growth, float frames) {
+    seen.box.center += motion * frames;
+    seen.box.extents += growth * frames;
+    for (int side = 0; side < kOutlineSides; ++side)
+        seen.reach[side] += glm::dot(OutlineDirections()[side], Vector2(motion)) * frames;
+    return seen;
+}
+
+/// The seen part at the map's next place, where the view moves on as it did and steps within kForesight frames. None
+/// where the map would take another width first, as it does while the view zooms: that place is not known.
+std::optional<SeenPart> NextPlace(const SeenPart& seen, const Bounds& settled, const Bounds& before) {
+    const Vector3 motion = seen.box.center - before.center, growth = seen.box.extents - before.extents;
+    if (motion == Vector3(0)) return std::nullopt;
+    for (int ahead = 1; ahead <= kForesight; ++ahead) {
+        SeenPart next = Moved(seen, motion, growth, static_cast<float>(ahead));
+        const Bounds place = Settle(next.box);
+        if (place.extents != settled.extents) return std::nullopt;
+        if (place != settled) return next;
+    }
+    return std::nullopt;
+}
+
+/// The one spare kept layer: that of the place a moving view is about to step to, drawn after the frame's last draw,
+/// where the thread that draws would only wait for the driver, so that at the step the layer is there, drawn in an
+/// earlier frame, and nothing waits for it. At the step the camera's layer and the spare change places, so that the
+/// spare then holds the place left, for a view that turns back. The layer of a place with the same still casters is
+/// the same whenever it is drawn, so one that differs in anything shows as another fingerprint and is drawn as usual.
+class SpareLayer {
+public:
+    static SpareLayer& Get() {
+        static SpareLayer spare;
+        return spare;
+    }
+
+    /// Gives `layer` the spare's map in place of its own where the spare holds `print`.
+    bool TradeWith(StillLayer& layer, uint64_t print) {
+        if (!m_map || m_map->Width() != layer.map->Width() || m_map->DrawnFrom() != print) return false;
+        std::swap(m_map, layer.map);
+        m_usedAt = FrameNumber();
+        return true;
+    }
+
+    /// Gathers the still casters of the place where `seen` lies, to be drawn at the frame's end.
+    void Plan(const Camera& camera, std::span<const Drawable> drawables, const Matrix4& view, const SeenPart& seen,
+              int size, const FrameUniforms& uniforms) {
+        const Bounds settled = Settle(seen.box);
+        const uint64_t frame = FrameNumber();
+        // One place a frame, and not gathered again while the view comes nearer to it.
+        const Look look{settled, view, size};
+        if (m_isPlanned || (m_looked == look && frame - m_lookedAt <= kForesight)) return;
+        m_looked = look;
+        m_lookedAt = frame;
+        Bounds box = settled;
+        Casters casters =
+            CollectCasters(camera, drawables, view, box, Reach(seen, box, size), size, m_plan.shown.Reset(), true);
+        if (casters.still.Items().empty()) return;
+        FrameUniforms fromLight = uniforms;
+        fromLight.SetView(view, LightProjection(Steady(box, size)));
+        const std::optional<uint64_t> print =
+            Fingerprint(casters.still, fromLight.viewProjection, Fingerprint(settled));
+        if (!print || (m_map && m_map->Width() == size && m_map->DrawnFrom() == print)) return;
+        Drop();
+        for (DrawItem item : casters.still.Items()) {
+            // Held, with the instances, for the frame's end, to which nothing else need keep them.
+            std::shared_ptr<const Object> mesh = item.mesh->weak_from_this().lock();
+            if (!mesh) return Drop();
+            m_plan.meshes.push_back(std::move(mesh));
+            if (!item.instances.empty())
+                item.instances = m_plan.instances.emplace_back(item.instances.begin(), item.instances.end());
+            m_plan.casters.Add(item);
+        }
+        m_plan.fromLight = fromLight;
+        m_plan.place = settled;
+        m_plan.print = *print;
+        m_plan.size = size;
+        m_isPlanned = true;
+    }
+
+    /// Draws what was planned into the spare, unless a caster changed since; lets the spare go when unused lately.
+    void DrawPlanned() {
+        const uint64_t frame = FrameNumber();
+        if (m_isPlanned &&
+            Fingerprint(m_plan.casters, m_plan.fromLight.viewProjection, Fingerprint(m_plan.place)) == m_plan.print) {
+            if (!m_map || m_map->Width() != m_plan.size) m_map = std::make_shared<ShadowTexture>(m_plan.size);
+            KeepingTarget([&] {
+                m_plan.fromLight.Publish();
+                DrawCasters(*m_map, m_plan.casters, true);
+            });
+            m_map->SetDrawnFrom(m_plan.print);
+            m_usedAt = frame;
+        }
+        Drop();
+        if (m_map && frame - m_usedAt > kForgetAfter) m_map.reset();
+    }
+
+private:
+    struct Look {
+        Bounds place;
+        Matrix4 view{0.0f};
+        int size = 0;
+        bool operator==(const Look&) const = default;
+    };
+    struct Planned {
+        DrawList casters;
+        ShownIndices shown;
+        std::deque<std::vector<ObjectRows>> instances;  ///< A deque, since the items point into it.
+        std::vector<std::shared_ptr<const Object>> meshes;
+        FrameUniforms fromLight;
+        Bounds place;
+        uint64_t print = 0;
+        int size = 0;
+    };
+
+    void Drop() {
+        m_isPlanned = false;
+        m_plan.casters.Clear();
+        m_plan.instances.clear();
+        m_plan.meshes.clear();
+    }
+
+    std::shared_ptr<ShadowTexture> m_map;
+    uint64_t m_usedAt = 0;
+    Planned m_plan;
+    bool m_isPlanned = false;
+    Look m_looked;
+    uint64_t m_lookedAt = 0;
+};
+
 }  // namespace
+
+void DrawShadowsAhead() {
+    SpareLayer::Get().DrawPlanned();
+}
 
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
                        std::span<const Bounds> receivers, FrameUniforms& uniforms) {
@@ -607,23 +773,34 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
     if (!seen) return {};
     const Bounds settled = Settle(seen->box);
     Bounds box = settled;
-    Casters casters = CollectCasters(camera, drawables, view, box, Reach(*seen, box, size), size);
+    Casters casters =
+        CollectCasters(camera, drawables, view, box, Reach(*seen, box, size), size, ShownIndices::ForNextMap());
     if (casters.IsEmpty()) return {};
     box = Steady(box, size);
     const float texel = 2 * std::max(box.extents.x, box.extents.y) / static_cast<float>(size);
 
     FrameUniforms fromLight = uniforms;
-    fromLight.SetView(view,
-                      glm::orthoRH_NO(box.Min().x, box.Max().x, box.Min().y, box.Max().y, -box.Max().z, -box.Min().z));
+    fromLight.SetView(view, LightProjection(box));
     // The casters that stood still stay in a layer of the camera's own; those that move are drawn over a copy of it.
-    const std::shared_ptr<ShadowTexture> still = StillLayerOf(camera, size);
+    StillLayer& layer = StillLayerOf(camera, size);
     // The parts of the casters that are drawn follow the box they were gathered over.
     const std::optional<uint64_t> stillPrint =
         Fingerprint(casters.still, fromLight.viewProjection, Fingerprint(settled));
-    if (!stillPrint || still->DrawnFrom() != stillPrint) {
+    if (!stillPrint || (layer.map->DrawnFrom() != stillPrint && !SpareLayer::Get().TradeWith(layer, *stillPrint))) {
         fromLight.Publish();
-        DrawCasters(*still, casters.still, true);
-        still->SetDrawnFrom(stillPrint);
+        DrawCasters(*layer.map, casters.still, true);
+        layer.map->SetDrawnFrom(stillPrint);
+    }
+    const std::shared_ptr<ShadowTexture> still = layer.map;
+    // A view that moves on as it did since the last frame finds the layer of its next place drawn ahead.
+    const uint64_t frame = FrameNumber();
+    if (layer.seenIn != frame) {
+        const bool isFollowing = layer.seenIn + 1 == frame && layer.seenFrom == view;
+        const std::optional<SeenPart> next = isFollowing ? NextPlace(*seen, settled, layer.seen) : std::nullopt;
+        layer.seen = seen->box;
+        layer.seenFrom = view;
+        layer.seenIn = frame;
+        if (next) SpareLayer::Get().Plan(camera, drawables, view, *next, size, uniforms);
     }
     std::shared_ptr<ShadowTexture> sampled = still;
     if (!casters.moving.Items().empty()) {

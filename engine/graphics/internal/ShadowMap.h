@@ -18,4 +18,8 @@ namespace Engine::Gpu {
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
                        std::span<const Bounds> receivers, FrameUniforms& uniforms);
 
+/// Draws the kept layer that a moving view's shadow map is about to step to, if one was found since the last call.
+/// Once a frame, after its last draw. Keeps the target.
+void DrawShadowsAhead();
+
 }  // namespace Engine::Gpu

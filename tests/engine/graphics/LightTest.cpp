@@ -298,6 +298,55 @@ TEST_F(LightTest, APanAlongTheLightDrawsTheMapAgainOnlyWhenItsPlaceTakesAStep) {
     EXPECT_LE(redraws, 10);
 }
 
+// A view that pans on finds the kept layer of the map's next place drawn after an earlier frame's last draw, so that
+// at the step nothing is drawn into the map ahead of the picture, which would wait for it. Turning back, it finds the
+// place it left in the spare; a view that comes by a jump has its map drawn as before. The picture is the same either
+// way, as each place with its casters always gives the same layer.
+TEST_F(LightTest, APanningViewFindsTheMapOfItsNextPlaceDrawnAheadOfTheStep) {
+    const AllTrianglesSent countsEveryDraw;
+    Place<Light>({}, {0, 40, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    wall->GetTransform().SetLocalScale({20, 20, 1});
+    // Unseen, each shadowing the wall three to its right, so that casters come into the map's reach and leave it.
+    for (int n = 0; n < 12; ++n) {
+        const Vector3 place(-4.5f + 0.4f * static_cast<float>(n), n % 2 ? 0.5f : -0.4f, -3);
+        Add(Mesh::Cube(), Paint(kWhite), place, Vector3(0.3f))->SetCastShadows(ShadowCasting::ShadowsOnly);
+    }
+    long inCamera = 0;
+    camera->Owner().AddComponent<Hooks>([&](const std::string& heard) {
+        if (heard == "pre-render") inCamera = -Gpu::Statistics().triangles;
+        if (heard == "post-render") inCamera += Gpu::Statistics().triangles;
+    });
+    constexpr int kFrames = 60;
+    const auto placeAt = [](int frame) {
+        return 0.03f * static_cast<float>(frame < kFrames / 2 ? frame : kFrames - frame);
+    };
+    const auto frameAt = [&](float x) {
+        camera->GetTransform().SetPosition({x, 0, -10});
+        Frame();
+    };
+    std::vector<Bytes> jumped;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        frameAt(50);
+        frameAt(placeAt(frame));
+        jumped.push_back(picture.pixels);
+    }
+    for (int frame = 0; frame < 4; ++frame) frameAt(placeAt(0));
+    const long wallOnly = 2;
+    int drawnAhead = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        frameAt(placeAt(frame));
+        EXPECT_TRUE(picture.pixels == jumped[frame]) << frame;
+        // Until the view has moved for a frame, nothing tells where it goes.
+        if (frame > 1) {
+            EXPECT_EQ(inCamera, wallOnly) << frame;
+        }
+        drawnAhead += Graphics::LastFrame().triangles > inCamera;
+    }
+    EXPECT_GE(drawnAhead, 4) << "steps of the map's place, each drawn ahead";
+}
+
 // The map spans only the part of a wide wall that the camera shows, not the light's box around the whole view.
 TEST_F(LightTest, TheMapTakesInOnlyWhatCanShadowTheSeenPartOfTheReceivers) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
