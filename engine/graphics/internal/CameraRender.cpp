@@ -166,9 +166,13 @@ void CameraRender::Run() {
     // What was handed over before, such as a shadow map of moving casters, left the driver little to draw: the opaque
     // queues' first part goes as soon as a frame's first.
     if (!m_outer && !m_items.Opaque().empty()) HandOverSoon();
+    const long handedBefore = VerticesHandedOver();
     DrawOpaque();
-    // The driver may start on the opaque part while the rest of the picture is still being sent.
-    if (!m_items.Opaque().empty()) HandOver();
+    // The driver may start on the opaque part while the rest of the picture is still being sent. But a rest smaller
+    // than what it was given of them already would only wait behind that, and then hold all the driver's threads
+    // through a tail of its own: it goes with the transparent queues, whose last few tiles leave most of them idle.
+    const bool restWaits = !m_outer && VerticesWaiting() < VerticesHandedOver() - handedBefore;
+    if (!m_items.Opaque().empty() && !restWaits) HandOver();
     if (needsDepth) CopyDepth();
     RunCommandLists(CameraStage::AfterOpaque);
     DrawSky();

@@ -45,7 +45,12 @@ std::optional<GLuint> g_owedDepthClear;
 /// Vertices sent since the driver was last given work, and the frame that sent them. A frame ends by giving the
 /// driver all it holds, so what the last one sent after its last hand-over does not count towards this one's.
 long g_sentSinceHandOver = 0;
+long g_handedOverInFrame = 0;
 uint64_t g_sentInFrame = 0;
+// The driver's threads stand idle from the frame's start until they are given work, so the first part goes sooner.
+// Later ones are larger, since each costs the thread that draws some 0.1 to 0.2 ms on the software driver.
+constexpr long kVerticesFirst = 12000;
+constexpr long kVerticesLater = 30000;
 /// Whether a camera asked for its next part to go as soon as a frame's first does.
 bool g_firstPartWaits = false;
 
@@ -395,8 +400,17 @@ FrameStatistics& Statistics() {
     return statistics;
 }
 
+/// Starts the counts anew if this is another frame than the one that last sent vertices.
+void CountInThisFrame() {
+    if (std::exchange(g_sentInFrame, FrameNumber()) == FrameNumber()) return;
+    g_sentSinceHandOver = 0;
+    g_handedOverInFrame = 0;
+}
+
 void HandOver() {
     glFlush();
+    CountInThisFrame();
+    g_handedOverInFrame += g_sentSinceHandOver;
     g_sentSinceHandOver = 0;
     g_firstPartWaits = false;
     ++Statistics().handOvers;
@@ -413,14 +427,20 @@ void HandOverAhead() {
 }
 
 void HandOverAfter(long vertices) {
-    // The driver's threads stand idle from the frame's start until they are given work, so the first part goes
-    // sooner. Later ones are larger, since each costs the thread that draws some 0.1 to 0.2 ms on the software driver.
-    constexpr long kVerticesFirst = 12000;
-    constexpr long kVerticesLater = 30000;
-    if (std::exchange(g_sentInFrame, FrameNumber()) != FrameNumber()) g_sentSinceHandOver = 0;
+    CountInThisFrame();
     g_sentSinceHandOver += vertices;
     const bool isFirst = g_firstPartWaits || Statistics().handOvers == 0;
     if (g_sentSinceHandOver >= (isFirst ? kVerticesFirst : kVerticesLater)) HandOver();
+}
+
+long VerticesHandedOver() {
+    CountInThisFrame();
+    return g_handedOverInFrame;
+}
+
+long VerticesWaiting() {
+    CountInThisFrame();
+    return g_sentSinceHandOver;
 }
 
 }  // namespace Engine::Gpu

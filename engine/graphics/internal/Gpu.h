@@ -101,5 +101,8 @@ void HandOverSoon();
 /// Hands over a small part ahead of the rest, such as a camera's background: what follows still goes as soon as a
 /// frame's first part would have.
 void HandOverAhead();
+/// The vertices that this frame has handed over so far, and those that it has sent since its last hand-over.
+long VerticesHandedOver();
+long VerticesWaiting();
 
 }  // namespace Engine::Gpu

@@ -197,7 +197,8 @@ TEST_F(CameraTest, ADepthClearThatNothingUsesIsLeftToTheNextFramesClear) {
 }
 
 // A driver that draws on threads of its own starts on a part only once it is handed over: the frame's first part goes
-// after fewer vertices than the later ones, and the opaque queues go whole before the rest of the picture.
+// after fewer vertices than the later ones, and the opaque queues go whole before the rest of the picture, but for a
+// rest smaller than a first part after an earlier part of them, which goes with what follows.
 TEST_F(CameraTest, HandsThePictureToTheDriverInPartsTheFirstSooner) {
     const AllTrianglesSent countsEveryDraw;
     constexpr int kGrids = 18;
@@ -210,9 +211,10 @@ TEST_F(CameraTest, HandsThePictureToTheDriverInPartsTheFirstSooner) {
         int grids;
         int handOvers;
     };
-    // 2,400 indices each: the first part after 12,000, the next after 30,000 more, and the opaque queues' end.
+    // 2,400 indices each: the first part after 12,000, the next after 30,000 more, and the opaque queues' end if
+    // 12,000 or more wait there, or no part went before it.
     static_assert(kIndicesEach == 2400);
-    for (const Case& each : {Case{4, 1}, Case{5, 2}, Case{17, 2}, Case{18, 3}}) {
+    for (const Case& each : {Case{4, 1}, Case{5, 1}, Case{9, 1}, Case{10, 2}, Case{17, 2}, Case{18, 2}}) {
         for (int i = 0; i < kGrids; ++i) grids[static_cast<size_t>(i)]->SetEnabled(i < each.grids);
         Frame();
         EXPECT_EQ(Draws(), each.grids);
@@ -237,8 +239,9 @@ TEST_F(CameraTest, HandsTheBackgroundOverAheadOfTheGeometry) {
         int grids;
         int handOvers;
     };
-    // 2,400 indices a grid, so that five make the first part; the last hand-over is the opaque queues' end.
-    for (const Case& each : {Case{false, 5, 2}, Case{true, 5, 3}, Case{true, 4, 2}, Case{true, 0, 1}}) {
+    // 2,400 indices a grid, so that five make the first part, after which nothing is left to hand over at the opaque
+    // queues' end; four are more than the background and go there.
+    for (const Case& each : {Case{false, 5, 1}, Case{true, 5, 2}, Case{true, 4, 2}, Case{true, 0, 1}}) {
         back->SetEnabled(each.background);
         for (size_t i = 0; i < grids.size(); ++i) grids[i]->SetEnabled(std::cmp_less(i, each.grids));
         Frame();
@@ -286,8 +289,8 @@ TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
     const auto clear = Paint(Color(1, 1, 1, 0.5f), "Engine/UnlitTransparent");
     std::vector<Handle<MeshRenderer>> opaque;
     std::vector<Handle<MeshRenderer>> transparent;
-    for (int i = 0; i < 6; ++i) {
-        const float x = 0.1f * static_cast<float>(i) - 0.3f;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 0.1f * static_cast<float>(i) - 0.35f;
         opaque.push_back(Add(Grid(20, 0.2f), white, {x, -0.2f, 0}));
         transparent.push_back(Add(Grid(20, 0.2f), clear, {x, 0.2f, -0.5f}));
     }
@@ -296,8 +299,9 @@ TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
         int transparent;
         int handOvers;
     };
-    // 2,400 indices a grid: the transparent ones follow the opaque queues' hand-over and reach 12,000 from five.
-    for (const Case& each : {Case{1, 5, 1}, Case{4, 6, 1}, Case{5, 6, 2}}) {
+    // 2,400 indices a grid. Counted on from the last frame's two transparent ones, the first part of eight opaque grids
+    // would go after their third, and the 12,000 of the other five would then go on their own.
+    for (const Case& each : {Case{1, 5, 1}, Case{4, 6, 1}, Case{8, 2, 1}}) {
         for (size_t i = 0; i < opaque.size(); ++i) {
             opaque[i]->SetEnabled(std::cmp_less(i, each.opaque));
             transparent[i]->SetEnabled(std::cmp_less(i, each.transparent));

@@ -235,8 +235,8 @@ TEST_F(LightTest, AShadowMapHandedOverLeavesTheOpaqueQueuesTheirSoonerFirstPart)
         boat->GetTransform().SetPosition({-2.5f + 0.02f * static_cast<float>(frame % 2), -0.5f, -3});
         Frame();
     }
-    // The map's part, the opaque queues' first part, and their end.
-    EXPECT_EQ(Graphics::LastFrame().handOvers, 3);
+    // The map's part and the opaque queues' first part; the few vertices after it go with the frame's end.
+    EXPECT_EQ(Graphics::LastFrame().handOvers, 2);
     EXPECT_TRUE(Looks(At(0.5f, -0.5f), lighting.ambient)) << "the boat's shadow";
     EXPECT_TRUE(Looks(At(-0.6f, 0), kGreen));
 }
