@@ -103,7 +103,8 @@ TEST_F(TextureTest, ADepthOnlyTargetHoldsNoColour) {
         EXPECT_EQ(other->ReadPixels().At(0, 0)[0], 255);
         return std::pair(Memory::ResidentKilobytes() - before, target);
     };
-    residentAfterClearing({1024, 1024, 24});
+    // Each target is kept, so that none of them reuses the memory of one let go before it.
+    const auto warmedUp = residentAfterClearing({1024, 1024, 24});
     const auto [withColour, kept] = residentAfterClearing({1024, 1024, 24});
     const auto [depthOnly, target] = residentAfterClearing({1024, 1024, 0, RenderFormat::None});
     EXPECT_TRUE(target->HasDepth());
