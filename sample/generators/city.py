@@ -569,7 +569,8 @@ class City:
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
         for n in range(2000):
-            x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), FAR_WOOD[2] + (FAR_WOOD[3] - FAR_WOOD[2]) * scatter(n, 22)
+            x = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21)
+            z = FAR_WOOD[2] + (FAR_WOOD[3] - FAR_WOOD[2]) * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
         # Nearest first, and after the town in front of them, so that depth keeps the pines from shading what is hidden.
@@ -584,8 +585,8 @@ class City:
                 grove_spots = [spot for spot in chunk if near <= spot[0] < far]
                 dense.append(grove(f"forest_{k}_{row}", grove_spots))
         # The lowest quality draws no pine of it: its land takes the wood's colour there (wooded_ground_colour). A
-        # sparse wood of one pine in six was the last draw of the frame's first part, in the picture's top rows, which
-        # the driver's threads take last, and cost the frame more than its 570 faces.
+        # sparse wood of one pine in six cost that quality's frame some half a millisecond, and one in twelve saved
+        # next to nothing of it: it is the draw that costs, not its faces.
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
         return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": []},
                              components={"QualitySet": levels})
