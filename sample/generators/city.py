@@ -50,8 +50,8 @@ GROUND_LEVELS = {"LowRoot": "ground_low", "MiddelRoot": "ground", "HighRoot": "g
 # The lowest quality's houses and trees take the light of the day alone, not the baked shadows of their neighbours:
 # in the sun the two are the same, and a pixel reads no lightmap.
 LOW_PLACED = SURFACE
-# The lowest quality draws one pine in so many near the town, and one in so many on the far hills.
-LOW_WOOD, LOW_FAR_WOOD = 3, 6
+# The lowest quality draws one pine in so many of those near the town.
+LOW_WOOD = 3
 
 
 def river(z):
@@ -109,7 +109,7 @@ def is_covered(triangle):
 # The land's grid, in cells a side, over coordinates from -1 to 1 that spread_land takes out to the far hills.
 LAND_CELLS = 80
 # The lowest quality's land has cells of twice the size from this column of the grid on, some 100 m beyond the walls
-# (x = 165), where the camera looks at the hills from afar and its sparse wood hides little of them.
+# (x = 165), where the camera looks at the hills from afar.
 LOW_LAND_FINE = 60
 
 
@@ -145,8 +145,25 @@ def whole_low_land():
 
     cells = [polygon(low_land_cell(i, j), p.WHITE)
              for j in range(0, LAND_CELLS, 2) for i in range(LOW_LAND_FINE, LAND_CELLS, 2)]
-    coarse = join(cells).warped(spread_land).painted(ground_colour).mottled(0.015, 1)
+    coarse = join(cells).warped(spread_land).painted(wooded_ground_colour).mottled(0.015, 1)
     return fine + coarse
+
+
+# The far wood's span, as (x from, x to, z from, z to): two thousand pines on the hills beyond the town.
+FAR_WOOD = (240, 500, -160, 300)
+# How much of the pines' green the lowest quality's land takes where the far wood stands, which it draws no pine of.
+FAR_WOOD_TINT = 0.3
+
+
+def wooded_ground_colour(centre, normal):
+    """The land's colour, darkened towards the pines' where the far wood stands: from afar the lowest quality shows
+    the wood as the colour that it gives the hills."""
+    x, _, z = centre
+    x0, x1, z0, z1 = FAR_WOOD
+    inside = min(smoothstep(x0 - 20, x0 + 20, x), 1 - smoothstep(x1 - 20, x1 + 20, x),
+                 smoothstep(z0 - 20, z0 + 20, z), 1 - smoothstep(z1 - 20, z1 + 20, z))
+    colour = ground_colour(centre, normal)
+    return p.mix(colour, p.shade(p.PINE, -0.1), FAR_WOOD_TINT * inside) if inside > 0 else colour
 
 
 def low_land_cell(i, j):
@@ -543,7 +560,7 @@ class City:
         quad = {"MeshRenderer": {"mesh": "builtin/quad", "materials": [look], "castShadows": "Off"}, "CityParticleAnimation": play}
         return {"name": "smithy_smoke", "position": [95, height(95, 27) + 12, 27], "scale": [8, 8, 8], "components": quad}
 
-    def forest(self, chunks=4, rows=(240, 370, 500)):
+    def forest(self, chunks=4, rows=(FAR_WOOD[0], 370, FAR_WOOD[1])):
         """Two thousand pines on the far hills, which the city's camera sees from some hundreds of metres: each is one
         plain cone, and they are joined into a few meshes, side by side across the view and in rows away from it, that
         are culled as wholes. The river's reflection looks up over the rows, whose boxes then stay below its view.
@@ -552,7 +569,8 @@ class City:
         tree = cone(1.0, 3.0, green, 4).moved(y=0.3).seen_from_above()
         spots = []
         for n in range(2000):
-            x, z = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21), -160 + 460 * scatter(n, 22)
+            x = rows[0] + (rows[-1] - rows[0]) * scatter(n, 21)
+            z = FAR_WOOD[2] + (FAR_WOOD[3] - FAR_WOOD[2]) * scatter(n, 22)
             spots.append((x, z, 360 * scatter(n, 24), 2.2 + 1.4 * scatter(n, 23)))
         spots.sort(key=lambda spot: spot[1])
         # Nearest first, and after the town in front of them, so that depth keeps the pines from shading what is hidden.
@@ -560,19 +578,17 @@ class City:
             mesh = join(tree.scaled(size).turned(y=yaw).moved(x, ground(x, z) - 0.2, z) for x, z, yaw, size in sorted(spots))
             return self.part(name, mesh, FAR, components=AIRY)
 
-        dense, thinned = [], []
+        dense = []
         for k in range(chunks):
             chunk = spots[k * len(spots) // chunks:(k + 1) * len(spots) // chunks]
             for row, (near, far) in enumerate(zip(rows, rows[1:])):
                 grove_spots = [spot for spot in chunk if near <= spot[0] < far]
                 dense.append(grove(f"forest_{k}_{row}", grove_spots))
-                thinned += grove_spots[0::LOW_FAR_WOOD]
-        # The lowest quality keeps one pine in LOW_FAR_WOOD, in one mesh: so few pines would cost the driver more in
-        # draws than in triangles, and the engine still leaves out the parts of a large mesh that a view does not take
-        # in. That quality has no reflection to keep the rows out of.
-        sparse = [grove("forest_low", thinned, low_land_height)]
+        # The lowest quality draws no pine of it: its land takes the wood's colour there (wooded_ground_colour). A
+        # sparse wood of one pine in six cost that quality's frame some half a millisecond, and one in twelve saved
+        # next to nothing of it: it is the draw that costs, not its faces.
         levels = {"LowRoot": "sparse", "MiddelRoot": "dense", "HighRoot": "dense", "PerfectRoot": "dense"}
-        return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": sparse},
+        return self.template("forest", {"name": "dense", "children": dense}, {"name": "sparse", "children": []},
                              components={"QualitySet": levels})
 
     def base(self, walls, plain_walls, casters):

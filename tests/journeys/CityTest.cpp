@@ -146,9 +146,10 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
     // The houses are plain, the broadleaves round and the pines fewer, each one cone, and none reads the lightmap.
     EXPECT_LT(Triangles(scenery) * 5, sentAtMiddle);
     EXPECT_EQ(darkenedInShadow(), 0u);
-    // The far wood keeps one pine in six.
+    // The far wood draws no pine: the land takes its colour there.
     EXPECT_EQ(woodsShown(), std::pair(false, true));
-    EXPECT_LT(woodTriangles("sparse") * 5, woodTriangles("dense"));
+    EXPECT_EQ(woodTriangles("sparse"), 0u);
+    EXPECT_GT(woodTriangles("dense"), 0u);
     // The ramparts are plain: towers without slits, and fewer merlons.
     ASSERT_EQ(rampartsShown(), std::pair(false, true));
     EXPECT_LT(MeshTriangles(*walls.Find("ramparts_low")) * 4, MeshTriangles(*walls.Find("ramparts")) * 3);
@@ -257,7 +258,6 @@ TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     EXPECT_EQ(queueOf("baseNode/city_build_base/land/ground_low/ground_shaded"), last);
     EXPECT_EQ(queueOf("baseNode/city_build_base/land/ground_low/ground_sunlit"), last);
     const int wood = queueOf("baseNode/forest/dense");
-    EXPECT_EQ(queueOf("baseNode/forest/sparse"), wood);
     EXPECT_LT(wood, last);
     const int river = queueOf("baseNode/city_build_base/river");
     EXPECT_GT(river, last);
@@ -280,8 +280,8 @@ TEST_F(CityTest, TheLandIsDrawnAfterEverythingSolidThatStandsOnIt) {
     }
 }
 
-// The lowest quality's thin woods cost the driver more in draws than in triangles: the far wood is one draw, and its
-// pines, near and far, one kind.
+// The lowest quality's thin woods cost the driver more in draws than in triangles: its pines, near and far, are one
+// kind. Its far wood is no draw at all, but the colour that the wood gives the far hills, which the land takes there.
 TEST_F(CityTest, TheLowestQualityDrawsItsThinWoodsInFewDraws) {
     const auto kinds = [] {
         size_t drawn = 0;
@@ -293,13 +293,43 @@ TEST_F(CityTest, TheLowestQualityDrawsItsThinWoodsInFewDraws) {
     game.RunScript("LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) Driver.Frames(2)");
     EXPECT_LT(kinds(), kindsAtMiddle);
 
-    SceneObject& wood = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/forest/sparse")->Owner();
-    ASSERT_TRUE(wood.ActiveSelf());
-    const int withWood = Graphics::LastFrame().draws;
-    wood.SetActive(false);
-    game.GetPilot().Frames(1);
-    EXPECT_EQ(withWood - Graphics::LastFrame().draws, 1);
-    wood.SetActive(true);
+    Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    ASSERT_TRUE(base.Find("forest/sparse")->Owner().ActiveSelf());
+    EXPECT_TRUE(base.Find("forest/sparse")->Owner().GetComponentsInChildren<MeshRenderer>(true).empty());
+
+    // The mean colour of the faces whose centres lie where the dense wood stands, as seen from above.
+    Bounds wood = base.Find("forest/dense")->Child(0)->Owner().GetComponent<Renderer>()->WorldBounds();
+    for (const Handle<Transform>& grove : base.Find("forest/dense")->Children())
+        wood.Encapsulate(grove->Owner().GetComponent<Renderer>()->WorldBounds());
+    const auto colourUnderWood = [&](const std::string& path) {
+        const Transform& part = *base.Find(path);
+        const MeshData& data = part.Owner().GetComponent<MeshRenderer>()->SharedMesh()->Data();
+        Vector3 sum(0);
+        int faces = 0;
+        for (size_t corner = 0; corner + 2 < data.indices.size(); corner += 3) {
+            Vector3 centre(0);
+            Vector3 colour(0);
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t index = data.indices[corner + k];
+                centre += part.TransformPoint(data.positions[index]) / 3.0f;
+                const Color& c = data.colors[index];
+                colour += Vector3(c.r, c.g, c.b) / 3.0f;
+            }
+            const Vector3 low = wood.Min() + Vector3(30, 0, 30);
+            const Vector3 high = wood.Max() - Vector3(30, 0, 30);
+            if (centre.x < low.x || centre.x > high.x || centre.z < low.z || centre.z > high.z) continue;
+            sum += colour;
+            ++faces;
+        }
+        EXPECT_GT(faces, 10) << path;
+        return sum / static_cast<float>(std::max(faces, 1));
+    };
+    const MeshData& pine =
+        base.Find("forest/dense")->Child(0)->Owner().GetComponent<MeshRenderer>()->SharedMesh()->Data();
+    const Vector3 green(pine.colors[0].r, pine.colors[0].g, pine.colors[0].b);
+    const Vector3 bare = colourUnderWood("city_build_base/land/ground");
+    const Vector3 wooded = colourUnderWood("city_build_base/land/ground_low/ground_sunlit");
+    EXPECT_LT(glm::length(wooded - green), 0.85f * glm::length(bare - green));
 }
 
 // Above Middle the baked shadows go, and the sun's must fall on the town in their place, not on all of it.
