@@ -39,6 +39,8 @@ struct FrameStatistics {
     int colorClears = 0;
     /// Times that what had been sent was handed to the driver before the frame's end.
     int handOvers = 0;
+    /// Fresh storages given to the driver for what draws hand it afresh each time (cut index lists, instance values).
+    int streamStorages = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.

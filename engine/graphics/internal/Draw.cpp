@@ -11,6 +11,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
+#include "engine/graphics/internal/StreamBuffer.h"
 
 namespace Engine::Gpu {
 
@@ -38,9 +39,9 @@ public:
           m_divisor(call.instanceOfCorner.empty() ? 1 : 0) {
         if (call.instances.empty()) return;
         const std::span<const ObjectRows> rows = Drawn(call.instances);
-        Fill(0, rows.data(), rows.size_bytes());
+        const size_t offset = Fill(std::as_bytes(rows));
         for (GLuint row = 0; row < 3; ++row)
-            Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), row * sizeof(Vector4));
+            Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), offset + row * sizeof(Vector4));
         for (const Program::InstanceInput& input : program.InstanceInputs())
             Feed(input.location, sources.Find(input.id, input.isEngineValue));
     }
@@ -52,13 +53,10 @@ public:
     }
 
 private:
-    static void Fill(size_t slot, const void* data, size_t bytes) {
-        struct Buffer : Name {
-            Buffer() : Name(Kind::Buffer) {}
-        };
-        static Buffer buffers[1 + Attribute::kEnd - Attribute::kFirstPerInstance];
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[slot].Ensure());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    /// Leaves the values' buffer bound, and gives their offset in it.
+    static size_t Fill(std::span<const std::byte> bytes) {
+        static StreamBuffer buffer(GL_ARRAY_BUFFER);
+        return buffer.Put(bytes);
     }
 
     /// The rows of the instances drawn, one after another.
@@ -98,8 +96,8 @@ private:
             }
             values = drawn;
         }
-        Fill(1 + location - Attribute::kFirstPerInstance, values.data(), floats * sizeof(float));
-        Enable(location, value->stride, 0, 0);
+        const size_t offset = Fill(std::as_bytes(values.first(floats)));
+        Enable(location, value->stride, 0, offset);
     }
 
     std::span<const uint32_t> m_shown;  ///< The instance of each one drawn, or of each corner; empty: all, in order.
@@ -135,11 +133,10 @@ Keywords KeywordsFor(const DrawCall& call, const PropertySources& sources) {
 void Submit(const DrawCall& call) {
     SubMesh part = call.part;
     if (!call.indices.empty()) {
-        static Name buffer(Name::Kind::Buffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.Ensure());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
-                     GL_STREAM_DRAW);
-        part = {0, static_cast<uint32_t>(call.indices.size())};
+        // Bound in the mesh's vertex array until the draw is made.
+        static StreamBuffer buffer(GL_ELEMENT_ARRAY_BUFFER);
+        const size_t offset = buffer.Put(std::as_bytes(call.indices));
+        part = {static_cast<uint32_t>(offset / sizeof(uint32_t)), static_cast<uint32_t>(call.indices.size())};
     }
 
     const bool lines = call.mesh->Data().topology == Topology::Lines;

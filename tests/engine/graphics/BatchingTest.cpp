@@ -254,6 +254,26 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
     EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kYellow)) << "the first of its own values";
 }
 
+// A software driver makes and frees a storage for each buffer filled anew: the draws' passing values share one.
+TEST_F(BatchingTest, InstanceValuesGoIntoOneKeptBufferFrameAfterFrame) {
+    const auto at = [](float x, float y) { return Math::Compose({x, y, 0}, {}, Vector3(0.4f)); };
+    const std::array places{at(-0.5f, 0.5f), at(0.5f, 0.5f), at(0.5f, -0.5f)};
+    PropertyBlock colors;
+    colors.SetVectorArray("_Color", std::array{kRed.ToVector(), kGreen.ToVector(), kBlue.ToVector()});
+    const auto material = Paint(kWhite);
+    // The first frames make the buffers; later values go in after the earlier ones, at offsets of their own.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        Graphics::DrawMeshInstanced(Mesh::Cube(), places, material, {.properties = &colors});
+        Frame();
+        EXPECT_EQ(Draws(), 1);
+        EXPECT_LE(Graphics::LastFrame().streamStorages, frame < 2 ? 2 : 0);
+        EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+        EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
+    }
+}
+
 // A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
 TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
     const AllTrianglesSent partsAlone;
