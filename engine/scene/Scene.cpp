@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
@@ -51,9 +52,18 @@ FrameHook::~FrameHook() {
 
 void FrameHook::RunAll(FramePhase phase) {
     const auto& hooks = HooksOf(phase);
-    for (const FrameHook* hook : std::vector(hooks)) {
+    // On a copy, as a hook may add or remove hooks. The copy is kept from frame to frame, so that a steady frame
+    // allocates nothing; a phase run from inside a hook copies into a list of its own.
+    static std::vector<const FrameHook*> kept;
+    static bool isKeptInUse = false;
+    std::vector<const FrameHook*> own;
+    const bool usesKept = !std::exchange(isKeptInUse, true);
+    std::vector<const FrameHook*>& copy = usesKept ? kept : own;
+    copy.assign(hooks.begin(), hooks.end());
+    for (const FrameHook* hook : copy) {
         if (std::ranges::count(hooks, hook)) Log::Guard(hook->m_function);
     }
+    if (usesKept) isKeptInUse = false;
 }
 
 namespace Scene {

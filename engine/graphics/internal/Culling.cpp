@@ -23,19 +23,39 @@ struct Hooked {
 };
 
 /// Hooks are few and renderers many, so the hooks look for their renderers.
-std::vector<Hooked> EnabledHooks() {
-    std::vector<Hooked> found;
+void ListEnabledHooks(std::vector<Hooked>& found) {
+    found.clear();
     for (VisibilityHooks* hooks : VisibilityHooks::All()) {
         auto* behaviour = dynamic_cast<Behaviour*>(hooks);
         if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
         if (const auto renderer = behaviour->GetComponent<Renderer>()) found.push_back({hooks, behaviour, &*renderer});
     }
-    return found;
 }
+
+/// The enabled hooks, in a list kept from frame to frame so that a steady frame allocates nothing. A hook may render
+/// another camera, whose cull then lists them anew in a list of its own.
+class EnabledHooks {
+public:
+    EnabledHooks() : m_usesKept(!std::exchange(s_isKeptInUse, true)) { ListEnabledHooks(List()); }
+    ~EnabledHooks() {
+        if (m_usesKept) s_isKeptInUse = false;
+    }
+    EnabledHooks(const EnabledHooks&) = delete;
+    EnabledHooks& operator=(const EnabledHooks&) = delete;
+
+    std::vector<Hooked>& List() { return m_usesKept ? s_kept : m_own; }
+
+private:
+    static inline std::vector<Hooked> s_kept;
+    static inline bool s_isKeptInUse = false;
+    bool m_usesKept;
+    std::vector<Hooked> m_own;
+};
 
 void CallWillRender(Camera& camera, uint64_t cull, std::vector<WaitingHook>& waiting) {
     // Chosen beforehand: a hook may render another camera, which stamps the renderers anew.
-    std::vector<Hooked> seen = EnabledHooks();
+    EnabledHooks enabled;
+    std::vector<Hooked>& seen = enabled.List();
     std::erase_if(seen, [&](const Hooked& hooked) { return hooked.renderer->culling.seenInCull != cull; });
     for (const Hooked& hooked : seen) {
         if (hooked.behaviour->IsActiveAndEnabled()) Log::Guard([&] { hooked.hooks->SetSeen(true); });
@@ -186,7 +206,8 @@ void Cull(Camera& camera, std::vector<Drawable>& drawables, std::vector<uint32_t
 }
 
 void ReportUnseen() {
-    for (const Hooked& hooked : EnabledHooks()) {
+    EnabledHooks enabled;
+    for (const Hooked& hooked : enabled.List()) {
         if (hooked.renderer->culling.seenInFrame != FrameNumber() && hooked.behaviour->IsActiveAndEnabled())
             Log::Guard([&] { hooked.hooks->SetSeen(false); });
     }

@@ -1,8 +1,6 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +15,7 @@
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/Program.h"
 #include "engine/graphics/internal/ShaderPass.h"
+#include "engine/graphics/internal/WordHash.h"
 #include "engine/system/Memory.h"
 
 namespace Engine::Gpu {
@@ -50,58 +49,6 @@ int g_pixelsPerPixel = 1;
 long g_lastPlainPixels = 0;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
-
-/// Mixes in eight bytes a step: every still item is hashed every frame, and a byte a step took a fifth of a steady
-/// frame of a thousand small draws.
-class Hash {
-public:
-    Hash& Add(const void* data, size_t bytes) {
-        const auto* byte = static_cast<const unsigned char*>(data);
-        for (; bytes >= sizeof(uint64_t); bytes -= sizeof(uint64_t), byte += sizeof(uint64_t)) {
-            uint64_t word = 0;
-            std::memcpy(&word, byte, sizeof word);
-            Mix(word);
-        }
-        if (bytes == 0) return *this;
-        uint64_t tail = 0;
-        std::memcpy(&tail, byte, bytes);
-        Mix(tail << 8 | bytes);
-        return *this;
-    }
-    template <class T>
-    Hash& Add(const T& value) {
-        if constexpr (sizeof value > sizeof(uint64_t)) {
-            return Add(&value, sizeof value);
-        } else {
-            uint64_t word = 0;
-            std::memcpy(&word, &value, sizeof value);
-            Mix(word);
-            return *this;
-        }
-    }
-    Hash& Add(std::span<const uint32_t> values) {
-        Add(values.size());
-        return Add(values.data(), values.size_bytes());
-    }
-    Hash& Add(const PropertyBlock& block) {
-        for (const PropertyBlock::Value& value : block.Values()) {
-            Add(uint64_t{static_cast<uint32_t>(value.id.Value())} << 8 | value.stride)
-                .Add(value.vector)
-                .Add(value.texture.get());
-            if (!value.array.empty()) Add(value.array.data(), value.array.size() * sizeof(float));
-        }
-        return *this;
-    }
-    uint64_t Value() const { return m_value; }
-
-private:
-    void Mix(uint64_t word) {
-        m_value = (m_value ^ word) * 0x9e3779b97f4a7c15ull;
-        m_value ^= m_value >> 29;
-    }
-
-    uint64_t m_value = 1469598103934665603ull;
-};
 
 std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>>& Records() {
     static std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>> records;
@@ -197,14 +144,14 @@ uint64_t SeenTriangles::KeyOf(const DrawItem* item) const {
 }
 
 uint64_t SeenTriangles::BatchKey(std::span<const DrawItem* const> run, Batch kind) const {
-    Hash hash;
+    WordHash hash;
     hash.Add(kind);
     for (const DrawItem* item : run) hash.Add(KeyOf(item));
     return hash.Value();
 }
 
 uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture) {
-    Hash view;
+    WordHash view;
     view.Add(viewProjection).Add(picture.viewport).Add(picture.texture.get()).Add(context.pass);
     view.Add(Graphics::InvertCulling()).Add(Shader::GlobalMaximumLod()).Add(Shader::GlobalKeywords().Hash());
     view.Add(context.keywords.Hash()).Add(context.shadowKeywords.Hash()).Add(context.localLightKeywords.Hash());
@@ -214,7 +161,7 @@ uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext
 uint64_t SeenTriangles::GlobalsHash() const {
     // Global textures are left out, as the effects after the picture swap theirs from frame to frame: a vertex stage
     // that samples one is not told apart.
-    Hash hash;
+    WordHash hash;
     for (const PropertyId id : m_valuesRead) {
         const PropertyBlock::Value* value = Shader::Globals().Find(id);
         if (!value) continue;
@@ -225,7 +172,7 @@ uint64_t SeenTriangles::GlobalsHash() const {
 }
 
 uint64_t SeenTriangles::ItemKey(const DrawItem& item) {
-    Hash hash;
+    WordHash hash;
     hash.Add(item.mesh->Version()).Add(item.subMesh).Add(item.matrix).Add(item.isCombined);
     hash.Add(item.material->Serial()).Add(item.material->GetKeywords().Hash()).Add(item.shader);
     hash.Add(item.queue).Add(item.redraw).Add(item.receivesShadows).Add(item.hasLocalLights);

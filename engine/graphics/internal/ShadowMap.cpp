@@ -18,6 +18,7 @@
 #include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/ShaderPass.h"
+#include "engine/graphics/internal/WordHash.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine::Gpu {
@@ -156,19 +157,13 @@ private:
     }
 
     static uint64_t Look(const DrawItem& item, const Mesh& shape) {
-        uint64_t hash = 14695981039346656037u;
-        const auto mix = [&hash](const void* data, size_t bytes) {
-            for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
-                hash = (hash ^ *byte) * 1099511628211u;
-        };
         // Another draw that takes a queued draw's place brings another mesh.
-        const Mesh* mesh = &shape;
-        mix(&mesh, sizeof mesh);
-        const uint64_t version = shape.Version();
-        mix(&version, sizeof version);
-        mix(&item.matrix, sizeof item.matrix);
-        mix(item.instances.data(), item.instances.size_bytes());
-        return hash;
+        return WordHash()
+            .Add(&shape)
+            .Add(shape.Version())
+            .Add(item.matrix)
+            .Add(item.instances.data(), item.instances.size_bytes())
+            .Value();
     }
 
     std::unordered_map<Key, Record, KeyHash> m_records;
@@ -565,31 +560,21 @@ Casters CollectCasters(const Camera& camera, std::span<const Drawable> drawables
 
 /// A box as a number, to begin a fingerprint with.
 uint64_t Fingerprint(const Bounds& box) {
-    uint64_t hash = 14695981039346656037u;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&box);
-    for (size_t index = 0; index < sizeof box; ++index) hash = (hash ^ bytes[index]) * 1099511628211u;
-    return hash;
+    return WordHash().Add(box).Value();
 }
 
 /// The casters and the light's view as one number: the same number means the same map. None where a caster's look
 /// could change unseen, as a cutout's texture or a shader's own shadow pass can.
 std::optional<uint64_t> Fingerprint(const DrawList& casters, const Matrix4& viewProjection,
                                     uint64_t hash = 14695981039346656037u) {
-    const auto mix = [&hash](const void* data, size_t bytes) {
-        for (const auto* byte = static_cast<const unsigned char*>(data); bytes > 0; --bytes, ++byte)
-            hash = (hash ^ *byte) * 1099511628211u;
-    };
-    mix(&viewProjection, sizeof viewProjection);
+    WordHash print(hash);
+    print.Add(viewProjection);
     for (const DrawItem& item : casters.Items()) {
         if (item.material != PlainCaster(true) && item.material != PlainCaster(false)) return std::nullopt;
-        const uint64_t version = item.mesh->Version();
-        mix(&version, sizeof version);
-        mix(&item.subMesh, sizeof item.subMesh);
-        mix(&item.material, sizeof item.material);
-        mix(&item.matrix, sizeof item.matrix);
-        mix(item.instances.data(), item.instances.size_bytes());
+        print.Add(item.mesh->Version()).Add(item.subMesh).Add(item.material).Add(item.matrix);
+        print.Add(item.instances.data(), item.instances.size_bytes());
     }
-    return hash;
+    return print.Value();
 }
 
 /// The texels of a map over `box` that a part of it covers, both in the light's view space, with a rim for what a

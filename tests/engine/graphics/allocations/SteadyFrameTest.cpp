@@ -1,3 +1,4 @@
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/graphics/Fixtures.h"
@@ -43,6 +44,21 @@ TEST_F(SteadyFrameTest, ASceneOfMeshesParticlesHooksAndAnEffectDrawsWithoutAlloc
     Frame();
     EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
     EXPECT_TRUE(Looks(At(0, 0.5f), kBlue));
+}
+
+TEST_F(SteadyFrameTest, AWholeFrameWithFrameHooksAndAHookedRendererAllocatesNothing) {
+    const Handle<MeshRenderer> quad = AddQuad(Paint(kRed), {0, 0, 0}, 0.5f);
+    int willRender = 0;
+    quad->Owner().AddComponent<Hooks>([&](const std::string& hook) { willRender += hook == "will-render"; });
+    int animated = 0;
+    const FrameHook animation(FramePhase::Animation, [&] { ++animated; });
+
+    for (int i = 0; i < 2; ++i) Scene::Step(1.0 / 30);
+    const AllocationCount count;
+    for (int i = 0; i < 5; ++i) Scene::Step(1.0 / 30);
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_EQ(animated, 7);
+    EXPECT_EQ(willRender, 7);
 }
 
 }  // namespace
