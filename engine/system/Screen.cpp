@@ -16,6 +16,8 @@ namespace {
 using enum ScreenOrientation;
 
 constexpr int kMaxSide = 8192;
+/// GL_FRAMEBUFFER_FLIP_Y_MESA, of the extension that KeepTopRowFirst uses.
+constexpr GLenum kFlipY = 0x8BBB;
 
 struct Size {
     int width = 0;
@@ -58,17 +60,31 @@ ScreenOrientation NextOrientation() {
     return state.shown;
 }
 
+/// Has the bound framebuffer keep the picture's top row first in memory, as a window's own back buffer is, where the
+/// driver can. Every position that GL takes or gives still counts from the bottom left, so no caller sees it. But a
+/// software driver takes a part's tiles in the order of memory rows, and the heaviest tiles of a picture (the name
+/// plates stacked over the town) lie in its upper half: taken first, they no longer end the frame alone.
+void KeepTopRowFirst() {
+    if (!SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y")) return;
+    using SetParameter = void (*)(GLenum target, GLenum name, GLint value);
+    auto set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteriMESA"));
+    if (!set) set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteri"));
+    if (set) set(GL_DRAW_FRAMEBUFFER, kFlipY, GL_TRUE);
+}
+
 /// Keeps the name across sizes: whoever caches the binding stays right.
 void AllocateBackBuffer() {
     GLint draw = 0;
     GLint renderbuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-    if (!backBuffer.framebuffer) {
+    const bool isNew = !backBuffer.framebuffer;
+    if (isNew) {
         glGenFramebuffers(1, &backBuffer.framebuffer);
         glGenRenderbuffers(2, backBuffer.storage.data());
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer.framebuffer);
+    if (isNew) KeepTopRowFirst();
     const auto attach = [](GLuint storage, GLenum format, GLenum attachment) {
         glBindRenderbuffer(GL_RENDERBUFFER, storage);
         glRenderbufferStorage(GL_RENDERBUFFER, format, Width(), Height());

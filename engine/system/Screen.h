@@ -49,7 +49,9 @@ bool NeverSleeps();
 void SetNeverSleeps(bool neverSleeps);
 
 /// The OpenGL name of the back buffer (RGBA8 with 24 bits of depth and 8 of stencil), or 0 without a Window.
-/// Ask again every frame: that is when it takes a new size.
+/// Ask again every frame: that is when it takes a new size. Where the driver can, it keeps the picture's top row
+/// first in memory, as a window's own back buffer is; every position that GL takes or gives counts from the bottom
+/// left all the same.
 unsigned Framebuffer();
 /// What has been drawn into the back buffer, made opaque. Empty without a Window.
 Image ReadPixels();

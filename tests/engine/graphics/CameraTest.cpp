@@ -1,5 +1,6 @@
 #include <limits>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "engine/graphics/CommandList.h"
@@ -34,6 +35,64 @@ TEST_F(CameraTest, DrawsTheRightWayUpAndOnlyFrontFaces) {
     Graphics::SetInvertCulling(true);
     Frame();
     EXPECT_TRUE(Looks(At(0.5f, -0.5f), kRed));
+}
+
+// Where the driver can, the screen keeps its rows in the other order in memory than a texture does (Screen.h). The
+// same draws still cover the same pixels with the same values, also where an edge passes through a pixel's centre,
+// and a viewport, a renderer's scissor and an image effect land where they would in a texture.
+TEST_F(CameraTest, TheScreenHoldsWhatATextureOfItsSizeWouldByteForByte) {
+    // Corners on the half-pixel grid, so that many edges pass through pixel centres; a depth and colours of their own.
+    MeshData data;
+    std::mt19937 random(7);
+    const auto onGrid = [&random] { return static_cast<float>(random() % 129) / 64 - 1; };
+    const auto shade = [&random] { return static_cast<float>(random() % 256) / 255; };
+    for (int triangle = 0; triangle < 400; ++triangle) {
+        const float depth = static_cast<float>(random() % 1000) / 500 - 1;
+        std::array<Vector3, 3> corners;
+        for (Vector3& corner : corners) corner = {onGrid(), onGrid(), depth};
+        // Clockwise as the camera sees them, looking along +z.
+        if (glm::cross(corners[1] - corners[0], corners[2] - corners[0]).z > 0) std::swap(corners[1], corners[2]);
+        for (const Vector3& corner : corners) {
+            data.indices.push_back(static_cast<uint32_t>(data.positions.size()));
+            data.positions.push_back(corner);
+            data.colors.emplace_back(shade(), shade(), shade());
+        }
+    }
+    const auto cornerColors = MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+VARYING vec4 v_Color;
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
+#else
+void main() { o_Color = v_Color; }
+#endif
+)");
+    Add(Mesh::Create(std::move(data)), cornerColors)->SetScissor(Rect{0.1f, 0.2f, 0.8f, 0.7f});
+    const auto textured = Paint(kWhite);
+    textured->SetMainTexture(FourColors());
+    AddQuad(textured, {-0.4f, 0.3f, -2}, 0.7f)->GetTransform().SetLocalRotation(Math::FromEuler(0, 0, 30));
+    camera->SetCullingMask(1);
+    // A camera over the top right quarter draws a red quad on green, and its effect makes them blue on red.
+    const auto corner = AddCamera(1);
+    corner->SetViewport({0.5f, 0.5f, 0.5f, 0.5f});
+    corner->SetBackgroundColor(kGreen);
+    corner->SetCullingMask(1 << 5);
+    corner->Owner().AddComponent<Effect>(MaterialOf(BlitPass("source.gbra")));
+    AddQuad(Paint(kRed), {0.5f, 0.5f, 0}, 0.5f)->Owner().SetLayer(5);
+
+    // The third frame sends only the triangles that show.
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    const Image onScreen = picture;
+    EXPECT_TRUE(Looks(At(-0.95f, 0.95f), kBlack)) << "outside the scissor";
+    EXPECT_TRUE(Looks(At(0.55f, 0.55f), kRed));
+    EXPECT_TRUE(Looks(At(0.75f, 0.75f), kBlue));
+
+    const auto texture = RenderTexture::Create({.width = 64, .height = 64, .depthBits = 24});
+    for (const auto& each : {camera, corner}) each->SetTargetTexture(texture);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    Image inTexture = texture->ReadPixels();
+    for (size_t alpha = 3; alpha < inTexture.pixels.size(); alpha += 4) inTexture.pixels[alpha] = 255;
+    EXPECT_EQ(inTexture.pixels, onScreen.pixels);
 }
 
 TEST_F(CameraTest, ConvertsPointsEvenWhenDisabled) {

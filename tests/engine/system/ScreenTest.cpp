@@ -6,6 +6,7 @@
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
+#include "tests/support/common/PrivateDisplay.h"
 
 namespace Engine {
 namespace {
@@ -56,6 +57,97 @@ TEST(Screen, TheBackBufferFollowsTheResolutionAndReadsBottomUp) {
     EXPECT_EQ(image.At(199, 0), (Image::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(image.At(199, 99), (Image::Pixel{0, 0, 255, 255}));
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+/// What the bound read framebuffer holds, bottom row first.
+Image ReadBound(int x, int y, int width, int height) {
+    Image image{width, height, Bytes(std::size_t{4} * width * height)};
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+/// The back buffer's colour as it lies in memory, read through a framebuffer of the test's own: first row first.
+Image BackBufferInMemoryOrder() {
+    GLint storage = 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Screen::Framebuffer());
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &storage);
+    GLuint plain = 0;
+    glGenFramebuffers(1, &plain);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, plain);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GLuint>(storage));
+    Image image = ReadBound(0, 0, Screen::Width(), Screen::Height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &plain);
+    return image;
+}
+
+/// Blue over all, a red band along the bottom and a green square in the top left corner drawn through a viewport
+/// and a scissor of its own, all in GL's positions from the bottom left.
+void PaintBandAndCorner() {
+    glBindFramebuffer(GL_FRAMEBUFFER, Screen::Framebuffer());
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, Screen::Width(), 4);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, Screen::Height() - 8, 8, 8);
+    glScissor(0, Screen::Height() - 8, 8, 8);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+constexpr Image::Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+// A software driver takes a picture's tiles in the order of its memory rows: from the top, as in a window's own back
+// buffer, the heavy tiles of the GUI over the scenery start first.
+TEST(Screen, TheBackBufferKeepsItsTopRowFirstInMemory) {
+    const Window window({.width = 64, .height = 32, .offscreen = true});
+    if (!SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y")) GTEST_SKIP() << "the driver keeps no other order";
+    PaintBandAndCorner();
+
+    const Image memory = BackBufferInMemoryOrder();
+    EXPECT_EQ(memory.At(0, 0), kGreen) << "the picture's top left pixel comes first";
+    EXPECT_EQ(memory.At(63, 0), kBlue);
+    EXPECT_EQ(memory.At(63, 31), kRed);
+
+    const Image image = Screen::ReadPixels();
+    EXPECT_EQ(image.At(0, 31), kGreen);
+    EXPECT_EQ(image.At(63, 31), kBlue);
+    EXPECT_EQ(image.At(63, 0), kRed);
+    EXPECT_EQ(image.At(8, 24), kBlue);
+    EXPECT_EQ(image.At(7, 24), kGreen);
+    EXPECT_EQ(image.At(7, 23), kBlue);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+void PresentInAWindow() {
+    Window window({.width = 100, .height = 100});
+    Screen::SetResolution(64, 32);
+    Screen::BeginFrame();
+    PaintBandAndCorner();
+    window.Present();
+
+    // The window holds what it was last given until it is given more.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const Screen::Placement place = Screen::PlaceIn(100, 100);
+    const Image shown = ReadBound(place.x, place.y, place.width, place.height);
+    const int right = place.width - 1, top = place.height - 1;
+    EXPECT_EQ(shown.At(0, top), kGreen);
+    EXPECT_EQ(shown.At(right, top), kBlue);
+    EXPECT_EQ(shown.At(right, 0), kRed);
+    EXPECT_EQ(ReadBound(0, 0, 1, 1).At(0, 0), (Image::Pixel{0, 0, 0, 255})) << "the bar below the picture";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+TEST(Window, PresentsThePictureTheRightWayUp) {
+    const Testing::PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "no display server could be started";
+    Testing::InAChild(&PresentInAWindow);
 }
 
 TEST(Window, MapsThePointerThroughTheBarsOntoTheScreen) {
