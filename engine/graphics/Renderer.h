@@ -30,6 +30,10 @@ public:
         int subMeshCount = -1;  ///< Negative: all of them.
         /// The mesh holds other renderers' geometry too, with their lightmap coordinates already placed.
         bool isCombined = false;
+        /// The mesh is small pieces written anew for this frame, such as sprites, each a run of its one sub-mesh's
+        /// indices ending where these say. A piece that lies wholly behind what the camera's still scenery has
+        /// already drawn may be left out; the others keep their order.
+        std::span<const uint32_t> pieceEnds;
     };
 
     /// The enabled renderers of active objects. Stale once any renderer is enabled or disabled.

@@ -109,11 +109,16 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     if (outlined) {
         indices = &m_mesh->Edit().indices;
         indices->clear();
+        m_pieceEnds.clear();
     } else if (hadOutlines || m_mesh->CompactVertices().size() != vertices) {
         MeshData& mesh = m_mesh->Edit();
         mesh.indices.resize(hadOutlines ? 0 : std::min(mesh.indices.size(), 6 * quads));
         for (size_t quad = mesh.indices.size() / 6; quad < quads; ++quad)
             mesh.AddQuadIndices(static_cast<uint32_t>(4 * quad));
+    }
+    if (!outlined && m_pieceEnds.size() != quads) {
+        m_pieceEnds.resize(quads);
+        for (size_t quad = 0; quad < quads; ++quad) m_pieceEnds[quad] = static_cast<uint32_t>(6 * (quad + 1));
     }
     std::vector<CompactVertex>& compact = m_mesh->EditCompactVertices();
     compact.resize(vertices);
@@ -156,12 +161,14 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             WriteQuad(next, centre, across, upward, frame, color);
             if (culls && IsOutside<4>(next, frustum)) return;
             indices->insert(indices->end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            m_pieceEnds.push_back(static_cast<uint32_t>(indices->size()));
             next += 4;
             return;
         }
         const size_t corners = WriteOutline(next, centre, across, upward, frame, color);
         if (culls && IsOutside(next, frustum, corners)) return;
         for (const uint16_t corner : frame.triangles) indices->push_back(first + corner);
+        m_pieceEnds.push_back(static_cast<uint32_t>(indices->size()));
         next += corners;
     };
     if (inStoredOrder) {
@@ -194,7 +201,9 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     m_mesh->EditVertices().subMeshes = {
         SubMesh{0, static_cast<uint32_t>(outlined ? indices->size() : written / 4 * 6)}};
     m_mesh->SetLocalBounds(WorldBounds());
-    return {m_mesh.get()};
+    // Each particle is a piece of its own, which still scenery in front of it may hide.
+    const size_t pieces = outlined ? m_pieceEnds.size() : written / 4;
+    return {.mesh = m_mesh.get(), .pieceEnds = std::span(m_pieceEnds).first(pieces)};
 }
 
 const PropertyBlock* ParticleRenderer::DrawProperties() {

@@ -75,6 +75,8 @@ private:
     std::shared_ptr<Mesh> m_mesh;
     /// The mesh's indices are those of outlines, written for one frame, rather than those of quads.
     bool m_outlinedIndices = false;
+    /// Where each particle's indices end: those of the first `n` quads, or of this frame's outlines.
+    std::vector<uint32_t> m_pieceEnds;
     PropertyBlock m_drawProperties;
 };
 

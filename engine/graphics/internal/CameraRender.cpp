@@ -174,10 +174,18 @@ void CameraRender::Run() {
     const bool restWaits = !m_outer && VerticesWaiting() < VerticesHandedOver() - handedBefore;
     if (!m_items.Opaque().empty() && !restWaits) HandOver();
     if (needsDepth) CopyDepth();
+    // What the still camera's opaque draws left in depth holds while nothing can push it back: command lists may.
+    DrawContext afterOpaque = m_context;
+    if (m_seen) {
+        m_seen->EndOpaque();
+        const auto hasLists = [&](CameraStage stage) { return !m_camera.CommandLists(stage).empty(); };
+        if (std::ranges::any_of(kStages, hasLists)) m_seen->DepthMayHaveMoved();
+        afterOpaque.seen = m_seen;
+    }
     RunCommandLists(CameraStage::AfterOpaque);
-    DrawSky();
+    DrawSky(afterOpaque);
     RunCommandLists(CameraStage::BeforeTransparent);
-    DrawList::Draw(m_items.Transparent(), m_context);
+    DrawList::Draw(m_items.Transparent(), afterOpaque);
 
     CallCameraHooks(&CameraHooks::OnPostRender);
     // One that a hook switched off leaves the picture as it is, as a camera's last effect does.
@@ -296,6 +304,7 @@ void CameraRender::DrawOpaque() {
     if (mode != ClearMode::Sky && mode != ClearMode::Color) return DrawOpaqueItems(m_context);
     // A camera that clears all it draws on can see which of its triangles show before it draws them.
     SeenTriangles& seen = SeenTriangles::Of(m_camera);
+    m_seen = &seen;
     DrawContext context = m_context;
     context.seen = &seen;
     seen.Prepare(
@@ -406,7 +415,7 @@ void CameraRender::RunCommandLists(CameraStage stage) const {
     }
 }
 
-void CameraRender::DrawSky() const {
+void CameraRender::DrawSky(const DrawContext& context) const {
     DrawItem item;
     const auto& sky = m_camera.Sky() ? m_camera.Sky() : Lighting::Current().sky;
     if (m_camera.GetClearMode() != ClearMode::Sky || m_camera.ReplacementShader() || !item.SetMaterial(sky.get()))
@@ -425,7 +434,7 @@ void CameraRender::DrawSky() const {
     }
     data.indices = {0, 1, 2};
     item.mesh = triangle.get();
-    DrawList::Draw(item, m_context);
+    DrawList::Draw(item, context);
 }
 
 void CameraRender::FinishPicture(const std::vector<Handle<Behaviour>>& effects) {

@@ -63,7 +63,7 @@ private:
     void CopyDepth();
     std::shared_ptr<Texture> DepthViewOf(const std::shared_ptr<RenderTexture>& source);
     void RunCommandLists(CameraStage stage) const;
-    void DrawSky() const;
+    void DrawSky(const DrawContext& context) const;
     void FinishPicture(const std::vector<Handle<Behaviour>>& effects);
 
     Camera& m_camera;
@@ -80,6 +80,7 @@ private:
     FrameUniforms m_uniforms;
     ViewLights m_lights;
     DrawContext m_context;
+    SeenTriangles* m_seen = nullptr;  ///< Of a camera that clears what it draws on, once its opaque items are drawn.
 
     std::optional<Target> m_picture;
     std::shared_ptr<RenderTexture> m_intermediate;

@@ -289,6 +289,39 @@ bool DrawsSolid(const DrawCall& call) {
     return drawsAny;
 }
 
+bool HidesBehindDepth(const DrawCall& call) {
+    if (call.isBlit || call.material->StencilOverride() || !call.instances.empty() || !call.instanceOfCorner.empty() ||
+        call.mesh->Data().topology != Topology::Triangles)
+        return false;
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    int number = 0;
+    bool drawsAny = false;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        const RenderState& state = pass->State();
+        const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
+        if (!testsDepth || state.stencil != RenderState::Stencil{} || !pass->PlacesCornersPlainly(keywords))
+            return false;
+        drawsAny = true;
+    }
+    return drawsAny;
+}
+
+bool MayPushDepthBack(const DrawCall& call) {
+    if (call.isBlit) return false;
+    int number = 0;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        const RenderState& state = pass->State();
+        const bool nearerOnly = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual ||
+                                state.depthTest == Comparison::Equal || state.depthTest == Comparison::Never;
+        if (state.depthWrite && !nearerOnly) return true;
+    }
+    return false;
+}
+
 void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass) {
     if (destination.viewport.IsEmpty() || (destination.texture && destination.texture->IsDestroyed())) return;
     if (source && source == destination.texture) {

@@ -48,6 +48,13 @@ void Draw(const DrawCall& call);
 /// corners where they were in the last frame: so that another picture of its triangles covers the same pixels.
 bool DrawsSolid(const DrawCall& call);
 
+/// Whether every pass that the call draws places its corners by the object's rows and the camera's view, and draws
+/// only where it is nearer than the depth already there, changing nothing where it is not: so that a part of it that
+/// lies wholly behind that depth draws nothing at all.
+bool HidesBehindDepth(const DrawCall& call);
+/// Whether a pass of the call may write a depth farther than the one it draws over.
+bool MayPushDepthBack(const DrawCall& call);
+
 /// Draws a material, or a plain copy without one, over the viewport.
 void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);
 

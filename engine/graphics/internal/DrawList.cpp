@@ -339,6 +339,7 @@ DrawItem DrawItem::Of(Renderer& renderer, const Renderer::Geometry& geometry) {
     item.mesh = geometry.mesh;
     item.matrix = geometry.matrix;
     item.isCombined = geometry.isCombined;
+    item.pieceEnds = geometry.pieceEnds;
     item.properties = renderer.DrawProperties();
     item.scissor = renderer.Scissor();
     item.receivesShadows = renderer.ReceiveShadows();
@@ -406,7 +407,8 @@ bool DrawList::Age() {
 }
 
 void DrawList::Draw(const DrawItem& item, const DrawContext& context) {
-    Gpu::Draw(CallFor(item, context));
+    const DrawItem* const run[] = {&item};
+    Send(run, CallFor(item, context), Kind::Alone, context);
 }
 
 }  // namespace Engine::Gpu

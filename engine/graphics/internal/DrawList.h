@@ -21,6 +21,7 @@ struct DrawItem {
     std::span<const uint32_t> shownInstances;  ///< Empty: all the instances.
     std::span<const uint32_t> shownIndices;    ///< Of the parts of the sub-mesh in view; empty: all of it.
     bool isCombined = false;
+    std::span<const uint32_t> pieceEnds;  ///< Of a mesh of pieces written anew each frame; see Renderer::Geometry.
 
     const Material* material = nullptr;
     const Shader* shader = nullptr;

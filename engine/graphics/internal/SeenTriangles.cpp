@@ -1,6 +1,8 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,12 +45,22 @@ constexpr long kMostBandPixels = 256 * 1024;
 /// The sample counts whose usual places lie on the centres of a grid with as many cells a side as there are samples;
 /// other counts lie on no grid that the plain picture could follow.
 constexpr int kGridSamples[] = {2, 4, 8};
+/// The side of a block of the still depth, in the picture's pixels: a crowd's sprite covers some forty blocks.
+constexpr int kBlock = 4;
+/// How much nearer than a piece every block under it must be for the piece to be left out. Worked out on the CPU, a
+/// corner's depth may differ from the driver's in its last bits; depth kept in 24 bits steps by 2^-24.
+constexpr float kDepthMargin = 1.0f / (1 << 16);
+/// How far out a piece's box is taken, in pixels, against the same differences across the screen.
+constexpr float kBoxMargin = 1;
+/// Depth read back as a whole number over the full range of 32 bits.
+constexpr double kDepthUnit = 1.0 / 4294967295.0;
 
 bool g_isTakingPicture = false;
 int g_pixelsPerPixel = 1;
 long g_lastPlainPixels = 0;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
+bool g_leavesPiecesOut = true;
 
 std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>>& Records() {
     static std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>> records;
@@ -128,6 +140,10 @@ bool SeenTriangles::IsTakingPicture() {
 
 void SeenTriangles::SetEnabled(bool enabled) {
     g_isEnabled = enabled;
+}
+
+void SeenTriangles::SetPiecesLeftOut(bool isOn) {
+    g_leavesPiecesOut = isOn;
 }
 
 long SeenTriangles::LastPlainPixels() {
@@ -232,6 +248,7 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
         if (!isWhole || isNewlyStill || globals != m_globalsAtPicture) {
             m_hasPicture = false;
             m_cuts.clear();
+            m_farthest.clear();
         }
     }
     return !m_hasPicture && !m_stillItems.empty() && globalsStayed;
@@ -240,6 +257,7 @@ bool SeenTriangles::Compare(std::span<const DrawItem* const> opaque, uint64_t vi
 void SeenTriangles::Forget() {
     m_hasPicture = false;
     m_cuts.clear();
+    m_farthest.clear();
     m_pictureItems.clear();
     m_pictureAll.clear();
 }
@@ -272,6 +290,13 @@ bool SeenTriangles::BeginPicture(const Target& picture) {
         m_bands = (height + rows - 1) / rows;
     }
     g_pixelsPerPixel = scale;
+    m_view = picture.viewport;
+    m_blockColumns = (m_view.width + kBlock - 1) / kBlock;
+    m_blockRows = (m_view.height + kBlock - 1) / kBlock;
+    // Farthest of nothing yet: every block takes the farthest depth of its pixels, the cleared ones included.
+    m_farthest.assign(static_cast<size_t>(m_blockColumns) * static_cast<size_t>(m_blockRows), 0.0f);
+    static const bool readable = HasExtension("GL_NV_read_depth");
+    m_readsDepth = readable && g_leavesPiecesOut;
     m_isTaking = g_isTakingPicture = true;
     g_taking = this;
     m_valuesRead.clear();
@@ -303,14 +328,14 @@ bool SeenTriangles::NextBand() {
     const PixelBox& box = m_ids.viewport;
     const int rows = m_plain ? m_plain->Height() : box.height;
     const int first = m_band * rows;
-    ReadIds({box.x, box.y + (m_plain ? 0 : first), box.width, std::min(rows, box.height - first)});
+    ReadIds({box.x, box.y + (m_plain ? 0 : first), box.width, std::min(rows, box.height - first)}, first);
     if (++m_band == m_bands) return false;
     m_nextId = 1;
     BindBand();
     return true;
 }
 
-void SeenTriangles::ReadIds(const PixelBox& box) {
+void SeenTriangles::ReadIds(const PixelBox& box, int firstRow) {
     // A band of rows at a time, so that no copy of the whole picture is ever held.
     const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
     std::vector<uint8_t> pixels(static_cast<size_t>(box.width) * static_cast<size_t>(rows) * 4);
@@ -324,7 +349,31 @@ void SeenTriangles::ReadIds(const PixelBox& box) {
             if (id < m_nextId) m_seen[id / 64] |= uint64_t{1} << (id % 64);
         }
     }
+    if (m_readsDepth && !ReadDepth(box, firstRow)) m_readsDepth = false;
     RebindTarget();
+}
+
+bool SeenTriangles::ReadDepth(const PixelBox& box, int firstRow) {
+    const int rows = std::max(1, std::min(box.height, kReadBytes / (4 * std::max(box.width, 1))));
+    m_depthRow.resize(static_cast<size_t>(box.width) * static_cast<size_t>(rows));
+    const int scale = g_pixelsPerPixel;
+    for (int row = 0; row < box.height; row += rows) {
+        const int band = std::min(rows, box.height - row);
+        glReadPixels(box.x, box.y + row, box.width, band, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, m_depthRow.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        for (int y = 0; y < band; ++y) {
+            // Each of the plain picture's pixels is one sample of the real picture's pixel.
+            const int block = (firstRow + row + y) / scale / kBlock;
+            if (block >= m_blockRows) return false;
+            float* farthest = &m_farthest[static_cast<size_t>(block) * static_cast<size_t>(m_blockColumns)];
+            const uint32_t* depth = &m_depthRow[static_cast<size_t>(y) * static_cast<size_t>(box.width)];
+            for (int x = 0; x < box.width; ++x) {
+                float& into = farthest[x / scale / kBlock];
+                into = std::max(into, static_cast<float>(depth[x] * kDepthUnit));
+            }
+        }
+    }
+    return true;
 }
 
 bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCall& call, Batch kind) const {
@@ -336,6 +385,16 @@ bool SeenTriangles::TakesPart(std::span<const DrawItem* const> run, const DrawCa
 
 void SeenTriangles::Send(std::span<const DrawItem* const> run, DrawCall call, Batch kind) {
     if (m_isTaking) return DrawIds(run, call, kind);
+    if (m_isAfterOpaque) {
+        const bool hasPieces = kind == Batch::Alone && run.size() == 1 && !run.front()->pieceEnds.empty();
+        if (m_depthHolds && hasPieces && g_leavesPiecesOut)
+            SendPieces(run.front()->pieceEnds, call);
+        else
+            Draw(call);
+        if (m_depthHolds && MayPushDepthBack(call)) m_depthHolds = false;
+        return;
+    }
+    if (m_depthHolds && MayPushDepthBack(call)) m_depthHolds = false;
     if (!m_hasPicture || !m_cutsAny || kind == Batch::Merged) return Draw(call);
     const auto found = m_cuts.find(BatchKey(run, kind));
     if (found == m_cuts.end() || found->second.isWhole) return Draw(call);
@@ -389,6 +448,7 @@ void SeenTriangles::EndPicture(const Target& picture) {
     const auto [end, last] = std::ranges::unique(m_valuesRead, {}, &PropertyId::Value);
     m_valuesRead.erase(end, last);
     m_globalsAtPicture = m_globalsLastFrame = GlobalsHash();
+    if (!m_readsDepth) m_farthest.clear();
     if (m_dithers) glEnable(GL_DITHER);
     Statistics().draws = m_sentBefore.first;
     Statistics().triangles = m_sentBefore.second;
@@ -506,6 +566,80 @@ void SeenTriangles::CopyShown(const Participant& participant, const std::vector<
     cut.copies = Mesh::Create(std::move(copies));
     cut.copies->SetName(mesh.Name());
     cut.isWhole = false;
+}
+
+void SeenTriangles::SendPieces(std::span<const uint32_t> pieceEnds, DrawCall call) {
+    const std::span<const uint32_t> indices = IndicesOf(call);
+    if (!call.indices.empty() || pieceEnds.back() > indices.size() || !HidesBehindDepth(call)) return Draw(call);
+    const Mesh& mesh = *call.mesh;
+    const bool isCompact = !mesh.CompactVertices().empty();
+    const Corners corners{.positions = isCompact ? reinterpret_cast<const std::byte*>(mesh.CompactVertices().data())
+                                                 : reinterpret_cast<const std::byte*>(mesh.Data().positions.data()),
+                          .stride = isCompact ? sizeof(CompactVertex) : sizeof(Vector3),
+                          .count = isCompact ? mesh.CompactVertices().size() : mesh.Data().positions.size(),
+                          .toClip = m_viewProjection * call.matrix};
+    m_pieceIndices.clear();
+    size_t first = 0, leftOut = 0;
+    for (const uint32_t end : pieceEnds) {
+        if (end < first) return Draw(call);
+        const std::span<const uint32_t> piece = indices.subspan(first, end - first);
+        if (IsHidden(piece, corners))
+            ++leftOut;
+        else
+            m_pieceIndices.insert(m_pieceIndices.end(), piece.begin(), piece.end());
+        first = end;
+    }
+    if (leftOut == 0) return Draw(call);
+    m_piecesLeftOut += leftOut;
+    m_pieceIndices.insert(m_pieceIndices.end(), indices.begin() + static_cast<ptrdiff_t>(first), indices.end());
+    if (m_pieceIndices.empty()) return;
+    call.indices = m_pieceIndices;
+    Draw(call);
+}
+
+bool SeenTriangles::IsHidden(std::span<const uint32_t> indices, const Corners& corners) const {
+    if (indices.empty()) return false;
+    // A piece's corners follow one another, so every corner of its triangles lies between its lowest and highest;
+    // any others there only widen the box.
+    const auto [low, high] = std::ranges::minmax(indices);
+    if (high >= corners.count) return false;
+    float nearest = 1, left = std::numeric_limits<float>::max(), right = -left, bottom = left, top = -left;
+    for (uint32_t index = low; index <= high; ++index) {
+        // A compact vertex starts with its position.
+        const Vector3& position = *reinterpret_cast<const Vector3*>(corners.positions + index * corners.stride);
+        const Vector4 clip = corners.toClip * Vector4(position, 1);
+        // A corner behind the eye could put the rest of the piece anywhere on the screen.
+        if (!(clip.w > 0)) return false;
+        const float inverse = 1 / clip.w;
+        const float x = clip.x * inverse, y = clip.y * inverse;
+        nearest = std::min(nearest, clip.z * inverse);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    // From the device's cube to the picture's pixels and depth; what is no number keeps the piece.
+    nearest = nearest * 0.5f + 0.5f;
+    const float width = static_cast<float>(m_view.width) * 0.5f, height = static_cast<float>(m_view.height) * 0.5f;
+    const auto block = [](float at, int count) {
+        if (!(at > 0)) return 0;
+        return std::min(static_cast<int>(at) / kBlock, count - 1);
+    };
+    const float across = std::max(right - left, top - bottom);
+    if (!std::isfinite(nearest) || !std::isfinite(across)) return false;
+    const int x0 = block((left + 1) * width - kBoxMargin, m_blockColumns);
+    const int x1 = block((right + 1) * width + kBoxMargin, m_blockColumns);
+    const int y0 = block((bottom + 1) * height - kBoxMargin, m_blockRows);
+    const int y1 = block((top + 1) * height + kBoxMargin, m_blockRows);
+    const float limit = nearest - kDepthMargin;
+    // From the top, where a figure behind a wall shows first.
+    for (int y = y1; y >= y0; --y) {
+        const float* row = &m_farthest[static_cast<size_t>(y) * static_cast<size_t>(m_blockColumns)];
+        for (int x = x0; x <= x1; ++x) {
+            if (!(row[x] < limit)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Engine::Gpu

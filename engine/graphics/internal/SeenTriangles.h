@@ -42,6 +42,11 @@ class ShaderPass;
 /// time, each band the whole view moved down by whole pixels, so that the draws are sent once for each band.
 /// The view's matrices, the picture's size, a still draw that moves, changes, goes or newly stands still forget it.
 ///
+/// The same picture's depth is kept too, as the farthest of each block of pixels, where the driver lets it be read.
+/// After the opaque draws the picture's depth is at least as near as that everywhere, as long as nothing was drawn
+/// that could push it back: so a piece of a mesh written anew each frame (a sprite of a crowd) whose every corner lies
+/// farther than each block that its box touches draws nothing, and is not sent.
+///
 /// Kept for each camera while it draws, as numbers and index lists only; the picture read back is freed at once.
 /// The frame's statistics leave the id picture out. Main thread.
 class SeenTriangles {
@@ -74,16 +79,30 @@ public:
     template <class Draw, class Clear>
     void Prepare(std::span<const DrawItem* const> opaque, const Matrix4& viewProjection, const DrawContext& context,
                  const Target& picture, Draw draw, Clear clear) {
-        if (!Compare(opaque, ViewKey(viewProjection, context, picture), picture.viewport)) return;
-        if (!BeginPicture(picture)) return;
-        do draw();
-        while (NextBand());
-        EndPicture(picture);
-        clear();
+        m_viewProjection = viewProjection;
+        m_isAfterOpaque = false;
+        m_piecesLeftOut = 0;
+        if (Compare(opaque, ViewKey(viewProjection, context, picture), picture.viewport) && BeginPicture(picture)) {
+            do draw();
+            while (NextBand());
+            EndPicture(picture);
+            clear();
+        }
+        m_depthHolds = m_hasPicture && !m_farthest.empty();
     }
+    /// Once the opaque items have been sent: what is sent from now on is tested against the still depth.
+    void EndOpaque() { m_isAfterOpaque = true; }
+    /// Something was drawn, or may have been, that could push the picture's depth back: nothing more is left out.
+    void DepthMayHaveMoved() { m_depthHolds = false; }
 
-    /// Sends one batch of a render's opaque items: into the id picture while one is taken, else cut to what showed.
+    /// Sends one batch of a render's items: into the id picture while one is taken; an opaque one cut to what
+    /// showed; after the opaque ones, without the pieces that lie behind the still depth.
     void Send(std::span<const DrawItem* const> run, DrawCall call, Batch kind);
+
+    /// Switches the still depth off and on, to measure what it saves; on by default.
+    static void SetPiecesLeftOut(bool isOn);
+    /// The pieces that the last render left out: for tests.
+    size_t LastPiecesLeftOut() const { return m_piecesLeftOut; }
 
     /// Whether the last render took an id picture or sent cut batches: for tests.
     bool HasPicture() const { return m_hasPicture; }
@@ -119,8 +138,22 @@ private:
     void BindBand();
     /// Reads the numbers of the band just drawn; binds the next band and gives true if there is one.
     bool NextBand();
-    /// Marks the numbers in a box of the bound id picture as seen.
-    void ReadIds(const PixelBox& box);
+    /// Marks the numbers in a box of the bound id picture as seen, and takes its depth into the blocks, whose rows
+    /// start at the picture's row `firstRow` (of its plain picture, for a multisampled one).
+    void ReadIds(const PixelBox& box, int firstRow);
+    /// Takes the depth of a box of the bound id picture into the blocks; false where the driver refuses.
+    bool ReadDepth(const PixelBox& box, int firstRow);
+    /// Sends a batch of pieces without those that lie behind the still depth.
+    void SendPieces(std::span<const uint32_t> pieceEnds, DrawCall call);
+    /// The corners of a batch of pieces, where the draw's own vertex stage would take them.
+    struct Corners {
+        const std::byte* positions;
+        size_t stride;
+        size_t count;
+        Matrix4 toClip;
+    };
+    /// Whether the triangles of `indices` lie wholly behind the still depth.
+    bool IsHidden(std::span<const uint32_t> indices, const Corners& corners) const;
     void EndPicture(const Target& picture);
     void Forget();
     uint64_t KeyOf(const DrawItem* item) const;
@@ -166,6 +199,20 @@ private:
     std::vector<PropertyId> m_valuesRead;
     uint64_t m_globalsAtPicture = 0;
     uint64_t m_globalsLastFrame = 0;
+
+    /// Of the last id picture, the farthest depth in each block of kBlock pixels a side, row by row from the bottom
+    /// left of the view; empty where it was not read.
+    std::vector<float> m_farthest;
+    int m_blockColumns = 0;
+    int m_blockRows = 0;
+    PixelBox m_view;  ///< The real picture's viewport.
+    bool m_readsDepth = false;
+    std::vector<uint32_t> m_depthRow;
+    Matrix4 m_viewProjection{1.0f};
+    bool m_isAfterOpaque = false;
+    bool m_depthHolds = false;  ///< In this render, whether the still depth bounds the picture's.
+    std::vector<uint32_t> m_pieceIndices;
+    size_t m_piecesLeftOut = 0;
 };
 
 }  // namespace Engine::Gpu

@@ -183,22 +183,22 @@ private:
     bool m_failed = false;
 };
 
-/// How often `word` stands in `code` outside comments on the lines that the preprocessor may keep. A condition that
-/// it cannot read counts as possibly true, so the count is never too low.
-size_t CountKept(const std::string& code, std::string_view word, const IsDefined& isDefined) {
+/// Calls `visit` with each line of `code` outside comments, other than a directive, that the preprocessor may keep. A
+/// condition that it cannot read counts as possibly true, so no line that may be kept is passed by.
+template <class Visit>
+void ForEachKeptLine(const std::string& code, const IsDefined& isDefined, Visit visit) {
     struct Group {
         bool isParentKept;
         bool isKept;
         bool isDecided;  ///< One of its branches is surely taken.
     };
     std::vector<Group> groups;
-    size_t count = 0;
     std::istringstream lines(WithoutComments(code));
     for (std::string line; std::getline(lines, line);) {
         const bool isKept = groups.empty() || groups.back().isKept;
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] != '#') {
-            if (isKept) count += CountWord(line, word);
+            if (isKept) visit(std::string_view(line));
             continue;
         }
         std::istringstream words(line.substr(first + 1));
@@ -229,7 +229,46 @@ size_t CountKept(const std::string& code, std::string_view word, const IsDefined
             groups.pop_back();
         }
     }
+}
+
+/// How often `word` stands in `code` outside comments on the lines that the preprocessor may keep; never too few.
+size_t CountKept(const std::string& code, std::string_view word, const IsDefined& isDefined) {
+    size_t count = 0;
+    ForEachKeptLine(code, isDefined, [&](std::string_view line) { count += CountWord(line, word); });
     return count;
+}
+
+/// What one stage of a variant with `keywords` defines, of a pass whose code tests `tested`.
+IsDefined InStage(const Keywords& keywords, const Keywords& tested, bool isVertex) {
+    return [&keywords, &tested, isVertex](const std::string& name) -> Truth {
+        if (name == "VERTEX" || name == "FRAGMENT") return (name == "VERTEX") == isVertex;
+        if (keywords.Has(name)) return true;
+        if (tested.Has(name)) return false;
+        return std::nullopt;
+    };
+}
+
+/// The ways in which the engine's own vertex stages place a corner: by the object's rows, then the camera's view.
+constexpr std::string_view kPlainPlacings[] = {"gl_Position=WorldToClip(ObjectToWorld(a_Position));",
+                                               "gl_Position=ObjectToClip(a_Position);"};
+
+/// Whether the vertex stage that the preprocessor keeps sets its position once, in one of the plain ways, and reads
+/// the corner's position nowhere else but in the attribute's own declaration.
+bool PlacesPlainly(const std::string& code, const IsDefined& isDefined) {
+    size_t placings = 0, plain = 0, positions = 0;
+    ForEachKeptLine(code, isDefined, [&](std::string_view line) {
+        positions += CountWord(line, "a_Position");
+        const size_t placed = CountWord(line, "gl_Position");
+        if (placed == 0) return;
+        std::string bare;
+        for (const char c : line)
+            if (c != ' ' && c != '\t') bare += c;
+        // The common header's declaration, which places nothing.
+        if (bare == "invariantgl_Position;") return;
+        placings += placed;
+        plain += std::ranges::find(kPlainPlacings, bare) != std::end(kPlainPlacings);
+    });
+    return placings == 1 && plain == 1 && positions == 2;
 }
 
 /// Every pass alive, so that the variants of all shaders can be dropped at once. Never destroyed, since shaders held
@@ -278,20 +317,22 @@ Program* ShaderPass::IdVariant(Keywords keywords) {
 bool ShaderPass::KeepsShape(Keywords keywords) {
     Compiled& variant = At(keywords);
     if (variant.keepsShape) return *variant.keepsShape;
-    const auto inStage = [&](bool isVertex) {
-        return [&, isVertex](const std::string& name) -> Truth {
-            if (name == "VERTEX" || name == "FRAGMENT") return (name == "VERTEX") == isVertex;
-            if (variant.keywords.Has(name)) return true;
-            if (m_tested.Has(name)) return false;
-            return std::nullopt;
-        };
-    };
+    const auto inStage = [&](bool isVertex) { return InStage(variant.keywords, m_tested, isVertex); };
     const std::string& code = m_source.code;
     // The clock is declared once with the camera's values; any other mention may move the corners.
     variant.keepsShape = CountKept(code, "discard", inStage(false)) == 0 &&
                          CountKept(code, "gl_FragDepth", inStage(false)) == 0 &&
                          CountKept(code, "u_Time", inStage(true)) <= 1;
     return *variant.keepsShape;
+}
+
+bool ShaderPass::PlacesCornersPlainly(Keywords keywords) {
+    Compiled& variant = At(keywords);
+    if (variant.placesPlainly) return *variant.placesPlainly;
+    const auto inStage = [&](bool isVertex) { return InStage(variant.keywords, m_tested, isVertex); };
+    const std::string& code = m_source.code;
+    variant.placesPlainly = PlacesPlainly(code, inStage(true)) && CountKept(code, "gl_FragDepth", inStage(false)) == 0;
+    return *variant.placesPlainly;
 }
 
 void ShaderPass::DropUnusedAfterNextFrame() {

@@ -35,6 +35,10 @@ public:
     Program* IdVariant(Keywords keywords);
     /// False where the variant may discard fragments, set their depth, or move its corners with the clock.
     bool KeepsShape(Keywords keywords);
+    /// True where the variant's vertex stage puts each corner where the object's rows and the camera's view take it,
+    /// as the engine's own stages do, and its fragment stage leaves depth as the corners give it: so that where a
+    /// corner lands on the screen can be worked out without drawing it.
+    bool PlacesCornersPlainly(Keywords keywords);
     /// Deletes every pass's id variants, which are wanted only now and then.
     static void DropIdVariants();
 
@@ -51,6 +55,7 @@ private:
         bool isUsed = true;
         std::unique_ptr<Program> ids;
         std::optional<bool> keepsShape;
+        std::optional<bool> placesPlainly;
     };
 
     Compiled& At(Keywords keywords);

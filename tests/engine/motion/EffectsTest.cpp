@@ -1,6 +1,8 @@
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/motion/Skeleton2D.h"
 #include "engine/motion/TrailRenderer.h"
@@ -85,6 +87,83 @@ TEST_F(EffectsTest, ParticlesOfNoSizeAreNeitherDrawnNorInTheBounds) {
     EXPECT_EQ(renderer->WorldBounds().extents, Vector3());
     Frame();
     EXPECT_EQ(Draws(), 0);
+}
+
+/// A crowd's pass: blended over the picture, tested against depth and writing none, with its corners placed as `place`.
+std::shared_ptr<Material> CrowdMaterial(std::string_view place) {
+    return Material::Create(Shader::Create(fmt::format(R"(#pragma shader "Test/Crowd"
+#pragma queue Transparent
+#pragma pass
+#pragma blend SrcAlpha OneMinusSrcAlpha
+#pragma depth-write off
+#pragma cull off
+#include "engine/Common.glsl"
+#ifdef VERTEX
+out vec4 v_Color;
+void main() {{
+    v_Color = a_Color;
+    {}
+}}
+#else
+in vec4 v_Color;
+void main() {{ o_Color = v_Color; }}
+#endif
+)",
+                                                       place)));
+}
+
+TEST_F(EffectsTest, ASpriteWhollyBehindStillSceneryIsNotSentAndThePictureStaysTheSame) {
+    // The camera looks along +z from z = -10: a green wall over the left half at z = 0, three sprites: one behind
+    // the wall, one beside it at the same depth, one in front of it.
+    const auto wall = AddQuad(Paint(kGreen), {-0.5f, 0, 0}, 1.2f);
+    const auto system = object->AddComponent<ParticleSystem>();
+    const auto renderer = object->GetComponent<ParticleRenderer>();
+    const Particle particles[] = {
+        {.position = {-0.5f, 0.2f, 1}, .size = Vector3(0.3f), .color = kRed},
+        {.position = {0.5f, 0.2f, 1}, .size = Vector3(0.3f), .color = kRed},
+        {.position = {-0.5f, -0.2f, -1}, .size = Vector3(0.3f), .color = kBlue},
+    };
+    system->SetParticles(particles);
+    const Gpu::SeenTriangles& seen = Gpu::SeenTriangles::Of(*camera);
+    const auto sent = [&] {
+        Frame();
+        return Graphics::LastFrame().triangles;
+    };
+    const struct {
+        std::string_view place;
+        size_t leftOut;
+        Color behind;  ///< What shows where the sprite behind the wall would.
+    } cases[] = {
+        {"gl_Position = WorldToClip(ObjectToWorld(a_Position));", 1, kGreen},
+        {"gl_Position = ObjectToClip(a_Position);", 1, kGreen},
+        // Corners that the stage moves may lie anywhere: nothing is left out, and this one comes in front.
+        {"gl_Position = WorldToClip(ObjectToWorld(a_Position) - vec3(0.0, 0.0, 2.0));", 0, kRed},
+    };
+    for (const auto& [place, leftOut, behind] : cases) {
+        renderer->SetSharedMaterial(CrowdMaterial(place));
+        Gpu::SeenTriangles::SetPiecesLeftOut(false);
+        const long whole = sent();
+        const Image shownWhole = picture;
+        Gpu::SeenTriangles::SetPiecesLeftOut(true);
+        sent();
+        const long cut = sent();
+        EXPECT_EQ(seen.LastPiecesLeftOut(), leftOut) << place;
+        EXPECT_EQ(whole - cut, static_cast<long>(2 * leftOut)) << place;
+        EXPECT_EQ(shownWhole.pixels, picture.pixels) << place;
+        EXPECT_TRUE(Looks(At(-0.5f, 0.2f), behind)) << place;
+        EXPECT_TRUE(Looks(At(0.5f, 0.2f), kRed)) << place;
+        EXPECT_TRUE(Looks(At(-0.5f, -0.2f), kBlue)) << place;
+    }
+
+    // The wall moves away: in that very frame the sprite behind it is sent and shows.
+    renderer->SetSharedMaterial(CrowdMaterial(cases[0].place));
+    sent();
+    sent();
+    ASSERT_EQ(seen.LastPiecesLeftOut(), 1u);
+    wall->GetTransform().SetPosition({-0.5f, 0, 5});
+    Frame();
+    EXPECT_EQ(seen.LastPiecesLeftOut(), 0u);
+    EXPECT_TRUE(Looks(At(-0.5f, 0.2f), kRed));
 }
 
 TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurnAtOneDepth) {
