@@ -12,7 +12,7 @@ struct Particle;
 /// Draws the `ParticleSystem` of its object as one mesh, far to near, reusing its memory from frame to frame. A frame
 /// whose sprite has an outline is drawn as that outline's triangles, its rectangle's other pixels left out.
 /// Colours are in the vertices, in bytes (so from 0 to 1), and a sheet's texture is "_MainTex". Without a material it
-/// uses "Engine/Sprite".
+/// uses "Engine/Sprite". Each particle is a piece of the mesh, which a camera leaves out where still scenery hides it.
 class ParticleRenderer : public Renderer {
 public:
     enum class Mode {
