@@ -1,6 +1,8 @@
 #include "engine/graphics/internal/Draw.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -30,7 +32,9 @@ size_t DrawnInstances(const DrawCall& call) {
 }
 
 /// Hangs the per-instance attributes on the bound vertex array for as long as it lives: by instance, or by corner
-/// for copies of the mesh.
+/// for copies of the mesh. All of a draw's values go into the stream buffer in one fill: a fill that found the
+/// storage full would replace it under the attributes hung before it, which would then read whatever the new storage
+/// holds.
 class InstanceAttributes {
 public:
     InstanceAttributes(const DrawCall& call, const Program& program, const PropertySources& sources)
@@ -38,12 +42,18 @@ public:
           m_count(call.instanceOfCorner.empty() ? DrawnInstances(call) : call.instanceOfCorner.size()),
           m_divisor(call.instanceOfCorner.empty() ? 1 : 0) {
         if (call.instances.empty()) return;
-        const std::span<const ObjectRows> rows = Drawn(call.instances);
-        const size_t offset = Fill(std::as_bytes(rows));
-        for (GLuint row = 0; row < 3; ++row)
-            Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), offset + row * sizeof(Vector4));
+        static std::vector<std::byte> staged;
+        static std::vector<Staged> inputs;
+        staged.clear();
+        inputs.clear();
+        const size_t rows = StageRows(call.instances, staged);
         for (const Program::InstanceInput& input : program.InstanceInputs())
-            Feed(input.location, sources.Find(input.id, input.isEngineValue));
+            StageInput(input.location, sources.Find(input.id, input.isEngineValue), staged, inputs);
+
+        const size_t offset = Fill(staged);
+        for (GLuint row = 0; row < 3; ++row)
+            Enable(Attribute::kObjectRows + row, 4, sizeof(ObjectRows), offset + rows + row * sizeof(Vector4));
+        for (const Staged& input : inputs) Enable(input.location, input.components, 0, offset + input.at);
     }
 
     ~InstanceAttributes() {
@@ -53,19 +63,62 @@ public:
     }
 
 private:
+    /// An array of values staged for an attribute, at its offset among the draw's.
+    struct Staged {
+        GLuint location;
+        GLint components;
+        size_t at;
+    };
+
     /// Leaves the values' buffer bound, and gives their offset in it.
     static size_t Fill(std::span<const std::byte> bytes) {
         static StreamBuffer buffer(GL_ARRAY_BUFFER);
         return buffer.Put(bytes);
     }
 
-    /// The rows of the instances drawn, one after another.
-    std::span<const ObjectRows> Drawn(std::span<const ObjectRows> rows) const {
-        if (m_shown.empty()) return rows;
-        static std::vector<ObjectRows> shown;
-        shown.clear();
-        for (const uint32_t instance : m_shown) shown.push_back(rows[instance]);
-        return shown;
+    /// Room for `bytes` more at the end of the staged values, on a boundary of four floats; gives where it starts.
+    static std::byte* Grow(std::vector<std::byte>& staged, size_t bytes, size_t& at) {
+        at = (staged.size() + sizeof(Vector4) - 1) / sizeof(Vector4) * sizeof(Vector4);
+        staged.resize(at + bytes);
+        return staged.data() + at;
+    }
+
+    /// Stages the rows of the instances drawn, one after another; gives their offset among the staged values.
+    size_t StageRows(std::span<const ObjectRows> rows, std::vector<std::byte>& staged) const {
+        size_t at = 0;
+        if (m_shown.empty()) {
+            const std::span<const std::byte> bytes = std::as_bytes(rows);
+            std::ranges::copy(bytes, Grow(staged, bytes.size(), at));
+            return at;
+        }
+        auto* into = reinterpret_cast<ObjectRows*>(Grow(staged, m_shown.size() * sizeof(ObjectRows), at));
+        for (const uint32_t instance : m_shown) *into++ = rows[instance];
+        return at;
+    }
+
+    /// A single value serves every instance at once; an array that is too short is padded with zeros.
+    void StageInput(GLuint location, const PropertyBlock::Value* value, std::vector<std::byte>& staged,
+                    std::vector<Staged>& inputs) const {
+        if (!value || (value->stride != 1 && value->stride != 4)) {
+            const Vector4 constant = value ? value->vector : Vector4(0.0f);
+            glVertexAttrib4fv(location, glm::value_ptr(constant));
+            return;
+        }
+        const size_t stride = value->stride;
+        const std::span<const float> values = value->array;
+        Staged& input = inputs.emplace_back(Staged{.location = location, .components = static_cast<GLint>(stride)});
+        auto* into = reinterpret_cast<float*>(Grow(staged, m_count * stride * sizeof(float), input.at));
+        if (m_shown.empty() && values.size() >= m_count * stride) {
+            std::copy_n(values.begin(), m_count * stride, into);
+            return;
+        }
+        for (size_t k = 0; k < m_count; ++k, into += stride) {
+            const size_t instance = m_shown.empty() ? k : m_shown[k];
+            if ((instance + 1) * stride <= values.size())
+                std::copy_n(values.begin() + static_cast<ptrdiff_t>(instance * stride), stride, into);
+            else
+                std::fill_n(into, stride, 0.0f);
+        }
     }
 
     void Enable(GLuint location, GLint components, GLsizei stride, size_t offset) {
@@ -73,31 +126,6 @@ private:
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, ByteOffset(offset));
         glVertexAttribDivisor(location, m_divisor);
         m_enabled |= 1u << location;
-    }
-
-    /// A single value serves every instance; an array that is too short is padded with zeros.
-    void Feed(GLuint location, const PropertyBlock::Value* value) {
-        if (!value || (value->stride != 1 && value->stride != 4)) {
-            const Vector4 constant = value ? value->vector : Vector4(0.0f);
-            glVertexAttrib4fv(location, glm::value_ptr(constant));
-            return;
-        }
-        const size_t stride = value->stride;
-        const size_t floats = m_count * stride;
-        std::span<const float> values = value->array;
-        if (!m_shown.empty() || values.size() < floats) {
-            static std::vector<float> drawn;
-            drawn.assign(floats, 0.0f);
-            for (size_t k = 0; k < m_count; ++k) {
-                const size_t instance = m_shown.empty() ? k : m_shown[k];
-                if ((instance + 1) * stride <= values.size())
-                    std::copy_n(values.begin() + static_cast<ptrdiff_t>(instance * stride), stride,
-                                drawn.begin() + static_cast<ptrdiff_t>(k * stride));
-            }
-            values = drawn;
-        }
-        const size_t offset = Fill(std::as_bytes(values.first(floats)));
-        Enable(location, value->stride, 0, offset);
     }
 
     std::span<const uint32_t> m_shown;  ///< The instance of each one drawn, or of each corner; empty: all, in order.

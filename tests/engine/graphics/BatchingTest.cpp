@@ -274,6 +274,24 @@ TEST_F(BatchingTest, InstanceValuesGoIntoOneKeptBufferFrameAfterFrame) {
     }
 }
 
+// Each instance's rows take 48 bytes and its colour 16. For a storage of each size up to four times the first, the
+// rows of a draw fit in it and then its colours overflow it: the colours must not take a new storage from under the
+// rows put in the old one.
+TEST_F(BatchingTest, AnInstancedDrawWhoseValuesFillTheStorageKeepsItsPlaces) {
+    const auto material = Paint(kWhite);
+    PropertyBlock colors;
+    for (const size_t storage : {size_t{1} << 20, size_t{2} << 20, size_t{4} << 20}) {
+        SCOPED_TRACE(storage);
+        const size_t count = storage / 48;
+        const std::vector<Matrix4> places(count, Math::Compose({0.5f, 0.5f, 0}, {}, Vector3(0.5f)));
+        colors.SetVectorArray("_Color", std::vector<Vector4>(count, kGreen.ToVector()));
+        Graphics::DrawMeshInstanced(Mesh::Quad(), places, material, {.properties = &colors});
+        Frame();
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+        EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlack));
+    }
+}
+
 // A ground seen from within reaches far beyond the view, and the driver clips every triangle it is sent.
 TEST_F(BatchingTest, ALargeMeshThatStaysAsItIsSendsOnlyItsPartsInView) {
     const AllTrianglesSent partsAlone;
