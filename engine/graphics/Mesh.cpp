@@ -224,6 +224,8 @@ void Mesh::BindStreamed() const {
     // The default vertex array reads the vertices where they are kept, when the draw is made: the driver takes its
     // copy then, with no buffer storage of their own to replace and fill every frame.
     m_streamedRevision = m_revision;
+    // A context made since the last draw holds none of the mesh's buffers: its indices go again.
+    if (!m_indices) m_indicesChanged = true;
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     PointAtCompactVertices(reinterpret_cast<const std::byte*>(m_compact.data()));

@@ -134,6 +134,34 @@ TEST(Context, AssetsOutliveTheirWindowAndDrawInTheNext) {
     Scene::Reset();
 }
 
+// A mesh of pieces written anew every frame, as a particle system's is, is drawn straight from memory: its indices
+// must still reach the next window's context, though they never changed.
+TEST(Context, AMeshWrittenAnewEveryFrameDrawsInTheNextWindow) {
+    const auto mesh = Mesh::Create();
+    mesh->Edit().AddQuadIndices(0);
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->GetTransform().SetPosition({0, 0, -10});
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1);
+    camera->SetBackgroundColor(kBlack);
+    const auto renderer = SceneObject::Create("Pieces")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    renderer->SetSharedMaterial(Material::Create("Engine/Sprite"));
+    for (int window = 0; window < 2; ++window) {
+        const Window context({.width = 8, .height = 8, .offscreen = true});
+        for (int frame = 0; frame < 3; ++frame) {
+            const Color32 red{255, 0, 0, 255};
+            mesh->EditCompactVertices() = {{{-0.5f, -0.5f, 0}, {0, 0}, red},
+                                           {{-0.5f, 0.5f, 0}, {0, 1}, red},
+                                           {{0.5f, 0.5f, 0}, {1, 1}, red},
+                                           {{0.5f, -0.5f, 0}, {1, 0}, red}};
+            Scene::Step(1.0 / 30);
+            EXPECT_EQ(Screen::ReadPixels().At(4, 4)[0], 255) << "window " << window << ", frame " << frame;
+        }
+    }
+    Scene::Reset();
+}
+
 TEST(Context, PicturesThatKeepNoPixelsReadThemBackWhenAskedAndBeforeTheirWindowCloses) {
     const Image colors = FourColors()->ToImage();
     const auto picture = FourColors();
