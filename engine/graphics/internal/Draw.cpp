@@ -330,7 +330,10 @@ bool HidesBehindDepth(const DrawCall& call) {
         if (!Selects(call.pass, number++, *pass)) continue;
         const RenderState& state = pass->State();
         const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
-        if (!testsDepth || state.stencil != RenderState::Stencil{} || !pass->PlacesCornersPlainly(keywords))
+        // A pass pulled forward by its offset passes the test where its corners lie behind.
+        const bool pullsForward = state.offsetFactor < 0 || state.offsetUnits < 0;
+        if (!testsDepth || pullsForward || state.stencil != RenderState::Stencil{} ||
+            !pass->PlacesCornersPlainly(keywords))
             return false;
         drawsAny = true;
     }

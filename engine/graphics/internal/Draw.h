@@ -49,8 +49,8 @@ void Draw(const DrawCall& call);
 bool DrawsSolid(const DrawCall& call);
 
 /// Whether every pass that the call draws places its corners by the object's rows and the camera's view, and draws
-/// only where it is nearer than the depth already there, changing nothing where it is not: so that a part of it that
-/// lies wholly behind that depth draws nothing at all.
+/// only where it is nearer than the depth already there, with no offset that pulls it forward, changing nothing where
+/// it is not: so that a part of it that lies wholly behind that depth draws nothing at all.
 bool HidesBehindDepth(const DrawCall& call);
 /// Whether a pass of the call may write a depth farther than the one it draws over.
 bool MayPushDepthBack(const DrawCall& call);

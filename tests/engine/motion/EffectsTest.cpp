@@ -89,11 +89,13 @@ TEST_F(EffectsTest, ParticlesOfNoSizeAreNeitherDrawnNorInTheBounds) {
     EXPECT_EQ(Draws(), 0);
 }
 
-/// A crowd's pass: blended over the picture, tested against depth and writing none, with its corners placed as `place`.
-std::shared_ptr<Material> CrowdMaterial(std::string_view place) {
+/// A crowd's pass: blended over the picture, tested against depth and writing none, with its corners placed as `place`
+/// and the pass's own `state` besides.
+std::shared_ptr<Material> CrowdMaterial(std::string_view place, std::string_view state = {}) {
     return Material::Create(Shader::Create(fmt::format(R"(#pragma shader "Test/Crowd"
 #pragma queue Transparent
 #pragma pass
+{}
 #pragma blend SrcAlpha OneMinusSrcAlpha
 #pragma depth-write off
 #pragma cull off
@@ -109,7 +111,7 @@ in vec4 v_Color;
 void main() {{ o_Color = v_Color; }}
 #endif
 )",
-                                                       place)));
+                                                       state, place)));
 }
 
 TEST_F(EffectsTest, ASpriteWhollyBehindStillSceneryIsNotSentAndThePictureStaysTheSame) {
@@ -133,14 +135,17 @@ TEST_F(EffectsTest, ASpriteWhollyBehindStillSceneryIsNotSentAndThePictureStaysTh
         std::string_view place;
         size_t leftOut;
         Color behind;  ///< What shows where the sprite behind the wall would.
+        std::string_view state;
     } cases[] = {
         {"gl_Position = WorldToClip(ObjectToWorld(a_Position));", 1, kGreen},
         {"gl_Position = ObjectToClip(a_Position);", 1, kGreen},
         // Corners that the stage moves may lie anywhere: nothing is left out, and this one comes in front.
         {"gl_Position = WorldToClip(ObjectToWorld(a_Position) - vec3(0.0, 0.0, 2.0));", 0, kRed},
+        // Nor where the pass pulls its depth forward, here by the unit's depth across the wall's, in steps of 2^-24.
+        {"gl_Position = WorldToClip(ObjectToWorld(a_Position));", 0, kRed, "#pragma offset 0 -200000"},
     };
-    for (const auto& [place, leftOut, behind] : cases) {
-        renderer->SetSharedMaterial(CrowdMaterial(place));
+    for (const auto& [place, leftOut, behind, state] : cases) {
+        renderer->SetSharedMaterial(CrowdMaterial(place, state));
         Gpu::SeenTriangles::SetPiecesLeftOut(false);
         const long whole = sent();
         const Image shownWhole = picture;
