@@ -20,9 +20,11 @@
 #include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/scene/SceneObject.h"
@@ -242,6 +244,90 @@ TEST_F(CityTest, AtTheLowestQualityTheSkySendsOnlyWhatTheLandLeavesOpen) {
     const Image all = Screen::ReadPixels();
     Gpu::SeenTriangles::SetEnabled(true);
     EXPECT_TRUE(cut.pixels == all.pixels);
+}
+
+/// Two cameras that see what a scene's camera sees, each into a picture of the screen's size and of the camera's
+/// samples, rendered one after the other in the same frame: one sends only what showed, frame after frame as the
+/// scene's camera does, the other every triangle.
+class Twins {
+public:
+    /// Renders both as the camera stands now; the rows of the screen where their pictures differ.
+    std::vector<int> RowsApart(const Camera& view) {
+        const int samples = std::max(Lighting::Current().antiAliasing, 1);
+        if (!m_cut || !m_target[0] || m_target[0]->Description().samples != samples) Make(samples);
+        for (const Handle<Camera>& twin : {m_cut, m_whole}) {
+            twin->SetViewMatrix(view.ViewMatrix());
+            twin->SetProjectionMatrix(view.ProjectionMatrix());
+            twin->SetCullingMask(view.CullingMask());
+            twin->SetClearMode(view.GetClearMode());
+            twin->SetBackgroundColor(view.BackgroundColor());
+            twin->SetSky(view.Sky());
+            twin->SetSortsByOrderFirst(view.SortsByOrderFirst());
+            twin->SetSortsOpaqueByDistance(view.SortsOpaqueByDistance());
+        }
+        m_cut->Render();
+        Gpu::SeenTriangles::SetEnabled(false);
+        m_whole->Render();
+        Gpu::SeenTriangles::SetEnabled(true);
+        const Image cut = m_target[0]->ReadPixels();
+        const Image whole = m_target[1]->ReadPixels();
+        std::vector<int> rows;
+        const size_t row = static_cast<size_t>(cut.width) * 4;
+        for (int y = 0; y < cut.height; ++y) {
+            const auto at = static_cast<ptrdiff_t>(static_cast<size_t>(y) * row);
+            if (!std::equal(cut.pixels.begin() + at, cut.pixels.begin() + at + static_cast<ptrdiff_t>(row),
+                            whole.pixels.begin() + at))
+                rows.push_back(y);
+        }
+        return rows;
+    }
+    /// Whether the twin that sends only what showed took a picture of it or sent what it saw then.
+    bool Cuts() const { return Gpu::SeenTriangles::Of(*m_cut).HasPicture(); }
+
+private:
+    void Make(int samples) {
+        for (int twin = 0; twin < 2; ++twin) {
+            m_target[twin] = RenderTexture::Create(
+                {.width = Screen::Width(), .height = Screen::Height(), .depthBits = 24, .samples = samples});
+            Handle<Camera>& camera = twin == 0 ? m_cut : m_whole;
+            if (!camera) {
+                camera = SceneObject::Create("Twin")->AddComponent<Camera>();
+                camera->SetEnabled(false);
+            }
+            camera->SetTargetTexture(m_target[twin]);
+        }
+    }
+
+    Handle<Camera> m_cut, m_whole;
+    std::array<std::shared_ptr<RenderTexture>, 2> m_target;
+};
+
+// What a still camera leaves out never shows: the city at every quality and the world map look the same with every
+// triangle sent, in each of the first frames after they are entered and after the quality changes, while what the
+// camera saw is kept from frame to frame.
+TEST_F(CityTest, EveryQualityAndTheWorldMapLookTheSameWithEveryTriangleSent) {
+    const auto check = [&](const std::string& what, int frames) {
+        Twins twins;
+        int cutFrames = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            game.GetPilot().Frames(1);
+            const Handle<Camera> view = CameraController::Instance().mainCamera();
+            ASSERT_TRUE(view);
+            const std::vector<int> rows = twins.RowsApart(*view);
+            EXPECT_TRUE(rows.empty()) << what << ", frame " << frame << ": " << rows.size() << " rows apart, from "
+                                      << rows.front() << " to " << rows.back();
+            cutFrames += twins.Cuts();
+        }
+        EXPECT_GT(cutFrames, frames / 2) << what;
+    };
+    check("the city as entered", 24);
+    for (const int level : {0, 1, 2, 3, 1}) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+        check(fmt::format("the city at quality {}", level), 8);
+    }
+    game.Visit("world");
+    check("the world map", 16);
 }
 
 // The land lies behind all that stands on it, so it comes last of what is solid: then the depth of the walls, houses
