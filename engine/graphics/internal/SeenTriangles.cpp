@@ -169,6 +169,11 @@ uint64_t SeenTriangles::BatchKey(std::span<const DrawItem* const> run, Batch kin
 uint64_t SeenTriangles::ViewKey(const Matrix4& viewProjection, const DrawContext& context, const Target& picture) {
     WordHash view;
     view.Add(viewProjection).Add(picture.viewport).Add(picture.texture.get()).Add(context.pass);
+    if (picture.texture) {
+        // A target freed and made again may come back at the same address, with other samples or another depth.
+        const RenderTextureDescription& made = picture.texture->Description();
+        view.Add(made.width).Add(made.height).Add(made.depthBits).Add(made.format).Add(made.samples).Add(made.srgb);
+    }
     view.Add(Graphics::InvertCulling()).Add(Shader::GlobalMaximumLod()).Add(Shader::GlobalKeywords().Hash());
     view.Add(context.keywords.Hash()).Add(context.shadowKeywords.Hash()).Add(context.localLightKeywords.Hash());
     return view.Value();

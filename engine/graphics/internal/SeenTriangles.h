@@ -40,7 +40,8 @@ class ShaderPass;
 /// the usual patterns of 2, 4 and 8 samples, which lie at the centres of a grid of as many cells across each pixel.
 /// Where that plain picture would be large (a reflection at four samples: 9.4 MB), it is drawn a band of rows at a
 /// time, each band the whole view moved down by whole pixels, so that the draws are sent once for each band.
-/// The view's matrices, the picture's size, a still draw that moves, changes, goes or newly stands still forget it.
+/// The view's matrices, the picture's size and samples, a still draw that moves, changes, goes or newly stands still
+/// forget it.
 ///
 /// The same picture's depth is kept too, as the farthest of each block of pixels, where the driver lets it be read.
 /// After the opaque draws the picture's depth is at least as near as that everywhere, as long as nothing was drawn

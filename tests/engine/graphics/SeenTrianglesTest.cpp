@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <memory>
+
 #include "engine/graphics/GpuName.h"
 #include "tests/engine/graphics/Fixtures.h"
 
@@ -6,6 +9,26 @@ namespace {
 
 constexpr int kCells = 24;
 constexpr long kGround = 2 * kCells * kCells;
+
+/// One block of memory handed out again and again, so that a texture made after another is freed takes its address.
+alignas(std::max_align_t) std::byte g_sameStorage[4096];
+
+template <class T>
+struct SameStorage {
+    using value_type = T;
+    SameStorage() = default;
+    template <class U>
+    explicit SameStorage(const SameStorage<U>&) {}
+    T* allocate(size_t count) {
+        EXPECT_LE(count * sizeof(T), sizeof g_sameStorage);
+        return reinterpret_cast<T*>(g_sameStorage);
+    }
+    void deallocate(T*, size_t) {}
+    template <class U>
+    bool operator==(const SameStorage<U>&) const {
+        return true;
+    }
+};
 
 /// A red ground over all the view, a green square over the middle of it, and a row of blue cubes drawn as one
 /// instanced batch: two behind the square, two beside it.
@@ -306,6 +329,39 @@ TEST_F(SeenTrianglesTest, AMultisampledCameraSendsOnlyWhatShowsAndDrawsTheSamePi
         EXPECT_EQ(seen.pixels, all.pixels) << side;
         sliver->Owner().DestroyNow();
     }
+}
+
+// A target freed and made again with other samples may come back at the same address, as the allocator likes to hand
+// out what was just freed: the cuts taken at one sample a pixel would leave out the sliver that four samples catch.
+TEST_F(SeenTrianglesTest, ATargetMadeAgainAtTheSameAddressWithOtherSamplesIsSeenAfresh) {
+    constexpr int kSide = 96;
+    const auto made = [](int samples) {
+        return std::allocate_shared<RenderTexture>(
+            SameStorage<RenderTexture>(),
+            RenderTextureDescription{.width = kSide, .height = kSide, .depthBits = 24, .samples = samples});
+    };
+    constexpr float kPixel = 2.0f / kSide;
+    constexpr int kColumn = kSide * 5 / 8;
+    constexpr int kRow = kSide * 15 / 16;
+    Add(Mesh::Quad(), Paint(kWhite), {-1 + (kColumn + 0.25f) * kPixel, 0.875f, -0.5f}, {0.4f * kPixel, 0.25f, 1});
+    auto target = made(1);
+    const RenderTexture* const first = target.get();
+    camera->SetTargetTexture(target);
+    Sent();
+    Sent();
+    Sent();
+    ASSERT_TRUE(Gpu::SeenTriangles::Of(*camera).HasPicture());
+
+    camera->SetTargetTexture(nullptr);
+    target.reset();
+    target = made(4);
+    ASSERT_EQ(target.get(), first);
+    camera->SetTargetTexture(target);
+    Sent();
+    const Image seen = target->ReadPixels();
+    const Image all = WholeOf(*target);
+    EXPECT_GT(all.At(kColumn, kRow)[1], 40) << "the sliver covers some of the column's samples";
+    EXPECT_EQ(seen.pixels, all.pixels);
 }
 
 // A pass pulled forward by its slope: in a picture four times finer its slope per pixel is a quarter, so the numbers
