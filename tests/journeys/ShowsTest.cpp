@@ -281,7 +281,7 @@ TEST(Shows, TheQueensJawIsLitAsHerCheeksAre) {
 }
 
 /// A player's ways in: a second tap on the keep or the barracks takes the lord's or the camp's display to the hero's
-/// stage, which lights them and shows nothing of its own.
+/// stage, which lights them and shows nothing of its own; each display is named in the notice line.
 TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
@@ -312,6 +312,8 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
         TapTwice("barracks")
         Driver.Until(function() return Displays.campReady and Scenes.current.name == "hero" end, "the camp")
         assert(not Displays.lord, "the lord stayed up under the camp")
+        -- The camp says whose it is, as the lord's display does.
+        assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
         Displays.CloseAll()
     )");
     EXPECT_EQ(game.TakeProblems(), "");

@@ -6,6 +6,7 @@ local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
 local LORD = "Prefabs/Character/Commander/Hero_Queen"
 local QUEEN = 200002 -- The lord's hero, as the stage names it.
+local KNIGHT = 200001 -- The hero who keeps the camp.
 local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg", "Prefabs/Character/Commander/Hero_Knight" }
 local MODEL_LOADED_FINISHED = 37
 
@@ -43,6 +44,7 @@ end
 --- With `stop`, the camp is abandoned while it loads, and whatever arrives is taken down at once.
 function Displays.OpenCamp(stop)
     Displays.campReady = false
+    GameEvent.OnEvent("notice", string.format(L("%s 在你的营地"), Hero.Name(KNIGHT)))
     LuaHelper.ShowCamp(CAMP[1], CAMP[2], CAMP[3])
     if stop then
         LuaHelper.SetCampShowLoadStop(true)
