@@ -37,8 +37,10 @@
 #include "engine/motion/Director.h"
 #include "engine/motion/ParticleRenderer.h"
 #include "engine/motion/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Image.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
@@ -199,6 +201,30 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
 }
 
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
+// By night the river's prepared reflection darkens with the river. Drawn in the day's colours, the trees along the
+// banks showed as pale blobs on the dark water.
+TEST_F(CityDetailsTest, ByNightTheRiversPreparedReflectionIsNoBrighterThanTheRiver) {
+    SetQuality(1);
+    game.RunScript("LuaHelper.ChangeCityWeather(0, 1.5) Driver.Frames(120)");
+    const Handle<SceneObject> reflection = Scene::Find("river_reflection");
+    ASSERT_TRUE(reflection);
+    const Image shown = Screen::ReadPixels();
+    reflection->SetActive(false);
+    game.GetPilot().Frames(1);
+    const Image hidden = Screen::ReadPixels();
+    reflection->SetActive(true);
+    SavePicture(game, "city-night-reflection");
+    // The river's glints and the boats move between the two frames; the blobs lit some thousands of pixels.
+    int brighter = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const Image::Pixel a = shown.At(x, y), b = hidden.At(x, y);
+            brighter += a[0] + a[1] + a[2] > b[0] + b[1] + b[2] + 60;
+        }
+    }
+    EXPECT_LT(brighter, 300);
+}
+
 TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
     SetQuality(1);
     game.RunScript(R"(

@@ -13,6 +13,7 @@
 #pragma depth-write off
 #pragma cull off
 #include "engine/Common.glsl"
+#include "weather/CityWeather.glsl"
 
 VARYING vec4 v_Tint;
 VARYING vec3 v_OnWater;
@@ -42,6 +43,8 @@ void main()
     float wave = sin(at.x * 1.5 + sin(at.y * 0.31) * 2.0) * sin(at.y * 0.55 - u_Time.x * 1.2 + at.x * 0.4);
     // Mostly the water's own colour, so that a mirrored tree reads as a tinge of green and not a dark shape.
     vec3 color = mix(v_Tint.rgb, _Color.rgb, 0.6) + wave * 0.03;
+    // The night darkens it as it does the river beneath.
+    color *= CityNightTint();
     o_Color = vec4(color, _Color.a * (0.85 + 0.15 * wave));
 }
 #endif
