@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -201,20 +202,17 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
 }
 
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
-// By night the river's prepared reflection darkens with the river. Drawn in the day's colours, the trees along the
-// banks showed as pale blobs on the dark water.
-TEST_F(CityDetailsTest, ByNightTheRiversPreparedReflectionIsNoBrighterThanTheRiver) {
-    SetQuality(1);
-    game.RunScript("LuaHelper.ChangeCityWeather(0, 1.5) Driver.Frames(120)");
-    const Handle<SceneObject> reflection = Scene::Find("river_reflection");
-    ASSERT_TRUE(reflection);
+/// Night at Middle, and the pixels of the picture that something lights by more than a trace: compared frame by frame
+/// with it shown and hidden. The river's glints, the boats and the walkers move between the two frames.
+int PixelsLitByNight(Driver::Game& game, const std::function<void(bool)>& show) {
+    game.RunScript(
+        "LuaHelper.ChangeQuality(1) GameEvent.OnEvent(Event.QUALITY_CHANGED, 1) "
+        "LuaHelper.ChangeCityWeather(0, 1.5) Driver.Frames(120)");
     const Image shown = Screen::ReadPixels();
-    reflection->SetActive(false);
+    show(false);
     game.GetPilot().Frames(1);
     const Image hidden = Screen::ReadPixels();
-    reflection->SetActive(true);
-    SavePicture(game, "city-night-reflection");
-    // The river's glints and the boats move between the two frames; the blobs lit some thousands of pixels.
+    show(true);
     int brighter = 0;
     for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
@@ -222,7 +220,23 @@ TEST_F(CityDetailsTest, ByNightTheRiversPreparedReflectionIsNoBrighterThanTheRiv
             brighter += a[0] + a[1] + a[2] > b[0] + b[1] + b[2] + 60;
         }
     }
-    EXPECT_LT(brighter, 300);
+    return brighter;
+}
+
+// By night the river's prepared reflection darkens with the river. Drawn in the day's colours, the trees along the
+// banks showed as pale blobs on the dark water (some 5,000 pixels).
+TEST_F(CityDetailsTest, ByNightTheRiversPreparedReflectionIsNoBrighterThanTheRiver) {
+    SetQuality(1);
+    const Handle<SceneObject> reflection = Scene::Find("river_reflection");
+    ASSERT_TRUE(reflection);
+    EXPECT_LT(PixelsLitByNight(game, [&reflection](bool active) { reflection->SetActive(active); }), 300);
+}
+
+// By night the soldiers and walkers darken with the town. Lit as by day, they shone white on the dark parade ground.
+TEST_F(CityDetailsTest, ByNightTheCrowdsAreNoBrighterThanTheTown) {
+    EXPECT_LT(PixelsLitByNight(
+                  game, [this](bool shown) { game.RunScript(fmt::format("LuaHelper.SetCitySoliderShow({})", shown)); }),
+              300);
 }
 
 TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
