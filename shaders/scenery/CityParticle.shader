@@ -1,5 +1,5 @@
 // A quad of the city's scenery that plays like a particle: the cell of "_MainTex" that "_MainTex_ST" picks, in
-// "_TintColor", blended by its alpha and seen from both sides.
+// "_TintColor", blended by its alpha and seen from both sides, and darkened by the city's night.
 #pragma shader "Scenery/CityParticle"
 #pragma queue Transparent
 #pragma tag RenderType Transparent
@@ -11,6 +11,7 @@
 #pragma depth-write off
 #pragma cull off
 #include "engine/Common.glsl"
+#include "weather/CityWeather.glsl"
 
 VARYING vec2 v_Uv;
 
@@ -29,5 +30,6 @@ uniform vec4 _TintColor;
 void main()
 {
     o_Color = _TintColor * texture(_MainTex, v_Uv);
+    o_Color.rgb *= CityNightTint();
 }
 #endif

@@ -239,6 +239,14 @@ TEST_F(CityDetailsTest, ByNightTheCrowdsAreNoBrighterThanTheTown) {
               300);
 }
 
+// By night the smithy's smoke darkens with the town. Drawn in the day's colours, it glowed over the roofs (some 600
+// pixels).
+TEST_F(CityDetailsTest, ByNightTheSmithysSmokeIsNoBrighterThanTheTown) {
+    const Handle<SceneObject> smoke = Scene::Find("smithy_smoke");
+    ASSERT_TRUE(smoke);
+    EXPECT_LT(PixelsLitByNight(game, [&smoke](bool active) { smoke->SetActive(active); }), 100);
+}
+
 TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
     SetQuality(1);
     game.RunScript(R"(
