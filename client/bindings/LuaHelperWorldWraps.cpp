@@ -107,7 +107,20 @@ const LuaHelperTheme kTerritories([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kRoutes([](ScopeBinder helper) {
-    helper.Function("DrawLine", &LuaHelper::DrawLineBetweenPoints, &LuaHelper::DrawLineBetweenCells)
+    // Scripts give the part flag after the speed, or else first between points and after the sizes between cells.
+    helper
+        .Function(
+            "DrawLine", &LuaHelper::DrawLineBetweenPoints, &LuaHelper::DrawLineBetweenCells,
+            [](bool isPart, float startX, float startY, float startZ, float endX, float endY, float endZ, float r,
+               float g, float b, float a, float speed) {
+                return LuaHelper::DrawLineBetweenPoints(startX, startY, startZ, endX, endY, endZ, r, g, b, a, speed,
+                                                        isPart);
+            },
+            [](int startIdx, int endIdx, int startSizeX, int startSizeY, int endSizeX, int endSizeY, bool isPart,
+               float r, float g, float b, float a, float speed, bool isHeadPart) {
+                return LuaHelper::DrawLineBetweenCells(startIdx, endIdx, startSizeX, startSizeY, endSizeX, endSizeY, r,
+                                                       g, b, a, speed, isPart, isHeadPart);
+            })
         .Function("DelLine", &LuaHelper::DelLine)
         .Function("ClearLine", &LuaHelper::ClearLine);
 });
