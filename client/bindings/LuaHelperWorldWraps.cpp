@@ -154,9 +154,20 @@ const LuaHelperTheme kTimelines([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kFights([](ScopeBinder helper) {
-    helper.Function("FightMarchCount", &LuaHelper::FightMarchCount)
-        .Function("DelMarchFight", &LuaHelper::DelMarchFight)
-        .Function("DelMarchInFightList", &LuaHelper::DelMarchInFightList);
+    // A fight is named by its centre, as a vector or as its three coordinates.
+    helper
+        .Function("FightMarchCount", &LuaHelper::FightMarchCount,
+                  [](float x, float y, float z) {
+                      return LuaHelper::FightMarchCount({x, y, z});
+                  })
+        .Function("DelMarchFight", &LuaHelper::DelMarchFight,
+                  [](float x, float y, float z) {
+                      LuaHelper::DelMarchFight({x, y, z});
+                  })
+        .Function("DelMarchInFightList", &LuaHelper::DelMarchInFightList,
+                  [](float x, float y, float z, int64_t marchID) {
+                      LuaHelper::DelMarchInFightList({x, y, z}, marchID);
+                  });
 });
 
 const LuaHelperTheme kBadges([](ScopeBinder helper) {

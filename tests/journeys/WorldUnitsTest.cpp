@@ -172,12 +172,21 @@ TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
     EXPECT_TRUE(fights.IsFighting(centre));
     EXPECT_EQ(fights.FightMarchCount(centre), 1);
 
-    // The scripts name a fight by its centre, a vector.
+    // The scripts name a fight by its centre, a vector or its three coordinates.
     Run("centre = Vector3.New(" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ", " +
         std::to_string(centre.z) + ")");
     Run("assert(LuaHelper.FightMarchCount(centre) == 1) LuaHelper.DelMarchInFightList(centre, 4)");
     EXPECT_EQ(fights.FightMarchCount(centre), 0);
     Run("LuaHelper.DelMarchFight(centre)");
+    EXPECT_FALSE(fights.IsFighting(centre));
+
+    March(m_home, 5, 1)->StartLineup(centre, {}, 2000, 5);
+    March(m_home, 6, 1)->StartLineup(centre, {}, 2000, 6);
+    Run(R"(assert(LuaHelper.FightMarchCount(centre.x, centre.y, centre.z) == 2)
+           LuaHelper.DelMarchInFightList(centre.x, centre.y, centre.z, 5)
+           assert(LuaHelper.FightMarchCount(centre.x, centre.y, centre.z) == 1))");
+    EXPECT_TRUE(fights.IsFightingByMarchID(centre, 6));
+    Run("LuaHelper.DelMarchFight(centre.x, centre.y, centre.z)");
     EXPECT_FALSE(fights.IsFighting(centre));
 }
 
