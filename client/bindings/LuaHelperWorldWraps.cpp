@@ -88,8 +88,16 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
 const LuaHelperTheme kMarks([](ScopeBinder helper) {
     helper.Function("ShowGrid", &LuaHelper::ShowGrid)
         .Function("ShowHighLightByIdx", &LuaHelper::ShowHighLightByIdx)
-        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid))
-        .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid))
+        // A grid position comes as a vector or as its two numbers.
+        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid),
+                  [](const Vector2& gridPos) {
+                      const Vector2Int cell(gridPos);
+                      OnMap (&OuterCityMgr::ShowHighLightGrid)(cell.x, cell.y);
+                  })
+        .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid),
+                  [](float x, float y, int length) {
+                      OnMap (&OuterCityMap::ShowMultiGrid)({x, y}, length);
+                  })
         .Function("HideAllHighLight", OnMap(&OuterCityMgr::HideHightLightGrids))
         .Function("SetOuterCityEditMode", &LuaHelper::SetOuterCityEditMode)
         .Function("GetEditMode", OnMap(&OuterCityMap::IsEditMode))

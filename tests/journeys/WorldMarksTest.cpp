@@ -97,6 +97,30 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNumbers) {
+    const int cell = m_home + 2 * WorldTool::numberTilesX + 3;
+    const Vector2 at = WorldTool::IdxToGirdPos(cell);
+    const auto cursorCell = [] {
+        for (const auto& mark : Marks()->Children()) {
+            const auto tile = mark->GetComponent<MarkTile>();
+            if (tile->GetMode() == EDIT_TYPE::None && tile->Look() == MARK_TILE_TYPE::HighLight) {
+                return WorldTool::WorldPosToIdx(mark->Position());
+            }
+        }
+        return -1;
+    };
+    std::set<int> square;
+    for (const auto& placed : WorldTool::CreateArea(cell, 3, false)) square.insert(placed.idx);
+
+    const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+    Run("LuaHelper.ShowHighLightByGPos(Vector2.New(" + x + ", " + y + ")) Driver.Frames(1)");
+    EXPECT_EQ(cursorCell(), cell);
+    Run("LuaHelper.HideAllHighLight() LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
+    EXPECT_EQ(PlacementCells(), square);
+    Run("LuaHelper.HideAllHighLight() Driver.Frames(1)");
+    EXPECT_TRUE(PlacementCells().empty());
+}
+
 TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLetGoOfFirst) {
     const int glowsBefore = Glows();
     LoadTheBundleAgain();
