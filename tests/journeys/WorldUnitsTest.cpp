@@ -111,6 +111,20 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     EXPECT_TRUE(march->Soldiers().empty());
 }
 
+TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
+    const auto march = March(m_home, 1);
+    march->StartMarch(m_home + Vector3(0, 0, 3), 5, 0, nullptr, nullptr);
+    const auto soldiers = march->Soldiers();
+    const auto fighter = March(m_home, 2, 1);
+    const auto fighters = fighter->Soldiers();
+    fighter->StartLineup(m_home + Vector3(3, 0, 0), {{1, 0}}, 5000, 2);
+    march->Owner().Destroy();
+    fighter->Owner().Destroy();
+    Run("Driver.Frames(2)");
+    for (const auto& [slot, sprite] : soldiers) EXPECT_FALSE(Shown(sprite)) << slot;
+    EXPECT_TRUE(Shown(fighters.at(1))) << "the fight's own";
+}
+
 TEST_F(WorldUnits, AScriptsLineupWithGapsStandsInItsSlots) {
     const Vector3 centre = m_home + Vector3(-3, 0, 0);
     const auto soldiers = March(m_home, 7, 2)->Soldiers();
