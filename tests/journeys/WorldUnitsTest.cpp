@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/lua/LuaManager.h"
+#include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
@@ -123,6 +124,27 @@ TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
     Run("Driver.Frames(2)");
     for (const auto& [slot, sprite] : soldiers) EXPECT_FALSE(Shown(sprite)) << slot;
     EXPECT_TRUE(Shown(fighters.at(1))) << "the fight's own";
+}
+
+TEST_F(WorldUnits, AMarchKeepsOneSoldierToASlotAndOneLoadOfGoods) {
+    const auto particles = [] {
+        int count = 0;
+        for (const auto& atlas : Sprites()->GetCreators()) {
+            for (const auto& creator : atlas) count += creator->ParticleCount();
+        }
+        return count;
+    };
+    const int before = particles();
+    const auto march = March(m_home, 1);
+    EXPECT_EQ(particles(), before + 11);
+    // Goods shown again, and the slots made again, find their places taken.
+    m_game.Expect("carries its goods already");
+    m_game.Expect("has a soldier already");
+    march->ShowResource("world_march_resource");
+    march->CreateSoliders();
+    EXPECT_EQ(particles(), before + 11);
+    march->Recover();
+    EXPECT_EQ(particles(), before);
 }
 
 TEST_F(WorldUnits, AScriptsLineupWithGapsStandsInItsSlots) {
