@@ -448,6 +448,37 @@ TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
+// A play's completion and its hold on the camera end with it. An end that comes after, as the world map's reset of its
+// timeline makes, calls nothing again and leaves the camera as it now is; a reset in the middle of a play still lets
+// the end that follows give the camera back and call back, once.
+TEST_F(CityDetailsTest, AnEndAfterThePlayEndedCallsNothingAgainAndLeavesTheCamera) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    int ended = 0;
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { ++ended; }, true, true);
+    game.GetPilot().Frames(3);
+    City().EndTimeLine();
+    ASSERT_EQ(ended, 1);
+    const float fieldOfView = View().FieldOfView();
+    View().SetFieldOfView(fieldOfView + 7);
+    timelines.Reset();
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(View().FieldOfView(), fieldOfView + 7);
+    View().SetFieldOfView(fieldOfView);
+
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { ++ended; }, true, true);
+    game.GetPilot().Frames(3);
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    timelines.Reset();
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 2);
+}
+
 // A mirror that arrives while the city shows mirrors the main camera at once; the city's own hand-out passes over
 // those that are switched off, and its clearing reaches them all.
 TEST_F(CityDetailsTest, MirrorsTakeTheMainCameraAtTheirStartAndOnlyWhileActive) {
