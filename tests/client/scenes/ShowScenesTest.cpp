@@ -413,6 +413,35 @@ TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) 
     }
 }
 
+// A hero model that answers after the unlock was left is dropped: it neither switches off the main camera of the scene
+// that follows nor takes the first-time set-up away from the next visit.
+TEST_F(ShowScenesTest, AnUnlockHeroThatArrivesAfterLeavingIsDropped) {
+    const Testing::LogCapture log;
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    const auto set = SceneObject::Create("Unlock_01");
+    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+    Node("Target", set);
+    unlock->UnlockSceneLoaded(set, 1);
+    const auto timeline = SceneObject::Create("unlock_timeline");
+    Node("target", Node("commander", timeline));
+    unlock->onTimeLineLoaded(timeline, 2);
+    unlock->OnLeaveScene();
+    client.Frames(1);
+    const Handle<Engine::Camera> camera = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(camera->Owner().ActiveSelf());
+    client.TakeEvents();
+
+    const auto late = Hero();
+    unlock->onShowCharacterLoaded(late, 3);
+    client.Frames(1);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(unlock->ShowCharacter());
+    EXPECT_TRUE(camera->Owner().ActiveSelf());
+    EXPECT_FALSE(unlock->SceneInit());
+    EXPECT_EQ(client.TakeEvents(), "");
+}
+
 TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesThatAreOff) {
     CameraController& cameras = CameraController::Instance();
     cameras.SetTouchCameraEnabled(true);
