@@ -41,6 +41,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 
 namespace {
@@ -296,6 +297,25 @@ TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighSt
     City().ChangeQuality(QualityEnum::High);
     game.GetPilot().Frames(2);
     EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    fixture->Destroy();
+}
+
+// A texture that the version lacks refuses its read, which never answers; the city says that it failed, as it does
+// for one that fails to load, and the property keeps what it had.
+TEST_F(CityDetailsTest, AHighTextureThatTheVersionLacksIsSaidToFail) {
+    const std::string missing = "Art/NoSuchFolder/pattern_lost";
+    game.Expect(missing + "  加载失败!");
+    const Testing::LogCapture log;
+    SetQuality(2);
+    const auto look = Material::Create("Engine/Sprite");
+    look->SetName("fixture_lacking");
+    City().SceneSettings()->normalMats["fixture_lacking"]["_DetailTex"] = missing;
+    const auto fixture = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
+    fixture->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+    City().GetNormalMat(*fixture);
+    game.GetPilot().Frames(2);
+    EXPECT_EQ(log.Count(missing + "  加载失败!"), 1);
+    EXPECT_FALSE(look->GetTexture("_DetailTex"));
     fixture->Destroy();
 }
 
