@@ -69,6 +69,20 @@ protected:
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
     }
 
+    /// A building of the test's own, whose material the record gives a texture for the higher qualities.
+    struct Textured {
+        Handle<SceneObject> building;
+        std::shared_ptr<Material> look;
+    };
+    static Textured HighTextured(const std::string& material, const std::string& texture) {
+        const auto look = Material::Create("Engine/Sprite");
+        look->SetName(material);
+        City().SceneSettings()->normalMats[material]["_DetailTex"] = texture;
+        const auto building = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
+        building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+        return {building, look};
+    }
+
     /// Holds the camera still at a pose of its own.
     void LookFrom(const Vector3& position, const Vector3& angles) {
         CameraController::Instance().SetTouchCameraEnabled(false);
@@ -281,11 +295,7 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
-    const auto look = Material::Create("Engine/Sprite");
-    look->SetName("fixture_look");
-    City().SceneSettings()->normalMats["fixture_look"]["_DetailTex"] = detail;
-    const auto fixture = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
-    fixture->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+    const auto [fixture, look] = HighTextured("fixture_look", detail);
     // Another read is loading the texture's bundle, so that the city's own read answers frames later.
     Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ImageTexture>(nullptr, detail, [](auto&&...) {});
     City().GetNormalMat(*fixture);
@@ -307,11 +317,7 @@ TEST_F(CityDetailsTest, AHighTextureThatTheVersionLacksIsSaidToFail) {
     game.Expect(missing + "  加载失败!");
     const Testing::LogCapture log;
     SetQuality(2);
-    const auto look = Material::Create("Engine/Sprite");
-    look->SetName("fixture_lacking");
-    City().SceneSettings()->normalMats["fixture_lacking"]["_DetailTex"] = missing;
-    const auto fixture = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
-    fixture->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+    const auto [fixture, look] = HighTextured("fixture_lacking", missing);
     City().GetNormalMat(*fixture);
     game.GetPilot().Frames(2);
     EXPECT_EQ(log.Count(missing + "  加载失败!"), 1);
