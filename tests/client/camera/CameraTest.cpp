@@ -8,6 +8,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
 #include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
@@ -236,6 +237,16 @@ TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
         EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
         EXPECT_FALSE(Heard("15()"));
     }
+}
+
+TEST_F(CameraTest, ALockThatTheLastGameHeldEndsWithTheReturnToLogin) {
+    EnterWorld();
+    // As a script takes it, until it lets go itself.
+    RootTouchHelper::SetRootTouchable("Script", false, 65535);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    RootTouchHelper::SetRootTouchable("Show", false, 2);
+    RootTouchHelper::SetRootTouchable("Show", true, 0);
+    EXPECT_TRUE(Gui::Root::Instance().Touchable());
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
