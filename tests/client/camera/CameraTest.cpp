@@ -224,6 +224,21 @@ TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
     EXPECT_TRUE(Heard("15()"));
 }
 
+TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    client.Lua().DoString("Helper.CloseMainCameraTouch()");
+    // Where a script's move puts the camera meanwhile.
+    Node().SetPosition({300, Node().Position().y, -300});
+    Lift();
+    const Vector3 placed = Node().Position();
+    client.TakeEvents();
+    client.Lua().DoString("Helper.OpenMainCameraTouch()");
+    client.Frames(60);
+    EXPECT_TRUE(Heard("2(")) << "the scripts still hear that the drag ended";
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
