@@ -52,7 +52,7 @@ SoundOutput::~SoundOutput() {
     if (m_context) {
         for (const Source& source : m_spareSources) alDeleteSources(1, &source.name);
         m_spareSources.clear();
-        for (const auto& [id, slot] : m_slots) alDeleteAuxiliaryEffectSlots(1, &slot);
+        for (const auto& [id, room] : m_slots) alDeleteAuxiliaryEffectSlots(1, &room.first);
         alDeleteFilters(1, &m_sendFilter);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(m_context));
@@ -99,8 +99,11 @@ void SoundOutput::GiveBack(Source source) {
 }
 
 unsigned SoundOutput::SlotFor(int id, const Reverb& reverb) {
-    ALuint& slot = m_slots[id];
-    if (slot) return slot;
+    auto& [slot, room] = m_slots[id];
+    if (slot && room == reverb) return slot;
+    // A bank loaded later may declare the room afresh; the sends into it stay, and hear the new one.
+    if (!slot) alGenAuxiliaryEffectSlots(1, &slot);
+    room = reverb;
 
     ALuint effect = 0;
     alGenEffects(1, &effect);
@@ -109,7 +112,6 @@ unsigned SoundOutput::SlotFor(int id, const Reverb& reverb) {
               std::clamp(reverb.decaySeconds, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
     alEffectf(effect, AL_REVERB_GAIN, std::clamp(reverb.gain, 0.0f, 1.0f));
     alEffectf(effect, AL_REVERB_GAINHF, std::clamp(reverb.brightness, 0.0f, 1.0f));
-    alGenAuxiliaryEffectSlots(1, &slot);
     alAuxiliaryEffectSloti(slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect));
     alDeleteEffects(1, &effect);
     return slot;

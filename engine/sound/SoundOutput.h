@@ -14,6 +14,8 @@ struct Reverb {
     float gain = 0.32f;
     /// How much of the treble comes back, from 0 to 1.
     float brightness = 0.89f;
+
+    bool operator==(const Reverb&) const = default;
 };
 
 /// Where all sound goes: the mixer and its device, open for as long as someone holds it. Main thread only.
@@ -55,7 +57,7 @@ private:
     /// 0 when all are in use.
     unsigned TakeSource();
     void GiveBack(Source source);
-    /// The mixer's effect for a room, made on first use.
+    /// The mixer's effect for a room, made on first use and set anew when the room's declaration changes.
     unsigned SlotFor(int id, const Reverb& reverb);
 
     ALCdevice_struct* m_device = nullptr;
@@ -64,7 +66,8 @@ private:
     bool m_suspended = false;
     int m_sourceCount = 0;
     std::vector<Source> m_spareSources;
-    std::map<int, unsigned> m_slots;
+    /// By bus id, with the room that each was last set to.
+    std::map<int, std::pair<unsigned, Reverb>> m_slots;
     unsigned m_sendFilter = 0;
 };
 

@@ -206,6 +206,29 @@ TEST_F(SoundEngineTest, ASendLeavesATail) {
     EXPECT_EQ(m_sound.SetAuxSends(kEmitter, std::vector<AuxSend>(5)), InvalidParameter);
 }
 
+// Where two banks declare one room, the one loaded later holds, in the mix as in the index.
+TEST_F(SoundEngineTest, ASendTakesTheRoomThatTheLoadedBanksDeclare) {
+    AddTone(m_bank, "Clap", 400, 0.2, false);
+    m_bank.auxBuses = {{7, {0.1f, 0.8f, 1}}};
+    SoundBank hall;
+    hall.auxBuses = {{7, {3, 0.8f, 1}}};
+    m_files["Hall.bnk"] = hall.Write();
+    Start();
+    m_sound.SetAuxSends(kEmitter, std::vector<AuxSend>{{7, 1}});
+    const auto tail = [&] {
+        m_sound.PostEvent("Clap", kEmitter);
+        Listen(0.4);
+        const float peak = Listen(0.3).Peak();
+        Listen(3);
+        return peak;
+    };
+    EXPECT_LT(tail(), 1e-4);
+    ASSERT_EQ(m_sound.LoadBank("Hall"), Success);
+    EXPECT_GT(tail(), 3e-3);
+    m_sound.UnloadBank("Hall");
+    EXPECT_LT(tail(), 1e-4);
+}
+
 TEST_F(SoundEngineTest, ALongCompressedClipStreamsRoundItsLoopAndThroughAHitch) {
     AddTone(m_bank, "Theme", 400, 7, true);
     const Bytes plain = m_bank.clips[0].file;
