@@ -18,9 +18,10 @@ void Register(Binder& lua) {
         .Function("SetShareBadge", &Self::SetShareBadge)
         .Function("DestroyShareBadge", &Self::DestroyShareBadge)
         .Function("SetBadgeParam", &Self::SetBadgeParam)
-        .Function("SetPatternColor",
+        // A colour comes as its three components, from 0 to 255, or as a vector of them.
+        .Function("SetPatternColor", &Self::SetPatternColor,
                   [](Self& self, const Vector3& color) { self.SetPatternColor(color.x, color.y, color.z); })
-        .Function("SetframeColor",
+        .Function("SetframeColor", &Self::SetframeColor,
                   [](Self& self, const Vector3& color) { self.SetframeColor(color.x, color.y, color.z); })
         .Function("Dispose", &Self::Dispose)
         .New(Construct<Self>, Construct<Self, Handle<SceneObject>>);

@@ -88,8 +88,16 @@ const LuaHelperTheme kTiles([](ScopeBinder helper) {
 const LuaHelperTheme kMarks([](ScopeBinder helper) {
     helper.Function("ShowGrid", &LuaHelper::ShowGrid)
         .Function("ShowHighLightByIdx", &LuaHelper::ShowHighLightByIdx)
-        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid))
-        .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid))
+        // A grid position comes as a vector or as its two numbers.
+        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid),
+                  [](const Vector2& gridPos) {
+                      const Vector2Int cell(gridPos);
+                      OnMap (&OuterCityMgr::ShowHighLightGrid)(cell.x, cell.y);
+                  })
+        .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid),
+                  [](float x, float y, int length) {
+                      OnMap (&OuterCityMap::ShowMultiGrid)({x, y}, length);
+                  })
         .Function("HideAllHighLight", OnMap(&OuterCityMgr::HideHightLightGrids))
         .Function("SetOuterCityEditMode", &LuaHelper::SetOuterCityEditMode)
         .Function("GetEditMode", OnMap(&OuterCityMap::IsEditMode))
@@ -107,7 +115,20 @@ const LuaHelperTheme kTerritories([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kRoutes([](ScopeBinder helper) {
-    helper.Function("DrawLine", &LuaHelper::DrawLineBetweenPoints, &LuaHelper::DrawLineBetweenCells)
+    // Scripts give the part flag after the speed, or else first between points and after the sizes between cells.
+    helper
+        .Function(
+            "DrawLine", &LuaHelper::DrawLineBetweenPoints, &LuaHelper::DrawLineBetweenCells,
+            [](bool isPart, float startX, float startY, float startZ, float endX, float endY, float endZ, float r,
+               float g, float b, float a, float speed) {
+                return LuaHelper::DrawLineBetweenPoints(startX, startY, startZ, endX, endY, endZ, r, g, b, a, speed,
+                                                        isPart);
+            },
+            [](int startIdx, int endIdx, int startSizeX, int startSizeY, int endSizeX, int endSizeY, bool isPart,
+               float r, float g, float b, float a, float speed, bool isHeadPart) {
+                return LuaHelper::DrawLineBetweenCells(startIdx, endIdx, startSizeX, startSizeY, endSizeX, endSizeY, r,
+                                                       g, b, a, speed, isPart, isHeadPart);
+            })
         .Function("DelLine", &LuaHelper::DelLine)
         .Function("ClearLine", &LuaHelper::ClearLine);
 });
@@ -141,9 +162,20 @@ const LuaHelperTheme kTimelines([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kFights([](ScopeBinder helper) {
-    helper.Function("FightMarchCount", &LuaHelper::FightMarchCount)
-        .Function("DelMarchFight", &LuaHelper::DelMarchFight)
-        .Function("DelMarchInFightList", &LuaHelper::DelMarchInFightList);
+    // A fight is named by its centre, as a vector or as its three coordinates.
+    helper
+        .Function("FightMarchCount", &LuaHelper::FightMarchCount,
+                  [](float x, float y, float z) {
+                      return LuaHelper::FightMarchCount({x, y, z});
+                  })
+        .Function("DelMarchFight", &LuaHelper::DelMarchFight,
+                  [](float x, float y, float z) {
+                      LuaHelper::DelMarchFight({x, y, z});
+                  })
+        .Function("DelMarchInFightList", &LuaHelper::DelMarchInFightList,
+                  [](float x, float y, float z, int64_t marchID) {
+                      LuaHelper::DelMarchInFightList({x, y, z}, marchID);
+                  });
 });
 
 const LuaHelperTheme kBadges([](ScopeBinder helper) {

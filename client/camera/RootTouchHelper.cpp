@@ -4,6 +4,7 @@
 #include <map>
 
 #include "client/framework/boot/Singleton.h"
+#include "client/framework/events/EventDispatch.h"
 #include "engine/base/Time.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Root.h"
@@ -15,6 +16,14 @@ using namespace Engine;
 namespace {
 
 struct Locks : Singleton<Locks> {
+    Locks() { EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &Locks::OnReturnLogin); }
+
+    /// The game that took them has ended, and its scripts and scenes can no longer let them go.
+    void OnReturnLogin() {
+        unlockTimes.clear();
+        Apply();
+    }
+
     void Apply() {
         Gui::Stage& stage = Gui::Stage::Instance();
         stage.OnClick().Remove(this, &Locks::OnStageClick);

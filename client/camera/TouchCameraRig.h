@@ -106,6 +106,7 @@ public:
 private:
     void OnCreate() override;
     void OnStart() override;
+    void OnDisable() override;
     void OnLateUpdate() override;
     Engine::Routine ResetBoundariesNextFrame();
     void CheckDirection() const;

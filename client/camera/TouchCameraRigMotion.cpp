@@ -83,6 +83,12 @@ void TouchCameraRig::OnIdle(float seconds) {
     if (m_inMainCity && m_camera->Enabled()) OnIdleZoomChange.Raise(seconds, m_zoomProgress);
 }
 
+void TouchCameraRig::OnDisable() {
+    // The moves of a drag that touch going off cut short are stale by the time its end is heard: the camera may have
+    // been placed anew meanwhile, and must not be flung from there.
+    m_dragCameraMoves.Clear();
+}
+
 void TouchCameraRig::SetDragging(bool dragging) {
     m_isDragging = dragging;
     CallAfter(dragging ? "SetDragTrue" : "SetDragFalse", m_changeTime,

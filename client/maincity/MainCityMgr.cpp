@@ -150,7 +150,7 @@ void MainCityMgr::OnEnterScene() {
 }
 
 void MainCityMgr::ReadSettings() {
-    const auto arrive = [this](const std::shared_ptr<TextAsset>& file, int) {
+    const auto arrive = [this](const std::shared_ptr<TextAsset>& file) {
         if (!file) return CityReads::LogMissing(kSettingsPath);
         // A record that doesn't decode leaves a city without its scenery, as a missing one does, and is read again on
         // the next visit.
@@ -165,7 +165,8 @@ void MainCityMgr::ReadSettings() {
         lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
         ApplyLighting();
     };
-    ResourceLoader::ReadSimpleResSync<TextAsset>(nullptr, kSettingsPath, {this, arrive});
+    // Called back once, also when a version without the file refuses the read, so that what is missing is said.
+    ResourceLoader::ReadSimpleResSyncOnce<TextAsset>(nullptr, kSettingsPath, {this, arrive});
 }
 
 void MainCityMgr::ApplyLighting() {

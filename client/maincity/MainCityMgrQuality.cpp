@@ -110,13 +110,14 @@ void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnu
             continue;
         }
         // A texture that answers after the quality dropped below High would bring it back.
-        const auto arrive = [this, material, entry, visit = cityLifeRefObject, asked = m_qualityTexturesDropped](
-                                std::shared_ptr<ImageTexture> texture, int) {
+        const auto arrive = [this, material, entry, visit = cityLifeRefObject,
+                             asked = m_qualityTexturesDropped](std::shared_ptr<ImageTexture> texture) {
             if (!visit || asked != m_qualityTexturesDropped) return;
             if (!texture) return Debug::LogError(entry.second + "  加载失败!");
             material->SetTexture(entry.first, std::move(texture));
         };
-        ResourceLoader::ReadSimpleResSync<ImageTexture>(cityLifeRefObject, entry.second, {this, arrive});
+        // Called back once, also when a version without the texture refuses the read.
+        ResourceLoader::ReadSimpleResSyncOnce<ImageTexture>(cityLifeRefObject, entry.second, {this, arrive});
     }
 }
 

@@ -175,8 +175,11 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
     for (const Handle<LodGroup>& group : std::exchange(m_LODGroups, {})) {
         if (group) group->ForceLevel(-1);
     }
+    // A play gives the camera back and calls back once. An end after it, such as the world map's reset of its timeline
+    // makes, has neither left, and would otherwise put back a field of view saved long ago.
+    const bool returnCamera = std::exchange(m_isTimelineCtrlCamera, false);
     if (const Handle<Camera> camera = MainCamera()) {
-        if (m_isTimelineCtrlCamera) ReturnCamera();
+        if (returnCamera) ReturnCamera();
         const Handle<CameraBrain> brain = camera->GetComponent<CameraBrain>();
         if (brain) brain->SetEnabled(false);
         // At once, so that a play which the completion starts gets a new one.
@@ -184,7 +187,7 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
     }
     UIManager::ShowHUDLayer(true);
     EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
-    const Action complete = m_completeCallback;
+    const Action complete = std::exchange(m_completeCallback, {});
     CompleteAhead();
     complete();
 }

@@ -29,6 +29,11 @@ int64_t PlayerAlliance() {
     return player ? player->AllianceId() : 0;
 }
 
+int PlayerCastle() {
+    const auto& player = DataManager::Instance()->m_playerData;
+    return player ? player->playerCastleGrid : 0;
+}
+
 std::string MapKey(std::string_view key) {
     const auto scene = OuterCityMgr::Instance();
     return scene ? scene->GetCurrentMapDataKey(key) : std::string(key);

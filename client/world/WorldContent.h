@@ -21,6 +21,8 @@ Data::WorldConfigData& Config();
 Data::WorldConfigKVMgr& Settings();
 /// The id of the player's alliance; 0 for none.
 int64_t PlayerAlliance();
+/// The cell of the player's castle, as the scripts keep it; 0 or less for none.
+int PlayerCastle();
 /// A key with the suffix of the map being shown.
 std::string MapKey(std::string_view key);
 

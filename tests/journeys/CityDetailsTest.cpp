@@ -44,6 +44,7 @@
 #include "engine/system/Image.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 
 namespace {
@@ -69,6 +70,20 @@ protected:
     void SetQuality(int level) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", level));
+    }
+
+    /// A building of the test's own, whose material the record gives a texture for the higher qualities.
+    struct Textured {
+        Handle<SceneObject> building;
+        std::shared_ptr<Material> look;
+    };
+    static Textured HighTextured(const std::string& material, const std::string& texture) {
+        const auto look = Material::Create("Engine/Sprite");
+        look->SetName(material);
+        City().SceneSettings()->normalMats[material]["_DetailTex"] = texture;
+        const auto building = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
+        building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+        return {building, look};
     }
 
     /// Holds the camera still at a pose of its own.
@@ -328,11 +343,7 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
-    const auto look = Material::Create("Engine/Sprite");
-    look->SetName("fixture_look");
-    City().SceneSettings()->normalMats["fixture_look"]["_DetailTex"] = detail;
-    const auto fixture = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
-    fixture->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+    const auto [fixture, look] = HighTextured("fixture_look", detail);
     // Another read is loading the texture's bundle, so that the city's own read answers frames later.
     Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ImageTexture>(nullptr, detail, [](auto&&...) {});
     City().GetNormalMat(*fixture);
@@ -344,6 +355,21 @@ TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighSt
     City().ChangeQuality(QualityEnum::High);
     game.GetPilot().Frames(2);
     EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    fixture->Destroy();
+}
+
+// A texture that the version lacks refuses its read, which never answers; the city says that it failed, as it does
+// for one that fails to load, and the property keeps what it had.
+TEST_F(CityDetailsTest, AHighTextureThatTheVersionLacksIsSaidToFail) {
+    const std::string missing = "Art/NoSuchFolder/pattern_lost";
+    game.Expect(missing + "  加载失败!");
+    const Testing::LogCapture log;
+    SetQuality(2);
+    const auto [fixture, look] = HighTextured("fixture_lacking", missing);
+    City().GetNormalMat(*fixture);
+    game.GetPilot().Frames(2);
+    EXPECT_EQ(log.Count(missing + "  加载失败!"), 1);
+    EXPECT_FALSE(look->GetTexture("_DetailTex"));
     fixture->Destroy();
 }
 
@@ -494,6 +520,37 @@ TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
     EXPECT_FALSE(brain());
     EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// A play's completion and its hold on the camera end with it. An end that comes after, as the world map's reset of its
+// timeline makes, calls nothing again and leaves the camera as it now is; a reset in the middle of a play still lets
+// the end that follows give the camera back and call back, once.
+TEST_F(CityDetailsTest, AnEndAfterThePlayEndedCallsNothingAgainAndLeavesTheCamera) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    int ended = 0;
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { ++ended; }, true, true);
+    game.GetPilot().Frames(3);
+    City().EndTimeLine();
+    ASSERT_EQ(ended, 1);
+    const float fieldOfView = View().FieldOfView();
+    View().SetFieldOfView(fieldOfView + 7);
+    timelines.Reset();
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(View().FieldOfView(), fieldOfView + 7);
+    View().SetFieldOfView(fieldOfView);
+
+    City().LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    City().PlayTimeLine([&] { ++ended; }, true, true);
+    game.GetPilot().Frames(3);
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    timelines.Reset();
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(ended, 2);
 }
 
 // A mirror that arrives while the city shows mirrors the main camera at once; the city's own hand-out passes over

@@ -33,6 +33,7 @@
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/common/Folders.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 #include "tools/pack/release/Release.h"
 
@@ -752,8 +753,9 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
 }
 
-/// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all.
-void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
+/// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all, or
+/// (`dropped`) no settings bundle.
+void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = false) {
     const std::filesystem::path release = BuildFolder() / "sample/release";
     const std::string bundleName = "config/config_pack/mainscenesettings";
     const BundleFile original(FileStream::Open(BuildFolder() / "sample/packed/bundles" / (bundleName + ".bundle")));
@@ -766,6 +768,7 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
     for (const std::string& line : Text::Split(File::ReadText(release / "patch" / list).value(), '\n')) {
         if (line.empty()) continue;
         const bool isSettings = line.starts_with(bundleName + "\t");
+        if (isSettings && dropped) continue;
         text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, damaged.size()) : line) + "\n";
     }
     patches.Route("/android/" + list,
@@ -780,6 +783,21 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches) {
     File::Write(stored, damaged);
     patches.Route("/android/" + md5,
                   [stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+}
+
+// A version that has no settings bundle at all refuses the read, which never answers; the city says what it lacks and
+// opens without its scenery.
+TEST(CitySettings, AMissingRecordIsLoggedAndTheCityOpensWithoutItsSettings) {
+    Driver::Game game{SampleGame()};
+    ServeDamagedCitySettings(game.GetServices().patches, true);
+    game.Expect("没有找到加载资源->Config/Config_Pack/mainSceneSettings");
+    const Testing::LogCapture log;
+    game.LogIn();
+    game.Visit("city");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
+    EXPECT_EQ(log.Count("没有找到加载资源->Config/Config_Pack/mainSceneSettings"), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The record is read at the first visit; when it doesn't decode, the city opens without its scenery.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
@@ -57,6 +58,14 @@ TEST_F(WorldBadges, BadgesShareOneReadAndOneTextureUntilTheLastLetsGo) {
     EXPECT_EQ(renderer->Properties().GetTexture("_BackTex"), first->FrameImage());
     first->SetPatternColor(255, 0, 51);
     EXPECT_EQ(renderer->Properties().GetVector("_BackBlackColor"), Vector4(1, 0, 0.2f, 1));
+    // Scripts give a colour as its three components, or as a vector of them.
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    lua.Globals().Set("badge", first);
+    Run("badge:SetPatternColor(0, 51, 255) badge:SetframeColor(Vector3.New(51, 255, 0))");
+    EXPECT_EQ(renderer->Properties().GetVector("_BackBlackColor"), Vector4(0, 0.2f, 1, 1));
+    EXPECT_EQ(renderer->Properties().GetVector("_BackWhiteColor"), Vector4(0.2f, 1, 0, 1));
+    Run("badge:SetframeColor(255, 255, 255) badge = nil");
+    EXPECT_EQ(renderer->Properties().GetVector("_BackWhiteColor"), Vector4(1));
 
     second->SetBadgeParam(kStar, kShield);  // the same again changes nothing
     EXPECT_EQ(GuildBadge::UseCount(kStar), 2);

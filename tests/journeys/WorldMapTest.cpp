@@ -4,6 +4,8 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/data/PlayerData.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
@@ -101,6 +103,16 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     Run(R"(LuaHelper.MoveToIdx(home + 4, { x = 0, y = 0, z = 0 })
            assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
+}
+
+TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
+    Run("Driver.Visit('world')");
+    // The scripts move the castle.
+    DataManager::Instance()->m_playerData->playerCastleGrid += 6;
+    Run(R"(assert(LuaHelper.GetMyCastleIdx() == home + 6)
+           LuaHelper.GoToTargetTile()
+           Driver.Frames(2)
+           assert(LuaHelper.GetCurTileId() == home + 6, LuaHelper.GetCurTileId()))");
 }
 
 TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {

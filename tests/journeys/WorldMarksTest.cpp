@@ -97,6 +97,30 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNumbers) {
+    const int cell = m_home + 2 * WorldTool::numberTilesX + 3;
+    const Vector2 at = WorldTool::IdxToGirdPos(cell);
+    const auto cursorCell = [] {
+        for (const auto& mark : Marks()->Children()) {
+            const auto tile = mark->GetComponent<MarkTile>();
+            if (tile->GetMode() == EDIT_TYPE::None && tile->Look() == MARK_TILE_TYPE::HighLight) {
+                return WorldTool::WorldPosToIdx(mark->Position());
+            }
+        }
+        return -1;
+    };
+    std::set<int> square;
+    for (const auto& placed : WorldTool::CreateArea(cell, 3, false)) square.insert(placed.idx);
+
+    const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+    Run("LuaHelper.ShowHighLightByGPos(Vector2.New(" + x + ", " + y + ")) Driver.Frames(1)");
+    EXPECT_EQ(cursorCell(), cell);
+    Run("LuaHelper.HideAllHighLight() LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
+    EXPECT_EQ(PlacementCells(), square);
+    Run("LuaHelper.HideAllHighLight() Driver.Frames(1)");
+    EXPECT_TRUE(PlacementCells().empty());
+}
+
 TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLetGoOfFirst) {
     const int glowsBefore = Glows();
     LoadTheBundleAgain();
@@ -253,6 +277,26 @@ TEST_F(WorldMarks, RoutesAreSplitClippedAndDeleted) {
     routes->DelLine(part);
     Run("Driver.Frames(1)");
     EXPECT_EQ(mesh.positions.size(), 8u);
+}
+
+TEST_F(WorldMarks, ScriptsMayGiveARoutesPartFlagBeforeItsEndsOrItsColour) {
+    // First between points, then between cells, in both orders of the arguments.
+    Run(R"(local at = LuaHelper.IdxToWorldPos(home)
+           routes = {
+               LuaHelper.DrawLine(true, at.x - 15, 0, at.z, at.x + 15, 0, at.z, 1, 1, 1, 1, 2),
+               LuaHelper.DrawLine(at.x, 0, at.z, at.x + 1, 0, at.z, 1, 1, 1, 1, 2, false),
+               LuaHelper.DrawLine(home, home + 2, 1, 1, 1, 1, false, 1, 0.5, 0.5, 1, 3, true),
+               LuaHelper.DrawLine(home, home + 4, 1, 1, 1, 1, 1, 0.5, 0.5, 1, 3, false, true),
+           }
+           for _, id in ipairs(routes) do assert(id > 0) end
+           Driver.Frames(1))");
+    const MeshData& mesh = DrawLineTool::Instance()->LinesMesh().Data();
+    ASSERT_EQ(mesh.positions.size(), 20u) << "a split line of two pieces and three whole ones";
+    EXPECT_EQ(mesh.colors[0].a + mesh.colors[6].a, 0) << "the split one fades towards its middle";
+    EXPECT_EQ(mesh.tangents[0].x, 2);
+    EXPECT_EQ(mesh.colors[12].g, 0.5f);
+    EXPECT_EQ(mesh.tangents[12].x, 3);
+    Run("for _, id in ipairs(routes) do LuaHelper.DelLine(id) end Driver.Frames(1)");
 }
 
 TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/lua/LuaManager.h"
+#include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
@@ -111,6 +112,41 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     EXPECT_TRUE(march->Soldiers().empty());
 }
 
+TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
+    const auto march = March(m_home, 1);
+    march->StartMarch(m_home + Vector3(0, 0, 3), 5, 0, nullptr, nullptr);
+    const auto soldiers = march->Soldiers();
+    const auto fighter = March(m_home, 2, 1);
+    const auto fighters = fighter->Soldiers();
+    fighter->StartLineup(m_home + Vector3(3, 0, 0), {{1, 0}}, 5000, 2);
+    march->Owner().Destroy();
+    fighter->Owner().Destroy();
+    Run("Driver.Frames(2)");
+    for (const auto& [slot, sprite] : soldiers) EXPECT_FALSE(Shown(sprite)) << slot;
+    EXPECT_TRUE(Shown(fighters.at(1))) << "the fight's own";
+}
+
+TEST_F(WorldUnits, AMarchKeepsOneSoldierToASlotAndOneLoadOfGoods) {
+    const auto particles = [] {
+        int count = 0;
+        for (const auto& atlas : Sprites()->GetCreators()) {
+            for (const auto& creator : atlas) count += creator->ParticleCount();
+        }
+        return count;
+    };
+    const int before = particles();
+    const auto march = March(m_home, 1);
+    EXPECT_EQ(particles(), before + 11);
+    // Goods shown again, and the slots made again, find their places taken.
+    m_game.Expect("carries its goods already");
+    m_game.Expect("has a soldier already");
+    march->ShowResource("world_march_resource");
+    march->CreateSoliders();
+    EXPECT_EQ(particles(), before + 11);
+    march->Recover();
+    EXPECT_EQ(particles(), before);
+}
+
 TEST_F(WorldUnits, AScriptsLineupWithGapsStandsInItsSlots) {
     const Vector3 centre = m_home + Vector3(-3, 0, 0);
     const auto soldiers = March(m_home, 7, 2)->Soldiers();
@@ -172,12 +208,21 @@ TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
     EXPECT_TRUE(fights.IsFighting(centre));
     EXPECT_EQ(fights.FightMarchCount(centre), 1);
 
-    // The scripts name a fight by its centre, a vector.
+    // The scripts name a fight by its centre, a vector or its three coordinates.
     Run("centre = Vector3.New(" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ", " +
         std::to_string(centre.z) + ")");
     Run("assert(LuaHelper.FightMarchCount(centre) == 1) LuaHelper.DelMarchInFightList(centre, 4)");
     EXPECT_EQ(fights.FightMarchCount(centre), 0);
     Run("LuaHelper.DelMarchFight(centre)");
+    EXPECT_FALSE(fights.IsFighting(centre));
+
+    March(m_home, 5, 1)->StartLineup(centre, {}, 2000, 5);
+    March(m_home, 6, 1)->StartLineup(centre, {}, 2000, 6);
+    Run(R"(assert(LuaHelper.FightMarchCount(centre.x, centre.y, centre.z) == 2)
+           LuaHelper.DelMarchInFightList(centre.x, centre.y, centre.z, 5)
+           assert(LuaHelper.FightMarchCount(centre.x, centre.y, centre.z) == 1))");
+    EXPECT_TRUE(fights.IsFightingByMarchID(centre, 6));
+    Run("LuaHelper.DelMarchFight(centre.x, centre.y, centre.z)");
     EXPECT_FALSE(fights.IsFighting(centre));
 }
 

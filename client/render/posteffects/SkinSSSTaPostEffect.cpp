@@ -45,6 +45,9 @@ void SkinSSSTaPostEffect::Reflect(Fields& fields) {
 void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     if (!SSSSshader) SSSSshader = Hzn::Framework::Managers::ShaderMgr::Find("Hidden/ZebSkinPostEffect");
     if (SSSSshader) SubsurfaceEffects = Material::Create(SSSSshader);
+    // Shown again without a release between, the body keeps one list, on the camera that it is given now.
+    if (RenderCamera && SubsurfaceBuffer) RenderCamera->RemoveCommandList(CameraStage::AfterOpaque, SubsurfaceBuffer);
+    SubsurfaceBuffer.reset();
     RenderCamera = mCamera;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;

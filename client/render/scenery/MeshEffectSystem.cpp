@@ -1,6 +1,7 @@
 #include "client/render/scenery/MeshEffectSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/camera/CameraController.h"
 #include "engine/base/Geometry.h"
@@ -71,6 +72,7 @@ void MeshEffectSystem::OnEnable() {
     for (int& frame : sheetData) frame = Random::Range(startFrame, endFrame);
 
     std::shared_ptr<Mesh> first;
+    m_copies.clear();
     for (const Handle<MeshRenderer>& filter : meshFilters) {
         if (!filter) continue;
         std::shared_ptr<Mesh> copy = first ? first->Clone() : sharedMesh->Clone();
@@ -78,6 +80,7 @@ void MeshEffectSystem::OnEnable() {
             copy->Edit().uvs[0] = uvBuffer;
             first = copy;
         }
+        m_copies.push_back(copy);
         filter->SetSharedMesh(std::move(copy));
     }
     for (const Handle<MeshRenderer>& renderer : meshRenders) {
@@ -140,9 +143,7 @@ void MeshEffectSystem::Show(size_t copy) {
 }
 
 void MeshEffectSystem::OnDestroy() {
-    for (const Handle<MeshRenderer>& filter : meshFilters) {
-        if (filter && filter->SharedMesh()) filter->SharedMesh()->Destroy();
-    }
+    for (const std::shared_ptr<Mesh>& copy : std::exchange(m_copies, {})) copy->Destroy();
     uvBuffer.clear();
     sheetData.clear();
 }

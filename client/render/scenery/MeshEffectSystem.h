@@ -61,6 +61,10 @@ public:
 private:
     void Face();
     void Show(size_t copy);
+
+    /// The meshes made for the copies at the last enable. Only these die with the component: until it is enabled
+    /// with an effect mesh, the copies draw the meshes that the content gave them, which others may share.
+    std::vector<std::shared_ptr<Engine::Mesh>> m_copies;
 };
 
 }  // namespace GameFramework

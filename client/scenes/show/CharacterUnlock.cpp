@@ -153,8 +153,9 @@ void CharacterUnlock::SetBodyPos(Handle<Transform> body) {
 }
 
 void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*/) {
-    // A model that arrives after leaving, or for a timeline already gone, is not placed.
-    if (gb && !m_LastModlePath.empty() && (!m_timeLine || !m_showRoot)) return gb->Destroy();
+    // A model that arrives after leaving, or for a timeline already gone, is not placed: placed, it would switch off
+    // the main camera of the scene that followed.
+    if (gb && (m_left || (!m_LastModlePath.empty() && (!m_timeLine || !m_showRoot)))) return gb->Destroy();
     m_showCharacter = gb;
     if (!gb) return EnterWithout("model \"" + m_LastModlePath + "\"");
     if (!m_LastModlePath.empty()) {

@@ -34,7 +34,9 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
     if (m_ShowCamer) ResolutionSetMode::SetCameraViewPortRect(m_ShowCamer);
     ResetDrag();
     m_lightObject = lightObject;
-    Melvane::AudioManager::LoadBank(std::string(kSoundBank));
+    // The display holds the bank once, however often it is set up, so that its disposal gives back no hold of others.
+    if (!m_holdsBank) Melvane::AudioManager::LoadBank(std::string(kSoundBank));
+    m_holdsBank = true;
 }
 
 void LordShow::ResetDrag() {
@@ -155,7 +157,8 @@ void LordShow::Dispose() {
     m_CharacterAction = nullptr;
     m_lightObject = nullptr;
     m_ShowRoot = nullptr;
-    Melvane::AudioManager::UnloadBank(std::string(kSoundBank), true);
+    if (m_holdsBank) Melvane::AudioManager::UnloadBank(std::string(kSoundBank), true);
+    m_holdsBank = false;
 }
 
 }  // namespace GameFramework

@@ -58,6 +58,8 @@ private:
     Engine::Handle<Engine::Animator> m_Animator;
     bool touchCameraEnabled = false;
     bool touchEnabled = false;
+    /// Whether the display holds its sound bank, which it takes once when set up and gives back once when disposed of.
+    bool m_holdsBank = false;
 };
 
 }  // namespace GameFramework

@@ -39,6 +39,8 @@ void KitLitePathManager::AddPath(const std::string& name, Handle<KitLitePath> pa
 }
 
 void KitLitePathManager::Dispose() {
+    // A template that another read is still loading would otherwise arrive after the scene part has gone.
+    m_reads.End();
     Destroy(std::exchange(KitLitePathRoot, {}));
 }
 

@@ -22,6 +22,7 @@ public:
     /// The first path of a name wins.
     void AddPath(const std::string& name, Engine::Handle<KitLitePath> path);
     void RemovePath(const std::string& name) { m_paths.erase(name); }
+    /// Destroys the template's instance. A read of the template that is still loading is dropped with it.
     void Dispose();
 
     /// Valid while the path is.

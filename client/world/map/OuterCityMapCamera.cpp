@@ -6,6 +6,7 @@
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
 #include "engine/motion/Tween.h"
@@ -133,7 +134,7 @@ void OuterCityMap::Animate(std::function<void(float)> step, std::function<void()
 
 void OuterCityMap::GoToTargetTile() {
     const int target = m_dataMgr->targetToGoTileIdx;
-    GoToTile(target > 0 ? target : std::max(m_dataMgr->selfCastleTileID, 0));
+    GoToTile(target > 0 ? target : std::max(WorldContent::PlayerCastle(), 0));
 }
 
 void OuterCityMap::GoToTile(int tileIdx) {

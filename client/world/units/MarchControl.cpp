@@ -8,6 +8,7 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/units/MarchFightControl.h"
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 
@@ -139,6 +140,10 @@ void MarchControl::ShowResource(const std::string& resStr) {
     if (!systemManager) return;
     const auto creator = systemManager->GetSpriteCreatorByName(kResourceAtlas + postfix);
     if (!creator) return;
+    if (smallSoliders.contains(kResourceKey)) {
+        Log::Error("March {} carries its goods already", identifier);
+        return;
+    }
     const auto sprite = systemManager->CreateAnimSprite(creator, resStr);
     systemManager->SetRanderPriority(creator, 1);
     if (sprite) smallSoliders.emplace(kResourceKey, sprite);
@@ -151,7 +156,12 @@ void MarchControl::CreateSoliders() {
         const auto creator = systemManager->GetSpriteCreatorByName(name);
         if (!creator) continue;
         const AnimSprites sprites = systemManager->CreateAnimSprites(creator, static_cast<int>(slots.size()));
-        for (size_t k = 0; k < sprites.size() && k < slots.size(); ++k) smallSoliders.emplace(slots[k], sprites[k]);
+        for (size_t k = 0; k < sprites.size() && k < slots.size(); ++k) {
+            if (smallSoliders.emplace(slots[k], sprites[k]).second) continue;
+            // A slot holds one soldier; one that could not stand there would stay behind on the map.
+            Log::Error("Slot {} of march {} has a soldier already", slots[k], identifier);
+            systemManager->RemoveSprite(sprites[k]);
+        }
     }
 }
 

@@ -64,6 +64,9 @@ public:
     /// A slot for the scripts.
     Engine::Vector3 lastWorldPosition{};
 
+    /// The soldiers go with the march, unless a fight has taken them.
+    void OnDestroy() override { ClearSolider(); }
+
 private:
     static int ColumnNum();
     static float ChangeWidth();

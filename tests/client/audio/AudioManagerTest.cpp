@@ -7,6 +7,7 @@
 #include "client/audio/SoundPathSettings.h"
 #include "client/audio/components/AudioEmitter3D.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
 #include "engine/scene/Scene.h"
@@ -152,6 +153,34 @@ TEST_F(AudioTest, ABankHeldByTwoScenesOutlivesTheFirstRelease) {
     SceneBankManager::UnloadBankByScene(SceneType::Battle, kDetail);
     EXPECT_FALSE(Sound().IsBankLoaded("Battle_Common"));
     EXPECT_TRUE(m_log.Errors().empty());
+}
+
+// A lord display takes its own hold on the bank that the lord scene also holds: disposed of twice, or set up twice,
+// it gives back only the one it took.
+TEST_F(AudioTest, ALordDisplayGivesBackOnlyItsOwnHoldOnItsBank) {
+    Ship(std::string(GameFramework::LordShow::kSoundBank) + ".bnk", BankWith("Commander_Breath"));
+    Initialize();
+    constexpr auto kDetail = SceneDetailLoadingType::None;
+    SceneBankManager::LoadBankByScene(SceneType::Character, kDetail);
+    const std::string bank(GameFramework::LordShow::kSoundBank);
+    ASSERT_EQ(CounterOf(bank), 1);
+
+    const auto display = Engine::SceneObject::Create("LordDisplay");
+    const auto lord = Engine::SceneObject::Create("Root")->AddComponent<GameFramework::LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    lord->InitLordShowBg(display, nullptr);
+    EXPECT_EQ(CounterOf(bank), 2);
+    lord->Dispose();
+    lord->Dispose();
+    EXPECT_EQ(CounterOf(bank), 1);
+    EXPECT_TRUE(Sound().IsBankLoaded(bank));
+
+    // Set up again after its disposal, it holds the bank again.
+    lord->InitLordShowBg(display, nullptr);
+    EXPECT_EQ(CounterOf(bank), 2);
+    lord->Dispose();
+    SceneBankManager::UnloadBankByScene(SceneType::Character, kDetail);
+    EXPECT_FALSE(Sound().IsBankLoaded(bank));
 }
 
 TEST_F(AudioTest, AFailedBackgroundLoadCallsBackAndCanBeTriedAgain) {

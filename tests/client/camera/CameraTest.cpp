@@ -8,6 +8,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
 #include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
@@ -223,6 +224,21 @@ TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
     EXPECT_TRUE(Heard("15()"));
 }
 
+TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    client.Lua().DoString("Helper.CloseMainCameraTouch()");
+    // Where a script's move puts the camera meanwhile.
+    Node().SetPosition({300, Node().Position().y, -300});
+    Lift();
+    const Vector3 placed = Node().Position();
+    client.TakeEvents();
+    client.Lua().DoString("Helper.OpenMainCameraTouch()");
+    client.Frames(60);
+    EXPECT_TRUE(Heard("2(")) << "the scripts still hear that the drag ended";
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
@@ -236,6 +252,16 @@ TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
         EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
         EXPECT_FALSE(Heard("15()"));
     }
+}
+
+TEST_F(CameraTest, ALockThatTheLastGameHeldEndsWithTheReturnToLogin) {
+    EnterWorld();
+    // As a script takes it, until it lets go itself.
+    RootTouchHelper::SetRootTouchable("Script", false, 65535);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    RootTouchHelper::SetRootTouchable("Show", false, 2);
+    RootTouchHelper::SetRootTouchable("Show", true, 0);
+    EXPECT_TRUE(Gui::Root::Instance().Touchable());
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {

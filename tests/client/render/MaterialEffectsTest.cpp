@@ -190,6 +190,32 @@ TEST_F(MeshEffects, AStepWritesTheCellAndTintAndALongFrameIsOneStep) {
     EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetAdd"), -1);
 }
 
+TEST_F(MeshEffects, DiesWithTheMeshesItMadeAndNoOthers) {
+    const std::shared_ptr<Mesh> authored = Mesh::Quad()->Clone();
+    const auto giveAuthored = [&](MeshEffectSystem& e) {
+        for (const Handle<MeshRenderer>& copy : e.meshFilters) copy->SetSharedMesh(authored);
+    };
+    // Without an effect mesh nothing is copied, and the copies go on drawing the mesh that they share.
+    const auto idle = Make([&](MeshEffectSystem& e) {
+        giveAuthored(e);
+        e.sharedMesh = nullptr;
+    });
+    Destroy(Handle<SceneObject>(idle->Owner()));
+    Steps(1);
+    EXPECT_FALSE(authored->IsDestroyed()) << "a mesh that it never made";
+
+    const auto running = Make([&](MeshEffectSystem& e) {
+        giveAuthored(e);
+        e.sharedMesh = authored;
+    });
+    std::vector<std::shared_ptr<Mesh>> made;
+    for (const Handle<MeshRenderer>& copy : running->meshFilters) made.push_back(copy->SharedMesh());
+    Destroy(Handle<SceneObject>(running->Owner()));
+    Steps(1);
+    for (const std::shared_ptr<Mesh>& mesh : made) EXPECT_TRUE(mesh->IsDestroyed());
+    EXPECT_FALSE(authored->IsDestroyed()) << "the effect mesh that it copied";
+}
+
 TEST_F(MaterialEffects, FloatTweensRunFromTheStartValue) {
     const auto material = Paint(kWhite);
     const struct {

@@ -101,6 +101,22 @@ TEST_F(SkinScatteringTest, TheKernelTakesItsColoursScaledToUnitLength) {
         EXPECT_LT(glm::distance(scattering->Kernel()[at], expected[at]), 1e-5f) << "sample " << at;
 }
 
+// A body shown again, or handed another camera, without a release between: one list stays, on the camera last given.
+TEST_F(SkinScatteringTest, ASecondCreationReplacesTheFirstList) {
+    Frame();
+    const float sharpFace = Contrast(-0.5f);
+    const Handle<Camera> other = AddCamera(-1);
+    scattering->CreateCommandBuffers(other);
+    scattering->CreateCommandBuffers(camera);
+    scattering->CreateCommandBuffers(camera);
+    EXPECT_TRUE(other->CommandLists(CameraStage::AfterOpaque).empty());
+    EXPECT_EQ(camera->CommandLists(CameraStage::AfterOpaque).size(), 1u);
+    scattering->ClearSubsurfaceBuffer();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+    Frame();
+    EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f) << "no list left behind to draw the skin again";
+}
+
 TEST_F(SkinScatteringTest, BelowHighNothingIsMade) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     scattering->CreateCommandBuffers(camera);

@@ -55,6 +55,22 @@ Handle<SceneObject> ShowSet() {
     return set;
 }
 
+/// An unlock set as authored: its camera and the anchor of the timeline.
+Handle<SceneObject> UnlockSet() {
+    const auto set = SceneObject::Create("Unlock_01");
+    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
+    Node("Target", set);
+    return set;
+}
+
+/// An unlock timeline whose "commander" holds a node named `under`, or none for an empty name.
+Handle<SceneObject> UnlockTimeline(const char* under) {
+    const auto timeline = SceneObject::Create("unlock_timeline");
+    const auto commander = Node("commander", timeline);
+    if (*under) Node(under, commander);
+    return timeline;
+}
+
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
     bool HostEntered() const { return hostEnter; }
@@ -344,10 +360,7 @@ TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
 TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_EQ(CharacterUnlock::ModelPathOf("Prefabs/Timeline/hero_shell"), "Prefabs/Timeline/hero_high_in");
     const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
-    const auto set = SceneObject::Create("Unlock_01");
-    Node("ShowCamera", set)->AddComponent<Engine::Camera>();
-    Node("Target", set);
-    unlock->UnlockSceneLoaded(set, 1);
+    unlock->UnlockSceneLoaded(UnlockSet(), 1);
 
     const auto timeline = SceneObject::Create("unlock_timeline");
     const auto commander = Node("commander", timeline);
@@ -372,34 +385,23 @@ TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) 
         const char* missing;
         std::function<void(OpenUnlock&)> arrive;
     };
-    const auto set = [] {
-        const auto made = SceneObject::Create("Unlock_01");
-        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
-        Node("Target", made);
-        return made;
-    };
-    const auto timeline = [](const char* under) {
-        const auto made = SceneObject::Create("unlock_timeline");
-        const auto commander = Node("commander", made);
-        if (*under) Node(under, commander);
-        return made;
-    };
     const Case cases[] = {
         {"set", [](OpenUnlock& unlock) { unlock.UnlockSceneLoaded(nullptr, 1); }},
         {"timeline",
          [&](OpenUnlock& unlock) {
-             unlock.UnlockSceneLoaded(set(), 1);
+             unlock.UnlockSceneLoaded(UnlockSet(), 1);
              unlock.onTimeLineLoaded(nullptr, 2);
          }},
         {"\"commander/target\" nor",
          [&](OpenUnlock& unlock) {
-             unlock.UnlockSceneLoaded(set(), 1);
-             unlock.onTimeLineLoaded(timeline(""), 2);
+             unlock.UnlockSceneLoaded(UnlockSet(), 1);
+             unlock.onTimeLineLoaded(UnlockTimeline(""), 2);
          }},
         {"model",
          [&](OpenUnlock& unlock) {
-             unlock.UnlockSceneLoaded(set(), 1);
-             unlock.onTimeLineLoaded(timeline("target"), 2);  // the model's read is refused: there is no such file
+             unlock.UnlockSceneLoaded(UnlockSet(), 1);
+             unlock.onTimeLineLoaded(UnlockTimeline("target"),
+                                     2);  // the model's read is refused: there is no such file
          }},
     };
     for (const Case& c : cases) {
@@ -591,31 +593,36 @@ TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKe
     show->OnLeaveScene();
 }
 
-TEST_F(ShowScenesTest, AnUnlockSetOrTimelineThatAnswersAfterLeavingIsDropped) {
+// What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
+// that followed, and take the first-time set-up away from the next visit.
+TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped) {
     const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
-    const auto set = [] {
-        const auto made = SceneObject::Create("Unlock_01");
-        Node("ShowCamera", made)->AddComponent<Engine::Camera>();
-        Node("Target", made);
-        return made;
-    };
     unlock->OnEnterScene();
     unlock->OnLeaveScene();
-    const auto lateSet = set();
+    const Handle<Engine::Camera> camera = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(camera && camera->Owner().ActiveSelf());
+    client.TakeEvents();
+    const auto lateSet = UnlockSet();
     unlock->UnlockSceneLoaded(lateSet, 1);
-    const auto lateTimeline = SceneObject::Create("unlock_timeline");
-    Node("commander", lateTimeline);
+    const auto lateTimeline = UnlockTimeline("");
     unlock->onTimeLineLoaded(lateTimeline, 2);
+    const auto lateHero = Hero();
+    unlock->onShowCharacterLoaded(lateHero, 3);
     EXPECT_FALSE(unlock->ShowRoot());
+    EXPECT_FALSE(unlock->ShowCharacter());
+    EXPECT_FALSE(unlock->SceneInit());
+    EXPECT_TRUE(camera->Owner().ActiveSelf());
+    EXPECT_EQ(client.TakeEvents(), "");
     client.Frames(1);
     EXPECT_FALSE(lateSet);
     EXPECT_FALSE(lateTimeline);
+    EXPECT_FALSE(lateHero);
 
     // The next entry reads its own set, and keeps only one.
     unlock->OnEnterScene();
-    const auto fresh = set();
+    const auto fresh = UnlockSet();
     unlock->UnlockSceneLoaded(fresh, 3);
-    const auto twice = set();
+    const auto twice = UnlockSet();
     unlock->UnlockSceneLoaded(twice, 4);
     EXPECT_EQ(unlock->ShowRoot(), fresh);
     client.Frames(1);

@@ -6,11 +6,14 @@
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/paths/KitLitePathManager.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/ParticleRenderer.h"
+#include "engine/scene/Value.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -30,10 +33,19 @@ protected:
             .Text("Art/Far.txt", "far", {"art/shared"})
             .Text("Art/Shared.txt", "shared")
             .Text("Prefabs/Character/2DAnimation/ParticleSystemNode.txt", "no template", {"art/shared"})
+            .Bundle("prefabs/character/2danimation/path", PathsTemplate(kPaths), {kPaths}, {"art/shared"})
             .Publish("1.0");
         client.Boot();
         served.emplace(content.Release());
         SpriteContent::ResourceLoader::ReadSimpleRes<TextAsset>(nullptr, "Art/Near", [](auto&&...) {});
+    }
+
+    static constexpr const char* kPaths = "assets/resourcesassets/prefabs/character/2danimation/path.prefab";
+
+    static Engine::BundleWriter PathsTemplate(const std::string& path) {
+        Engine::AssetWriter stored;
+        Engine::Value(Engine::Value::Record{{"name", "Paths"}}).Write(stored);
+        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
     }
 
     /// Loader threads take real time.
@@ -87,6 +99,18 @@ TEST_F(SpriteContentTest, ACrowdWaitingForANodeTemplateThatNeverComesIsDisposedO
     ASSERT_TRUE(Until([&] { return creator->IsDestroyed(); }));
     EXPECT_TRUE(log.Contains("Waiting can't be made without Prefabs/Character/2DAnimation/ParticleSystemNode"));
     EXPECT_FALSE(manager->CreateSpriteCreator("CityRole", "Later")) << "refused at once now";
+}
+
+TEST_F(SpriteContentTest, PathsDisposedOfBeforeTheirTemplateCameLeaveNoneOfItInTheScene) {
+    const auto parent = Engine::SceneObject::Create("City");
+    const auto kept = std::make_shared<KitLitePathManager>(parent->GetTransform(), 0);
+    const auto disposed = std::make_shared<KitLitePathManager>(parent->GetTransform(), 0);
+    ASSERT_FALSE(disposed->KitLitePathRoot) << "the shared bundle is still loading";
+    disposed->Dispose();
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(kept->KitLitePathRoot); }));
+    client.Frames(3);
+    EXPECT_FALSE(disposed->KitLitePathRoot);
+    EXPECT_EQ(parent->GetTransform().ChildCount(), 1) << "only the kept paths' root";
 }
 
 /// The city's materials, with no need of the world's settings, which come with a login.
