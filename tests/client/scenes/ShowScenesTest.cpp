@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -627,6 +629,70 @@ TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped
     EXPECT_EQ(unlock->ShowRoot(), fresh);
     client.Frames(1);
     EXPECT_FALSE(twice);
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
+/// frame. The set and the timeline are handed over by the test.
+class LateUnlockHeroTest : public testing::Test {
+protected:
+    static constexpr int kTimelineId = 400911;
+
+    LateUnlockHeroTest() {
+        const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
+        Engine::AssetWriter stored;
+        Engine::Value(Engine::Value::Record{{"name", std::string("unlock_high_in")}}).Write(stored);
+        content
+            .Bundle("prefabs/timelineprefabs/unlock_high_in",
+                    Engine::BundleWriter().Add(model, Engine::ObjectTemplate::kKind, stored), {model})
+            .Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+        using Map = Data::RResource_config::Map;
+        Data::MSPConfigManager::MspConfigs().resource_config.dic =
+            std::make_shared<Map>(Map{{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
+        PathConverterManager::Instance()->InitData("resource_config");
+        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    }
+
+    /// Enters, hands over the set and a timeline with a "target", and leaves the hero's read out.
+    Handle<SceneObject> Enter() {
+        unlock->SetLoadIds(100001, kTimelineId);
+        unlock->OnEnterScene();
+        unlock->UnlockSceneLoaded(UnlockSet(), 1);
+        const auto timeline = UnlockTimeline("target");
+        unlock->onTimeLineLoaded(timeline, 2);
+        EXPECT_FALSE(unlock->ShowCharacter()) << "the hero is to come in a later frame";
+        return timeline;
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenUnlock> unlock;
+};
+
+// Left and entered again before the hero of the first entry has come: that hero belongs to no entry, and placed it
+// would stand beside the hero of the second.
+TEST_F(LateUnlockHeroTest, AHeroAskedForByAnEarlierEntryIsNotPlacedInTheNextOne) {
+    Enter();
+    unlock->OnLeaveScene();
+    const Handle<SceneObject> timeline = Enter();
+    client.TakeEvents();
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(unlock->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both reads have answered
+    const Handle<Transform> target = timeline->GetTransform().Find("commander/target");
+    EXPECT_EQ(target->ChildCount(), 1);
+    EXPECT_EQ(unlock->ShowCharacter()->GetTransform().Parent(), target);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
+    unlock->OnLeaveScene();
 }
 
 }  // namespace
