@@ -34,6 +34,9 @@ void CampShow::InitCampShow(const std::string& newRootPath, const std::string& b
     isShow = true;
     m_stop = false;
     if (rootGo) return Ready();
+    // The scripts take a display down by destroying its root; what that one still waits for belongs to no display now.
+    m_bgRequest.End();
+    m_soldierRequest.End();
     if (m_rootPending) return;
     m_rootPending = true;
     const int request =

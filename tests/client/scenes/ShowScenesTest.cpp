@@ -574,6 +574,35 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
 namespace GameFramework {
 namespace {
 
+// The scripts close a camp by destroying its root. The reads of that display still out then belong to no display, and
+// must neither take down the next one nor tell the scripts that it is ready.
+TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDisplay) {
+    const auto camp = std::make_shared<OpenCamp>();
+    const auto root = [] {
+        const auto made = SceneObject::Create("camp_root");
+        Node("bg", made);
+        Node("Target", made);
+        return made;
+    };
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(root(), 1);
+    camp->Out(2, 3);
+    client.TakeEvents();
+    camp->Root()->Destroy();
+    client.Frames(1);
+
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    const auto lateBackground = SceneObject::Create("bg_old");
+    camp->BackgroundLoaded(lateBackground, 2);
+    const auto lateSoldier = SceneObject::Create("soldier_old");
+    camp->SoldierLoaded(lateSoldier, 3);
+    EXPECT_TRUE(camp->IsShow()) << "the display asked for since is still to come";
+    EXPECT_EQ(client.TakeEvents(), "") << "nothing of the new display is ready";
+    client.Frames(1);
+    EXPECT_FALSE(lateBackground);
+    EXPECT_FALSE(lateSoldier);
+}
+
 TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKeepsOne) {
     const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
     show->OnEnterScene();
