@@ -28,6 +28,7 @@ struct OpenBarrier : CombatBarrier {
     using CombatBarrier::LoadLightmap;
     using CombatBarrier::OnEnterScene;
     using CombatBarrier::OnLeaveScene;
+    bool HostEntered() const { return hostEnter; }
 };
 
 /// A layout named "Ford" with one point, and its lightmap, both of which need "barrier/shared", like "Barrier/Other".
@@ -124,6 +125,25 @@ TEST(CombatBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKe
     EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
     barrier->OnLeaveScene();
     client.Frames(2);
+}
+
+// Left before its loading steps have run: what they would do then, they would do for a scene that is gone.
+TEST(CombatBarrierTest, LeavingBeforeTheLoadingStepsEndStopsThem) {
+    Testing::TestContent content;
+    AddFord(content);
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    client.Init();
+    const auto barrier = std::make_shared<OpenBarrier>();
+    barrier->InitController();
+    barrier->SetLayoutName("Ford");
+    barrier->OnEnterScene();
+    barrier->OnLeaveScene();
+    client.Frames(5);
+    EXPECT_FALSE(Engine::Scene::Find("Ford")) << "a layout read after leaving would stand in every later scene";
+    EXPECT_FALSE(barrier->TapsActive());
+    EXPECT_FALSE(barrier->HostEntered());
 }
 
 }  // namespace
