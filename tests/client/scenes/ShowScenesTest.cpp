@@ -92,6 +92,14 @@ struct OpenUnlock : CharacterUnlock {
     using CharacterUnlock::UnlockSceneLoaded;
 };
 
+/// A camp's root as authored: where the background and the soldier go.
+Handle<SceneObject> CampRoot() {
+    const auto root = SceneObject::Create("camp_root");
+    Node("bg", root);
+    Node("Target", root);
+    return root;
+}
+
 /// The camp display with its arrivals in the test's hands; `Out` says which background and soldier reads are under way.
 struct OpenCamp : CampShow {
     using CampShow::BackgroundLoaded;
@@ -102,6 +110,12 @@ struct OpenCamp : CampShow {
         m_bgRequest.Asked(background);
         m_soldierRequest.Begin();
         m_soldierRequest.Asked(soldier);
+    }
+    /// A camp whose root has come, with its background read 2 and its soldier read 3 under way.
+    void OpenWithReadsOut() {
+        InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+        ShowSceneLoaded(CampRoot(), 1);
+        Out(2, 3);
     }
 };
 
@@ -525,16 +539,8 @@ namespace {
 
 TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareTheNextDisplay) {
     const auto camp = std::make_shared<OpenCamp>();
-    const auto root = [] {
-        const auto made = SceneObject::Create("camp_root");
-        Node("bg", made);
-        Node("Target", made);
-        return made;
-    };
-    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
-    camp->ShowSceneLoaded(root(), 1);
+    camp->OpenWithReadsOut();
     client.TakeEvents();
-    camp->Out(2, 3);
 
     // Stopped: the first read to arrive takes the display down, and the scripts still hear the end.
     camp->SetCampShowLoadStop(true);
@@ -549,7 +555,7 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
     const auto lateBackground = SceneObject::Create("bg_old");
     camp->BackgroundLoaded(lateBackground, 2);
     EXPECT_TRUE(camp->IsShow());
-    camp->ShowSceneLoaded(root(), 4);
+    camp->ShowSceneLoaded(CampRoot(), 4);
     ASSERT_TRUE(camp->Root());
     EXPECT_EQ(client.TakeEvents(), "37()");
 
@@ -578,15 +584,7 @@ namespace {
 // must neither take down the next one nor tell the scripts that it is ready.
 TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDisplay) {
     const auto camp = std::make_shared<OpenCamp>();
-    const auto root = [] {
-        const auto made = SceneObject::Create("camp_root");
-        Node("bg", made);
-        Node("Target", made);
-        return made;
-    };
-    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
-    camp->ShowSceneLoaded(root(), 1);
-    camp->Out(2, 3);
+    camp->OpenWithReadsOut();
     client.TakeEvents();
     camp->Root()->Destroy();
     client.Frames(1);
