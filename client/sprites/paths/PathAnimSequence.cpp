@@ -96,9 +96,14 @@ void PathAnimSequence::OnStart() {
 void PathAnimSequence::PlaySpriteAnimation() {
     if (playAnimationLock) return;
     if (!PathsMove()) {
-        Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
+        // A template that another read is still loading answers later: the walk sets out then.
+        const KitLitePathManager* paths = PathManager();
+        m_waitingForPaths = paths && paths->IsLoading();
+        if (!m_waitingForPaths)
+            Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
         return;
     }
+    m_waitingForPaths = false;
     for (QueueState& state : queueStateList) state.Rewind();
     m_walkers = queueStateList.size();
     playAnimationLock = true;
@@ -106,6 +111,7 @@ void PathAnimSequence::PlaySpriteAnimation() {
 }
 
 void PathAnimSequence::StopSpriteAnimation() {
+    m_waitingForPaths = false;
     onComplete.Clear();
     animationMoveList.clear();
     queueStateList.clear();
@@ -166,6 +172,7 @@ void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
 }
 
 void PathAnimSequence::OnUpdate() {
+    if (m_waitingForPaths && !(PathManager() && PathManager()->IsLoading())) PlaySpriteAnimation();
     for (size_t index = 0; playAnimationLock && index < m_walkers; ++index) {
         QueueState& state = queueStateList[index];
         if (state.delay > 0) {
