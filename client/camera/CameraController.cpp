@@ -251,7 +251,8 @@ void CameraController::SetOpenOverLayLerp(bool open) {
 }
 
 void CameraController::OpenBlureEffect(bool openFilter, float offsetPosX, float offsetPosY, float area) {
-    if (DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Perfect) return;
+    // Only the highest quality opens it, but any closes it: one opened there must not outlast a lower choice.
+    if (openFilter && DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Perfect) return;
     if (!m_filter) {
         if (!openFilter || !m_mainCamera) return;
         m_filter = m_mainCamera->Owner().AddComponent<TiltShift>();

@@ -12,6 +12,8 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
@@ -284,6 +286,23 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Frames(1);
     EXPECT_TRUE(Controller().TouchEnabled());
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
+// Opened at the highest quality, the tilt-shift blur can be closed after the player has chosen a lower one.
+TEST_F(CameraTest, ABlurOpenedAtPerfectClosesAtAnyQuality) {
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.SetCurrentQuality(QualityEnum::High);
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(Controller().mainCamera()->GetComponent<TiltShift>()) << "below the highest, it never opens";
+    quality.SetCurrentQuality(QualityEnum::Perfect);
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    const Handle<TiltShift> blur = Controller().mainCamera()->GetComponent<TiltShift>();
+    ASSERT_TRUE(blur && blur->Enabled());
+    quality.SetCurrentQuality(QualityEnum::High);
+    Controller().OpenBlureEffect(false, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(blur->Enabled());
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(blur->Enabled()) << "nor opens again";
 }
 
 TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
