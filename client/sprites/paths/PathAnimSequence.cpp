@@ -200,9 +200,15 @@ bool PathAnimSequence::BeginNextStep(QueueState& state) {
         if (state.time_now == 0) state.object->SetPosition(leg->now_path[state.path_now_index]);
         Face(state);
     } else if (const size_t next = NextWalkedLeg(state.animationIndex_now); next < animationMoveList.size()) {
+        // One that passed by the first leg starts where it would have: on the first point of the leg it walks first.
+        const bool starting = state.path_now_index < 0;
         leg = &animationMoveList[state.animationIndex_now = next];
         state.path_now_index = 0;
         state.time_now = 0;
+        if (starting) {
+            state.object->SetPosition(leg->now_path.front());
+            Face(state);
+        }
     } else {
         return false;
     }

@@ -144,6 +144,22 @@ TEST(PathSequence, AnActionThatCantBeWalkedIsPassedBy) {
     }
 }
 
+// Passing by a first action that can't be walked, a walker starts where the next one does, and faces its way.
+TEST(PathSequence, AWalkerThatPassesByItsFirstActionStartsOnTheNext) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    Lane lane({0});
+    lane.walkers[0]->SetPosition(Vector3(-1000));
+    lane.Add(3, 2);
+    lane.Add(2, 2).m_delayTime = 1;
+    lane.Add(2, 3, 1.5f);
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(15);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 1e-4f) << "waiting at the second node";
+    client.Frames(30);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
+}
+
 // With nothing to walk, it doesn't start, and so never tells anyone that it finished.
 TEST(PathSequence, ASequenceWithNoStepToTakeIsRefused) {
     Testing::TestClient client;
