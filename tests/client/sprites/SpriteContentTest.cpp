@@ -144,6 +144,29 @@ TEST_F(SpriteContentTest, AWalkSetOutBeforeItsPathsCameStartsWhenTheyCome) {
     EXPECT_NEAR(walker.Position().x, 3, 1e-4f);
 }
 
+// A node template without a particle system or its renderer makes no creator, and says why.
+TEST(SpriteContent, ANodeTemplateThatCantDrawACrowdMakesNoCreator) {
+    Testing::TestContent content;
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", "Node"}}).Write(stored);
+    const std::string node = "assets/resourcesassets/prefabs/character/2danimation/particlesystemnode.prefab";
+    content
+        .Bundle("prefabs/character/2danimation/particlesystemnode",
+                Engine::BundleWriter().Add(node, Engine::ObjectTemplate::kKind, stored), {node})
+        .Publish("1.0");
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    const Testing::LogCapture log;
+    const auto manager = Engine::SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    std::shared_ptr<AnimSpriteCreator> creator;
+    EXPECT_NO_THROW(creator = manager->CreateSpriteCreator("CityRole", "Walkers"));
+    EXPECT_FALSE(creator);
+    EXPECT_TRUE(log.Contains("Walkers can't be made"));
+    EXPECT_TRUE(manager->GetCreators().empty());
+}
+
 /// The city's materials, with no need of the world's settings, which come with a login.
 class CitySupport : public MainCitySpriteHelper {
 public:
