@@ -241,6 +241,23 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
 }
 
+// A fling still gliding when touch goes off, as a jump from a button of the interface turns it off, is over: the camera
+// stays where it was put when touch comes back.
+TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 2);
+    Input::Inject::TouchUp(0);
+    client.Frames(2);
+    ASSERT_TRUE(Rig().IsAutoScrolling());
+    Controller().SetTouchCameraEnabled(false);
+    Node().SetPosition({300, Node().Position().y, -300});
+    const Vector3 placed = Node().Position();
+    client.Frames(10);
+    Controller().SetTouchCameraEnabled(true);
+    client.Frames(60);
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
