@@ -95,6 +95,8 @@ Handle<Camera> CameraController::maskCamera() {
 }
 
 void CameraController::Letterbox() {
+    // The letterbox only ever narrows the view, so a screen that has grown wide since takes the whole of it first.
+    if (m_mainCamera) m_mainCamera->SetViewport({0, 0, 1, 1});
     ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
 }
 

@@ -90,7 +90,8 @@ protected:
     Testing::TestClient client;
 };
 
-// Every preset fits the main camera to the screen as it is now, a battle's too.
+// Every preset fits the main camera to the screen as it is now, a battle's too, and gives a screen that has grown wide
+// the whole of it again.
 TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
     Camera& camera = *Controller().mainCamera();
     const auto enters = std::vector<std::pair<const char*, std::function<void()>>>{
@@ -105,6 +106,11 @@ TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
         // A square screen keeps a band of 1334:750 across its middle.
         EXPECT_NEAR(camera.Viewport().height, 0.5622189f, 1e-4f) << name;
         EXPECT_NEAR(camera.Viewport().y, (1 - 0.5622189f) / 2, 1e-4f) << name;
+        Screen::SetResolution(1600, 720);
+        client.Frames(1);
+        enter();
+        EXPECT_EQ(camera.Viewport().y, 0) << name;
+        EXPECT_EQ(camera.Viewport().height, 1) << name;
     }
 }
 
