@@ -104,6 +104,7 @@ void PathAnimSequence::PlaySpriteAnimation() {
         return;
     }
     m_waitingForPaths = false;
+    ++m_runs;
     for (QueueState& state : queueStateList) state.Rewind();
     m_walkers = queueStateList.size();
     playAnimationLock = true;
@@ -173,7 +174,9 @@ void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
 
 void PathAnimSequence::OnUpdate() {
     if (m_waitingForPaths && !(PathManager() && PathManager()->IsLoading())) PlaySpriteAnimation();
-    for (size_t index = 0; playAnimationLock && index < m_walkers; ++index) {
+    // A run begun within the loop, by a handler of the one that ended, starts all its walkers with the next frame.
+    const unsigned run = m_runs;
+    for (size_t index = 0; playAnimationLock && run == m_runs && index < m_walkers; ++index) {
         QueueState& state = queueStateList[index];
         if (state.delay > 0) {
             state.delay -= Time::Delta();

@@ -135,6 +135,8 @@ private:
     std::vector<QueueState> queueStateList;
     /// How many of the queue were there at the start.
     size_t m_walkers = 0;
+    /// How many runs have begun.
+    unsigned m_runs = 0;
 };
 
 }  // namespace GameFramework

@@ -160,6 +160,22 @@ TEST(PathSequence, AWalkerThatPassesByItsFirstActionStartsOnTheNext) {
     EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
 }
 
+// Played again from its completion, it starts all its walkers together with the next frame, and so completes again.
+TEST(PathSequence, ARunBegunByItsCompletionStartsItsWalkersTogether) {
+    Testing::TestClient client;
+    Lane lane({0, 0});
+    lane.Add(1, 3);
+    lane.sequence->onComplete.Add([&lane] {
+        if (lane.completions == 1) lane.sequence->PlaySpriteAnimation();
+    });
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(40);
+    ASSERT_EQ(lane.completions, 1);
+    EXPECT_EQ(lane.walkers[0]->Position(), lane.walkers[1]->Position());
+    client.Frames(30);
+    EXPECT_EQ(lane.completions, 2);
+}
+
 // With nothing to walk, it doesn't start, and so never tells anyone that it finished.
 TEST(PathSequence, ASequenceWithNoStepToTakeIsRefused) {
     Testing::TestClient client;
