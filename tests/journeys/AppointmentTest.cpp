@@ -116,6 +116,15 @@ TEST_F(AppointmentTest, AScenePlayedAwayFromTheCityShowsWhenItIsPlayedThere) {
     Lua("assert(appointed == 2, appointed)");
 }
 
+// The scene played again from its own callback, as a script that shows appointments one after another does, walks
+// again to its end.
+TEST_F(AppointmentTest, APlayAskedForByTheScenesOwnCallbackWalksToItsEnd) {
+    Lua("LuaHelper.PlayCBDelegationAnimation('court', 3, function(anim) appointed = appointed + 1 "
+        "if appointed == 1 then LuaHelper.PlayCBDelegationAnimation('court', 3, function() end) end end)");
+    game.WaitFor("the walks", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 2, appointed)");
+}
+
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {
     // Not even one on the scene's own node.
     scene->AddComponent<SpriteQueueConfig>()->List = {{.name = "A"}};
