@@ -114,6 +114,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
 
 void OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
     SetCurTileIdx(cell);
+    // The placement stands where the camera looks, however it came there: a drag moves it in the per-frame step.
+    if (IsEditMode()) m_editMap->Move(cell);
     RefreshViewChunk();
     if (m_cameraTrans) m_cameraTrans->SetPosition(cameraPosition);
 }
