@@ -105,6 +105,20 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came
+// before it.
+TEST_F(WorldMap, TheFirstWindowBesideTheMapsCornerHasTheCornerCell) {
+    Run(R"(LuaHelper.GoToIdx(1)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           local added, corner = heard[50][1][1], false
+           for _, cell in ipairs(added) do corner = corner or cell == 0 end
+           assert(#added == 444 and corner, #added .. " cells came, the corner " .. (corner and "among them" or "not")))");
+    const auto& map = *OuterCityMgr::Instance()->outerCityMap;
+    if (map.GetTileIDByIdx(0, true) != 0) {
+        EXPECT_TRUE(Shown("MapTiles").contains({0.0f, 0.0f}));
+    }
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

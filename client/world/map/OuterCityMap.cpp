@@ -119,7 +119,9 @@ void OuterCityMap::RefreshViewChunk() {
     const TileEnumerator window(centre.x - m_reach.x, centre.y - m_reach.y, centre.x + m_reach.x,
                                 centre.y + m_reach.y - 1, line);
     const TileEnumerator previous = std::exchange(m_chunkTileCursor, window);
-    const TileEnumerator overlap = window.Intersect(previous);
+    // Before the first window there is none: met with the all-zero rectangle, a window beside the map's corner would
+    // take its corner cell for one that it has already.
+    const TileEnumerator overlap = previous.lineNum > 0 ? window.Intersect(previous) : TileEnumerator();
 
     const auto changeCells = [&](TileEnumerator cursor, void (OuterCityMap::*change)(int)) {
         std::vector<int> changed;
