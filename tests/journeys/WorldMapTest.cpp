@@ -119,6 +119,19 @@ TEST_F(WorldMap, TheFirstWindowBesideTheMapsCornerHasTheCornerCell) {
     }
 }
 
+// Event 43 is the one moment before the first window, so that is where the scripts switch the region edges on: the
+// placer made then stands under the scene, and is gone with the map.
+TEST_F(WorldMap, RegionEdgesSwitchedOnAsTheMapIsMadeStandUnderTheScene) {
+    Run("GameEvent.On(43, function() LuaHelper.InitAreaEdgeEffect(true) LuaHelper.ShowAreaEdgeEffect() end)");
+    m_game.Visit("world");
+    const Handle<Transform> scene = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent();
+    const Handle<Transform> edges = scene->Find("AreaEffectEffect");
+    ASSERT_TRUE(edges);
+    EXPECT_TRUE(edges->Owner().ActiveInHierarchy());
+    m_game.Visit("city");
+    EXPECT_FALSE(edges);
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

@@ -55,6 +55,7 @@ OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::sha
 void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, Handle<Transform> rootNode) {
     m_rootNodeTrans = rootNode;
     m_tileMapData = std::move(data);
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->SetParent(m_rootNodeTrans);
     WorldContent::ReadRecord<Data::WorldBlockConfig>(
         WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007),
         {&m_setUp, [this](std::optional<Data::WorldBlockConfig> blocks) { m_mapBlockData = std::move(blocks); }});
@@ -95,6 +96,7 @@ void OuterCityMap::PlaceGreatWall(Handle<Transform> wall) {
 }
 
 void OuterCityMap::ClearMap() {
+    m_isCleared = true;
     m_setUp.End();
     m_tileMapData = nullptr;
     // Finishing a move gives the player the camera back.
@@ -187,7 +189,8 @@ bool OuterCityMap::IsTequArea(int idx) const {
 }
 
 void OuterCityMap::InitAreaEdgeEffect(bool isShowAreaEdgeEffect) {
-    if (isShowAreaEdgeEffect && !IsCleared()) m_AreaEdgeEffect.emplace(m_rootNodeTrans);
+    // Asked for before the set-up, as the map is made, it goes under the root once that comes.
+    if (isShowAreaEdgeEffect && !m_isCleared) m_AreaEdgeEffect.emplace(m_rootNodeTrans);
 }
 
 void OuterCityMap::AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config) {

@@ -55,7 +55,8 @@ public:
     bool IsTequArea(int idx) const;
     bool IsBlock(int idx) const { return m_mapBlockData && m_mapBlockData->IsBlock(idx); }
 
-    // The borders of regions. The last three do nothing until the first has switched them on.
+    // The borders of regions. The last three do nothing until the first has switched them on, which it may do from
+    // the map's making on: the scripts hear of that before the first window.
 
     void InitAreaEdgeEffect(bool isShowAreaEdgeEffect);
     void AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config);
@@ -117,6 +118,7 @@ private:
         int CAMERA_MOVE_TYPE;
     };
 
+    /// Also before the set-up.
     bool IsCleared() const { return !m_tileMapData; }
     /// These come when their reads answer, which may be after the set-up.
     void PlaceSea(Engine::Handle<Engine::Transform> sea);
@@ -142,6 +144,8 @@ private:
     std::shared_ptr<Data::WorldDataMgr> m_dataMgr;
     std::shared_ptr<WorldVisionMgr> m_visionMgr;
     std::shared_ptr<const Data::TileMapDataBinary> m_tileMapData;
+    /// From `ClearMap` on; unlike `IsCleared`, not before the set-up.
+    bool m_isCleared = false;
     std::optional<Data::WorldBlockConfig> m_mapBlockData;
     std::unordered_set<int> GROUND_SIDE_TILE_IDS;
 
