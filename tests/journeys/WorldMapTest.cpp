@@ -132,6 +132,25 @@ TEST_F(WorldMap, RegionEdgesSwitchedOnAsTheMapIsMadeStandUnderTheScene) {
     EXPECT_FALSE(edges);
 }
 
+// The scripts hear of the map as it is made, before its set-up. A jump or a glide that they ask for then is made once
+// the map is set up, and tells of itself as any other does.
+TEST_F(WorldMap, AJumpOrAGlideAskedForAsTheMapIsMadeIsMadeOnceItIsSetUp) {
+    Run(R"(GameEvent.On(43, function() LuaHelper.GetOuterCityMgr():GoToTileIdx(home + 6) end)
+           Scenes.Go("world")
+           assert(Driver.Until(function() return heard[16][1] end, "the jump")[1] == home + 6)
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == home + 6, LuaHelper.GetCurTileId())
+           Scenes.Go("city")
+           Driver.Until(function() return not LuaHelper.GetOuterCityMgr() end, "the city")
+           Forget()
+           GameEvent.On(43, function() LuaHelper.MoveToIdx(home + 4, Vector3.New(0, 0, 0)) end)
+           Scenes.Go("world")
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4)
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == home + 4, LuaHelper.GetCurTileId()))");
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

@@ -71,7 +71,12 @@ void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, 
     m_touchCamera->OnCameraZoom.Assign({this, &OuterCityMap::OnZoomChanged});
     m_cameraTrans = m_touchCamera->GetTransform();
     m_lastChunkCmrPos = m_cameraTrans->Position();
+    // A jump asked for as the map was made is the first; a glide follows the first.
+    const std::optional<AskedMove> asked = std::exchange(m_askedBeforeSetUp, std::nullopt);
+    if (asked && !asked->glideOffset) return GoToTile(asked->cell);
+    m_askedBeforeSetUp = asked;
     GoToTargetTile();
+    if (!m_isFirstMove) GlideAsAsked();
 }
 
 void OuterCityMap::PlaceSea(Handle<Transform> sea) {

@@ -97,6 +97,8 @@ public:
     bool IsFirstMove() const { return m_isFirstMove; }
     /// To the pending target, else to the player's castle.
     void GoToTargetTile();
+    /// Asked for before the set-up, the last jump or glide is made once it is done: a jump as the first, a glide after
+    /// it.
     void GoToTile(int tileIdx);
     /// Glides there.
     void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
@@ -134,6 +136,13 @@ private:
     float ZOffset();
     /// Moves the camera with the focus, and returns the point that it looks at.
     Engine::Vector3 Follow();
+    /// A jump, or a glide with the camera's offset.
+    struct AskedMove {
+        int cell;
+        std::optional<Engine::Vector3> glideOffset;
+    };
+    void AskBeforeSetUp(const AskedMove& move);
+    void GlideAsAsked();
     void ArriveAt(int cell, const Engine::Vector3& cameraPosition);
     /// Tweens the camera with its rig off. `done` runs before the after-jump step.
     void Animate(std::function<void(float)> step, std::function<void()> done);
@@ -165,6 +174,7 @@ private:
     Engine::Handle<Engine::SceneObject> m_focusTarget;
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
+    std::optional<AskedMove> m_askedBeforeSetUp;
     int m_curTileIdx = -1;
     int m_lastRefreshTileIdx = 0;
     /// The point looked at when the window was last refreshed.

@@ -140,7 +140,7 @@ void OuterCityMap::GoToTargetTile() {
 }
 
 void OuterCityMap::GoToTile(int tileIdx) {
-    if (IsCleared()) return;
+    if (IsCleared()) return AskBeforeSetUp({tileIdx, std::nullopt});
     // The camera is put on the ground; setting its zoom then backs it away along its line of sight.
     ArriveAt(tileIdx, WorldTool::IdxToWorldPos(tileIdx));
     if (IsCleared()) return;
@@ -153,6 +153,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         Animate(zoom, [this] {
             m_isFirstMove = false;
             AfterJump();
+            GlideAsAsked();
         });
     } else {
         AfterJump();
@@ -160,8 +161,18 @@ void OuterCityMap::GoToTile(int tileIdx) {
     RaiseLuaEvent(JUMP_OVER, tileIdx);
 }
 
+void OuterCityMap::AskBeforeSetUp(const AskedMove& move) {
+    if (!m_isCleared) m_askedBeforeSetUp = move;
+}
+
+void OuterCityMap::GlideAsAsked() {
+    if (const auto asked = std::exchange(m_askedBeforeSetUp, std::nullopt)) {
+        MoveToTile(asked->cell, asked->glideOffset.value_or(Vector3(0)));
+    }
+}
+
 void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
-    if (IsCleared()) return;
+    if (IsCleared()) return AskBeforeSetUp({tileIdx, cameraOffset});
     const auto finish = [this, tileIdx] {
         AfterJump();
         RaiseLuaEvent(MOVE_OVER, tileIdx);
