@@ -337,6 +337,18 @@ TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {
     EXPECT_EQ(BorderedQuads(), 7);
 }
 
+// A script's cells may say anything of where they lie: a rim cell placed beyond any grid finds no partner.
+TEST_F(WorldMarks, ATerritoryWhoseCellsLieBeyondTheGridIsDrawnWithoutPartners) {
+    Run(R"(local cells = GameFramework.WorldTool.CreateArea(home, 3, true)
+           for _, cell in ipairs(cells) do
+               cell.belongAlliance = 7
+               cell.pos = Vector2.New(cell.pos.x - 4e9, cell.pos.y - 4e9)
+           end
+           LuaHelper.DrawMapArea(home, 3, 7, cells)
+           Driver.Frames(1))");
+    EXPECT_EQ(BorderedQuads(), 8);
+}
+
 // Squares to the north-east and south-east of the home one meet both lines of its eastern corner, which then keeps
 // neither, whichever of the three is drawn first.
 TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
