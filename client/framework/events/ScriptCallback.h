@@ -4,8 +4,9 @@
 
 #include "engine/base/Delegate.h"
 
-/// Callbacks that answer a script's call later: a read, a load, a sound, a camera move. They take the scripts' state
-/// that runs when the call is made, and reach only that one: a return to login closes it, and the next game's scripts
+/// Callbacks of the host's own that answer a script's call later, by raising events or queueing messages: a voice's
+/// markers, a server's answer. (A script's own function already ends with its state.) They take the scripts' state
+/// that runs when the call is made and reach only that one: a return to login closes it, and the next game's scripts
 /// never asked for them. Main thread only.
 namespace GameFramework::Util {
 
