@@ -53,6 +53,8 @@ void RapidBlurEffect::OnCreate() {
 }
 
 void RapidBlurEffect::OnReturnLogin() {
+    // Only the one that the scripts reach can have been left open; one that the content placed keeps its state.
+    if (Current() != Handle<RapidBlurEffect>(this)) return;
     // Else the next game would be drawn into the frozen picture, through the blur, behind every screen.
     SetEnabled(false);
     CloseBlur();
