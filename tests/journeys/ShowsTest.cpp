@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/scenes/battle/BattleGround.h"
+#include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "engine/graphics/Camera.h"
@@ -317,6 +319,24 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
         Displays.CloseAll()
     )");
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// A camp that is up when the game goes back to login belongs to that game: kept, it would stand over the login
+/// screen, and the next game's first camp would be it, whatever that one asks for.
+TEST(Shows, ACampThatIsUpAtTheReturnToLoginGoesWithTheGame) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("hero");
+    game.RunScript(R"(
+        Displays.Show("camp")
+        Driver.Until(function() return Displays.campReady end, "the camp")
+    )");
+    ASSERT_TRUE(Engine::Scene::Find("CampShow"));
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
+    game.GetPilot().Frames(2);
+    EXPECT_FALSE(Engine::Scene::Find("CampShow"));
+    EXPECT_FALSE(CampShow::Instance()->IsShow());
 }
 
 }  // namespace

@@ -50,15 +50,19 @@ void CombatBarrier::OnEnterScene() {
     CameraController::Instance().SetTouchCameraEnabled(false);
     // A second entry finds its layout by the name first given, not by the rewritten path.
     if (!m_layoutName.empty()) loadingPath = m_layoutName;
-    RunSteps(LoadSteps(std::static_pointer_cast<CombatBarrier>(shared_from_this())));
+    RunSteps(LoadSteps(std::static_pointer_cast<CombatBarrier>(shared_from_this()), m_visit));
 }
 
-Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene) {
-    if (const auto self = scene.lock()) self->LoadLightmap();
+Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene, int visit) {
+    const auto current = [&scene, visit] {
+        const auto self = scene.lock();
+        return self && self->m_visit == visit ? self : nullptr;
+    };
+    if (const auto self = current()) self->LoadLightmap();
     co_await Engine::NextFrame();
-    if (const auto self = scene.lock()) self->LoadLayout();
+    if (const auto self = current()) self->LoadLayout();
     co_await Engine::NextFrame();
-    if (const auto self = scene.lock()) self->FinishLoading();
+    if (const auto self = current()) self->FinishLoading();
 }
 
 void CombatBarrier::LoadLightmap() {
@@ -141,6 +145,7 @@ void CombatBarrier::BarrierPointClick(Handle<SceneObject> object) {
 }
 
 void CombatBarrier::OnLeaveScene() {
+    ++m_visit;
     CameraController::Instance().SetTouchCameraEnabled(true);
     RunSteps(UnloadSteps(std::static_pointer_cast<CombatBarrier>(shared_from_this())));
 }

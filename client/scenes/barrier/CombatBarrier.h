@@ -61,7 +61,8 @@ protected:
     void FinishLoading();
 
 private:
-    static Engine::Routine LoadSteps(std::weak_ptr<CombatBarrier> scene);
+    /// Ends with the visit: steps left when the scene is left would load and take taps for a scene that is gone.
+    static Engine::Routine LoadSteps(std::weak_ptr<CombatBarrier> scene, int visit);
     static Engine::Routine UnloadSteps(std::weak_ptr<CombatBarrier> scene);
     /// The layout's camera and points.
     void TakeLayout();
@@ -80,6 +81,8 @@ private:
     std::string loadingPath;
     /// The name given, which survives the rewrite of `loadingPath` so that a second entry finds the layout again.
     std::string m_layoutName;
+    /// Counts the leavings, so that the loading steps of a visit know when it is over.
+    int m_visit = 0;
 };
 
 }  // namespace GameFramework

@@ -1,5 +1,6 @@
 #include "client/scenes/show/CampShow.h"
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/ResolutionSetMode.h"
@@ -33,7 +34,14 @@ void CampShow::InitCampShow(const std::string& newRootPath, const std::string& b
     targetPath = newTargetPath;
     isShow = true;
     m_stop = false;
+    // Each time, as the bus may have been made again since the first display.
+    EventDispatch& bus = EventDispatch::Instance();
+    bus.RemoveEvent(EventConst::RETURN_LOGIN, this, &CampShow::OnReturnLogin);
+    bus.AddEvent(EventConst::RETURN_LOGIN, this, &CampShow::OnReturnLogin);
     if (rootGo) return Ready();
+    // The scripts take a display down by destroying its root; what that one still waits for belongs to no display now.
+    m_bgRequest.End();
+    m_soldierRequest.End();
     if (m_rootPending) return;
     m_rootPending = true;
     const int request =
@@ -117,6 +125,11 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
         }
     }
     Ready();
+}
+
+void CampShow::OnReturnLogin() {
+    m_stop = true;
+    onDispose();
 }
 
 void CampShow::onDispose() {

@@ -17,7 +17,8 @@ namespace GameFramework {
 
 /// A camp display assembled from three assets the scripts name: a root with its camera, an animated background and a
 /// soldier model. It tells the scripts (MODEL_LOADED_FINISHED) when the display is ready. One instance lives for the
-/// whole run; a stop flag makes loads still under way take the whole display down instead of attaching.
+/// whole run; a stop flag makes loads still under way take the whole display down instead of attaching. A return to
+/// login takes the display down too.
 class CampShow : public Engine::Object {
 public:
     static constexpr std::string_view kRootName = "CampShow";
@@ -41,6 +42,8 @@ protected:
     void SoldierLoaded(Engine::Handle<Engine::SceneObject> soldier, int reqID);
     void onDispose();
     static void Ready();
+    /// The game that asked for the display has ended: it goes, and so does whatever of it is still on its way.
+    void OnReturnLogin();
 
 private:
     /// Whether an arrival answers the read now wanted; one for a display already taken down does not.

@@ -72,14 +72,25 @@ void CharacterUnlock::ReadSettings() {
     if (request == 0) arrive(nullptr, 0);
 }
 
+Hzn::Framework::Managers::ReadCallback<SceneObject> CharacterUnlock::ForThisEntry(Arrival arrived) {
+    return {this, [this, arrived, entry = m_entry](Handle<SceneObject> instance, int reqID) {
+                if (entry != m_entry) {
+                    if (instance) instance->Destroy();
+                    return;
+                }
+                (this->*arrived)(instance, reqID);
+            }};
+}
+
 void CharacterUnlock::OnEnterScene() {
     m_left = false;
+    ++m_entry;
     ReadSettings();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot) {
-        const int request =
-            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &CharacterUnlock::UnlockSceneLoaded});
+        const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+            nullptr, kSetPath, ForThisEntry(&CharacterUnlock::UnlockSceneLoaded));
         if (request == 0) UnlockSceneLoaded(nullptr, 0);
     }
     SetIsCharacterRotate(false);
@@ -109,8 +120,8 @@ void CharacterUnlock::UnlockSceneLoaded(Handle<SceneObject> instance, int /*reqI
 
 void CharacterUnlock::LoadTimeLine(int timeLineId) {
     mTimeLinePath = PathConverterManager::Instance()->GetResourceFullPath(timeLineId);
-    const int request =
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, mTimeLinePath, {this, &CharacterUnlock::onTimeLineLoaded});
+    const int request = ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, mTimeLinePath,
+                                                                   ForThisEntry(&CharacterUnlock::onTimeLineLoaded));
     if (request == 0) onTimeLineLoaded(nullptr, 0);
 }
 
@@ -135,8 +146,8 @@ void CharacterUnlock::AddCharacter(int characterID, bool /*isEnterScene*/) {
     const std::string path = ModelPathOf(mTimeLinePath);
     m_curCharacterID = characterID;
     m_LastModlePath = path;
-    const int request =
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, path, {this, &CharacterUnlock::onShowCharacterLoaded});
+    const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, path, ForThisEntry(&CharacterUnlock::onShowCharacterLoaded));
     if (request == 0) onShowCharacterLoaded(nullptr, 0);
 }
 
@@ -187,6 +198,7 @@ void CharacterUnlock::OnLeaveScene() {
     ReleaseShowSet();
     m_timeLine = nullptr;
     m_left = true;
+    ++m_entry;
     Util::ClearMemory();
     LeaveOver();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/resources/manager/AssetRead.h"
 #include "client/scenes/show/CharacterShow.h"
 
 namespace GameFramework {
@@ -42,10 +43,17 @@ protected:
     void EnterWithout(std::string_view what);
 
 private:
+    using Arrival = void (CharacterUnlock::*)(Engine::Handle<Engine::SceneObject>, int);
+    /// A read's callback that hands its answer to `arrived` while the entry that asked lasts, and destroys it after.
+    Hzn::Framework::Managers::ReadCallback<Engine::SceneObject> ForThisEntry(Arrival arrived);
+
     std::string mTimeLinePath;
     int m_loadingTimeLineID = 0;
     /// Left since the last entry: a set or timeline that answers now belongs to no entry.
     bool m_left = false;
+    /// Counts entries and leavings. A read left out over a leaving and the next entry would otherwise answer into that
+    /// entry, and put the last entry's timeline or hero beside its own.
+    int m_entry = 0;
 };
 
 }  // namespace GameFramework

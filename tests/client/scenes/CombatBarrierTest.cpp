@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "client/resources/manager/ResourceLoader.h"
@@ -28,6 +30,7 @@ struct OpenBarrier : CombatBarrier {
     using CombatBarrier::LoadLightmap;
     using CombatBarrier::OnEnterScene;
     using CombatBarrier::OnLeaveScene;
+    bool HostEntered() const { return hostEnter; }
 };
 
 /// A layout named "Ford" with one point, and its lightmap, both of which need "barrier/shared", like "Barrier/Other".
@@ -93,16 +96,25 @@ TEST(CombatBarrierTest, ALayoutThatArrivesAfterTheLastStepStillGivesItsPoints) {
     EXPECT_EQ(barrier->Points()[0].m_barrieID, 0) << "its points answer taps";
 }
 
-TEST(CombatBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKeptForTheNextEntry) {
+/// A stage select that is to show "Ford", served for real.
+class FordBarrierTest : public testing::Test {
+protected:
+    FordBarrierTest() {
+        AddFord(content);
+        client.Boot();
+        served.emplace(content.Release());
+        client.Init();
+        barrier->InitController();
+        barrier->SetLayoutName("Ford");
+    }
+
     Testing::TestContent content;
-    AddFord(content);
     Testing::TestClient client;
-    client.Boot();
-    const Testing::ServedResources served(content.Release());
-    client.Init();
-    const auto barrier = std::make_shared<OpenBarrier>();
-    barrier->InitController();
-    barrier->SetLayoutName("Ford");
+    std::optional<Testing::ServedResources> served;
+    const std::shared_ptr<OpenBarrier> barrier = std::make_shared<OpenBarrier>();
+};
+
+TEST_F(FordBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKeptForTheNextEntry) {
     // Another read is loading what both need, so that the scene's own reads answer frames later.
     Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Barrier/Other",
                                                                                [](auto&&...) {});
@@ -124,6 +136,16 @@ TEST(CombatBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKe
     EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
     barrier->OnLeaveScene();
     client.Frames(2);
+}
+
+// Left before its loading steps have run: what they would do then, they would do for a scene that is gone.
+TEST_F(FordBarrierTest, LeavingBeforeTheLoadingStepsEndStopsThem) {
+    barrier->OnEnterScene();
+    barrier->OnLeaveScene();
+    client.Frames(5);
+    EXPECT_FALSE(Engine::Scene::Find("Ford")) << "a layout read after leaving would stand in every later scene";
+    EXPECT_FALSE(barrier->TapsActive());
+    EXPECT_FALSE(barrier->HostEntered());
 }
 
 }  // namespace

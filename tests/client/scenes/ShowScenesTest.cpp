@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -90,6 +92,14 @@ struct OpenUnlock : CharacterUnlock {
     using CharacterUnlock::UnlockSceneLoaded;
 };
 
+/// A camp's root as authored: where the background and the soldier go.
+Handle<SceneObject> CampRoot() {
+    const auto root = SceneObject::Create("camp_root");
+    Node("bg", root);
+    Node("Target", root);
+    return root;
+}
+
 /// The camp display with its arrivals in the test's hands; `Out` says which background and soldier reads are under way.
 struct OpenCamp : CampShow {
     using CampShow::BackgroundLoaded;
@@ -100,6 +110,12 @@ struct OpenCamp : CampShow {
         m_bgRequest.Asked(background);
         m_soldierRequest.Begin();
         m_soldierRequest.Asked(soldier);
+    }
+    /// A camp whose root has come, with its background read 2 and its soldier read 3 under way.
+    void OpenWithReadsOut() {
+        InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+        ShowSceneLoaded(CampRoot(), 1);
+        Out(2, 3);
     }
 };
 
@@ -523,16 +539,8 @@ namespace {
 
 TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareTheNextDisplay) {
     const auto camp = std::make_shared<OpenCamp>();
-    const auto root = [] {
-        const auto made = SceneObject::Create("camp_root");
-        Node("bg", made);
-        Node("Target", made);
-        return made;
-    };
-    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
-    camp->ShowSceneLoaded(root(), 1);
+    camp->OpenWithReadsOut();
     client.TakeEvents();
-    camp->Out(2, 3);
 
     // Stopped: the first read to arrive takes the display down, and the scripts still hear the end.
     camp->SetCampShowLoadStop(true);
@@ -547,7 +555,7 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
     const auto lateBackground = SceneObject::Create("bg_old");
     camp->BackgroundLoaded(lateBackground, 2);
     EXPECT_TRUE(camp->IsShow());
-    camp->ShowSceneLoaded(root(), 4);
+    camp->ShowSceneLoaded(CampRoot(), 4);
     ASSERT_TRUE(camp->Root());
     EXPECT_EQ(client.TakeEvents(), "37()");
 
@@ -571,6 +579,27 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
 
 namespace GameFramework {
 namespace {
+
+// The scripts close a camp by destroying its root. The reads of that display still out then belong to no display, and
+// must neither take down the next one nor tell the scripts that it is ready.
+TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDisplay) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->OpenWithReadsOut();
+    client.TakeEvents();
+    camp->Root()->Destroy();
+    client.Frames(1);
+
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    const auto lateBackground = SceneObject::Create("bg_old");
+    camp->BackgroundLoaded(lateBackground, 2);
+    const auto lateSoldier = SceneObject::Create("soldier_old");
+    camp->SoldierLoaded(lateSoldier, 3);
+    EXPECT_TRUE(camp->IsShow()) << "the display asked for since is still to come";
+    EXPECT_EQ(client.TakeEvents(), "") << "nothing of the new display is ready";
+    client.Frames(1);
+    EXPECT_FALSE(lateBackground);
+    EXPECT_FALSE(lateSoldier);
+}
 
 TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKeepsOne) {
     const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
@@ -627,6 +656,70 @@ TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped
     EXPECT_EQ(unlock->ShowRoot(), fresh);
     client.Frames(1);
     EXPECT_FALSE(twice);
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
+/// frame. The set and the timeline are handed over by the test.
+class LateUnlockHeroTest : public testing::Test {
+protected:
+    static constexpr int kTimelineId = 400911;
+
+    LateUnlockHeroTest() {
+        const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
+        Engine::AssetWriter stored;
+        Engine::Value(Engine::Value::Record{{"name", std::string("unlock_high_in")}}).Write(stored);
+        content
+            .Bundle("prefabs/timelineprefabs/unlock_high_in",
+                    Engine::BundleWriter().Add(model, Engine::ObjectTemplate::kKind, stored), {model})
+            .Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+        using Map = Data::RResource_config::Map;
+        Data::MSPConfigManager::MspConfigs().resource_config.dic =
+            std::make_shared<Map>(Map{{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
+        PathConverterManager::Instance()->InitData("resource_config");
+        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    }
+
+    /// Enters, hands over the set and a timeline with a "target", and leaves the hero's read out.
+    Handle<SceneObject> Enter() {
+        unlock->SetLoadIds(100001, kTimelineId);
+        unlock->OnEnterScene();
+        unlock->UnlockSceneLoaded(UnlockSet(), 1);
+        const auto timeline = UnlockTimeline("target");
+        unlock->onTimeLineLoaded(timeline, 2);
+        EXPECT_FALSE(unlock->ShowCharacter()) << "the hero is to come in a later frame";
+        return timeline;
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenUnlock> unlock;
+};
+
+// Left and entered again before the hero of the first entry has come: that hero belongs to no entry, and placed it
+// would stand beside the hero of the second.
+TEST_F(LateUnlockHeroTest, AHeroAskedForByAnEarlierEntryIsNotPlacedInTheNextOne) {
+    Enter();
+    unlock->OnLeaveScene();
+    const Handle<SceneObject> timeline = Enter();
+    client.TakeEvents();
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(unlock->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both reads have answered
+    const Handle<Transform> target = timeline->GetTransform().Find("commander/target");
+    EXPECT_EQ(target->ChildCount(), 1);
+    EXPECT_EQ(unlock->ShowCharacter()->GetTransform().Parent(), target);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
+    unlock->OnLeaveScene();
 }
 
 }  // namespace
