@@ -30,7 +30,7 @@ void OuterCityMgrBase::OnEnterGame() {
     dataMgr = DataManager::Instance()->worldDataMgr;
     if (dataMgr) dataMgr->CfgData()->InitConfig();
     visionMgr = std::make_shared<WorldVisionMgr>();
-    Werther::WeatherSystem::CreateForGame();
+    Werther::WeatherSystem::CreateForGame(rootTrn);
 }
 
 void OuterCityMgrBase::OnPreEnterScene() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ShaderMgr.h"
@@ -48,6 +49,15 @@ void RapidBlurEffect::Reflect(Fields& fields) {
 
 void RapidBlurEffect::OnCreate() {
     if (!Current()) Current() = Handle<RapidBlurEffect>(this);
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &RapidBlurEffect::OnReturnLogin);
+}
+
+void RapidBlurEffect::OnReturnLogin() {
+    // Only the one that the scripts reach can have been left open; one that the content placed keeps its state.
+    if (Current() != Handle<RapidBlurEffect>(this)) return;
+    // Else the next game would be drawn into the frozen picture, through the blur, behind every screen.
+    SetEnabled(false);
+    CloseBlur();
 }
 
 void RapidBlurEffect::OnStart() {

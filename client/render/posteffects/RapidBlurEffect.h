@@ -32,6 +32,8 @@ public:
     /// Blurs once into the UI's background and stops the camera.
     void OpenBlur();
     void CloseBlur();
+    /// The game has ended: a dialog that it left open is closed, as its scripts no longer can. Only the instance.
+    void OnReturnLogin();
 
     std::string ShaderName = "RapidBlurEffect";
     std::shared_ptr<Engine::Shader> CurShader;

@@ -43,14 +43,14 @@ Handle<WeatherSystem> WeatherSystem::Instance() {
     return instance;
 }
 
-Handle<WeatherSystem> WeatherSystem::CreateForGame() {
+Handle<WeatherSystem> WeatherSystem::CreateForGame(Handle<Transform> sceneRoot) {
     if (const Handle<WeatherSystem> old = instance) {
         if (old->curWeather) old->curWeather->OnWeatherStop();
         old->curWeather = nullptr;
         Engine::DestroyNow(Handle<SceneObject>(old->Owner()));
     }
     instance = nullptr;
-    const Handle<SceneObject> node = SceneObject::Create("Weather");
+    const Handle<SceneObject> node = SceneObject::Create("Weather", sceneRoot);
     const auto system = node->AddComponent<WeatherSystem>();
     const Handle<SceneObject> ui = SceneObject::Create("followingUIcamera", node->GetTransform());
     ui->SetLayer(Layers::kUi);

@@ -25,9 +25,11 @@ public:
 
     /// The live weather system; empty when there is none.
     static Engine::Handle<WeatherSystem> Instance();
-    /// Makes the "Weather" object with its two following nodes and initialises it, once per entry into the game. One
-    /// from an earlier login is stopped and destroyed first, so that only one ever shows.
-    static Engine::Handle<WeatherSystem> CreateForGame();
+    /// Makes the "Weather" object with its two following nodes under the world map's scene root and initialises it,
+    /// once per entry into the game. It shows while that root does: its tint, clouds and sand hang under it, and
+    /// stopping a weather leaves its tint for the next one to fade from. One from an earlier login is stopped and
+    /// destroyed first, so that only one ever shows.
+    static Engine::Handle<WeatherSystem> CreateForGame(Engine::Handle<Engine::Transform> sceneRoot = nullptr);
 
     void Init();
     /// Nothing when the type is the current one and `allowRepeat` is false.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/EffectSwitch.h"
@@ -151,6 +152,23 @@ TEST_F(DialogBlurTest, ADialogClosedAtOnceLeavesTheSceneLiveWhenTheBlurIsSetAgai
     client.Frames(3);
     EXPECT_TRUE(Main().Enabled()) << "the stop of a capture that has ended is not carried out";
     EXPECT_FALSE(Main().TargetTexture());
+}
+
+TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_FALSE(Main().Enabled());
+    // Its scripts, which would have closed the dialog, are gone with the game. The login scene says so as it opens.
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    client.Frames(2);
+    EXPECT_TRUE(Main().Enabled());
+    EXPECT_FALSE(Main().TargetTexture()) << "the next game draws to the screen, not into the old dialog's picture";
+    EXPECT_FALSE(CameraController::Instance().sceneCameraRTMode->renderTexture());
+    EXPECT_FALSE(RapidBlurEffect::Instance()->Enabled()) << "nor through the dialog's blur";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/BrightnessManager.h"
 #include "client/render/weather/BrightnessQuad.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/client/TestClient.h"
 
 namespace GameFramework::Werther {
 namespace {
@@ -157,6 +160,25 @@ TEST_F(WorldWeather, ACloudShadowWaitsForACameraBeforeFadingOut) {
     shadow->RenderObject();  // without a main camera it waits
     Seconds(1.2);
     EXPECT_TRUE(quad) << "nothing runs before there is a camera";
+}
+
+TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
+    Testing::TestClient client;
+    client.EnterGame();
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    ASSERT_TRUE(system);
+    // A storm on the map, which is then left: the weather stops, and its tint stays for the next one to fade from.
+    system->ChangeWeather(WeatherType::WT_THUNDER, false);
+    system->LeaveOutCity();
+    client.Frames(2);
+    const Handle<SceneObject> tint = system->Brightness()->Quad();
+    ASSERT_TRUE(tint);
+    EXPECT_TRUE(tint->ActiveSelf());
+    EXPECT_FALSE(tint->ActiveInHierarchy()) << "it tints no picture of the city, a show or a battle";
+    const auto world = SceneManager::Instance()->GetSceneByType(SceneType::OuterCity);
+    EXPECT_EQ(system->GetTransform().Parent(), world->rootTrn) << "it hangs under the map's root, which comes and goes";
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 
 }  // namespace
