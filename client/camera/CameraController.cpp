@@ -94,12 +94,6 @@ Handle<Camera> CameraController::maskCamera() {
     return m_maskCamera;
 }
 
-void CameraController::Letterbox() {
-    // The letterbox only ever narrows the view, so a screen that has grown wide since takes the whole of it first.
-    if (m_mainCamera) m_mainCamera->SetViewport({0, 0, 1, 1});
-    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
-}
-
 void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
     rig.SetCamZoomMin(40);
     rig.SetCamZoomMax(196);
@@ -127,7 +121,7 @@ void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
 }
 
 void CameraController::EnterMainCity() {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     if (!TouchCamera) return;
     TouchCamera->OnCameraZoom.Add(this, &CameraController::OnCameraZoomChanged);
     ApplyCityPreset(*TouchCamera);
@@ -141,7 +135,7 @@ void CameraController::OnHideMainCity() {
 }
 
 void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     const auto data = DataManager::Instance();
     const bool isInGuide = data && data->m_playerData && data->m_playerData->isInGuide;
     SetTouchEnabled(isInGuide);
@@ -167,7 +161,7 @@ void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
 }
 
 void CameraController::EnterBattle() {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     if (m_mainCamera) Tweens::StopAll(m_mainCamera->Owner());
     SetTouchEnabled(false);
 }

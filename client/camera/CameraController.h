@@ -84,7 +84,6 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
-    void Letterbox();
     void EndCityMove(bool isInBuild);
 
     void OnInputClick(Engine::Vector3 screenPos, bool isDoubleClick, bool isLongTap);
