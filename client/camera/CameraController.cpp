@@ -4,6 +4,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -69,6 +70,14 @@ void CameraController::InitController() {
     sceneCameraRTMode = std::make_unique<SceneCameraRTMode>();
     resolutionSetMode = std::make_unique<ResolutionSetMode>();
     resolutionSetMode->InitResolutionMode();
+    EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &CameraController::OnReturnLogin);
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &CameraController::OnReturnLogin);
+}
+
+void CameraController::OnReturnLogin() {
+    // The game that asked for the move has ended: its callbacks are not called, and touch stays as the login has it.
+    const auto move = Tweens::Find(std::exchange(m_moveTween, 0));
+    if (move) move->OnKill({}).Stop();
 }
 
 void CameraController::RemoveController() {
