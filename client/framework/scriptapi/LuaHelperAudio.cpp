@@ -5,6 +5,7 @@
 #include "client/audio/UISound.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/framework/events/ScriptCallback.h"
 
 namespace GameFramework::Tool::LuaHelper {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 namespace AudioManager = Melvane::AudioManager;
 using Engine::SoundCallbackType;
 using Melvane::MusicManager;
+using InfoSignature = void(SoundCallbackType, const Engine::SoundCallbackInfo&);
 
 void OnSubtitleVoice(SoundCallbackType type, const Engine::SoundCallbackInfo& info) {
     constexpr auto kEvent = LuaEventConst::SUBTITLE_PANEL_VOICE_CALLBACK;
@@ -39,7 +41,8 @@ void PlaySound(const std::string& key, const std::string& defaultKey) {
 
 void PlaySubtitlesPanelVoice(const std::string& eventName) {
     constexpr std::array kWanted{SoundCallbackType::EndOfEvent, SoundCallbackType::Marker};
-    AudioManager::PlayVoice(eventName, kWanted, &OnSubtitleVoice);
+    // The voice may play on across a return to login; its callbacks stay with the scripts that asked for it.
+    AudioManager::PlayVoice(eventName, kWanted, Util::ForCurrentScripts<InfoSignature>(&OnSubtitleVoice));
 }
 
 void SetMusicState(const std::string& stateGroupName, const std::string& stateName) {

@@ -6,6 +6,7 @@
 
 #include "client/data/DataFiles.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/events/ScriptCallback.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/FrameReader.h"
 #include "client/network/protocol/Protocol.h"
@@ -85,7 +86,8 @@ void SendSLGBattleHttp(const std::string& apiUrl, const std::string& reportId) {
     request->SetIdleTimeout(kSilenceSeconds);
     request->SetMaxBodySize(kMostReportBytes);
     Debug::Log(url);
-    request->Send(OnRequest);
+    // The report goes to the scripts that asked for it; after a return to login it is nobody's.
+    request->Send(Util::ForCurrentScripts<void(Engine::WebRequest&)>(&OnRequest));
 }
 
 void LoadGuideBattleReport() {

@@ -4,6 +4,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameStart.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/framework/events/ScriptCallback.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/device/PhoneInfo.h"
 #include "client/platform/orbitkit/Orbitkit.h"
@@ -239,12 +240,21 @@ void Restart() {
 }
 
 void InGameRequestResVersion() {
-    Hzn::Framework::Managers::UpdateManager::InGameRequestResVersion([](const std::string& reply) {
+    // The answer belongs to the game that asked; after a return to login it goes nowhere.
+    const auto answered = [](const std::string& reply) {
         if (reply.empty()) return;
-        const Json answer = ParseJson(reply);
-        if (AsText(answer.at("status")) != "0") return;
-        Util::RaiseLuaEvent(LuaEventConst::INGAME_REQUEST_RESVERSION_SUCCESS, AsText(answer.at("msg")));
-    });
+        Json answer;
+        try {
+            answer = ParseJson(reply);
+        } catch (const std::exception&) {
+            return Debug::LogWarning("SDKLuaHelper.InGameRequestResVersion: the answer is not JSON");
+        }
+        // Only a success counts, and an answer of another shape is none.
+        if (!answer.is_object() || !answer.contains("status") || AsText(answer["status"]) != "0") return;
+        Util::RaiseLuaEvent(LuaEventConst::INGAME_REQUEST_RESVERSION_SUCCESS, AsText(answer.value("msg", Json())));
+    };
+    Hzn::Framework::Managers::UpdateManager::InGameRequestResVersion(
+        Util::ForCurrentScripts<void(const std::string&)>(answered));
 }
 
 std::string GetDeviceBattery() {

@@ -300,6 +300,18 @@ TEST_F(AudioTest, ScriptsHearASubtitledVoicesMarkersAndItsEnd) {
     EXPECT_EQ(m_client.TakeEvents(), "loaded() 18(4,one) 18(4,two) 18(1)");
 }
 
+// The voice plays on across a return to login, but the next game's scripts never asked for its callbacks.
+TEST_F(AudioTest, ASubtitledVoicesCallbacksStayWithTheGameThatPlayedIt) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.Lua().DoString(R"(GameFramework.Tool.LuaHelper.PlaySubtitlesPanelVoice("Vo_Line"))");
+    GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    EXPECT_TRUE(Listen(1.2).Has(kVoLine));
+    EXPECT_EQ(m_client.TakeEvents(), "");
+}
+
 TEST(SoundPathSettings, FixesSeparators) {
     for (auto [path, fixed] : {std::pair<std::string, std::string>{" \\a\\b ", "/a/b/"}, {"", ""}, {"a/", "a/"}}) {
         SoundPathSettings::FixPathSeparator(path);

@@ -20,6 +20,7 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
+#include "engine/system/WebRequest.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
@@ -157,6 +158,17 @@ TEST_F(NetworkManagerTest, AScriptTalksToTheServerInTheSamplesSchema) {
 
     GameManager::Instance()->OnPause(true);
     EXPECT_TRUE(Until([&] { return server.Received().back().id == 1003; }));
+}
+
+// A report that a game asked for and that answers after the return to login is no message of the next game's.
+TEST_F(NetworkManagerTest, ABattleReportAnsweringAfterAReturnToLoginIsDropped) {
+    LogIn();
+    client.Lua().DoString("LuaHelper.SendSLGBattleHttp('" + Player().ApiUrl + "', 'skirmish')");
+    client.EnterGame();
+    client.Lua().DoString(kScript);
+    ASSERT_TRUE(Until([&] { return Engine::WebRequest::RunningCount() == 0; }));
+    client.Frames(2);
+    EXPECT_EQ(Lua("bodies[9002] == nil"), "true") << TakeCalls();
 }
 
 TEST_F(NetworkManagerTest, FiveMessagesAreDispatchedAFrame) {

@@ -800,6 +800,38 @@ TEST_F(BackgroundUpdateTest, ReportsToTheScriptsAndTheNextLoginDownloadsNothing)
     EXPECT_EQ(Lua("Version"), "3");
 }
 
+// The answer to a game's question goes to that game's scripts: the next game, after a return to login, never asked.
+// Only a success is heard, and an answer of another shape is no error of the client's.
+TEST_F(BackgroundUpdateTest, AnInGameVersionAnswerReachesOnlyTheGameThatAsked) {
+    struct Case {
+        std::string reply;
+        bool returnToLogin;
+        std::string heard;
+    };
+    const Testing::LogCapture log;
+    for (const auto& [reply, returnToLogin, heard] : {
+             Case{R"({"status":"0","msg":"4"})", false, "64 "},
+             Case{R"({"status":"0","msg":"4"})", true, ""},
+             Case{R"({"status":1,"msg":"4"})", false, ""},
+             Case{R"({"msg":"4"})", false, ""},
+             Case{R"(["status"])", false, ""},
+             Case{"not json", false, ""},
+         }) {
+        versions.SetRawReply(reply);
+        versions.ClearRequests();
+        GameFramework::LuaManager::Instance()->DoString(
+            "Heard = '' GameFramework.Agent.SDKLuaHelper.InGameRequestResVersion()");
+        if (returnToLogin) {
+            GameFramework::LuaManager::Instance()->OnReturnLogin();
+            GameFramework::LuaManager::Instance()->InitStart();
+        }
+        ASSERT_TRUE(client->pilot.Until([&] { return !versions.Requests().empty(); }));
+        client->pilot.Frames(30);
+        EXPECT_EQ(Heard(), heard) << reply << ", return to login: " << returnToLogin;
+    }
+    EXPECT_EQ(log.Errors(), Strings{});
+}
+
 TEST_F(BackgroundUpdateTest, OneFailureEndsItAndLeavesNoPartialFile) {
     patches.AddFault({.kind = Stall, .pathContains = Md5Of("chapter2"), .afterBytes = 100});
     patches.AddFault({.kind = Status, .pathContains = Md5Of("chapter1")});
