@@ -4,6 +4,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -69,6 +70,14 @@ void CameraController::InitController() {
     sceneCameraRTMode = std::make_unique<SceneCameraRTMode>();
     resolutionSetMode = std::make_unique<ResolutionSetMode>();
     resolutionSetMode->InitResolutionMode();
+    EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &CameraController::OnReturnLogin);
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &CameraController::OnReturnLogin);
+}
+
+void CameraController::OnReturnLogin() {
+    // The game that asked for the move has ended: its callbacks are not called, and touch stays as the login has it.
+    const auto move = Tweens::Find(std::exchange(m_moveTween, 0));
+    if (move) move->OnKill({}).Stop();
 }
 
 void CameraController::RemoveController() {
@@ -92,12 +101,6 @@ Handle<Camera> CameraController::maskCamera() {
     m_maskCamera->SetBackgroundColor(Color::Black());
     m_maskCamera->SetEnabled(false);
     return m_maskCamera;
-}
-
-void CameraController::Letterbox() {
-    // The letterbox only ever narrows the view, so a screen that has grown wide since takes the whole of it first.
-    if (m_mainCamera) m_mainCamera->SetViewport({0, 0, 1, 1});
-    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
 }
 
 void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
@@ -127,7 +130,7 @@ void CameraController::ApplyCityPreset(TouchCameraRig& rig) {
 }
 
 void CameraController::EnterMainCity() {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     if (!TouchCamera) return;
     TouchCamera->OnCameraZoom.Add(this, &CameraController::OnCameraZoomChanged);
     ApplyCityPreset(*TouchCamera);
@@ -141,7 +144,7 @@ void CameraController::OnHideMainCity() {
 }
 
 void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     const auto data = DataManager::Instance();
     const bool isInGuide = data && data->m_playerData && data->m_playerData->isInGuide;
     SetTouchEnabled(isInGuide);
@@ -167,7 +170,7 @@ void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
 }
 
 void CameraController::EnterBattle() {
-    Letterbox();
+    ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     if (m_mainCamera) Tweens::StopAll(m_mainCamera->Owner());
     SetTouchEnabled(false);
 }

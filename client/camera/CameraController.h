@@ -84,8 +84,9 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
-    void Letterbox();
     void EndCityMove(bool isInBuild);
+    /// Ends a scripted move under way without its end.
+    void OnReturnLogin();
 
     void OnInputClick(Engine::Vector3 screenPos, bool isDoubleClick, bool isLongTap);
     void OnDragStart(Engine::Vector3 position, bool isLongTap);

@@ -126,6 +126,26 @@ TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
     EXPECT_TRUE(Shown(fighters.at(1))) << "the fight's own";
 }
 
+// Outside test mode the scripts show and clear a camp's soldiers, and a camp switched off keeps them; but nobody can
+// clear them once the camp is destroyed, so they go with it.
+TEST_F(WorldUnits, ARebelCampsSoldiersStayWhileItIsOffAndGoWithItsObject) {
+    const Handle<SceneObject> object = Unit(m_home);
+    const auto camp = object->AddComponent<RebelsControl>();
+    camp->spriteName = "world_rebel";
+    RebelAnimData soldier;
+    soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
+    camp->animDatas.push_back(soldier);
+    camp->CreateSoliders();
+    ASSERT_TRUE(camp->animDatas[0].HasObj());
+    const auto sprite = camp->animDatas[0].soldierAnim;
+    object->SetActive(false);
+    Run("Driver.Frames(2)");
+    EXPECT_TRUE(Shown(sprite)) << "switched off";
+    object->Destroy();
+    Run("Driver.Frames(2)");
+    EXPECT_FALSE(Shown(sprite)) << "destroyed";
+}
+
 TEST_F(WorldUnits, AMarchKeepsOneSoldierToASlotAndOneLoadOfGoods) {
     const auto particles = [] {
         int count = 0;

@@ -56,7 +56,9 @@ void ResolutionSetMode::SetScreenScale(float scale) const {
 void ResolutionSetMode::SetCameraViewPortRect(Handle<Camera> camera) {
     const auto width = static_cast<float>(Screen::Width());
     const auto height = static_cast<float>(Screen::Height());
-    if (!camera || height / width <= kDesignHeightPerWidth) return;
+    if (!camera) return;
+    // The band is cut from the whole screen, so a camera banded while the screen was tall gets all of it back.
+    if (height / width <= kDesignHeightPerWidth) return camera->SetViewport({0, 0, 1, 1});
     const float bars = (height - width * kDesignHeightPerWidth) / height;
     camera->SetViewport({0, bars / 2, 1, 1 - bars});
 }

@@ -28,7 +28,8 @@ public:
     /// The scale last chosen: of the scene at Middle, else of the screen.
     float ZoomRate() const { return zoomRate; }
 
-    /// On a screen taller than the design's, confines the camera to a centred band of the design's shape.
+    /// On a screen taller than the design's, confines the camera to a centred band of the design's shape; on any other
+    /// it gives the camera the whole screen, so that a band from a screen that was tall before goes.
     static void SetCameraViewPortRect(Engine::Handle<Engine::Camera> camera);
 
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }

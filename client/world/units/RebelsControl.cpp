@@ -167,7 +167,7 @@ void RebelsControl::OnDisable() {
 }
 
 void RebelsControl::OnDestroy() {
-    if (!IsTest) return;
+    // Outside test mode the scripts clear the soldiers, but none can once the camp is gone: they go with it.
     ClearSoliders();
     if (ownManagerObject) ownManagerObject->Destroy();
 }

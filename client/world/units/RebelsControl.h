@@ -36,7 +36,7 @@ struct RebelAnimData {
 
 /// A rebel camp, whose soldiers are sprites of the world map's crowds, one at each marker. They idle, attack for five
 /// seconds, wander round their markers and die, as the scripts say. In test mode the camp stands alone, with a sprite
-/// manager of its own, and shows itself while it is enabled.
+/// manager of its own, and shows itself while it is enabled. In either mode its soldiers go with its object.
 class RebelsControl : public Engine::ScriptComponent {
 public:
     static constexpr float AtkDuration = 5;

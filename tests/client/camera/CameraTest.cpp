@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CamInfo.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
@@ -309,6 +310,27 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Frames(1);
     EXPECT_TRUE(Controller().TouchEnabled());
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
+// The game that asked for a move has ended: the move stops where it is, calls nobody back and switches no touch on.
+TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
+    EnterCity();
+    std::string ends;
+    CamInfo move;
+    move.camPos = {0, 50, 60};
+    move.camRot = {30, 90, 0};
+    move.duration = 0.5f;
+    move.callback = [&ends] { ends += "arrived;"; };
+    move.errCallBack = [&ends] { ends += "failed;"; };
+    Controller().CityCameraMoveAndRotate(move);
+    client.Frames(5);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    const Vector3 left = Node().Position();
+    client.Frames(20);
+    EXPECT_FALSE(Controller().TouchEnabled());
+    EXPECT_FALSE(Controller().TouchCameraEnabled());
+    EXPECT_TRUE(Near(Node().Position(), left, 1e-4f));
+    EXPECT_EQ(ends, "");
 }
 
 // Opened at the highest quality, the tilt-shift blur can be closed after the player has chosen a lower one.

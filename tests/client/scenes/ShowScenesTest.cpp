@@ -26,6 +26,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Value.h"
+#include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -462,6 +463,24 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     EXPECT_TRUE(cameras.TouchEnabled());
     EXPECT_FALSE(display->ActiveSelf());
+}
+
+// A display shown again fits its camera to the screen of the moment: the band of a tall screen goes once it is wide.
+TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWholeOfIt) {
+    const auto display = SceneObject::Create("LordDisplay");
+    const auto camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    Engine::Screen::SetResolution(1000, 1000);
+    client.Frames(1);
+    lord->InitLordShowBg(display, nullptr);
+    EXPECT_NEAR(camera->Viewport().height, 0.5622189f, 1e-4f);
+    lord->EnableCamera(false);
+
+    Engine::Screen::SetResolution(1600, 720);
+    client.Frames(1);
+    lord->EnableCamera(true);
+    EXPECT_EQ(camera->Viewport(), (Engine::Rect{0, 0, 1, 1}));
+    lord->EnableCamera(false);
 }
 
 // A set that is missing, or whose read is refused, leaves the scene empty rather than the loading screen up for ever.
