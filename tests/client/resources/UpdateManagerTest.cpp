@@ -826,6 +826,10 @@ TEST_F(BackgroundUpdateTest, AnInGameVersionAnswerReachesOnlyTheGameThatAsked) {
             GameFramework::LuaManager::Instance()->InitStart();
         }
         ASSERT_TRUE(client->pilot.Until([&] { return !versions.Requests().empty(); }));
+        // A busy machine may take longer than a few frames to answer what is heard.
+        if (!heard.empty()) {
+            EXPECT_TRUE(client->pilot.Until([&] { return !Heard().empty(); }));
+        }
         client->pilot.Frames(30);
         EXPECT_EQ(Heard(), heard) << reply << ", return to login: " << returnToLogin;
     }
