@@ -67,6 +67,7 @@ void CharacterShow::InitController() {
 
 void CharacterShow::OnEnterScene() {
     m_leftScene = false;
+    m_heldShadows.Hold();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot) {
@@ -446,6 +447,7 @@ void CharacterShow::OnLeaveScene() {
 
 void CharacterShow::ReleaseShowSet() {
     ReleaseEffectsSSS();
+    m_heldShadows.Release(HeldShadows::Restore::Reach);
     CameraController& cameras = CameraController::Instance();
     cameras.SetMainCamera(true);
     if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;

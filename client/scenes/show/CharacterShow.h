@@ -5,6 +5,7 @@
 
 #include "client/data/records/LightingRecords.h"
 #include "client/framework/scenes/SceneBase.h"
+#include "client/render/shadows/HeldShadows.h"
 #include "client/resources/manager/PendingRead.h"
 #include "client/scenes/show/FingerTurn.h"
 #include "client/scenes/show/ShowFraming.h"
@@ -156,6 +157,9 @@ protected:
     void OnStageTouchEnd();
 
     bool m_sceneInit = false;
+    /// The shadows' reach and resolution that the hero's own shadow replaces, taken on entering and given back on
+    /// leaving.
+    HeldShadows m_heldShadows;
     /// Left since the last entry: a show set that answers now belongs to no entry.
     bool m_leftScene = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;

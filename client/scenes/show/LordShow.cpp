@@ -37,6 +37,7 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
     // The display holds the bank once, however often it is set up, so that its disposal gives back no hold of others.
     if (!m_holdsBank) Melvane::AudioManager::LoadBank(std::string(kSoundBank));
     m_holdsBank = true;
+    m_heldShadows.Hold();
 }
 
 void LordShow::ResetDrag() {
@@ -151,6 +152,7 @@ void LordShow::ClearCharacter() {
 
 void LordShow::Dispose() {
     ClearCharacter();
+    m_heldShadows.Release(HeldShadows::Restore::All);
     EnableCamera(false);
     m_RotateTaget = nullptr;
     m_ShowCamer = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/render/shadows/HeldShadows.h"
 #include "client/scenes/show/OrbitInertia.h"
 #include "engine/base/Math.h"
 #include "engine/scene/ScriptComponent.h"
@@ -60,6 +61,8 @@ private:
     bool touchEnabled = false;
     /// Whether the display holds its sound bank, which it takes once when set up and gives back once when disposed of.
     bool m_holdsBank = false;
+    /// The shadows of the place the display stands in, taken when it is set up and given back when it is disposed of.
+    HeldShadows m_heldShadows;
 };
 
 }  // namespace GameFramework

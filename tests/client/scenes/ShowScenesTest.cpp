@@ -7,6 +7,7 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/show/CampShow.h"
@@ -481,6 +482,67 @@ TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWhole
     lord->EnableCamera(true);
     EXPECT_EQ(camera->Viewport(), (Engine::Rect{0, 0, 1, 1}));
     lord->EnableCamera(false);
+}
+
+// The city at High casts its sun's shadows far; a show's own short reach must not outlive the show.
+TEST_F(ShowScenesTest, TheHeroAndLordShowsGiveTheCityItsShadowReachBack) {
+    struct Show {
+        const char* name;
+        std::function<void()> open, close;
+    };
+    std::shared_ptr<OpenShow> hero;
+    Handle<LordShow> lord;
+    const Show shows[] = {
+        {"hero",
+         [&] {
+             hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+             hero->OnEnterScene();
+             hero->ShowSceneLoaded(ShowSet(), 1);
+             Place(*hero, 100006);
+         },
+         [&] {
+             // The hero's scene leaves the shadows off, and the city switches them on again when it is shown.
+             hero->OnLeaveScene();
+             DeviceQuality::Instance().ChangeShadowShow(true);
+         }},
+        // The lord's display stands in the city, which is not shown again when it goes.
+        {"lord",
+         [&] {
+             const auto display = SceneObject::Create("LordDisplay");
+             Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+             lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+             lord->InitLordShowBg(display, nullptr);
+             lord->SetShowCharacter(Hero(), true, false);
+         },
+         [&] {
+             lord->ClearCharacter();
+             lord->Dispose();
+         }},
+    };
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    for (const QualityEnum quality : {QualityEnum::High, QualityEnum::Perfect}) {
+        DeviceQuality::Instance().ChangeQuality(quality);
+        DeviceQuality::Instance().ChangeShadowShow(true);
+        const Engine::Lighting city = lighting;
+        ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
+        for (const Show& show : shows) {
+            SCOPED_TRACE(std::string(show.name) + " at " + ToString(quality));
+            show.open();
+            EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+            show.close();
+            EXPECT_EQ(lighting.shadows, city.shadows);
+            EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+            EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
+        }
+    }
+
+    // A quality chosen during a show has set the shadows for its level, and they stay.
+    shows[0].open();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    const Engine::Lighting middle = lighting;
+    shows[0].close();
+    EXPECT_EQ(lighting.shadowDistance, middle.shadowDistance);
+    EXPECT_EQ(lighting.shadowResolution, middle.shadowResolution);
 }
 
 // A set that is missing, or whose read is refused, leaves the scene empty rather than the loading screen up for ever.
