@@ -1,6 +1,7 @@
 #include "client/audio/AudioReferences.h"
 
 #include "client/audio/EmitterManager.h"
+#include "client/audio/SoundHost.h"
 #include "engine/scene/Fields.h"
 
 namespace Melvane {
@@ -119,7 +120,10 @@ bool BankRefExt::Equals(const AudioBaseType& other) const {
 
 void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
     if (LoadFinishEvents.empty() || !IsValid()) return BankRef::Load(source, trigger);
-    const auto postEvents = [events = LoadFinishEvents, source, trigger] {
+    // The bank may have failed, or have been released again before the load was reported: a component that is
+    // disabled at once gives back its bank then. Its events would be missing, or follow nothing.
+    const auto postEvents = [bank = name, events = LoadFinishEvents, source, trigger] {
+        if (!Sound().IsBankLoaded(bank)) return;
         for (const AudioEventRef& event : events) event.Post(source, trigger);
     };
     AudioManager::LoadBank(name, postEvents, source, trigger);

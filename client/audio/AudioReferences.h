@@ -104,7 +104,7 @@ struct BankRefExt : BankRef {
     void Unload(AudioObject source, AudioTriggerSource trigger = AudioManager::kCode) const override;
     void Reflect(Engine::Fields& fields);
 
-    /// Not posted when the bank was loaded already.
+    /// Not posted when the bank was loaded already, nor when it is no longer loaded once the load has been reported.
     std::vector<AudioEventRef> LoadFinishEvents;
     bool UnloadOnDisable = true;
     bool UseCounter = true;

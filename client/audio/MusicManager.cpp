@@ -5,6 +5,7 @@
 
 #include "client/audio/AudioManager.h"
 #include "client/data/world/WorldMarch.h"
+#include "client/framework/events/EventDispatch.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 
@@ -42,6 +43,17 @@ void SetMarching(std::string_view state) {
 }
 
 }  // namespace
+
+MusicManager::MusicManager() {
+    GameFramework::EventDispatch::Instance().AddEvent(GameFramework::EventConst::RETURN_LOGIN, this,
+                                                      &MusicManager::OnReturnLogin);
+}
+
+void MusicManager::OnReturnLogin() {
+    if (std::ranges::all_of(m_marches, [](uint8_t count) { return count == 0; })) return;
+    m_marches = {};
+    SetMarching("No");
+}
 
 void MusicManager::PlayMusicByScene(GameFramework::SceneType type, GameFramework::SceneDetailLoadingType loadingType) {
     using enum GameFramework::SceneType;

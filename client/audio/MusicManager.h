@@ -9,7 +9,8 @@
 
 namespace Melvane {
 
-/// Picks each scene's music, and steers the world map's by region and by the player's marches.
+/// Picks each scene's music, and steers the world map's by region and by the player's marches. The region and its
+/// times live for the process; the marches end with a return to login.
 class MusicManager : public GameFramework::Singleton<MusicManager> {
 public:
     // clang-format off
@@ -33,6 +34,11 @@ public:
     void EndVideoMusic(std::string_view videoPath);
 
 private:
+    friend class GameFramework::Singleton<MusicManager>;
+    MusicManager();
+    /// The marches were the last game's, whose scripts can no longer end them.
+    void OnReturnLogin();
+
     uint32_t m_outerCurrentPlaying = 0;
     /// The game time at which each region's music began.
     std::array<float, static_cast<size_t>(OuterMusic::Harlith) + 1> m_outerMusicCooldown{};

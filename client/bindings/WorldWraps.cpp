@@ -122,7 +122,8 @@ void Register(Binder& lua) {
         .Function("GetBigMapWidth", &GetBigMapWidth)
         .Function("GetBigMapWidthRatio", &GetBigMapWidthRatio)
         .Function("GetBigMapHeightRatio", &GetBigMapHeightRatio)
-        .Function("MapPosToWorldPos",
+        // A map position comes as a vector, as the other addresses do, or as its two numbers.
+        .Function("MapPosToWorldPos", &MapPosToWorldPos,
                   [](float x, float y) {
                       return MapPosToWorldPos({x, y});
                   })

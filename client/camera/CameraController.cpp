@@ -95,6 +95,8 @@ Handle<Camera> CameraController::maskCamera() {
 }
 
 void CameraController::Letterbox() {
+    // The letterbox only ever narrows the view, so a screen that has grown wide since takes the whole of it first.
+    if (m_mainCamera) m_mainCamera->SetViewport({0, 0, 1, 1});
     ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
 }
 
@@ -251,7 +253,8 @@ void CameraController::SetOpenOverLayLerp(bool open) {
 }
 
 void CameraController::OpenBlureEffect(bool openFilter, float offsetPosX, float offsetPosY, float area) {
-    if (DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Perfect) return;
+    // Only the highest quality opens it, but any closes it: one opened there must not outlast a lower choice.
+    if (openFilter && DeviceQuality::Instance().GetCurrentQuality() != QualityEnum::Perfect) return;
     if (!m_filter) {
         if (!openFilter || !m_mainCamera) return;
         m_filter = m_mainCamera->Owner().AddComponent<TiltShift>();

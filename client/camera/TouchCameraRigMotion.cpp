@@ -84,9 +84,11 @@ void TouchCameraRig::OnIdle(float seconds) {
 }
 
 void TouchCameraRig::OnDisable() {
-    // The moves of a drag that touch going off cut short are stale by the time its end is heard: the camera may have
-    // been placed anew meanwhile, and must not be flung from there.
+    // The moves of a drag that touch going off cut short, and a fling still under way, are stale by the time touch
+    // comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another scene's preset),
+    // and must not be flung from there.
     m_dragCameraMoves.Clear();
+    m_scrollVelocity = Vector3(0);
 }
 
 void TouchCameraRig::SetDragging(bool dragging) {

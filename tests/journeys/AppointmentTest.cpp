@@ -23,6 +23,13 @@ protected:
     AppointmentTest() {
         game.LogIn();
         game.Visit("city");
+        Stage();
+        Lua("appointed = 0");
+    }
+    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
+
+    /// Puts the scene under the arena of the city of this visit.
+    void Stage() {
         Transform& root = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
         const Handle<Transform> appoint = root.Find("city_build15_arena/appoint");
         scene = SceneObject::Create("arena_to_court", appoint);
@@ -37,9 +44,7 @@ protected:
         walk->actionList[0].endNode = 3;
         cast->AddComponent<SpriteQueueConfig>()->List = {
             {.name = "A"}, {.name = "A", .position_y = 0.2f}, {.name = "B"}};
-        Lua("appointed = 0");
     }
-    void TearDown() override { EXPECT_EQ(game.TakeProblems(), ""); }
 
     static void Lua(const std::string& code) { LuaManager::Instance()->DoString(code); }
     static std::shared_ptr<CBDelegationAnim> Play() {
@@ -94,6 +99,30 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     // A scene never played, or another cast, is left alone.
     CBDelegationAnimManager::Instance().InterruptAnimation("yard", CBDelegationAnim::AnimationType::Male);
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
+}
+
+// Asked for on the world map, the scene is kept without the city's crowds; played in the city later, it shows with
+// them.
+TEST_F(AppointmentTest, AScenePlayedAwayFromTheCityShowsWhenItIsPlayedThere) {
+    game.Visit("world");
+    PlayFromScript();
+    game.Visit("city");
+    Stage();
+    PlayFromScript();
+    const auto anim = Play();
+    ASSERT_EQ(anim->Commanders().size(), 3u);
+    EXPECT_TRUE(scene->ActiveSelf());
+    game.WaitFor("the walk", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 2, appointed)");
+}
+
+// The scene played again from its own callback, as a script that shows appointments one after another does, walks
+// again to its end.
+TEST_F(AppointmentTest, APlayAskedForByTheScenesOwnCallbackWalksToItsEnd) {
+    Lua("LuaHelper.PlayCBDelegationAnimation('court', 3, function(anim) appointed = appointed + 1 "
+        "if appointed == 1 then LuaHelper.PlayCBDelegationAnimation('court', 3, function() end) end end)");
+    game.WaitFor("the walks", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 2, appointed)");
 }
 
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {

@@ -105,6 +105,52 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came
+// before it.
+TEST_F(WorldMap, TheFirstWindowBesideTheMapsCornerHasTheCornerCell) {
+    Run(R"(LuaHelper.GoToIdx(1)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           local added, corner = heard[50][1][1], false
+           for _, cell in ipairs(added) do corner = corner or cell == 0 end
+           assert(#added == 444 and corner, #added .. " cells came, the corner " .. (corner and "among them" or "not")))");
+    const auto& map = *OuterCityMgr::Instance()->outerCityMap;
+    if (map.GetTileIDByIdx(0, true) != 0) {
+        EXPECT_TRUE(Shown("MapTiles").contains({0.0f, 0.0f}));
+    }
+}
+
+// Event 43 is the one moment before the first window, so that is where the scripts switch the region edges on: the
+// placer made then stands under the scene, and is gone with the map.
+TEST_F(WorldMap, RegionEdgesSwitchedOnAsTheMapIsMadeStandUnderTheScene) {
+    Run("GameEvent.On(43, function() LuaHelper.InitAreaEdgeEffect(true) LuaHelper.ShowAreaEdgeEffect() end)");
+    m_game.Visit("world");
+    const Handle<Transform> scene = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent();
+    const Handle<Transform> edges = scene->Find("AreaEffectEffect");
+    ASSERT_TRUE(edges);
+    EXPECT_TRUE(edges->Owner().ActiveInHierarchy());
+    m_game.Visit("city");
+    EXPECT_FALSE(edges);
+}
+
+// The scripts hear of the map as it is made, before its set-up. A jump or a glide that they ask for then is made once
+// the map is set up, and tells of itself as any other does.
+TEST_F(WorldMap, AJumpOrAGlideAskedForAsTheMapIsMadeIsMadeOnceItIsSetUp) {
+    Run(R"(GameEvent.On(43, function() LuaHelper.GetOuterCityMgr():GoToTileIdx(home + 6) end)
+           Scenes.Go("world")
+           assert(Driver.Until(function() return heard[16][1] end, "the jump")[1] == home + 6)
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == home + 6, LuaHelper.GetCurTileId())
+           Scenes.Go("city")
+           Driver.Until(function() return not LuaHelper.GetOuterCityMgr() end, "the city")
+           Forget()
+           GameEvent.On(43, function() LuaHelper.MoveToIdx(home + 4, Vector3.New(0, 0, 0)) end)
+           Scenes.Go("world")
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4)
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == home + 4, LuaHelper.GetCurTileId()))");
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

@@ -97,6 +97,26 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+// The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
+TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
+    const auto square = [](int centre) {
+        std::set<int> cells;
+        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
+        return cells;
+    };
+    Map().SetEditMode(true, "3;2;1;2");
+    ASSERT_EQ(PlacementCells(), square(m_home));
+    const int jumped = m_home + 4 * WorldTool::numberTilesX + 6, glided = jumped + 5;
+    Run("LuaHelper.GoToIdx(" + std::to_string(jumped) + ") Driver.Frames(3)");
+    ASSERT_EQ(Map().CurTileIdx(), jumped);
+    EXPECT_EQ(PlacementCells(), square(jumped));
+    Run("GameEvent.On(17, function() glided = true end) LuaHelper.MoveToIdx(" + std::to_string(glided) +
+        ", Vector3.New(0, 0, 0)) Driver.Until(function() return glided end, 'the glide') Driver.Frames(3)");
+    ASSERT_EQ(Map().CurTileIdx(), glided);
+    EXPECT_EQ(PlacementCells(), square(glided));
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNumbers) {
     const int cell = m_home + 2 * WorldTool::numberTilesX + 3;
     const Vector2 at = WorldTool::IdxToGirdPos(cell);
@@ -315,6 +335,18 @@ TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {
     Run("LuaHelper.checkGridListInDraw(nil)"
         "LuaHelper.checkGridListInDraw(GameFramework.WorldTool.CreateArea(home, 3, true))");
     EXPECT_EQ(BorderedQuads(), 7);
+}
+
+// A script's cells may say anything of where they lie: a rim cell placed beyond any grid finds no partner.
+TEST_F(WorldMarks, ATerritoryWhoseCellsLieBeyondTheGridIsDrawnWithoutPartners) {
+    Run(R"(local cells = GameFramework.WorldTool.CreateArea(home, 3, true)
+           for _, cell in ipairs(cells) do
+               cell.belongAlliance = 7
+               cell.pos = Vector2.New(cell.pos.x - 4e9, cell.pos.y - 4e9)
+           end
+           LuaHelper.DrawMapArea(home, 3, 7, cells)
+           Driver.Frames(1))");
+    EXPECT_EQ(BorderedQuads(), 8);
 }
 
 // Squares to the north-east and south-east of the home one meet both lines of its eastern corner, which then keeps

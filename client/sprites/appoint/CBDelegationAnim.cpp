@@ -75,6 +75,7 @@ std::shared_ptr<CBDelegationCommander> CBDelegationAnim::GetCommanderByAnimName(
 void CBDelegationAnim::Play() {
     if (!m_Node) InnerCtor();
     if (!m_SpriteQueueConfig) return;
+    ++m_plays;
     Stop();
     m_Node->SetActive(true);
     const std::weak_ptr<CBDelegationAnim> self = SharedFrom(this);
@@ -106,6 +107,7 @@ void CBDelegationAnim::Interrupt() {
 
 void CBDelegationAnim::OnPathComplete() {
     const std::shared_ptr<CBDelegationAnim> keep = SharedFrom(this);
+    const int play = m_plays;
     for (const DelegateAnimationComplete& handler : std::vector(onComplete)) {
         try {
             handler(keep);
@@ -113,7 +115,8 @@ void CBDelegationAnim::OnPathComplete() {
             Debug::LogException(error, m_InnerCtorAnimName);
         }
     }
-    Stop();
+    // A handler that played the scene again has started it afresh, which is not to be stopped.
+    if (m_plays == play) Stop();
 }
 
 void CBDelegationAnim::OnCommanderFadedOut(const std::shared_ptr<CBDelegationCommander>& commander) {

@@ -42,7 +42,8 @@ public:
     void Interrupt();
     void Stop();
 
-    /// Raised when the walk is over, before the scene hides. Handlers accumulate until `Clear`.
+    /// Raised when the walk is over, before the scene hides; a handler that plays it again has it walk again. Handlers
+    /// accumulate until `Clear`.
     void AddOnComplete(DelegateAnimationComplete handler) { onComplete.push_back(std::move(handler)); }
     std::vector<DelegateAnimationComplete> onComplete;
 
@@ -65,6 +66,8 @@ private:
     Engine::Handle<PathAnimSequence> m_PathAnimSeq;
     std::vector<std::shared_ptr<CBDelegationCommander>> m_ListCommanders;
     std::vector<std::shared_ptr<CBDelegationCommander>> m_ListAnimCommandersMark;
+    /// How many plays have begun.
+    int m_plays = 0;
 };
 
 }  // namespace GameFramework

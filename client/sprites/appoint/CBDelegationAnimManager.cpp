@@ -12,11 +12,10 @@ CBDelegationAnimManager::AnimPointer CBDelegationAnimManager::PlayAnimation(
     const std::string& name, CBDelegationAnim::AnimationType type,
     CBDelegationAnim::DelegateAnimationComplete callback) {
     AnimPointer& anim = m_DicAnim[name][type];
-    if (!anim) {
-        anim = std::make_shared<CBDelegationAnim>(name, type);
-        anim->Init(m_SpriteManager, m_AnimCreator);
-    }
+    if (!anim) anim = std::make_shared<CBDelegationAnim>(name, type);
     const AnimPointer playing = anim;
+    // One first asked for away from the city, or before its crowds were set up, is given them when it is played there.
+    playing->Init(m_SpriteManager, m_AnimCreator);
     if (callback) playing->AddOnComplete(std::move(callback));
     playing->Play();
     return playing;

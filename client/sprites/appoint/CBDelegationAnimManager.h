@@ -15,7 +15,7 @@ public:
     using AnimPointer = std::shared_ptr<CBDelegationAnim>;
 
     void Init(Engine::Handle<SpriteParticleSystemManager> spriteManager, std::shared_ptr<AnimSpriteCreator> creator);
-    /// Adds the callback to the scene's, and plays it.
+    /// Adds the callback to the scene's, and plays it with the crowd given to `Init`.
     AnimPointer PlayAnimation(const std::string& name, CBDelegationAnim::AnimationType type,
                               CBDelegationAnim::DelegateAnimationComplete callback);
     /// Does nothing for a scene never played.

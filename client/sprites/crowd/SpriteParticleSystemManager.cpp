@@ -62,6 +62,13 @@ void Self::Dispose() {
 
 void Self::TakeNodeTemplate(std::shared_ptr<ObjectTemplate> node) {
     m_templatePending = false;
+    // One that can't draw a crowd is as good as none.
+    const Handle<SceneObject> prototype = node ? node->Prototype() : nullptr;
+    if (node &&
+        !(prototype && prototype->GetComponent<ParticleSystem>() && prototype->GetComponent<ParticleRenderer>())) {
+        Debug::LogErrorFormat("{0} has no particle system and renderer", particlePath);
+        node.reset();
+    }
     if (node) {
         SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
         node->SetName("ParticleSystemBase");

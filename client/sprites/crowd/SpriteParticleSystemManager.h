@@ -38,9 +38,9 @@ public:
     void InitManager(std::shared_ptr<Interface_AnimSpriteSupportTemplate> support);
     void Dispose();
 
-    /// Gives the creator of that name if there is one. Null before `InitManager`, or without the node template. One
-    /// made while another read is still loading the template waits for it, drawing nothing; if it never comes, the
-    /// creator is disposed of.
+    /// Gives the creator of that name if there is one. Null before `InitManager`, or without a node template that has a
+    /// particle system and its renderer. One made while another read is still loading the template waits for it,
+    /// drawing nothing; if it never comes, the creator is disposed of.
     Creator CreateSpriteCreator(const std::string& atlas, const std::string& creatorName,
                                 const std::string& materialName = {});
     /// The same, and loads the atlas now.

@@ -18,6 +18,7 @@ KitLitePathManager::KitLitePathManager(Handle<Transform> parent, int resourceId)
     const std::string asset = resourceId ? PathConverterManager::Instance()->GetResourceName(resourceId) : kDefault;
     const std::string bundle = resourceId ? PathConverterManager::Instance()->GetBundleName(resourceId) : kDefault;
     const auto arrive = [this, bundle, parent](Handle<SceneObject> root) {
+        m_loading = false;
         if (!root) return;
         KitLitePathRoot = root;
         root->SetName("KitLitePathRoot");
@@ -25,6 +26,7 @@ KitLitePathManager::KitLitePathManager(Handle<Transform> parent, int resourceId)
         AddEnabled(root->GetComponents<KitLitePath>());
         root->GetTransform().SetParent(parent);
     };
+    m_loading = true;
     SpriteContent::Read<SceneObject>(nullptr, asset, {&m_reads, arrive});
 }
 
@@ -41,6 +43,7 @@ void KitLitePathManager::AddPath(const std::string& name, Handle<KitLitePath> pa
 void KitLitePathManager::Dispose() {
     // A template that another read is still loading would otherwise arrive after the scene part has gone.
     m_reads.End();
+    m_loading = false;
     Destroy(std::exchange(KitLitePathRoot, {}));
 }
 

@@ -24,6 +24,8 @@ public:
     void RemovePath(const std::string& name) { m_paths.erase(name); }
     /// Destroys the template's instance. A read of the template that is still loading is dropped with it.
     void Dispose();
+    /// Its template has been asked for and has not answered yet: its paths are still to come.
+    bool IsLoading() const { return m_loading; }
 
     /// Valid while the path is.
     std::span<const Engine::Vector3> GetPath(std::string_view name) const;
@@ -42,6 +44,7 @@ private:
     const KitLitePath* Find(std::string_view name) const;
 
     std::unordered_map<std::string, Engine::Handle<KitLitePath>> m_paths;
+    bool m_loading = false;
     /// The template's read, which ends with the manager.
     Engine::Lifetime m_reads;
 };

@@ -96,9 +96,15 @@ void PathAnimSequence::OnStart() {
 void PathAnimSequence::PlaySpriteAnimation() {
     if (playAnimationLock) return;
     if (!PathsMove()) {
-        Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
+        // A template that another read is still loading answers later: the walk sets out then.
+        const KitLitePathManager* paths = PathManager();
+        m_waitingForPaths = paths && paths->IsLoading();
+        if (!m_waitingForPaths)
+            Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
         return;
     }
+    m_waitingForPaths = false;
+    ++m_runs;
     for (QueueState& state : queueStateList) state.Rewind();
     m_walkers = queueStateList.size();
     playAnimationLock = true;
@@ -106,6 +112,7 @@ void PathAnimSequence::PlaySpriteAnimation() {
 }
 
 void PathAnimSequence::StopSpriteAnimation() {
+    m_waitingForPaths = false;
     onComplete.Clear();
     animationMoveList.clear();
     queueStateList.clear();
@@ -166,7 +173,10 @@ void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
 }
 
 void PathAnimSequence::OnUpdate() {
-    for (size_t index = 0; playAnimationLock && index < m_walkers; ++index) {
+    if (m_waitingForPaths && !(PathManager() && PathManager()->IsLoading())) PlaySpriteAnimation();
+    // A run begun within the loop, by a handler of the one that ended, starts all its walkers with the next frame.
+    const unsigned run = m_runs;
+    for (size_t index = 0; playAnimationLock && run == m_runs && index < m_walkers; ++index) {
         QueueState& state = queueStateList[index];
         if (state.delay > 0) {
             state.delay -= Time::Delta();
@@ -193,9 +203,15 @@ bool PathAnimSequence::BeginNextStep(QueueState& state) {
         if (state.time_now == 0) state.object->SetPosition(leg->now_path[state.path_now_index]);
         Face(state);
     } else if (const size_t next = NextWalkedLeg(state.animationIndex_now); next < animationMoveList.size()) {
+        // One that passed by the first leg starts where it would have: on the first point of the leg it walks first.
+        const bool starting = state.path_now_index < 0;
         leg = &animationMoveList[state.animationIndex_now = next];
         state.path_now_index = 0;
         state.time_now = 0;
+        if (starting) {
+            state.object->SetPosition(leg->now_path.front());
+            Face(state);
+        }
     } else {
         return false;
     }

@@ -62,7 +62,7 @@ public:
     /// An object added to a running sequence waits for the next start.
     void AddMoveTransform(Engine::Handle<Engine::Transform> object, float delay);
     /// Does nothing while it runs, and logs why when no leg of its actions has a step. A leg that can't be walked is
-    /// passed by.
+    /// passed by. Paths that are still loading are waited for: it sets out once they have come.
     void PlaySpriteAnimation();
     /// Also forgets the queue and the handlers of `onComplete`.
     void StopSpriteAnimation();
@@ -128,11 +128,15 @@ private:
     MoveState m_state = MoveState::Wait_Start;
     std::shared_ptr<KitLitePathManager> curPathManager;
     bool playAnimationLock = false;
+    /// Asked to start while its paths were loading.
+    bool m_waitingForPaths = false;
     int loopTime_now = 0;
     std::vector<AnimationMoveStruct> animationMoveList;
     std::vector<QueueState> queueStateList;
     /// How many of the queue were there at the start.
     size_t m_walkers = 0;
+    /// How many runs have begun.
+    unsigned m_runs = 0;
 };
 
 }  // namespace GameFramework

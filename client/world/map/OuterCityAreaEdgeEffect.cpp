@@ -77,6 +77,10 @@ void OuterCityAreaEdgeEffect::AddConfig(Side side, const OuterCityAreaEdgeEffect
     m_effects.try_emplace(side, config);
 }
 
+void OuterCityAreaEdgeEffect::SetParent(Handle<Transform> parent) {
+    if (m_RootNode) m_RootNode->SetParent(parent);
+}
+
 void OuterCityAreaEdgeEffect::Show() {
     if (m_RootNode) m_RootNode->Owner().SetActive(true);
 }

@@ -49,6 +49,8 @@ public:
 
     /// Takes effect on the cells that enter from now on.
     void AddConfig(Side side, const OuterCityAreaEdgeEffectConfig& config);
+    /// The node under which the effects stand.
+    void SetParent(Engine::Handle<Engine::Transform> parent);
     void Show();
     void Hide();
     void AddMapTile(int cell);

@@ -55,6 +55,7 @@ OuterCityMap::OuterCityMap(std::shared_ptr<Data::WorldDataMgr> dataMgr, std::sha
 void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, Handle<Transform> rootNode) {
     m_rootNodeTrans = rootNode;
     m_tileMapData = std::move(data);
+    if (m_AreaEdgeEffect) m_AreaEdgeEffect->SetParent(m_rootNodeTrans);
     WorldContent::ReadRecord<Data::WorldBlockConfig>(
         WorldContent::PathOf(MapKey("BlockCfg_ID"), 5007),
         {&m_setUp, [this](std::optional<Data::WorldBlockConfig> blocks) { m_mapBlockData = std::move(blocks); }});
@@ -70,7 +71,12 @@ void OuterCityMap::InitMap(std::shared_ptr<const Data::TileMapDataBinary> data, 
     m_touchCamera->OnCameraZoom.Assign({this, &OuterCityMap::OnZoomChanged});
     m_cameraTrans = m_touchCamera->GetTransform();
     m_lastChunkCmrPos = m_cameraTrans->Position();
+    // A jump asked for as the map was made is the first; a glide follows the first.
+    const std::optional<AskedMove> asked = std::exchange(m_askedBeforeSetUp, std::nullopt);
+    if (asked && !asked->glideOffset) return GoToTile(asked->cell);
+    m_askedBeforeSetUp = asked;
     GoToTargetTile();
+    if (!m_isFirstMove) GlideAsAsked();
 }
 
 void OuterCityMap::PlaceSea(Handle<Transform> sea) {
@@ -95,6 +101,7 @@ void OuterCityMap::PlaceGreatWall(Handle<Transform> wall) {
 }
 
 void OuterCityMap::ClearMap() {
+    m_isCleared = true;
     m_setUp.End();
     m_tileMapData = nullptr;
     // Finishing a move gives the player the camera back.
@@ -119,7 +126,9 @@ void OuterCityMap::RefreshViewChunk() {
     const TileEnumerator window(centre.x - m_reach.x, centre.y - m_reach.y, centre.x + m_reach.x,
                                 centre.y + m_reach.y - 1, line);
     const TileEnumerator previous = std::exchange(m_chunkTileCursor, window);
-    const TileEnumerator overlap = window.Intersect(previous);
+    // Before the first window there is none: met with the all-zero rectangle, a window beside the map's corner would
+    // take its corner cell for one that it has already.
+    const TileEnumerator overlap = previous.lineNum > 0 ? window.Intersect(previous) : TileEnumerator();
 
     const auto changeCells = [&](TileEnumerator cursor, void (OuterCityMap::*change)(int)) {
         std::vector<int> changed;
@@ -185,7 +194,8 @@ bool OuterCityMap::IsTequArea(int idx) const {
 }
 
 void OuterCityMap::InitAreaEdgeEffect(bool isShowAreaEdgeEffect) {
-    if (isShowAreaEdgeEffect && !IsCleared()) m_AreaEdgeEffect.emplace(m_rootNodeTrans);
+    // Asked for before the set-up, as the map is made, it goes under the root once that comes.
+    if (isShowAreaEdgeEffect && !m_isCleared) m_AreaEdgeEffect.emplace(m_rootNodeTrans);
 }
 
 void OuterCityMap::AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config) {

@@ -55,7 +55,8 @@ public:
     bool IsTequArea(int idx) const;
     bool IsBlock(int idx) const { return m_mapBlockData && m_mapBlockData->IsBlock(idx); }
 
-    // The borders of regions. The last three do nothing until the first has switched them on.
+    // The borders of regions. The last three do nothing until the first has switched them on, which it may do from
+    // the map's making on: the scripts hear of that before the first window.
 
     void InitAreaEdgeEffect(bool isShowAreaEdgeEffect);
     void AddAreaEdgeEffectConfig(int areaEdgeType, const OuterCityAreaEdgeEffectConfig& config);
@@ -96,6 +97,8 @@ public:
     bool IsFirstMove() const { return m_isFirstMove; }
     /// To the pending target, else to the player's castle.
     void GoToTargetTile();
+    /// Asked for before the set-up, the last jump or glide is made once it is done: a jump as the first, a glide after
+    /// it.
     void GoToTile(int tileIdx);
     /// Glides there.
     void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
@@ -117,6 +120,7 @@ private:
         int CAMERA_MOVE_TYPE;
     };
 
+    /// Also before the set-up.
     bool IsCleared() const { return !m_tileMapData; }
     /// These come when their reads answer, which may be after the set-up.
     void PlaceSea(Engine::Handle<Engine::Transform> sea);
@@ -132,6 +136,13 @@ private:
     float ZOffset();
     /// Moves the camera with the focus, and returns the point that it looks at.
     Engine::Vector3 Follow();
+    /// A jump, or a glide with the camera's offset.
+    struct AskedMove {
+        int cell;
+        std::optional<Engine::Vector3> glideOffset;
+    };
+    void AskBeforeSetUp(const AskedMove& move);
+    void GlideAsAsked();
     void ArriveAt(int cell, const Engine::Vector3& cameraPosition);
     /// Tweens the camera with its rig off. `done` runs before the after-jump step.
     void Animate(std::function<void(float)> step, std::function<void()> done);
@@ -142,6 +153,8 @@ private:
     std::shared_ptr<Data::WorldDataMgr> m_dataMgr;
     std::shared_ptr<WorldVisionMgr> m_visionMgr;
     std::shared_ptr<const Data::TileMapDataBinary> m_tileMapData;
+    /// From `ClearMap` on; unlike `IsCleared`, not before the set-up.
+    bool m_isCleared = false;
     std::optional<Data::WorldBlockConfig> m_mapBlockData;
     std::unordered_set<int> GROUND_SIDE_TILE_IDS;
 
@@ -161,6 +174,7 @@ private:
     Engine::Handle<Engine::SceneObject> m_focusTarget;
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
+    std::optional<AskedMove> m_askedBeforeSetUp;
     int m_curTileIdx = -1;
     int m_lastRefreshTileIdx = 0;
     /// The point looked at when the window was last refreshed.

@@ -114,6 +114,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
 
 void OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
     SetCurTileIdx(cell);
+    // The placement stands where the camera looks, however it came there: a drag moves it in the per-frame step.
+    if (IsEditMode()) m_editMap->Move(cell);
     RefreshViewChunk();
     if (m_cameraTrans) m_cameraTrans->SetPosition(cameraPosition);
 }
@@ -138,7 +140,7 @@ void OuterCityMap::GoToTargetTile() {
 }
 
 void OuterCityMap::GoToTile(int tileIdx) {
-    if (IsCleared()) return;
+    if (IsCleared()) return AskBeforeSetUp({tileIdx, std::nullopt});
     // The camera is put on the ground; setting its zoom then backs it away along its line of sight.
     ArriveAt(tileIdx, WorldTool::IdxToWorldPos(tileIdx));
     if (IsCleared()) return;
@@ -151,6 +153,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         Animate(zoom, [this] {
             m_isFirstMove = false;
             AfterJump();
+            GlideAsAsked();
         });
     } else {
         AfterJump();
@@ -158,8 +161,18 @@ void OuterCityMap::GoToTile(int tileIdx) {
     RaiseLuaEvent(JUMP_OVER, tileIdx);
 }
 
+void OuterCityMap::AskBeforeSetUp(const AskedMove& move) {
+    if (!m_isCleared) m_askedBeforeSetUp = move;
+}
+
+void OuterCityMap::GlideAsAsked() {
+    if (const auto asked = std::exchange(m_askedBeforeSetUp, std::nullopt)) {
+        MoveToTile(asked->cell, asked->glideOffset.value_or(Vector3(0)));
+    }
+}
+
 void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
-    if (IsCleared()) return;
+    if (IsCleared()) return AskBeforeSetUp({tileIdx, cameraOffset});
     const auto finish = [this, tileIdx] {
         AfterJump();
         RaiseLuaEvent(MOVE_OVER, tileIdx);

@@ -184,8 +184,10 @@ void DrawArea::DrawCombinArea(const Cells& drawArr, const Ground& ground) {
 
 void DrawArea::CanDraw(OffSetData& data, Edge edge) {
     const Neighbour& across = kAcross[SlotOf(edge)];
-    const int x = Math::ToInt(data.pos.x), y = Math::ToInt(data.pos.y);
-    const int cell = WorldTool::GridPosToIdx(x + across.x, y + across.y + (x % 2 != 0 ? 1 : 0));
+    // Wide, since a script's cell may say that it lies anywhere; beyond the grid the index wraps as the grid's does.
+    const int64_t x = Math::ToInt(data.pos.x), y = Math::ToInt(data.pos.y);
+    const int cell =
+        WorldTool::GridPosToIdx(static_cast<int>(x + across.x), static_cast<int>(y + across.y + (x % 2 != 0 ? 1 : 0)));
 
     auto& facing = m_unpaired[SlotOf(across.facing)];
     const auto partner = facing.find(cell);

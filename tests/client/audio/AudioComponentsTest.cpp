@@ -278,6 +278,34 @@ TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
 }
 
+// A loader disabled before its background load has been reported gives its bank back at once; a bank may also fail.
+// Either way there is nothing for the finish events to follow: "Done" would be missing, and "Hum" would sound alone.
+TEST_F(ComponentsTest, ALoadersFinishEventsFollowOnlyABankThatIsStillLoaded) {
+    Engine::SoundBank late;
+    Testing::AddTone(late, "Done", kBell, 1, true);
+    Ship("Late.bnk", late.Write());
+    Initialize();
+    const auto loaderOf = [](const std::string& bank, const std::string& finish) {
+        return Spawn<LoadBank>([&](LoadBank& loader) {
+            loader.Banks = {Ref<BankRefExt>(bank)};
+            loader.Banks[0].LoadFinishEvents = {Ref(finish)};
+        });
+    };
+    const auto left = loaderOf("Late", "Done");
+    m_client.Frames(1);
+    left->SetEnabled(false);
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(2);
+    EXPECT_TRUE(m_log.Errors().empty());
+
+    loaderOf("Missing", "Hum");
+    m_client.Frames(1);
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(2);
+    EXPECT_TRUE(m_log.Contains("FileNotFound"));
+    EXPECT_EQ(Playing("Done") + Playing("Hum"), 0);
+}
+
 TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     const auto local = Spawn<AudioEmitter3D>([](auto& made) {
         made.IsEnvironmentAware = true;

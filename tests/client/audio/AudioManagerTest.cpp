@@ -7,6 +7,7 @@
 #include "client/audio/SoundPathSettings.h"
 #include "client/audio/components/AudioEmitter3D.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
@@ -265,6 +266,26 @@ TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
         }
         EXPECT_EQ(states, expected);
     }
+}
+
+// The marches are the player's: one that the last game never ended plays no part in the next.
+TEST_F(AudioTest, TheMarchesOfTheLastGameEndWithTheReturnToLogin) {
+    Initialize();
+    constexpr int kMonster = 1, kCastle = 2;
+    MusicManager& music = MusicManager::Instance();
+    music.StartMarching(kCastle);
+    GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
+    std::string states = AudioManager::GetState("Marching");
+    music.StartMarching(kMonster);
+    states += " " + AudioManager::GetState("Marching");
+    music.EndMarching(kMonster);
+    states += " " + AudioManager::GetState("Marching");
+    EXPECT_EQ(states, "No Neutral No");
+
+    // With no march under way the return leaves the state alone.
+    AudioManager::SetState("Marching", "League");
+    GameFramework::EventDispatch::Instance().TriggerEvent(GameFramework::EventConst::RETURN_LOGIN);
+    EXPECT_EQ(AudioManager::GetState("Marching"), "League");
 }
 
 TEST_F(AudioTest, ScriptsHearASubtitledVoicesMarkersAndItsEnd) {

@@ -107,6 +107,12 @@ TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
     Input::Reset();
 }
 
+// A map position is a vector, as every other address of a cell is, and may also come as its two numbers.
+TEST_F(LuaBinderTest, TheGridTakesAMapPositionAsAVectorOrAsItsTwoNumbers) {
+    ExpectValues(lua, {{"GameFramework.WorldTool.MapPosToWorldPos(Vector2.New(3, 5))", "(7, 0, -5)"},
+                       {"GameFramework.WorldTool.MapPosToWorldPos(3, 4)", "(6, 0, -4)"}});
+}
+
 TEST_F(LuaBinderTest, DelegateConstructors) {
     Binder(lua)
         .Module()

@@ -12,6 +12,8 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
@@ -88,7 +90,8 @@ protected:
     Testing::TestClient client;
 };
 
-// Every preset fits the main camera to the screen as it is now, a battle's too.
+// Every preset fits the main camera to the screen as it is now, a battle's too, and gives a screen that has grown wide
+// the whole of it again.
 TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
     Camera& camera = *Controller().mainCamera();
     const auto enters = std::vector<std::pair<const char*, std::function<void()>>>{
@@ -103,6 +106,11 @@ TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
         // A square screen keeps a band of 1334:750 across its middle.
         EXPECT_NEAR(camera.Viewport().height, 0.5622189f, 1e-4f) << name;
         EXPECT_NEAR(camera.Viewport().y, (1 - 0.5622189f) / 2, 1e-4f) << name;
+        Screen::SetResolution(1600, 720);
+        client.Frames(1);
+        enter();
+        EXPECT_EQ(camera.Viewport().y, 0) << name;
+        EXPECT_EQ(camera.Viewport().height, 1) << name;
     }
 }
 
@@ -239,6 +247,23 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
 }
 
+// A fling still gliding when touch goes off, as a jump from a button of the interface turns it off, is over: the camera
+// stays where it was put when touch comes back.
+TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 2);
+    Input::Inject::TouchUp(0);
+    client.Frames(2);
+    ASSERT_TRUE(Rig().IsAutoScrolling());
+    Controller().SetTouchCameraEnabled(false);
+    Node().SetPosition({300, Node().Position().y, -300});
+    const Vector3 placed = Node().Position();
+    client.Frames(10);
+    Controller().SetTouchCameraEnabled(true);
+    client.Frames(60);
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
@@ -284,6 +309,23 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Frames(1);
     EXPECT_TRUE(Controller().TouchEnabled());
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
+// Opened at the highest quality, the tilt-shift blur can be closed after the player has chosen a lower one.
+TEST_F(CameraTest, ABlurOpenedAtPerfectClosesAtAnyQuality) {
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.SetCurrentQuality(QualityEnum::High);
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(Controller().mainCamera()->GetComponent<TiltShift>()) << "below the highest, it never opens";
+    quality.SetCurrentQuality(QualityEnum::Perfect);
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    const Handle<TiltShift> blur = Controller().mainCamera()->GetComponent<TiltShift>();
+    ASSERT_TRUE(blur && blur->Enabled());
+    quality.SetCurrentQuality(QualityEnum::High);
+    Controller().OpenBlureEffect(false, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(blur->Enabled());
+    Controller().OpenBlureEffect(true, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(blur->Enabled()) << "nor opens again";
 }
 
 TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {

@@ -144,6 +144,38 @@ TEST(PathSequence, AnActionThatCantBeWalkedIsPassedBy) {
     }
 }
 
+// Passing by a first action that can't be walked, a walker starts where the next one does, and faces its way.
+TEST(PathSequence, AWalkerThatPassesByItsFirstActionStartsOnTheNext) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    Lane lane({0});
+    lane.walkers[0]->SetPosition(Vector3(-1000));
+    lane.Add(3, 2);
+    lane.Add(2, 2).m_delayTime = 1;
+    lane.Add(2, 3, 1.5f);
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(15);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 1e-4f) << "waiting at the second node";
+    client.Frames(30);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
+}
+
+// Played again from its completion, it starts all its walkers together with the next frame, and so completes again.
+TEST(PathSequence, ARunBegunByItsCompletionStartsItsWalkersTogether) {
+    Testing::TestClient client;
+    Lane lane({0, 0});
+    lane.Add(1, 3);
+    lane.sequence->onComplete.Add([&lane] {
+        if (lane.completions == 1) lane.sequence->PlaySpriteAnimation();
+    });
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(40);
+    ASSERT_EQ(lane.completions, 1);
+    EXPECT_EQ(lane.walkers[0]->Position(), lane.walkers[1]->Position());
+    client.Frames(30);
+    EXPECT_EQ(lane.completions, 2);
+}
+
 // With nothing to walk, it doesn't start, and so never tells anyone that it finished.
 TEST(PathSequence, ASequenceWithNoStepToTakeIsRefused) {
     Testing::TestClient client;

@@ -7,6 +7,7 @@
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/paths/KitLitePathManager.h"
+#include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/graphics/Material.h"
@@ -42,9 +43,13 @@ protected:
 
     static constexpr const char* kPaths = "assets/resourcesassets/prefabs/character/2danimation/path.prefab";
 
+    /// One path, "lane", 3 m along x.
     static Engine::BundleWriter PathsTemplate(const std::string& path) {
+        using Engine::Value;
+        const Value lane = Value::Record{
+            {"m_pathName", "lane"}, {"m_nodes", Value::List{Value::List{0.0, 0.0, 0.0}, Value::List{3.0, 0.0, 0.0}}}};
         Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", "Paths"}}).Write(stored);
+        Value(Value::Record{{"name", "Paths"}, {"components", Value::Record{{"KitLitePath", lane}}}}).Write(stored);
         return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
     }
 
@@ -111,6 +116,55 @@ TEST_F(SpriteContentTest, PathsDisposedOfBeforeTheirTemplateCameLeaveNoneOfItInT
     client.Frames(3);
     EXPECT_FALSE(disposed->KitLitePathRoot);
     EXPECT_EQ(parent->GetTransform().ChildCount(), 1) << "only the kept paths' root";
+}
+
+// A walk set out while the path store is still loading, as the city's walkers may be, sets out once it has come.
+TEST_F(SpriteContentTest, AWalkSetOutBeforeItsPathsCameStartsWhenTheyCome) {
+    const auto paths = std::make_shared<KitLitePathManager>(Engine::SceneObject::Create("City")->GetTransform(), 0);
+    ASSERT_FALSE(paths->KitLitePathRoot) << "the shared bundle is still loading";
+    const auto sequence = Engine::SceneObject::Create()->AddComponent<PathAnimSequence>();
+    sequence->SetCurPathManager(paths);
+    sequence->pathName = "lane";
+    sequence->actionList.resize(sequence->m_count = 1);
+    sequence->actionList[0].endNode = 2;
+    sequence->actionList[0].m_speed = 1.5f;
+    Engine::Transform& walker = Engine::SceneObject::Create()->GetTransform();
+    walker.SetPosition(AnimSpriteCreator::PARKED_POSITION);
+    sequence->AddMoveTransform(walker, 0);
+    int completions = 0;
+    sequence->onComplete.Add([&] { ++completions; });
+    sequence->PlaySpriteAnimation();
+
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(paths->KitLitePathRoot); }));
+    client.Frames(15);
+    EXPECT_TRUE(sequence->IsPlaying());
+    EXPECT_GT(walker.Position().x, 0.3f);
+    EXPECT_LT(walker.Position().x, 2.7f);
+    ASSERT_TRUE(Until([&] { return completions == 1; }));
+    EXPECT_NEAR(walker.Position().x, 3, 1e-4f);
+}
+
+// A node template without a particle system or its renderer makes no creator, and says why.
+TEST(SpriteContent, ANodeTemplateThatCantDrawACrowdMakesNoCreator) {
+    Testing::TestContent content;
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", "Node"}}).Write(stored);
+    const std::string node = "assets/resourcesassets/prefabs/character/2danimation/particlesystemnode.prefab";
+    content
+        .Bundle("prefabs/character/2danimation/particlesystemnode",
+                Engine::BundleWriter().Add(node, Engine::ObjectTemplate::kKind, stored), {node})
+        .Publish("1.0");
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    const Testing::LogCapture log;
+    const auto manager = Engine::SceneObject::Create()->AddComponent<SpriteParticleSystemManager>();
+    manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+    std::shared_ptr<AnimSpriteCreator> creator;
+    EXPECT_NO_THROW(creator = manager->CreateSpriteCreator("CityRole", "Walkers"));
+    EXPECT_FALSE(creator);
+    EXPECT_TRUE(log.Contains("Walkers can't be made"));
+    EXPECT_TRUE(manager->GetCreators().empty());
 }
 
 /// The city's materials, with no need of the world's settings, which come with a login.
