@@ -72,7 +72,10 @@ TEST_F(LoginTest, WithoutTheVersionServiceThereIsABoxWhoseRetryWorks) {
 TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
     game.ReachLogin();
     game.Tap(*Part("button_enter"));
-    EXPECT_EQ(AwaitBox(game), "请输入用户名或选择服务器");
+    // In the player's words, as every other box of the login.
+    EXPECT_EQ(AwaitBox(game), "Type a name and choose a server");
+    EXPECT_EQ(OpenBox()->GetChild("title")->Text(), "Notice");
+    EXPECT_EQ(OpenBox()->GetChild("button_ok")->Text(), "OK");
     TapInBox(game, "button_ok");
 
     auto& tips = TipStrings::Instance();

@@ -339,5 +339,29 @@ TEST(Shows, ACampThatIsUpAtTheReturnToLoginGoesWithTheGame) {
     EXPECT_FALSE(CampShow::Instance()->IsShow());
 }
 
+/// The lord's display is the scripts' own, and goes with the game that showed it, whichever way the game ends: kept,
+/// it stood over the login screen and then over the next game's city.
+TEST(Shows, ALordThatIsUpAtTheReturnToLoginGoesWithTheGame) {
+    Driver::Game game(SampleGame(320, 180));
+    for (const char* end :
+         {"LuaHelper.ReturnLogin()", "GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage('th')"}) {
+        SCOPED_TRACE(end);
+        game.LogIn();
+        game.RunScript(R"(
+            Displays.Show("lord")
+            Driver.Until(function() return Displays.lord end, "the lord")
+        )");
+        ASSERT_TRUE(Engine::Scene::Find("Lord_Display"));
+        LuaManager::Instance()->DoString(end);
+        game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
+        game.GetPilot().Frames(2);
+        EXPECT_FALSE(Engine::Scene::Find("Lord_Display"));
+        EXPECT_FALSE(Engine::Scene::Find("Hero_Queen"));
+    }
+    game.LogIn();
+    EXPECT_FALSE(Engine::Scene::Find("Lord_Display"));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/audio/AudioManager.h"
+#include "client/data/language/LanguageManager.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
@@ -230,7 +231,11 @@ void LoginView::ClickServerList(int index) {
 bool LoginView::TakeDevelopmentAccount() {
     const std::string user = Child("inputUseID")->Text(), server = Child("serverName")->Text();
     if (user.empty() || server.empty()) {
-        UIManager::Instance()->GetMessageBox()->PopMessageBox("温馨提示", "请输入用户名或选择服务器", "确定");
+        // In the player's language where the tables hold these wordings, and as they stand where they don't.
+        const Data::LanguageManager& language = *Data::LanguageManager::ResourcesInstance();
+        UIManager::Instance()->GetMessageBox()->PopMessageBox(
+            language.ConvertZHCNStringToLocal("温馨提示"),
+            language.ConvertZHCNStringToLocal("请输入用户名或选择服务器"), language.ConvertZHCNStringToLocal("确定"));
         return false;
     }
     AppConfigManager& config = AppConfigManager::Instance();

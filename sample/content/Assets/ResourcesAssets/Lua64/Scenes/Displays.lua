@@ -70,6 +70,13 @@ function Displays.CloseAll()
     Displays.CloseCamp()
 end
 
+-- The displays are the game's: at the return to login they go with it, or they would stand over the login screen and
+-- over the next game's city, which knows nothing of them.
+GameEvent.On(Event.ON_GAME_RETURN_LOGIN, function()
+    Displays.wanted, Displays.from = nil, nil
+    Displays.CloseAll()
+end)
+
 local OPENERS = { lord = Displays.OpenLord, camp = function() Displays.OpenCamp(false) end }
 
 --- For the player: "lord" or "camp". Both are lit for the hero's stage, so from anywhere else the player is taken there
