@@ -365,6 +365,24 @@ TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterI
     EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
 }
 
+// A background asked for just before the display was left is not the next visit's, which shows its set's own until
+// its scripts ask for another.
+TEST_F(LateBackgroundTest, ABackgroundAskedForBeforeLeavingStaysOutOfTheNextVisit) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->ShowSceneLoaded(ShowSet(), 1);
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other", [](auto&&...) {});
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
+    ASSERT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+    show->OnLeaveScene();
+    show->OnEnterScene();
+    show->ShowSceneLoaded(ShowSet(), 2);
+    client.Frames(60);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_forest");
+    EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
+    show->OnLeaveScene();
+}
+
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
     const auto show = ReadyShow();
     for (const int id : {100005, CharacterShow::kEffectCharacter}) {
@@ -801,6 +819,89 @@ TEST_F(LateUnlockHeroTest, AHeroAskedForByAnEarlierEntryIsNotPlacedInTheNextOne)
     EXPECT_EQ(unlock->ShowCharacter()->GetTransform().Parent(), target);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
     unlock->OnLeaveScene();
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// Two heroes and the level-up effect, each in a bundle of its own, so that their reads answer in a later frame. The
+/// model of one is missing from its bundle, whose read then fails, also in a later frame.
+class LateShowReadsTest : public testing::Test {
+protected:
+    static constexpr int kGone = 100901;
+    static constexpr int kLate = 100902;
+    static constexpr const char* kFolder = "assets/resourcesassets/prefabs/character/commander/";
+
+    LateShowReadsTest() {
+        const std::string gone = std::string(kFolder) + "hero_gone.prefab";
+        const std::string late = std::string(kFolder) + "hero_late.prefab";
+        const std::string levelUp = "assets/resourcesassets/prefabs/effect/character/sfx_3d_commander_level_up.prefab";
+        content
+            .Bundle("prefabs/character/commander/hero_gone",
+                    Template("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
+            .Bundle("prefabs/character/commander/hero_late", Template("hero_late", late), {late})
+            .Bundle("prefabs/effect/character/sfx_3d_commander_level_up",
+                    Template("sfx_3d_commander_level_up", levelUp), {levelUp})
+            .Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+        using Map = Data::RResource_config::Map;
+        Data::MSPConfigManager::MspConfigs().resource_config.dic =
+            std::make_shared<Map>(Map{{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
+        PathConverterManager::Instance()->InitData("resource_config");
+        show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->ShowSceneLoaded(ShowSet(), 1);
+        client.TakeEvents();
+    }
+
+    static Engine::BundleWriter Template(const std::string& name, const std::string& path) {
+        Engine::AssetWriter stored;
+        Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
+        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenShow> show;
+};
+
+// The scripts pass over a hero whose model can't be read, and ask for the next before its read has failed. That
+// failure answers for no hero the scripts still wait for: taken for the next one's answer, it would leave the display
+// empty and the next model, when it came, unwanted.
+TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt) {
+    show->SetCharacterShow(kGone, true);
+    show->SetCharacterShow(kLate, true);
+    EXPECT_FALSE(show->ShowCharacter()) << "the models are to come in a later frame";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both reads have answered
+    ASSERT_TRUE(show->ShowCharacter());
+    EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
+    EXPECT_EQ(show->CurrentCharacterID(), kLate);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// A level-up asked for just before the display was left belongs to that visit: it neither plays in the next one, nor
+// keeps the next one's level-up from coming.
+TEST_F(LateShowReadsTest, ALevelUpAskedForBeforeLeavingComesOnlyWhenTheNextVisitAsks) {
+    show->PlayUpAction();
+    show->OnLeaveScene();
+    show->OnEnterScene();
+    show->ShowSceneLoaded(ShowSet(), 2);
+    const auto effect = [&] { return show->ShowRoot()->GetTransform().Find("sfx_3d_commander_level_up"); };
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });
+    EXPECT_FALSE(effect()) << "no level-up was asked for in this visit";
+
+    show->PlayUpAction();
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(effect()); }));
+    show->OnLeaveScene();
 }
 
 }  // namespace
