@@ -75,6 +75,13 @@ Handle<SceneObject> UnlockTimeline(const char* under) {
     return timeline;
 }
 
+/// A bundle that holds one object template, named `name`, at the lower-case asset path `path`.
+Engine::BundleWriter TemplateBundle(const std::string& name, const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
     bool HostEntered() const { return hostEnter; }
@@ -331,18 +338,23 @@ protected:
         const std::string sea = "assets/resourcesassets/prefabs/scene/show/bg_sea.prefab";
         content.Text("Show/Shared.txt", "shared")
             .Text("Show/Other.txt", "other", {"show/shared"})
-            .Bundle("prefabs/scene/show/bg_storm", Background("bg_storm", storm), {storm}, {"show/shared"})
-            .Bundle("prefabs/scene/show/bg_sea", Background("bg_sea", sea), {sea})
+            .Bundle("prefabs/scene/show/bg_storm", TemplateBundle("bg_storm", storm), {storm}, {"show/shared"})
+            .Bundle("prefabs/scene/show/bg_sea", TemplateBundle("bg_sea", sea), {sea})
             .Publish("1.0");
         client.Boot();
         served.emplace(content.Release());
         client.EnterGame();
     }
 
-    static Engine::BundleWriter Background(const std::string& name, const std::string& path) {
-        Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
-        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+    /// A show with its set, which asks for the storm while a read of "Show/Other" loads what the storm needs.
+    std::shared_ptr<OpenShow> ShowAskingForTheStorm() {
+        const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->ShowSceneLoaded(ShowSet(), 1);
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+        show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
+        EXPECT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+        return show;
     }
 
     Testing::TestContent content;
@@ -351,11 +363,7 @@ protected:
 };
 
 TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterIt) {
-    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    show->ShowSceneLoaded(ShowSet(), 1);
-    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other", [](auto&&...) {});
-    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
-    ASSERT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+    const auto show = ShowAskingForTheStorm();
     show->SetCharacterBGShow("Prefabs/Scene/Show/bg_sea", "#808080", {30, 40, 0});
     ASSERT_TRUE(show->CurrentBackground());
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea");
@@ -368,11 +376,7 @@ TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterI
 // A background asked for just before the display was left is not the next visit's, which shows its set's own until
 // its scripts ask for another.
 TEST_F(LateBackgroundTest, ABackgroundAskedForBeforeLeavingStaysOutOfTheNextVisit) {
-    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    show->ShowSceneLoaded(ShowSet(), 1);
-    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other", [](auto&&...) {});
-    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
-    ASSERT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+    const auto show = ShowAskingForTheStorm();
     show->OnLeaveScene();
     show->OnEnterScene();
     show->ShowSceneLoaded(ShowSet(), 2);
@@ -763,6 +767,17 @@ TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped
 namespace GameFramework {
 namespace {
 
+/// Boots with the content served and enters the game, where the resource table names `resources`.
+void ServeAndEnter(Testing::TestClient& client, const Testing::TestContent& content,
+                   std::optional<Testing::ServedResources>& served, Data::RResource_config::Map resources) {
+    client.Boot();
+    served.emplace(content.Release());
+    client.EnterGame();
+    Data::MSPConfigManager::MspConfigs().resource_config.dic =
+        std::make_shared<Data::RResource_config::Map>(std::move(resources));
+    PathConverterManager::Instance()->InitData("resource_config");
+}
+
 /// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
 /// frame. The set and the timeline are handed over by the test.
 class LateUnlockHeroTest : public testing::Test {
@@ -771,19 +786,9 @@ protected:
 
     LateUnlockHeroTest() {
         const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
-        Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", std::string("unlock_high_in")}}).Write(stored);
-        content
-            .Bundle("prefabs/timelineprefabs/unlock_high_in",
-                    Engine::BundleWriter().Add(model, Engine::ObjectTemplate::kKind, stored), {model})
+        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model})
             .Publish("1.0");
-        client.Boot();
-        served.emplace(content.Release());
-        client.EnterGame();
-        using Map = Data::RResource_config::Map;
-        Data::MSPConfigManager::MspConfigs().resource_config.dic =
-            std::make_shared<Map>(Map{{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
-        PathConverterManager::Instance()->InitData("resource_config");
+        ServeAndEnter(client, content, served, {{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
         unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
     }
 
@@ -841,27 +846,16 @@ protected:
         const std::string levelUp = "assets/resourcesassets/prefabs/effect/character/sfx_3d_commander_level_up.prefab";
         content
             .Bundle("prefabs/character/commander/hero_gone",
-                    Template("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
-            .Bundle("prefabs/character/commander/hero_late", Template("hero_late", late), {late})
+                    TemplateBundle("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
+            .Bundle("prefabs/character/commander/hero_late", TemplateBundle("hero_late", late), {late})
             .Bundle("prefabs/effect/character/sfx_3d_commander_level_up",
-                    Template("sfx_3d_commander_level_up", levelUp), {levelUp})
+                    TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
             .Publish("1.0");
-        client.Boot();
-        served.emplace(content.Release());
-        client.EnterGame();
-        using Map = Data::RResource_config::Map;
-        Data::MSPConfigManager::MspConfigs().resource_config.dic =
-            std::make_shared<Map>(Map{{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
-        PathConverterManager::Instance()->InitData("resource_config");
+        ServeAndEnter(client, content, served,
+                      {{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
         show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
         show->ShowSceneLoaded(ShowSet(), 1);
         client.TakeEvents();
-    }
-
-    static Engine::BundleWriter Template(const std::string& name, const std::string& path) {
-        Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
-        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
     }
 
     Testing::TestContent content;
