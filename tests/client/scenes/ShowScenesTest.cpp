@@ -900,3 +900,51 @@ TEST_F(LateShowReadsTest, ALevelUpAskedForBeforeLeavingComesOnlyWhenTheNextVisit
 
 }  // namespace
 }  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// A camp's root and a background, each in a bundle of its own, and a background missing from a bundle that needs
+/// twelve others, so that its read fails only after all of those have loaded.
+class LateCampReadsTest : public testing::Test {
+protected:
+    LateCampReadsTest() {
+        const std::string root = "assets/resourcesassets/camp/root.prefab";
+        const std::string sea = "assets/resourcesassets/camp/sea.prefab";
+        std::vector<std::string> needs;
+        for (int index = 0; index < 12; ++index) {
+            content.Text("Camp/Need" + std::to_string(index) + ".txt", "needed");
+            needs.push_back("camp/need" + std::to_string(index));
+        }
+        content.Bundle("camp/root", TemplateBundle("camp_root", root), {root})
+            .Bundle("camp/sea", TemplateBundle("bg_sea", sea), {sea})
+            .Bundle("camp/gone", TemplateBundle("bg_other", "assets/resourcesassets/camp/other.prefab"),
+                    {"assets/resourcesassets/camp/gone.prefab"}, needs)
+            .Publish("1.0");
+        ServeAndEnter(client, content, served, {});
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+// The scripts take a camp down and build the next while the first one's background is still being read, and that
+// read fails. Its failure is no answer to the next camp's read: taken for one, it would leave the next camp without
+// the background that then arrives.
+TEST_F(LateCampReadsTest, AFailedReadOfACampTakenDownSparesTheNextOnesBackground) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Gone", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(camp->Root()); }));
+    camp->Root()->Destroy();
+    client.Frames(1);
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 30; });  // every read has answered
+    ASSERT_TRUE(camp->Root());
+    ASSERT_TRUE(camp->Background());
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+}
+
+}  // namespace
+}  // namespace GameFramework
