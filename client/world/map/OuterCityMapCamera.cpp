@@ -115,7 +115,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
 unsigned OuterCityMap::BeginMove() {
     // Two tweens would each place the camera and stream a window every frame, and the earlier one's end would give
     // the player the camera back in the middle of the later move.
-    if (Tweens::Stop(std::exchange(m_glide, 0))) {
+    if (const int glide = std::exchange(m_glide, 0)) {
+        Tweens::Stop(glide);
         CameraController::Instance().SetTouchCameraEnabled(true);
         CameraController::Instance().SetTouchEnabled(true);
     }
@@ -134,11 +135,13 @@ bool OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
     return true;
 }
 
-int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done) {
+int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done, unsigned move) {
     CameraController::Instance().SetTouchCameraEnabled(false);
     return Tweens::Custom(m_cameraTrans->Owner(), m_settings.CAMERA_MOVE_TIME, std::move(step))
         .SetEase(EaseFromIndex(m_settings.CAMERA_MOVE_TYPE))
-        .OnComplete([done = std::move(done)] {
+        .OnComplete([this, move, done = std::move(done)] {
+            // A script that heard of the last step may have begun another move, which has the camera now.
+            if (move != 0 && move != m_moves) return;
             CameraController& camera = CameraController::Instance();
             camera.SetTouchCameraEnabled(true);
             const auto listener =
@@ -196,7 +199,7 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
     if (IsCleared()) return AskBeforeSetUp({tileIdx, cameraOffset});
     // Like one asked for before the set-up, a glide follows the first jump.
     if (m_isFirstMove) return void(m_askedBeforeSetUp = AskedMove{tileIdx, cameraOffset});
-    BeginMove();
+    const unsigned move = BeginMove();
     const auto finish = [this, tileIdx] {
         AfterJump();
         RaiseLuaEvent(MOVE_OVER, tileIdx);
@@ -216,7 +219,8 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
             m_glide = 0;
             CameraController::Instance().SetTouchEnabled(true);
             if (ArriveAt(tileIdx, ground + cameraOffset)) finish();
-        });
+        },
+        move);
 }
 
 void OuterCityMap::AfterJump() {
