@@ -99,10 +99,16 @@ TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     EXPECT_TRUE(orphan->IsDisposed());
     orphan->SetBadgeParam(kTower, kShield);
     EXPECT_EQ(GuildBadge::UseCount(kTower), 1);
-    GuildBadge::SetShareBadge(Model());
+    const Handle<SceneObject> shared = Model();
+    GuildBadge::SetShareBadge(shared);
     EXPECT_TRUE(GuildBadge::HasShareBadge());
     EXPECT_FALSE(std::make_shared<GuildBadge>()->IsDisposed());
+    // The template that is registered already, registered again, stays.
+    GuildBadge::SetShareBadge(shared);
+    EXPECT_TRUE(shared);
+    EXPECT_TRUE(GuildBadge::HasShareBadge());
     GuildBadge::DestroyShareBadge();
+    EXPECT_FALSE(shared);
 }
 
 TEST_F(WorldBadges, PathsThatChangeSlotsShowInTheirNewSlotsAndKeepTheirCounts) {

@@ -151,6 +151,45 @@ TEST_F(WorldMap, AJumpOrAGlideAskedForAsTheMapIsMadeIsMadeOnceItIsSetUp) {
            assert(LuaHelper.GetCurTileId() == home + 4, LuaHelper.GetCurTileId()))");
 }
 
+// A jump or a glide asked for while the camera moves takes over from the move under way, rather than run beside it:
+// the camera ends where it was sent last, the player has it back only then, and only that move tells of its end.
+TEST_F(WorldMap, AMoveAskedForDuringAnotherTakesOverFromIt) {
+    const CameraController& camera = CameraController::Instance();
+    Run(R"(zero = Vector3.New(0, 0, 0)
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           Driver.Frames(15)
+           Forget()
+           LuaHelper.GoToIdx(home + 40)
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(30)
+           assert(LuaHelper.GetCurTileId() == home + 40, LuaHelper.GetCurTileId() - home)
+           assert(#heard[49] == 1, #heard[49] .. " requests")
+           assert(heard[49][1][1] == home + 40 and math.abs(heard[49][1].zoom - 12) < 0.01, heard[49][1].zoom)
+
+           Forget()
+           LuaHelper.MoveToIdx(home + 120, zero)
+           Driver.Frames(20)
+           LuaHelper.MoveToIdx(home, zero)
+           GameEvent.On(24, function(cell) overtaken = overtaken or cell == home + 120 end)
+           Driver.Frames(30))");
+    EXPECT_FALSE(camera.TouchCameraEnabled()) << "the second glide is still under way";
+    Run(R"(Driver.Until(function() return heard[17][1] end, "the second glide")
+           Driver.Frames(20)
+           assert(#heard[17] == 1 and heard[17][1][1] == home, #heard[17] .. " ends")
+           assert(LuaHelper.GetCurTileId() == home, LuaHelper.GetCurTileId() - home)
+           assert(not overtaken, "the camera went back to where the first glide was heading")
+
+           Forget()
+           LuaHelper.MoveToIdx(home + 120, zero)
+           Driver.Frames(20)
+           LuaHelper.GoToIdx(home - 40)
+           Driver.Frames(60)
+           assert(LuaHelper.GetCurTileId() == home - 40, LuaHelper.GetCurTileId() - home)
+           assert(#heard[16] == 1 and #heard[17] == 0, #heard[17] .. " glides told of their end"))");
+    EXPECT_TRUE(camera.TouchCameraEnabled());
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

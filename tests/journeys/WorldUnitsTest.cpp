@@ -383,6 +383,28 @@ TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     EXPECT_EQ(object->GetTransform().Position(), parked);
 }
 
+// An animal stopped or restarted in mid-step has that step brought to its end, which is no arrival: no pause follows
+// it, so the next step is walked to its end rather than cut short by a pause that the old one left behind.
+TEST_F(WorldUnits, AnAnimalRestartedInMidStepWalksItsNextStepWithoutJumping) {
+    const Handle<SceneObject> object = Unit(m_home);
+    const auto animal = object->AddComponent<AnimalControl>();
+    // The dragon's keys are unset: steps of up to 3 units either way at 1 unit a second, so some outlast a pause.
+    const float mostInAFrame = 1.0f / kFps + 0.01f;
+    for (int round = 0; round < 4; ++round) {
+        animal->RestartPatrol(true);
+        Seconds(0.5f);
+        if (round % 2 == 0) animal->StopPatrol();  // as a nature object that goes back to its pool and out again
+        animal->RestartPatrol(true);
+        float farthest = 0;
+        for (int frame = 0; frame < 3 * kFps; ++frame) {
+            const Vector3 before = object->GetTransform().Position();
+            Run("Driver.Frames(1)");
+            farthest = std::max(farthest, glm::distance(object->GetTransform().Position(), before));
+        }
+        EXPECT_LE(farthest, mostInAFrame) << "round " << round;
+    }
+}
+
 TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
     std::vector<std::pair<Handle<AnimalControl>, Vector3>> deer;
     for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {

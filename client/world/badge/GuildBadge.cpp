@@ -129,6 +129,8 @@ bool GuildBadge::HasShareBadge() {
 }
 
 void GuildBadge::SetShareBadge(Handle<SceneObject> shared) {
+    // The one registered already, given again, is kept rather than destroyed.
+    if (shared == Cache::Instance().shareBadgeObj) return;
     DestroyShareBadge();
     Cache::Instance().shareBadgeObj = std::move(shared);
 }

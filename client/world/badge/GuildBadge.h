@@ -42,7 +42,7 @@ public:
     explicit GuildBadge(Engine::Handle<Engine::SceneObject> badge);
 
     static bool HasShareBadge();
-    /// Destroys the template registered before.
+    /// Destroys the template registered before, unless it is this one.
     static void SetShareBadge(Engine::Handle<Engine::SceneObject> badge);
     static void DestroyShareBadge();
 

@@ -26,10 +26,11 @@ int GroundAtlas::ImageIndexOf(int tileId) {
 }
 
 GroundAtlas::Coordinates GroundAtlas::CoordinatesOf(int n) const {
-    const int perRow = 2 * columns - 1;
+    // Wide, since the columns come from a downloaded table.
+    const int64_t perRow = 2 * int64_t{columns} - 1;
     const bool endsRow = n % perRow == 0;
-    const int place = endsRow ? perRow : n % perRow;
-    const int row = n / perRow - (endsRow ? 1 : 0);
+    const int64_t place = endsRow ? perRow : n % perRow;
+    const int64_t row = n / perRow - (endsRow ? 1 : 0);
 
     const Vector2 cell = 1.0f / Vector2(columns, rows);
     const Vector2 inCells =

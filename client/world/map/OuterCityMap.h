@@ -98,7 +98,8 @@ public:
     /// To the pending target, else to the player's castle.
     void GoToTargetTile();
     /// Asked for before the set-up, the last jump or glide is made once it is done: a jump as the first, a glide after
-    /// it.
+    /// it. A jump asked for while the first one zooms in takes its place, and a glide follows it. A jump or glide asked
+    /// for during a glide stops that glide where it is, which then tells of no end.
     void GoToTile(int tileIdx);
     /// Glides there.
     void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
@@ -143,9 +144,13 @@ private:
     };
     void AskBeforeSetUp(const AskedMove& move);
     void GlideAsAsked();
-    void ArriveAt(int cell, const Engine::Vector3& cameraPosition);
-    /// Tweens the camera with its rig off. `done` runs before the after-jump step.
-    void Animate(std::function<void(float)> step, std::function<void()> done);
+    /// Begins a jump or a glide, ending a glide that is under way. Returns the move's number.
+    unsigned BeginMove();
+    /// False when a script that heard of the step began another move meanwhile.
+    bool ArriveAt(int cell, const Engine::Vector3& cameraPosition);
+    /// Tweens the camera with its rig off. `done` runs before the after-jump step, unless a move other than `move`
+    /// (when given) has begun meanwhile.
+    int Animate(std::function<void(float)> step, std::function<void()> done, unsigned move = 0);
     void AfterJump();
 
     /// From the set-up to the clearing: what the set-up reads is taken only while it lasts.
@@ -175,6 +180,10 @@ private:
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
     std::optional<AskedMove> m_askedBeforeSetUp;
+    /// Counts the jumps and glides begun; the tween of the glide under way, or 0.
+    unsigned m_moves = 0;
+    int m_glide = 0;
+    bool m_isZooming = false;
     int m_curTileIdx = -1;
     int m_lastRefreshTileIdx = 0;
     /// The point looked at when the window was last refreshed.

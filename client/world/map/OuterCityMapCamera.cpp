@@ -112,26 +112,44 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
     RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce);
 }
 
-void OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
+unsigned OuterCityMap::BeginMove() {
+    // Two tweens would each place the camera and stream a window every frame, and the earlier one's end would give
+    // the player the camera back in the middle of the later move.
+    if (const int glide = std::exchange(m_glide, 0)) {
+        Tweens::Stop(glide);
+        CameraController::Instance().SetTouchCameraEnabled(true);
+        CameraController::Instance().SetTouchEnabled(true);
+    }
+    return ++m_moves;
+}
+
+bool OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
+    const unsigned move = m_moves;
     SetCurTileIdx(cell);
+    if (m_moves != move) return false;
     // The placement stands where the camera looks, however it came there: a drag moves it in the per-frame step.
     if (IsEditMode()) m_editMap->Move(cell);
     RefreshViewChunk();
+    if (m_moves != move) return false;
     if (m_cameraTrans) m_cameraTrans->SetPosition(cameraPosition);
+    return true;
 }
 
-void OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done) {
+int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done, unsigned move) {
     CameraController::Instance().SetTouchCameraEnabled(false);
-    Tweens::Custom(m_cameraTrans->Owner(), m_settings.CAMERA_MOVE_TIME, std::move(step))
+    return Tweens::Custom(m_cameraTrans->Owner(), m_settings.CAMERA_MOVE_TIME, std::move(step))
         .SetEase(EaseFromIndex(m_settings.CAMERA_MOVE_TYPE))
-        .OnComplete([done = std::move(done)] {
+        .OnComplete([this, move, done = std::move(done)] {
+            // A script that heard of the last step may have begun another move, which has the camera now.
+            if (move != 0 && move != m_moves) return;
             CameraController& camera = CameraController::Instance();
             camera.SetTouchCameraEnabled(true);
             const auto listener =
                 camera.CenterAudio ? camera.CenterAudio->GetComponent<CameraListenerPosition>() : nullptr;
             if (listener) listener->SetIsOpen(true);
             done();
-        });
+        })
+        .Id();
 }
 
 void OuterCityMap::GoToTargetTile() {
@@ -141,17 +159,23 @@ void OuterCityMap::GoToTargetTile() {
 
 void OuterCityMap::GoToTile(int tileIdx) {
     if (IsCleared()) return AskBeforeSetUp({tileIdx, std::nullopt});
+    BeginMove();
+    const float zoomed = m_touchCamera ? m_touchCamera->CamZoom() : 0;
     // The camera is put on the ground; setting its zoom then backs it away along its line of sight.
-    ArriveAt(tileIdx, WorldTool::IdxToWorldPos(tileIdx));
-    if (IsCleared()) return;
-    if (m_isFirstMove) {
+    if (!ArriveAt(tileIdx, WorldTool::IdxToWorldPos(tileIdx)) || IsCleared()) return;
+    if (m_isZooming) {
+        // The first jump goes on zooming in, now over this cell, and a glide asked for meanwhile is overtaken.
+        m_askedBeforeSetUp.reset();
+        m_touchCamera->SetCamZoom(zoomed);
+    } else if (m_isFirstMove) {
         const auto zoom = [this](float t) {
             m_touchCamera->SetCamZoom(
                 Math::LerpUnclamped(m_settings.FIRST_JUMP_HEIGHT, m_settings.INDEX_JUMP_HEIGHT, t));
         };
         zoom(0);
+        m_isZooming = true;
         Animate(zoom, [this] {
-            m_isFirstMove = false;
+            m_isZooming = m_isFirstMove = false;
             AfterJump();
             GlideAsAsked();
         });
@@ -173,6 +197,9 @@ void OuterCityMap::GlideAsAsked() {
 
 void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
     if (IsCleared()) return AskBeforeSetUp({tileIdx, cameraOffset});
+    // Like one asked for before the set-up, a glide follows the first jump.
+    if (m_isFirstMove) return void(m_askedBeforeSetUp = AskedMove{tileIdx, cameraOffset});
+    const unsigned move = BeginMove();
     const auto finish = [this, tileIdx] {
         AfterJump();
         RaiseLuaEvent(MOVE_OVER, tileIdx);
@@ -183,16 +210,17 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
     const Vector3 from = m_cameraTrans->Position();
     const Vector3 to = m_touchCamera->GetCameraPosByChangeForward(ground) + cameraOffset;
     CameraController::Instance().SetTouchEnabled(false);
-    Animate(
+    m_glide = Animate(
         [=, this](float t) {
             const Vector3 position = Math::LerpUnclamped(from, to, t);
             ArriveAt(WorldTool::WorldPosToIdx(m_touchCamera->GetWorldPosByCameraPos(position)), position);
         },
         [=, this] {
+            m_glide = 0;
             CameraController::Instance().SetTouchEnabled(true);
-            ArriveAt(tileIdx, ground + cameraOffset);
-            finish();
-        });
+            if (ArriveAt(tileIdx, ground + cameraOffset)) finish();
+        },
+        move);
 }
 
 void OuterCityMap::AfterJump() {

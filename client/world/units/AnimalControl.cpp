@@ -67,6 +67,8 @@ void AnimalControl::PlayAct(bool walking) {
 
 void AnimalControl::StartPatrol() {
     state = MonsterBehaviorState::Patroling;
+    // One loop at a time: a pause still pending belongs to the one being restarted.
+    if (delayTimeHandle != 0) TimeTool::Instance()->RemoveTimeEvent(std::exchange(delayTimeHandle, 0));
     KillTweenAction();
     if (Owner().ActiveInHierarchy()) PlayAct(true);
     const Vector3 position = GetTransform().Position();
@@ -88,9 +90,8 @@ void AnimalControl::StartPatrol() {
 }
 
 void AnimalControl::OnArrived() {
-    if (state != MonsterBehaviorState::Patroling || !Owner().ActiveInHierarchy()) return;
+    if (m_isStopping || state != MonsterBehaviorState::Patroling || !Owner().ActiveInHierarchy()) return;
     PlayAct(false);
-    // A step cut short by a restart arrives too; one pause at a time keeps a single loop.
     if (delayTimeHandle != 0) TimeTool::Instance()->RemoveTimeEvent(delayTimeHandle);
     delayTimeHandle = TimeTool::Instance()->Delay(Util::Random(Settings().idleWaitMinTime, Settings().idleWaitMaxTime),
                                                   Action(this, &AnimalControl::NextStep));
@@ -115,7 +116,11 @@ void AnimalControl::StopPatrol() {
 }
 
 void AnimalControl::KillTweenAction() {
+    // A step brought to its end here has not arrived: the pause that its arrival would start would end the next step
+    // before its time, and the animal would jump to that step's end.
+    m_isStopping = true;
     Tweens::StopAll(Owner(), true);
+    m_isStopping = false;
 }
 
 void WayPoint::Reflect(Fields& fields) {

@@ -10,7 +10,7 @@ class AnimalControl : public Engine::ScriptComponent {
 public:
     void RestartPatrol(bool isDragon);
     void StopPatrol();
-    /// Brings every tween of the object to its end.
+    /// Brings every tween of the object to its end, which counts as no arrival.
     void KillTweenAction();
 
     void OnEnable() override;
@@ -32,6 +32,8 @@ private:
     Engine::Handle<Engine::Animator> animator;
     MonsterBehaviorState state = MonsterBehaviorState::Idle;
     int delayTimeHandle = 0;
+    /// While its tweens are being brought to their ends.
+    bool m_isStopping = false;
 };
 
 /// Walks its object through its first four markers, in order, for ever.

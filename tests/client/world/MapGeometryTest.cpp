@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/world/WorldTool.h"
@@ -38,6 +40,16 @@ TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
         EXPECT_EQ(atlas.CoordinatesOf(n)[0] * 16.0f, top) << n;
         EXPECT_EQ(atlas.CoordinatesOf(n)[1] * 16.0f, right) << n;
     }
+}
+
+// The atlas's size is downloaded; one of billions of columns still gives its first diamond in its first cell.
+TEST(GroundAtlas, TakesAnyNumberOfColumns) {
+    const GroundAtlas atlas{.columns = std::numeric_limits<int>::max(), .inset = 0};
+    const GroundAtlas::Coordinates first = atlas.CoordinatesOf(1);
+    EXPECT_FLOAT_EQ(first[0].y, 1);
+    EXPECT_FLOAT_EQ(first[1].y, 1 - 0.5f / 8);
+    EXPECT_GE(first[3].x, 0);
+    EXPECT_LT(first[1].x, 1e-6f);
 }
 
 TEST(WorldVision, SeesASegmentThatOnlyPassesThrough) {
