@@ -3,6 +3,7 @@
 
 #include "client/platform/sdk/SDKAgent.h"
 #include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/gui/widgets/Loader.h"
 #include "engine/gui/widgets/Root.h"
@@ -56,6 +57,9 @@ void PickInTheDesktopsDialog() {
     Driver::GameOptions options = SampleGame();
     options.profile = DeviceProfile::Windows;
     options.application.window.offscreen = false;
+    // A window is the player's own and keeps the player's data; this one must not read another run's or leave its own.
+    const TemporaryFolder data;
+    options.application.dataFolder = data.Path();
     Driver::Game game(options);
     game.LogIn();
     // The driver answers for the dialog; here the desktop's own asks.
