@@ -102,7 +102,8 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
 
 TEST_F(LoginTest, OnlyAServerWhoseNameHoldsTheSavedOneIsChosen) {
     game.ReachLogin();
-    for (const auto& [saved, chosen] : {std::pair{"Elsewhere", ""}, std::pair{"Stand", "Stand-in"}}) {
+    for (const auto& [saved, chosen] :
+         {std::pair{"Elsewhere", ""}, std::pair{"Western", StandIns::GameServer::kName}}) {
         Engine::Preferences::SetString("ServerID", saved);
         LoginView::Instance().Show(LoginViewState::Login);
         game.GetPilot().Frames(2);

@@ -81,7 +81,7 @@ void Services::Introduce() {
     Settings::Set("appConfig.path", m_options.versionUrl.empty() ? versions.VersionUrl() : m_options.versionUrl);
     Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Sdk ? "true" : "false");
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
-    if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
+    if (m_options.gameServer.empty()) Settings::Set("gameServerName", StandIns::GameServer::kName);
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
     phone.Define();
     Settings::Set("web.trustedCertificates", certificate.CertificateFile().string());
