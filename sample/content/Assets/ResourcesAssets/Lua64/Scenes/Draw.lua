@@ -4,11 +4,12 @@ Draw = { due = false, skipped = nil, names = nil }
 
 local EARLY = 1
 local SET = "zebgl_lucky_scene"
--- The prizes in the order in which they leave the chest, as generators/shows.py makes them; the crown is the rare one.
-local PRIZES = { "蓝宝石", "金币", "古卷", "祖母绿", "赤盾", "金币", "紫水晶", "古卷", "蓝盾", "边境王冠" }
--- The shot that frames the prizes once they are out, with its field of view in degrees, and how far under a prize's
--- middle its name stands.
-local PRIZES_SHOT, SHOT_FIELD_OF_VIEW, NAME_DROP = "Prizes", 40, 0.32
+-- The prizes in the order in which they leave the chest, as generators/shows.py makes them, each with how far under
+-- its middle its name stands; the crown is the rare one, and larger.
+local PRIZES = { { "蓝宝石", 0.25 }, { "金币", 0.25 }, { "古卷", 0.25 }, { "祖母绿", 0.25 }, { "赤盾", 0.25 },
+                 { "金币", 0.25 }, { "紫水晶", 0.25 }, { "古卷", 0.25 }, { "蓝盾", 0.25 }, { "边境王冠", 0.28 } }
+-- The shot that frames the prizes once they are out, and its field of view in degrees.
+local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
 local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
 
 local function NameOf(prize)
@@ -32,7 +33,7 @@ local function ShowNames()
         local layer = Gui.Component.New()
         layer.name, layer.touchable = "prize names", false
         for _, prize in ipairs(PRIZES) do
-            layer:AddChild(NameOf(prize))
+            layer:AddChild(NameOf(prize[1]))
         end
         Gui.Root.Instance:AddChildAt(layer, 0)
         Draw.names = layer
@@ -49,7 +50,7 @@ local function ShowNames()
         local out = prize and prize.localScale.x > 0.99
         if out then
             local at = prize.position
-            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - NAME_DROP, at.z))
+            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - PRIZES[n][2], at.z))
             local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
             name:SetPosition((x + 1) / 2 * size.x, (1 - y) / 2 * size.y)
         end
