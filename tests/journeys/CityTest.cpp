@@ -557,6 +557,28 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// A tap beside the buildings (on a house, the gatehouse or bare ground) lets the selected one go: it stops glowing and
+// its plate goes.
+TEST_F(CityTest, ATapBesideEveryBuildingLetsTheSelectedOneGo) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    // Screen points at the opening view, counted from the bottom left.
+    const std::pair<const char*, Vector2> beside[] = {
+        {"the gatehouse", {484, 210}}, {"a house", {600, 278}}, {"bare ground", {660, 188}}};
+    for (const auto& [what, point] : beside) {
+        Tap("keep");
+        game.RunScript("assert(City.selected and City.selected.plan.name == 'keep')");
+        game.GetPilot().Tap(point);
+        game.GetPilot().Frames(12);
+        game.RunScript(fmt::format(R"(
+            assert(City.selected == nil, "a tap on {0} kept " .. (City.selected and City.selected.plan.name or ""))
+            local mount = Gui.Root.Instance:GetChild("UI_HUD"):GetChild("mount")
+            assert(mount.childCount == 0, "a plate stays"))",
+                                   what));
+        EXPECT_EQ(keep->SharedMaterial(), own) << what;
+    }
+}
+
 // From where the city opens, a drag moves the camera across the screen as well as up it, and each notch of the wheel
 // goes one equal step of the way between the farthest and the nearest zoom.
 TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
@@ -596,7 +618,8 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
         end
         function Apart(a, b) return a[3] <= b[1] or b[3] <= a[1] or a[4] <= b[2] or b[4] <= a[2] end
         function OnScreen(box)
-            local size = Gui.Root.Instance.size
+            -- Global places are the stage's.
+            local size = Gui.Stage.Instance.size
             return box[1] >= 0 and box[2] >= 0 and box[3] <= size.x and box[4] <= size.y
         end
         function ReadsClear()
@@ -606,12 +629,14 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
             local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
             assert(notice.text == "" or Apart(Box(notice), name) and Apart(Box(notice), hint), "the notice covers them")
         end)");
-    for (const char* building : {"market", "chapel", "farm1", "market"}) {
+    // The farms stand at the screen's sides.
+    for (const char* building : {"market", "chapel", "farm1", "farm2", "farm3", "farm4", "market"}) {
         Tap(building);
         game.RunScript(fmt::format(R"(
             assert(City.selected.plan.name == "{0}", City.selected.plan.name)
             assert(Hint() ~= "", "nothing said of {0}")
-            assert(Scenes.current.name == "city"))",
+            assert(Scenes.current.name == "city")
+            ReadsClear())",
                                    building));
     }
     Tap("keep");

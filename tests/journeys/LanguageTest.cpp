@@ -99,5 +99,37 @@ TEST(Language, TheBarShowsWhereThePlayerIsAndTheSettingsAskBeforeLoggingOut) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The language row lights a new language only once the player has agreed to the return to login that it brings:
+// while the question is up, and after Cancel, the language of the moment stays lit.
+TEST(Language, TheRowLightsANewLanguageOnlyOnceThePlayerAgrees) {
+    Driver::Game game(SampleGame(960, 540));
+    game.LogIn();
+    game.RunScript(R"(
+        local Settings = require "Hud.Settings"
+        Settings.Open()
+        Driver.Frames(2)
+        local choices
+        local root = Gui.Root.Instance
+        for i = 0, root.childCount - 1 do
+            local pane = root:GetChildAt(i).contentPane
+            local rows = pane and pane:GetChild("rows")
+            if rows then choices = rows:GetChildAt(0):GetChild("choices") end
+        end
+        local function Tap(widget)
+            local at = widget:LocalToGlobal(Vector2.New(widget.width / 2, widget.height / 2))
+            Driver.Tap(at.x, Gui.Stage.Instance.size.y - at.y)
+            Driver.Frames(5)
+        end
+        local lit = choices.selectedIndex
+        assert(lit >= 0, "no language lit")
+        Tap(choices:GetChildAt((lit + 1) % choices.childCount))
+        assert(Settings.asking and not Settings.asking.isDisposed, "a new language asked nothing")
+        assert(choices.selectedIndex == lit, "the new language lit before the answer")
+        Tap(Settings.asking.contentPane:GetChild("cancel"))
+        assert(Settings.asking.isDisposed and Driver.IsInGame(), "Cancel changed the language")
+        assert(choices.selectedIndex == lit, "Cancel left the new language lit"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -102,12 +102,27 @@ TEST_F(LoginTest, EachRefusalSaysWhyAndLetsThePlayerTryAgain) {
 
 TEST_F(LoginTest, OnlyAServerWhoseNameHoldsTheSavedOneIsChosen) {
     game.ReachLogin();
-    for (const auto& [saved, chosen] : {std::pair{"Elsewhere", ""}, std::pair{"Stand", "Stand-in"}}) {
+    for (const auto& [saved, chosen] :
+         {std::pair{"Elsewhere", ""}, std::pair{"Western", StandIns::GameServer::kName}}) {
         Engine::Preferences::SetString("ServerID", saved);
         LoginView::Instance().Show(LoginViewState::Login);
         game.GetPilot().Frames(2);
         EXPECT_EQ(Part("serverName")->Text(), chosen) << saved;
     }
+}
+
+// A development login that chose the stand-in server while it was listed as "Stand-in" finds it chosen still.
+TEST(LoginServerList, AChoiceSavedUnderTheStandInsFormerNameStillChoosesIt) {
+    const Engine::TemporaryFolder data;
+    Engine::Preferences::Open(data.Path() / "preferences.txt");
+    Engine::Preferences::SetString("ServerID", "Stand-in");
+    Engine::Preferences::Close();
+    Driver::GameOptions options = SampleGame(320, 180);
+    options.application.dataFolder = data.Path();
+    Driver::Game game(options);
+    game.LogIn();
+    EXPECT_EQ(Engine::Preferences::GetString("ServerID"), StandIns::GameServer::kName);
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {

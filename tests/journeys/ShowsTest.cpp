@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/SkinnedRenderer.h"
+#include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -118,6 +123,15 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
         end
         for _, raider in ipairs(Battle.raiders) do assert(raider.transform.localEulerAngles.x > 45, "a raider stands") end
         assert(#Battle.raiders == 3)
+        assert(Battle.units.right.transform.localEulerAngles.x > 45, "the beaten chief stands")
+        assert(Battle.units.left.transform.localEulerAngles.x < 45, "the winning knight fell")
+        -- The near bank begins where the water ends, at z = -2.5; a soldier's feet and shield reach half a unit round
+        -- him, and from the wide camera's height he covers the water behind him unless he stands well back.
+        assert(#Battle.soldiers == 3)
+        for n = 1, #Battle.soldiers do
+            local z = Battle.units["soldier" .. n].transform.position.z
+            assert(z <= -4, "a soldier stands at the water, at z " .. z)
+        end
         assert(said == string.format(L("%s 获胜！点击返回主城"), "Wardens of the March"), tostring(said))
         Driver.Frames(30)
         assert(Battle.round == #Battle.report.rounds and Battle.over, "the battle went on")
@@ -171,6 +185,29 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         const Engine::Image::Pixel pixel = image.At(static_cast<int>(point.x), static_cast<int>(point.y));
         EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 60) << "the underside of gem " << gem << " is black";
     }
+    // Each prize is named just under it, and the names read apart but for the two coins and the two scrolls.
+    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->ChildCount(), 10);
+    std::set<std::string> read;
+    for (int n = 0; n < 10; ++n) {
+        const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+        ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
+        for (int part = 0; part < name->ChildCount(); ++part) {
+            if (const std::string said = name->GetChildAt(part)->Text(); !said.empty()) read.insert(said);
+        }
+        const Engine::Vector3 prize =
+            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
+        const Engine::Vector2 at = name->LocalToGlobal({0, 0});
+        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
+        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
+        EXPECT_GT(at.y, below) << "prize " << n;
+        EXPECT_LT(at.y, below + 30) << "prize " << n;
+    }
+    EXPECT_EQ(read.size(), 8u);
+    game.RunScript("Draw.Tap() Driver.Frames(2)");
+    EXPECT_FALSE(Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names"))
+        << "the next draw kept the names";
     EXPECT_LT(WashedOut(), 0.01);
     EXPECT_EQ(game.TakeProblems(), "");
 }

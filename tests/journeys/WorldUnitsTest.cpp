@@ -538,6 +538,30 @@ TEST(WorldUnitsServed, AFightsEndTakesThePackFoughtAndLeavesAFreshOneThatCameMea
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The player's block is the player's: no other lord's castle stands within it, and no march but the player's own
+// sets out from the player's castle.
+TEST(WorldUnitsServed, NoOtherLordsCastleStandsInThePlayersBlock) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+        local home = LuaHelper.GetMyCastleIdx()
+        Driver.Until(function() local n = 0 for _ in pairs(WorldUnits.territories) do n = n + 1 end return n > 4 end,
+            "the castles round the player's")
+        Driver.Until(function() return #WorldUnits.marches > 0 end, "marches")
+        local homeAt = LuaHelper.IdxToWorldPos(home)
+        local at = GameFramework.WorldTool.WorldPosToGridPos(homeAt)
+        for cell in pairs(WorldUnits.territories) do
+            local there = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+            local apart = math.max(math.abs(there.x - at.x), math.abs(there.y - at.y))
+            assert(cell == home or apart >= 6, string.format("a castle %d cells from the player's", apart))
+        end
+        for _, march in ipairs(WorldUnits.marches) do
+            local fromHome = math.abs(march.from.x - homeAt.x) + math.abs(march.from.z - homeAt.z) < 0.01
+            assert(march.own or not fromHome, "another lord's march leaves the player's castle")
+        end)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
 // of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
 TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {

@@ -30,6 +30,13 @@ void ChooseFirstLanguage() {
     Preferences::SetString(LanguageManager::LanguageSaveKey, Device::Language() == "Thai" ? "th" : "en");
 }
 
+/// The stand-in server was listed as "Stand-in" before it was listed by its own name. A development login chooses the
+/// server whose name holds the one saved, so a choice saved under the old name is moved to the new.
+void KeepTheChosenStandIn() {
+    if (Preferences::GetString("ServerID") == "Stand-in")
+        Preferences::SetString("ServerID", StandIns::GameServer::kName);
+}
+
 /// The blocked cells of the sample's world map, which its generator writes beside the release as a record of rows of
 /// symbols; none when there is no such file, or it is not one.
 std::vector<bool> SampleBlockedCells(const std::filesystem::path& release) {
@@ -81,7 +88,10 @@ void Services::Introduce() {
     Settings::Set("appConfig.path", m_options.versionUrl.empty() ? versions.VersionUrl() : m_options.versionUrl);
     Settings::Set("appConfig.isSDK", m_options.mode == LoginMode::Sdk ? "true" : "false");
     Settings::Set("gameServer", fmt::format("{}:{}", m_gameHost, m_gamePort));
-    if (m_options.gameServer.empty()) Settings::Set("gameServerName", "Stand-in");
+    if (m_options.gameServer.empty()) {
+        Settings::Set("gameServerName", StandIns::GameServer::kName);
+        KeepTheChosenStandIn();
+    }
     if (m_options.Profile() == DeviceProfile::Android) StandIns::InstalledPackage::Define();
     phone.Define();
     Settings::Set("web.trustedCertificates", certificate.CertificateFile().string());

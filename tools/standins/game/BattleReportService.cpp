@@ -17,7 +17,7 @@ sample::SkirmishReport Skirmish() {
     report.set_defender("Hill raiders");
     report.set_attackerwon(true);
     for (int round = 1; round <= 24; ++round) {
-        report.add_rounds(fmt::format("Round {}: the raiders lose {} riders.", round, 40 - round));
+        report.add_rounds(fmt::format("Round {}: the raiders lose {} men.", round, 40 - round));
     }
     return report;
 }

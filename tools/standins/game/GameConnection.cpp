@@ -124,7 +124,7 @@ bool GameServer::Connection::OnLogin(Engine::ByteSpan body) {
     m_player->digest = request.digest();
     reply.set_apiurl(m_backend.reports.Url());
     reply.set_serverid(1);
-    reply.set_servername("The Western March");
+    reply.set_servername(kName);
     reply.set_isnewrole(isNew);
     reply.set_isinguide(conduct.inGuide);
     reply.set_islogswitchon(true);

@@ -39,6 +39,9 @@ struct GameConduct {
 /// It runs on a thread of its own. Any thread may call it, and a call has taken effect when it returns.
 class GameServer {
 public:
+    /// What the server calls itself at every login, and what a server list that has only this one should call it.
+    static constexpr const char* kName = "The Western March";
+
     GameServer();
     ~GameServer();
 

@@ -49,10 +49,6 @@ std::uint32_t Mix(int bx, int by) {
     return h ^ (h >> 15);
 }
 
-int CastleOf(int bx, int by) {
-    return Cell(bx * kBlock + 3, by * kBlock + 3);
-}
-
 /// Where the pattern puts a unit in its block: columns and rows from the block's corner, and how many columns and rows
 /// round it must be open.
 struct Place {
@@ -147,9 +143,9 @@ void Add(sample::WorldView& view, sample::WorldUnit::Kind kind, std::int64_t id,
     unit.set_cell(cell);
 }
 
-/// The block's castle; the player's own stands where the pattern put it.
+/// The block's castle, which in the player's own block is the player's, wherever it stands.
 int CastleSite(GameSession& session, const std::vector<bool>& blocked, int bx, int by) {
-    return CastleOf(bx, by) == session.Player().castleGrid ? CastleOf(bx, by) : Site(blocked, bx, by, kCastle);
+    return HoldsHome(session, bx, by) ? session.Player().castleGrid : Site(blocked, bx, by, kCastle);
 }
 
 void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::WorldView& view, int bx, int by,
@@ -160,8 +156,10 @@ void AddMarches(GameSession& session, const std::vector<bool>& blocked, sample::
     const std::int64_t phase = Mix(bx, by) % kCycleMs;
     const std::int64_t cycle = (now - phase) / kCycleMs;
     const int monster = MonsterSite(session, blocked, bx, by, now);
+    const int next = std::min(bx + 1, kBlocks - 1);
+    // Only the player sends marches from the player's castle.
     const int from[2] = {CastleSite(session, blocked, bx, by),
-                         CastleSite(session, blocked, std::min(bx + 1, kBlocks - 1), by)};
+                         HoldsHome(session, next, by) ? -1 : CastleSite(session, blocked, next, by)};
     for (int k = 0; k < 2; ++k) {
         if (monster < 0 || from[k] < 0) continue;
         sample::WorldUnit& march = *view.add_units();
@@ -188,8 +186,7 @@ sample::WorldView ViewAround(GameSession& session, int cell, std::int64_t now) {
         for (int bx = std::max(cx - kReach, 0); bx <= std::min(cx + kReach, kBlocks - 1); ++bx) {
             const int block = bx + by * kBlocks;
             const std::uint32_t mix = Mix(bx, by);
-            if (const int castle = CastleSite(session, blocked, bx, by);
-                castle >= 0 && CastleOf(bx, by) != session.Player().castleGrid) {
+            if (const int castle = CastleSite(session, blocked, bx, by); castle >= 0 && !HoldsHome(session, bx, by)) {
                 Add(view, sample::WorldUnit::CASTLE, block, castle);
                 view.mutable_units()->rbegin()->set_alliance(1 + mix % kAlliances);
             }

@@ -46,11 +46,13 @@ local function Rows()
             language.chosen = index
         end
     end
-    -- A new language starts the game again from the login screen, so the player is told first.
-    function language.Choose(choice, revert)
+    -- A new language starts the game again from the login screen, so the player is told first, and the row lights the
+    -- new one only once the player agrees.
+    language.asks = true
+    function language.Choose(choice)
         Settings.Confirm(L("更换语言后将返回登录界面，是否继续？"), function()
             GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage(LANGUAGES[choice])
-        end, revert)
+        end)
     end
 
     local quality = {
@@ -105,14 +107,17 @@ local function Fill(view, row)
     choices.itemCount = #row.choices
     choices.selectedIndex = (row.chosen or 0) - 1
     choices.onClickItem:Set(function()
-        if choices.selectedIndex + 1 ~= row.chosen then
-            local before = row.chosen
-            row.chosen = choices.selectedIndex + 1
-            row.Choose(row.chosen, function()
-                row.chosen = before
-                choices.selectedIndex = (before or 0) - 1
-            end)
+        local choice = choices.selectedIndex + 1
+        if choice == row.chosen then
+            return
         end
+        if row.asks then
+            -- The choice that stands until the question is answered.
+            choices.selectedIndex = (row.chosen or 0) - 1
+        else
+            row.chosen = choice
+        end
+        row.Choose(choice)
     end)
 end
 

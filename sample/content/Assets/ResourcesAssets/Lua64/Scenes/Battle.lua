@@ -14,8 +14,8 @@ local ROUND_FRAMES = 20
 local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Raider" }
 -- The knight's rank of soldiers, who share one model, its clips and its controller.
 local SOLDIER, RAIDER = "Prefabs/Character/Soldier/Soldier", "Prefabs/Character/Soldier/Raider"
--- They stand behind the knight, to his right, where the close-up camera does not look.
-local RANK = { Vector3.New(1, 0, -3.5), Vector3.New(3, 0, -2.5), Vector3.New(2.6, 0, -5) }
+-- They stand behind the knight, to his right, where the close-up camera does not look, on their own bank.
+local RANK = { Vector3.New(1, 0, -5), Vector3.New(3, 0, -4.2), Vector3.New(2.2, 0, -6.6) }
 -- The raiders round their chief, across the ford, facing the knight's side. One falls at each third of the fight.
 local RAIDERS = { Vector3.New(2.4, 0, 5.6), Vector3.New(5.4, 0, 2.6), Vector3.New(5.2, 0, 5.4) }
 local KNIGHT_SIDE = Vector3.New(-4, 0, -4)
@@ -176,11 +176,15 @@ function Battle.Fell()
     local report, standing = Battle.report, #Battle.raiders
     local fallen = math.floor(Battle.round * standing / #report.rounds)
     for n = 1, math.min(fallen, standing) do
-        local raider = Battle.raiders[n]
-        if not Runtime.IsNull(raider) and raider.transform.localEulerAngles.x < 45 then
-            local turn = raider.transform.localEulerAngles
-            raider.transform.localEulerAngles = Vector3.New(90, turn.y, 0)
-        end
+        Battle.Fall(Battle.raiders[n])
+    end
+end
+
+--- Lays a unit face down, once.
+function Battle.Fall(unit)
+    if unit and not Runtime.IsNull(unit) and unit.transform.localEulerAngles.x < 45 then
+        local turn = unit.transform.localEulerAngles
+        unit.transform.localEulerAngles = Vector3.New(90, turn.y, 0)
     end
 end
 
@@ -189,6 +193,8 @@ function Battle.End()
     local report = Battle.report
     Battle.over = true
     Battle.Wide()
+    -- The beaten side's hero falls with his men.
+    Battle.Fall(Battle.units[report.attackerWon and "right" or "left"])
     local winner = report.attackerWon and report.attacker or report.defender
     Say(string.format(L("%s 获胜！点击返回主城"), winner))
     GameEvent.OnEvent("stage", function() Scenes.Go("city") end)

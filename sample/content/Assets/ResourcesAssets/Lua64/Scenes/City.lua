@@ -177,8 +177,27 @@ end)
 -- A second tap on a selected building goes in, where there is somewhere to go.
 local ENTRANCES = { keep = "lord", barracks = "camp" }
 
+-- The ground hears every tap first, and a tap that found one of the buildings follows at once. A tap that found none
+-- (a house, the walls, bare ground) lets the building go at the next frame, as a player expects of a tap beside it.
+local tappedBeside = false
+
+GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
+    tappedBeside = City.selected ~= nil
+end)
+
+GameEvent.On("tick", function()
+    if tappedBeside then
+        tappedBeside = false
+        City.Select(nil)
+    end
+    if City.selected then
+        Plates.KeepOnScreen(City.selected.plate)
+    end
+end)
+
 GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
     local building = City.buildings[parentName]
+    tappedBeside = false
     if building and building == City.selected and ENTRANCES[parentName] then
         return Displays.Show(ENTRANCES[parentName])
     end

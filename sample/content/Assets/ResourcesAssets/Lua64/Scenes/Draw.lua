@@ -1,11 +1,80 @@
 -- The ten-fold draw. The client plays the set's timeline; the rules hear early, before its end, that the prizes may show.
 
-Draw = { due = false, skipped = nil }
+Draw = { due = false, skipped = nil, names = nil }
 
 local EARLY = 1
+local SET = "zebgl_lucky_scene"
+-- The prizes in the order in which they leave the chest, as generators/shows.py makes them, each with how far under
+-- its middle its name stands; the crown is the rare one, and larger.
+local PRIZES = { { "蓝宝石", 0.25 }, { "金币", 0.25 }, { "古卷", 0.25 }, { "祖母绿", 0.25 }, { "赤盾", 0.25 },
+                 { "金币", 0.25 }, { "紫水晶", 0.25 }, { "古卷", 0.25 }, { "蓝盾", 0.25 }, { "边境王冠", 0.28 } }
+-- The shot that frames the prizes once they are out, and its field of view in degrees.
+local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
+local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
+
+local function NameOf(prize)
+    local plate, field, back = Gui.Component.New(), Gui.TextField.New(), Gui.Graph.New()
+    local format = field.format
+    format.size, format.color = 17, NAME_COLOUR
+    field.format, field.text = format, L(prize)
+    back.size = Vector2.New(field.width + 2 * NAME_PADDING.x, field.height + 2 * NAME_PADDING.y)
+    back:DrawRect(NAME_BACK, back.size.y / 2)
+    back:SetPosition(-back.size.x / 2, 0)
+    field:SetPosition(-field.width / 2, NAME_PADDING.y)
+    plate:AddChild(back)
+    plate:AddChild(field)
+    plate.name, plate.touchable, plate.visible = "name", false, false
+    return plate
+end
+
+--- Names each prize under it once it is out of the chest, on a layer under the interface.
+local function ShowNames()
+    if not Draw.names then
+        local layer = Gui.Component.New()
+        layer.name, layer.touchable = "prize names", false
+        for _, prize in ipairs(PRIZES) do
+            layer:AddChild(NameOf(prize[1]))
+        end
+        Gui.Root.Instance:AddChildAt(layer, 0)
+        Draw.names = layer
+    end
+    local set = Engine.SceneObject.Find(SET)
+    local shot = set and set.transform:Find(PRIZES_SHOT)
+    if not shot then
+        return
+    end
+    local size = Gui.Root.Instance.size
+    local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
+    for n = 1, #PRIZES do
+        local prize, name = set.transform:Find("Won/prize" .. (n - 1)), Draw.names:GetChildAt(n - 1)
+        local out = prize and prize.localScale.x > 0.99
+        if out then
+            local at = prize.position
+            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - PRIZES[n][2], at.z))
+            local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
+            name:SetPosition((x + 1) / 2 * size.x, (1 - y) / 2 * size.y)
+        end
+        name.visible = out == true
+    end
+end
+
+local function HideNames()
+    if Draw.names then
+        Draw.names:Dispose()
+        Draw.names = nil
+    end
+end
+
+GameEvent.On("tick", function()
+    if Draw.due then
+        ShowNames()
+    end
+end)
+GameEvent.On(Event.CLOSE_LUA_UI, HideNames)
 
 function Draw.Play()
     Draw.due, Draw.skipped = false, nil
+    HideNames()
     LuaHelper.TheTenLuckCameraActive(true)
     LuaHelper.TheTenLuckPlayTimeLine(function(skipped)
         Draw.due, Draw.skipped = true, skipped
@@ -41,6 +110,8 @@ Scenes.Add {
         GameEvent.OnEvent("stage", Draw.Tap)
     end,
     Leave = function()
+        Draw.due = false
+        HideNames()
         GameEvent.OnEvent("notice", "")
         GameEvent.OnEvent("stage", nil)
     end,
