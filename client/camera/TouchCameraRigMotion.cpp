@@ -29,7 +29,8 @@ void TouchCameraRig::OnFingerUp() {
 }
 
 void TouchCameraRig::OnDragStart(Vector3, bool) {
-    if (!m_canDrag) return;
+    // A drag begun while the camera is off would take it back, once on, to where the drag began.
+    if (!m_canDrag || !Enabled()) return;
     m_scrollVelocity = Vector3(0);
     m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
     m_dragCameraMoves.Clear();
@@ -89,6 +90,8 @@ void TouchCameraRig::OnDisable() {
     // and must not be flung from there.
     m_dragCameraMoves.Clear();
     m_scrollVelocity = Vector3(0);
+    // For the same reason the drag is over for the camera, though the finger may go on.
+    if (m_isDragging) SetDragging(false);
 }
 
 void TouchCameraRig::SetDragging(bool dragging) {

@@ -236,16 +236,62 @@ TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
     EnterWorld();
     Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    client.TakeEvents();
     client.Lua().DoString("Helper.CloseMainCameraTouch()");
     // Where a script's move puts the camera meanwhile.
     Node().SetPosition({300, Node().Position().y, -300});
     Lift();
     const Vector3 placed = Node().Position();
-    client.TakeEvents();
     client.Lua().DoString("Helper.OpenMainCameraTouch()");
     client.Frames(60);
     EXPECT_TRUE(Heard("2(")) << "the scripts still hear that the drag ended";
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
+// A drag that touch going off cut short is over, also for a finger that is down again when touch comes back: that
+// finger starts afresh from where the camera was put meanwhile, and the scripts hear the first drag end once.
+TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBack) {
+    for (const bool lifted : {false, true}) {
+        EnterWorld();
+        const Vector3 placed = Node().Position();
+        Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+        client.TakeEvents();
+        client.Lua().DoString("Helper.CloseMainCameraTouch()");
+        // Where a script's move puts the camera meanwhile.
+        Node().SetPosition(placed);
+        if (lifted) {
+            Lift();
+            Input::Inject::TouchDown(0, At(0.6f, 0.5f));
+        }
+        client.Frames(2);
+        client.Lua().DoString("Helper.OpenMainCameraTouch()");
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << lifted << " " << glm::distance(Node().Position(), placed);
+        const std::string events = " " + client.TakeEvents();
+        size_t stops = 0;
+        for (size_t at = events.find(" 2("); at != std::string::npos; at = events.find(" 2(", at + 1)) ++stops;
+        EXPECT_EQ(stops, 1u) << lifted << events;
+        Lift();
+    }
+}
+
+// A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it
+// is off, moves the camera no more once it is back on: it would take the camera back to where the drag began.
+TEST_F(CameraTest, ADragAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWasPut) {
+    for (const bool beganWhileOff : {false, true}) {
+        EnterWorld();
+        if (beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 5);
+        if (!beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Node().SetPosition({300, Node().Position().y, -300});
+        const Vector3 placed = Node().Position();
+        Controller().SetTouchCameraEnabled(true);
+        client.Frames(20);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << beganWhileOff << " " << glm::distance(Node().Position(), placed);
+        Lift();
+    }
 }
 
 // A fling still gliding when touch goes off, as a jump from a button of the interface turns it off, is over: the camera
