@@ -141,6 +141,9 @@ void CameraController::EnterMainCity() {
 
 void CameraController::OnHideMainCity() {
     if (TouchCamera) TouchCamera->OnCameraZoom.Remove(this, &CameraController::OnCameraZoomChanged);
+    // A move of the city's camera still under way would go on placing the camera in the scene that comes next, and
+    // call its callback there: it is interrupted, as a battle's entry interrupts it.
+    Tweens::Stop(std::exchange(m_moveTween, 0));
 }
 
 void CameraController::EnterOpenCountry(float x, float y, float z, float w) {

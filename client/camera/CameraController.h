@@ -46,6 +46,7 @@ public:
 
     /// Leaves touch off; the city switches it on when its entry zoom ends.
     void EnterMainCity();
+    /// Interrupts a scripted move under way.
     void OnHideMainCity();
     /// The map's own margins: left, bottom, right and top.
     void EnterOpenCountry(float x, float y, float z, float w);

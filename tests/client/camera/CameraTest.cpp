@@ -379,6 +379,29 @@ TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
     EXPECT_EQ(ends, "");
 }
 
+// A move of the city's camera ends with the city: left for the world map while it runs, it would turn the world's
+// camera to the city's angles and stand it in the city's coordinates. It ends as an interrupted move does.
+TEST_F(CameraTest, AMoveUnderWayEndsWhenTheCityIsLeft) {
+    EnterCity();
+    std::string ends;
+    CamInfo move;
+    move.camPos = {0, 50, 60};
+    move.camRot = {30, 90, 0};
+    move.duration = 1;
+    move.callback = [&ends] { ends += "arrived;"; };
+    move.errCallBack = [&ends] { ends += "failed;"; };
+    Controller().CityCameraMoveAndRotate(move);
+    client.Frames(5);
+    Controller().OnHideMainCity();
+    EXPECT_EQ(ends, "failed;");
+    EnterWorld();
+    const Vector3 placed = Node().Position();
+    client.Frames(40);
+    EXPECT_TRUE(Near(Node().LocalEulerAngles(), {38, 0, 0}, 1e-3f)) << Node().LocalEulerAngles().y;
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f));
+    EXPECT_EQ(ends, "failed;");
+}
+
 // Opened at the highest quality, the tilt-shift blur can be closed after the player has chosen a lower one.
 TEST_F(CameraTest, ABlurOpenedAtPerfectClosesAtAnyQuality) {
     DeviceQuality& quality = DeviceQuality::Instance();
