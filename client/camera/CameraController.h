@@ -85,6 +85,8 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
+    /// Stops a scripted move under way, which calls its `errCallBack`.
+    void InterruptCityMove();
     void EndCityMove(bool isInBuild);
     /// Ends a scripted move under way without its end.
     void OnReturnLogin();

@@ -358,6 +358,31 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
 }
 
+// A move that the interrupted one's callback asks for gives way to the move that interrupted it, calling nothing: two
+// would run side by side and leave the camera between their ends, and the later one out of reach.
+TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackDoesNotRunBesideTheNext) {
+    EnterCity();
+    client.Lua().DoString(R"(
+        Ends = ""
+        function Move(name, x, onFailure)
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(x, 50, 60), Vector3.New(30, 90, 0), 0.5
+            move.callback = function() Ends = Ends .. name .. " arrived;" end
+            move.errCallBack = function()
+                Ends = Ends .. name .. " failed;"
+                if onFailure then onFailure() end
+            end
+            Helper.CityCameraMoveAndRotate(move)
+        end
+        Move("first", 0, function() Move("back", -20) end))");
+    client.Frames(5);
+    client.Lua().DoString("Move('second', 20)");
+    client.Frames(14);
+    EXPECT_TRUE(Near(Node().Position(), {20, 50, 60}, 0.5f)) << Node().Position().x;
+    client.Frames(10);
+    client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
 // The game that asked for a move has ended: the move stops where it is, calls nobody back and switches no touch on.
 TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
     EnterCity();
