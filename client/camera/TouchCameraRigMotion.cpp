@@ -85,13 +85,14 @@ void TouchCameraRig::OnIdle(float seconds) {
 }
 
 void TouchCameraRig::OnDisable() {
-    // The moves of a drag that touch going off cut short, and a fling still under way, are stale by the time touch
-    // comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another scene's preset),
-    // and must not be flung from there.
+    // The moves of a drag that touch going off cut short, a fling and a zoom step still under way, are stale by the
+    // time touch comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another
+    // scene's preset), and must not be flung or zoomed from there.
     m_dragCameraMoves.Clear();
     m_scrollVelocity = Vector3(0);
     // For the same reason the drag is over for the camera, though the finger may go on.
     if (m_isDragging) SetDragging(false);
+    m_zoomDirection = 0;
 }
 
 void TouchCameraRig::SetDragging(bool dragging) {

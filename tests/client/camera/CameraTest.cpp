@@ -311,6 +311,21 @@ TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
 }
 
+// So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
+TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
+    EnterCity();
+    Input::Inject::MouseMove(At(0.5f, 0.5f));
+    Input::Inject::Wheel(-1);
+    client.Frames(3);
+    client.Lua().DoString("Helper.CloseMainCameraTouch()");
+    client.Frames(25);
+    const float zoom = Rig().CamZoom(), pitch = Node().LocalEulerAngles().x;
+    client.Lua().DoString("Helper.OpenMainCameraTouch()");
+    client.Frames(30);
+    EXPECT_NEAR(Rig().CamZoom(), zoom, 0.01f);
+    EXPECT_NEAR(Node().LocalEulerAngles().x, pitch, 0.01f);
+}
+
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
     EnterWorld();
     RootTouchHelper::SetRootTouchable("A", false, 2);
