@@ -86,6 +86,19 @@ protected:
         client.Frames(25);
     }
 
+    /// Starts a move of the city's camera that notes its end in `ends`, and lets it run for five frames.
+    void StartCityMove(float duration, std::string& ends) {
+        EnterCity();
+        CamInfo move;
+        move.camPos = {0, 50, 60};
+        move.camRot = {30, 90, 0};
+        move.duration = duration;
+        move.callback = [&ends] { ends += "arrived;"; };
+        move.errCallBack = [&ends] { ends += "failed;"; };
+        Controller().CityCameraMoveAndRotate(move);
+        client.Frames(5);
+    }
+
     bool Heard(const std::string& event) { return (" " + client.TakeEvents()).find(" " + event) != std::string::npos; }
 
     Testing::TestClient client;
@@ -400,16 +413,8 @@ TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackDoesNotRunBesideTheN
 
 // The game that asked for a move has ended: the move stops where it is, calls nobody back and switches no touch on.
 TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
-    EnterCity();
     std::string ends;
-    CamInfo move;
-    move.camPos = {0, 50, 60};
-    move.camRot = {30, 90, 0};
-    move.duration = 0.5f;
-    move.callback = [&ends] { ends += "arrived;"; };
-    move.errCallBack = [&ends] { ends += "failed;"; };
-    Controller().CityCameraMoveAndRotate(move);
-    client.Frames(5);
+    StartCityMove(0.5f, ends);
     EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
     const Vector3 left = Node().Position();
     client.Frames(20);
@@ -422,16 +427,8 @@ TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
 // A move of the city's camera ends with the city: left for the world map while it runs, it would turn the world's
 // camera to the city's angles and stand it in the city's coordinates. It ends as an interrupted move does.
 TEST_F(CameraTest, AMoveUnderWayEndsWhenTheCityIsLeft) {
-    EnterCity();
     std::string ends;
-    CamInfo move;
-    move.camPos = {0, 50, 60};
-    move.camRot = {30, 90, 0};
-    move.duration = 1;
-    move.callback = [&ends] { ends += "arrived;"; };
-    move.errCallBack = [&ends] { ends += "failed;"; };
-    Controller().CityCameraMoveAndRotate(move);
-    client.Frames(5);
+    StartCityMove(1, ends);
     Controller().OnHideMainCity();
     EXPECT_EQ(ends, "failed;");
     EnterWorld();
