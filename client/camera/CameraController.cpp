@@ -141,6 +141,9 @@ void CameraController::EnterMainCity() {
 
 void CameraController::OnHideMainCity() {
     if (TouchCamera) TouchCamera->OnCameraZoom.Remove(this, &CameraController::OnCameraZoomChanged);
+    // A move of the city's camera still under way would go on placing the camera in the scene that comes next, and
+    // call its callback there: it is interrupted, as a battle's entry interrupts it.
+    InterruptCityMove();
 }
 
 void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
@@ -172,6 +175,7 @@ void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
 void CameraController::EnterBattle() {
     ResolutionSetMode::SetCameraViewPortRect(m_mainCamera);
     if (m_mainCamera) Tweens::StopAll(m_mainCamera->Owner());
+    InterruptCityMove();
     SetTouchEnabled(false);
 }
 
@@ -179,7 +183,7 @@ void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
     // Copied, since the interrupted move's callback may change the script's record.
     const CamInfo move = camInfo;
     // Stopped before touch goes off, because its end switches touch on.
-    Tweens::Stop(std::exchange(m_moveTween, 0));
+    InterruptCityMove();
     SetTouchCameraEnabled(false);
     SetTouchEnabled(false);
 
@@ -215,6 +219,13 @@ void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
                       .OnComplete(endWith(move.callback))
                       .OnKill(endWith(move.errCallBack))
                       .Id();
+}
+
+void CameraController::InterruptCityMove() {
+    Tweens::Stop(std::exchange(m_moveTween, 0));
+    // A move that the interrupted one's callback asked for would run beside the next, out of reach: it gives way at
+    // once, calling nothing, since its callback could only ask for another.
+    if (const auto asked = Tweens::Find(std::exchange(m_moveTween, 0))) asked->OnKill({}).Stop();
 }
 
 void CameraController::EndCityMove(bool isInBuild) {

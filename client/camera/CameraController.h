@@ -46,6 +46,7 @@ public:
 
     /// Leaves touch off; the city switches it on when its entry zoom ends.
     void EnterMainCity();
+    /// Interrupts a scripted move under way.
     void OnHideMainCity();
     /// The map's own margins: left, bottom, right and top.
     void EnterOpenCountry(float x, float y, float z, float w);
@@ -84,6 +85,8 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
+    /// Stops a scripted move under way, which calls its `errCallBack`.
+    void InterruptCityMove();
     void EndCityMove(bool isInBuild);
     /// Ends a scripted move under way without its end.
     void OnReturnLogin();

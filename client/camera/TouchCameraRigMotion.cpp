@@ -29,7 +29,8 @@ void TouchCameraRig::OnFingerUp() {
 }
 
 void TouchCameraRig::OnDragStart(Vector3, bool) {
-    if (!m_canDrag) return;
+    // A drag begun while the camera is off would take it back, once on, to where the drag began.
+    if (!m_canDrag || !Enabled()) return;
     m_scrollVelocity = Vector3(0);
     m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
     m_dragCameraMoves.Clear();
@@ -84,11 +85,14 @@ void TouchCameraRig::OnIdle(float seconds) {
 }
 
 void TouchCameraRig::OnDisable() {
-    // The moves of a drag that touch going off cut short, and a fling still under way, are stale by the time touch
-    // comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another scene's preset),
-    // and must not be flung from there.
+    // The moves of a drag that touch going off cut short, a fling and a zoom step still under way, are stale by the
+    // time touch comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another
+    // scene's preset), and must not be flung or zoomed from there.
     m_dragCameraMoves.Clear();
     m_scrollVelocity = Vector3(0);
+    // For the same reason the drag is over for the camera, though the finger may go on.
+    if (m_isDragging) SetDragging(false);
+    m_zoomDirection = 0;
 }
 
 void TouchCameraRig::SetDragging(bool dragging) {

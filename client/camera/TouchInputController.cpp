@@ -55,9 +55,16 @@ void TouchInputController::Reflect(Fields& fields) {
     fields("longTapStartsDrag", m_longTapStartsDrag);
 }
 
-void TouchInputController::OnEnable() {
-    // A finger that was lifted unseen, perhaps in another scene, is no click.
-    if (m_wasFingerDownLastFrame && TouchWrapper::TouchCount() == 0) m_isClickPrevented = true;
+void TouchInputController::OnDisable() {
+    // A gesture that touch going off cuts short is over, and its end is told now, in the scene where it began. A finger
+    // still down, or down again, when touch comes back starts afresh there, and one lifted unseen is no click.
+    if (m_isPinching) {
+        m_isPinching = false;
+        m_dragStartOffset = Vector3(0);
+        OnPinchStop.Raise();
+    }
+    if (m_isDragging) StopDrag();
+    m_wasFingerDownLastFrame = m_wasDraggingLastFrame = m_wasPinchingLastFrame = m_isClickPrevented = false;
 }
 
 void TouchInputController::OnUpdate() {

@@ -64,7 +64,7 @@ public:
 private:
     using FingerPair = std::array<Engine::Vector3, 2>;
 
-    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     /// True while a pinch goes on.
     bool TrackPinch(int fingers);

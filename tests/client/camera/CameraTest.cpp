@@ -86,6 +86,19 @@ protected:
         client.Frames(25);
     }
 
+    /// Starts a move of the city's camera that notes its end in `ends`, and lets it run for five frames.
+    void StartCityMove(float duration, std::string& ends) {
+        EnterCity();
+        CamInfo move;
+        move.camPos = {0, 50, 60};
+        move.camRot = {30, 90, 0};
+        move.duration = duration;
+        move.callback = [&ends] { ends += "arrived;"; };
+        move.errCallBack = [&ends] { ends += "failed;"; };
+        Controller().CityCameraMoveAndRotate(move);
+        client.Frames(5);
+    }
+
     bool Heard(const std::string& event) { return (" " + client.TakeEvents()).find(" " + event) != std::string::npos; }
 
     Testing::TestClient client;
@@ -236,16 +249,62 @@ TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
     EnterWorld();
     Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+    client.TakeEvents();
     client.Lua().DoString("Helper.CloseMainCameraTouch()");
     // Where a script's move puts the camera meanwhile.
     Node().SetPosition({300, Node().Position().y, -300});
     Lift();
     const Vector3 placed = Node().Position();
-    client.TakeEvents();
     client.Lua().DoString("Helper.OpenMainCameraTouch()");
     client.Frames(60);
     EXPECT_TRUE(Heard("2(")) << "the scripts still hear that the drag ended";
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
+// A drag that touch going off cut short is over, also for a finger that is down again when touch comes back: that
+// finger starts afresh from where the camera was put meanwhile, and the scripts hear the first drag end once.
+TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBack) {
+    for (const bool lifted : {false, true}) {
+        EnterWorld();
+        const Vector3 placed = Node().Position();
+        Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+        client.TakeEvents();
+        client.Lua().DoString("Helper.CloseMainCameraTouch()");
+        // Where a script's move puts the camera meanwhile.
+        Node().SetPosition(placed);
+        if (lifted) {
+            Lift();
+            Input::Inject::TouchDown(0, At(0.6f, 0.5f));
+        }
+        client.Frames(2);
+        client.Lua().DoString("Helper.OpenMainCameraTouch()");
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << lifted << " " << glm::distance(Node().Position(), placed);
+        const std::string events = " " + client.TakeEvents();
+        size_t stops = 0;
+        for (size_t at = events.find(" 2("); at != std::string::npos; at = events.find(" 2(", at + 1)) ++stops;
+        EXPECT_EQ(stops, 1u) << lifted << events;
+        Lift();
+    }
+}
+
+// A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it
+// is off, moves the camera no more once it is back on: it would take the camera back to where the drag began.
+TEST_F(CameraTest, ADragAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWasPut) {
+    for (const bool beganWhileOff : {false, true}) {
+        EnterWorld();
+        if (beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 5);
+        if (!beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Node().SetPosition({300, Node().Position().y, -300});
+        const Vector3 placed = Node().Position();
+        Controller().SetTouchCameraEnabled(true);
+        client.Frames(20);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << beganWhileOff << " " << glm::distance(Node().Position(), placed);
+        Lift();
+    }
 }
 
 // A fling still gliding when touch goes off, as a jump from a button of the interface turns it off, is over: the camera
@@ -263,6 +322,21 @@ TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     Controller().SetTouchCameraEnabled(true);
     client.Frames(60);
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+}
+
+// So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
+TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
+    EnterCity();
+    Input::Inject::MouseMove(At(0.5f, 0.5f));
+    Input::Inject::Wheel(-1);
+    client.Frames(3);
+    client.Lua().DoString("Helper.CloseMainCameraTouch()");
+    client.Frames(25);
+    const float zoom = Rig().CamZoom(), pitch = Node().LocalEulerAngles().x;
+    client.Lua().DoString("Helper.OpenMainCameraTouch()");
+    client.Frames(30);
+    EXPECT_NEAR(Rig().CamZoom(), zoom, 0.01f);
+    EXPECT_NEAR(Node().LocalEulerAngles().x, pitch, 0.01f);
 }
 
 TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
@@ -312,18 +386,35 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
 }
 
+// A move that the interrupted one's callback asks for gives way to the move that interrupted it, calling nothing: two
+// would run side by side and leave the camera between their ends, and the later one out of reach.
+TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackDoesNotRunBesideTheNext) {
+    EnterCity();
+    client.Lua().DoString(R"(
+        Ends = ""
+        function Move(name, x, onFailure)
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(x, 50, 60), Vector3.New(30, 90, 0), 0.5
+            move.callback = function() Ends = Ends .. name .. " arrived;" end
+            move.errCallBack = function()
+                Ends = Ends .. name .. " failed;"
+                if onFailure then onFailure() end
+            end
+            Helper.CityCameraMoveAndRotate(move)
+        end
+        Move("first", 0, function() Move("back", -20) end))");
+    client.Frames(5);
+    client.Lua().DoString("Move('second', 20)");
+    client.Frames(14);
+    EXPECT_TRUE(Near(Node().Position(), {20, 50, 60}, 0.5f)) << Node().Position().x;
+    client.Frames(10);
+    client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
 // The game that asked for a move has ended: the move stops where it is, calls nobody back and switches no touch on.
 TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
-    EnterCity();
     std::string ends;
-    CamInfo move;
-    move.camPos = {0, 50, 60};
-    move.camRot = {30, 90, 0};
-    move.duration = 0.5f;
-    move.callback = [&ends] { ends += "arrived;"; };
-    move.errCallBack = [&ends] { ends += "failed;"; };
-    Controller().CityCameraMoveAndRotate(move);
-    client.Frames(5);
+    StartCityMove(0.5f, ends);
     EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
     const Vector3 left = Node().Position();
     client.Frames(20);
@@ -331,6 +422,21 @@ TEST_F(CameraTest, AMoveUnderWayEndsWithTheReturnToLogin) {
     EXPECT_FALSE(Controller().TouchCameraEnabled());
     EXPECT_TRUE(Near(Node().Position(), left, 1e-4f));
     EXPECT_EQ(ends, "");
+}
+
+// A move of the city's camera ends with the city: left for the world map while it runs, it would turn the world's
+// camera to the city's angles and stand it in the city's coordinates. It ends as an interrupted move does.
+TEST_F(CameraTest, AMoveUnderWayEndsWhenTheCityIsLeft) {
+    std::string ends;
+    StartCityMove(1, ends);
+    Controller().OnHideMainCity();
+    EXPECT_EQ(ends, "failed;");
+    EnterWorld();
+    const Vector3 placed = Node().Position();
+    client.Frames(40);
+    EXPECT_TRUE(Near(Node().LocalEulerAngles(), {38, 0, 0}, 1e-3f)) << Node().LocalEulerAngles().y;
+    EXPECT_TRUE(Near(Node().Position(), placed, 0.01f));
+    EXPECT_EQ(ends, "failed;");
 }
 
 // Opened at the highest quality, the tilt-shift blur can be closed after the player has chosen a lower one.
