@@ -1,5 +1,6 @@
 #include "client/audio/AudioReferences.h"
 
+#include "client/audio/BankManager.h"
 #include "client/audio/EmitterManager.h"
 #include "client/audio/SoundHost.h"
 #include "engine/scene/Fields.h"
@@ -121,9 +122,11 @@ bool BankRefExt::Equals(const AudioBaseType& other) const {
 void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
     if (LoadFinishEvents.empty() || !IsValid()) return BankRef::Load(source, trigger);
     // The bank may have failed, or have been released again before the load was reported: a component that is
-    // disabled at once gives back its bank then. Its events would be missing, or follow nothing.
-    const auto postEvents = [bank = name, events = LoadFinishEvents, source, trigger] {
-        if (!Sound().IsBankLoaded(bank)) return;
+    // disabled at once gives back its bank then. Its events would be missing, or follow nothing, or, when it was
+    // taken again at once, sound a second time beside those of the load that holds it now.
+    const auto postEvents = [bank = name, events = LoadFinishEvents, source, trigger,
+                             releases = BankManager::ReleaseCount(name)] {
+        if (!Sound().IsBankLoaded(bank) || BankManager::ReleaseCount(bank) != releases) return;
         for (const AudioEventRef& event : events) event.Post(source, trigger);
     };
     AudioManager::LoadBank(name, postEvents, source, trigger);

@@ -1,6 +1,7 @@
 #include "client/audio/BankManager.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "client/audio/MvEngineHelper.h"
 #include "client/audio/PackageManager.h"
@@ -15,10 +16,16 @@ using GameFramework::Action;
 
 struct State : GameFramework::Singleton<State> {
     Engine::OrderedMap<std::string, int> loadedBankList;
+    std::unordered_map<std::string, uint64_t> releases;
 };
 
 auto& Counters() {
     return State::Instance().loadedBankList;
+}
+
+void Forget(const std::string& bankName) {
+    Counters().erase(bankName);
+    ++State::Instance().releases[bankName];
 }
 
 std::vector<std::string> NamesStartingWith(std::string_view prefix) {
@@ -41,7 +48,7 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
         if (result != SoundResult::Success && result != SoundResult::BankAlreadyLoaded) {
             MvEngineHelper::DebugResult(result, AudioObjectType::SoundBank, trigger, action, bankName, source);
             // It was counted when the request was taken, and would never be tried again.
-            if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Counters().erase(bankName);
+            if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Forget(bankName);
         }
         finishCallback();
     };
@@ -51,6 +58,11 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
 
 const Engine::OrderedMap<std::string, int>& LoadedBankList() {
     return Counters();
+}
+
+uint64_t ReleaseCount(const std::string& bankName) {
+    const auto found = State::Instance().releases.find(bankName);
+    return found == State::Instance().releases.end() ? 0 : found->second;
 }
 
 void LoadBank(const std::string& bankName, Action finishCallback, AudioObject source, AudioTriggerSource trigger) {
@@ -89,7 +101,7 @@ void ValidateBank(const std::string& bankName, SoundResult result, AudioAction a
     MvEngineHelper::DebugResult(result, AudioObjectType::SoundBank, trigger, action, bankName, source);
     if (result != SoundResult::Success) return;
     if (action == AudioAction::Unload) {
-        Counters().erase(bankName);
+        Forget(bankName);
     } else {
         Counters()[bankName] = 1;
     }

@@ -16,6 +16,9 @@
 namespace Melvane::BankManager {
 
 const Engine::OrderedMap<std::string, int>& LoadedBankList();
+/// How often the bank has left the list. A load that is answered later compares it, to tell whether the bank that it
+/// finds loaded is still its own or has been let go of and taken again since.
+uint64_t ReleaseCount(const std::string& bankName);
 
 void LoadBank(const std::string& bankName, GameFramework::Action finishCallback, AudioObject source,
               AudioTriggerSource trigger);

@@ -304,6 +304,16 @@ TEST_F(ComponentsTest, ALoadersFinishEventsFollowOnlyABankThatIsStillLoaded) {
     m_client.Frames(2);
     EXPECT_TRUE(m_log.Contains("FileNotFound"));
     EXPECT_EQ(Playing("Done") + Playing("Hum"), 0);
+
+    // Given back and taken again before either load was reported, as a pooled effect is: the bank is loaded once
+    // more, and its finish events follow that load alone.
+    const auto again = loaderOf("Late", "Done");
+    m_client.Frames(1);
+    again->SetEnabled(false);
+    again->SetEnabled(true);
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(2);
+    EXPECT_EQ(Playing("Done"), 1);
 }
 
 TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
