@@ -69,6 +69,7 @@ void WeatherSystem::Init() {
     m_BrightnessManager = std::make_unique<BrightnessManager>();
     curWeatherType = WeatherType::WT_NULL;
     curWeather = std::make_unique<Sunny>(*m_BrightnessManager);
+    m_curWeatherShown = false;
     if (!m_listening) {
         DeviceQuality::Instance().RegisterAction({this, &WeatherSystem::ChangeQuality});
         WorldLand::WorldLandTypeChange().Add(this, &WeatherSystem::OnWorldLandTypeChange);
@@ -98,12 +99,16 @@ void WeatherSystem::ChangeWeather(WeatherType type, bool allowRepeat) {
         Melvane::AudioManager::PlaySound("Outer_Weather_Stop");
         Melvane::AudioManager::SetState(kGroup, "None");
         Melvane::AudioManager::PlaySound("Outer_Weather_Play");
+        // The sunny weather made at the start has never shown, so there is nothing to leave as it is: without it, a
+        // rise of quality builds the weather asked for now, as it does after a switch to Low.
+        if (!m_curWeatherShown) curWeather = nullptr;
         return;
     }
     LinkFogAndSunshine();
     if (curWeather) curWeather->OnWeatherStop();
     curWeather = CreateWeather(curWeatherType);
     curWeather->OnWeatherStart();
+    m_curWeatherShown = true;
     PlayWeatherSound(type);
 }
 

@@ -65,6 +65,8 @@ private:
     std::unique_ptr<BaseWeather> curWeather;
     std::unique_ptr<BrightnessManager> m_BrightnessManager;
     Engine::Handle<Engine::Transform> cameraTransform;
+    /// Whether `curWeather` was started: the one made by Init is not until the first change above Low.
+    bool m_curWeatherShown = false;
     bool m_listening = false;
 };
 

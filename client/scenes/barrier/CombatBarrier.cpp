@@ -86,13 +86,13 @@ void CombatBarrier::LoadLayout() {
     if (m_barrierRoot) return;
     loadingPath = std::string(kLayoutFolder) + loadingPath;
     const std::string path = loadingPath;
-    const auto arrive = [this, path](Handle<SceneObject> layout, int reqID) {
-        // Kept, it would stand in for the layout of the next entry, whatever that names.
-        if (!m_layoutRequest.Answers(reqID)) return Engine::Destroy(layout);
+    // Kept, it would stand in for the layout of the next entry, whatever that names; and a failure answers with no
+    // id, so only the ticket tells the failure of an earlier entry's read from this one's answer.
+    const auto arrive = [this, path, ticket = m_layoutRequest.Begin()](Handle<SceneObject> layout, int reqID) {
+        if (!m_layoutRequest.Holds(ticket) || !m_layoutRequest.Answers(reqID)) return Engine::Destroy(layout);
         m_layoutRequest.End();
         LayoutLoaded(layout, path);
     };
-    m_layoutRequest.Begin();
     m_layoutRequest.Asked(ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, {this, arrive}));
 }
 

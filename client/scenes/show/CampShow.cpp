@@ -62,21 +62,28 @@ void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
     root->GetTransform().SetPosition(Engine::Vector3(0));
     if (m_stop) return onDispose();
     if (!m_bgGo) {
-        m_bgRequest.Begin();
-        const int request =
-            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, m_bgPath, {this, &CampShow::BackgroundLoaded});
+        const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+            nullptr, m_bgPath, ForThisRead(m_bgRequest, &CampShow::BackgroundLoaded));
         if (request == 0) BackgroundLoaded(nullptr, 0);
         m_bgRequest.Asked(request);
     }
     if (!targetGo && targetPath && !targetPath->empty()) {
-        m_soldierRequest.Begin();
-        const int request =
-            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, *targetPath, {this, &CampShow::SoldierLoaded});
+        const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+            nullptr, *targetPath, ForThisRead(m_soldierRequest, &CampShow::SoldierLoaded));
         if (request == 0) SoldierLoaded(nullptr, 0);
         m_soldierRequest.Asked(request);
         return;
     }
     Ready();
+}
+
+Hzn::Framework::Managers::ReadCallback<SceneObject> CampShow::ForThisRead(PendingRead& pending, Arrival arrived) {
+    // A read that fails answers with no id: without the ticket, the failure of a taken-down display's read would pass
+    // for the answer to the one that the display built since asked for.
+    return {this, [this, &pending, arrived, ticket = pending.Begin()](Handle<SceneObject> instance, int reqID) {
+                if (!pending.Holds(ticket)) return Engine::Destroy(instance);
+                (this->*arrived)(instance, reqID);
+            }};
 }
 
 bool CampShow::Current(PendingRead& pending, int reqID) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "client/resources/manager/AssetRead.h"
 #include "client/resources/manager/PendingRead.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Handle.h"
@@ -48,6 +49,11 @@ protected:
 private:
     /// Whether an arrival answers the read now wanted; one for a display already taken down does not.
     static bool Current(Hzn::Framework::Managers::PendingRead& pending, int reqID);
+    using Arrival = void (CampShow::*)(Engine::Handle<Engine::SceneObject>, int);
+    /// Begins waiting on `pending`, and gives the callback of that read, which hands its answer to `arrived` while
+    /// `pending` still waits for it, and destroys it after.
+    Hzn::Framework::Managers::ReadCallback<Engine::SceneObject> ForThisRead(
+        Hzn::Framework::Managers::PendingRead& pending, Arrival arrived);
 
 protected:
     Engine::Handle<Engine::SceneObject> targetGo;

@@ -208,9 +208,13 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
             m_showCharacter = nullptr;
             clearShowInfo(false);
             RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
-            m_characterRequest.Begin();
-            const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
-                nullptr, path, {this, &CharacterShow::onShowCharacterLoaded});
+            // A read that fails answers with no id, and so would pass for the answer to a read asked for after it.
+            const int ticket = m_characterRequest.Begin();
+            const auto arrive = [this, ticket](Handle<SceneObject> gb, int reqID) {
+                if (!m_characterRequest.Holds(ticket)) return Destroy(gb);
+                onShowCharacterLoaded(gb, reqID);
+            };
+            const int request = ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, path, {this, arrive});
             // A refused read never calls back; it counts as an arrival of nothing.
             if (request == 0) return onShowCharacterLoaded(nullptr, 0);
             return m_characterRequest.Asked(request);
@@ -372,8 +376,13 @@ void CharacterShow::PlayUpAction() {
         return;
     }
     if (m_levelUpRequest != 0) return;
-    m_levelUpRequest =
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kLevelUpPath, {this, &CharacterShow::onLevelUpLoaded});
+    // An effect that comes after the display was left belongs to no visit: shown in the next, it would play there
+    // unasked.
+    const auto arrive = [this, visit = m_visits](Handle<SceneObject> effect, int reqID) {
+        if (visit != m_visits) return Destroy(effect);
+        onLevelUpLoaded(effect, reqID);
+    };
+    m_levelUpRequest = ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kLevelUpPath, {this, arrive});
 }
 
 void CharacterShow::onLevelUpLoaded(Handle<SceneObject> effect, int /*reqID*/) {
@@ -435,6 +444,10 @@ void CharacterShow::clearShowInfo(bool isLeave) {
 
 void CharacterShow::OnLeaveScene() {
     m_leftScene = true;
+    ++m_visits;
+    m_levelUpRequest = 0;
+    // A background still on its way was asked for by this visit only.
+    m_bgWanted.clear();
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
     m_loadingCharacterID = m_curCharacterID;

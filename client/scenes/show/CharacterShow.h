@@ -212,6 +212,8 @@ private:
     Hzn::Framework::Managers::PendingRead m_characterRequest;
     /// Whether a level-up read is out; a second request while it is doesn't start another.
     int m_levelUpRequest = 0;
+    /// Counts the times the display was left: a level-up read that answers for an earlier visit is dropped.
+    int m_visits = 0;
 };
 
 }  // namespace GameFramework

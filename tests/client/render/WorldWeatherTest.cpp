@@ -77,6 +77,19 @@ TEST_F(WorldWeather, LowQualityDropsTheWeatherAndARiseRebuildsIt) {
     EXPECT_EQ(typeid(*system->CurWeather()), typeid(Rain));
 }
 
+// A device graded Low before the game began: the weather that the scripts chose there shows once the player raises the
+// quality, as it does where the quality fell to Low during the game. Asking for the same weather again cannot do it.
+TEST_F(WorldWeather, AGameBegunAtLowShowsItsWeatherOnceTheQualityRises) {
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Low);
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    ASSERT_NE(system->CurWeather(), nullptr);
+    EXPECT_EQ(typeid(*system->CurWeather()), typeid(Rain));
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    EXPECT_EQ(typeid(*system->CurWeather()), typeid(Rain));
+}
+
 TEST_F(WorldWeather, ASecondLoginKeepsOneWeatherSystem) {
     const Handle<WeatherSystem> first = WeatherSystem::CreateForGame();
     first->ChangeWeather(WeatherType::WT_CLOUDY, false);

@@ -142,7 +142,7 @@ protected:
     bool Import(const std::string& name) {
         std::string completed;
         battle->SceneImport()->Import(name, [&](const std::string& scene) { completed = scene; });
-        const bool done = client.RunUntil([&] { return !completed.empty(); }, 60);
+        const bool done = client.RunUntilLoaded([&] { return !completed.empty(); });
         lastCompleted = completed;
         return done;
     }
@@ -224,7 +224,7 @@ TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {
     LoadTheRocksDependency();
     root.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
     ASSERT_FALSE(Rock()) << "the rock is to come after its import";
-    ASSERT_TRUE(client.RunUntil([&] { return static_cast<bool>(Rock()); }, 60));
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(Rock()); }));
     EXPECT_EQ(Rock()->GetTransform().LocalPosition().x, 1);
     const auto renderer = Rock()->GetComponent<Engine::Renderer>();
     EXPECT_EQ(renderer->LightmapIndex(), 1);
@@ -237,7 +237,7 @@ TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) 
     root.Import(std::make_shared<const Data::SceneDataSettings>(Quarry()), [] {});
     ASSERT_FALSE(Rock());
     root.Clear();  // the battle is left before the rock has come
-    client.Frames(60);
+    client.FramesAfterLoads(60);
     EXPECT_FALSE(Rock()) << "it would have stayed in every later scene";
 }
 
@@ -249,7 +249,7 @@ TEST_F(BattleGroundTest, ALightmapThatArrivesAfterTheBattleWasClearedLeavesTheNe
     ASSERT_FALSE(Engine::Lighting::Current().lightmaps[0]) << "the lightmap is to come later";
     lightmaps.Clear();
     Engine::Lighting::Current().lightmaps = {};  // what the next scene brings
-    client.Frames(60);
+    client.FramesAfterLoads(60);
     EXPECT_TRUE(Engine::Lighting::Current().lightmaps.empty());
 
     LightmapNodeImport again;  // its bundle is loaded now, so it answers at once

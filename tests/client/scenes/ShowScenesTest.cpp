@@ -75,6 +75,13 @@ Handle<SceneObject> UnlockTimeline(const char* under) {
     return timeline;
 }
 
+/// A bundle that holds one object template, named `name`, at the lower-case asset path `path`.
+Engine::BundleWriter TemplateBundle(const std::string& name, const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
     bool HostEntered() const { return hostEnter; }
@@ -331,18 +338,23 @@ protected:
         const std::string sea = "assets/resourcesassets/prefabs/scene/show/bg_sea.prefab";
         content.Text("Show/Shared.txt", "shared")
             .Text("Show/Other.txt", "other", {"show/shared"})
-            .Bundle("prefabs/scene/show/bg_storm", Background("bg_storm", storm), {storm}, {"show/shared"})
-            .Bundle("prefabs/scene/show/bg_sea", Background("bg_sea", sea), {sea})
+            .Bundle("prefabs/scene/show/bg_storm", TemplateBundle("bg_storm", storm), {storm}, {"show/shared"})
+            .Bundle("prefabs/scene/show/bg_sea", TemplateBundle("bg_sea", sea), {sea})
             .Publish("1.0");
         client.Boot();
         served.emplace(content.Release());
         client.EnterGame();
     }
 
-    static Engine::BundleWriter Background(const std::string& name, const std::string& path) {
-        Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
-        return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+    /// A show with its set, which asks for the storm while a read of "Show/Other" loads what the storm needs.
+    std::shared_ptr<OpenShow> ShowAskingForTheStorm() {
+        const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->ShowSceneLoaded(ShowSet(), 1);
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+        show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
+        EXPECT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+        return show;
     }
 
     Testing::TestContent content;
@@ -351,11 +363,7 @@ protected:
 };
 
 TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterIt) {
-    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    show->ShowSceneLoaded(ShowSet(), 1);
-    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other", [](auto&&...) {});
-    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_storm", "#808080", {30, 40, 0});
-    ASSERT_NE(show->CurrentBackground()->Name(), "bg_storm") << "the storm is to come later";
+    const auto show = ShowAskingForTheStorm();
     show->SetCharacterBGShow("Prefabs/Scene/Show/bg_sea", "#808080", {30, 40, 0});
     ASSERT_TRUE(show->CurrentBackground());
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea");
@@ -363,6 +371,20 @@ TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterI
     ASSERT_TRUE(show->CurrentBackground());
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea") << "the scripts asked for the sea last";
     EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
+}
+
+// A background asked for just before the display was left is not the next visit's, which shows its set's own until
+// its scripts ask for another.
+TEST_F(LateBackgroundTest, ABackgroundAskedForBeforeLeavingStaysOutOfTheNextVisit) {
+    const auto show = ShowAskingForTheStorm();
+    show->OnLeaveScene();
+    show->OnEnterScene();
+    show->ShowSceneLoaded(ShowSet(), 2);
+    client.Frames(60);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_forest");
+    EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
+    show->OnLeaveScene();
 }
 
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
@@ -745,6 +767,17 @@ TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped
 namespace GameFramework {
 namespace {
 
+/// Boots with the content served and enters the game, where the resource table names `resources`.
+void ServeAndEnter(Testing::TestClient& client, const Testing::TestContent& content,
+                   std::optional<Testing::ServedResources>& served, Data::RResource_config::Map resources) {
+    client.Boot();
+    served.emplace(content.Release());
+    client.EnterGame();
+    Data::MSPConfigManager::MspConfigs().resource_config.dic =
+        std::make_shared<Data::RResource_config::Map>(std::move(resources));
+    PathConverterManager::Instance()->InitData("resource_config");
+}
+
 /// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
 /// frame. The set and the timeline are handed over by the test.
 class LateUnlockHeroTest : public testing::Test {
@@ -753,19 +786,9 @@ protected:
 
     LateUnlockHeroTest() {
         const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
-        Engine::AssetWriter stored;
-        Engine::Value(Engine::Value::Record{{"name", std::string("unlock_high_in")}}).Write(stored);
-        content
-            .Bundle("prefabs/timelineprefabs/unlock_high_in",
-                    Engine::BundleWriter().Add(model, Engine::ObjectTemplate::kKind, stored), {model})
+        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model})
             .Publish("1.0");
-        client.Boot();
-        served.emplace(content.Release());
-        client.EnterGame();
-        using Map = Data::RResource_config::Map;
-        Data::MSPConfigManager::MspConfigs().resource_config.dic =
-            std::make_shared<Map>(Map{{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
-        PathConverterManager::Instance()->InitData("resource_config");
+        ServeAndEnter(client, content, served, {{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
         unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
     }
 
@@ -801,6 +824,126 @@ TEST_F(LateUnlockHeroTest, AHeroAskedForByAnEarlierEntryIsNotPlacedInTheNextOne)
     EXPECT_EQ(unlock->ShowCharacter()->GetTransform().Parent(), target);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
     unlock->OnLeaveScene();
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// Two heroes and the level-up effect, each in a bundle of its own, so that their reads answer in a later frame. The
+/// model of one is missing from its bundle, whose read then fails, also in a later frame.
+class LateShowReadsTest : public testing::Test {
+protected:
+    static constexpr int kGone = 100901;
+    static constexpr int kLate = 100902;
+    static constexpr const char* kFolder = "assets/resourcesassets/prefabs/character/commander/";
+
+    LateShowReadsTest() {
+        const std::string gone = std::string(kFolder) + "hero_gone.prefab";
+        const std::string late = std::string(kFolder) + "hero_late.prefab";
+        const std::string levelUp = "assets/resourcesassets/prefabs/effect/character/sfx_3d_commander_level_up.prefab";
+        content
+            .Bundle("prefabs/character/commander/hero_gone",
+                    TemplateBundle("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
+            .Bundle("prefabs/character/commander/hero_late", TemplateBundle("hero_late", late), {late})
+            .Bundle("prefabs/effect/character/sfx_3d_commander_level_up",
+                    TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
+            .Publish("1.0");
+        ServeAndEnter(client, content, served,
+                      {{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
+        show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->ShowSceneLoaded(ShowSet(), 1);
+        client.TakeEvents();
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenShow> show;
+};
+
+// The scripts pass over a hero whose model can't be read, and ask for the next before its read has failed. That
+// failure answers for no hero the scripts still wait for: taken for the next one's answer, it would leave the display
+// empty and the next model, when it came, unwanted.
+TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt) {
+    show->SetCharacterShow(kGone, true);
+    show->SetCharacterShow(kLate, true);
+    EXPECT_FALSE(show->ShowCharacter()) << "the models are to come in a later frame";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both reads have answered
+    ASSERT_TRUE(show->ShowCharacter());
+    EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
+    EXPECT_EQ(show->CurrentCharacterID(), kLate);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// A level-up asked for just before the display was left belongs to that visit: it neither plays in the next one, nor
+// keeps the next one's level-up from coming.
+TEST_F(LateShowReadsTest, ALevelUpAskedForBeforeLeavingComesOnlyWhenTheNextVisitAsks) {
+    show->PlayUpAction();
+    show->OnLeaveScene();
+    show->OnEnterScene();
+    show->ShowSceneLoaded(ShowSet(), 2);
+    const auto effect = [&] { return show->ShowRoot()->GetTransform().Find("sfx_3d_commander_level_up"); };
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });
+    EXPECT_FALSE(effect()) << "no level-up was asked for in this visit";
+
+    show->PlayUpAction();
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(effect()); }));
+    show->OnLeaveScene();
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// A camp's root and a background, each in a bundle of its own, and a background missing from a bundle that needs
+/// twelve others, so that its read fails only after all of those have loaded.
+class LateCampReadsTest : public testing::Test {
+protected:
+    LateCampReadsTest() {
+        const std::string root = "assets/resourcesassets/camp/root.prefab";
+        const std::string sea = "assets/resourcesassets/camp/sea.prefab";
+        std::vector<std::string> needs;
+        for (int index = 0; index < 12; ++index) {
+            content.Text("Camp/Need" + std::to_string(index) + ".txt", "needed");
+            needs.push_back("camp/need" + std::to_string(index));
+        }
+        content.Bundle("camp/root", TemplateBundle("camp_root", root), {root})
+            .Bundle("camp/sea", TemplateBundle("bg_sea", sea), {sea})
+            .Bundle("camp/gone", TemplateBundle("bg_other", "assets/resourcesassets/camp/other.prefab"),
+                    {"assets/resourcesassets/camp/gone.prefab"}, needs)
+            .Publish("1.0");
+        ServeAndEnter(client, content, served, {});
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+// The scripts take a camp down and build the next while the first one's background is still being read, and that
+// read fails. Its failure is no answer to the next camp's read: taken for one, it would leave the next camp without
+// the background that then arrives.
+TEST_F(LateCampReadsTest, AFailedReadOfACampTakenDownSparesTheNextOnesBackground) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Gone", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(camp->Root()); }));
+    camp->Root()->Destroy();
+    client.Frames(1);
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 30; });  // every read has answered
+    ASSERT_TRUE(camp->Root());
+    ASSERT_TRUE(camp->Background());
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
 }
 
 }  // namespace
