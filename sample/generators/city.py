@@ -308,8 +308,27 @@ def plan_trees(casters):
         if wooded and abs(z - 65) < 95 + x * 0.45 and not (0 < x < 50 and abs(z - 65) < 45) and is_free(x, z, casters, 1.6):
             size = (2.4 + 1.2 * scatter(n, 9)) * (1 + x / 700)
             spots.append((x, z, 360 * scatter(n, 10), size))
-            casters.append((x, z, 0.7 * size, 2.4 * size))
+            casters.append(tree_caster(spots[-1]))
     return spots
+
+
+def tree_caster(spot):
+    x, z, _, size = spot
+    return (x, z, 0.7 * size, 2.4 * size)
+
+
+def broadleaves_and_pines(trees):
+    """The trees as oaks and maples near the town, and pines."""
+    broad = [spot for spot in trees if spot[0] < 150 and scatter(round(spot[2])) < 0.6]
+    return broad, [spot for spot in trees if spot not in broad]
+
+
+def low_casters(casters, trees):
+    """The casters less the pines that the lowest quality does not draw (it keeps one in LOW_WOOD): its land shows
+    no shadow of a tree that is not there."""
+    _, pines = broadleaves_and_pines(trees)
+    missing = {tree_caster(spot) for n, spot in enumerate(pines) if n % LOW_WOOD}
+    return [caster for caster in casters if caster not in missing]
 
 
 @cache
@@ -592,7 +611,8 @@ class City:
                              components={"QualitySet": levels})
 
     def base(self, walls, plain_walls, casters):
-        """The land, its walls, river and sky, and what lights them; the casters are those of the lightmap."""
+        """The land, its walls, river and sky, and what lights them; the casters are those of the lowest quality's
+        lightmap."""
         ground = (land() + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         low_ground = (land(low=True) + paving()).mapped(lambda q: lightmap_uv(q[0], q[2]))
         beside = town.bridge(22).moved(river(65), 0, 65) + town.windmill().moved(MILL[0], 0, MILL[1])
@@ -600,9 +620,9 @@ class City:
         sun = {"Light": {"type": "Directional", "color": [*SUN, 1], "shadows": "Soft", "shadowStrength": 0.8}}
         # The mirror's plane runs through its object's origin, so lift it onto the water.
         mirror = {"BakeMirror": {"m_TextureSize": 512, "m_WaterHeight": -1.1, "skyMat": SKY}}
-        # The lowest quality draws the land with its far cells joined (whole_low_land), and reads the lightmap only
-        # where a shadow lies: elsewhere it holds what a vertex works out. Its faces go in two parts, which light the
-        # same.
+        # The lowest quality draws the land with its far cells joined (whole_low_land), and reads a lightmap of its
+        # own, which casts only what it draws, only where a shadow lies: elsewhere that holds what a vertex works out.
+        # Its faces go in two parts, which light the same.
         shaded = [in_shadow(casters, triangle) for triangle in low_ground.triangles]
         parts = [Mesh(triangle for triangle, dark in zip(low_ground.triangles, shaded) if dark == wanted)
                  for wanted in (True, False)]
@@ -713,8 +733,7 @@ class City:
             path = self.template(name, fine, plain)
             items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
 
-        broad = [spot for spot in trees if spot[0] < 150 and scatter(round(spot[2])) < 0.6]
-        pines = [spot for spot in trees if spot not in broad]
+        broad, pines = broadleaves_and_pines(trees)
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
             fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
@@ -727,7 +746,8 @@ class City:
         colour = p.shade(p.PINE, 0.06)
         # The lowest quality keeps one pine in LOW_WOOD of the whole wood, of a kind of its own, near and far alike, so
         # that it takes one draw: each level draws its own copies of a kind. It is one cone of four sides, as the far
-        # wood's pines are, the height and breadth of the pine's three tiers.
+        # wood's pines are, the height and breadth of the pine's three tiers. Its lightmap casts only these
+        # (low_casters).
         fewer = []
         for name, sides, beyond in (("pine", 7, False), ("pine_far", 5, True)):
             kept = [n for n, spot in enumerate(pines) if (spot[0] > FAR_PINES) == beyond]
@@ -785,9 +805,11 @@ def generate(out):
     casters += clearings
     trees = plan_trees(casters)
     baked = [caster for caster in casters if caster not in clearings]
-    base = city.base(walls, plain_walls, baked)
-    out.write("MainCity4/Lightmap/ground.png", bake(baked).encode())
-    out.write("MainCity4/Lightmap/ground.png.pack", {"wrap": "Clamp"})
+    low_baked = low_casters(baked, trees)
+    base = city.base(walls, plain_walls, low_baked)
+    for name, shadow_casters in (("ground", baked), ("ground_low", low_baked)):
+        out.write(f"MainCity4/Lightmap/{name}.png", bake(shadow_casters).encode())
+        out.write(f"MainCity4/Lightmap/{name}.png.pack", {"wrap": "Clamp"})
     city.buildings()
     out.write("Prefabs/Character/2DAnimation/SquareData.prefab", {"components": {"SquareConfig": parade_ground()}})
     out.write("Prefabs/Character/2DAnimation/path.prefab", {"components": lanes()})
@@ -796,11 +818,12 @@ def generate(out):
     fog = {"color": p.css(FOG), "mode": "linear", "start": 170, "end": 1000}
     record = {
         "record": "Maincity_Settings",
-        "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground"]},
+        "cityLighting": {"ambient": [*AMBIENT, 1], "fog": fog, "lightmaps": ["MainCity4/Lightmap/ground", "MainCity4/Lightmap/ground_low"]},
         "imageeffectsData": {"bloomThreshold": BLOOM[0], "bloomIntensity": BLOOM[1], "bloomOffset": 2, "bloomColorR": 1,
                              "bloomColorG": 0.94, "bloomColorB": 0.82, "bloomColorA": 1, "overLayerIntensity": 0,
                              "enableOverLayer": False},
-        "buildLightmapData": {"city_build_base": [whole, {**whole, "arrayIndex": 1}]},
+        # The land of the middle qualities reads the first lightmap; the lowest quality's shaded land the second.
+        "buildLightmapData": {"city_build_base": [whole, {**whole, "arrayIndex": 1, "lightmapIndex": 1}]},
         "entityObjs": [
             {"objName_Path": base, "bUseSceneLightmap": True},
             {"objName_Path": city.template("base", city.part("clouds", clouds(), CLOUDS, components=AIRY))},

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -207,6 +210,84 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     }
     EXPECT_LT(apart, lowerHalf / 4 / 100);
     SavePicture(game, "city-low-ground");
+}
+
+// The lowest quality draws one pine in three, and its land reads a lightmap of its own, baked with what it draws: the
+// foot of a pine that only the upper qualities draw lies in the sun there (unless a shadow of what stands beside it
+// falls on it), in the middle quality's lightmap in the pine's shadow, and the foot of a pine that it draws in shadow.
+TEST_F(CityTest, TheLowestQualityShowsNoShadowOfATreeThatItDoesNotDraw) {
+    const auto feet = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+        std::vector<Vector2> placed;
+        for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
+            for (const Matrix4& place : batch.matrix) placed.emplace_back(place[3].x, place[3].z);
+        return placed;
+    };
+    const std::vector<Vector2> atMiddle = feet(1);
+    const std::vector<Vector2> atLow = feet(0);
+    std::vector<Vector2> left, kept;
+    for (const Vector2& foot : atMiddle) {
+        const bool drawn =
+            std::ranges::any_of(atLow, [&](const Vector2& low) { return glm::distance(low, foot) < 0.5f; });
+        (drawn ? kept : left).push_back(foot);
+    }
+    ASSERT_GT(left.size(), atLow.size() / 4);
+
+    // The land's lightmap coordinates follow x and z alone, as if it were level.
+    Transform& land = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/land");
+    const auto lightmap = [&](const std::string& part) {
+        const Handle<MeshRenderer> reader = land.Find(part)->GetComponent<MeshRenderer>();
+        const int index = reader->LightmapIndex();
+        EXPECT_GE(index, 0) << part;
+        const auto& maps = Lighting::Current().lightmaps;
+        return std::pair(index >= 0 && static_cast<size_t>(index) < maps.size()
+                             ? std::dynamic_pointer_cast<ImageTexture>(maps[static_cast<size_t>(index)])
+                             : nullptr,
+                         reader->LightmapScaleOffset());
+    };
+    const Mesh& ground = *land.Find("ground")->GetComponent<MeshRenderer>()->SharedMesh();
+    const std::vector<Vector3>& corners = ground.Data().positions;
+    const std::vector<Vector2> uvs = ground.Uv(0);
+    ASSERT_EQ(uvs.size(), corners.size());
+    const auto [west, east] = std::ranges::minmax_element(corners, {}, [](const Vector3& p) { return p.x; });
+    const auto [south, north] = std::ranges::minmax_element(corners, {}, [](const Vector3& p) { return p.z; });
+    const auto along = [&](float at, float from, float to, float uvFrom, float uvTo) {
+        return uvFrom + (at - from) / (to - from) * (uvTo - uvFrom);
+    };
+    const auto uvOf = [&](const Vector2& foot) {
+        const size_t w = static_cast<size_t>(west - corners.begin()), e = static_cast<size_t>(east - corners.begin());
+        const size_t s = static_cast<size_t>(south - corners.begin()), n = static_cast<size_t>(north - corners.begin());
+        return Vector2(along(foot.x, west->x, east->x, uvs[w].x, uvs[e].x),
+                       along(foot.y, south->z, north->z, uvs[s].y, uvs[n].y));
+    };
+    // How many of the feet lie in the map's shadow, of how many that it covers; its edges are never in shadow.
+    const auto shaded = [&](const std::string& part, const std::vector<Vector2>& spots) {
+        const auto [map, scaleOffset] = lightmap(part);
+        if (!map) return std::pair(0, 0);
+        const Color sun = map->Pixel(0, 0);
+        int covered = 0, dark = 0;
+        for (const Vector2& foot : spots) {
+            const Vector2 uv =
+                uvOf(foot) * Vector2(scaleOffset.x, scaleOffset.y) + Vector2(scaleOffset.z, scaleOffset.w);
+            const int x = static_cast<int>(uv.x * static_cast<float>(map->Width()));
+            const int y = static_cast<int>(uv.y * static_cast<float>(map->Height()));
+            if (x < 2 || y < 2 || x >= map->Width() - 2 || y >= map->Height() - 2) continue;
+            const Color texel = map->Pixel(x, y);
+            ++covered;
+            dark += texel.r + texel.g + texel.b < sun.r + sun.g + sun.b - 0.02f;
+        }
+        return std::pair(dark, covered);
+    };
+    const auto [leftAtMiddle, leftCovered] = shaded("ground", left);
+    ASSERT_GT(leftCovered, 50);
+    EXPECT_EQ(leftAtMiddle, leftCovered);
+    const auto [leftAtLow, leftCoveredAtLow] = shaded("ground_low/ground_shaded", left);
+    EXPECT_EQ(leftCoveredAtLow, leftCovered);
+    EXPECT_LT(leftAtLow * 4, leftCovered) << "of the pines that the lowest quality leaves out";
+    const auto [keptAtLow, keptCovered] = shaded("ground_low/ground_shaded", kept);
+    EXPECT_GT(keptCovered, leftCovered / 4);
+    EXPECT_EQ(keptAtLow, keptCovered) << "of what the lowest quality draws";
 }
 
 // The lowest quality has no mirror that draws the sky first, so there the sky writes its depth: once the camera stands
