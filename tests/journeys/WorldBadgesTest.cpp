@@ -3,6 +3,8 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
+#include "client/ui/login/LoginProcess.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/badge/GuildBadge.h"
 #include "engine/graphics/Renderer.h"
@@ -153,6 +155,26 @@ TEST_F(WorldBadges, TwoSpellingsOfOnePathShareItsTextureAndItsCount) {
     EXPECT_TRUE(GuildBadge::IsCached(kStar)) << "the second badge still shows it";
     second->Dispose();
     EXPECT_FALSE(GuildBadge::IsCached(kStar));
+}
+
+/// A read that a return to login cut short never answers; the next game's badges that ask for its path read it anew.
+TEST_F(WorldBadges, AReadCutShortByAReturnToLoginIsMadeAgainInTheNextGame) {
+    std::make_shared<GuildBadge>(Model())->SetBadgeParam(kTower, kShield);
+    ASSERT_FALSE(GuildBadge::IsCached(kTower)) << "still being read";
+    // As the return to login does, at once.
+    Hzn::Framework::Managers::ResourceMgr::Instance()->AbandonRequests();
+    LoginProcess::ReturnLogin(false);
+    m_game.WaitFor("the login scene", [&] { return !m_game.IsInGame() && !LuaManager::IsRunning(); });
+    m_game.LogIn();
+    Run("WorldUnits.quiet = true Driver.Visit('world')");
+
+    const auto badge = std::make_shared<GuildBadge>(Model());
+    badge->SetBadgeParam(kTower, kShield);
+    Frames(5);
+    EXPECT_TRUE(badge->PatternImage());
+    EXPECT_TRUE(badge->FrameImage());
+    badge->Dispose();
+    EXPECT_FALSE(GuildBadge::IsCached(kTower));
 }
 
 TEST_F(WorldBadges, ADissolveCallsItsEventsOnceEachAndEndsAtOne) {

@@ -5,6 +5,7 @@
 
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Renderer.h"
@@ -22,6 +23,12 @@ const PropertyId kPattern("_MainTex"), kFrame("_BackTex"), kPatternColor("_BackB
 
 /// Shared by all badges for as long as the client runs.
 struct Cache : Singleton<Cache> {
+    Cache() { EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &Cache::OnReturnLogin); }
+
+    /// The return to login abandons the reads under way, whose answers then never come: the next game's badges that
+    /// ask for their paths read them anew.
+    void OnReturnLogin() { urlLoaderInfoDic.clear(); }
+
     std::unordered_map<std::string, std::shared_ptr<Texture>> texturesDic;
     std::unordered_map<std::string, int> texturesCount;
     std::unordered_map<const Texture*, std::string> texturesUrl;
@@ -71,7 +78,11 @@ void GuildBadge::UrlLoader::StopListening(const GuildBadge* listener) {
 void GuildBadge::UrlLoader::LoadCompelete(const std::shared_ptr<Texture>& arrived, bool checkUnUse) {
     Cache& cache = Cache::Instance();
     const std::string url = httpUrl;
-    cache.urlLoaderInfoDic.erase(url);
+    // A read forgotten at a return to login, that answers all the same, leaves a newer one of its path alone.
+    if (const auto reading = cache.urlLoaderInfoDic.find(url);
+        reading != cache.urlLoaderInfoDic.end() && reading->second.get() == this) {
+        cache.urlLoaderInfoDic.erase(reading);
+    }
     std::shared_ptr<Texture> texture = arrived;
     if (texture) {
         if (cache.texturesUrl.contains(texture.get())) {
