@@ -362,6 +362,29 @@ TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPut
     for (const auto& nature : {shown, putAway}) nature->RecoverObject();
 }
 
+// Scenery that something from the server covers while its template is on its way comes out of sight.
+TEST_F(WorldMap, SceneryCoveredBeforeItsTemplateCameComesCovered) {
+    m_game.Visit("world");
+    const std::string path = "Prefabs/Model/World/Desertland/dune_rocks";
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/desertland", true);
+    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, path, [](auto&&...) {});
+    const auto covered = std::make_shared<WorldNatureObject>(), uncovered = std::make_shared<WorldNatureObject>();
+    for (const auto& nature : {covered, uncovered}) {
+        nature->SetPrefabBundlePath(path, "dune_rocks", 0);
+        nature->InstanceGObj();
+        ASSERT_FALSE(nature->ObjTrans()) << "the template is to come later";
+        nature->SetShowState(false);
+    }
+    uncovered->SetShowState(true);
+    Run("Driver.Frames(30)");
+    ASSERT_TRUE(covered->ObjTrans() && uncovered->ObjTrans()) << "the rocks came";
+    EXPECT_EQ(covered->ObjTrans()->Position(), WorldGObjPool::kOutOfSight);
+    EXPECT_EQ(uncovered->ObjTrans()->Position(), uncovered->Location);
+    covered->SetShowState(true);
+    EXPECT_EQ(covered->ObjTrans()->Position(), covered->Location);
+    for (const auto& nature : {covered, uncovered}) nature->RecoverObject();
+}
+
 /// Has the world map's own bundle loaded again by a read of its own, so that the reads of the map answer frames later.
 /// The scene keeps the bundle loaded once entered; a game may bring its map in bundles that another read loads.
 void LoadTheMapsBundleAgain() {

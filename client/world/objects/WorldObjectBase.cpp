@@ -112,7 +112,7 @@ void WorldObjectBase::OnPrefabLoadFinished(std::shared_ptr<ObjectTemplate> prefa
 
 void WorldObjectBase::OnPrefabReadyUse() {
     Location.y += posOffsetY;
-    ObjTrans()->SetPosition(Location);
+    ObjTrans()->SetPosition(m_isShown ? Location : WorldGObjPool::kOutOfSight);
     if (boxSize != Vector3(0)) {
         Handle<BoxCollider> box = objBufferItem->RefCollider();
         if (!box) box = ObjTrans()->Owner().AddComponent<BoxCollider>();
@@ -122,6 +122,8 @@ void WorldObjectBase::OnPrefabReadyUse() {
 }
 
 void WorldObjectBase::SetShowState(bool isShow) {
+    // One whose template is on its way comes as it was last asked to be.
+    if (objBufferItem) m_isShown = isShow;
     if (const Handle<Transform> object = ObjTrans())
         object->SetPosition(isShow ? Location : WorldGObjPool::kOutOfSight);
 }
@@ -132,6 +134,7 @@ void WorldObjectBase::RecoverObject() {
     objBufferItem = nullptr;
     m_bufferRoot = nullptr;
     m_reqID = -1;
+    m_isShown = true;
     for (std::string* text : {&objName, &prefabName, &bundleName, &m_path}) text->clear();
     objType = objLevel = prefabHashCode = hudHandle = 0;
     isMarkDelete = false;

@@ -77,6 +77,8 @@ private:
     std::string m_path;
     /// The pending read's request, or -1.
     int m_reqID = -1;
+    /// Where the scene object goes once it is there: a server's object may cover it while its template is on its way.
+    bool m_isShown = true;
     /// While a read that may answer within the call is being asked for.
     static constexpr int kAnswering = -2;
 };
