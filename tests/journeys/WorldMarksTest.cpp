@@ -12,6 +12,7 @@
 #include "client/world/marks/DrawLineTool.h"
 #include "client/world/objects/WorldEffect.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "tests/support/journey/Journey.h"
 
@@ -246,6 +247,41 @@ TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
     ASSERT_EQ(waiting(), 16) << "the material is to come later";
     Run("Driver.Frames(30)");
     EXPECT_EQ(waiting(), 0);
+    Map().RemoveMpaArea(m_home + 4);
+    Map().RemoveMpaArea(m_home - 4);
+    late->Destroy();
+}
+
+// The edit mode hides other alliances' borders and the castles' effects; a border material that comes after it was
+// entered leaves them hidden until the mode is left.
+TEST_F(WorldMarks, BordersWhoseMaterialComesInTheEditModeStayHiddenUntilItIsLeft) {
+    const auto hidden = [] {
+        int count = 0;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            const auto materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
+            count += materials.size() == 2 && materials[1] && materials[1]->IsKeywordEnabled("HIDE_EDGE");
+        }
+        return count;
+    };
+    LoadTheBundleAgain();
+    const Handle<SceneObject> late = SceneObject::Create("LateBorders", OuterCityMgr::Instance()->ObjsRootNodeTrans());
+    const Handle<DrawArea> borders = late->AddComponent<DrawArea>();
+    AddSquare(m_home + 4, 99);
+    AddSquare(m_home - 4, WorldContent::PlayerAlliance());
+    const auto glow = [&]() -> Handle<Transform> {
+        for (const auto& child : borders->GetTransform().Children()) {
+            if (child->Name().starts_with("castle_glow")) return child;
+        }
+        return nullptr;
+    };
+    Map().SetEditMode(true, "3;2;1;2");
+    Run("Driver.Frames(30)");
+    EXPECT_EQ(hidden(), 8) << "the material came in the edit mode";
+    ASSERT_TRUE(glow());
+    EXPECT_FALSE(glow()->Owner().ActiveSelf());
+    Map().SetEditMode(false, "");
+    EXPECT_EQ(hidden(), 0);
+    EXPECT_TRUE(glow()->Owner().ActiveSelf());
     Map().RemoveMpaArea(m_home + 4);
     Map().RemoveMpaArea(m_home - 4);
     late->Destroy();

@@ -69,7 +69,8 @@ void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     drawn.reserve(m_drawList.size());
     for (const auto& [cell, data] : m_drawList) drawn.push_back(data);
     for (const auto& data : drawn) DrawGrid(data);
-    CreateArea(true, true);
+    // Shown, unless the edit mode hid them while the material was on its way.
+    m_mat->SetKeyword("HIDE_EDGE", !m_isShow);
 }
 
 void DrawArea::CreateUV(Edge side) {
@@ -128,14 +129,12 @@ void DrawArea::CreateArea(bool isShowEffect, bool showArea) {
 }
 
 void DrawArea::ShowMapArea(bool show) {
-    if (show == m_isShow || !m_mat) return;
-    m_isShow = show;
-    m_mat->SetKeyword("HIDE_EDGE", !show);
+    if (std::exchange(m_isShow, show) == show) return;
+    if (m_mat) m_mat->SetKeyword("HIDE_EDGE", !show);
 }
 
 void DrawArea::ShowMapEffect(bool show) {
     if (std::exchange(m_isShowEffect, show) == show) return;
-    m_effectsHidden = !show;
     for (const auto& [centre, placed] : m_effectArr) {
         if (placed.effect) placed.effect->SetActive(show);
     }
@@ -160,7 +159,7 @@ void DrawArea::CreatNewEffect(int centerIdx, int /*length*/) {
                  m_effectArr.erase(entry);
              } else {
                  effect->SetPosition(at);
-                 if (m_effectsHidden) effect->Owner().SetActive(false);
+                 if (!m_isShowEffect) effect->Owner().SetActive(false);
                  entry->second.effect = effect->Owner();
              }
          }});

@@ -112,7 +112,8 @@ private:
     std::shared_ptr<Engine::Material> m_mat, m_ownMat;
     /// How far from a side the material colours, as a fraction of a cell: the strip that a border draws.
     float m_reach = 1;
-    bool m_isShow = false;
+    /// Borders and effects start shown. What is asked for before the material has come holds once it does.
+    bool m_isShow = true;
 
     /// A castle's effect is empty until it has come: it answers late while another read loads its bundle.
     struct CastleEffect {
@@ -124,9 +125,8 @@ private:
     uint32_t m_lastReading = 0;
     std::string m_effectPath;
     Engine::Vector3 m_effectOff{0};
-    bool m_isShowEffect = false;
-    /// Effects start shown; this follows `ShowMapEffect` once it has switched them, for those still to come.
-    bool m_effectsHidden = false;
+    /// Also for those still to come.
+    bool m_isShowEffect = true;
 };
 
 }  // namespace GameFramework
