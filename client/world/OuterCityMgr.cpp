@@ -187,7 +187,14 @@ void OuterCityMgr::OnLeaveScene() {
     requestMarchGrid = 0;
     Tweens::StopAll(rootObj, true);
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
-    if (MainCityTimelineMgr::Instance().IsPlayIng()) MainCityTimelineMgr::Instance().EndTimeLine(true);
+    // A story that is loaded, or on its way, and not playing goes too: kept, it would block the next scene's loads,
+    // and the city would play it as its own.
+    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    if (timeline.IsPlayIng()) {
+        timeline.EndTimeLine(true);
+    } else {
+        timeline.Reset();
+    }
     m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());

@@ -6,6 +6,7 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/data/PlayerData.h"
+#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
@@ -383,6 +384,23 @@ TEST_F(WorldMap, SceneryCoveredBeforeItsTemplateCameComesCovered) {
     covered->SetShowState(true);
     EXPECT_EQ(covered->ObjTrans()->Position(), covered->Location);
     for (const auto& nature : {covered, uncovered}) nature->RecoverObject();
+}
+
+// A story that the map loaded and did not play belongs to the map: kept, it would block the city's timelines, and the
+// city would play it as its own first one.
+TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
+    m_game.Visit("world");
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story"))");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    ASSERT_TRUE(timelines.GetTimeLineObject("banner/top"));
+    m_game.Visit("city");
+    EXPECT_FALSE(timelines.GetTimeLineObject("banner/top"));
+    bool cityLoaded = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { cityLoaded = true; });
+    Run("Driver.Frames(5)");
+    EXPECT_TRUE(cityLoaded);
+    timelines.Reset();
 }
 
 /// Has the world map's own bundle loaded again by a read of its own, so that the reads of the map answer frames later.
