@@ -188,13 +188,14 @@ void OuterCityMgr::OnLeaveScene() {
     Tweens::StopAll(rootObj, true);
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
     // A story that is loaded, or on its way, and not playing goes too: kept, it would block the next scene's loads,
-    // and the city would play it as its own.
+    // and the city would play it as its own. The times it calls back at would be heard in the next scene's timelines.
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     if (timeline.IsPlayIng()) {
         timeline.EndTimeLine(true);
     } else {
         timeline.Reset();
     }
+    timeline.DoActionByTime({}, {});
     m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());

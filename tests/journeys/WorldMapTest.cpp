@@ -403,6 +403,28 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
     timelines.Reset();
 }
 
+// The times at which a story calls the scripts back are the map's: a story cut short by leaving must not call them
+// from the city's timelines.
+TEST_F(WorldMap, AStoryCutShortByLeavingCallsNoMoreOfItsTimesBack) {
+    m_game.Visit("world");
+    Run(R"(fired = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.DoOuterCityTimeLineByTime({ 1, 4 }, function() fired = fired + 1 end)
+           LuaHelper.PlayOuterCityTimeLine(function() end, true, false)
+           Driver.Frames(5))");
+    m_game.Visit("city");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase",
+                           [&] { timelines.PlayTimeLine([&] { ended = true; }, false, false); });
+    m_game.WaitFor("the city's timeline", [&] {
+        Run("Driver.Frames(1)");
+        return ended;
+    });
+    Run("assert(fired == 0, fired)");
+}
+
 /// Has the world map's own bundle loaded again by a read of its own, so that the reads of the map answer frames later.
 /// The scene keeps the bundle loaded once entered; a game may bring its map in bundles that another read loads.
 void LoadTheMapsBundleAgain() {
