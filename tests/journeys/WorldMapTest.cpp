@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -337,19 +339,24 @@ TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
     EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"));
 }
 
-TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPutAway) {
-    m_game.Visit("world");
+/// Two rocks on the world map whose template is asked for while another read loads its bundle, so that it comes frames
+/// later. The scene keeps its own bundles loaded; a game may bring scenery from others.
+std::array<std::shared_ptr<WorldNatureObject>, 2> RocksThatComeLate() {
     const std::string path = "Prefabs/Model/World/Desertland/dune_rocks";
-    // The scene keeps its own bundles loaded; a game may bring scenery from others. Another read loads the template's
-    // bundle again, so that the scenery's own read answers frames later.
     ResourceLoader::UnloadBundleOnly("prefabs/model/world/desertland", true);
     ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, path, [](auto&&...) {});
-    const auto shown = std::make_shared<WorldNatureObject>(), putAway = std::make_shared<WorldNatureObject>();
-    for (const auto& nature : {shown, putAway}) {
+    const std::array rocks{std::make_shared<WorldNatureObject>(), std::make_shared<WorldNatureObject>()};
+    for (const auto& nature : rocks) {
         nature->SetPrefabBundlePath(path, "dune_rocks", 0);
         EXPECT_EQ(nature->InstanceGObj(), 0);
-        ASSERT_FALSE(nature->ObjTrans()) << "the template is to come later";
+        EXPECT_FALSE(nature->ObjTrans()) << "the template is to come later";
     }
+    return rocks;
+}
+
+TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPutAway) {
+    m_game.Visit("world");
+    const auto [shown, putAway] = RocksThatComeLate();
     // Put away and bound again, to scenery whose template is there, before the rocks come.
     putAway->RecoverObject();
     putAway->SetPrefabBundlePath("Prefabs/Model/World/Grassland/oaks", "oaks", 0);
@@ -366,16 +373,8 @@ TEST_F(WorldMap, SceneryWhoseTemplateAnswersLateIsShownWhenItComesUnlessItWasPut
 // Scenery that something from the server covers while its template is on its way comes out of sight.
 TEST_F(WorldMap, SceneryCoveredBeforeItsTemplateCameComesCovered) {
     m_game.Visit("world");
-    const std::string path = "Prefabs/Model/World/Desertland/dune_rocks";
-    ResourceLoader::UnloadBundleOnly("prefabs/model/world/desertland", true);
-    ResourceLoader::ReadSimpleRes<Engine::ObjectTemplate>(nullptr, path, [](auto&&...) {});
-    const auto covered = std::make_shared<WorldNatureObject>(), uncovered = std::make_shared<WorldNatureObject>();
-    for (const auto& nature : {covered, uncovered}) {
-        nature->SetPrefabBundlePath(path, "dune_rocks", 0);
-        nature->InstanceGObj();
-        ASSERT_FALSE(nature->ObjTrans()) << "the template is to come later";
-        nature->SetShowState(false);
-    }
+    const auto [covered, uncovered] = RocksThatComeLate();
+    for (const auto& nature : {covered, uncovered}) nature->SetShowState(false);
     uncovered->SetShowState(true);
     Run("Driver.Frames(30)");
     ASSERT_TRUE(covered->ObjTrans() && uncovered->ObjTrans()) << "the rocks came";
