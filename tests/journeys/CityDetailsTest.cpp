@@ -303,6 +303,34 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     SavePicture(game, "world-after-city-snow");
 }
 
+// The cheap snowfall falls once. The player's snow is asked for again each time the city shows and the quality changes,
+// and a second request, while one snowfall falls or is on its way, adds none.
+TEST_F(CityDetailsTest, TheCheapSnowfallAskedForAgainFallsOnce) {
+    const auto snowfalls = [] {
+        size_t count = 0;
+        for (const Handle<Transform>& child : View().GetTransform().Children())
+            count += child->Name() == "sfx_world_snow";
+        return count;
+    };
+    SetQuality(1);
+    game.RunScript(R"(
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+        City.ApplyWeather()
+        City.ApplyWeather()
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    SetQuality(0);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero")
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 2) City.ApplyWeather() Driver.Frames(2)");
+    EXPECT_EQ(snowfalls(), 0u);
+}
+
 TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
     const Handle<Transform> sun = View().GetTransform().Find("sun_shafts");
     ASSERT_TRUE(sun);
