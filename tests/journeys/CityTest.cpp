@@ -657,6 +657,20 @@ TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
     EXPECT_EQ(keep->SharedMaterial(), own);
 }
 
+// A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
+TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
+    game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
+    game.Visit("world");
+    game.Visit("city");
+    game.GetPilot().Frames(30);
+    const auto& batches = MainCityMgr::Instance()->OuterBuildingBatches();
+    ASSERT_FALSE(batches.empty());
+    for (const DrawMeshInstancingData& batch : batches) {
+        if (!batch.props) continue;
+        for (const float glow : batch.props->GetFloatArray("_GlowIntensity")) EXPECT_EQ(glow, 0);
+    }
+}
+
 // A tap beside the buildings (on a house, the gatehouse or bare ground) lets the selected one go: it stops glowing and
 // its plate goes.
 TEST_F(CityTest, ATapBesideEveryBuildingLetsTheSelectedOneGo) {
