@@ -303,6 +303,28 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     SavePicture(game, "world-after-city-snow");
 }
 
+// A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
+// buildings and scenery when it shows again.
+TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
+    SetQuality(1);
+    game.GetPilot().Frames(2);
+    Transform& keep = Building("keep");
+    Transform& shadows = *City().cityRoot->GetTransform().Find("shadowNode");
+    ASSERT_TRUE(keep.Find("HM")->Owner().ActiveSelf());
+    ASSERT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
+    SetQuality(2);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(5))");
+    EXPECT_TRUE(keep.Find("H")->Owner().ActiveSelf());
+    EXPECT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    EXPECT_FALSE(shadows.Owner().ActiveSelf()) << "High casts the shadows that the baked ones stand in for";
+}
+
 // The cheap snowfall falls once. The player's snow is asked for again each time the city shows and the quality changes,
 // and a second request, while one snowfall falls or is on its way, adds none.
 TEST_F(CityDetailsTest, TheCheapSnowfallAskedForAgainFallsOnce) {
