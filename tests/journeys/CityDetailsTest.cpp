@@ -530,6 +530,26 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_FALSE(timelines.IsLoaded());
 }
 
+// Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's
+// herald does when the map is left, do not fire in the next play, which may be the city's.
+TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    std::vector<int> fired;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({1, 3}, [&](int index) { fired.push_back(index); });
+    timelines.PlayTimeLine({}, true, true);
+    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+    timelines.EndTimeLine(true);
+
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    game.GetPilot().Seconds(3.5);
+    EXPECT_EQ(fired, std::vector{0});
+    timelines.EndTimeLine(true);
+    EXPECT_TRUE(ended);
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
