@@ -7,7 +7,6 @@ function(marchland_import name)
     add_library(Lib::${name} ALIAS PkgConfig::${name})
 endfunction()
 
-marchland_import(Alsa alsa)
 marchland_import(Benchmark benchmark)
 marchland_import(Crypto libcrypto)
 marchland_import(Curl libcurl)

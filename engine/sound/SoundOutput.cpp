@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/sound/OpenAl.h"
-#include "engine/sound/SoundSystemLog.h"
 #include "engine/system/Settings.h"
 #include "engine/system/Window.h"
 
@@ -28,7 +27,6 @@ SoundOutput::SoundOutput() {
 }
 
 void SoundOutput::Open(bool capture) {
-    SoundSystemLog::Take();
     m_device = capture ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!m_device) return;
 
