@@ -8,6 +8,7 @@
 #include "engine/assets/LoaderThreads.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "tests/client/audio/AudioTest.h"
 #include "tests/support/common/Near.h"
@@ -251,6 +252,28 @@ TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
     });
     wall->OnCollisionEnter({*walker->GetComponent<BoxCollider>(), {3, 4, 0}});
     EXPECT_NEAR(Settled().Level(kTick), 0.5, 0.06);
+}
+
+TEST_F(ComponentsTest, TagsAreAuthoredAsSetsOfFlags) {
+    using Engine::Value;
+    const auto author = [](Engine::Component& component, const std::string& field, const Value& value) {
+        Engine::Fields::Of(component).Assign(Value::Record{{field, value}});
+    };
+    const auto handler = Spawn<SetSwitch>({});
+    const auto tagged = Spawn<AudioTag>([](AudioTag& made) { AddBox(made, 1, false); });
+    const auto collider = tagged->GetComponent<BoxCollider>();
+    for (const auto& [match, tags, accepts] : {
+             std::tuple{Value("Enemy"), Value(Value::List{"Player", "Enemy"}), true},
+             {Value(6), Value("player"), true},
+             {Value(Value::List{"Ground", 16}), Value(6), false},
+             {Value(), Value(), true},
+             {Value("AllTags"), Value(16), true},
+         }) {
+        author(*handler, "MatchTags", match);
+        author(*tagged, "Tags", tags);
+        EXPECT_EQ(handler->CompareAudioTag(*collider), accepts) << static_cast<int>(AudioTags(handler->MatchTags));
+    }
+    EXPECT_THROW(author(*tagged, "Tags", "Friend"), Engine::FormatError);
 }
 
 TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
