@@ -339,6 +339,35 @@ TEST_F(ComponentsTest, ALoadersFinishEventsFollowOnlyABankThatIsStillLoaded) {
     EXPECT_EQ(Playing("Done"), 1);
 }
 
+// Another holder keeps the bank loaded when a loader lets go of its own hold before its load is reported. The finish
+// events were the loader's: they would sound on its disabled object, or, once that is gone, on the global emitter for
+// the rest of the run.
+TEST_F(ComponentsTest, ALoadersFinishEventsEndWithItsOwnHoldOnASharedBank) {
+    Engine::SoundBank late;
+    Testing::AddTone(late, "Done", kBell, 1, true);
+    Ship("Late.bnk", late.Write());
+    Initialize();
+    const std::vector<std::function<void(LoadBank&)>> lettingGo{
+        [](LoadBank& loader) { loader.SetEnabled(false); },
+        [](LoadBank& loader) { loader.Owner().DestroyNow(); },
+    };
+    for (const auto& letGo : lettingGo) {
+        const auto loader = Spawn<LoadBank>([&](LoadBank& made) {
+            made.Banks = {Ref<BankRefExt>("Late")};
+            made.Banks[0].LoadFinishEvents = {Ref("Done")};
+        });
+        m_client.Frames(1);
+        AudioManager::LoadBank("Late");
+        letGo(*loader);
+        Engine::LoaderThreads::Wait();
+        m_client.Frames(2);
+        EXPECT_TRUE(Sound().IsBankLoaded("Late"));
+        EXPECT_EQ(Playing("Done"), 0);
+        AudioManager::UnloadBank("Late", false);
+        m_client.Frames(1);
+    }
+}
+
 TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     const auto local = Spawn<AudioEmitter3D>([](auto& made) {
         made.IsEnvironmentAware = true;
