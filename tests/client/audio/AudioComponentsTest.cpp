@@ -386,6 +386,26 @@ TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     EXPECT_LT(TailOfClap(global->Owner()), 1e-4);
 }
 
+// A trigger reports no exit when it is destroyed, as a scene that is left destroys it with the emitter still inside.
+TEST_F(ComponentsTest, AGlobalSendGoesWithItsComponent) {
+    const auto emitter = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        made.EnvironmentSource = EnvironmentSource::Global;
+        AddBox(made, 1, false);
+    });
+    for (const auto condition : {TriggerCondition::TriggerEnterExit, TriggerCondition::ManuallyControl}) {
+        const auto send = Spawn<GlobalAuxSend>([&](GlobalAuxSend& made) {
+            made.SetOn = condition;
+            made.AuxBuses = {Ref<AuxBusRefExt>("Hall")};
+            AddBox(made, 10, true);
+        });
+        if (condition == TriggerCondition::ManuallyControl) send->Activate(nullptr);
+        EXPECT_GT(TailOfClap(emitter->Owner()), 3e-3);
+        send->Owner().DestroyNow();
+        EXPECT_LT(TailOfClap(emitter->Owner()), 1e-4);
+    }
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;
