@@ -34,6 +34,11 @@ SpriteAnimationPool& SpriteAnimationPool::GetSpriteAnimationPool(const std::stri
     return *m_map.emplace(atlas, std::move(pool)).first->second;
 }
 
+bool SpriteAnimationPool::IsLoading(const std::string& atlas) {
+    const auto found = m_map.find(atlas);
+    return found != m_map.end() && found->second->m_loading;
+}
+
 void SpriteAnimationPool::DestroyAllPools() {
     for (const auto& [atlas, pool] : std::exchange(m_map, {})) Destroy(pool->m_parent);
 }
@@ -48,10 +53,12 @@ SpriteAnimationPool::SpriteAnimationPool(std::string atlas, SpriteAnimationManag
     const auto reading = std::make_shared<bool>(true);
     const auto missing = std::make_shared<bool>(false);
     const auto arrive = [this, reading, missing](const SpriteContent::Sprites& sprites) {
+        m_loading = false;
         if (!sprites.empty()) return OnSpritesLoadFinished(sprites);
         if (*reading) *missing = true;
         if (!*reading) Debug::LogError(m_altas + ": Cannot find altas!");
     };
+    m_loading = true;
     SpriteContent::ReadAtlas(m_parent, m_altas, {&m_reads, arrive});
     *reading = false;
     if (!*missing) return;
@@ -121,8 +128,14 @@ bool SpriteAnimationPool::PlayAnimation(SpriteRenderer& renderer, const std::str
 void SpriteAnimationPool::Recycle(const SpriteAnimationPointer& animation) {
     if (!animation || !animation->Renderer) return;
     if (m_capacity > 0 && std::ssize(m_list) >= m_capacity) return animation->Renderer->Owner().Destroy();
-    animation->Renderer->SetEnabled(false);
-    animation->Renderer->SetSprite(nullptr);
+    // Whoever takes it next finds it as new, with nothing of the tint, order or look of the layer that had it.
+    SpriteRenderer& renderer = *animation->Renderer;
+    renderer.SetEnabled(false);
+    renderer.SetSprite(nullptr);
+    renderer.SetColor(Color::White());
+    renderer.SetSharedMaterial(nullptr);
+    renderer.SetSortingOrder(0);
+    renderer.GetTransform().SetLocalScale(Vector3(1));
     m_list.push_back(animation);
 }
 

@@ -29,6 +29,8 @@ public:
     static SpriteAnimationPool& GetSpriteAnimationPool(const std::string& atlas, SpriteAnimationManager& manager,
                                                        int capacity);
     static void DestroyAllPools();
+    /// Its atlas is still being read, as when another read is loading its bundle: it has no frames until it comes.
+    static bool IsLoading(const std::string& atlas);
 
     /// `capacity` is the most free animations kept; 0 or less keeps them all.
     SpriteAnimationPool(std::string atlas, SpriteAnimationManager& manager, int capacity);
@@ -38,9 +40,11 @@ public:
 
     /// Frames are named "animation-number", numbered from 1.
     void OnSpritesLoadFinished(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites);
-    /// None when the atlas lacks the animation. The renderer is placed under the pool's object.
+    /// None when the atlas lacks the animation, or its frames have not come yet. The renderer is placed under the
+    /// pool's object.
     SpriteAnimationPointer Spawn(const std::string& animation, const Engine::Vector3& position, int loop, int& frames);
     bool PlayAnimation(Engine::SpriteRenderer& renderer, const std::string& animation, int frame) const;
+    /// Back to the free ones, as new, or destroyed when enough are free.
     void Recycle(const SpriteAnimationPointer& animation);
 
     const std::string& Altas() const { return m_altas; }
@@ -56,6 +60,7 @@ private:
     int m_capacity;
     std::unordered_map<std::string, int> m_frames;
     std::string m_altas;
+    bool m_loading = false;
     /// The atlas's read, which ends with the pool.
     Engine::Lifetime m_reads;
 };

@@ -7,6 +7,7 @@
 #include "client/framework/boot/Framework.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "client/sprites/flipbook/SpriteAnimationPool.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -104,6 +105,9 @@ void WorldSpriteAnimator::DoPlayAnimation() {
     // A layer without an atlas is not drawn.
     if (!_altas.empty()) _anim0 = _animationManager->PlayAnimation(_altas, _sb, -1, place);
     if (!_extraAltas.empty()) _anim1 = _animationManager->PlayAnimation(_extraAltas, _sb, -1, place);
+    // A layer whose atlas another read is still loading plays once the atlas has come.
+    m_waitingForFrames =
+        (!_anim0 && SpriteAnimationPool::IsLoading(_altas)) || (!_anim1 && SpriteAnimationPool::IsLoading(_extraAltas));
     const auto dress = [](const std::shared_ptr<SpriteAnimation>& layer, int order, float frameTime,
                           const std::shared_ptr<Material>& material) {
         if (!layer || !layer->Renderer) return;
@@ -118,9 +122,11 @@ void WorldSpriteAnimator::DoPlayAnimation() {
 }
 
 void WorldSpriteAnimator::OnUpdate() {
-    if (!_anim0 || !_anim1) return;
+    if (m_waitingForFrames && !SpriteAnimationPool::IsLoading(_altas) && !SpriteAnimationPool::IsLoading(_extraAltas))
+        DoPlayAnimation();
+    // Each layer that plays, alone too, as when the other's atlas lacks the animation.
     for (const auto& layer : {_anim0, _anim1}) {
-        if (!layer->Renderer) continue;
+        if (!layer || !layer->Renderer) continue;
         layer->Renderer->GetTransform().SetPosition(GetTransform().Position());
         layer->Renderer->GetTransform().SetLocalScale(GetTransform().LocalScale());
     }

@@ -19,7 +19,8 @@ namespace GameFramework {
 class SpriteAnimationManager;
 
 /// A world unit drawn as two flip-books of one animation in one of eight directions: a base layer, and a tinted one
-/// over it. Its owner calls `Play` whenever the unit's animation changes; both layers stop when it goes.
+/// over it. Its owner calls `Play` whenever the unit's animation changes; both layers stop when it goes. Each layer
+/// follows the unit, and one whose atlas is still being read for another read plays once the atlas has come.
 class WorldSpriteAnimator : public Engine::ScriptComponent {
 public:
     /// Diagonals of the screen plane.
@@ -60,6 +61,8 @@ private:
     std::string _animName;
     std::string _sb;
     Engine::Handle<Engine::Camera> _cam;
+    /// A layer's atlas was still being read when it was to play.
+    bool m_waitingForFrames = false;
 };
 
 }  // namespace GameFramework

@@ -1,0 +1,104 @@
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "client/sprites/SpriteContent.h"
+#include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "client/sprites/flipbook/WorldSpriteAnimator.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+// The sample's "CityRole" atlas names its frames "Walk-1-1" ...: its flip-books are "Walk-1" ..., and a unit facing
+// right and down plays "Walk-1".
+class FlipbookTest : public testing::Test {
+protected:
+    FlipbookTest() {
+        // The resources are served to a client that has booted.
+        client.Boot();
+        served.emplace();
+        client.EnterGame();
+    }
+
+    Handle<WorldSpriteAnimator> Unit(const std::string& atlas, const std::string& extraAtlas) {
+        const auto unit = SceneObject::Create("unit")->AddComponent<WorldSpriteAnimator>();
+        unit->_altas = atlas;
+        unit->_extraAltas = extraAtlas;
+        return unit;
+    }
+
+    static const Vector3 kRightDown;
+
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+const Vector3 FlipbookTest::kRightDown{1, 0, -1};
+
+// A unit whose two layers draw on one atlas gives its renderers back to one pool, and takes them again for its next
+// animation the other way round: the layer that takes the tinted one's renderer shows none of its tint, order or look.
+TEST_F(FlipbookTest, ARendererTakenAgainShowsNothingOfTheLayerThatHadIt) {
+    const auto unit = Unit("CityRole", "CityRole");
+    unit->ExtraColor = Color(1, 0, 0, 1);
+    unit->Play("Walk", kRightDown);
+    ASSERT_TRUE(unit->BaseLayer() && unit->ExtraLayer());
+    const Handle<SpriteRenderer> tinted = unit->ExtraLayer()->Renderer;
+    tinted->GetTransform().SetLocalScale(Vector3(3));
+
+    unit->Play("Idle", kRightDown);
+    ASSERT_TRUE(unit->BaseLayer() && unit->ExtraLayer());
+    const SpriteRenderer& base = *unit->BaseLayer()->Renderer;
+    ASSERT_EQ(&base, tinted.Get()) << "the free renderers are taken last in, first out";
+    EXPECT_EQ(base.GetColor(), Color::White());
+    EXPECT_EQ(base.SortingOrder(), 0);
+    EXPECT_EQ(base.GetTransform().LocalScale(), Vector3(1));
+    EXPECT_EQ(unit->ExtraLayer()->Renderer->GetColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(unit->ExtraLayer()->Renderer->SortingOrder(), 1);
+}
+
+// A unit drawn by its base layer alone, as one whose tinted atlas lacks the animation is, goes where the unit goes.
+TEST_F(FlipbookTest, ALayerThatPlaysAloneFollowsItsUnit) {
+    const auto unit = Unit("CityRole", "");
+    unit->Play("Walk", kRightDown);
+    ASSERT_TRUE(unit->BaseLayer());
+    ASSERT_FALSE(unit->ExtraLayer());
+    unit->GetTransform().SetPosition({4, 0, -2});
+    unit->GetTransform().SetLocalScale(Vector3(2));
+    client.Frames(1);
+    EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().Position(), Vector3(4, 0, -2));
+    EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().LocalScale(), Vector3(2));
+}
+
+// A unit that plays while another read is still loading its atlas's bundle shows its animation once the atlas has
+// come, though it is not asked again: the same animation asked for again would change nothing.
+TEST_F(FlipbookTest, AUnitPlayedWhileItsAtlasLoadsForAnotherReadShowsItOnceItHasCome) {
+    bool loaded = false;
+    SpriteContent::ResourceLoader::ReadSprites(
+        nullptr, SpriteContent::CONTENT_ROOT_STR + "CityRole", [&](auto&&...) { loaded = true; }, false);
+    const auto unit = Unit("CityRole", "");
+    unit->Play("Walk", kRightDown);
+    ASSERT_FALSE(unit->BaseLayer()) << "the atlas is still loading";
+
+    ASSERT_TRUE(client.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return loaded;
+        },
+        5000));
+    client.Frames(2);
+    ASSERT_TRUE(unit->BaseLayer());
+    EXPECT_EQ(unit->BaseLayer()->Name, "Walk-1");
+    ASSERT_TRUE(unit->BaseLayer()->Renderer->GetSprite());
+    EXPECT_EQ(unit->BaseLayer()->Renderer->GetSprite()->Name(), "Walk-1-1");
+}
+
+}  // namespace
+}  // namespace GameFramework
