@@ -303,6 +303,56 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     SavePicture(game, "world-after-city-snow");
 }
 
+// A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
+// buildings and scenery when it shows again.
+TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
+    SetQuality(1);
+    game.GetPilot().Frames(2);
+    Transform& keep = Building("keep");
+    Transform& shadows = *City().cityRoot->GetTransform().Find("shadowNode");
+    ASSERT_TRUE(keep.Find("HM")->Owner().ActiveSelf());
+    ASSERT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
+    SetQuality(2);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(5))");
+    EXPECT_TRUE(keep.Find("H")->Owner().ActiveSelf());
+    EXPECT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    EXPECT_FALSE(shadows.Owner().ActiveSelf()) << "High casts the shadows that the baked ones stand in for";
+}
+
+// The cheap snowfall falls once. The player's snow is asked for again each time the city shows and the quality changes,
+// and a second request, while one snowfall falls or is on its way, adds none.
+TEST_F(CityDetailsTest, TheCheapSnowfallAskedForAgainFallsOnce) {
+    const auto snowfalls = [] {
+        size_t count = 0;
+        for (const Handle<Transform>& child : View().GetTransform().Children())
+            count += child->Name() == "sfx_world_snow";
+        return count;
+    };
+    SetQuality(1);
+    game.RunScript(R"(
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+        City.ApplyWeather()
+        City.ApplyWeather()
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    SetQuality(0);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero")
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 2) City.ApplyWeather() Driver.Frames(2)");
+    EXPECT_EQ(snowfalls(), 0u);
+}
+
 TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
     const Handle<Transform> sun = View().GetTransform().Find("sun_shafts");
     ASSERT_TRUE(sun);
@@ -478,6 +528,26 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_EQ(levels->ForcedLevel(), -1);
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_FALSE(timelines.IsLoaded());
+}
+
+// Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's
+// herald does when the map is left, do not fire in the next play, which may be the city's.
+TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    std::vector<int> fired;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({1, 3}, [&](int index) { fired.push_back(index); });
+    timelines.PlayTimeLine({}, true, true);
+    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+    timelines.EndTimeLine(true);
+
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    game.GetPilot().Seconds(3.5);
+    EXPECT_EQ(fired, std::vector{0});
+    timelines.EndTimeLine(true);
+    EXPECT_TRUE(ended);
 }
 
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
