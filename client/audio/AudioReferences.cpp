@@ -123,9 +123,14 @@ void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
     if (LoadFinishEvents.empty() || !IsValid()) return BankRef::Load(source, trigger);
     // The bank may have failed, or have been released again before the load was reported: a component that is
     // disabled at once gives back its bank then. Its events would be missing, or follow nothing, or, when it was
-    // taken again at once, sound a second time beside those of the load that holds it now.
-    const auto postEvents = [bank = name, events = LoadFinishEvents, source, trigger,
+    // taken again at once, sound a second time beside those of the load that holds it now. Where another holder
+    // keeps the bank, the component's own letting go, or the end of its object, still ends them: they would sound on
+    // a disabled object, or on the global emitter for the rest of the run.
+    const auto postEvents = [bank = name, events = LoadFinishEvents, source, hadSource = static_cast<bool>(source),
+                             trigger, ownReleases = std::weak_ptr(m_releases), heldSince = *m_releases,
                              releases = BankManager::ReleaseCount(name)] {
+        const auto own = ownReleases.lock();
+        if (!own || *own != heldSince || (hadSource && !source)) return;
         if (!Sound().IsBankLoaded(bank) || BankManager::ReleaseCount(bank) != releases) return;
         for (const AudioEventRef& event : events) event.Post(source, trigger);
     };
@@ -133,7 +138,9 @@ void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
 }
 
 void BankRefExt::Unload(AudioObject source, AudioTriggerSource trigger) const {
-    if (IsValid()) AudioManager::UnloadBank(name, UseCounter, {}, source, trigger);
+    if (!IsValid()) return;
+    ++*m_releases;
+    AudioManager::UnloadBank(name, UseCounter, {}, source, trigger);
 }
 
 void BankRefExt::Reflect(Engine::Fields& fields) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,15 @@ struct BankRefExt : BankRef {
     void Unload(AudioObject source, AudioTriggerSource trigger = AudioManager::kCode) const override;
     void Reflect(Engine::Fields& fields);
 
-    /// Not posted when the bank was loaded already, nor when it is no longer loaded once the load has been reported.
+    /// Not posted when the bank was loaded already, nor when it is no longer loaded once the load has been reported,
+    /// nor when this reference has let go of it meanwhile or its source is gone.
     std::vector<AudioEventRef> LoadFinishEvents;
     bool UnloadOnDisable = true;
     bool UseCounter = true;
+
+private:
+    /// How often this reference has let go of its bank. Copies share it; it ends with the last of them.
+    std::shared_ptr<uint64_t> m_releases = std::make_shared<uint64_t>(0);
 };
 
 struct RTPCRef : AudioBaseType {

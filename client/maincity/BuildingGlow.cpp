@@ -42,6 +42,10 @@ Tween& TweenGlow(const std::shared_ptr<Material>& material, bool on, float durat
 }  // namespace
 
 BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPointer& material) {
+    // A renderer lit again before its fade ended still holds the copy, which is then its own glowing copy.
+    const bool isCopy =
+        std::ranges::any_of(mDicHightLightMats, [&](const auto& entry) { return entry.second == material; });
+    if (isCopy) return material;
     MaterialPointer& copy = mDicHightLightMats[material];
     if (!copy) copy = material->Clone();
     return copy;
@@ -50,6 +54,7 @@ BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPoint
 void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
     std::vector<MaterialPointer> materials = renderer.SharedMaterials();
     dicMRMat.try_emplace(renderer, materials);
+    ++m_lightUps[renderer];
     for (MaterialPointer& material : materials) {
         if (!material || !GlowOf(*material)) continue;
         material = GetHightLightMat(material);
@@ -59,7 +64,8 @@ void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
 }
 
 void BuildingGlow::FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration) {
-    const Action restore(this, [this, renderer] {
+    const Action restore(this, [this, renderer, lightUps = m_lightUps[renderer]] {
+        if (m_lightUps[renderer] != lightUps) return;
         if (renderer && dicMRMat.contains(renderer)) renderer->SetSharedMaterials(dicMRMat.at(renderer));
     });
     for (const MaterialPointer& material : renderer->SharedMaterials()) {
@@ -75,6 +81,7 @@ void BuildingGlow::Clear() {
     for (const int tween : std::exchange(m_tweenHighLightIdList, {})) Tweens::Stop(tween);
     mDicHightLightMats.clear();
     dicMRMat.clear();
+    m_lightUps.clear();
 }
 
 }  // namespace GameFramework

@@ -37,6 +37,9 @@ private:
     /// One glowing copy of each shared material, and the materials that the copies replaced.
     std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
     std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
+    /// Counts each renderer's light-ups: a fade gives the renderer its own materials back only if it has not been lit
+    /// again since the fade began.
+    std::unordered_map<Engine::Handle<Engine::Renderer>, int> m_lightUps;
     std::vector<int> m_tweenHighLightIdList;
     Engine::Lifetime m_lifetime;
 };

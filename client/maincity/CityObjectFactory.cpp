@@ -319,20 +319,28 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     if (!camera) return;
     if (!add) {
-        ++*m_snowTakenDown;
-        // Each request added one, and the camera outlives the city.
+        ++m_snow->takenDown;
+        m_snow->coming = false;
+        m_snow->falling = nullptr;
+        // The camera outlives the city.
         for (const Handle<Transform>& child : camera->GetTransform().Children()) {
             if (child->Name() == kLowQualitySnow) child->Owner().Destroy();
         }
         return;
     }
+    // Asked for again each time the city shows or the quality changes: a second would fall through the first.
+    if (m_snow->coming || m_snow->falling) return;
     const auto world = DataManager::Instance()->worldDataMgr;
     const int id = !world ? kDefaultSnowEffect
                           : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
+    m_snow->coming = true;
     Read(m_city.cityLifeRefObject, path, Timing::Async,
-         [camera, takenDown = m_snowTakenDown, asked = *m_snowTakenDown](Object snow) {
-             if (!snow || !camera || *takenDown != asked) return Destroy(snow);
+         [camera, snowfall = m_snow, asked = m_snow->takenDown](Object snow) {
+             if (snowfall->takenDown != asked) return Destroy(snow);
+             snowfall->coming = false;
+             if (!snow || !camera) return Destroy(snow);
+             snowfall->falling = snow;
              snow->GetTransform().SetParent(camera->GetTransform());
              snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
              snow->GetTransform().SetLocalEulerAngles(Vector3(0));
@@ -363,7 +371,8 @@ void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
         return;
     }
     weather->changeWeatherByType(WeatherType::Nothing, dayNight);
-    if (type == WeatherType::Snow) SetLowQualitySnow(true);
+    // Clear weather after snow takes the snowfall away, as it does at High.
+    SetLowQualitySnow(type == WeatherType::Snow);
 }
 
 void CityObjectFactory::FreezeWeatherEffectMove(const Vector3& rainPos, const Vector3& rainRot, const Vector3& snowPos,

@@ -105,8 +105,15 @@ private:
     Engine::Handle<Engine::Transform> rootNode;
     Object baseNode;
     Engine::Handle<FogParameterControl> m_weather;
-    /// Counts the times the cheap snowfall was taken down: a read asked for before the last of them brings nothing.
-    std::shared_ptr<int> m_snowTakenDown = std::make_shared<int>(0);
+    /// The cheap snowfall, of which one falls at most.
+    struct Snowfall {
+        /// Counts the times it was taken down: a read asked for before the last of them brings nothing.
+        int takenDown = 0;
+        /// A read is on its way that will bring it.
+        bool coming = false;
+        Engine::Handle<Engine::SceneObject> falling;
+    };
+    std::shared_ptr<Snowfall> m_snow = std::make_shared<Snowfall>();
     /// Inactive: the templates of the instanced scenery are never drawn as objects.
     Object instanceNode;
     Object spriteSystemManager;

@@ -204,7 +204,12 @@ Routine MainCityMgr::DelayShowScene() {
     co_await NextFrame();
 
     objectFactory->SetCitySoliderShow(true);
-    SetMainCityPostEffects(DeviceQuality::Instance().GetCurrentQuality());
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    if (quality != m_appliedQuality) {
+        ChangeQuality(quality);
+    } else {
+        SetMainCityPostEffects(quality);
+    }
     objectFactory->SetBakeMirrorCamera(CameraController::Instance().mainCamera());
     SceneBase::OnShowScene();
 }
@@ -277,6 +282,7 @@ void MainCityMgr::OnLeaveScene() {
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();
+    m_appliedQuality.reset();
 
     if (const auto rig = CameraController::Instance().TouchCamera) {
         position = rig->GetTransform().Position();

@@ -122,6 +122,9 @@ private:
     /// Entering or showing, while that is under way.
     Engine::RoutineHandle m_steps;
 
+    /// The quality last applied to this visit's objects; none before the first. A change while another scene lies over
+    /// the city is not applied, so showing the city again applies it.
+    std::optional<QualityEnum> m_appliedQuality;
     std::vector<MaterialPointer> mNormalMats;
     /// How often their textures were taken away for a quality below High.
     int m_qualityTexturesDropped = 0;

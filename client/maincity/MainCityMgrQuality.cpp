@@ -42,6 +42,7 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
 
 void MainCityMgr::ChangeQuality(QualityEnum quality) {
     if (!IsCurrentScene()) return;
+    m_appliedQuality = quality;
     objectFactory->ChangeQuality(quality);
     SetMainCityPostEffects(quality);
     SetNormalMatQuality(quality);

@@ -119,7 +119,9 @@ void MainCityTimelineMgr::Update() {
     }
 
     if (m_actionTimeIndex < std::ssize(m_actionTimeArr) && m_playableTime >= m_actionTimeArr[m_actionTimeIndex]) {
-        m_actionTimeCallback(m_actionTimeIndex++);
+        // A copy: the action may end the play, which forgets it.
+        const Delegate<void(int)> action = m_actionTimeCallback;
+        action(m_actionTimeIndex++);
     }
     // Each of these callbacks may end the play.
     if (m_playableDirector && m_playableTime >= m_LoopEndTime - m_aheadEndTime) CompleteAhead();
@@ -167,6 +169,7 @@ void MainCityTimelineMgr::PlayTimeLineByTime() {
 }
 
 void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
+    ForgetTimedActions();
     m_playableDirector = nullptr;
     m_playableTime = 0;
     m_playIng = false;
@@ -193,6 +196,7 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
 }
 
 void MainCityTimelineMgr::Reset() {
+    ForgetTimedActions();
     m_loads.End();
     Destroy(std::exchange(m_timeLine, {}));
     m_playableDirector = nullptr;
@@ -204,6 +208,12 @@ void MainCityTimelineMgr::Reset() {
 void MainCityTimelineMgr::DoActionByTime(std::vector<int> seconds, Delegate<void(int)> action) {
     m_actionTimeArr = std::move(seconds);
     m_actionTimeCallback = std::move(action);
+    m_actionTimeIndex = 0;
+}
+
+void MainCityTimelineMgr::ForgetTimedActions() {
+    m_actionTimeArr.clear();
+    m_actionTimeCallback = {};
     m_actionTimeIndex = 0;
 }
 

@@ -42,7 +42,8 @@ public:
     void EndTimeLine(bool destroyBlend);
     /// Drops the timeline without any of that.
     void Reset();
-    /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most.
+    /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most, until
+    /// the play ends or is reset.
     void DoActionByTime(std::vector<int> seconds, Engine::Delegate<void(int)> action);
 
     void SetTrackBinding(const std::string& trackName, Engine::Handle<Engine::SceneObject> object);
@@ -57,6 +58,8 @@ private:
     void TakeCamera(bool isCanSkip);
     void ReturnCamera();
     void CompleteAhead();
+    /// The times of one play, set after its load: they would fire in the next play, which may be another scene's.
+    void ForgetTimedActions();
     void OnReturnLogin() { m_playIng = false; }
 
     Engine::Handle<Engine::SceneObject> m_timeLine;

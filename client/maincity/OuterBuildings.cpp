@@ -96,6 +96,8 @@ void OuterBuildings::Clear() {
     dicPisitionIdOuterBuilding.clear();
     dicBuildIdPostionId.clear();
     outerBuildingInstancingData.clear();
+    // A glow under way belongs to the visit: kept, it would light the instance in its place in the next.
+    targetInstanceLigtValue.reset();
 }
 
 }  // namespace GameFramework

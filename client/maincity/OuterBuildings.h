@@ -28,7 +28,7 @@ public:
     void Draw();
     /// Fades in (or out) the instance that is a part of `object`; nothing when none is.
     void StartGlow(Engine::SceneObject& object, bool on, float duration);
-    /// Forgets the buildings and their batches. Which instance glows is kept until the next `Refresh`.
+    /// Forgets the buildings, their batches and a glow under way.
     void Clear();
     const std::vector<DrawMeshInstancingData>& Batches() const { return outerBuildingInstancingData; }
 

@@ -560,17 +560,28 @@ class City:
         return {"name": "weather", "components": {"FogParameterControl": control, "CityCloud": clouds}}
 
     def smoke(self):
-        """The smithy's smoke by the barracks: a quad that plays a sheet of sixteen puffs, turned to the camera."""
-        cell, columns = 32, 4
+        """The smithy's smoke by the barracks: a quad that plays a sheet of sixteen pictures, turned to the camera. Each
+        holds a plume of three puffs a third of their rise apart, so that the loop shows smoke rising all the time: a
+        puff grows, pales and fades as it climbs from the chimney at the bottom to the top. Young smoke is mid grey, not
+        near black, which from afar read as a dark spot over the roofs."""
+        cell, columns, puffs = 32, 4, 3
         sheet = png.Picture(cell * columns, cell * columns)
         for frame in range(columns * columns):
-            grown = 0.35 + 0.6 * frame / 15
             for row in range(cell):
                 for column in range(cell):
-                    dx, dy = (column + 0.5) / cell - 0.5, (row + 0.5) / cell - 0.5 - 0.2 * (1 - grown)
-                    puff = min(1.0, 2.5 * max(0.0, 1 - math.hypot(dx, dy) / (0.5 * grown)))
+                    colour, alpha = (0, 0, 0), 0.0
+                    # The oldest puff, highest, first: a younger one lies over it.
+                    for k in reversed(range(puffs)):
+                        age = (frame / (columns * columns) + k / puffs) % 1
+                        size = 0.1 + 0.16 * age
+                        dx, dy = (column + 0.5) / cell - 0.5, (row + 0.5) / cell - (0.85 - 0.6 * age)
+                        cover = min(1.0, 2.5 * max(0.0, 1 - math.hypot(dx, dy) / size))
+                        cover *= min(1.0, 8 * age) * (1 - age) ** 1.5
+                        grey = p.mix(p.rgb(0x8E9198), p.rgb(0xD2D4D8), age)[:3]
+                        colour = tuple(c * (1 - cover) + g * cover for c, g in zip(colour, grey)) if alpha else grey
+                        alpha = alpha + cover * (1 - alpha)
                     at = (frame // columns * cell + row) * sheet.width + frame % columns * cell + column
-                    sheet.pixels[at] = (*p.mix(p.rgb(0x34363C), p.rgb(0x9A9DA4), frame / 15)[:3], puff * (1 - (frame / 16) ** 3))
+                    sheet.pixels[at] = (*colour, alpha)
         self.out.write("MainCity4/Look/smoke_sheet.png", sheet.encode())
         look = self.out.write("MainCity4/Look/Smoke.mat", {"shader": "Scenery/CityParticle",
                                                           "textures": {"_MainTex": "./smoke_sheet.png"}})

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -43,6 +47,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/system/Image.h"
 #include "engine/system/Input.h"
+#include "engine/system/Preferences.h"
 #include "engine/system/Screen.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
@@ -262,6 +267,38 @@ TEST_F(CityDetailsTest, ByNightTheSmithysSmokeIsNoBrighterThanTheTown) {
     EXPECT_LT(PixelsLitByNight(game, [&smoke](bool active) { smoke->SetActive(active); }), 100);
 }
 
+// By day, from where the city opens, the smithy's smoke is a grey plume over the roofs. Its young puffs were nearly
+// black and it showed one at a time: a dark dot that came and went (some 40 pixels darker than the roofs behind).
+TEST_F(CityDetailsTest, FromAfarTheSmithysSmokeIsNoDarkSpotOverTheRoofs) {
+    const Handle<SceneObject> smoke = Scene::Find("smithy_smoke");
+    ASSERT_TRUE(smoke);
+    // The walkers and soldiers round the smithy move between two frames.
+    game.RunScript("LuaHelper.ChangeCityWeather(0, 0.5) LuaHelper.SetCitySoliderShow(false) Driver.Frames(30)");
+    const Vector3 at = View().WorldToScreenPoint(smoke->GetTransform().Position());
+    ASSERT_GT(at.z, 0);
+    const int reach = 40;
+    int darkest = 0, drawn = 0;
+    for (int frame = 0; frame < 24; frame += 3) {
+        game.GetPilot().Frames(3);
+        const Image shown = Screen::ReadPixels();
+        smoke->SetActive(false);
+        game.GetPilot().Frames(1);
+        const Image hidden = Screen::ReadPixels();
+        smoke->SetActive(true);
+        int darker = 0;
+        for (int y = std::max(0, int(at.y) - reach); y < std::min(shown.height, int(at.y) + reach); ++y) {
+            for (int x = std::max(0, int(at.x) - reach); x < std::min(shown.width, int(at.x) + reach); ++x) {
+                const Image::Pixel a = shown.At(x, y), b = hidden.At(x, y);
+                darker += a[0] + a[1] + a[2] + 90 < b[0] + b[1] + b[2];
+                drawn += a != b;
+            }
+        }
+        darkest = std::max(darkest, darker);
+    }
+    EXPECT_GT(drawn, 0) << "the smoke shows";
+    EXPECT_LT(darkest, 5);
+}
+
 TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised) {
     SetQuality(1);
     game.RunScript(R"(
@@ -275,6 +312,67 @@ TEST_F(CityDetailsTest, RainChosenBelowHighSaysSoAndFallsOnceTheQualityIsRaised)
     game.RunScript("Driver.Frames(10) assert(Notice() == '', Notice())");
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Rain);
     SavePicture(game, "city-rain-after-raising-the-quality");
+}
+
+/// Sets the local clock's zone so that the local hour is `hour` now, and puts the zone back when it goes.
+class LocalHour {
+public:
+    explicit LocalHour(int hour) {
+        if (const char* zone = std::getenv("TZ")) m_zone = zone;
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        int ahead = ((hour - utc.tm_hour) % 24 + 24) % 24;
+        if (ahead > 12) ahead -= 24;
+        // A zone ahead of UTC has a negative offset in this notation.
+        setenv("TZ", fmt::format("LCL{}{}", ahead >= 0 ? "-" : "+", std::abs(ahead)).c_str(), 1);
+        tzset();
+    }
+    ~LocalHour() {
+        m_zone ? setenv("TZ", m_zone->c_str(), 1) : unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_zone;
+};
+
+// "Auto" after a fixed weather is the city's own roll by the light of the clock, as at the city's first showing, and it
+// follows the clock on; below High, where the city rolls none, it is clear by the clock's light. The city's weather
+// keeps a fixed weather's time of day for as long as the city stands, so a player who went from Clear to Auto at night
+// had daylight, with the city's rain.
+TEST_F(CityDetailsTest, AutoAfterAFixedWeatherIsTheCitysOwnByTheLightOfTheClock) {
+    SetQuality(2);
+    const auto choose = [this](int choice) {
+        game.RunScript(fmt::format(
+            "Engine.Preferences.SetInt(City.WEATHER_KEY, {}) City.ApplyWeather() Driver.Frames(3)", choice));
+    };
+    const FogParameterControl& weather = *City().objectFactory->WeatherControler();
+    const auto rolled = [] {
+        const std::string stored = Preferences::GetString("CityWeather");
+        return stored == "Rain" ? WeatherType::Rain : stored == "Snow" ? WeatherType::Snow : WeatherType::Nothing;
+    };
+    {
+        const LocalHour night(1);
+        choose(2);
+        EXPECT_LT(weather.dayNightValue, 1.0f) << "Clear is day";
+        choose(1);
+        EXPECT_GE(weather.dayNightValue, 1.0f) << "at one in the night";
+        EXPECT_EQ(weather.wType, rolled());
+    }
+    {
+        const LocalHour noon(12);
+        game.GetPilot().Frames(3);
+        EXPECT_LT(weather.dayNightValue, 1.0f) << "at noon, with no new choice";
+        EXPECT_EQ(weather.wType, rolled());
+    }
+    const LocalHour evening(20);
+    SetQuality(1);
+    game.GetPilot().Frames(3);
+    EXPECT_GE(weather.dayNightValue, 1.0f) << "at eight in the evening, at Middle";
+    EXPECT_EQ(weather.wType, WeatherType::Nothing);
+    choose(2);
+    EXPECT_LT(weather.dayNightValue, 1.0f);
 }
 
 // The cheap snowfall hangs on the camera, which every scene shares: it goes when the city does, however often it was
@@ -301,6 +399,56 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     game.Visit("world");
     EXPECT_EQ(snowfalls(), 0u);
     SavePicture(game, "world-after-city-snow");
+}
+
+// A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
+// buildings and scenery when it shows again.
+TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
+    SetQuality(1);
+    game.GetPilot().Frames(2);
+    Transform& keep = Building("keep");
+    Transform& shadows = *City().cityRoot->GetTransform().Find("shadowNode");
+    ASSERT_TRUE(keep.Find("HM")->Owner().ActiveSelf());
+    ASSERT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
+    SetQuality(2);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(5))");
+    EXPECT_TRUE(keep.Find("H")->Owner().ActiveSelf());
+    EXPECT_FALSE(keep.Find("L")->Owner().ActiveSelf());
+    EXPECT_FALSE(shadows.Owner().ActiveSelf()) << "High casts the shadows that the baked ones stand in for";
+}
+
+// The cheap snowfall falls once. The player's snow is asked for again each time the city shows and the quality changes,
+// and a second request, while one snowfall falls or is on its way, adds none.
+TEST_F(CityDetailsTest, TheCheapSnowfallAskedForAgainFallsOnce) {
+    const auto snowfalls = [] {
+        size_t count = 0;
+        for (const Handle<Transform>& child : View().GetTransform().Children())
+            count += child->Name() == "sfx_world_snow";
+        return count;
+    };
+    SetQuality(1);
+    game.RunScript(R"(
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+        City.ApplyWeather()
+        City.ApplyWeather()
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    SetQuality(0);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero")
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(10))");
+    EXPECT_EQ(snowfalls(), 1u);
+    game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 2) City.ApplyWeather() Driver.Frames(2)");
+    EXPECT_EQ(snowfalls(), 0u);
 }
 
 TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
@@ -478,6 +626,26 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_EQ(levels->ForcedLevel(), -1);
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_FALSE(timelines.IsLoaded());
+}
+
+// Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's
+// herald does when the map is left, do not fire in the next play, which may be the city's.
+TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    std::vector<int> fired;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({1, 3}, [&](int index) { fired.push_back(index); });
+    timelines.PlayTimeLine({}, true, true);
+    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+    timelines.EndTimeLine(true);
+
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    game.GetPilot().Seconds(3.5);
+    EXPECT_EQ(fired, std::vector{0});
+    timelines.EndTimeLine(true);
+    EXPECT_TRUE(ended);
 }
 
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls

@@ -638,6 +638,39 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// A building let go and picked again before its glow has faded glows on: the end of the fade gives a building its own
+// materials back only while it is still let go, and a building lit again keeps the one glowing copy of each material.
+TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    Tap("keep");
+    const auto glowing = keep->SharedMaterial();
+    ASSERT_NE(glowing, own);
+    for (const char* again :
+         {"City.Select(nil) City.Select(keep)", "City.Select(nil) Driver.Frames(3) City.Select(keep)"}) {
+        game.RunScript(std::string("local keep = City.selected ") + again);
+        game.GetPilot().Frames(20);
+        EXPECT_TRUE(keep->SharedMaterial() == glowing) << again;
+        EXPECT_EQ(keep->SharedMaterial()->GetFloat("_GlowIntensity"), 3) << again;
+    }
+    Tap("farm2");
+    EXPECT_EQ(keep->SharedMaterial(), own);
+}
+
+// A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
+TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
+    game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
+    game.Visit("world");
+    game.Visit("city");
+    game.GetPilot().Frames(30);
+    const auto& batches = MainCityMgr::Instance()->OuterBuildingBatches();
+    ASSERT_FALSE(batches.empty());
+    for (const DrawMeshInstancingData& batch : batches) {
+        if (!batch.props) continue;
+        for (const float glow : batch.props->GetFloatArray("_GlowIntensity")) EXPECT_EQ(glow, 0);
+    }
+}
+
 // A tap beside the buildings (on a house, the gatehouse or bare ground) lets the selected one go: it stops glowing and
 // its plate goes.
 TEST_F(CityTest, ATapBesideEveryBuildingLetsTheSelectedOneGo) {

@@ -333,12 +333,21 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
             GameEvent.OnEvent(Event.CITY_SCENE_CLICK, name)
         end
         GameEvent.On("notice", function(text) said = text end)
+        -- The bar lights the place that the display belongs to, not the stage that it plays on.
+        local function Lit()
+            local bar, lit = Gui.Root.Instance:GetChild("Hud"):GetChild("places"), {}
+            for i = 0, bar.childCount - 1 do
+                if bar:GetChildAt(i).selected then lit[#lit + 1] = bar:GetChildAt(i).title end
+            end
+            return table.concat(lit, ",")
+        end
         local lord, knight = string.format(L("你的领主：%s"), Hero.Name(200002)), Hero.Name(200001)
         TapTwice("keep")
         -- The display is up on the stage's first frame: the stage's own field and hero never show before it.
         Driver.Until(function() return Scenes.current.name == "hero" end, "the hero's stage")
         assert(Displays.lord, "the stage showed before the lord")
         assert(said == lord and not Hero.standing, tostring(said))
+        assert(Lit() == L("主城"), "the keep's lord lit " .. Lit())
         -- The card takes the lord away: back to the city, or on the hero's own stage to its hero, named again.
         Displays.Back()
         Driver.Until(function() return Scenes.current.name == "city" end, "the city again")
@@ -346,11 +355,13 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
         Driver.Visit("hero")
         Displays.Show("lord")
         assert(said == lord, tostring(said))
+        assert(Lit() == L("英雄"), "the hero's own stage lit " .. Lit())
         Displays.Back()
         assert(Scenes.current.name == "hero" and Hero.standing and said == knight, tostring(said))
         TapTwice("barracks")
         Driver.Until(function() return Displays.campReady and Scenes.current.name == "hero" end, "the camp")
         assert(not Displays.lord, "the lord stayed up under the camp")
+        assert(Lit() == L("主城"), "the barracks' camp lit " .. Lit())
         -- The camp says whose it is, as the lord's display does.
         assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
         Displays.CloseAll()

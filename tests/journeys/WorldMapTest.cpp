@@ -243,6 +243,22 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
 }
 
+// The castle is named within the border drawn round it (its cell and the eight that touch it) and on the cell straight
+// behind, under its towers and badge; two rows down the same column lies beyond the border, as does the second ring.
+TEST_F(WorldMap, ATapNamesTheCastleOnlyWithinItsBorder) {
+    m_game.Visit("world");
+    Run(R"lua(local centre = LuaHelper.IdxToWorldPos(home)
+           local function Named(dx, dz)
+               return (World.Describe(GameFramework.WorldTool.WorldPosToIdx(centre + Vector3.New(dx, 0, dz))))
+           end
+           for _, offset in ipairs { { 0, 0 }, { 1, -1 }, { -1, 1 }, { 2, 0 }, { -2, 0 }, { 0, -2 }, { 0, 2 }, { 0, 4 } } do
+               assert(Named(offset[1], offset[2]) == L("你的城堡"), offset[1] .. ", " .. offset[2])
+           end
+           for _, offset in ipairs { { 0, -4 }, { 2, -4 }, { -2, -4 }, { 4, 0 }, { -4, 0 }, { 1, 3 }, { 2, 2 } } do
+               assert(Named(offset[1], offset[2]) ~= L("你的城堡"), offset[1] .. ", " .. offset[2])
+           end)lua");
+}
+
 TEST_F(WorldMap, ThinsTheSceneryBelowHighQuality) {
     m_game.Visit("world");
     std::vector<size_t> counts;

@@ -435,7 +435,21 @@ TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
                       end
                       -- A tap on a rebel camp names it.
                       local rebels = Driver.Until(function() return WorldUnits.camps[1] end, "a rebel camp")
-                      assert(World.Describe(rebels.cell) == L("叛军营地"), World.Describe(rebels.cell)))");
+                      assert(World.Describe(rebels.cell) == L("叛军营地"), World.Describe(rebels.cell))
+                      -- Wolves are named on the cells that touch theirs, not two rows down the column.
+                      local centre = LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx())
+                      local wolves = Driver.Until(function()
+                          for _, monster in pairs(WorldUnits.monsters) do
+                              local at = monster.transform.position
+                              if math.abs(at.x - centre.x) + math.abs(at.z - centre.z) > 12 then return monster end
+                          end
+                      end, "wolves away from the castle")
+                      local at = LuaHelper.IdxToWorldPos(GameFramework.WorldTool.WorldPosToIdx(wolves.transform.position))
+                      local function Named(dx, dz)
+                          return (World.Describe(GameFramework.WorldTool.WorldPosToIdx(at + Vector3.New(dx, 0, dz))))
+                      end
+                      assert(Named(1, -1) == L("狼群：点击出征") and Named(-2, 0) == L("狼群：点击出征"), Named(1, -1))
+                      assert(Named(0, -4) ~= L("狼群：点击出征") and Named(0, 4) ~= L("狼群：点击出征"), Named(0, 4)))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

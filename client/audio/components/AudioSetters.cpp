@@ -84,14 +84,20 @@ void GlobalAuxSend::Reflect(Engine::Fields& fields) {
 
 void GlobalAuxSend::Activate(AudioObject /*source*/) {
     if (AuxBuses.empty()) return;
+    m_isActive = true;
     EmitterManager::AddAuxBuses(AuxBuses);
     Log(AudioAction::Activate);
 }
 
 void GlobalAuxSend::Deactivate(AudioObject /*source*/) {
     if (AuxBuses.empty()) return;
+    m_isActive = false;
     EmitterManager::RemoveAuxBuses(AuxBuses);
     Log(AudioAction::Deactivate);
+}
+
+void GlobalAuxSend::OnDestroy() {
+    if (m_isActive) Deactivate(Owner());
 }
 
 void GlobalAuxSend::Log(AudioAction action) {

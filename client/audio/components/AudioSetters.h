@@ -57,18 +57,22 @@ public:
     TriggerRef OffTrigger;
 };
 
-/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it.
+/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened
+/// closes when it is destroyed, as a trigger that goes reports no exit.
 class GlobalAuxSend : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
     bool IsValid() const override { return AnyValid(AuxBuses); }
     void Activate(AudioObject source) override;
     void Deactivate(AudioObject source) override;
+    void OnDestroy() override;
 
     std::vector<AuxBusRefExt> AuxBuses;
 
 private:
     void Log(AudioAction action);
+
+    bool m_isActive = false;
 };
 
 }  // namespace Melvane::Components

@@ -8,7 +8,7 @@ namespace Melvane::Components {
 bool MvPhysicsHandler::CompareAudioTag(const Engine::Collider& other) const {
     if (MatchTags == AudioTags::None) return true;
     const auto tag = other.GetComponent<AudioTag>();
-    return tag && (static_cast<int32_t>(MatchTags) & static_cast<int32_t>(tag->Tags)) != 0;
+    return tag && MatchTags.Shares(tag->Tags);
 }
 
 AudioObject MvPhysicsHandler::GetEmitter(AudioObject other) const {
@@ -18,7 +18,7 @@ AudioObject MvPhysicsHandler::GetEmitter(AudioObject other) const {
 void MvPhysicsHandler::Reflect(Engine::Fields& fields) {
     fields("SetOn", SetOn, "EnableDisable TriggerEnterExit CollisionEnterExit ManuallyControl");
     fields("PostFrom", PostFrom, "Self Other");
-    fields("MatchTags", MatchTags, kAudioTagsNames);
+    fields("MatchTags", MatchTags);
 }
 
 void MvPhysicsHandler::HandleEnableEvent() {

@@ -29,7 +29,7 @@ public:
 
     TriggerCondition SetOn = TriggerCondition::EnableDisable;
     Components::PostFrom PostFrom = Components::PostFrom::Self;
-    AudioTags MatchTags = AudioTags::None;
+    AudioTagSet MatchTags;
 
 private:
     void OnContact(TriggerCondition kind, bool begins, const Engine::Collider& other);

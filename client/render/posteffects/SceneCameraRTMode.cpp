@@ -2,6 +2,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/GameManager.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
 #include "client/render/posteffects/RzPostEffects.h"
@@ -81,14 +82,17 @@ void SceneCameraRTMode::NormalizedScale() {
     EachScaledEffect(*m_renderCamera, [this](auto& effect) {
         if (effect.Scale() >= 1) return;
         m_lastScale = effect.Scale();
+        m_lastScaleQuality = DeviceQuality::Instance().GetCurrentQuality();
         effect.SetScale(1);
     });
 }
 
 void SceneCameraRTMode::RecoverScale() {
     if (!m_renderCamera) return;
-    EachScaledEffect(*m_renderCamera, [this](auto& effect) {
-        if (m_lastScale > 0) effect.SetScale(m_lastScale);
+    // A quality chosen behind the dialog, as in a settings window, has set its own scale.
+    const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality();
+    EachScaledEffect(*m_renderCamera, [this, kept](auto& effect) {
+        if (kept) effect.SetScale(m_lastScale);
     });
     m_lastScale = 0;
 }

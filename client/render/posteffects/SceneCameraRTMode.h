@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Handle.h"
@@ -10,6 +11,8 @@ class RenderTexture;
 }  // namespace Engine
 
 namespace GameFramework {
+
+enum class QualityEnum : std::int32_t;
 
 /// Lets a scene camera draw into a screen-sized texture that the UI shows as its scene background. In background
 /// mode the camera draws one picture and then stops, so that the scene costs nothing behind a dialog. Owned by the
@@ -27,6 +30,8 @@ public:
     void ReBuildRT(int curQuality = 0);
     /// The camera's effects draw at full size while it captures; the old scale is kept.
     void NormalizedScale();
+    /// Gives the kept scale back, unless the quality changed since: the resolution setting then gave the effects the
+    /// new quality's scale, which stands.
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();
@@ -40,6 +45,8 @@ private:
     std::shared_ptr<Engine::RenderTexture> m_renderTexture;
     /// One saved value for the three effects: the last found below 1 wins.
     float m_lastScale = 0;
+    /// The quality that `m_lastScale` belongs to.
+    QualityEnum m_lastScaleQuality{};
 };
 
 }  // namespace GameFramework

@@ -1,6 +1,7 @@
 #include "client/render/scenery/MeshEffectSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "client/camera/CameraController.h"
@@ -60,9 +61,11 @@ void MeshEffectSystem::OnStart() {
 void MeshEffectSystem::OnEnable() {
     if (!sharedMesh || meshFilters.empty()) return;
     _time = 0;
-    const bool grid = isFrameAnimation && gridX * gridY > 1;
+    // Counts from the content: a grid needs columns and rows, and may hold more cells than an int counts.
+    const std::int64_t cells = std::int64_t(gridX) * gridY;
+    const bool grid = isFrameAnimation && gridX > 0 && gridY > 0 && cells > 1;
     startFrame = std::max(startFrame, 0);
-    endFrame = grid ? std::min(endFrame, gridX * gridY - 1) : std::max(endFrame, 1);
+    endFrame = grid ? static_cast<int>(std::min<std::int64_t>(endFrame, cells - 1)) : std::max(endFrame, 1);
     mainTiling = grid ? Vector2(1.0f / gridX, 1.0f / gridY) : Vector2(1, 1);
     // A range that holds no frame would divide by zero below and in every step.
     endFrame = std::max(endFrame, 1);

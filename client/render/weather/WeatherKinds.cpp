@@ -223,6 +223,8 @@ void SandStorm::OnWeatherStart() {
     if (!Bri && camera) {
         Bri = camera->Owner().AddComponent<BrightnessSaturationAndContrast>();
         Bri->briSatConShader = briSatConShader;
+        const Handle<WeatherSystem> system = WeatherSystem::Instance();
+        Bri->SetEnabled(system && system->IsActiveAndEnabled());
         // The effect ends with the storm, and the main camera doesn't: the effect holds the bundle.
         ReadMaterial(PathOf("MapWeather_sandstorm_material", kSandstormMaterialId), Bri,
                      [effect = Bri](std::shared_ptr<Material> material) {
@@ -230,6 +232,10 @@ void SandStorm::OnWeatherStart() {
                      });
     }
     if (!sands->object) ReadObject(PathOf("MapWeather_sand_prefab", kSandId), sands, false);
+}
+
+void SandStorm::OnMapShown(bool shown) {
+    if (Bri) Bri->SetEnabled(shown);
 }
 
 void SandStorm::OnWeatherStop() {

@@ -41,6 +41,9 @@ public:
     virtual void OnWeatherStop();
     virtual void OnWeatherChange() {}
     virtual void OnForceStop() { BaseWeather::OnWeatherStop(); }
+    /// The map has been shown or hidden. What the weather keeps under the map's root comes and goes with it; what it
+    /// puts elsewhere follows here.
+    virtual void OnMapShown(bool /*shown*/) {}
 
     const Engine::Color& TinyCol() const { return _TinyCol; }
     Engine::Handle<Engine::SceneObject> VfxObject() const { return vfxObject->object; }
@@ -124,6 +127,8 @@ public:
     ~SandStorm() override { sands->ended = true; }
     void OnWeatherStart() override;
     void OnWeatherStop() override;
+    /// The glass on the main camera, which also draws the scenes laid over a hidden map, shows only with the map.
+    void OnMapShown(bool shown) override;
 
     Engine::Handle<Engine::SceneObject> Sands() const { return sands->object; }
 

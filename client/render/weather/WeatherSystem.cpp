@@ -179,6 +179,14 @@ void WeatherSystem::FollowCamera() {
     follow3DCameraTransform->SetPosition(position);
 }
 
+void WeatherSystem::OnEnable() {
+    if (curWeather) curWeather->OnMapShown(true);
+}
+
+void WeatherSystem::OnDisable() {
+    if (curWeather) curWeather->OnMapShown(false);
+}
+
 void WeatherSystem::OnDestroy() {
     if (m_BrightnessManager) m_BrightnessManager->DestroyBrightnessManager();
     if (m_listening) DeviceQuality::Instance().UnRegisterAction({this, &WeatherSystem::ChangeQuality});

@@ -44,6 +44,9 @@ public:
     void FollowCamera();
 
     void OnUpdate() override { FollowCamera(); }
+    /// It is on while the map's root shows: a hidden map hides its weather.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     WeatherType CurWeatherType() const { return curWeatherType; }

@@ -446,8 +446,9 @@ void CharacterShow::OnLeaveScene() {
     m_leftScene = true;
     ++m_visits;
     m_levelUpRequest = 0;
-    // A background still on its way was asked for by this visit only.
+    // A background still on its way, or asked for before the set came, was asked for by this visit only.
     m_bgWanted.clear();
+    haveLoadingBg = false;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
     m_loadingCharacterID = m_curCharacterID;

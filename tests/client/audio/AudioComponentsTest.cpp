@@ -8,6 +8,7 @@
 #include "engine/assets/LoaderThreads.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "tests/client/audio/AudioTest.h"
 #include "tests/support/common/Near.h"
@@ -253,6 +254,28 @@ TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
     EXPECT_NEAR(Settled().Level(kTick), 0.5, 0.06);
 }
 
+TEST_F(ComponentsTest, TagsAreAuthoredAsSetsOfFlags) {
+    using Engine::Value;
+    const auto author = [](Engine::Component& component, const std::string& field, const Value& value) {
+        Engine::Fields::Of(component).Assign(Value::Record{{field, value}});
+    };
+    const auto handler = Spawn<SetSwitch>({});
+    const auto tagged = Spawn<AudioTag>([](AudioTag& made) { AddBox(made, 1, false); });
+    const auto collider = tagged->GetComponent<BoxCollider>();
+    for (const auto& [match, tags, accepts] : {
+             std::tuple{Value("Enemy"), Value(Value::List{"Player", "Enemy"}), true},
+             {Value(6), Value("player"), true},
+             {Value(Value::List{"Ground", 16}), Value(6), false},
+             {Value(), Value(), true},
+             {Value("AllTags"), Value(16), true},
+         }) {
+        author(*handler, "MatchTags", match);
+        author(*tagged, "Tags", tags);
+        EXPECT_EQ(handler->CompareAudioTag(*collider), accepts) << static_cast<int>(AudioTags(handler->MatchTags));
+    }
+    EXPECT_THROW(author(*tagged, "Tags", "Friend"), Engine::FormatError);
+}
+
 TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     Initialize();
     AudioManager::SetState("Mood", "A");
@@ -316,6 +339,35 @@ TEST_F(ComponentsTest, ALoadersFinishEventsFollowOnlyABankThatIsStillLoaded) {
     EXPECT_EQ(Playing("Done"), 1);
 }
 
+// Another holder keeps the bank loaded when a loader lets go of its own hold before its load is reported. The finish
+// events were the loader's: they would sound on its disabled object, or, once that is gone, on the global emitter for
+// the rest of the run.
+TEST_F(ComponentsTest, ALoadersFinishEventsEndWithItsOwnHoldOnASharedBank) {
+    Engine::SoundBank late;
+    Testing::AddTone(late, "Done", kBell, 1, true);
+    Ship("Late.bnk", late.Write());
+    Initialize();
+    const std::vector<std::function<void(LoadBank&)>> lettingGo{
+        [](LoadBank& loader) { loader.SetEnabled(false); },
+        [](LoadBank& loader) { loader.Owner().DestroyNow(); },
+    };
+    for (const auto& letGo : lettingGo) {
+        const auto loader = Spawn<LoadBank>([&](LoadBank& made) {
+            made.Banks = {Ref<BankRefExt>("Late")};
+            made.Banks[0].LoadFinishEvents = {Ref("Done")};
+        });
+        m_client.Frames(1);
+        AudioManager::LoadBank("Late");
+        letGo(*loader);
+        Engine::LoaderThreads::Wait();
+        m_client.Frames(2);
+        EXPECT_TRUE(Sound().IsBankLoaded("Late"));
+        EXPECT_EQ(Playing("Done"), 0);
+        AudioManager::UnloadBank("Late", false);
+        m_client.Frames(1);
+    }
+}
+
 TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     const auto local = Spawn<AudioEmitter3D>([](auto& made) {
         made.IsEnvironmentAware = true;
@@ -332,6 +384,26 @@ TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     EXPECT_GT(TailOfClap(global->Owner()), 3e-3);
     send->SetEnabled(false);
     EXPECT_LT(TailOfClap(global->Owner()), 1e-4);
+}
+
+// A trigger reports no exit when it is destroyed, as a scene that is left destroys it with the emitter still inside.
+TEST_F(ComponentsTest, AGlobalSendGoesWithItsComponent) {
+    const auto emitter = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        made.EnvironmentSource = EnvironmentSource::Global;
+        AddBox(made, 1, false);
+    });
+    for (const auto condition : {TriggerCondition::TriggerEnterExit, TriggerCondition::ManuallyControl}) {
+        const auto send = Spawn<GlobalAuxSend>([&](GlobalAuxSend& made) {
+            made.SetOn = condition;
+            made.AuxBuses = {Ref<AuxBusRefExt>("Hall")};
+            AddBox(made, 10, true);
+        });
+        if (condition == TriggerCondition::ManuallyControl) send->Activate(nullptr);
+        EXPECT_GT(TailOfClap(emitter->Owner()), 3e-3);
+        send->Owner().DestroyNow();
+        EXPECT_LT(TailOfClap(emitter->Owner()), 1e-4);
+    }
 }
 
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {

@@ -154,6 +154,26 @@ TEST_F(DialogBlurTest, ADialogClosedAtOnceLeavesTheSceneLiveWhenTheBlurIsSetAgai
     EXPECT_FALSE(Main().TargetTexture());
 }
 
+// The capture draws at full size and then gives the scene its smaller size back; but a quality chosen behind the
+// dialog, as in a settings window, has set a size of its own meanwhile, and that one stands.
+TEST_F(DialogBlurTest, AQualityChosenBehindADialogKeepsTheSizeItDrawsAt) {
+    client.Frames(2);
+    for (const QualityEnum chosen : {QualityEnum::High, QualityEnum::Low}) {
+        Quality(QualityEnum::Middle);
+        After().SetScale(0.67f);  // what Middle gives a wide screen
+        client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+        EXPECT_EQ(After().Scale(), 1);
+        Quality(chosen);
+        client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+        EXPECT_EQ(After().Scale(), 1) << ToString(chosen) << " draws the scene at full size";
+    }
+
+    Quality(QualityEnum::Middle);
+    After().SetScale(0.67f);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue() Helper.CloseBlurWhenCloseDialogue()");
+    EXPECT_FLOAT_EQ(After().Scale(), 0.67f) << "a dialog that changed nothing gives the size back";
+}
+
 TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
     client.Frames(2);
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");

@@ -133,16 +133,21 @@ TEST_F(MeshEffects, NormalisesTheFrameRange) {
         int wantedEnd;
         Vector2 tiling;
         float interval;
+        int columns = 4, rows = 4;
     } cases[] = {
         {true, 20, 15, {0.25f, 0.25f}, 1.0f / 15},
         {false, 3, 3, {1, 1}, 1.0f / 3},
         {false, 0, 1, {1, 1}, 1},
-        {true, 0, 1, {0.25f, 0.25f}, 1},  // an empty range would divide by zero
+        {true, 0, 1, {0.25f, 0.25f}, 1},         // an empty range would divide by zero
+        {true, 3, 3, {1, 1}, 1.0f / 3, -2, -2},  // a grid without columns is none, whatever the product
+        {true, 3, 3, {1.0f / 65536, 1.0f / 65536}, 1.0f / 3, 65536, 65536},  // more cells than an int counts
     };
     for (const auto& each : cases) {
         const auto effect = Make([&](MeshEffectSystem& e) {
             e.isFrameAnimation = each.grid;
             e.endFrame = each.endFrame;
+            e.gridX = each.columns;
+            e.gridY = each.rows;
         });
         EXPECT_EQ(effect->endFrame, each.wantedEnd);
         EXPECT_EQ(effect->mainTiling, each.tiling);

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/BrightnessManager.h"
 #include "client/render/weather/BrightnessQuad.h"
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/ScreenSpaceCloudShadow.h"
 #include "client/render/weather/TextureLerpColor.h"
 #include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/render/weather/WorldLand.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -191,6 +194,32 @@ TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
     EXPECT_FALSE(tint->ActiveInHierarchy()) << "it tints no picture of the city, a show or a battle";
     const auto world = SceneManager::Instance()->GetSceneByType(SceneType::OuterCity);
     EXPECT_EQ(system->GetTransform().Parent(), world->rootTrn) << "it hangs under the map's root, which comes and goes";
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+// The sandstorm's glass sits on the main camera, which draws whatever scene is laid over the hidden map as well.
+TEST(WorldWeatherInTheGame, TheSandstormsGlassHidesWithTheMap) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    const auto world = SceneManager::Instance()->GetSceneByType(SceneType::OuterCity);
+    world->rootObj->SetActive(true);
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    system->ChangeWeather(WeatherType::WT_SANDSTORM, false);
+    const auto glass = CameraController::Instance().mainCamera()->GetComponent<BrightnessSaturationAndContrast>();
+    ASSERT_TRUE(glass);
+    client.Frames(1);
+    EXPECT_TRUE(glass->IsActiveAndEnabled());
+
+    world->rootObj->SetActive(false);  // as a scene laid over the map hides it
+    client.Frames(1);
+    EXPECT_FALSE(glass->IsActiveAndEnabled()) << "a show or a battle over the map is not seen through the storm";
+    world->rootObj->SetActive(true);
+    client.Frames(1);
+    EXPECT_TRUE(glass->IsActiveAndEnabled()) << "the map shown again has its storm";
+
+    system->LeaveOutCity();
+    EXPECT_FALSE(glass) << "leaving ends the storm";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 

@@ -387,6 +387,32 @@ TEST_F(LateBackgroundTest, ABackgroundAskedForBeforeLeavingStaysOutOfTheNextVisi
     show->OnLeaveScene();
 }
 
+// A background, ambient colour and light asked for before the set had come belong to that visit. Left before its set
+// came, they are not the next visit's, whose set shows its own until its scripts ask.
+TEST_F(ShowScenesTest, ABackgroundAskedForBeforeTheSetCameStaysWithTheVisitThatAskedForIt) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->OnEnterScene();  // no set is served, so none comes
+    ASSERT_FALSE(show->ShowRoot());
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_castle", "#ff0000", {30, 40, 0});
+    show->OnLeaveScene();
+
+    show->OnEnterScene();
+    show->ShowSceneLoaded(ShowSet(), 2);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_forest");
+    const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
+    EXPECT_NEAR(light->EulerAngles().x, 0, 1e-3f);
+
+    // What this visit asks for before its set still comes with it.
+    show->OnLeaveScene();
+    show->OnEnterScene();
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_castle", "#ff0000", {30, 40, 0});
+    show->ShowSceneLoaded(ShowSet(), 3);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    show->OnLeaveScene();
+}
+
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
     const auto show = ReadyShow();
     for (const int id : {100005, CharacterShow::kEffectCharacter}) {

@@ -86,5 +86,52 @@ TEST_F(Weather, ALightShaftIsDrawnOnlyWhereItChangesAPixelAndLooksAsOnTheWholeQu
     EXPECT_LT(differ, lit / 500);
 }
 
+/// The glow over the screen's top edge, filling the picture: its v runs up from the bottom row to the top one.
+struct LightPlane : Testing::DrawingTest {
+    LightPlane() : DrawingTest(kSide, kSide) {}
+
+    /// The shader's alpha at a row.
+    static float Alpha(int row, float colourAlpha) {
+        const float v = (static_cast<float>(row) + 0.5f) / kSide;
+        return v * (0.06213f + v * (1.10452f - 0.16803f * v)) * colourAlpha * 0.5f;
+    }
+
+    static float Row(int row) { return (static_cast<float>(row) + 0.5f) / kSide * 2 - 1; }
+
+    const Color ground{0.4f, 0.45f, 0.35f};
+    const Color glow{1, 0.9f, 0.72f};
+};
+
+TEST_F(LightPlane, DrawsOnlyTheRowsWhereItsGlowChangesAPixelAndLooksAsTheWholePlane) {
+    AddQuad(Paint(ground), {0, 0, 1}, 2.0f);
+    const auto light = Material::Create("Weather/Lightplane");
+    Add(Mesh::Quad(), light, {0, 0, 0}, {2, 2, 1});
+    // The weathers' alphas: the sun over grass, clouds, the sun over sand or ice, rain.
+    for (const float colourAlpha : {128 / 255.0f, 50 / 255.0f, 30 / 255.0f, 0.0f}) {
+        SCOPED_TRACE(colourAlpha * 255);
+        light->SetColor("_Color", Color(0.5f, 0.5f, 0.5f, colourAlpha));
+        light->SetBlendOverride(std::nullopt);
+        Frame();
+        for (int row = 0; row < kSide; ++row) {
+            const float alpha = Alpha(row, colourAlpha);
+            const Color expected(ground.r + glow.r * alpha, ground.g + glow.g * alpha, ground.b + glow.b * alpha);
+            ASSERT_TRUE(Testing::Looks(At(0, Row(row)), expected, 1.5f / 255)) << row;
+        }
+
+        // Copied in place of blended, the plane shows which rows it draws.
+        light->SetBlendOverride(RenderState::Blend{});
+        Frame();
+        for (int row = 0; row < kSide; ++row) {
+            const float alpha = Alpha(row, colourAlpha);
+            const bool drawn = !Testing::Looks(At(0, Row(row)), ground, 0.5f / 255);
+            if (alpha > 0.5f / 255) {
+                ASSERT_TRUE(drawn) << "a row that the glow lights is left out: " << row;
+            } else if (alpha < 0.2f / 255) {
+                ASSERT_FALSE(drawn) << "a row that the glow leaves as it was is drawn: " << row;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -5,12 +5,14 @@ local Settings = require "Hud.Settings"
 
 local view
 
--- The bar's button of each place, lit while the player is there.
+-- The bar's button of each place, lit while the player is there: the lord and the camp belong to the place that
+-- opened them.
 local placeButtons = {}
 
 local function MarkPlace()
+    local place = Displays.Place()
     for scene, button in pairs(placeButtons) do
-        button.selected = scene == Scenes.current
+        button.selected = scene == place
     end
 end
 
@@ -20,13 +22,14 @@ local function ShowPlaces()
     places.itemRenderer = function(index, button)
         local scene = Scenes.all[index + 1]
         placeButtons[scene] = button
-        button.selected = scene == Scenes.current
+        button.selected = scene == Displays.Place()
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
             Displays.from = nil
             -- The hero's own button, under a display that lay over the stage, brings the hero back.
             if scene == Scenes.current and scene.name == "hero" then
+                MarkPlace()
                 return Hero.Stand()
             end
             Scenes.Go(scene.name)

@@ -140,14 +140,32 @@ local WEATHERS = { [2] = { 0, 0.5 }, [3] = { 0, 1.5 }, [4] = { 1, 0.5 }, [5] = {
 -- Below High the client leaves the city's rain out (a snowfall on the camera stands in for snow), and the player is told.
 local RAIN = 4
 
+-- "Auto" is the city's own weather, which it rolls at High and keeps for some hours, by the light of the clock: Clear's
+-- day from 6 to 17 and Night's dark from 18 to 5, the halves in which the city's own cycle would start. The city's
+-- weather keeps to a weather and time of day once one was set, for as long as the city stands, and below High it
+-- chooses none: so the scripts set the city's choice themselves, at every quality, whether or not a fixed one came
+-- before.
+local CITY_WEATHERS = { Rain = 1, Snow = 2 }
+local DAY, NIGHT = WEATHERS[2][2], WEATHERS[3][2]
+
+local function HoursLight()
+    local hour = os.date("*t").hour
+    return (hour >= 6 and hour < 18) and DAY or NIGHT
+end
+
+local function CitysOwnWeather()
+    LuaHelper.ChangeCityWeather()
+    local stored = Level() >= HIGH and Engine.Preferences.GetString("CityWeather", "") or ""
+    return { CITY_WEATHERS[stored] or 0, HoursLight() }
+end
+
+local autoLight = nil -- The light that "Auto" last set, to follow the clock past 6 and 18.
+
 local function ApplyWeather()
     local choice = Engine.Preferences.GetInt(City.WEATHER_KEY, 2)
-    local chosen = WEATHERS[choice]
-    if chosen then
-        LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
-    else
-        LuaHelper.ChangeCityWeather()
-    end
+    local chosen = WEATHERS[choice] or CitysOwnWeather()
+    autoLight = not WEATHERS[choice] and chosen[2] or nil
+    LuaHelper.ChangeCityWeather(chosen[1], chosen[2])
     GameEvent.OnEvent("notice", choice == RAIN and Level() < HIGH and L("雨天在画质为高或最佳时才会显示") or "")
 end
 
@@ -186,6 +204,9 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
 end)
 
 GameEvent.On("tick", function()
+    if autoLight and shown and HoursLight() ~= autoLight then
+        ApplyWeather()
+    end
     if tappedBeside then
         tappedBeside = false
         City.Select(nil)

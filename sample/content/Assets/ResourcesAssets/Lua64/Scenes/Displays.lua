@@ -1,6 +1,7 @@
 -- Displays that lie over whatever scene is shown: the player's lord, and the camp.
 
-Displays = { lord = nil, campReady = false }
+-- `open`: the display asked for or up, "lord" or "camp"; `from`: the place that asked for it, which it belongs to.
+Displays = { lord = nil, campReady = false, open = nil, from = nil }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
@@ -66,8 +67,20 @@ end
 
 --- Whatever display is up, as when the player goes elsewhere.
 function Displays.CloseAll()
+    Displays.open = nil
     Displays.CloseLord()
     Displays.CloseCamp()
+end
+
+--- The place that a player is in: the one that opened the display that is up, though it plays on the hero's stage.
+function Displays.Place()
+    local from = Displays.open and Displays.from
+    for _, scene in ipairs(Scenes.all) do
+        if scene.name == from then
+            return scene
+        end
+    end
+    return Scenes.current
 end
 
 -- The displays are the game's: at the return to login they go with it, or they would stand over the login screen and
@@ -83,6 +96,7 @@ local OPENERS = { lord = Displays.OpenLord, camp = function() Displays.OpenCamp(
 --- first, and the display opens as the stage is entered.
 function Displays.Show(which)
     Displays.CloseAll()
+    Displays.open = which
     if Scenes.current and Scenes.current.name == "hero" then
         return OPENERS[which]()
     end

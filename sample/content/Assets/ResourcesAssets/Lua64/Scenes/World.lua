@@ -160,12 +160,20 @@ end
 
 World.tapped = nil
 
--- Cells from a castle's centre that still show the castle: its walls and what a tap on its towers reaches behind.
-local CASTLE_REACH = 2
+-- Cells from a castle's centre that show the castle: the land within its border.
+local CASTLE_REACH = 1
 
+-- How many cells apart two places are, counted as the diamonds on the screen touch: neighbouring columns stand 1 unit
+-- apart and 1 unit shifted in z, the cells of a column 2 units apart, so a cell's eight neighbours are 1 away. (The grid
+-- position's own numbers are not: two rows down in one column is the second ring.)
 local function Apart(a, b)
-    local ga, gb = GameFramework.WorldTool.WorldPosToGridPos(a), GameFramework.WorldTool.WorldPosToGridPos(b)
-    return math.max(math.abs(ga.x - gb.x), math.abs(ga.y - gb.y))
+    return math.floor((math.abs(a.x - b.x) + math.abs(a.z - b.z)) / 2 + 0.5)
+end
+
+-- The castle's towers and its badge rise over the cell straight behind it, where a tap on them meets the ground.
+local function ShowsCastle(at, centre)
+    local apart = Apart(at, centre)
+    return apart <= CASTLE_REACH or (apart == CASTLE_REACH + 1 and math.abs(at.x - centre.x) < 0.5 and at.z > centre.z)
 end
 
 --- What stands on a cell, in the player's words: a castle, wolves, a rebel camp, or the ground and whether a march can cross it;
@@ -173,12 +181,12 @@ end
 function World.Describe(cell)
     local at = LuaHelper.IdxToWorldPos(cell)
     local home = LuaHelper.GetMyCastleIdx()
-    if Apart(at, LuaHelper.IdxToWorldPos(home)) <= CASTLE_REACH then
+    if ShowsCastle(at, LuaHelper.IdxToWorldPos(home)) then
         return L("你的城堡"), home
     end
     -- The server's castles, by the cells that they stand on.
     for centre in pairs(WorldUnits.territories) do
-        if centre ~= home and Apart(at, LuaHelper.IdxToWorldPos(centre)) <= CASTLE_REACH then
+        if centre ~= home and ShowsCastle(at, LuaHelper.IdxToWorldPos(centre)) then
             return L("别的领主的城堡"), centre
         end
     end
