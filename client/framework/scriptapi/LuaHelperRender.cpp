@@ -60,7 +60,7 @@ Hzn::Framework::Managers::ReadCallback<SceneObject> PlaceSnowPlane() {
         if (!plane) return;
         const Handle<Camera> main = MainCamera();
         // Another read came first, or it was taken away meanwhile.
-        if (!main || SnowPlaneOf(main) || asked != s_snowPlaneRemovals) return plane->DestroyNow();
+        if (!main || SnowPlaneOf(main) || asked != s_snowPlaneRemovals) return plane->Destroy();
         plane->GetTransform().SetParent(main->GetTransform());
         plane->GetTransform().SetLocalPosition(kSnowPlanePosition);
     };
