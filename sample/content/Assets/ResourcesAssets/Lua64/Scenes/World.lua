@@ -203,6 +203,15 @@ function World.Describe(cell)
     return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地"), cell
 end
 
+--- The cell whose diamond holds a point of the ground. The client's own conversion rounds across and along on their
+--- own, which can name a neighbour as much as a cell and a half away across the screen.
+function World.CellAt(spot)
+    -- Cell centres are the points whose x + z and x - z are both even; a cell's diamond is where both lie within 1.
+    local u = 2 * math.floor((spot.x + spot.z) / 2 + 0.5)
+    local v = 2 * math.floor((spot.x - spot.z) / 2 + 0.5)
+    return GameFramework.WorldTool.WorldPosToIdx(Vector3.New((u + v) / 2, 0, (u - v) / 2))
+end
+
 --- Marks a cell and says what it is beside the point of the screen that was tapped.
 function World.Mark(cell, text)
     local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
@@ -220,7 +229,7 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not spot then
         return
     end
-    local text, cell = World.Describe(GameFramework.WorldTool.WorldPosToIdx(spot))
+    local text, cell = World.Describe(World.CellAt(spot))
     World.Mark(cell, text)
 end)
 
