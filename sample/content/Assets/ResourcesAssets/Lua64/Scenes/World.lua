@@ -52,9 +52,9 @@ end)
 
 Scenes.Add {
     name = "world", title = "世界", type = 2,
-    -- What there is to do here, until a fight's end has its say.
+    -- What there is to do here, save while a fight's end has its say.
     Enter = function()
-        GameEvent.OnEvent("notice", L("狼群在这片土地上游荡：点击狼群出征"))
+        GameEvent.OnEvent("notice", L(World.HINT))
     end,
     Leave = function()
         GameEvent.OnEvent("notice", "")
@@ -67,6 +67,8 @@ Scenes.Add {
 
 -- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
 World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" } }
+-- The notice line's word on the map, which a fight's end takes the place of for a while.
+World.HINT = "狼群在这片土地上游荡：点击狼群出征"
 local FIRST_WEATHER = 1303
 
 function World.ApplyWeather()
