@@ -193,9 +193,15 @@ TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
     EXPECT_FALSE(RapidBlurEffect::Instance()->Enabled()) << "nor through the dialog's blur";
 }
 
+/// The switch in a client that draws: where nothing does, the uber effect switches itself off at its start.
+class DrawnEffectSwitchTest : public EffectSwitchTest {
+protected:
+    DrawnEffectSwitchTest() : EffectSwitchTest(true) {}
+};
+
 // The main camera outlives every scene, and the other scenes draw through it too; but only the city asks for the uber
 // effect, and only the world map and the battle switch it off again on their way in.
-TEST_F(DialogBlurTest, TheCitysUberEffectEndsWithTheCity) {
+TEST_F(DrawnEffectSwitchTest, TheCitysUberEffectEndsWithTheCity) {
     Quality(QualityEnum::Perfect);
     const Handle<SceneManager> scenes = SceneManager::Instance();
     for (const SceneType next : {SceneType::Character, SceneType::Login}) {
