@@ -118,6 +118,20 @@ TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
+// A script that hears of the cell that a drag has come to may jump elsewhere at once: the placement goes with it.
+TEST_F(WorldMarks, APlacementGoesWithAJumpMadeByAScriptThatHearsOfADrag) {
+    Map().SetEditMode(true, "3;2;1;2");
+    const int far = m_home + 20 * WorldTool::numberTilesX + 40;
+    Run("GameEvent.On(24, function() if onward then onward = nil LuaHelper.GoToIdx(" + std::to_string(far) +
+        ") end end) onward = true");
+    Pan(3);
+    ASSERT_EQ(Map().CurTileIdx(), far);
+    std::set<int> square;
+    for (const auto& cell : WorldTool::CreateArea(far, 3, false)) square.insert(cell.idx);
+    EXPECT_EQ(PlacementCells(), square);
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNumbers) {
     const int cell = m_home + 2 * WorldTool::numberTilesX + 3;
     const Vector2 at = WorldTool::IdxToGirdPos(cell);
