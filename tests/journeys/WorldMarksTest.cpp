@@ -126,9 +126,18 @@ TEST_F(WorldMarks, APlacementGoesWithAJumpMadeByAScriptThatHearsOfADrag) {
         ") end end) onward = true");
     Pan(3);
     ASSERT_EQ(Map().CurTileIdx(), far);
-    std::set<int> square;
-    for (const auto& cell : WorldTool::CreateArea(far, 3, false)) square.insert(cell.idx);
-    EXPECT_EQ(PlacementCells(), square);
+    const auto square = [](int centre) {
+        std::set<int> cells;
+        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
+        return cells;
+    };
+    EXPECT_EQ(PlacementCells(), square(far));
+    // A glide to where the drag has come is over at once, and the placement stands there too.
+    Run("GameEvent.On(24, function(cell) if stay then stay = nil LuaHelper.MoveToIdx(cell, Vector3.New(0, 0, 0)) end "
+        "end) stay = true");
+    Pan(3);
+    ASSERT_NE(Map().CurTileIdx(), far);
+    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 

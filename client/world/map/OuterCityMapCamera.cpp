@@ -84,7 +84,7 @@ void OuterCityMap::Update() {
     const unsigned move = m_moves;
     if (const int cell = WorldTool::WorldPosToIdx(lookedAt); cell != m_curTileIdx) {
         SetCurTileIdx(cell);
-        if (m_moves != move) return;
+        if (m_moves != move && m_curTileIdx != cell) return;
         if (IsEditMode()) m_editMap->Move(cell);
     }
     if (const Vector3 strayed = glm::abs(lookedAt - m_lastChunkCmrPos); std::max(strayed.x, strayed.z) > kWindowSlack) {
