@@ -95,15 +95,15 @@ void PathAnimSequence::OnStart() {
 
 void PathAnimSequence::PlaySpriteAnimation() {
     if (playAnimationLock) return;
+    // A template that another read is still loading answers later: the walk sets out then. Not before, even where it
+    // could wait: its waits would be taken nowhere, and its walks passed by.
+    const KitLitePathManager* paths = PathManager();
+    m_waitingForPaths = paths && paths->IsLoading();
+    if (m_waitingForPaths) return;
     if (!PathsMove()) {
-        // A template that another read is still loading answers later: the walk sets out then.
-        const KitLitePathManager* paths = PathManager();
-        m_waitingForPaths = paths && paths->IsLoading();
-        if (!m_waitingForPaths)
-            Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
+        Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
         return;
     }
-    m_waitingForPaths = false;
     ++m_runs;
     for (QueueState& state : queueStateList) state.Rewind();
     m_walkers = queueStateList.size();

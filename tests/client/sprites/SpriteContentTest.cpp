@@ -144,6 +144,36 @@ TEST_F(SpriteContentTest, AWalkSetOutBeforeItsPathsCameStartsWhenTheyCome) {
     EXPECT_NEAR(walker.Position().x, 3, 1e-4f);
 }
 
+// The same with a wait on the way, as the city's strollers have: a wait can be taken without its path, at no place, so
+// the walk is not to set out without the paths that it waits at.
+TEST_F(SpriteContentTest, AWalkThatWaitsOnTheWaySetOutBeforeItsPathsCameStartsWhenTheyCome) {
+    const auto paths = std::make_shared<KitLitePathManager>(Engine::SceneObject::Create("City")->GetTransform(), 0);
+    ASSERT_FALSE(paths->KitLitePathRoot) << "the shared bundle is still loading";
+    const auto sequence = Engine::SceneObject::Create()->AddComponent<PathAnimSequence>();
+    sequence->SetCurPathManager(paths);
+    sequence->pathName = "lane";
+    sequence->actionList.resize(sequence->m_count = 2);
+    sequence->actionList[0].endNode = 2;
+    sequence->actionList[0].m_speed = 1.5f;
+    sequence->actionList[1].startNode = sequence->actionList[1].endNode = 2;
+    sequence->actionList[1].m_delayTime = 1;
+    Engine::Transform& walker = Engine::SceneObject::Create()->GetTransform();
+    walker.SetPosition(AnimSpriteCreator::PARKED_POSITION);
+    sequence->AddMoveTransform(walker, 0);
+    int completions = 0;
+    sequence->onComplete.Add([&] { ++completions; });
+    sequence->PlaySpriteAnimation();
+
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(paths->KitLitePathRoot); }));
+    client.Frames(15);
+    EXPECT_TRUE(sequence->IsPlaying());
+    EXPECT_EQ(completions, 0);
+    EXPECT_GT(walker.Position().x, 0.3f);
+    EXPECT_LT(walker.Position().x, 2.7f);
+    ASSERT_TRUE(Until([&] { return completions == 1; }));
+    EXPECT_NEAR(walker.Position().x, 3, 1e-4f) << "waited at the second node";
+}
+
 // A node template without a particle system or its renderer makes no creator, and says why.
 TEST(SpriteContent, ANodeTemplateThatCantDrawACrowdMakesNoCreator) {
     Testing::TestContent content;
