@@ -102,7 +102,11 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
     if (!background) return;
     if (m_stop || !rootGo) {
         background->Destroy();
-        return onDispose();
+        // The scripts hear of the display's end from its soldier, whichever of the two came first.
+        const PendingRead soldier = m_soldierRequest;
+        onDispose();
+        m_soldierRequest = soldier;
+        return;
     }
     ResourceLoader::AddLifeRef(background, m_bgPath);
     background->GetTransform().SetParent(m_bgParent, false);

@@ -219,6 +219,22 @@ TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {
     EXPECT_EQ(Engine::Lighting::Current().lightmaps.size(), 3u);
 }
 
+// The scripts ask for the layout again while the first is still being built. The first import's steps belong to no
+// import now: run on, they would build its nodes a second time and report the battle built before the second is.
+TEST_F(BattleGroundTest, AnImportAskedForAgainWhileBuildingBuildsOnceAndCompletesOnce) {
+    std::vector<std::string> completed;
+    const auto note = [&](const std::string& scene) { completed.push_back(scene); };
+    battle->SceneImport()->Import("Skirmish", note);
+    client.Frames(3);  // some of its nodes are built
+    battle->SceneImport()->Import("Skirmish", note);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return !completed.empty(); }));
+    client.FramesAfterLoads(30);
+    EXPECT_EQ(completed, std::vector<std::string>{"Skirmish_Authored"});
+    int cubes = 0;
+    for (const auto& object : Engine::Scene::Roots()) cubes += object->Name() == "Marker";
+    EXPECT_EQ(cubes, 1);
+}
+
 TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {
     SceneNodeImport root("[Root]");
     LoadTheRocksDependency();

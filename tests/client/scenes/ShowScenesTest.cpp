@@ -709,6 +709,30 @@ TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareThe
 namespace GameFramework {
 namespace {
 
+// Stopped, and the background answers before the soldier: the display goes with the background, and the scripts hear
+// its end when the soldier's read answers, as they do when the soldier comes first.
+TEST_F(ShowScenesTest, ACampStoppedWhileItsBackgroundComesFirstStillTellsTheScriptsOnce) {
+    for (const bool soldierFails : {false, true}) {
+        const auto camp = std::make_shared<OpenCamp>();
+        camp->OpenWithReadsOut();
+        client.TakeEvents();
+        camp->SetCampShowLoadStop(true);
+        const auto background = SceneObject::Create("bg");
+        camp->BackgroundLoaded(background, 2);
+        EXPECT_FALSE(camp->Root());
+        EXPECT_EQ(client.TakeEvents(), "") << soldierFails;
+        const auto soldier = soldierFails ? Handle<SceneObject>() : SceneObject::Create("soldier");
+        camp->SoldierLoaded(soldier, soldierFails ? 0 : 3);
+        EXPECT_EQ(client.TakeEvents(), "37()") << soldierFails;
+        camp->SoldierLoaded(SceneObject::Create("again"), 3);
+        EXPECT_EQ(client.TakeEvents(), "") << soldierFails;
+        client.Frames(1);
+        EXPECT_FALSE(background);
+        EXPECT_FALSE(soldier);
+        EXPECT_FALSE(camp->Soldier());
+    }
+}
+
 // The scripts close a camp by destroying its root. The reads of that display still out then belong to no display, and
 // must neither take down the next one nor tell the scripts that it is ready.
 TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDisplay) {

@@ -47,13 +47,16 @@ void SceneImportBase::ReadSettings(const std::string& sceneName) {
                 Debug::LogError("battle scene description unreadable: " + path + ": " + error.what());
             }
         }
-        self->__ImportNextNode(0);
+        self->__ImportNextNode(0, import);
     };
     const int request = ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, path, arrive);
     if (request == 0) arrive(nullptr, 0);
 }
 
-void SceneImportBase::__ImportNextNode(size_t index) {
+void SceneImportBase::__ImportNextNode(size_t index, int import) {
+    // An import asked for again while this one builds takes its place: what is left of this one is not built, and it
+    // does not call back.
+    if (import != m_importCount) return;
     if (index >= m_ListNode.size()) {
         const std::string name = m_SceneDataSettings ? m_SceneDataSettings->sceneName : m_requestedName;
         if (m_CompleteCallback) m_CompleteCallback(name);
@@ -61,11 +64,11 @@ void SceneImportBase::__ImportNextNode(size_t index) {
     }
     const Engine::Handle<GameManager> host = GameManager::Instance();
     if (!host) throw std::logic_error("a scene import needs the game manager to space its steps");
-    host->CallAfter("SceneImport", kNodeSpacing, [weak = weak_from_this(), index] {
+    host->CallAfter("SceneImport", kNodeSpacing, [weak = weak_from_this(), index, import] {
         const std::shared_ptr<SceneImportBase> self = weak.lock();
-        if (!self) return;
-        self->m_ListNode[index]->Import(self->m_SceneDataSettings, [weak, index] {
-            if (const std::shared_ptr<SceneImportBase> again = weak.lock()) again->__ImportNextNode(index + 1);
+        if (!self || import != self->m_importCount) return;
+        self->m_ListNode[index]->Import(self->m_SceneDataSettings, [weak, index, import] {
+            if (const std::shared_ptr<SceneImportBase> again = weak.lock()) again->__ImportNextNode(index + 1, import);
         });
     });
 }

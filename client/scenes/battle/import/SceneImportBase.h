@@ -48,14 +48,16 @@ protected:
 
 private:
     void ReadSettings(const std::string& sceneName);
-    void __ImportNextNode(size_t index);
+    /// Step `index` of the import numbered `import`; nothing once a later import has begun.
+    void __ImportNextNode(size_t index, int import);
 
     std::vector<std::shared_ptr<ISceneNodeImport>> m_ListNode;
     std::shared_ptr<const Data::SceneDataSettings> m_SceneDataSettings;
     DelegateSceneImportComplete m_CompleteCallback;
     /// The name asked for, which completes an import whose description was unreadable.
     std::string m_requestedName;
-    /// Imports begun, so that the description of an earlier one, answering late, builds nothing.
+    /// Imports begun, so that the description of an earlier one, answering late, and the steps of one that a later
+    /// one replaced while it was building, build nothing.
     int m_importCount = 0;
 };
 
