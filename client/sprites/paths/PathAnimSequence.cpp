@@ -95,8 +95,8 @@ void PathAnimSequence::OnStart() {
 
 void PathAnimSequence::PlaySpriteAnimation() {
     if (playAnimationLock) return;
-    // A template that another read is still loading answers later: the walk sets out then. Not before, even where it
-    // could wait: its waits would be taken nowhere, and its walks passed by.
+    // A template that another read is still loading answers later: the walk sets out then, and not before, when it
+    // would find every leg missing, pass it by and say so.
     const KitLitePathManager* paths = PathManager();
     m_waitingForPaths = paths && paths->IsLoading();
     if (m_waitingForPaths) return;
