@@ -278,7 +278,8 @@ void MainCityMgr::OnLeaveScene() {
     m_glow.Clear();
     EnableAfterEffectControl(false);
     ReleaseMainCamera();
-    MainCityTimelineMgr::Instance().Reset();
+    // A play under way gives back what it took, and calls nothing back.
+    MainCityTimelineMgr::Instance().Abandon();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();
