@@ -828,15 +828,9 @@ bool HudLayerShows() {
 
 // A play that the city's leaving cuts short gives back what it took, the HUD layer above all, and calls nothing back.
 TEST_F(CityDetailsTest, APlayCutShortByLeavingTheCityGivesTheHudAndTheTouchesBack) {
-    // The scripts make the layer when they first lay a plate out.
-    game.RunScript(R"(
-        local root = Gui.Root.Instance
-        if not root:GetChild("UI_HUD") then
-            local layer, mount = Gui.Component.New(), Gui.Component.New()
-            layer.name, mount.name, layer.touchable = "UI_HUD", "mount", false
-            layer:AddChild(mount)
-            root:AddChildAt(layer, 0)
-        end)");
+    // The scripts make the layer when they first lay a plate out: a tap on a building shows one.
+    game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(Building("keep/appoint/anchor").Position())));
+    game.GetPilot().Frames(12);
     ASSERT_TRUE(HudLayerShows());
     game.RunScript(R"(
         ended = 0
