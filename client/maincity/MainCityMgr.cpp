@@ -280,7 +280,8 @@ void MainCityMgr::OnLeaveScene() {
     // The main camera goes on drawing in the scenes that follow, which the city's bloom is not for.
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     ReleaseMainCamera();
-    MainCityTimelineMgr::Instance().Reset();
+    // A play under way gives back what it took, and calls nothing back.
+    MainCityTimelineMgr::Instance().Abandon();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();

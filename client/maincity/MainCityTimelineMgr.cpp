@@ -73,7 +73,7 @@ void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool 
     // A play that `Reset` cut short is still subscribed.
     EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
     EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
-    m_playIng = true;
+    m_playIng = m_hasPlay = true;
     m_completeCallback = std::move(complete);
     m_aheadEndTime = aheadEndTime;
     m_aheadCompleteCallback = std::move(aheadComplete);
@@ -172,7 +172,7 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
     ForgetTimedActions();
     m_playableDirector = nullptr;
     m_playableTime = 0;
-    m_playIng = false;
+    m_playIng = m_hasPlay = false;
     if (m_timeLine) m_timeLine->SetActive(false);
     Destroy(std::exchange(m_timeLine, {}));
     for (const Handle<LodGroup>& group : std::exchange(m_LODGroups, {})) {
@@ -203,6 +203,16 @@ void MainCityTimelineMgr::Reset() {
     m_playableTime = 0;
     m_playIng = false;
     m_LoopTime = 0;
+}
+
+void MainCityTimelineMgr::Abandon() {
+    if (m_hasPlay) {
+        m_completeCallback = {};
+        m_aheadCompleteCallback = {};
+        m_aheadEndTime = -1;
+        EndTimeLine(true);
+    }
+    Reset();
 }
 
 void MainCityTimelineMgr::DoActionByTime(std::vector<int> seconds, Delegate<void(int)> action) {

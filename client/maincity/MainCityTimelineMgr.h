@@ -42,6 +42,10 @@ public:
     void EndTimeLine(bool destroyBlend);
     /// Drops the timeline without any of that.
     void Reset();
+    /// For a scene that is left: a play under way ends as `EndTimeLine` ends it, but calls nothing back, since what it
+    /// took (the HUD layer, the touches, the camera's blending) would otherwise stay taken in the scenes that follow.
+    /// Then `Reset`.
+    void Abandon();
     /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most, until
     /// the play ends or is reset.
     void DoActionByTime(std::vector<int> seconds, Engine::Delegate<void(int)> action);
@@ -69,6 +73,8 @@ private:
     /// 0 until the director has started.
     double m_playableTime = 0;
     bool m_playIng = false;
+    /// From the start of a play to its end, paused or not.
+    bool m_hasPlay = false;
     float m_CameraFov = 0;
     float m_farClipPlane = 0;
     float m_nearClipPlane = 0;

@@ -35,6 +35,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Container.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
@@ -818,6 +819,36 @@ TEST_F(CityDetailsTest, LeavingWhileTheCityLoadsDropsWhatArrivesLate) {
     game.Visit("city");
     EXPECT_EQ(city.Find("instanceNode")->ChildCount(), templates);
     EXPECT_TRUE(City().objectFactory->SpriteManager());
+}
+
+bool HudLayerShows() {
+    const auto hud = Gui::Root::Instance().GetChild("UI_HUD");
+    return hud && hud->GetSceneObject()->ActiveSelf();
+}
+
+// A play that the city's leaving cuts short gives back what it took, the HUD layer above all, and calls nothing back.
+TEST_F(CityDetailsTest, APlayCutShortByLeavingTheCityGivesTheHudAndTheTouchesBack) {
+    // The scripts make the layer when they first lay a plate out: a tap on a building shows one.
+    game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(Building("keep/appoint/anchor").Position())));
+    game.GetPilot().Frames(12);
+    ASSERT_TRUE(HudLayerShows());
+    game.RunScript(R"(
+        ended = 0
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+            LuaHelper.PlayMainCityTimeLineWithAheadEndTime(function() ended = ended + 1 end, true, false, 0.5,
+                function() ended = ended + 1 end)
+        end)
+        Driver.Frames(5))");
+    ASSERT_FALSE(HudLayerShows()) << "the play holds the HUD layer";
+    ASSERT_FALSE(Gui::Stage::Instance().GetRoot().Touchable()) << "and the UI's touches";
+
+    game.Visit("world");
+    EXPECT_TRUE(HudLayerShows());
+    EXPECT_TRUE(Gui::Stage::Instance().GetRoot().Touchable());
+    EXPECT_FALSE(View().GetComponent<CameraBrain>());
+    game.Visit("city");
+    EXPECT_TRUE(HudLayerShows());
+    game.RunScript("Driver.Frames(5) assert(ended == 0, ended)");
 }
 
 // The templates' own decorations: smoke that plays its sheet facing the camera, the clouds' values, a pedestal's
