@@ -58,7 +58,7 @@ public:
 };
 
 /// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened
-/// closes when it is destroyed, as a trigger that goes reports no exit.
+/// closes when it is destroyed, also by hand.
 class GlobalAuxSend : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;

@@ -406,6 +406,31 @@ TEST_F(ComponentsTest, AGlobalSendGoesWithItsComponent) {
     }
 }
 
+// Nor do the setters that a contact turned on hear an exit when they are destroyed with somebody inside, as when their
+// scene is left: the state stayed for the scenes after, and the bank was held once more at every visit.
+TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); });
+    for (int visit = 0; visit < 2; ++visit) {
+        const AudioObject setters = Spawn<SetState>([](SetState& made) {
+                                        made.SetOn = TriggerCondition::TriggerEnterExit;
+                                        made.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                        AddBox(made, 10, true);
+                                        const auto loader = made.Owner().AddComponent<LoadBank>();
+                                        loader->SetOn = TriggerCondition::TriggerEnterExit;
+                                        loader->Banks = {Ref<BankRefExt>("Outer")};
+                                    })->Owner();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+        ASSERT_TRUE(Sound().IsBankLoaded("Outer"));
+        setters->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A");
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+    }
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;
