@@ -136,6 +136,25 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     }
 }
 
+// Content is made where its template lies and put in its place afterwards, as the world map puts its objects.
+TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceOnceSendsTheOneItWasPutIn) {
+    Spawn<AudioListener3D>({});
+    for (const auto mode : {MultiPositionType::SimpleMode, MultiPositionType::LargeMode}) {
+        const AudioObject prototype = Engine::SceneObject::CreatePrototype("Bells");
+        const auto emitter = prototype->AddComponent<EmitterSound>();
+        emitter->AudioEvents = {Ref("Bell")};
+        emitter->FadeOutTime = 0;
+        emitter->UpdateFrequency = UpdateFrequency::Never;
+        emitter->MultiPositionType = mode;
+        emitter->MultiPositionArray = {{0, 0, 0}};
+        const AudioObject bells = prototype->Instantiate();
+        bells->GetTransform().SetPosition({10, 0, 0});
+        EXPECT_GT(RightOverLeft(), 3) << static_cast<int>(mode);
+        bells->DestroyNow();
+        prototype->DestroyNow();
+    }
+}
+
 TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
     const auto ticker = SpawnBell({}, [](auto& emitter) {
         emitter.AudioEvents = {Ref("Hum")};
