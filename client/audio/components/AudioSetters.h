@@ -57,8 +57,8 @@ public:
     TriggerRef OffTrigger;
 };
 
-/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened
-/// closes when it is destroyed, also by hand.
+/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened,
+/// by contact or by hand, closes when it is destroyed.
 class GlobalAuxSend : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
