@@ -25,6 +25,9 @@ using Engine::SoundResult;
 struct State : GameFramework::Singleton<State> {
     AudioObject player;
     std::vector<Handle<AudioEmitter3D>> positionObjects;
+    /// Those that send their position only once, registered since the last pass, with the version of their pose then.
+    /// Whoever made them puts them in place afterwards, and they send it again if so.
+    std::vector<std::pair<Handle<AudioEmitter3D>, uint32_t>> placedOnce;
     /// By the identity of the event reference.
     std::unordered_map<uint64_t, Handle<MultiPositionEmitter>> multiPositionEvents;
     std::unordered_set<AudioObject> registeredObjects;
@@ -132,14 +135,21 @@ void UnregisterAudioObject(AudioEmitter3D& emitter) {
 }
 
 void AddPositionObject(AudioEmitter3D& emitter) {
-    if (emitter.UpdateFrequency == Components::UpdateFrequency::Never) return emitter.SetObjectPosition();
-    Registry().positionObjects.push_back(emitter);
+    if (emitter.UpdateFrequency != Components::UpdateFrequency::Never)
+        return Registry().positionObjects.push_back(emitter);
+    emitter.SetObjectPosition();
+    Registry().placedOnce.emplace_back(emitter, emitter.GetTransform().Version());
 }
 
 void RefreshPositions() {
     for (const auto& emitter : Registry().positionObjects) {
         if (emitter) emitter->UpdatePosition();
     }
+    if (Registry().placedOnce.empty()) return;
+    for (const auto& [emitter, version] : Registry().placedOnce) {
+        if (emitter && emitter->GetTransform().Version() != version) emitter->SetObjectPosition();
+    }
+    Registry().placedOnce.clear();
 }
 
 void StopAll3DSounds() {

@@ -48,6 +48,7 @@ void AudioEmitter3D::OnCreate() {
 }
 
 void AudioEmitter3D::OnDestroy() {
+    MvPhysicsHandler::OnDestroy();
     if (m_registeredToSonor) EmitterManager::UnregisterAudioObject(*this);
 }
 

@@ -97,6 +97,7 @@ void GlobalAuxSend::Deactivate(AudioObject /*source*/) {
 }
 
 void GlobalAuxSend::OnDestroy() {
+    MvPhysicsHandler::OnDestroy();
     if (m_isActive) Deactivate(Owner());
 }
 

@@ -57,8 +57,8 @@ public:
     TriggerRef OffTrigger;
 };
 
-/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened
-/// closes when it is destroyed, as a trigger that goes reports no exit.
+/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened,
+/// by contact or by hand, closes when it is destroyed.
 class GlobalAuxSend : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;

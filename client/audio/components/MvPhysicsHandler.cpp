@@ -1,5 +1,7 @@
 #include "client/audio/components/MvPhysicsHandler.h"
 
+#include <utility>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Fields.h"
 
@@ -42,9 +44,20 @@ void MvPhysicsHandler::OnCollisionExit(const Engine::Collision& collision) {
     OnContact(TriggerCondition::CollisionEnterExit, false, collision.collider);
 }
 
-void MvPhysicsHandler::OnContact(TriggerCondition kind, bool begins, const Engine::Collider& other) {
+void MvPhysicsHandler::OnDestroy() {
+    for (const OpenContact& contact : std::exchange(m_openContacts, {})) Deactivate(contact.source);
+}
+
+void MvPhysicsHandler::OnContact(TriggerCondition kind, bool begins, Engine::Collider& other) {
     if (SetOn != kind || !CompareAudioTag(other)) return;
-    begins ? Activate(GetEmitter(other.Owner())) : Deactivate(GetEmitter(other.Owner()));
+    const AudioObject source = GetEmitter(other.Owner());
+    if (begins) {
+        m_openContacts.push_back({other, source});
+        return Activate(source);
+    }
+    const auto open = std::ranges::find(m_openContacts, Engine::Handle<Engine::Collider>(other), &OpenContact::other);
+    if (open != m_openContacts.end()) m_openContacts.erase(open);
+    Deactivate(source);
 }
 
 }  // namespace Melvane::Components

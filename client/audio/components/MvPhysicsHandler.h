@@ -8,7 +8,8 @@ namespace Melvane::Components {
 enum class TriggerCondition { EnableDisable, TriggerEnterExit, CollisionEnterExit, ManuallyControl };
 enum class PostFrom { Self, Other };
 
-/// A component that is activated and deactivated by being enabled, by contacts, or by hand.
+/// A component that is activated and deactivated by being enabled, by contacts, or by hand. A contact that has not
+/// ended when it is destroyed deactivates it then, since a trigger that goes reports no exit.
 class MvPhysicsHandler : public MvComponent, public Engine::ContactListener {
 public:
     virtual void Activate(AudioObject /*source*/) {}
@@ -26,13 +27,22 @@ public:
     void OnTriggerExit(Engine::Collider& other) override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionExit(const Engine::Collision& collision) override;
+    void OnDestroy() override;
 
     TriggerCondition SetOn = TriggerCondition::EnableDisable;
     Components::PostFrom PostFrom = Components::PostFrom::Self;
     AudioTagSet MatchTags;
 
 private:
-    void OnContact(TriggerCondition kind, bool begins, const Engine::Collider& other);
+    struct OpenContact {
+        Engine::Handle<Engine::Collider> other;
+        AudioObject source;
+    };
+
+    void OnContact(TriggerCondition kind, bool begins, Engine::Collider& other);
+
+    /// Those that activated it, oldest first.
+    std::vector<OpenContact> m_openContacts;
 };
 
 }  // namespace Melvane::Components

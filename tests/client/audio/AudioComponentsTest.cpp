@@ -136,6 +136,25 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     }
 }
 
+// Content is made where its template lies and put in its place afterwards, as the world map puts its objects.
+TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceOnceSendsTheOneItWasPutIn) {
+    Spawn<AudioListener3D>({});
+    for (const auto mode : {MultiPositionType::SimpleMode, MultiPositionType::LargeMode}) {
+        const AudioObject prototype = Engine::SceneObject::CreatePrototype("Bells");
+        const auto emitter = prototype->AddComponent<EmitterSound>();
+        emitter->AudioEvents = {Ref("Bell")};
+        emitter->FadeOutTime = 0;
+        emitter->UpdateFrequency = UpdateFrequency::Never;
+        emitter->MultiPositionType = mode;
+        emitter->MultiPositionArray = {{0, 0, 0}};
+        const AudioObject bells = prototype->Instantiate();
+        bells->GetTransform().SetPosition({10, 0, 0});
+        EXPECT_GT(RightOverLeft(), 3) << static_cast<int>(mode);
+        bells->DestroyNow();
+        prototype->DestroyNow();
+    }
+}
+
 TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
     const auto ticker = SpawnBell({}, [](auto& emitter) {
         emitter.AudioEvents = {Ref("Hum")};
@@ -448,6 +467,31 @@ TEST_F(ComponentsTest, AGlobalSendGoesWithItsComponent) {
         EXPECT_GT(TailOfClap(emitter->Owner()), 3e-3);
         send->Owner().DestroyNow();
         EXPECT_LT(TailOfClap(emitter->Owner()), 1e-4);
+    }
+}
+
+// Nor do the setters that a contact turned on hear an exit when they are destroyed with somebody inside, as when their
+// scene is left: the state stayed for the scenes after, and the bank was held once more at every visit.
+TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); });
+    for (int visit = 0; visit < 2; ++visit) {
+        const AudioObject setters = Spawn<SetState>([](SetState& made) {
+                                        made.SetOn = TriggerCondition::TriggerEnterExit;
+                                        made.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                        AddBox(made, 10, true);
+                                        const auto loader = made.Owner().AddComponent<LoadBank>();
+                                        loader->SetOn = TriggerCondition::TriggerEnterExit;
+                                        loader->Banks = {Ref<BankRefExt>("Outer")};
+                                    })->Owner();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+        ASSERT_TRUE(Sound().IsBankLoaded("Outer"));
+        setters->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A");
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
     }
 }
 
