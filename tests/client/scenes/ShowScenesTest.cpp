@@ -5,11 +5,13 @@
 
 #include "client/camera/CameraController.h"
 #include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
@@ -994,6 +996,24 @@ TEST_F(LateCampReadsTest, AFailedReadOfACampTakenDownSparesTheNextOnesBackground
     ASSERT_TRUE(camp->Root());
     ASSERT_TRUE(camp->Background());
     EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+}
+
+// The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer
+// then never comes. The next game's camp is read all the same, and the scripts hear that it is ready.
+TEST_F(LateCampReadsTest, ACampWhoseRootReadAReturnToLoginCutShortComesInTheNextGame) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    ASSERT_FALSE(camp->Root()) << "the root is to come in a later frame";
+    // As the return to login does, at once.
+    Hzn::Framework::Managers::ResourceMgr::Instance()->AbandonRequests();
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.EnterGame();
+    client.TakeEvents();
+
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+    EXPECT_EQ(client.TakeEvents(), "37()");
 }
 
 }  // namespace
