@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -23,6 +25,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/Scene.h"
@@ -1014,6 +1017,86 @@ TEST_F(LateCampReadsTest, ACampWhoseRootReadAReturnToLoginCutShortComesInTheNext
     ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
     EXPECT_EQ(camp->Background()->Name(), "bg_sea");
     EXPECT_EQ(client.TakeEvents(), "37()");
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// The unlock's baked settings in a bundle that needs "show/shared", like "Show/Other": while a read of that loads it,
+/// the unlock's read of its settings answers only once it has loaded. They light the set's rock with lightmap 3, and
+/// the scene with a grey ambient light.
+class LateUnlockSettingsTest : public testing::Test {
+protected:
+    static constexpr float kGrey = 0.5f;
+
+    LateUnlockSettingsTest() {
+        Data::CharacterShowSceneInfo info;
+        const std::uint16_t grey = Data::ToLightingCode(kGrey);
+        info.lighting = Data::scene_lighting{.ambientColorR = grey, .ambientColorG = grey, .fambientColorB = grey};
+        info.lightmapData["rock"] = {{.arrayIndex = 0, .lightmapIndex = 3, .lightmapScaleOffsetX = 0.5f}};
+        content.Text("Show/Shared.txt", "shared")
+            .Text("Show/Other.txt", "other", {"show/shared"})
+            .Text("Config/Config_Pack/UnlockCharacterSettings.bytes",
+                  std::string(Engine::AsText(Data::Serialize(info))), {"show/shared"})
+            .Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    }
+
+    /// Enters while another read loads what the settings need.
+    void EnterWithTheSettingsLate() {
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+        unlock->OnEnterScene();  // no set is served: the scene opens without its hero
+        ASSERT_NE(Engine::Lighting::Current().ambient.r, kGrey) << "the settings are to come later";
+    }
+
+    void UntilEveryReadHasAnswered() {
+        int frames = 0;
+        client.RunUntilLoaded([&] { return ++frames > 30; });
+    }
+
+    /// The unlock's set, with a rock among the built objects that its settings light.
+    static Handle<SceneObject> SetWithARock() {
+        const auto set = UnlockSet();
+        const auto builds = Node("show_build01", Node("Show_model", set));
+        Node("rock", builds)->AddComponent<Engine::MeshRenderer>();
+        return set;
+    }
+
+    const Testing::LogCapture log;
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenUnlock> unlock;
+};
+
+// Settings that come after the unlock was left belong to no visit: applied, they would light the scene that followed
+// with the unlock's ambient light and lightmaps.
+TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterLeavingLightNothing) {
+    EnterWithTheSettingsLate();
+    unlock->OnLeaveScene();
+    Engine::Lighting::Current().ambient = {0, 0, 0, 1};  // as leaving leaves it
+    UntilEveryReadHasAnswered();
+    EXPECT_EQ(Engine::Lighting::Current().ambient.r, 0);
+}
+
+// Settings that come after the set still light the set's objects, as they do when they come first.
+TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterTheSetStillLightItsObjects) {
+    EnterWithTheSettingsLate();
+    const auto set = SetWithARock();
+    unlock->UnlockSceneLoaded(set, 1);
+    UntilEveryReadHasAnswered();
+    EXPECT_NEAR(Engine::Lighting::Current().ambient.r, kGrey, 1e-3f);
+    const auto rock =
+        set->GetTransform().Find("Show_model/show_build01/rock")->Owner().GetComponent<Engine::MeshRenderer>();
+    EXPECT_EQ(rock->LightmapIndex(), 3);
+    unlock->OnLeaveScene();
 }
 
 }  // namespace
