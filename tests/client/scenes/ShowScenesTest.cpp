@@ -665,6 +665,33 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
+// The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,
+// between two draws or during one, the place behind the draw keeps the new quality's reach rather than the old one's.
+TEST_F(ShowScenesTest, TheTenDrawGivesBackTheShadowReachOfTheQualityNowChosen) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.ChangeQuality(QualityEnum::Middle);
+    const float middle = Engine::Lighting::Current().shadowDistance;
+    quality.ChangeQuality(QualityEnum::High);
+    const float high = Engine::Lighting::Current().shadowDistance;
+    ASSERT_NE(middle, high);
+
+    quality.ChangeQuality(QualityEnum::Middle);
+    draw->OnEnterScene();
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, middle);
+    quality.ChangeQuality(QualityEnum::High);
+    draw->OnEnterScene();
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, high) << "chosen between two draws";
+
+    quality.ChangeQuality(QualityEnum::Middle);
+    draw->OnEnterScene();
+    quality.ChangeQuality(QualityEnum::High);
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, high) << "chosen during a draw";
+}
+
 }  // namespace
 }  // namespace GameFramework
 
