@@ -418,6 +418,27 @@ TEST_F(ShowScenesTest, ABackgroundAskedForBeforeTheSetCameStaysWithTheVisitThatA
     show->OnLeaveScene();
 }
 
+// A set authored without its "Target" anchor has nowhere to hold the hero, who then stands at the top of the scene. The
+// show still owns it: the next hero replaces it, and leaving takes it away, rather than leave it standing over the next
+// hero and the next scene.
+TEST_F(ShowScenesTest, AHeroOfASetWithoutItsAnchorGoesWithTheNextHeroAndWithTheShow) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto set = ShowSet();
+    set->GetTransform().Find("Target")->Owner().DestroyNow();
+    show->ShowSceneLoaded(set, 1);
+    Place(*show, 100003);
+    const Handle<SceneObject> first = show->ShowCharacter();
+    ASSERT_TRUE(first);
+    Place(*show, 100004);
+    const Handle<SceneObject> second = show->ShowCharacter();
+    client.Frames(1);
+    EXPECT_FALSE(first) << "replaced by the next hero";
+    ASSERT_TRUE(second);
+    show->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_FALSE(second) << "left with the show";
+}
+
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
     const auto show = ReadyShow();
     for (const int id : {100005, CharacterShow::kEffectCharacter}) {
