@@ -42,7 +42,9 @@ void CampShow::InitCampShow(const std::string& newRootPath, const std::string& b
     // The scripts take a display down by destroying its root; what that one still waits for belongs to no display now.
     m_bgRequest.End();
     m_soldierRequest.End();
-    if (m_rootRequest.IsWaiting()) return;
+    // The root on its way serves a second request for the same root; another root takes its place.
+    if (m_rootRequest.IsWaiting() && m_rootReading == rootPath) return;
+    m_rootReading = rootPath;
     const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
         nullptr, rootPath, ForThisRead(m_rootRequest, &CampShow::ShowSceneLoaded));
     if (request == 0) ShowSceneLoaded(nullptr, 0);

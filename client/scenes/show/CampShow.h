@@ -68,6 +68,8 @@ protected:
     bool m_stop = false;
     /// The root read under way; a second request meanwhile keeps to one root.
     Hzn::Framework::Managers::PendingRead m_rootRequest;
+    /// The path of the root read under way.
+    std::string m_rootReading;
     /// The background and soldier reads under way.
     Hzn::Framework::Managers::PendingRead m_bgRequest;
     Hzn::Framework::Managers::PendingRead m_soldierRequest;

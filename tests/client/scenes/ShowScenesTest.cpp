@@ -1007,6 +1007,13 @@ TEST_F(LateShowReadsTest, ALevelUpAskedForBeforeLeavingComesOnlyWhenTheNextVisit
 namespace GameFramework {
 namespace {
 
+/// A camp root of another kind, which its tag tells apart.
+Engine::BundleWriter TentTemplate(const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", "camp_tent"}, {"tag", "Tent"}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
 /// A camp's root and a background, each in a bundle of its own, and a background missing from a bundle that needs
 /// twelve others, so that its read fails only after all of those have loaded.
 class LateCampReadsTest : public testing::Test {
@@ -1019,7 +1026,9 @@ protected:
             content.Text("Camp/Need" + std::to_string(index) + ".txt", "needed");
             needs.push_back("camp/need" + std::to_string(index));
         }
+        const std::string tent = "assets/resourcesassets/camp/tent.prefab";
         content.Bundle("camp/root", TemplateBundle("camp_root", root), {root})
+            .Bundle("camp/tent", TentTemplate(tent), {tent})
             .Bundle("camp/sea", TemplateBundle("bg_sea", sea), {sea})
             .Bundle("camp/gone", TemplateBundle("bg_other", "assets/resourcesassets/camp/other.prefab"),
                     {"assets/resourcesassets/camp/gone.prefab"}, needs)
@@ -1047,6 +1056,25 @@ TEST_F(LateCampReadsTest, AFailedReadOfACampTakenDownSparesTheNextOnesBackground
     ASSERT_TRUE(camp->Root());
     ASSERT_TRUE(camp->Background());
     EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+}
+
+// The scripts ask for a camp on another root while the first camp's root is still on its way: the camp stands on the
+// root asked for last, as its background and soldier are the last asked for.
+TEST_F(LateCampReadsTest, ACampAskedForOnAnotherRootWhileTheFirstLoadsStandsOnTheLastOne) {
+    const auto camp = std::make_shared<OpenCamp>();
+    client.TakeEvents();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    camp->InitCampShow("Camp/Tent", "Camp/Sea", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both roots have answered
+    ASSERT_TRUE(camp->Root());
+    EXPECT_EQ(camp->Root()->Tag(), "Tent") << "the root asked for last";
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    int roots = 0;
+    for (const Handle<Transform>& node : SceneManager::Instance()->m_sceneRoot->GetTransform().Children())
+        roots += node && node->Owner().Name() == "CampShow";
+    EXPECT_EQ(roots, 1);
 }
 
 // The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer
