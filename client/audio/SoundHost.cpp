@@ -59,6 +59,10 @@ void SoundHost::OnCreate() {
     Sound().Start(OpenSoundFile);
 }
 
+void SoundHost::OnPause(bool paused) {
+    paused ? Sound().Suspend() : Sound().WakeUp();
+}
+
 void SoundHost::OnLateUpdate() {
     EmitterManager::RefreshPositions();
     EmitterManager::RefreshEnvironments();

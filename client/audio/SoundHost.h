@@ -23,6 +23,8 @@ public:
 
     void OnCreate() override;
     void OnLateUpdate() override;
+    /// A paused application runs no frames, and would hear the mixer loop on what it was last given.
+    void OnPause(bool paused) override;
 };
 
 }  // namespace Melvane

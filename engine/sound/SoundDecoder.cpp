@@ -106,9 +106,10 @@ struct VorbisHeaders {
     VorbisHeaders& operator=(const VorbisHeaders&) = delete;
 
     void Take(ogg_page& page) {
-        if (start) return;
         if (ogg_stream_pagein(&stream, &page) != 0) throw FormatError("an Ogg page is out of place");
-        for (ogg_packet packet; ogg_stream_packetout(&stream, &packet) == 1;) {
+        // A gap, as a page sent twice leaves, is passed over as the sound library passes over it.
+        for (ogg_packet packet; const int taken = ogg_stream_packetout(&stream, &packet);) {
+            if (taken < 0) continue;
             if (read < kVorbisHeaders) {
                 if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0)
                     throw FormatError("a Vorbis header is damaged");
@@ -118,7 +119,11 @@ struct VorbisHeaders {
             }
         }
         const int64_t position = ogg_page_granulepos(&page);
-        if (m_lastBlock > 0 && position != -1) start = std::max<int64_t>(position - m_samples, 0);
+        if (m_lastBlock == 0 || position == -1) return;
+        if (!start) start = std::max<int64_t>(position - m_samples, 0);
+        // The sound library plays what the packets hold: a page may end its stream sooner, but one that says it ends
+        // later would have the clip measured longer than it plays, and its end come only after a silence.
+        if (position - *start > m_samples) throw FormatError("an Ogg page says it ends after its sound");
     }
 
 private:

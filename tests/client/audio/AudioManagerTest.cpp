@@ -113,6 +113,17 @@ TEST_F(AudioTest, StoppingFadesForAtMostTenSeconds) {
     }
 }
 
+// A paused application runs no frames, while the mixer would go on looping what it was given.
+TEST_F(AudioTest, AGameSentToTheBackgroundFallsSilentUntilItComesBack) {
+    Initialize();
+    AudioManager::PlaySound("Hum");
+    EXPECT_TRUE(Settled().Has(kHum));
+    Engine::Scene::NotifyPause(true);
+    EXPECT_LT(Testing::Record(1, [](float) {}).Peak(), 1e-4);
+    Engine::Scene::NotifyPause(false);
+    EXPECT_TRUE(Settled().Has(kHum));
+}
+
 TEST_F(AudioTest, VoiceActionsDefaultToTheLastVoice) {
     Initialize();
     AudioManager::PauseVoice();

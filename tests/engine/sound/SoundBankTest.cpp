@@ -22,9 +22,10 @@ std::vector<size_t> PageStarts(const Bytes& file) {
     return starts;
 }
 
-/// The stream moved later in time by `frames`, as one cut from a longer stream is: each page of sound says so.
-Bytes StartedLater(Bytes file, const std::vector<size_t>& pages, int64_t frames) {
-    for (size_t index = 2; index < pages.size(); ++index) {
+/// The positions of the pages from `first` on moved later by `frames`. From the first page of sound on, the stream is
+/// one cut from a longer stream.
+Bytes MovedLater(Bytes file, const std::vector<size_t>& pages, size_t first, int64_t frames) {
+    for (size_t index = first; index < pages.size(); ++index) {
         ogg_page page;
         page.header = file.data() + pages[index];
         page.header_len = 27 + page.header[26];
@@ -48,7 +49,7 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
 
     const std::vector<size_t> pages = PageStarts(clip);
     ASSERT_GE(pages.size(), 4u) << "the headers and two pages of sound";
-    const Bytes later = bank.clips[0].file = StartedLater(clip, pages, 80'000);
+    const Bytes later = bank.clips[0].file = MovedLater(clip, pages, 2, 80'000);
     EXPECT_DOUBLE_EQ(SoundBank::Read(bank.Write()).clips[0].seconds, SoundDecoder(later).Seconds()) << "started later";
     std::vector<std::pair<std::string, Bytes>> damaged;
     for (size_t page = 0; page < pages.size(); ++page) {
@@ -63,6 +64,8 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
     Bytes gap(clip.begin(), clip.begin() + pages[pages.size() - 2]);
     gap.insert(gap.end(), clip.begin() + pages.back(), clip.end());
     damaged.emplace_back("a page of sound gone", gap);
+    // The decoder gives what the packets hold, and then nothing for the hour that the last page claims.
+    damaged.emplace_back("the last page an hour late", MovedLater(clip, pages, pages.size() - 1, 8'000 * 3'600));
     Bytes longer = clip;
     longer.insert(longer.end(), 100, 0);
     damaged.emplace_back("bytes after the end", longer);
