@@ -881,18 +881,32 @@ void ServeAndEnter(Testing::TestClient& client, const Testing::TestContent& cont
     PathConverterManager::Instance()->InitData("resource_config");
 }
 
+/// The unlock scene in a client served the test's `content`.
+class ServedUnlockTest : public testing::Test {
+protected:
+    /// Publishes the content, serves it and enters the game, where the resource table names `resources`.
+    void Serve(Data::RResource_config::Map resources) {
+        content.Publish("1.0");
+        ServeAndEnter(client, content, served, std::move(resources));
+        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenUnlock> unlock;
+};
+
 /// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
 /// frame. The set and the timeline are handed over by the test.
-class LateUnlockHeroTest : public testing::Test {
+class LateUnlockHeroTest : public ServedUnlockTest {
 protected:
     static constexpr int kTimelineId = 400911;
 
     LateUnlockHeroTest() {
         const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
-        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model})
-            .Publish("1.0");
-        ServeAndEnter(client, content, served, {{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
-        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model});
+        Serve({{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
     }
 
     /// Enters, hands over the set and a timeline with a "target", and leaves the hero's read out.
@@ -905,11 +919,6 @@ protected:
         EXPECT_FALSE(unlock->ShowCharacter()) << "the hero is to come in a later frame";
         return timeline;
     }
-
-    Testing::TestContent content;
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
-    std::shared_ptr<OpenUnlock> unlock;
 };
 
 // Left and entered again before the hero of the first entry has come: that hero belongs to no entry, and placed it
@@ -1104,7 +1113,7 @@ namespace {
 /// The unlock's baked settings in a bundle that needs "show/shared", like "Show/Other": while a read of that loads it,
 /// the unlock's read of its settings answers only once it has loaded. They light the set's rock with lightmap 3, and
 /// the scene with a grey ambient light.
-class LateUnlockSettingsTest : public testing::Test {
+class LateUnlockSettingsTest : public ServedUnlockTest {
 protected:
     static constexpr float kGrey = 0.5f;
 
@@ -1116,12 +1125,8 @@ protected:
         content.Text("Show/Shared.txt", "shared")
             .Text("Show/Other.txt", "other", {"show/shared"})
             .Text("Config/Config_Pack/UnlockCharacterSettings.bytes",
-                  std::string(Engine::AsText(Data::Serialize(info))), {"show/shared"})
-            .Publish("1.0");
-        client.Boot();
-        served.emplace(content.Release());
-        client.EnterGame();
-        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+                  std::string(Engine::AsText(Data::Serialize(info))), {"show/shared"});
+        Serve({});
     }
 
     /// Enters while another read loads what the settings need.
@@ -1146,10 +1151,6 @@ protected:
     }
 
     const Testing::LogCapture log;
-    Testing::TestContent content;
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
-    std::shared_ptr<OpenUnlock> unlock;
 };
 
 // Settings that come after the unlock was left belong to no visit: applied, they would light the scene that followed
