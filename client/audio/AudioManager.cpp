@@ -91,8 +91,10 @@ void PostMusic(std::string_view name, const AudioObject& object, AudioTriggerSou
     state.lastPlayedMusic = std::exchange(state.currentPlayingMusic, std::string(name));
 }
 
-void PostVoice(std::string_view name, const AudioObject& object, AudioTriggerSource trigger, Reply reply) {
-    if (Post(Type::Voice, name, object, trigger, std::move(reply))) State::Instance().currentPlayingVoice = name;
+bool PostVoice(std::string_view name, const AudioObject& object, AudioTriggerSource trigger, Reply reply) {
+    if (!Post(Type::Voice, name, object, trigger, std::move(reply))) return false;
+    State::Instance().currentPlayingVoice = name;
+    return true;
 }
 
 void RecordState(const std::string& group, const std::string& value) {
@@ -167,8 +169,8 @@ void PlayVoice(std::string_view eventName, Engine::SoundCallbackType callbackTyp
     PostVoice(eventName, nullptr, kCode, CallbackSimple(callbackType, std::move(callbackAction)));
 }
 
-void PlayVoice(std::string_view eventName, CallbackTypes callbackTypes, InfoAction callbackAction) {
-    PostVoice(eventName, nullptr, kCode, CallbackWithInfo(callbackTypes, std::move(callbackAction)));
+bool PlayVoice(std::string_view eventName, CallbackTypes callbackTypes, InfoAction callbackAction) {
+    return PostVoice(eventName, nullptr, kCode, CallbackWithInfo(callbackTypes, std::move(callbackAction)));
 }
 
 void PauseVoice(std::string_view eventName, float fadeOutTime) {

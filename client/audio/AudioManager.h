@@ -58,7 +58,8 @@ void StopSound(std::string_view eventName, AudioObject soundSource = nullptr, fl
 
 void PlayVoice(std::string_view eventName, AudioObject triggerFrom = nullptr, AudioTriggerSource trigger = kCode);
 void PlayVoice(std::string_view eventName, Engine::SoundCallbackType callbackType, Action callbackAction);
-void PlayVoice(std::string_view eventName, CallbackTypes callbackTypes, InfoAction callbackAction);
+/// False when the voice was not posted, so that its callbacks will never come.
+bool PlayVoice(std::string_view eventName, CallbackTypes callbackTypes, InfoAction callbackAction);
 /// For these an empty name means the voice that was posted last.
 void PauseVoice(std::string_view eventName = {}, float fadeOutTime = kDefaultFade);
 void ResumeVoice(std::string_view eventName = {}, float fadeInTime = kDefaultFade);

@@ -1,5 +1,7 @@
 #include "client/audio/AudioReferences.h"
 
+#include <algorithm>
+
 #include "client/audio/BankManager.h"
 #include "client/audio/EmitterManager.h"
 #include "client/audio/SoundHost.h"
@@ -121,17 +123,21 @@ bool BankRefExt::Equals(const AudioBaseType& other) const {
 
 void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
     if (LoadFinishEvents.empty() || !IsValid()) return BankRef::Load(source, trigger);
+    std::erase_if(*m_holds, &Hold::Gone);
+    m_holds->push_back({source, static_cast<bool>(source)});
     // The bank may have failed, or have been released again before the load was reported: a component that is
     // disabled at once gives back its bank then. Its events would be missing, or follow nothing, or, when it was
     // taken again at once, sound a second time beside those of the load that holds it now. Where another holder
     // keeps the bank, the component's own letting go, or the end of its object, still ends them: they would sound on
-    // a disabled object, or on the global emitter for the rest of the run.
-    const auto postEvents = [bank = name, events = LoadFinishEvents, source, hadSource = static_cast<bool>(source),
-                             trigger, ownReleases = std::weak_ptr(m_releases), heldSince = *m_releases,
+    // a disabled object, or on the global emitter for the rest of the run. A source that shares the component's
+    // trigger and still holds the bank hears them in place of the one that left.
+    const auto postEvents = [bank = name, events = LoadFinishEvents, trigger, holds = std::weak_ptr(m_holds),
                              releases = BankManager::ReleaseCount(name)] {
-        const auto own = ownReleases.lock();
-        if (!own || *own != heldSince || (hadSource && !source)) return;
-        if (!Sound().IsBankLoaded(bank) || BankManager::ReleaseCount(bank) != releases) return;
+        const auto held = holds.lock();
+        if (!held || !Sound().IsBankLoaded(bank) || BankManager::ReleaseCount(bank) != releases) return;
+        const auto holder = std::ranges::find_if_not(*held, &Hold::Gone);
+        if (holder == held->end()) return;
+        const AudioObject source = holder->source;
         for (const AudioEventRef& event : events) event.Post(source, trigger);
     };
     AudioManager::LoadBank(name, postEvents, source, trigger);
@@ -139,7 +145,13 @@ void BankRefExt::Load(AudioObject source, AudioTriggerSource trigger) const {
 
 void BankRefExt::Unload(AudioObject source, AudioTriggerSource trigger) const {
     if (!IsValid()) return;
-    ++*m_releases;
+    // A source that never took the bank through this reference lets go for all of them.
+    const auto own = std::ranges::find(*m_holds, source, &Hold::source);
+    if (own == m_holds->end()) {
+        m_holds->clear();
+    } else {
+        m_holds->erase(own);
+    }
     AudioManager::UnloadBank(name, UseCounter, {}, source, trigger);
 }
 

@@ -106,14 +106,21 @@ struct BankRefExt : BankRef {
     void Reflect(Engine::Fields& fields);
 
     /// Not posted when the bank was loaded already, nor when it is no longer loaded once the load has been reported,
-    /// nor when this reference has let go of it meanwhile or its source is gone.
+    /// nor when every source that took it through this reference has let go of it meanwhile or is gone. Otherwise
+    /// posted once, from the first source that still holds it.
     std::vector<AudioEventRef> LoadFinishEvents;
     bool UnloadOnDisable = true;
     bool UseCounter = true;
 
 private:
-    /// How often this reference has let go of its bank. Copies share it; it ends with the last of them.
-    std::shared_ptr<uint64_t> m_releases = std::make_shared<uint64_t>(0);
+    struct Hold {
+        AudioObject source;
+        bool hadSource = false;
+        bool Gone() const { return hadSource && !source; }
+    };
+    /// The sources that hold the bank through this reference, in the order they took it: several share a trigger.
+    /// Copies share the list; it ends with the last of them.
+    std::shared_ptr<std::vector<Hold>> m_holds = std::make_shared<std::vector<Hold>>();
 };
 
 struct RTPCRef : AudioBaseType {

@@ -9,6 +9,7 @@
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/framework/tools/TimeTool.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/CameraFilterBase.h"
@@ -180,6 +181,13 @@ void CameraController::EnterBattle() {
 }
 
 void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
+    if (m_interrupting && !camInfo.isSoon) {
+        // Asked for by the callback of a move that is being interrupted: it would run beside the one that interrupts,
+        // out of reach. It fails, when the frame ends, so that a failure that asks for it again asks as any script
+        // does, and no chain of failures runs within one call.
+        Timer::TimeTool::Instance()->Delay(0, camInfo.errCallBack);
+        return;
+    }
     // Copied, since the interrupted move's callback may change the script's record.
     const CamInfo move = camInfo;
     // Stopped before touch goes off, because its end switches touch on.
@@ -222,10 +230,9 @@ void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
 }
 
 void CameraController::InterruptCityMove() {
+    const bool outer = std::exchange(m_interrupting, true);
     Tweens::Stop(std::exchange(m_moveTween, 0));
-    // A move that the interrupted one's callback asked for would run beside the next, out of reach: it gives way at
-    // once, calling nothing, since its callback could only ask for another.
-    if (const auto asked = Tweens::Find(std::exchange(m_moveTween, 0))) asked->OnKill({}).Stop();
+    m_interrupting = outer;
 }
 
 void CameraController::EndCityMove(bool isInBuild) {

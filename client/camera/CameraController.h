@@ -85,7 +85,7 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
-    /// Stops a scripted move under way, which calls its `errCallBack`.
+    /// Stops a scripted move under way, which calls its `errCallBack`; a move that its callback asks for fails.
     void InterruptCityMove();
     void EndCityMove(bool isInBuild);
     /// Ends a scripted move under way without its end.
@@ -107,6 +107,8 @@ private:
     Engine::Handle<MotionBlur> m_MotionBlur;
     /// The tween of the scripted move under way, or 0.
     int m_moveTween = 0;
+    /// While a scripted move is being interrupted, whose callback may ask for another.
+    bool m_interrupting = false;
 };
 
 }  // namespace GameFramework

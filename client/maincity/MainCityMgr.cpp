@@ -277,6 +277,8 @@ void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
     m_glow.Clear();
     EnableAfterEffectControl(false);
+    // The main camera goes on drawing in the scenes that follow, which the city's bloom is not for.
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     ReleaseMainCamera();
     MainCityTimelineMgr::Instance().Reset();
     CreateCityLifeRefObject(false);

@@ -69,8 +69,9 @@ void OuterBuildings::Draw() {
 }
 
 void OuterBuildings::StepGlow(DrawMeshInstancingData& batch) {
-    float value = curInstanceLigtValue + onceAddValue;
-    if (onceAddValue > 0 ? value > *targetInstanceLigtValue : value < *targetInstanceLigtValue) {
+    if (!onceAddValue && !(onceAddValue = GlowStep())) return;
+    float value = curInstanceLigtValue + *onceAddValue;
+    if (*onceAddValue > 0 ? value > *targetInstanceLigtValue : value < *targetInstanceLigtValue) {
         value = *std::exchange(targetInstanceLigtValue, {});
     }
     std::vector<float> glows(batch.matrix.size());
@@ -86,10 +87,20 @@ void OuterBuildings::StartGlow(Engine::SceneObject& object, bool on, float durat
         m_lightInstanceBuildIndex = place->second;
         targetInstanceLigtValue = on ? kInstanceGlow : 0;
         curInstanceLigtValue = on ? 0 : kInstanceGlow;
-        const float step = duration > 0 ? Engine::Time::Delta() * kInstanceGlow / duration : kInstanceGlow;
-        onceAddValue = on ? step : -step;
+        m_glowDuration = duration;
+        onceAddValue = GlowStep();
         return;
     }
+}
+
+std::optional<float> OuterBuildings::GlowStep() const {
+    const float sign = *targetInstanceLigtValue > curInstanceLigtValue ? 1 : -1;
+    if (!(m_glowDuration > 0)) return sign * kInstanceGlow;
+    // Fixed for the whole change from the time of one frame. While the game stands still that is nothing, which would
+    // never reach the target even once time moves again: the step is taken in the first frame in which it does.
+    const float delta = Engine::Time::Delta();
+    if (delta == 0) return std::nullopt;
+    return sign * delta * kInstanceGlow / m_glowDuration;
 }
 
 void OuterBuildings::Clear() {

@@ -40,6 +40,8 @@ private:
     };
 
     void StepGlow(DrawMeshInstancingData& batch);
+    /// None while the game stands still.
+    std::optional<float> GlowStep() const;
 
     std::vector<DrawMeshInstancingData> outerBuildingInstancingData;
     std::unordered_map<int, Engine::Handle<Engine::Transform>> dicPisitionIdOuterBuilding;
@@ -50,8 +52,9 @@ private:
     /// None while no instance's glow is changing.
     std::optional<float> targetInstanceLigtValue;
     float curInstanceLigtValue = 0;
-    /// Glow added each frame.
-    float onceAddValue = 0;
+    /// Glow added each frame, over a change of `m_glowDuration` seconds.
+    std::optional<float> onceAddValue;
+    float m_glowDuration = 0;
 };
 
 }  // namespace GameFramework

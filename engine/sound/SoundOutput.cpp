@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/StandardErrorCapture.h"
 #include "engine/sound/OpenAl.h"
 #include "engine/system/Settings.h"
 #include "engine/system/Window.h"
@@ -22,7 +23,13 @@ SoundOutput::SoundOutput() {
     const bool onDisplay = Window::Current() && !Window::Current()->IsOffscreen();
     const std::string mode = Settings::Text("sound.output", onDisplay ? "device" : "silent");
     if (mode == "silent") return;
-    Open(mode == "capture");
+    {
+        // The device's libraries say what they tried on standard error, some ten lines on a machine without sound:
+        // they are for the log, not for a player's terminal.
+        StandardErrorCapture said;
+        Open(mode == "capture");
+        for (const std::string& line : said.Take()) Log::Info("Sound device: {}", line);
+    }
     if (IsSilent()) Log::Warning("There is no sound device, so the game will be silent");
 }
 

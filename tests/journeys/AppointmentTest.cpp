@@ -9,6 +9,7 @@
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
 #include "tests/support/journey/Journey.h"
 
 namespace {
@@ -123,6 +124,32 @@ TEST_F(AppointmentTest, APlayAskedForByTheScenesOwnCallbackWalksToItsEnd) {
         "if appointed == 1 then LuaHelper.PlayCBDelegationAnimation('court', 3, function() end) end end)");
     game.WaitFor("the walks", [&] { return !scene->ActiveSelf(); });
     Lua("assert(appointed == 2, appointed)");
+}
+
+// Without instancing the city has no walkers for the commanders: the scene shows nothing, and reports its end all the
+// same, once, when the frame ends.
+TEST_F(AppointmentTest, WithoutInstancingASceneThatShowsNoCommandersReportsItsEnd) {
+    Device::Overrides().supportsInstancing = false;
+    game.Visit("world");
+    game.Visit("city");
+    Stage();
+    PlayFromScript();
+    const auto anim = Play();
+    EXPECT_TRUE(anim->Commanders().empty());
+    Lua("assert(appointed == 0, appointed)");
+    game.GetPilot().Frames(3);
+    Lua("assert(appointed == 1, appointed)");
+    EXPECT_FALSE(scene->ActiveSelf());
+    game.GetPilot().Frames(30);
+    Lua("assert(appointed == 1, appointed)");
+
+    // Interrupted before the frame ends, it hides and does not report.
+    PlayFromScript();
+    Lua("LuaHelper.InterruptCBDelegationAnimation('court', 3)");
+    EXPECT_FALSE(scene->ActiveSelf());
+    game.GetPilot().Frames(3);
+    Lua("assert(appointed == 1, appointed)");
+    Device::Overrides().supportsInstancing.reset();
 }
 
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {

@@ -671,6 +671,26 @@ TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     }
 }
 
+// A farm let go while the game stands still glows no more once time moves again: the step of its fade, fixed when the
+// fade starts, was nothing, and the farm glowed for ever. No number for a time ends the fade at once.
+TEST_F(CityTest, AFarmLetGoWhileTheGameStandsStillStopsGlowingOnceTimeMoves) {
+    for (const char* fade : {"LuaHelper.SetTimeScale(0) Driver.Frames(1) LuaHelper.HightLightBuild(farm, false, 0.5) "
+                             "Driver.Frames(2) LuaHelper.SetTimeScale(1)",
+                             "LuaHelper.HightLightBuild(farm, false, 0 / 0)"}) {
+        game.RunScript(
+            fmt::format("local farm = City.buildings.farm2.object "
+                        "LuaHelper.HightLightBuild(farm, true, 0.2) Driver.Frames(10) {}",
+                        fade));
+        game.GetPilot().Frames(20);
+        const auto& batches = MainCityMgr::Instance()->OuterBuildingBatches();
+        ASSERT_FALSE(batches.empty());
+        for (const DrawMeshInstancingData& batch : batches) {
+            if (!batch.props) continue;
+            for (const float glow : batch.props->GetFloatArray("_GlowIntensity")) EXPECT_EQ(glow, 0) << fade;
+        }
+    }
+}
+
 // A tap beside the buildings (on a house, the gatehouse or bare ground) lets the selected one go: it stops glowing and
 // its plate goes.
 TEST_F(CityTest, ATapBesideEveryBuildingLetsTheSelectedOneGo) {

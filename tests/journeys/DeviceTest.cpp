@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/boot/GameManager.h"
@@ -17,6 +19,7 @@
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/gui/widgets/Root.h"
@@ -80,11 +83,28 @@ TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
     EXPECT_NE(Overlay("txt.n1")->Text(), firstLine);
     EXPECT_EQ(Camera::Main()->CullingMask(), 0u);
 
-    game.Tap(*Overlay("btn_skip"));
+    const Gui::Widget& skip = *Overlay("btn_skip");
+    const std::array<Vector2, 5> onSkip{
+        skip.LocalToGlobal(skip.Size() / 2.0f), skip.LocalToGlobal({1, 1}), skip.LocalToGlobal({skip.Size().x - 1, 1}),
+        skip.LocalToGlobal(skip.Size() - 1.0f), skip.LocalToGlobal({1, skip.Size().y - 1})};
+    game.Tap(skip);
     EXPECT_FALSE(Player().IsPlaying());
     EXPECT_NE(Camera::Main()->CullingMask(), 0u);
     EXPECT_EQ(Gui::StageCamera::Main()->CullingMask(), stageMask);
     game.RunScript("assert(Report[1] == 100001 and Report[2] == 2 and Report[3] > 6)");
+
+    // A click meant for the skip that comes as the city shows, or a second one, finds nothing of the bar over the
+    // game there: the gear's dialog would cover the city that the player has just reached.
+    game.Visit("city");
+    const auto hud = Gui::Root::Instance().GetChild("Hud");
+    ASSERT_TRUE(hud);
+    for (const Vector2& point : onSkip) {
+        const auto hit = Gui::Stage::Instance().ObjectAt(point);
+        for (const Gui::DisplayObject* up = hit.get(); up; up = up->Parent()) {
+            EXPECT_NE(up, hud->Display().get()) << "the bar's " << (hit->Owner() ? hit->Owner()->Name() : "?")
+                                                << " lies under the skip at " << point.x << ", " << point.y;
+        }
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

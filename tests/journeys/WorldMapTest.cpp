@@ -1,5 +1,6 @@
 #include <array>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/display/StageCamera.h"
@@ -241,6 +243,30 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("city");
     Run(R"(assert(said == "" and World.tapped == nil)
            assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
+}
+
+// A tap on bare ground marks the cell whose diamond the tapped point lies in, wherever on the screen it is; a point
+// near a diamond's side is not its neighbour's.
+TEST_F(WorldMap, ATapOnTheGroundMarksTheCellUnderThePoint) {
+    m_game.Visit("world");
+    Pan(-8);
+    Run(R"(GameEvent.On("label", function(text) said = text end))");
+    for (float y = 50; y <= 140; y += 18) {
+        for (float x = 20; x <= 300; x += 23) {
+            const Vector2 point = Driver::Pilot::FromTop(x, y);
+            const Ray ray = Camera::Main()->ScreenPointToRay(point);
+            const Vector3 ground = ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
+            m_game.GetPilot().Tap(point);
+            Run(fmt::format(R"(Driver.Frames(2)
+                               if said:find(L("空地"), 1, true) or said:find(L("无法通行"), 1, true) then
+                                   local centre = LuaHelper.IdxToWorldPos(World.tapped)
+                                   local apart = math.abs(centre.x - {0}) + math.abs(centre.z - {1})
+                                   assert(apart <= 1.01, string.format("%s marks %s, %.2f from %.2f, %.2f", "{2}, {3}",
+                                                                       said, apart, {0}, {1}))
+                               end)",
+                            ground.x, ground.z, x, y));
+        }
+    }
 }
 
 // The castle is named within the border drawn round it (its cell and the eight that touch it) and on the cell straight

@@ -289,7 +289,8 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 }
 
 // A tap on wolves sends the player's march from the castle; when its fight is over the wolves are gone, and the player
-// is told who won. The word goes at the player's next tap on the map, or by itself a few seconds later.
+// is told who won. The word gives way to the map's own at the player's next tap on the map, or by itself a few seconds
+// later.
 TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
     Run(R"(
         GameEvent.On("notice", function(text) said = text end)
@@ -311,12 +312,13 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
             assert(said == L("胜利！狼群被击退"), tostring(said))
             Driver.Frames(60)
             assert(said == L("胜利！狼群被击退"), "gone too soon")
+            -- Then the map says again what there is to do.
             if after == "a tap" then
                 Driver.Tap(40, 90)
-                assert(said == "", "after a tap: " .. tostring(said))
+                assert(said == L(World.HINT), "after a tap: " .. tostring(said))
             else
                 Driver.Frames(120)
-                assert(said == "", "after a wait: " .. tostring(said))
+                assert(said == L(World.HINT), "after a wait: " .. tostring(said))
             end
         end)");
 }

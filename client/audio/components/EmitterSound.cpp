@@ -26,7 +26,8 @@ void EmitterSound::PostEvents() {
 Engine::Routine EmitterSound::PlaySoundPeriod() {
     co_await Engine::Seconds(InitialDelay);
     while (IsActiveAndEnabled()) {
-        PostEvents();
+        // Only what plays when the emitter is hidden is paused: a period that falls while it is hidden stays silent.
+        if (!PauseIfInvisible || !IsHidden()) PostEvents();
         co_await Engine::Seconds(Engine::Random::Range(MinInterval, MaxInterval));
     }
 }

@@ -41,7 +41,7 @@ public:
     std::vector<Engine::Vector3> MultiPositionArray;
     Components::MultiPositionType MultiPositionType = Components::MultiPositionType::SimpleMode;
     EventPlayMode PlayMode = EventPlayMode::SingleLoop;
-    /// Pauses while no camera sees any renderer of its object.
+    /// Pauses while no camera sees any renderer of its object, and posts no period then.
     bool PauseIfInvisible = false;
 
 private:

@@ -6,6 +6,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/ScriptCallback.h"
+#include "client/framework/tools/TimeTool.h"
 
 namespace GameFramework::Tool::LuaHelper {
 namespace {
@@ -40,9 +41,13 @@ void PlaySound(const std::string& key, const std::string& defaultKey) {
 }
 
 void PlaySubtitlesPanelVoice(const std::string& eventName) {
+    if (eventName.empty()) return;
     constexpr std::array kWanted{SoundCallbackType::EndOfEvent, SoundCallbackType::Marker};
     // The voice may play on across a return to login; its callbacks stay with the scripts that asked for it.
-    AudioManager::PlayVoice(eventName, kWanted, Util::ForCurrentScripts<InfoSignature>(&OnSubtitleVoice));
+    const auto handler = Util::ForCurrentScripts<InfoSignature>(&OnSubtitleVoice);
+    if (AudioManager::PlayVoice(eventName, kWanted, handler)) return;
+    // One that can't be posted never ends: the panel that waits for its end hears it once the call has returned.
+    Timer::TimeTool::Instance()->Delay(0, [handler] { handler(SoundCallbackType::EndOfEvent, {}); });
 }
 
 void SetMusicState(const std::string& stateGroupName, const std::string& stateName) {

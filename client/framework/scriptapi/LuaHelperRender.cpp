@@ -48,6 +48,24 @@ Handle<Camera> MainCamera() {
     return CameraController::Instance().mainCamera();
 }
 
+/// Counts the removals of the snow plane, so that a plane that comes after one has been asked for stays away.
+uint64_t s_snowPlaneRemovals = 0;
+
+Handle<Transform> SnowPlaneOf(const Handle<Camera>& camera) {
+    return camera ? camera->GetTransform().Find(kSnowPlaneName) : nullptr;
+}
+
+Hzn::Framework::Managers::ReadCallback<SceneObject> PlaceSnowPlane() {
+    return [asked = s_snowPlaneRemovals](Handle<SceneObject> plane, int) {
+        if (!plane) return;
+        const Handle<Camera> main = MainCamera();
+        // Another read came first, or it was taken away meanwhile.
+        if (!main || SnowPlaneOf(main) || asked != s_snowPlaneRemovals) return plane->Destroy();
+        plane->GetTransform().SetParent(main->GetTransform());
+        plane->GetTransform().SetLocalPosition(kSnowPlanePosition);
+    };
+}
+
 /// Loads an asset by path and ties its bundle's life to the asset itself, then hands it on.
 template <class T, class Apply>
 void ReadAndApply(Handle<SceneObject> target, const std::string& path, Apply apply) {
@@ -208,18 +226,13 @@ void CloseBlurWhenCloseDialogue() {
 void SetSnowCameraPlane(bool isAdd) {
     const Handle<Camera> camera = MainCamera();
     if (isAdd && LowOrMiddle()) {
-        static const Hzn::Framework::Managers::ReadCallback<SceneObject> placePlane = [](Handle<SceneObject> plane,
-                                                                                         int) {
-            const Handle<Camera> main = CameraController::Instance().mainCamera();
-            if (!plane || !main) return;
-            plane->GetTransform().SetParent(main->GetTransform());
-            plane->GetTransform().SetLocalPosition(kSnowPlanePosition);
-        };
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSnowPlanePath, placePlane);
+        // One plane at most: asked for again before or after it has come, it is not added twice.
+        if (!SnowPlaneOf(camera)) ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSnowPlanePath, PlaceSnowPlane());
         return;
     }
-    if (!camera) return;
-    if (const Handle<Transform> plane = camera->GetTransform().Find(kSnowPlaneName)) plane->Owner().Destroy();
+    ++s_snowPlaneRemovals;
+    // At once, so that one asked for again within the frame is not taken for this one.
+    if (const Handle<Transform> plane = SnowPlaneOf(camera)) plane->Owner().DestroyNow();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

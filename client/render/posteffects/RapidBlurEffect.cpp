@@ -122,7 +122,9 @@ void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source
     auto current = RenderTexture::GetTemporary(small);
     current->SetFilter(TextureFilter::Bilinear);
     Graphics::Blit(source, current, material, 0);
-    for (int iteration = 0; iteration < BlurIterations; ++iteration) {
+    // The content's count is bounded as a script's is: each iteration is two full passes over the picture.
+    const int iterations = std::min(BlurIterations, GaussianFilter::kMaxIterations);
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         material.SetFloat(kDownSampleValue, BlurSpreadSize * fraction + static_cast<float>(iteration));
         for (const int pass : {1, 2}) {
             auto next = RenderTexture::GetTemporary(small);

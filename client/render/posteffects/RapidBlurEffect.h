@@ -39,7 +39,7 @@ public:
     std::shared_ptr<Engine::Shader> CurShader;
     int DownSampleNum = 0;  ///< Halvings; the low five bits count.
     float BlurSpreadSize = 0;
-    int BlurIterations = 0;
+    int BlurIterations = 0;  ///< At most GaussianFilter::kMaxIterations are run.
 
 private:
     Engine::Material& CurMaterial();

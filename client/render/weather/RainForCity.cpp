@@ -1,6 +1,7 @@
 #include "client/render/weather/RainForCity.h"
 
 #include "client/camera/TouchCameraRig.h"
+#include "engine/base/Math.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -43,8 +44,8 @@ void RainForCity::OnUpdate() {
     if (!isFree || !effectInfo.effectT || !mtCam) return;
     const float zoom = mtCam->ZoomProgress();
     effectInfo.effectT->SetLocalPosition(effectInfo.nearPos + (effectInfo.farPos - effectInfo.nearPos) * zoom);
-    effectInfo.effectT->SetLocalRotation(
-        glm::normalize(glm::lerp(effectInfo.nearQuaternion, effectInfo.farQuaternion, zoom)));
+    // Along the shorter arc: the snow's poses lie more than a half turn apart as four-part rotations.
+    effectInfo.effectT->SetLocalRotation(Math::Lerp(effectInfo.nearQuaternion, effectInfo.farQuaternion, zoom));
 }
 
 }  // namespace GameFramework

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "client/framework/boot/Debug.h"
+#include "client/framework/tools/TimeTool.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "client/sprites/paths/KitLitePathManager.h"
@@ -97,9 +98,17 @@ void CBDelegationAnim::Play() {
         m_ListCommanders.push_back(std::move(commander));
     }
     for (const auto& commander : std::vector(m_ListCommanders)) commander->PlayAnimation(true);
+    if (!m_ListCommanders.empty()) return;
+    // Nobody walks (a city without instancing has no walkers for the commanders), so the path never completes: the
+    // scene ends as if it had, once the call has returned.
+    Timer::TimeTool::Instance()->Delay(0, [self, stops = m_stops] {
+        if (const auto anim = self.lock(); anim && anim->m_stops == stops) anim->OnPathComplete();
+    });
 }
 
 void CBDelegationAnim::Interrupt() {
+    // With nobody to fade out, a scene that walks nobody ends at once, and does not report.
+    if (m_ListCommanders.empty()) return Stop();
     m_ListAnimCommandersMark = m_ListCommanders;
     // A commander may stop the whole scene from inside its fade, which clears the list.
     for (const auto& commander : std::vector(m_ListCommanders)) commander->PlayAnimation(false);
@@ -131,6 +140,7 @@ void CBDelegationAnim::ClearCommanders() {
 }
 
 void CBDelegationAnim::Stop() {
+    ++m_stops;
     ClearCommanders();
     if (m_SpriteQueueConfig) m_SpriteQueueConfig->HideSprite();
     if (m_Node) m_Node->SetActive(false);

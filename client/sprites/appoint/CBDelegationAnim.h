@@ -66,8 +66,9 @@ private:
     Engine::Handle<PathAnimSequence> m_PathAnimSeq;
     std::vector<std::shared_ptr<CBDelegationCommander>> m_ListCommanders;
     std::vector<std::shared_ptr<CBDelegationCommander>> m_ListAnimCommandersMark;
-    /// How many plays have begun.
+    /// How many plays have begun, and how many stops there have been.
     int m_plays = 0;
+    int m_stops = 0;
 };
 
 }  // namespace GameFramework

@@ -139,7 +139,8 @@ void Restore2State::OnUpdateState(Transform& target) {
     const float before = AngleOf(target);
     Turn(target, m_Direction * m_RestoreRotateAngleSpeed * Time::Delta());
     m_ProgressRotateAngles += std::abs(AngleOf(target) - before);
-    if (m_ProgressRotateAngles > m_TotalAngles) SwitchTo(BadgeRotateState::Static);
+    // One that was told exactly at rest has nothing to turn, and would wait for ever to have turned more than that.
+    if (m_ProgressRotateAngles > m_TotalAngles || m_TotalAngles == 0) SwitchTo(BadgeRotateState::Static);
 }
 
 }  // namespace GameFramework

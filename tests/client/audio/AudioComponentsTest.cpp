@@ -177,6 +177,25 @@ TEST_F(ComponentsTest, AnEmitterOutOfSightPausesAndCanStillBeStopped) {
     EXPECT_EQ(Playing("Bell"), 0);
 }
 
+// A periodic emitter out of sight keeps its loop but posts nothing: a period that fell while it was hidden would sound
+// unpaused, since only what plays when it is hidden is paused.
+TEST_F(ComponentsTest, APeriodicEmitterOutOfSightPostsNothingUntilItIsSeenAgain) {
+    const auto ticker = SpawnBell({}, [](EmitterSound& emitter) {
+        emitter.AudioEvents = {Ref("Hum")};
+        emitter.PlayMode = EventPlayMode::PeriodTrigger;
+        emitter.PauseIfInvisible = true;
+        emitter.MinInterval = emitter.MaxInterval = 1;
+        emitter.Owner().AddComponent<Engine::MeshRenderer>();
+    });
+    auto& seenInFrame = ticker->GetComponent<Engine::Renderer>()->culling.seenInFrame;
+    seenInFrame = 0;
+    m_client.Frames(75);
+    EXPECT_EQ(Playing("Hum"), 0);
+    seenInFrame = UINT32_MAX;
+    m_client.Frames(35);
+    EXPECT_GE(Playing("Hum"), 1);
+}
+
 TEST_F(ComponentsTest, OneSoundCanComeFromManyPlaces) {
     Spawn<AudioListener3D>({}, {500, 0, 0});
     const auto share = [reference = Ref("Bell")](EmitterSound& emitter) {
@@ -366,6 +385,32 @@ TEST_F(ComponentsTest, ALoadersFinishEventsEndWithItsOwnHoldOnASharedBank) {
         AudioManager::UnloadBank("Late", false);
         m_client.Frames(1);
     }
+}
+
+// Two sources in one loader's trigger share its hold on the bank. The first leaving before the load is reported lets go
+// of its own hold only: the second still holds the bank, and the finish events sound once, from it.
+TEST_F(ComponentsTest, ALoadersFinishEventsSoundForTheSourceThatStillHoldsTheBank) {
+    Engine::SoundBank late;
+    Testing::AddTone(late, "Done", kBell, 1, true);
+    Ship("Late.bnk", late.Write());
+    Initialize();
+    const auto loader = Spawn<LoadBank>([](LoadBank& made) {
+        made.SetOn = TriggerCondition::ManuallyControl;
+        made.Banks = {Ref<BankRefExt>("Late")};
+        made.Banks[0].LoadFinishEvents = {Ref("Done")};
+    });
+    const auto first = Spawn<AudioEmitter3D>({});
+    const auto second = Spawn<AudioEmitter3D>({});
+    loader->Activate(first->Owner());
+    loader->Activate(second->Owner());
+    loader->Deactivate(first->Owner());
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(2);
+    EXPECT_TRUE(Sound().IsBankLoaded("Late"));
+    EXPECT_EQ(Playing("Done"), 1);
+    loader->Deactivate(second->Owner());
+    m_client.Frames(1);
+    EXPECT_FALSE(Sound().IsBankLoaded("Late"));
 }
 
 TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {

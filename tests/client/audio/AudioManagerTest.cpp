@@ -311,6 +311,16 @@ TEST_F(AudioTest, ScriptsHearASubtitledVoicesMarkersAndItsEnd) {
     EXPECT_EQ(m_client.TakeEvents(), "loaded() 18(4,one) 18(4,two) 18(1)");
 }
 
+// A voice that can't be posted will never end by itself: the panel that waits for its end is told at once, and once.
+TEST_F(AudioTest, ASubtitledVoiceThatCannotPlayEndsAtOnce) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    m_client.Lua().DoString(R"(GameFramework.Tool.LuaHelper.PlaySubtitlesPanelVoice("Vo_Missing"))");
+    m_client.Frames(3);
+    EXPECT_EQ(m_client.TakeEvents(), "18(1)");
+}
+
 // The voice plays on across a return to login, but the next game's scripts never asked for its callbacks.
 TEST_F(AudioTest, ASubtitledVoicesCallbacksStayWithTheGameThatPlayedIt) {
     Initialize();

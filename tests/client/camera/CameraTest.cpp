@@ -386,9 +386,10 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
 }
 
-// A move that the interrupted one's callback asks for gives way to the move that interrupted it, calling nothing: two
-// would run side by side and leave the camera between their ends, and the later one out of reach.
-TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackDoesNotRunBesideTheNext) {
+// A move that the interrupted one's callback asks for gives way to the move that interrupted it: two would run side by
+// side and leave the camera between their ends, and the later one out of reach. It fails once, when the frame ends, so
+// that a failure that asks for the move again asks as any script does, and the later request then wins.
+TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackFailsOnceAndDoesNotRunBesideTheNext) {
     EnterCity();
     client.Lua().DoString(R"(
         Ends = ""
@@ -408,7 +409,17 @@ TEST_F(CameraTest, AMoveAskedForByAnInterruptedMovesCallbackDoesNotRunBesideTheN
     client.Frames(14);
     EXPECT_TRUE(Near(Node().Position(), {20, 50, 60}, 0.5f)) << Node().Position().x;
     client.Frames(10);
-    client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+    client.Lua().DoString("assert(Ends == 'first failed;back failed;second arrived;', Ends)");
+
+    // One that asks for itself again whenever it fails.
+    client.Lua().DoString(R"(
+        Ends = ""
+        function Retry() Move("back", -20, Retry) end
+        Move("first", 0, Retry))");
+    client.Frames(5);
+    client.Lua().DoString("Move('second', 20)");
+    client.Frames(25);
+    client.Lua().DoString("assert(Ends == 'first failed;back failed;second failed;back arrived;', Ends)");
 }
 
 // The game that asked for a move has ended: the move stops where it is, calls nobody back and switches no touch on.

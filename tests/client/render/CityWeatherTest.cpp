@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/TouchCameraRig.h"
+#include "client/camera/TouchInputController.h"
 #include "client/framework/tools/Util.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
@@ -200,6 +204,31 @@ TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
     const auto snowless = SceneObject::Create("other")->AddComponent<RainForCity>();
     snowless->Init(WeatherType::Nothing);  // looks for "snow_01"
     EXPECT_FALSE(snowless->Enabled());
+}
+
+// The snow's two poses lie more than a half turn apart as four-part rotations, so a blend that doesn't take the shorter
+// way swings the snowfall round the far side while the player zooms.
+TEST_F(CityWeather, TheEffectTurnsTheShortWayBetweenItsPosesAsTheZoomMoves) {
+    const Handle<SceneObject> rig = SceneObject::Create("rig");
+    rig->AddComponent<Camera>();
+    rig->AddComponent<Pannix::TouchInputController>();
+    const auto zoom = rig->AddComponent<Pannix::TouchCameraRig>();
+    for (const WeatherType type : {WeatherType::Snow, WeatherType::Rain}) {
+        const Handle<SceneObject> effect = SceneObject::Create("effect", rig->GetTransform());
+        const char* child = type == WeatherType::Rain ? "rain" : "snow_01";
+        const Handle<Transform> moving = SceneObject::Create(child, effect->GetTransform())->GetTransform();
+        const auto placement = effect->AddComponent<RainForCity>();
+        placement->Init(type);
+        const WeatherEffectTransformInfo& poses = placement->EffectInfo();
+        const float apart = Math::Angle(poses.nearQuaternion, poses.farQuaternion);
+        for (const float progress : {0.25f, 0.5f, 0.75f}) {
+            zoom->SetZoomProgress(progress);
+            placement->OnUpdate();
+            const Quaternion at = moving->LocalRotation();
+            EXPECT_NEAR(Math::Angle(poses.nearQuaternion, at) + Math::Angle(at, poses.farQuaternion), apart, 0.5f)
+                << child << " at " << progress << " lies off the arc between its poses";
+        }
+    }
 }
 
 }  // namespace

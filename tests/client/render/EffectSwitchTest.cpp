@@ -2,6 +2,8 @@
 
 #include "client/camera/CameraController.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/EffectSwitch.h"
@@ -189,6 +191,32 @@ TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
     EXPECT_FALSE(Main().TargetTexture()) << "the next game draws to the screen, not into the old dialog's picture";
     EXPECT_FALSE(CameraController::Instance().sceneCameraRTMode->renderTexture());
     EXPECT_FALSE(RapidBlurEffect::Instance()->Enabled()) << "nor through the dialog's blur";
+}
+
+/// The switch in a client that draws: where nothing does, the uber effect switches itself off at its start.
+class DrawnEffectSwitchTest : public EffectSwitchTest {
+protected:
+    DrawnEffectSwitchTest() : EffectSwitchTest(true) {}
+};
+
+// The main camera outlives every scene, and the other scenes draw through it too; but only the city asks for the uber
+// effect, and only the world map and the battle switch it off again on their way in.
+TEST_F(DrawnEffectSwitchTest, TheCitysUberEffectEndsWithTheCity) {
+    Quality(QualityEnum::Perfect);
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    for (const SceneType next : {SceneType::Character, SceneType::Login}) {
+        scenes->SwitchScene(SceneType::MainCity);
+        client.Frames(20);
+        Switch().SetMainCityPostEffects(true);  // as the city does when it shows at Perfect
+        ASSERT_TRUE(Uber().Enabled());
+        scenes->SwitchScene(next);
+        client.Frames(20);
+        ASSERT_EQ(scenes->curScene->sceneType, next);
+        EXPECT_FALSE(Uber().Enabled()) << ToString(next) << " is not drawn through the city's bloom";
+        EXPECT_FALSE(Switch().m_postEffectActive);
+        if (next == SceneType::Login) client.EnterGame();
+    }
+    Quality(QualityEnum::None);
 }
 
 }  // namespace

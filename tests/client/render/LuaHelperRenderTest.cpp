@@ -3,6 +3,7 @@
 #include "client/camera/CameraController.h"
 #include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -11,7 +12,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Value.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -88,6 +92,54 @@ TEST_F(LuaHelperRenderTest, TheSnowPlaneIsForLowAndMiddleOnly) {
     client.Frames(1);
     EXPECT_FALSE(main->GetTransform().Find("SnowCameraPlane")) << "at High, asking for it removes it";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+// The snow plane's template, in a bundle of its own that the index doesn't list, so named after its path.
+class SnowPlaneTest : public testing::Test {
+protected:
+    SnowPlaneTest() {
+        const std::string path = "assets/resourcesassets/maincity4/modelprefab/base_scene/snowcameraplane.prefab";
+        AssetWriter stored;
+        Value(Value::Record{{"name", std::string("SnowCameraPlane")}}).Write(stored);
+        content.Bundle(path, BundleWriter().Add(path, ObjectTemplate::kKind, stored), {path}).Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.Init();
+        DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Low);
+    }
+    ~SnowPlaneTest() override { DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None); }
+
+    static int Planes() {
+        const Handle<Camera> main = CameraController::Instance().mainCamera();
+        int count = 0;
+        for (const Handle<Transform>& child : main->GetTransform().Children())
+            count += child->Name() == "SnowCameraPlane";
+        return count;
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+// Asking again for the plane, before or after it has come, changes nothing; one taken away before it came stays away.
+TEST_F(SnowPlaneTest, TheSnowPlaneAskedForTwiceIsPlacedOnce) {
+    ASSERT_TRUE(CameraController::Instance().mainCamera());
+    LuaHelper::SetSnowCameraPlane(true);
+    LuaHelper::SetSnowCameraPlane(true);
+    client.FramesAfterLoads(3);
+    EXPECT_EQ(Planes(), 1);
+    LuaHelper::SetSnowCameraPlane(true);
+    client.FramesAfterLoads(3);
+    EXPECT_EQ(Planes(), 1);
+
+    LuaHelper::SetSnowCameraPlane(false);
+    client.Frames(1);
+    EXPECT_EQ(Planes(), 0);
+    LuaHelper::SetSnowCameraPlane(true);
+    LuaHelper::SetSnowCameraPlane(false);
+    client.FramesAfterLoads(3);
+    EXPECT_EQ(Planes(), 0) << "taken away before it came";
 }
 
 }  // namespace

@@ -111,6 +111,14 @@ TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
         blur->SetBlur(1, 2, given);
         EXPECT_EQ(blur->BlurIterations, kept) << given;
     }
+
+    // So are those that the content gives the component, which draws with them until a script sets its own.
+    blur->BlurIterations = 3;
+    Frame();
+    const int threeDraws = Graphics::LastFrame().draws;
+    blur->BlurIterations = 5'000;
+    Frame();
+    EXPECT_LE(Graphics::LastFrame().draws, threeDraws + 2 * (GaussianFilter::kMaxIterations - 3));
 }
 
 TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {

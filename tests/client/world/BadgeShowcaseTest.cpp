@@ -82,6 +82,17 @@ TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
     Step();
     EXPECT_TRUE(std::isfinite(Angle()));
     EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None);
+
+    // One told when it is exactly at rest has nothing to turn, and rests.
+    for (const float seconds : {2.0f, 0.0f}) {
+        m_manager->StartLockBadgeAnimator(seconds);
+        m_badge->GetTransform().SetLocalEulerAngles({0, 0, 0});
+        m_manager->LockBadgeJumpintToRestore2();
+        Step();
+        Step();
+        EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << seconds;
+        EXPECT_EQ(Angle(), 0) << seconds;
+    }
 }
 
 }  // namespace

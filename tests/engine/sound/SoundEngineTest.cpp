@@ -77,6 +77,18 @@ TEST_F(SoundEngineTest, EventsFadePauseAndStop) {
     EXPECT_EQ(m_sound.ExecuteAction("Unknown", SoundAction::Stop, kEmitter), IdNotFound);
 }
 
+// What the device's libraries say while it opens goes to the log; a terminal that shows no log shows none of it.
+TEST_F(SoundEngineTest, TheDeviceLibrariesLinesGoToTheLogAndNotToTheTerminal) {
+    const Testing::LogCapture log;
+    Log::SetEcho(Log::Echo::Nothing);
+    testing::internal::CaptureStderr();
+    Start("device");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Log::SetEcho(Log::Echo::Everything);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(log.Count("no sound device"), SoundOutput::Shared()->IsSilent() ? 1 : 0);
+}
+
 TEST_F(SoundEngineTest, WithoutADeviceItWarnsOnceAndStillCallsBackOnTime) {
     const Testing::LogCapture log;
     AddTone(m_bank, "Line", 400, 1, false);

@@ -52,9 +52,9 @@ end)
 
 Scenes.Add {
     name = "world", title = "世界", type = 2,
-    -- What there is to do here, until a fight's end has its say.
+    -- What there is to do here, save while a fight's end has its say.
     Enter = function()
-        GameEvent.OnEvent("notice", L("狼群在这片土地上游荡：点击狼群出征"))
+        GameEvent.OnEvent("notice", L(World.HINT))
     end,
     Leave = function()
         GameEvent.OnEvent("notice", "")
@@ -67,6 +67,8 @@ Scenes.Add {
 
 -- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
 World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" } }
+-- The notice line's word on the map, which a fight's end takes the place of for a while.
+World.HINT = "狼群在这片土地上游荡：点击狼群出征"
 local FIRST_WEATHER = 1303
 
 function World.ApplyWeather()
@@ -203,6 +205,15 @@ function World.Describe(cell)
     return LuaHelper.IsBlock(cell) and L("无法通行") or L("空地"), cell
 end
 
+--- The cell whose diamond holds a point of the ground. The client's own conversion rounds across and along on their
+--- own, which can name a neighbour as much as a cell and a half away across the screen.
+function World.CellAt(spot)
+    -- Cell centres are the points whose x + z and x - z are both even; a cell's diamond is where both lie within 1.
+    local u = 2 * math.floor((spot.x + spot.z) / 2 + 0.5)
+    local v = 2 * math.floor((spot.x - spot.z) / 2 + 0.5)
+    return GameFramework.WorldTool.WorldPosToIdx(Vector3.New((u + v) / 2, 0, (u - v) / 2))
+end
+
 --- Marks a cell and says what it is beside the point of the screen that was tapped.
 function World.Mark(cell, text)
     local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
@@ -220,7 +231,7 @@ GameEvent.On(Event.CHAT_VIEW_CLOSE, function()
     if not spot then
         return
     end
-    local text, cell = World.Describe(GameFramework.WorldTool.WorldPosToIdx(spot))
+    local text, cell = World.Describe(World.CellAt(spot))
     World.Mark(cell, text)
 end)
 

@@ -128,8 +128,9 @@ end
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it.
 WorldUnits.fights = {}
 
--- The wolves that a march sent at `target` fights: those that wandered within a cell or two of it when it was sent. A
--- fresh pack that the server puts there while the fight goes on is not among them.
+-- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
+-- is the server's reach for a fight, not a distance on the screen, so the pack that goes here is the one that the server
+-- replaces. A fresh pack that the server puts there while the fight goes on is not among them.
 local function FoesAt(target)
     local foes = {}
     local at = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(target))
@@ -158,13 +159,13 @@ local function EndMarch(march)
 end
 
 -- The word of a fight's end, and the mark on the cell that was won, stay this many seconds, or until the player's next
--- tap on the map, which marks a cell of its own.
+-- tap on the map, which marks a cell of its own. The map's own word then comes back, as there are fresh wolves to fight.
 local VICTORY_SECONDS = 5
 
 local function EndVictory(tapped)
     if not WorldUnits.victoryUntil then return end
     WorldUnits.victoryUntil = nil
-    GameEvent.OnEvent("notice", "")
+    GameEvent.OnEvent("notice", L(World.HINT))
     if not tapped then
         World.tapped = nil
         LuaHelper.HideAllHighLight()
