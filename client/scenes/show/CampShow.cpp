@@ -42,15 +42,17 @@ void CampShow::InitCampShow(const std::string& newRootPath, const std::string& b
     // The scripts take a display down by destroying its root; what that one still waits for belongs to no display now.
     m_bgRequest.End();
     m_soldierRequest.End();
-    if (m_rootPending) return;
-    m_rootPending = true;
-    const int request =
-        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, rootPath, {this, &CampShow::ShowSceneLoaded});
+    // The root on its way serves a second request for the same root; another root takes its place.
+    if (m_rootRequest.IsWaiting() && m_rootReading == rootPath) return;
+    m_rootReading = rootPath;
+    const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, rootPath, ForThisRead(m_rootRequest, &CampShow::ShowSceneLoaded));
     if (request == 0) ShowSceneLoaded(nullptr, 0);
+    m_rootRequest.Asked(request);
 }
 
 void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
-    m_rootPending = false;
+    m_rootRequest.End();
     if (!root) return;
     ResourceLoader::AddLifeRef(root, rootPath);
     rootGo = root;
@@ -141,6 +143,9 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
 void CampShow::OnReturnLogin() {
     m_stop = true;
     onDispose();
+    // The return to login abandons the reads under way, so a root still on its way never comes: the next game's camp
+    // reads its own. One that answers all the same belongs to no display.
+    m_rootRequest.End();
 }
 
 void CampShow::onDispose() {

@@ -66,8 +66,10 @@ protected:
     std::string m_bgPath;
     std::optional<std::string> targetPath;
     bool m_stop = false;
-    /// A root read is out; a second request meanwhile keeps to one root.
-    bool m_rootPending = false;
+    /// The root read under way; a second request meanwhile keeps to one root.
+    Hzn::Framework::Managers::PendingRead m_rootRequest;
+    /// The path of the root read under way.
+    std::string m_rootReading;
     /// The background and soldier reads under way.
     Hzn::Framework::Managers::PendingRead m_bgRequest;
     Hzn::Framework::Managers::PendingRead m_soldierRequest;

@@ -205,6 +205,8 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
                     if (child) child->Owner().Destroy();
                 }
             }
+            // Also the one that a set without its anchor left standing at the top of the scene.
+            Destroy(m_showCharacter);
             m_showCharacter = nullptr;
             clearShowInfo(false);
             RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
@@ -471,6 +473,8 @@ void CharacterShow::ReleaseShowSet() {
     m_LastModlePath.clear();
     clearShowInfo(true);
     if (m_targetCharacter) m_targetCharacter->Owner().Destroy();
+    // A model that had no anchor to stand under goes too.
+    Destroy(m_showCharacter);
     Destroy(m_showRoot);
     cameras.SetTouchCameraEnabled(true);
     m_sceneInit = false;

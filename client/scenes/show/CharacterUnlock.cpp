@@ -58,7 +58,10 @@ std::string CharacterUnlock::ModelPathOf(const std::string& timeLinePath) {
 }
 
 void CharacterUnlock::ReadSettings() {
-    const auto arrive = [this](std::shared_ptr<Engine::TextAsset> file, int) {
+    // Even this read answers late while another loads its bundle: after leaving, the settings would light the scene
+    // that followed, and after the set, they must still reach its objects.
+    const auto arrive = [this, entry = m_entry](std::shared_ptr<Engine::TextAsset> file, int) {
+        if (entry != m_entry) return;
         if (!file) return Debug::LogError(std::string("没有找到加载资源->") + std::string(kSettingsPath));
         try {
             const auto info = Data::Deserialize<Data::CharacterShowSceneInfo>(file->Data());
@@ -67,6 +70,7 @@ void CharacterUnlock::ReadSettings() {
         } catch (const Data::RecordError& error) {
             Debug::LogError(std::string("unreadable ") + std::string(kSettingsPath) + ": " + error.what());
         }
+        if (m_showRoot) SetObjectsLightmap();
     };
     const int request = ResourceLoader::ReadSimpleResSync<Engine::TextAsset>(nullptr, kSettingsPath, {this, arrive});
     if (request == 0) arrive(nullptr, 0);

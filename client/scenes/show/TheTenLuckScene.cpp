@@ -28,7 +28,13 @@ void TheTenLuckScene::OnEnterScene() {
     CameraController::Instance().SetTouchCameraEnabled(false);
     m_playIng = false;
     Engine::Lighting& lighting = Engine::Lighting::Current();
-    if (last_scene_shadowDistance < 0) last_scene_shadowDistance = lighting.shadowDistance;
+    // The reach belongs to the quality it was read at: once another is chosen, the place behind the draw casts as far
+    // as that one does.
+    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
+    if (last_scene_shadowDistance < 0 || quality != m_shadowDistanceQuality) {
+        last_scene_shadowDistance = lighting.shadowDistance;
+        m_shadowDistanceQuality = quality;
+    }
     m_shadowQuality = lighting.shadows;
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
@@ -128,7 +134,9 @@ void TheTenLuckScene::OnLeaveScene() {
     CameraController& cameras = CameraController::Instance();
     cameras.SetMainCamera(true);
     Engine::Lighting& lighting = Engine::Lighting::Current();
-    if (last_scene_shadowDistance > 0) lighting.shadowDistance = last_scene_shadowDistance;
+    // A quality chosen during the draw has set its own reach already.
+    if (last_scene_shadowDistance > 0 && m_shadowDistanceQuality == DeviceQuality::Instance().GetCurrentQuality())
+        lighting.shadowDistance = last_scene_shadowDistance;
     lighting.shadows = m_shadowQuality;
     if (m_showRoot) m_showRoot->Destroy();
     cameras.SetTouchCameraEnabled(true);

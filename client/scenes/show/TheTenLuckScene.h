@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
+#include "client/platform/quality/QualityEnum.h"
 #include "client/resources/manager/PendingRead.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
@@ -67,6 +68,8 @@ private:
     float m_TimeLineSurplusTime = 1;
     Engine::ShadowQuality m_shadowQuality = Engine::ShadowQuality::All;
     float last_scene_shadowDistance = -1;
+    /// The quality at which `last_scene_shadowDistance` was read.
+    QualityEnum m_shadowDistanceQuality = QualityEnum::None;
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;

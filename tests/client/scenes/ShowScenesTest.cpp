@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
 #include "client/data/tables/MSPConfigManager.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
@@ -21,6 +25,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/Scene.h"
@@ -413,6 +418,27 @@ TEST_F(ShowScenesTest, ABackgroundAskedForBeforeTheSetCameStaysWithTheVisitThatA
     show->OnLeaveScene();
 }
 
+// A set authored without its "Target" anchor has nowhere to hold the hero, who then stands at the top of the scene. The
+// show still owns it: the next hero replaces it, and leaving takes it away, rather than leave it standing over the next
+// hero and the next scene.
+TEST_F(ShowScenesTest, AHeroOfASetWithoutItsAnchorGoesWithTheNextHeroAndWithTheShow) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto set = ShowSet();
+    set->GetTransform().Find("Target")->Owner().DestroyNow();
+    show->ShowSceneLoaded(set, 1);
+    Place(*show, 100003);
+    const Handle<SceneObject> first = show->ShowCharacter();
+    ASSERT_TRUE(first);
+    Place(*show, 100004);
+    const Handle<SceneObject> second = show->ShowCharacter();
+    client.Frames(1);
+    EXPECT_FALSE(first) << "replaced by the next hero";
+    ASSERT_TRUE(second);
+    show->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_FALSE(second) << "left with the show";
+}
+
 TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
     const auto show = ReadyShow();
     for (const int id : {100005, CharacterShow::kEffectCharacter}) {
@@ -660,6 +686,33 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
+// The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,
+// between two draws or during one, the place behind the draw keeps the new quality's reach rather than the old one's.
+TEST_F(ShowScenesTest, TheTenDrawGivesBackTheShadowReachOfTheQualityNowChosen) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.ChangeQuality(QualityEnum::Middle);
+    const float middle = Engine::Lighting::Current().shadowDistance;
+    quality.ChangeQuality(QualityEnum::High);
+    const float high = Engine::Lighting::Current().shadowDistance;
+    ASSERT_NE(middle, high);
+
+    quality.ChangeQuality(QualityEnum::Middle);
+    draw->OnEnterScene();
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, middle);
+    quality.ChangeQuality(QualityEnum::High);
+    draw->OnEnterScene();
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, high) << "chosen between two draws";
+
+    quality.ChangeQuality(QualityEnum::Middle);
+    draw->OnEnterScene();
+    quality.ChangeQuality(QualityEnum::High);
+    draw->OnLeaveScene();
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, high) << "chosen during a draw";
+}
+
 }  // namespace
 }  // namespace GameFramework
 
@@ -828,18 +881,32 @@ void ServeAndEnter(Testing::TestClient& client, const Testing::TestContent& cont
     PathConverterManager::Instance()->InitData("resource_config");
 }
 
+/// The unlock scene in a client served the test's `content`.
+class ServedUnlockTest : public testing::Test {
+protected:
+    /// Publishes the content, serves it and enters the game, where the resource table names `resources`.
+    void Serve(Data::RResource_config::Map resources) {
+        content.Publish("1.0");
+        ServeAndEnter(client, content, served, std::move(resources));
+        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenUnlock> unlock;
+};
+
 /// An unlock timeline known by resource id, whose hero model is in a bundle of its own and so answers in a later
 /// frame. The set and the timeline are handed over by the test.
-class LateUnlockHeroTest : public testing::Test {
+class LateUnlockHeroTest : public ServedUnlockTest {
 protected:
     static constexpr int kTimelineId = 400911;
 
     LateUnlockHeroTest() {
         const std::string model = "assets/resourcesassets/prefabs/timelineprefabs/unlock_high_in.prefab";
-        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model})
-            .Publish("1.0");
-        ServeAndEnter(client, content, served, {{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
-        unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        content.Bundle("prefabs/timelineprefabs/unlock_high_in", TemplateBundle("unlock_high_in", model), {model});
+        Serve({{kTimelineId, {kTimelineId, 36, "unlock_shell", ""}}});
     }
 
     /// Enters, hands over the set and a timeline with a "target", and leaves the hero's read out.
@@ -852,11 +919,6 @@ protected:
         EXPECT_FALSE(unlock->ShowCharacter()) << "the hero is to come in a later frame";
         return timeline;
     }
-
-    Testing::TestContent content;
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
-    std::shared_ptr<OpenUnlock> unlock;
 };
 
 // Left and entered again before the hero of the first entry has come: that hero belongs to no entry, and placed it
@@ -954,6 +1016,13 @@ TEST_F(LateShowReadsTest, ALevelUpAskedForBeforeLeavingComesOnlyWhenTheNextVisit
 namespace GameFramework {
 namespace {
 
+/// A camp root of another kind, which its tag tells apart.
+Engine::BundleWriter TentTemplate(const std::string& path) {
+    Engine::AssetWriter stored;
+    Engine::Value(Engine::Value::Record{{"name", "camp_tent"}, {"tag", "Tent"}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
 /// A camp's root and a background, each in a bundle of its own, and a background missing from a bundle that needs
 /// twelve others, so that its read fails only after all of those have loaded.
 class LateCampReadsTest : public testing::Test {
@@ -966,7 +1035,9 @@ protected:
             content.Text("Camp/Need" + std::to_string(index) + ".txt", "needed");
             needs.push_back("camp/need" + std::to_string(index));
         }
+        const std::string tent = "assets/resourcesassets/camp/tent.prefab";
         content.Bundle("camp/root", TemplateBundle("camp_root", root), {root})
+            .Bundle("camp/tent", TentTemplate(tent), {tent})
             .Bundle("camp/sea", TemplateBundle("bg_sea", sea), {sea})
             .Bundle("camp/gone", TemplateBundle("bg_other", "assets/resourcesassets/camp/other.prefab"),
                     {"assets/resourcesassets/camp/gone.prefab"}, needs)
@@ -994,6 +1065,115 @@ TEST_F(LateCampReadsTest, AFailedReadOfACampTakenDownSparesTheNextOnesBackground
     ASSERT_TRUE(camp->Root());
     ASSERT_TRUE(camp->Background());
     EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+}
+
+// The scripts ask for a camp on another root while the first camp's root is still on its way: the camp stands on the
+// root asked for last, as its background and soldier are the last asked for.
+TEST_F(LateCampReadsTest, ACampAskedForOnAnotherRootWhileTheFirstLoadsStandsOnTheLastOne) {
+    const auto camp = std::make_shared<OpenCamp>();
+    client.TakeEvents();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    camp->InitCampShow("Camp/Tent", "Camp/Sea", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // both roots have answered
+    ASSERT_TRUE(camp->Root());
+    EXPECT_EQ(camp->Root()->Tag(), "Tent") << "the root asked for last";
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    int roots = 0;
+    for (const Handle<Transform>& node : SceneManager::Instance()->m_sceneRoot->GetTransform().Children())
+        roots += node && node->Owner().Name() == "CampShow";
+    EXPECT_EQ(roots, 1);
+}
+
+// The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer
+// then never comes. The next game's camp is read all the same, and the scripts hear that it is ready.
+TEST_F(LateCampReadsTest, ACampWhoseRootReadAReturnToLoginCutShortComesInTheNextGame) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    ASSERT_FALSE(camp->Root()) << "the root is to come in a later frame";
+    // As the return to login does, at once.
+    Hzn::Framework::Managers::ResourceMgr::Instance()->AbandonRequests();
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.EnterGame();
+    client.TakeEvents();
+
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+    EXPECT_EQ(client.TakeEvents(), "37()");
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// The unlock's baked settings in a bundle that needs "show/shared", like "Show/Other": while a read of that loads it,
+/// the unlock's read of its settings answers only once it has loaded. They light the set's rock with lightmap 3, and
+/// the scene with a grey ambient light.
+class LateUnlockSettingsTest : public ServedUnlockTest {
+protected:
+    static constexpr float kGrey = 0.5f;
+
+    LateUnlockSettingsTest() {
+        Data::CharacterShowSceneInfo info;
+        const std::uint16_t grey = Data::ToLightingCode(kGrey);
+        info.lighting = Data::scene_lighting{.ambientColorR = grey, .ambientColorG = grey, .fambientColorB = grey};
+        info.lightmapData["rock"] = {{.arrayIndex = 0, .lightmapIndex = 3, .lightmapScaleOffsetX = 0.5f}};
+        content.Text("Show/Shared.txt", "shared")
+            .Text("Show/Other.txt", "other", {"show/shared"})
+            .Text("Config/Config_Pack/UnlockCharacterSettings.bytes",
+                  std::string(Engine::AsText(Data::Serialize(info))), {"show/shared"});
+        Serve({});
+    }
+
+    /// Enters while another read loads what the settings need.
+    void EnterWithTheSettingsLate() {
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+        unlock->OnEnterScene();  // no set is served: the scene opens without its hero
+        ASSERT_NE(Engine::Lighting::Current().ambient.r, kGrey) << "the settings are to come later";
+    }
+
+    void UntilEveryReadHasAnswered() {
+        int frames = 0;
+        client.RunUntilLoaded([&] { return ++frames > 30; });
+    }
+
+    /// The unlock's set, with a rock among the built objects that its settings light.
+    static Handle<SceneObject> SetWithARock() {
+        const auto set = UnlockSet();
+        const auto builds = Node("show_build01", Node("Show_model", set));
+        Node("rock", builds)->AddComponent<Engine::MeshRenderer>();
+        return set;
+    }
+
+    const Testing::LogCapture log;
+};
+
+// Settings that come after the unlock was left belong to no visit: applied, they would light the scene that followed
+// with the unlock's ambient light and lightmaps.
+TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterLeavingLightNothing) {
+    EnterWithTheSettingsLate();
+    unlock->OnLeaveScene();
+    Engine::Lighting::Current().ambient = {0, 0, 0, 1};  // as leaving leaves it
+    UntilEveryReadHasAnswered();
+    EXPECT_EQ(Engine::Lighting::Current().ambient.r, 0);
+}
+
+// Settings that come after the set still light the set's objects, as they do when they come first.
+TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterTheSetStillLightItsObjects) {
+    EnterWithTheSettingsLate();
+    const auto set = SetWithARock();
+    unlock->UnlockSceneLoaded(set, 1);
+    UntilEveryReadHasAnswered();
+    EXPECT_NEAR(Engine::Lighting::Current().ambient.r, kGrey, 1e-3f);
+    const auto rock =
+        set->GetTransform().Find("Show_model/show_build01/rock")->Owner().GetComponent<Engine::MeshRenderer>();
+    EXPECT_EQ(rock->LightmapIndex(), 3);
+    unlock->OnLeaveScene();
 }
 
 }  // namespace
