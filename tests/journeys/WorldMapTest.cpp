@@ -195,6 +195,20 @@ TEST_F(WorldMap, AMoveAskedForDuringAnotherTakesOverFromIt) {
     EXPECT_TRUE(camera.TouchCameraEnabled());
 }
 
+// A script that hears of the cells streamed in by a jump may jump on at once. The view that the scripts then ask about
+// is the one round the cell jumped to last, as the streamed window is.
+TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
+    Run(R"(Driver.Visit('world')
+           local far = home + 20 * GameFramework.WorldTool.numberTilesX + 40
+           GameEvent.On(50, function() if onward then onward = nil LuaHelper.GoToIdx(far) end end)
+           onward = true
+           LuaHelper.GoToIdx(home + 4)
+           Driver.Frames(3)
+           assert(LuaHelper.GetCurTileId() == far, LuaHelper.GetCurTileId() - far)
+           assert(LuaHelper.CheckInVision(far, far), "the view is the one round the cell jumped from")
+           assert(not LuaHelper.CheckInVision(home + 4, home + 4), "the view is the one round the cell jumped from"))");
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.

@@ -118,6 +118,29 @@ TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
+// A script that hears of the cell that a drag has come to may jump elsewhere at once: the placement goes with it.
+TEST_F(WorldMarks, APlacementGoesWithAJumpMadeByAScriptThatHearsOfADrag) {
+    Map().SetEditMode(true, "3;2;1;2");
+    const int far = m_home + 20 * WorldTool::numberTilesX + 40;
+    Run("GameEvent.On(24, function() if onward then onward = nil LuaHelper.GoToIdx(" + std::to_string(far) +
+        ") end end) onward = true");
+    Pan(3);
+    ASSERT_EQ(Map().CurTileIdx(), far);
+    const auto square = [](int centre) {
+        std::set<int> cells;
+        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
+        return cells;
+    };
+    EXPECT_EQ(PlacementCells(), square(far));
+    // A glide to where the drag has come is over at once, and the placement stands there too.
+    Run("GameEvent.On(24, function(cell) if stay then stay = nil LuaHelper.MoveToIdx(cell, Vector3.New(0, 0, 0)) end "
+        "end) stay = true");
+    Pan(3);
+    ASSERT_NE(Map().CurTileIdx(), far);
+    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNumbers) {
     const int cell = m_home + 2 * WorldTool::numberTilesX + 3;
     const Vector2 at = WorldTool::IdxToGirdPos(cell);

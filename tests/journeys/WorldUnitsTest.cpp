@@ -645,5 +645,23 @@ TEST(WorldUnitsServed, MarchesOfTheServerMeetInFightsThatOutliveALeave) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A fight belongs to the map of one client. One still running as its client ends is not the next client's, in the
+// same process: the next fight at the same place begins afresh, and ends without touching the sprites of the first.
+TEST(WorldUnitsClients, AFightRunningAsTheClientEndsIsNotTheNextClients) {
+    const Vector3 centre(361, 0, -722);
+    {
+        Driver::Game game(Testing::SampleGame(320, 180));
+        game.LogIn();
+        game.RunScript("WorldUnits.quiet = true Driver.Visit('world')");
+        MarchFightControl::Instance()->StartLineup(centre, {}, {}, 60000, 1);
+        ASSERT_TRUE(MarchFightControl::Instance()->IsFighting(centre));
+    }
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript("WorldUnits.quiet = true Driver.Visit('world')");
+    EXPECT_FALSE(MarchFightControl::Instance()->IsFighting(centre));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -77,16 +77,16 @@ PathPoints KitLitePathManager::SubPathByNode(std::string_view name, int startInd
     return points;
 }
 
-Vector3 KitLitePathManager::GetNode(std::string_view name, int nodeIndex) const {
+std::optional<Vector3> KitLitePathManager::FindNode(std::string_view name, int nodeIndex) const {
     const KitLitePath* path = Find(name);
     if (!path) {
         Debug::LogError("No path with that name (" + Text::ToLower(name) +
                         ") exists! Are you sure you wrote it correctly?");
-        return {};
+        return std::nullopt;
     }
     if (nodeIndex < 0 || nodeIndex >= std::ssize(path->m_nodes)) {
         Debug::LogError("node Index is out of Array! Are you sure you wrote it correctly?");
-        return {};
+        return std::nullopt;
     }
     return path->m_nodes[nodeIndex];
 }

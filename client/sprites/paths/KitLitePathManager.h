@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -32,7 +33,11 @@ public:
     PathPoints GetPathReversed(std::string_view name) const;
     /// The samples between two nodes of a spline, counted from 0.
     PathPoints SubPathByNode(std::string_view name, int startIndex, int endIndex, bool isReversed) const;
-    Engine::Vector3 GetNode(std::string_view name, int nodeIndex) const;
+    /// The authored node, or the origin when the path or the node isn't there. Both log what is missing.
+    Engine::Vector3 GetNode(std::string_view name, int nodeIndex) const {
+        return FindNode(name, nodeIndex).value_or(Engine::Vector3(0));
+    }
+    std::optional<Engine::Vector3> FindNode(std::string_view name, int nodeIndex) const;
 
     /// Tweens an object along the whole path, at so many units a second.
     void PathMove(Engine::Handle<Engine::SceneObject> object, std::string_view name, float speed) const;

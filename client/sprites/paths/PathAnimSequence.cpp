@@ -95,15 +95,15 @@ void PathAnimSequence::OnStart() {
 
 void PathAnimSequence::PlaySpriteAnimation() {
     if (playAnimationLock) return;
+    // A template that another read is still loading answers later: the walk sets out then, and not before, when it
+    // would find every leg missing, pass it by and say so.
+    const KitLitePathManager* paths = PathManager();
+    m_waitingForPaths = paths && paths->IsLoading();
+    if (m_waitingForPaths) return;
     if (!PathsMove()) {
-        // A template that another read is still loading answers later: the walk sets out then.
-        const KitLitePathManager* paths = PathManager();
-        m_waitingForPaths = paths && paths->IsLoading();
-        if (!m_waitingForPaths)
-            Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
+        Debug::LogError("The actions of a sequence can't be walked on the path \"" + pathName + "\"", Name());
         return;
     }
-    m_waitingForPaths = false;
     ++m_runs;
     for (QueueState& state : queueStateList) state.Rewind();
     m_walkers = queueStateList.size();
@@ -151,17 +151,20 @@ bool PathAnimSequence::PathsMove() {
         for (int64_t leg = 0; leg < std::min(LegCount(action), room); ++leg)
             PathMove(action, alternates && leg % 2 == 1);
     }
-    // A wait has its one step even where its node is missing; a walk that can't be made has none.
+    // A wait has its one step, and a walk one for each pair of its points; one that can't be made has none.
     return std::ranges::any_of(animationMoveList, [](const AnimationMoveStruct& leg) { return !leg.timeList.empty(); });
 }
 
 void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
     AnimationMoveStruct& leg = animationMoveList.emplace_back(AnimationMoveStruct{action, {}, {}});
     const KitLitePathManager* paths = PathManager();
-    // A leg that can't be walked (no such nodes, a speed of 0) has no steps, and the walkers pass on to the next.
+    // A leg that can't be walked (no such nodes, a speed of 0) has no steps, and the walkers pass on to the next. So
+    // has a wait at no node, which would otherwise be taken at the world's origin.
     if (!paths) return;
     if (action.startNode == action.endNode) {
-        leg.now_path = {paths->GetNode(pathName, action.startNode - 1)};
+        const std::optional<Vector3> node = paths->FindNode(pathName, action.startNode - 1);
+        if (!node) return;
+        leg.now_path = {*node};
         leg.timeList = {action.isRandom ? kRandomWait : action.m_delayTime};
         GetTransform().SetPosition(leg.now_path.front());
         return;

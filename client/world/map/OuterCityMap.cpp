@@ -139,11 +139,15 @@ void OuterCityMap::RefreshViewChunk() {
     };
     const std::vector<int> deleted = changeCells(previous, &OuterCityMap::OnDeleteTile);
     const std::vector<int> added = changeCells(window, &OuterCityMap::OnAddTile);
+    const unsigned refresh = ++m_refreshes;
     Util::RaiseLuaEvent(LuaEventConst::WORLD_TILE_ADD_DELETE, LuaValue::Array(added), LuaValue::Array(deleted));
 
-    if (m_seaRootTrans) m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
-    const Vector2 min(window.xMin, window.yMin), max(window.xMax, window.yMax);
-    m_visionMgr->UpdateVision(min.x, min.y, max.x, max.y);
+    // A script that heard of the cells may have jumped on, and the window and view are that jump's by now.
+    if (refresh == m_refreshes) {
+        if (m_seaRootTrans) m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
+        const Vector2 min(window.xMin, window.yMin), max(window.xMax, window.yMax);
+        m_visionMgr->UpdateVision(min.x, min.y, max.x, max.y);
+    }
     Util::RaiseLuaEvent(LuaEventConst::WORLD_VISION_UPDATE, LuaValue::Array(deleted), static_cast<int>(deleted.size()));
 }
 

@@ -167,6 +167,8 @@ private:
     /// Half the window's size, in columns and rows.
     Engine::Vector2Int m_reach;
     TileEnumerator m_chunkTileCursor;
+    /// Counts the window's refreshes.
+    unsigned m_refreshes = 0;
     GroundQuads m_ground;
     NatureSlots m_natures;
     std::optional<OuterCityAreaEdgeEffect> m_AreaEdgeEffect;

@@ -80,12 +80,16 @@ void OuterCityMap::Update() {
 
     const Vector3 lookedAt = Follow();
     if (const auto centre = CameraController::Instance().CenterAudio) centre->SetPosition({lookedAt.x, 0, lookedAt.z});
+    // A script that hears of the cell or of the window may jump elsewhere, which has the camera from then on.
+    const unsigned move = m_moves;
     if (const int cell = WorldTool::WorldPosToIdx(lookedAt); cell != m_curTileIdx) {
         SetCurTileIdx(cell);
+        if (m_moves != move && m_curTileIdx != cell) return;
         if (IsEditMode()) m_editMap->Move(cell);
     }
     if (const Vector3 strayed = glm::abs(lookedAt - m_lastChunkCmrPos); std::max(strayed.x, strayed.z) > kWindowSlack) {
         RefreshViewChunk();
+        if (m_moves != move) return;
         m_lastChunkCmrPos = lookedAt;
     }
     if (m_cameraTrans) m_lastCameraPosUpt = m_cameraTrans->Position();

@@ -1,5 +1,6 @@
 #include "client/world/units/MarchFightControl.h"
 
+#include "client/framework/boot/Singleton.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
@@ -22,7 +23,13 @@ int AttackEffect() {
 }  // namespace
 
 std::shared_ptr<MarchFightControl> MarchFightControl::Instance() {
-    static const auto instance = std::make_shared<MarchFightControl>();
+    // Its fights, their sprites and their timers are those of one client's map: they must not reach the next client
+    // of the same process, whose fight at the same place they would end with sprites of a crowd long gone.
+    static std::shared_ptr<MarchFightControl> instance;
+    if (!instance) {
+        instance = std::make_shared<MarchFightControl>();
+        ReleaseAtShutdown([] { instance.reset(); });
+    }
     return instance;
 }
 

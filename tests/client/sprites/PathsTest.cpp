@@ -160,6 +160,30 @@ TEST(PathSequence, AWalkerThatPassesByItsFirstActionStartsOnTheNext) {
     EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
 }
 
+// A wait at a node that isn't there, beyond the path or on a path that isn't, is passed by like a walk that can't be
+// made, and nobody is taken to the world's origin to wait there: neither the walker, nor the sequence's own object.
+TEST(PathSequence, AWaitAtNoNodeIsPassedBy) {
+    Testing::TestClient client;
+    for (const char* pathName : {"lane", "nowhere"}) {
+        const Testing::LogCapture log;
+        Lane lane({0});
+        lane.sequence->pathName = pathName;
+        lane.walkers[0]->SetPosition(Vector3(-1000));
+        lane.sequence->GetTransform().SetPosition({5, 0, 5});
+        lane.Add(9, 9).m_delayTime = 1;
+        lane.Add(2, 3, 1.5f);
+        lane.sequence->PlaySpriteAnimation();
+        client.Frames(15);
+        EXPECT_EQ(lane.sequence->GetTransform().Position(), Vector3(5, 0, 5)) << pathName;
+        if (lane.sequence->pathName == "lane") {
+            EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f) << "walking on from the second node at once";
+        } else {
+            EXPECT_FALSE(lane.sequence->IsPlaying()) << "nothing to walk or wait at";
+            EXPECT_EQ(lane.walkers[0]->Position(), Vector3(-1000));
+        }
+    }
+}
+
 // Played again from its completion, it starts all its walkers together with the next frame, and so completes again.
 TEST(PathSequence, ARunBegunByItsCompletionStartsItsWalkersTogether) {
     Testing::TestClient client;

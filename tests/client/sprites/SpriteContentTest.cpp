@@ -63,6 +63,35 @@ protected:
             5000);
     }
 
+    /// Sets a parked walker out on "lane" while the path store is still loading, and expects the walk to wait for it
+    /// without a word, to start once it has come and to complete where the lane ends.
+    void ExpectToWalkTheLaneOnceItHasCome(std::vector<AnimationAction> actions, const std::string& end) {
+        const Testing::LogCapture log;
+        const auto paths = std::make_shared<KitLitePathManager>(Engine::SceneObject::Create("City")->GetTransform(), 0);
+        ASSERT_FALSE(paths->KitLitePathRoot) << "the shared bundle is still loading";
+        const auto sequence = Engine::SceneObject::Create()->AddComponent<PathAnimSequence>();
+        sequence->SetCurPathManager(paths);
+        sequence->pathName = "lane";
+        sequence->m_count = static_cast<int>(actions.size());
+        sequence->actionList = std::move(actions);
+        Engine::Transform& walker = Engine::SceneObject::Create()->GetTransform();
+        walker.SetPosition(AnimSpriteCreator::PARKED_POSITION);
+        sequence->AddMoveTransform(walker, 0);
+        int completions = 0;
+        sequence->onComplete.Add([&] { ++completions; });
+        sequence->PlaySpriteAnimation();
+
+        ASSERT_TRUE(Until([&] { return static_cast<bool>(paths->KitLitePathRoot); }));
+        EXPECT_FALSE(log.Contains("No path")) << "the paths were on their way";
+        client.Frames(15);
+        EXPECT_TRUE(sequence->IsPlaying());
+        EXPECT_EQ(completions, 0);
+        EXPECT_GT(walker.Position().x, 0.3f);
+        EXPECT_LT(walker.Position().x, 2.7f);
+        ASSERT_TRUE(Until([&] { return completions == 1; }));
+        EXPECT_NEAR(walker.Position().x, 3, 1e-4f) << end;
+    }
+
     Testing::TestContent content;
     Testing::TestClient client;
     std::optional<Testing::ServedResources> served;
@@ -120,28 +149,21 @@ TEST_F(SpriteContentTest, PathsDisposedOfBeforeTheirTemplateCameLeaveNoneOfItInT
 
 // A walk set out while the path store is still loading, as the city's walkers may be, sets out once it has come.
 TEST_F(SpriteContentTest, AWalkSetOutBeforeItsPathsCameStartsWhenTheyCome) {
-    const auto paths = std::make_shared<KitLitePathManager>(Engine::SceneObject::Create("City")->GetTransform(), 0);
-    ASSERT_FALSE(paths->KitLitePathRoot) << "the shared bundle is still loading";
-    const auto sequence = Engine::SceneObject::Create()->AddComponent<PathAnimSequence>();
-    sequence->SetCurPathManager(paths);
-    sequence->pathName = "lane";
-    sequence->actionList.resize(sequence->m_count = 1);
-    sequence->actionList[0].endNode = 2;
-    sequence->actionList[0].m_speed = 1.5f;
-    Engine::Transform& walker = Engine::SceneObject::Create()->GetTransform();
-    walker.SetPosition(AnimSpriteCreator::PARKED_POSITION);
-    sequence->AddMoveTransform(walker, 0);
-    int completions = 0;
-    sequence->onComplete.Add([&] { ++completions; });
-    sequence->PlaySpriteAnimation();
+    AnimationAction walk;
+    walk.endNode = 2;
+    walk.m_speed = 1.5f;
+    ExpectToWalkTheLaneOnceItHasCome({walk}, "walked to the end");
+}
 
-    ASSERT_TRUE(Until([&] { return static_cast<bool>(paths->KitLitePathRoot); }));
-    client.Frames(15);
-    EXPECT_TRUE(sequence->IsPlaying());
-    EXPECT_GT(walker.Position().x, 0.3f);
-    EXPECT_LT(walker.Position().x, 2.7f);
-    ASSERT_TRUE(Until([&] { return completions == 1; }));
-    EXPECT_NEAR(walker.Position().x, 3, 1e-4f);
+// The same with a wait on the way, as the city's strollers have: the walk doesn't try its waits before the paths that
+// they are at have come, nor complain that they aren't there.
+TEST_F(SpriteContentTest, AWalkThatWaitsOnTheWaySetOutBeforeItsPathsCameStartsWhenTheyCome) {
+    AnimationAction walk, wait;
+    walk.endNode = 2;
+    walk.m_speed = 1.5f;
+    wait.startNode = wait.endNode = 2;
+    wait.m_delayTime = 1;
+    ExpectToWalkTheLaneOnceItHasCome({walk, wait}, "waited at the second node");
 }
 
 // A node template without a particle system or its renderer makes no creator, and says why.
