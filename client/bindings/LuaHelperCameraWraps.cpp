@@ -19,6 +19,7 @@ float Get() {
 
 template <void (Rig::*Setter)(float)>
 void Set(float value) {
+    if (!LuaHelper::AreCameraNumbers("SetCameraController...", {value})) return;
     (*CameraController::Instance().TouchCamera.*Setter)(value);
 }
 

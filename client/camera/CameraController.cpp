@@ -1,7 +1,10 @@
 #include "client/camera/CameraController.h"
 
+#include <cmath>
+
 #include "client/camera/CamInfo.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
@@ -180,11 +183,27 @@ void CameraController::EnterBattle() {
     SetTouchEnabled(false);
 }
 
+namespace {
+
+/// A pose the camera can stand in: a field of view that is not used may be anything.
+bool IsPlace(const CamInfo& move) {
+    const auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    return finite(move.camPos) && finite(move.camRot) && (std::isfinite(move.camFov) || !(move.camFov > 0));
+}
+
+}  // namespace
+
 void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
     if (m_interrupting && !camInfo.isSoon) {
         // Asked for by the callback of a move that is being interrupted: it would run beside the one that interrupts,
         // out of reach. It fails, when the frame ends, so that a failure that asks for it again asks as any script
         // does, and no chain of failures runs within one call.
+        Timer::TimeTool::Instance()->Delay(0, camInfo.errCallBack);
+        return;
+    }
+    if (!IsPlace(camInfo)) {
+        // Refused as a move that never arrives, at the frame's end like the one above, and the move under way goes on.
+        Debug::LogWarning("CityCameraMoveAndRotate: the camera cannot be moved to a pose that is no number");
         Timer::TimeTool::Instance()->Delay(0, camInfo.errCallBack);
         return;
     }

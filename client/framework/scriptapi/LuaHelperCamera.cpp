@@ -1,8 +1,11 @@
 #include "client/framework/scriptapi/LuaHelperCamera.h"
 
+#include <cmath>
+
 #include "client/camera/CameraController.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/ui/shell/UIManager.h"
@@ -27,6 +30,7 @@ Handle<Camera> StageCamera() {
 }
 
 void SetLocalAngle(int axis, float angle) {
+    if (!AreCameraNumbers("SetCameraControllerX/Y", {angle})) return;
     Vector3 angles = GetCameraControllerElur();
     angles[axis] = angle;
     MainCamera()->GetTransform().SetLocalEulerAngles(angles);
@@ -34,6 +38,15 @@ void SetLocalAngle(int axis, float angle) {
 }
 
 }  // namespace
+
+bool AreCameraNumbers(std::string_view call, std::initializer_list<float> values) {
+    for (const float value : values) {
+        if (std::isfinite(value)) continue;
+        Debug::LogWarningFormat("LuaHelper.{0}: {1} is no place for the camera; left as it was", call, value);
+        return false;
+    }
+    return true;
+}
 
 Vector3 GetCameraPos() {
     return MainCamera() ? MainCamera()->GetTransform().Position() : Vector3(0);
@@ -48,15 +61,17 @@ float GetCameraFov() {
 }
 
 void SetCameraPos(float x, float y, float z) {
-    if (MainCamera()) MainCamera()->GetTransform().SetPosition({x, y, z});
+    if (MainCamera() && AreCameraNumbers("SetCameraPos", {x, y, z}))
+        MainCamera()->GetTransform().SetPosition({x, y, z});
 }
 
 void SetCameraRot(float x, float y, float z) {
-    if (MainCamera()) MainCamera()->GetTransform().SetEulerAngles({x, y, z});
+    if (MainCamera() && AreCameraNumbers("SetCameraRot", {x, y, z}))
+        MainCamera()->GetTransform().SetEulerAngles({x, y, z});
 }
 
 void SetCameraFov(float fieldOfView) {
-    if (MainCamera()) MainCamera()->SetFieldOfView(fieldOfView);
+    if (MainCamera() && AreCameraNumbers("SetCameraFov", {fieldOfView})) MainCamera()->SetFieldOfView(fieldOfView);
 }
 
 Vector3 GetCameraNearestRot() {

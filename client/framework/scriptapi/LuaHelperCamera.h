@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/base/Math.h"
 
 namespace Engine {
@@ -11,6 +14,10 @@ struct CamInfo;
 }
 
 namespace GameFramework::Tool::LuaHelper {
+
+/// True when every value is a finite number. Otherwise warns, naming the call, and is false: a camera placed at NaN or
+/// infinity stays lost, since each later step reckons from where it stands.
+bool AreCameraNumbers(std::string_view call, std::initializer_list<float> values);
 
 // The main camera's pose. Without a main camera the getters give fixed values and the setters do nothing.
 Engine::Vector3 GetCameraPos();

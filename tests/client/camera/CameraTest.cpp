@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,29 @@ TEST_F(CameraTest, TheWheelZoomsToTheLimitsAndTiltsInTheCity) {
     EXPECT_NEAR(Rig().CamZoom(), 14, 0.01);
 }
 
+// A zoom, a zoom limit or a move that a script works out as NaN or infinity is refused: taken, it would put the
+// camera nowhere for good, since every later step reckons from where it stands.
+TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
+    for (const char* call :
+         {"SetCameraControllerCur(0/0)", "SetCameraControllerCur(1/0)", "SetCameraControllerMin(0/0)",
+          "SetCameraControllerMax(0/0)", "SetCameraControllerMax(-1/0)", "SetCameraPos(0/0, 0, 0)",
+          "SetCameraRot(0, 1/0, 0)", "SetCameraFov(0/0)", "SetCameraControllerX(0/0)", "SetCameraControlleY(-1/0)",
+          "SetCameraControllerFollowFactor(0/0)", "SetCameraControllerAutoScrollDamp(0/0)",
+          "SetCameraControllerOverdragMargin(0/0)"}) {
+        SCOPED_TRACE(call);
+        EnterWorld();
+        const Vector3 before = Node().Position();
+        client.Lua().DoString(std::string("Helper.") + call);
+        client.Frames(20);
+        const Vector3 after = Node().Position();
+        EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+        EXPECT_NEAR(Rig().CamZoom(), 12, 0.01);
+        Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
+        Lift();
+        EXPECT_LT(Node().Position().x, before.x - 1);
+    }
+}
+
 TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     EnterWorld();
     Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
@@ -384,6 +408,39 @@ TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {
     client.Frames(1);
     EXPECT_TRUE(Controller().TouchEnabled());
     client.Lua().DoString("assert(Ends == 'first failed;second arrived;', Ends)");
+}
+
+// A move to a pose that is no number is refused, once, at the frame's end, and the move under way goes on to its end;
+// one whose failure asks for it again fails once a frame, and the game goes on meanwhile.
+TEST_F(CameraTest, AMoveToAPoseThatIsNoNumberFailsAndLeavesTheMoveUnderWay) {
+    EnterCity();
+    client.Lua().DoString(R"(
+        Ends = ""
+        function Move(name, position, rotation, soon, again)
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration, move.isSoon = position, rotation, 0.5, soon
+            move.callback = function() Ends = Ends .. name .. " arrived;" end
+            move.errCallBack = function()
+                Ends = Ends .. name .. " failed;"
+                if again then Helper.CityCameraMoveAndRotate(move) end
+            end
+            Helper.CityCameraMoveAndRotate(move)
+        end
+        Move("first", Vector3.New(20, 50, 60), Vector3.New(30, 90, 0), false)
+        Move("nowhere", Vector3.New(0/0, 50, 60), Vector3.New(30, 90, 0), false)
+        Move("askew", Vector3.New(0, 50, 60), Vector3.New(30, 1/0, 0), true))");
+    client.Lua().DoString("assert(Ends == '', Ends)");
+    client.Frames(14);
+    EXPECT_TRUE(Near(Node().Position(), {20, 50, 60}, 0.5f));
+    client.Frames(1);
+    EXPECT_TRUE(Controller().TouchEnabled());
+    client.Lua().DoString("assert(Ends == 'nowhere failed;askew failed;first arrived;', Ends)");
+    const Vector3 arrived = Node().Position();
+
+    client.Lua().DoString("Ends = '' Move('again', Vector3.New(0, 0/0, 0), Vector3.New(30, 90, 0), true, true)");
+    client.Frames(3);
+    client.Lua().DoString("assert(Ends == 'again failed;again failed;again failed;', Ends)");
+    EXPECT_EQ(Node().Position(), arrived);
 }
 
 // A move that the interrupted one's callback asks for gives way to the move that interrupted it: two would run side by
