@@ -165,6 +165,14 @@ protected:
         return hero;
     }
 
+    /// A camp whose root has come while its background and soldier reads are under way, the scripts told nothing.
+    std::shared_ptr<OpenCamp> CampWithReadsOut() {
+        auto camp = std::make_shared<OpenCamp>();
+        camp->OpenWithReadsOut();
+        client.TakeEvents();
+        return camp;
+    }
+
     /// A show whose set has arrived, and which shows a hero placed and framed.
     std::shared_ptr<OpenShow> ReadyShow() {
         auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
@@ -720,9 +728,7 @@ namespace GameFramework {
 namespace {
 
 TEST_F(ShowScenesTest, ACampStoppedInMidLoadLeavesNothingAndItsLateReadsSpareTheNextDisplay) {
-    const auto camp = std::make_shared<OpenCamp>();
-    camp->OpenWithReadsOut();
-    client.TakeEvents();
+    const auto camp = CampWithReadsOut();
 
     // Stopped: the first read to arrive takes the display down, and the scripts still hear the end.
     camp->SetCampShowLoadStop(true);
@@ -766,9 +772,7 @@ namespace {
 // its end when the soldier's read answers, as they do when the soldier comes first.
 TEST_F(ShowScenesTest, ACampStoppedWhileItsBackgroundComesFirstStillTellsTheScriptsOnce) {
     for (const bool soldierFails : {false, true}) {
-        const auto camp = std::make_shared<OpenCamp>();
-        camp->OpenWithReadsOut();
-        client.TakeEvents();
+        const auto camp = CampWithReadsOut();
         camp->SetCampShowLoadStop(true);
         const auto background = SceneObject::Create("bg");
         camp->BackgroundLoaded(background, 2);
@@ -789,9 +793,7 @@ TEST_F(ShowScenesTest, ACampStoppedWhileItsBackgroundComesFirstStillTellsTheScri
 // The scripts close a camp by destroying its root. The reads of that display still out then belong to no display, and
 // must neither take down the next one nor tell the scripts that it is ready.
 TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDisplay) {
-    const auto camp = std::make_shared<OpenCamp>();
-    camp->OpenWithReadsOut();
-    client.TakeEvents();
+    const auto camp = CampWithReadsOut();
     camp->Root()->Destroy();
     client.Frames(1);
 
