@@ -235,6 +235,28 @@ TEST_F(BattleGroundTest, AnImportAskedForAgainWhileBuildingBuildsOnceAndComplete
     EXPECT_EQ(cubes, 1);
 }
 
+// The scripts ask again once the first import has built the layout's objects, but before it has finished. What the
+// first built goes: kept, every object of "[Root]" would stand twice.
+TEST_F(BattleGroundTest, AnImportAskedForAgainAfterTheFirstBuiltItsObjectsLeavesOneOfEach) {
+    std::vector<std::string> completed;
+    const auto note = [&](const std::string& scene) { completed.push_back(scene); };
+    battle->SceneImport()->Import("Skirmish", note);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(Engine::Scene::Find("Marker")); }));
+    ASSERT_TRUE(completed.empty()) << "the cameras are still to come";
+    battle->SceneImport()->Import("Skirmish", note);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return !completed.empty(); }));
+    client.FramesAfterLoads(30);
+    EXPECT_EQ(completed, std::vector<std::string>{"Skirmish_Authored"});
+    int cubes = 0;
+    for (const auto& object : Engine::Scene::Roots()) cubes += object->Name() == "Marker";
+    EXPECT_EQ(cubes, 1);
+    int trees = 0;
+    for (const auto& child : Engine::Scene::Find("Ground")->GetTransform().Children())
+        trees += child->Owner().Name() == "ATrees";
+    EXPECT_EQ(trees, 2);
+    EXPECT_TRUE(LuaHelper::BattleCamera());
+}
+
 TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {
     SceneNodeImport root("[Root]");
     LoadTheRocksDependency();
