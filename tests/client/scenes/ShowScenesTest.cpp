@@ -809,6 +809,30 @@ TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDi
     EXPECT_FALSE(lateSoldier);
 }
 
+// A camp root that lacks its "bg" or "Target" still owns the background and soldier it shows: they go when the scripts
+// take the display down, and the next camp reads its own. Left at the top of the scene, they would stand in every later
+// scene, and stand in for the next camp's.
+TEST_F(ShowScenesTest, ACampWhoseRootLacksItsPartsTakesItsBackgroundAndSoldierDownWithIt) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(SceneObject::Create("bare_root"), 1);
+    camp->Out(2, 3);
+    const auto background = SceneObject::Create("bg");
+    const auto soldier = SceneObject::Create("soldier");
+    camp->BackgroundLoaded(background, 2);
+    camp->SoldierLoaded(soldier, 3);
+    ASSERT_TRUE(camp->Background() && camp->Soldier());
+    client.TakeEvents();
+
+    camp->Root()->Destroy();
+    client.Frames(1);
+    EXPECT_FALSE(background);
+    EXPECT_FALSE(soldier);
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(CampRoot(), 4);
+    EXPECT_FALSE(camp->Soldier()) << "the new display reads its own soldier, which is not to be had here";
+}
+
 TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKeepsOne) {
     const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
     show->OnEnterScene();
