@@ -183,6 +183,21 @@ TEST_F(DialogBlurTest, ADialogOpenedOverAnotherHasTheInstancedSceneryBehindIt) {
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
 }
 
+// While a dialog's background stands, the main camera is stopped, and the engine has no main camera: a scene that a
+// script switches to meanwhile still enters, rather than holding the player on its loading screen.
+TEST_F(DialogBlurTest, ASceneSwitchedToBehindADialogStillEnters) {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_FALSE(Camera::Main());
+    scenes->SwitchScene(SceneType::OuterCity);
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return scenes->curScene->sceneType == SceneType::OuterCity && !scenes->curScene->isLoading; }));
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
 TEST_F(DialogBlurTest, ADialogClosedAtOnceLeavesTheSceneLiveWhenTheBlurIsSetAgain) {
     client.Frames(2);
     client.Lua().DoString(R"(
