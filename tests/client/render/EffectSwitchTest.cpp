@@ -9,6 +9,7 @@
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/scenery/BakeMirror.h"
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "client/ui/shell/UIManager.h"
@@ -195,6 +196,21 @@ TEST_F(DialogBlurTest, ASceneSwitchedToBehindADialogStillEnters) {
     scenes->SwitchScene(SceneType::OuterCity);
     EXPECT_TRUE(client.RunUntil(
         [&] { return scenes->curScene->sceneType == SceneType::OuterCity && !scenes->curScene->isLoading; }));
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
+// A river mirror that comes while the city shows behind a dialog, as when a quality chosen in a blurred settings window
+// shows it, takes the scene camera, stopped as it is, and reflects once the dialog closes.
+TEST_F(DialogBlurTest, AMirrorThatComesBehindADialogTakesTheSceneCamera) {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_FALSE(Camera::Main());
+    const auto mirror = SceneObject::Create("river")->AddComponent<BakeMirror>();
+    client.Frames(1);
+    EXPECT_EQ(mirror->sceneCam, CameraController::Instance().mainCamera());
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
 }
 
