@@ -105,6 +105,17 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
 class DialogBlurTest : public EffectSwitchTest {
 protected:
     DialogBlurTest() : EffectSwitchTest(true) {}
+
+    /// The city shown, behind a dialog whose capture has stopped the scene camera: the engine has no main camera.
+    void CityBehindADialog() {
+        scenes->SwitchScene(SceneType::MainCity);
+        ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+        client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+        client.Frames(3);
+        ASSERT_FALSE(Camera::Main());
+    }
+
+    const Handle<SceneManager> scenes = SceneManager::Instance();
 };
 
 TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
@@ -187,12 +198,8 @@ TEST_F(DialogBlurTest, ADialogOpenedOverAnotherHasTheInstancedSceneryBehindIt) {
 // While a dialog's background stands, the main camera is stopped, and the engine has no main camera: a scene that a
 // script switches to meanwhile still enters, rather than holding the player on its loading screen.
 TEST_F(DialogBlurTest, ASceneSwitchedToBehindADialogStillEnters) {
-    const Handle<SceneManager> scenes = SceneManager::Instance();
-    scenes->SwitchScene(SceneType::MainCity);
-    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
-    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
-    ASSERT_FALSE(Camera::Main());
+    CityBehindADialog();
+    if (HasFatalFailure()) return;
     scenes->SwitchScene(SceneType::OuterCity);
     EXPECT_TRUE(client.RunUntil(
         [&] { return scenes->curScene->sceneType == SceneType::OuterCity && !scenes->curScene->isLoading; }));
@@ -202,12 +209,8 @@ TEST_F(DialogBlurTest, ASceneSwitchedToBehindADialogStillEnters) {
 // A river mirror that comes while the city shows behind a dialog, as when a quality chosen in a blurred settings window
 // shows it, takes the scene camera, stopped as it is, and reflects once the dialog closes.
 TEST_F(DialogBlurTest, AMirrorThatComesBehindADialogTakesTheSceneCamera) {
-    const Handle<SceneManager> scenes = SceneManager::Instance();
-    scenes->SwitchScene(SceneType::MainCity);
-    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
-    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
-    ASSERT_FALSE(Camera::Main());
+    CityBehindADialog();
+    if (HasFatalFailure()) return;
     const auto mirror = SceneObject::Create("river")->AddComponent<BakeMirror>();
     client.Frames(1);
     EXPECT_EQ(mirror->sceneCam, CameraController::Instance().mainCamera());
