@@ -164,6 +164,11 @@ TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
     m_sound.SetSwitch("Ground", "None", kEmitter);
     m_sound.SetState("Region", "None");
     EXPECT_TRUE(Settled().Has(400));
+
+    // A paused sound lays nothing over itself.
+    m_sound.ExecuteAction("Music", SoundAction::Pause, kEmitter);
+    m_sound.PostTrigger("Fanfare", kEmitter);
+    EXPECT_LT(Settled().Peak(), 1e-4);
 }
 
 // Both variants mark the beat: while the loop changes over, each beat is reported once, not by both.
