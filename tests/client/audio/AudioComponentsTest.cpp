@@ -129,6 +129,7 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
         int sent = 0;
     };
     using enum UpdateFrequency;
+    // Mid at the 1st, 4th, 8th, 12th and 16th call; Low at the 1st, 9th and 18th.
     for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 5}, {Low, 3}, {Never, 1}}) {
         const auto emitter = Spawn<Counter>([&](Counter& made) { made.UpdateFrequency = frequency; });
         m_client.Frames(18);
