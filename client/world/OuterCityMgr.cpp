@@ -196,6 +196,8 @@ void OuterCityMgr::OnLeaveScene() {
         timeline.Reset();
     }
     timeline.DoActionByTime({}, {});
+    // Set for the map, they would cut the next place's shadows short.
+    m_heldShadows.Release(HeldShadows::Restore::All);
     m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());
@@ -236,6 +238,7 @@ void OuterCityMgr::OnRemoveServerDataAddNatures(int tileIdx) {
 
 void OuterCityMgr::SetMapShadow(uint32_t shadows, float shadowDis) {
     constexpr int kHighResolution = 2048;
+    m_heldShadows.Hold();
     Lighting& lighting = Lighting::Current();
     lighting.shadows = static_cast<ShadowQuality>(std::min(shadows, static_cast<uint32_t>(ShadowQuality::All)));
     lighting.shadowResolution = kHighResolution;
