@@ -196,8 +196,6 @@ void OuterCityMgr::OnLeaveScene() {
         timeline.Reset();
     }
     timeline.DoActionByTime({}, {});
-    // Set for the map, they would cut the next place's shadows short.
-    m_heldShadows.Release(HeldShadows::Restore::All);
     m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());
@@ -208,6 +206,9 @@ Routine OuterCityMgr::FinishLeaving() {
     // First, since the end of the handshake may begin the next entry.
     instance.reset();
     tileMapBinary = nullptr;
+    // Set for the map, they would cut the next place's shadows short. Only now, after a show laid over the map, which
+    // leaves with it, has given back the map's own.
+    m_heldShadows.Release(HeldShadows::Restore::All);
     LeaveOver();
 }
 

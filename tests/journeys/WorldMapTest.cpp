@@ -335,6 +335,13 @@ TEST_F(WorldMap, TheShadowsThatTheScriptsSetForTheMapGoWithIt) {
     EXPECT_EQ(Lighting::Current().shadowDistance, city.shadowDistance);
     EXPECT_EQ(Lighting::Current().shadowResolution, city.shadowResolution);
     EXPECT_EQ(Lighting::Current().shadows, city.shadows);
+    // So do those of a map that a show lay over, which leaves with it.
+    Run(R"(Driver.Visit("world") LuaHelper.SetMapShadow(0, 12)
+           LuaHelper.SwitchScene(5, 1)
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero")
+           LuaHelper.SwitchScene(1, 0)
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city"))");
+    EXPECT_EQ(Lighting::Current().shadowDistance, city.shadowDistance);
     // A quality chosen meanwhile sets the shadows for its level, which stand.
     m_game.Visit("world");
     Run("LuaHelper.SetMapShadow(0, 12)");
