@@ -62,6 +62,8 @@ void TouchCameraRig::OnDragStop(Vector3, Vector3) {
 
 void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
     m_canDrag = false;
+    // As a drag: one begun while the camera is off would zoom it, once on, about ground that it may have left.
+    if (!Enabled()) return;
     m_isPinching = true;
     m_pinchCenter = center;
     m_pinchStartIntersectionCenter = GroundUnder(center);
@@ -70,6 +72,7 @@ void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
 }
 
 void TouchCameraRig::OnPinchUpdate(const PinchUpdateData& data) {
+    if (!m_isPinching) return;
     m_pinchDistanceLastFrame = std::exchange(m_pinchDistanceCurrent, data.pinchDistance);
 }
 
@@ -92,6 +95,9 @@ void TouchCameraRig::OnDisable() {
     m_scrollVelocity = Vector3(0);
     // For the same reason the drag is over for the camera, though the finger may go on.
     if (m_isDragging) SetDragging(false);
+    // And so is the pinch: the ground under its first centre is no longer under it.
+    m_isPinching = false;
+    m_pinchDistanceCurrent = m_pinchDistanceLastFrame = 0;
     m_zoomDirection = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/boot/Framework.h"
 #include "client/framework/data/DataManager.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/graphics/Sprite.h"
 
 namespace GameFramework::SpriteContent {
@@ -14,8 +15,10 @@ void ReadAtlas(const LifeRef& owner, const std::string& atlas, Engine::Delegate<
         if (!std::exchange(*answered, true)) arrive(sprites);
     };
     ResourceLoader::ReadSprites(owner, bundle, deliver, true);
-    // Refused without a word, as when the index doesn't know it.
-    if (!ResourceLoader::resourceMgr()) deliver({});
+    // Refused without a word, as when the index doesn't know it: that atlas can't be read, and is answered so at once
+    // rather than waited for.
+    const auto resources = ResourceLoader::resourceMgr();
+    if (!resources || !resources->ContainsResName(ResourceLoader::GetBundleNameLowerCache(bundle))) deliver({});
 }
 
 Data::WorldConfigKVMgr& Settings() {

@@ -4,6 +4,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/data/world/WorldConfigKVMgr.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Framework.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
@@ -102,9 +103,18 @@ void WorldSpriteAnimator::DoPlayAnimation() {
     Stop();
     if (!_animationManager) return;
     const Vector3 place = GetTransform().Position();
-    // A layer without an atlas is not drawn.
-    if (!_altas.empty()) _anim0 = _animationManager->PlayAnimation(_altas, _sb, -1, place);
-    if (!_extraAltas.empty()) _anim1 = _animationManager->PlayAnimation(_extraAltas, _sb, -1, place);
+    // A layer without an atlas is not drawn, nor one whose atlas can't be read: the other plays all the same.
+    const auto play = [this, &place](const std::string& atlas) -> std::shared_ptr<SpriteAnimation> {
+        if (atlas.empty()) return nullptr;
+        try {
+            return _animationManager->PlayAnimation(atlas, _sb, -1, place);
+        } catch (const std::runtime_error& error) {
+            Debug::LogException(error, atlas);
+            return nullptr;
+        }
+    };
+    _anim0 = play(_altas);
+    _anim1 = play(_extraAltas);
     // A layer whose atlas another read is still loading plays once the atlas has come.
     m_waitingForFrames =
         (!_anim0 && SpriteAnimationPool::IsLoading(_altas)) || (!_anim1 && SpriteAnimationPool::IsLoading(_extraAltas));

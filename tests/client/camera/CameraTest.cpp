@@ -331,6 +331,37 @@ TEST_F(CameraTest, ADragAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWas
     }
 }
 
+// So does a pinch: the ground under its first centre, which it keeps still, and the place it began at are stale once
+// the camera has been put elsewhere, and the fingers' spread meanwhile is no zoom of the camera that came back.
+TEST_F(CameraTest, APinchAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWasPut) {
+    for (const bool beganWhileOff : {false, true}) {
+        EnterWorld();
+        if (beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Input::Inject::TouchDown(0, At(0.45f, 0.5f));
+        Input::Inject::TouchDown(1, At(0.55f, 0.5f));
+        client.Frames(2);
+        Input::Inject::TouchMove(1, At(0.6f, 0.5f));
+        client.Frames(2);
+        if (!beganWhileOff) Controller().SetTouchCameraEnabled(false);
+        Node().SetPosition({280, Node().Position().y, -290});
+        const Vector3 placed = Node().Position();
+        const float zoom = Rig().CamZoom();
+        Controller().SetTouchCameraEnabled(true);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::Inject::TouchMove(1, At(0.6f + 0.01f * frame, 0.5f));
+            client.Frames(1);
+        }
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << beganWhileOff << " " << glm::distance(Node().Position(), placed);
+        EXPECT_NEAR(Rig().CamZoom(), zoom, 0.01f) << beganWhileOff;
+        Lift(1);
+        Lift(0);
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << beganWhileOff << " " << glm::distance(Node().Position(), placed);
+    }
+}
+
 // A fling still gliding when touch goes off, as a jump from a button of the interface turns it off, is over: the camera
 // stays where it was put when touch comes back.
 TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {

@@ -5,11 +5,13 @@
 
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "client/sprites/flipbook/SpriteAnimationPool.h"
 #include "client/sprites/flipbook/WorldSpriteAnimator.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
 
 namespace GameFramework {
@@ -98,6 +100,24 @@ TEST_F(FlipbookTest, AUnitPlayedWhileItsAtlasLoadsForAnotherReadShowsItOnceItHas
     EXPECT_EQ(unit->BaseLayer()->Name, "Walk-1");
     ASSERT_TRUE(unit->BaseLayer()->Renderer->GetSprite());
     EXPECT_EQ(unit->BaseLayer()->Renderer->GetSprite()->Name(), "Walk-1-1");
+}
+
+// An atlas that the game doesn't have is read as one that can't be read, at once and for good: a unit whose tinted
+// layer names one plays its base layer, dressed as usual, and frame after frame, not waiting for the missing one.
+TEST_F(FlipbookTest, ALayerWhoseAtlasTheGameLacksIsSkippedAndTheOtherPlaysOn) {
+    const Testing::LogCapture log;
+    const auto unit = Unit("CityRole", "Nowhere");
+    unit->FrameTime = 0.1f;
+    EXPECT_NO_THROW(unit->Play("Walk", kRightDown));
+    ASSERT_TRUE(unit->BaseLayer());
+    EXPECT_FALSE(unit->ExtraLayer());
+    EXPECT_EQ(unit->BaseLayer()->FrameTime, 0.1f);
+    EXPECT_TRUE(log.Contains("Cannot find altas!"));
+    EXPECT_FALSE(SpriteAnimationPool::IsLoading("Nowhere"));
+    const SpriteAnimation* base = unit->BaseLayer().get();
+    client.Frames(16);
+    EXPECT_EQ(unit->BaseLayer().get(), base) << "played once";
+    EXPECT_GE(unit->BaseLayer()->Index, 4) << "and its frames go on";
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/groups/SpriteWholeItem.h"
+#include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Value.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+// A timeline's column of two queues of five soldiers, each queue on a lane of its own under the column.
+class TimelineColumnTest : public testing::Test {
+protected:
+    TimelineColumnTest() {
+        client.Boot();
+        served.emplace();
+        client.EnterGame();
+        column = SceneObject::Create("Column");
+        for (const float z : {0.0f, 2.0f}) {
+            const auto lane = SceneObject::Create("lane", column->GetTransform());
+            const auto path = lane->AddComponent<KitLitePath>();
+            path->m_pathName = z == 0 ? "left" : "right";
+            path->m_nodes = {{0, 0, z}, {30, 0, z}};
+            const auto sequence = lane->AddComponent<PathAnimSequence>();
+            sequence->pathName = path->m_pathName;
+            sequence->actionList.resize(sequence->m_count = 1);
+            sequence->actionList[0].endNode = 2;
+            sequence->actionList[0].animationType = SPRITE_ACTION_ENUM::WALK;
+            const auto queue = lane->AddComponent<SpriteQueueConfig>();
+            for (int soldier = 0; soldier < 5; ++soldier) {
+                queue->List.emplace_back().name = "CityRole";
+                queue->List.back().position_y = 0.2f * static_cast<float>(soldier);
+            }
+            queues.push_back(queue);
+        }
+        item = column->AddComponent<SpriteWholeItem>();
+    }
+
+    std::vector<Vector3> Places() const {
+        std::vector<Vector3> places;
+        for (const auto& queue : queues) {
+            for (const auto& sprite : queue->spriteList) places.push_back(sprite->Position());
+        }
+        return places;
+    }
+
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    Handle<SceneObject> column;
+    std::vector<Handle<SpriteQueueConfig>> queues;
+    Handle<SpriteWholeItem> item;
+};
+
+TEST_F(TimelineColumnTest, MarchesOnItsFirstFrameAndDiesOrCheersWhereItStands) {
+    client.Frames(60);
+    ASSERT_EQ(Places().size(), 10u);
+    for (const Vector3& place : Places()) EXPECT_GT(place.x, 0.5f) << "every soldier has set out";
+    const auto creator =
+        column->GetComponent<SpriteParticleSystemManager>()->GetSpriteCreatorByName("TimeLineSoliders");
+    ASSERT_TRUE(creator);
+    EXPECT_EQ(creator->ParticleCount(), 10);
+
+    item->OnMessage("PlayDead", {});
+    const std::vector<Vector3> fallen = Places();
+    client.Frames(30);
+    EXPECT_EQ(Places(), fallen) << "they die where they stand";
+    for (const auto& queue : queues) {
+        for (const auto& sprite : queue->spriteList) EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::DEAD);
+    }
+    item->PlayVictory();
+    client.Frames(30);
+    EXPECT_EQ(Places(), fallen);
+    for (const auto& queue : queues) {
+        for (const auto& sprite : queue->spriteList) EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::CHEER);
+    }
+
+    // Signalled again, it doesn't march a second column.
+    item->StartMove();
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 10);
+    Destroy(column);
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+}
+
+}  // namespace
+}  // namespace GameFramework
