@@ -851,6 +851,26 @@ TEST_F(CityDetailsTest, APlayCutShortByLeavingTheCityGivesTheHudAndTheTouchesBac
     game.RunScript("Driver.Frames(5) assert(ended == 0, ended)");
 }
 
+// A timeline holds the levels of detail that it names only while it is held: one that is dropped unplayed, as leaving
+// the city drops it, lets them go, or they would stay at their second level in every scene after.
+TEST_F(CityDetailsTest, ATimelineDroppedUnplayedLetsItsLevelsOfDetailGo) {
+    const Handle<LodGroup> levels = SceneObject::Create("ShowcaseTower")->AddComponent<LodGroup>();
+    bool loaded = false;
+    game.RunScript(R"(
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function() loaded = true end)
+        assert(loaded))");
+    ASSERT_EQ(levels->ForcedLevel(), 1);
+    game.Visit("world");
+    EXPECT_EQ(levels->ForcedLevel(), -1);
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+
+    game.Visit("city");
+    MainCityTimelineMgr::Instance().LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { loaded = true; });
+    ASSERT_EQ(levels->ForcedLevel(), 1);
+    MainCityTimelineMgr::Instance().Reset();
+    EXPECT_EQ(levels->ForcedLevel(), -1);
+}
+
 // The world map pauses its stories, and a story that is paused when the map is left gives back what its play took, as
 // one that plays does, and calls nothing back: kept, the HUD layer stayed hidden in the city and the camera kept its
 // blending.
