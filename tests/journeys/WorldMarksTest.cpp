@@ -159,6 +159,15 @@ TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNu
     const std::string x = std::to_string(at.x), y = std::to_string(at.y);
     Run("LuaHelper.ShowHighLightByGPos(Vector2.New(" + x + ", " + y + ")) Driver.Frames(1)");
     EXPECT_EQ(cursorCell(), cell);
+    // A position that is no number, or beyond what a cell number holds, names no cell: the cursor stays.
+    for (const std::string bad : {"0/0", "1/0", "-1/0", "3e9", "-3e9"}) {
+        for (const std::string& call : {"ShowHighLightByGPos(Vector2.New(" + bad + ", " + y + "))",
+                                        "ShowHighLightByGPos(Vector2.New(" + x + ", " + bad + "))",
+                                        "ShowGrid(Vector2.New(" + bad + ", " + y + "), 1)"}) {
+            Run("LuaHelper." + call + " Driver.Frames(1)");
+            EXPECT_EQ(cursorCell(), cell) << call;
+        }
+    }
     Run("LuaHelper.HideAllHighLight() LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
     EXPECT_EQ(PlacementCells(), square);
     Run("LuaHelper.HideAllHighLight() Driver.Frames(1)");
