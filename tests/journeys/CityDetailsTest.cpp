@@ -667,6 +667,25 @@ TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// A template without a director could never play nor end: it is refused as a missing one is, and holds up no later
+// load.
+TEST_F(CityDetailsTest, ATemplateWithoutADirectorIsRefusedAndTheNextLoadCallsBack) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    game.Expect("has no director");
+    int loaded = 0, failed = 0;
+    timelines.LoadTimeLine(
+        "Prefabs/Model/World/map/mark", [&] { ++loaded; }, [&] { ++failed; });
+    ASSERT_TRUE(game.GetPilot().Until([&] { return loaded + failed > 0; }));
+    game.GetPilot().Frames(2);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(timelines.IsLoaded());
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { ++loaded; });
+    ASSERT_TRUE(game.GetPilot().Until([&] { return loaded > 0; }));
+    EXPECT_TRUE(timelines.IsLoaded());
+    timelines.Reset();
+}
+
 // The controller plays the city's cut-scenes: a skip runs the early completion and then the end, and an end takes the
 // camera's blending away.
 TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {
