@@ -98,6 +98,30 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+// The scripts are asked of each cell as its mark is made, and may leave the mode then: no mark of the placement stays,
+// and they hear that the mode was left, not that it was entered.
+TEST_F(WorldMarks, LeavingTheModeWhileItsMarksAreMadeLeavesNoneOfThem) {
+    Run(R"(heard = {}
+           GameEvent.On(51, function() heard[#heard + 1] = 51 end)
+           GameEvent.On(52, function() heard[#heard + 1] = 52 end)
+           canUse = HostLuaHelper.GetCurrentGridCanUse
+           HostLuaHelper.GetCurrentGridCanUse = function(...)
+               if not leaving then
+                   leaving = true
+                   LuaHelper.SetOuterCityEditMode(false, '')
+               end
+               return canUse(...)
+           end)");
+    Map().SetEditMode(true, "3;2;1;2");
+    Run("Driver.Frames(2) HostLuaHelper.GetCurrentGridCanUse = canUse");
+    EXPECT_FALSE(Map().IsEditMode());
+    EXPECT_TRUE(PlacementCells().empty());
+    Run("assert(#heard == 1 and heard[1] == 51, table.concat(heard, ' '))");
+    Map().SetEditMode(true, "3;2;1;2");
+    EXPECT_EQ(PlacementCells().size(), 9u) << "the next placement is whole";
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 // The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
 TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
     const auto square = [](int centre) {
