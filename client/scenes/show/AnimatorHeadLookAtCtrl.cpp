@@ -234,8 +234,9 @@ void AnimatorHeadLookAtCtrl::TurnChain(BendingSegment& segment, const Quaternion
     Vector3 look = Math::AngleAxis(segment.angleH, segment.referenceUpDir) *
                    Math::AngleAxis(segment.angleV, glm::cross(segment.referenceUpDir, segment.referenceLookDir)) *
                    segment.referenceLookDir;
+    // The up is bent to the look, not the look flattened to the up: that would lose every vertical angle.
     Vector3 up = segment.referenceUpDir;
-    OrthoNormalize(up, look);
+    OrthoNormalize(look, up);
     segment.dirUp = SlerpVector(segment.dirUp, up, deltaTime * kUpFollow);
     OrthoNormalize(look, segment.dirUp);
 

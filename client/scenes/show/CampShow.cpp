@@ -111,7 +111,7 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
         return;
     }
     ResourceLoader::AddLifeRef(background, m_bgPath);
-    background->GetTransform().SetParent(m_bgParent, false);
+    background->GetTransform().SetParent(PartOrRoot(m_bgParent), false);
     m_bgGo = background;
     for (const Handle<Engine::Camera>& camera : rootGo->GetComponentsInChildren<Engine::Camera>()) {
         if (camera->Owner().Tag() == kMainCameraTag) ResolutionSetMode::SetCameraViewPortRect(camera);
@@ -131,13 +131,20 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
     }
     if (soldier) {
         ResourceLoader::AddLifeRef(soldier, *targetPath);
-        soldier->GetTransform().SetParent(targetParent, false);
+        soldier->GetTransform().SetParent(PartOrRoot(targetParent), false);
         targetGo = soldier;
         if (const auto animator = soldier->GetComponentInChildren<Engine::Animator>()) {
             animator->Owner().GetOrAddComponent<CharacterAction>()->Init(animator, nullptr);
         }
     }
     Ready();
+}
+
+Handle<Engine::Transform> CampShow::PartOrRoot(const Handle<Engine::Transform>& part) const {
+    // Whatever the display shows is under its root, which the scripts destroy to take it down: at the top of the scene
+    // it would outlive the display.
+    if (part) return part;
+    return rootGo ? &rootGo->GetTransform() : nullptr;
 }
 
 void CampShow::OnReturnLogin() {

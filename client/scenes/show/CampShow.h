@@ -49,6 +49,8 @@ protected:
 private:
     /// Whether an arrival answers the read now wanted; one for a display already taken down does not.
     static bool Current(Hzn::Framework::Managers::PendingRead& pending, int reqID);
+    /// Where an arrival goes: the root's part for it, or the root itself when it lacks that part.
+    Engine::Handle<Engine::Transform> PartOrRoot(const Engine::Handle<Engine::Transform>& part) const;
     using Arrival = void (CampShow::*)(Engine::Handle<Engine::SceneObject>, int);
     /// Begins waiting on `pending`, and gives the callback of that read, which hands its answer to `arrived` while
     /// `pending` still waits for it, and destroys it after.

@@ -22,7 +22,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
@@ -153,7 +153,8 @@ void CharacterShow::SetObjectsLightmap() {
 void CharacterShow::SetObjectLightmap(Transform& child) {
     const auto found = lightmapData.find(child.Owner().Name());
     if (found == lightmapData.end() || found->second.empty()) return;
-    const auto renderers = child.Owner().GetComponentsInChildren<Engine::Renderer>();
+    // The bake numbers the meshes alone: other renderers among them would shift every entry after theirs.
+    const auto renderers = child.Owner().GetComponentsInChildren<Engine::MeshRenderer>();
     if (renderers.empty()) return;
     Data::ApplyLightmapEntries(found->second, renderers);
 }

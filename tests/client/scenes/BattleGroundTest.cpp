@@ -219,20 +219,35 @@ TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {
     EXPECT_EQ(Engine::Lighting::Current().lightmaps.size(), 3u);
 }
 
-// The scripts ask for the layout again while the first is still being built. The first import's steps belong to no
-// import now: run on, they would build its nodes a second time and report the battle built before the second is.
+// The scripts ask for the layout again while the first is still being built: early, or once it has built the objects
+// of "[Root]" but not yet its cameras. The first import's steps belong to no import now, and what it built goes: run on
+// or kept, its nodes would stand twice and the battle be reported built before the second is.
 TEST_F(BattleGroundTest, AnImportAskedForAgainWhileBuildingBuildsOnceAndCompletesOnce) {
-    std::vector<std::string> completed;
-    const auto note = [&](const std::string& scene) { completed.push_back(scene); };
-    battle->SceneImport()->Import("Skirmish", note);
-    client.Frames(3);  // some of its nodes are built
-    battle->SceneImport()->Import("Skirmish", note);
-    ASSERT_TRUE(client.RunUntilLoaded([&] { return !completed.empty(); }));
-    client.FramesAfterLoads(30);
-    EXPECT_EQ(completed, std::vector<std::string>{"Skirmish_Authored"});
-    int cubes = 0;
-    for (const auto& object : Engine::Scene::Roots()) cubes += object->Name() == "Marker";
-    EXPECT_EQ(cubes, 1);
+    for (const bool afterItsObjects : {false, true}) {
+        std::vector<std::string> completed;
+        const auto note = [&](const std::string& scene) { completed.push_back(scene); };
+        battle->SceneImport()->Import("Skirmish", note);
+        if (afterItsObjects) {
+            ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(Engine::Scene::Find("Marker")); }));
+            ASSERT_TRUE(completed.empty()) << "the cameras are still to come";
+        } else {
+            client.Frames(3);  // some of its nodes are built
+        }
+        battle->SceneImport()->Import("Skirmish", note);
+        ASSERT_TRUE(client.RunUntilLoaded([&] { return !completed.empty(); }));
+        client.FramesAfterLoads(30);
+        EXPECT_EQ(completed, std::vector<std::string>{"Skirmish_Authored"}) << afterItsObjects;
+        int cubes = 0;
+        for (const auto& object : Engine::Scene::Roots()) cubes += object->Name() == "Marker";
+        EXPECT_EQ(cubes, 1) << afterItsObjects;
+        int trees = 0;
+        for (const auto& child : Engine::Scene::Find("Ground")->GetTransform().Children())
+            trees += child->Owner().Name() == "ATrees";
+        EXPECT_EQ(trees, 2) << afterItsObjects;
+        EXPECT_TRUE(LuaHelper::BattleCamera()) << afterItsObjects;
+        battle->SceneImport()->Clear();
+        client.Frames(1);
+    }
 }
 
 TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {

@@ -77,6 +77,26 @@ TEST_F(LookAtTest, ATargetStraightAheadLeavesThePoseAndAChainSharesItsTurnEvenly
     EXPECT_NEAR(neck->GetTransform().EulerAngles().y, 20, 1e-2f);
 }
 
+// A target above or below the line of sight bends the chain up or down as well as sideways, within its vertical
+// limits.
+TEST_F(LookAtTest, TheChainLooksUpAndDownAtATargetAboveOrBelowItsEyes) {
+    struct Case {
+        Vector3 target;
+        Vector3 looking;  ///< Where the head faces after a step that reaches the goal.
+    };
+    const Vector3 above = glm::normalize(Vector3(0, 5, 10));
+    const Vector3 belowRight = glm::normalize(Vector3(3, -4, 10));
+    for (const Case& test : {Case{{0, 5, 10}, above}, Case{{3, -4, 10}, belowRight}}) {
+        const auto look = LookAt(head, 10);
+        target->GetTransform().SetPosition(test.target);
+        look->Step(0.1f);
+        const Vector3 forward = head->GetTransform().Forward();
+        EXPECT_NEAR(glm::dot(forward, test.looking), 1, 1e-4f) << forward.x << " " << forward.y << " " << forward.z;
+        look->DestroyNow();
+        head->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
 TEST_F(LookAtTest, AnglesAboutAnAxisAreSignedByItsSide) {
     using Look = AnimatorHeadLookAtCtrl;
     EXPECT_NEAR(Look::AngleAroundAxis({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90, 1e-4f);

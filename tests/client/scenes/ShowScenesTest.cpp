@@ -27,6 +27,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedRenderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/Scene.h"
@@ -94,8 +95,10 @@ struct OpenShow : CharacterShow {
     using CharacterShow::OnEnterScene;
     using CharacterShow::OnLeaveScene;
     using CharacterShow::onShowCharacterLoaded;
+    using CharacterShow::SetObjectsLightmap;
     using CharacterShow::ShowSceneLoaded;
     Handle<Transform> Anchor() const { return m_targetCharacter; }
+    void SetLightmaps(Data::LightmapsByObject data) { lightmapData = std::move(data); }
 };
 
 struct OpenUnlock : CharacterUnlock {
@@ -233,6 +236,25 @@ TEST_F(ShowScenesTest, TheSameHeroAgainCompletesWithoutReloadingOrReplacesItsPla
     show->onShowCharacterLoaded(Hero(), 999);
     client.Frames(1);
     EXPECT_EQ(show->ShowCharacter(), hero);
+}
+
+// The baked entries of a built object count its mesh renderers only, as the bake did: a skinned cloth among them
+// doesn't shift the lightmaps onto the wrong meshes.
+TEST_F(ShowScenesTest, TheSetsLightmapsGoToTheMeshesTheyWereBakedFor) {
+    const auto show = ReadyShow();
+    const auto builds = Node("show_build01", Node("Show_model", show->ShowRoot()));
+    const auto gate = Node("gate", builds);
+    const auto cloth = Node("cloth", gate)->AddComponent<Engine::SkinnedRenderer>();
+    const auto post = Node("post", gate)->AddComponent<Engine::MeshRenderer>();
+    const auto arch = Node("arch", gate)->AddComponent<Engine::MeshRenderer>();
+    Data::LightmapsByObject lightmaps;
+    lightmaps["gate"] = {{.arrayIndex = 0, .lightmapIndex = 2}, {.arrayIndex = 1, .lightmapIndex = 4}};
+    show->SetLightmaps(std::move(lightmaps));
+    const int unlit = cloth->LightmapIndex();
+    show->SetObjectsLightmap();
+    EXPECT_EQ(post->LightmapIndex(), 2);
+    EXPECT_EQ(arch->LightmapIndex(), 4);
+    EXPECT_EQ(cloth->LightmapIndex(), unlit);
 }
 
 TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
@@ -827,6 +849,30 @@ TEST_F(ShowScenesTest, ACampWhoseRootTheScriptsDestroyedLeavesItsLateReadsToNoDi
     client.Frames(1);
     EXPECT_FALSE(lateBackground);
     EXPECT_FALSE(lateSoldier);
+}
+
+// A camp root that lacks its "bg" or "Target" still owns the background and soldier it shows: they go when the scripts
+// take the display down, and the next camp reads its own. Left at the top of the scene, they would stand in every later
+// scene, and stand in for the next camp's.
+TEST_F(ShowScenesTest, ACampWhoseRootLacksItsPartsTakesItsBackgroundAndSoldierDownWithIt) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(SceneObject::Create("bare_root"), 1);
+    camp->Out(2, 3);
+    const auto background = SceneObject::Create("bg");
+    const auto soldier = SceneObject::Create("soldier");
+    camp->BackgroundLoaded(background, 2);
+    camp->SoldierLoaded(soldier, 3);
+    ASSERT_TRUE(camp->Background() && camp->Soldier());
+    client.TakeEvents();
+
+    camp->Root()->Destroy();
+    client.Frames(1);
+    EXPECT_FALSE(background);
+    EXPECT_FALSE(soldier);
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    camp->ShowSceneLoaded(CampRoot(), 4);
+    EXPECT_FALSE(camp->Soldier()) << "the new display reads its own soldier, which is not to be had here";
 }
 
 TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKeepsOne) {
