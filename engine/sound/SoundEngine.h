@@ -70,7 +70,7 @@ public:
     /// An object's own value holds over the global one.
     SoundResult SetParameter(std::string_view name, float value);
     SoundResult SetParameter(std::string_view name, float value, SoundObjectId object);
-    /// Plays the stingers that the sounds on an object have for it.
+    /// Plays the stingers that the sounds playing on an object have for it. Paused ones have none.
     SoundResult PostTrigger(std::string_view name, SoundObjectId object);
     /// Silences the buses that are marked as background music.
     void SetBackgroundMusicMuted(bool muted);

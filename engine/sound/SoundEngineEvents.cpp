@@ -99,7 +99,8 @@ SoundResult SoundEngine::PostTrigger(std::string_view name, SoundObjectId object
             if (posting.object.get() != &target) continue;
             for (size_t index = 0, count = posting.voices.size(); index < count; ++index) {
                 const SoundVoice& voice = *posting.voices[index];
-                if (voice.IsStopping() || !voice.Variant()) continue;
+                // A stinger goes with the sound as it plays: none over one that is stopping or paused.
+                if (voice.IsStopping() || voice.IsPaused() || !voice.Variant()) continue;
                 for (const auto& stinger : voice.Definition().stingers) {
                     if (stinger.trigger != name) continue;
                     const SoundBank::Clip* clip = &voice.Bank()->clips[stinger.clip];

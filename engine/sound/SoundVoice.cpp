@@ -23,7 +23,8 @@ SoundVoice::SoundVoice(std::shared_ptr<LoadedSoundBank> bank, const Sound& sound
     if (clip || loops) m_life.MoveTo(1, fadeIn);
 }
 
-void SoundVoice::ContinueFrom(const SoundVoice& other) {
+void SoundVoice::ContinueFrom(SoundVoice& other) {
+    other.m_reportsMarkers = false;
     m_pause = other.m_pause;
     m_position = other.m_position;
     if (!m_clip) return;
@@ -45,7 +46,7 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
     const auto passMarkers = [&](double until) {
         for (; m_nextMarker < m_clip->markers.size() && m_clip->markers[m_nextMarker].seconds <= until;
              ++m_nextMarker) {
-            markers.push_back(m_clip->markers[m_nextMarker].label);
+            if (m_reportsMarkers) markers.push_back(m_clip->markers[m_nextMarker].label);
         }
     };
     passMarkers(std::min(m_position, m_clip->seconds));

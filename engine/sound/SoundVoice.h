@@ -35,8 +35,9 @@ public:
     bool IsPaused() const { return m_pause.IsClosing(); }
     bool HasEnded() const { return m_life.IsClosed(); }
 
-    /// Takes over from another voice at its place in the bar, and paused if that one is.
-    void ContinueFrom(const SoundVoice& other);
+    /// Takes over from another voice at its place in the bar, and paused if that one is. The markers from there on are
+    /// this one's: the other passes them too while it fades out, and would report each twice.
+    void ContinueFrom(SoundVoice& other);
     void Stop(float fade) { m_life.MoveTo(0, m_pause.IsClosed() ? 0 : fade); }
     void SetPaused(bool paused, float fade) { m_pause.MoveTo(paused ? 0 : 1, fade); }
 
@@ -61,6 +62,7 @@ private:
     bool m_started = false;
     double m_position = 0;
     size_t m_nextMarker = 0;
+    bool m_reportsMarkers = true;
     float m_pitch = 1;
     SoundFade m_life{0};
     SoundFade m_pause;

@@ -1,5 +1,7 @@
 #include "client/audio/components/AudioEmitter3D.h"
 
+#include <utility>
+
 #include "client/audio/EmitterManager.h"
 #include "client/audio/SoundHost.h"
 #include "engine/scene/Fields.h"
@@ -17,9 +19,11 @@ Engine::Vector3 AudioEmitter3D::Position() const {
 void AudioEmitter3D::UpdatePosition() {
     if (UpdateFrequency == UpdateFrequency::Never) return;
     const int period = UpdateFrequency == UpdateFrequency::Mid ? 4 : UpdateFrequency == UpdateFrequency::Low ? 9 : 1;
-    if (++m_frameCounter < period) return;
-    m_frameCounter = 0;
-    SetObjectPosition();
+    const bool due = ++m_frameCounter >= period;
+    if (due) m_frameCounter = 0;
+    // The first pass sends at any rate, or the first sounds would come from the world's origin.
+    const bool isFirst = !std::exchange(m_hasSentPosition, true);
+    if (due || isFirst) SetObjectPosition();
 }
 
 void AudioEmitter3D::SetObjectPosition() {

@@ -17,7 +17,7 @@ public:
     bool UnderPlayerControl() const { return m_underPlayerControl; }
     void SetUnderPlayerControl(bool underPlayerControl) { m_underPlayerControl = underPlayerControl; }
 
-    /// Once a frame; it sends the position as often as `UpdateFrequency` says.
+    /// Once a frame; it sends the position as often as `UpdateFrequency` says, and at the first call whatever it says.
     void UpdatePosition();
     virtual void SetObjectPosition();
     /// Before registration, for subclasses to force their settings.
@@ -54,6 +54,7 @@ private:
     bool m_underPlayerControl = false;
     bool m_registeredToSonor = false;
     uint8_t m_frameCounter = 0;
+    bool m_hasSentPosition = false;
     uint32_t m_sentVersion = 0;
     Engine::Vector3 m_sentOffset{};
 };

@@ -129,10 +129,23 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
         int sent = 0;
     };
     using enum UpdateFrequency;
-    for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 4}, {Low, 2}, {Never, 1}}) {
+    // Mid at the 1st, 4th, 8th, 12th and 16th call; Low at the 1st, 9th and 18th.
+    for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 5}, {Low, 3}, {Never, 1}}) {
         const auto emitter = Spawn<Counter>([&](Counter& made) { made.UpdateFrequency = frequency; });
         m_client.Frames(18);
         EXPECT_EQ(emitter->sent, sent);
+    }
+}
+
+// Until its first position is sent, an emitter sounds from the world's origin, where the listener stands here.
+TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceSeldomIsHeardFromItFromItsFirstSound) {
+    Spawn<AudioListener3D>({});
+    for (const auto frequency : {UpdateFrequency::Mid, UpdateFrequency::Low}) {
+        const auto bell = SpawnBell({10, 0, 0}, [&](EmitterSound& made) { made.UpdateFrequency = frequency; });
+        const auto heard = Listen(0.2);
+        EXPECT_GT(heard.Level(kBell, Ear::Right) / heard.Level(kBell, Ear::Left), 3) << static_cast<int>(frequency);
+        bell->Owner().DestroyNow();
+        Settled();
     }
 }
 

@@ -164,6 +164,30 @@ TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
     m_sound.SetSwitch("Ground", "None", kEmitter);
     m_sound.SetState("Region", "None");
     EXPECT_TRUE(Settled().Has(400));
+
+    // A paused sound lays nothing over itself.
+    m_sound.ExecuteAction("Music", SoundAction::Pause, kEmitter);
+    m_sound.PostTrigger("Fanfare", kEmitter);
+    EXPECT_LT(Settled().Peak(), 1e-4);
+}
+
+// Both variants mark the beat: while the loop changes over, each beat is reported once, not by both.
+TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
+    m_bank.groups = {{"Region", false, {"North"}}};
+    auto& music = AddTone(m_bank, "Music", 400, 1, true);
+    m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
+    for (auto& clip : m_bank.clips) clip.markers = {{0.5f, "beat"}};
+    music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
+    music.crossfade = 1;
+    Start();
+    std::string heard;
+    m_sound.PostEvent("Music", kEmitter, 4,
+                      [&](SoundCallbackType, const SoundCallbackInfo& info) { heard += info.label + " "; });
+    for (int step = 0; step < 20; ++step) {
+        if (step == 2) m_sound.SetState("Region", "North");
+        m_sound.Update(0.1f);
+    }
+    EXPECT_EQ(heard, "beat beat ");
 }
 
 TEST_F(SoundEngineTest, EmittersAreHeardFromWhereTheirListenersStand) {
