@@ -67,6 +67,16 @@ Handle<MultiPositionEmitter> MakeSharedEmitter(const AudioEventRef& event, const
     return shared;
 }
 
+/// Whether an emitter beside the shared one posts its own sounds on their object, which must then stay registered.
+bool OthersSoundFromTheObjectOf(const Components::EmitterSound& component) {
+    for (const auto& emitter : component.GetComponents<AudioEmitter3D>()) {
+        if (emitter.Get() == &component) continue;
+        const auto* sound = dynamic_cast<const Components::EmitterSound*>(emitter.Get());
+        if (!sound || sound->MultiPositionType != Components::MultiPositionType::MultiPositionMode) return true;
+    }
+    return false;
+}
+
 void SendPositions(const MultiPositionEmitter& shared, const Components::EmitterSound& component) {
     Sound().SetPositions(SoundId(shared.Owner()), BuildMultiDirectionArray(shared.Emitters),
                          static_cast<Engine::MultiPositionMode>(component.MultiPositionType));
@@ -160,7 +170,12 @@ void StopAll3DSounds() {
 
 void RegisterMultiPositionEmitter(Components::EmitterSound& component) {
     const AudioObject object = component.Owner();
-    Sound().UnregisterObject(SoundId(object));
+    // Its sounds come from the shared object. Its own object goes, unless another emitter sounds from it; gone, it
+    // is registered again by the next emitter put on it, and sounds posted on it come from the global object.
+    if (!OthersSoundFromTheObjectOf(component)) {
+        Sound().UnregisterObject(SoundId(object));
+        Registry().registeredObjects.erase(object);
+    }
     for (const AudioEventRef& event : component.AudioEvents) {
         auto shared = SharedEmitterOf(event);
         if (!shared) shared = MakeSharedEmitter(event, component);

@@ -89,11 +89,7 @@ const LuaHelperTheme kMarks([](ScopeBinder helper) {
     helper.Function("ShowGrid", &LuaHelper::ShowGrid)
         .Function("ShowHighLightByIdx", &LuaHelper::ShowHighLightByIdx)
         // A grid position comes as a vector or as its two numbers.
-        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid),
-                  [](const Vector2& gridPos) {
-                      const Vector2Int cell(gridPos);
-                      OnMap (&OuterCityMgr::ShowHighLightGrid)(cell.x, cell.y);
-                  })
+        .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid), &LuaHelper::ShowHighLightByGPos)
         .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid),
                   [](float x, float y, int length) {
                       OnMap (&OuterCityMap::ShowMultiGrid)({x, y}, length);

@@ -4,6 +4,7 @@
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/language/LanguageFontManager.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/maincity/CityReads.h"
 #include "client/resources/manager/ResourceLoader.h"
@@ -39,11 +40,19 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
     const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
         if (!timeline) return failed();
         if (m_timeLine) return Destroy(timeline);
+        // Without a director it could never play nor end, and held, it would stop every later load: it is refused as
+        // a missing template is.
+        const Handle<Director> director = timeline->GetComponentInChildren<Director>(true);
+        if (!director) {
+            Debug::LogError("The timeline \"" + path + "\" has no director, and cannot play");
+            Destroy(timeline);
+            return failed();
+        }
         m_timeLine = timeline;
         Hzn::Framework::Managers::ResourceLoader::AddLifeRef(timeline, path);
         timeline->SetActive(false);
-        m_playableDirector = timeline->GetComponentInChildren<Director>(true);
-        if (m_playableDirector) BindTracks();
+        m_playableDirector = director;
+        BindTracks();
         complete();
     };
     CityReads::Read(nullptr, path, CityReads::Timing::Sync, {&m_loads, arrive});

@@ -775,8 +775,9 @@ TEST_F(CityDetailsTest, TheCrowdsFaceTheCameraAtEveryTilt) {
     SavePicture(game, "city-crowds-near");
 }
 
-// However the first timeline fails, the player gets the camera and the touches at once.
-TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
+// A timeline that cannot be read, or has no director, is not held: held, it could never play, and the entry would play
+// it in place of its own first timeline. The entry plays its own, and gives the camera and the touches back once.
+TEST_F(CityDetailsTest, ATimelineThatCouldNeverPlayIsNotHeldSoTheEntryPlaysItsOwn) {
     game.RunScript(R"(
         zoomEnds = 0
         GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
@@ -788,12 +789,21 @@ TEST_F(CityDetailsTest, TheEntryZoomEndsAtOnceWhenTheFirstTimelineCannotPlay) {
     EXPECT_FALSE(timelines.IsLoaded());
     EXPECT_EQ(game.TakeProblems(), "没有找到加载资源->Prefabs/Timeline/Nowhere\n");
 
-    // What is held has no director, so it cannot play.
-    timelines.LoadTimeLine("MainCity4/ModelPrefab/Buildings/grid");
-    ASSERT_TRUE(timelines.IsLoaded());
+    // Nor is one without a director, which could never play; the entry then plays its own first timeline, and gives
+    // the camera back when that ends.
+    failed = false;
+    timelines.LoadTimeLine("MainCity4/ModelPrefab/Buildings/grid", {}, [&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(timelines.IsLoaded());
+    EXPECT_EQ(game.TakeProblems(),
+              "The timeline \"MainCity4/ModelPrefab/Buildings/grid\" has no director, and cannot play\n");
     CameraController::Instance().SetTouchEnabled(false);
     City().PreLoadingEnd();
-    game.RunScript("Driver.Frames(2) assert(zoomEnds == 1, zoomEnds)");
+    game.RunScript("Driver.Frames(2) assert(zoomEnds == 0, zoomEnds)");
+    EXPECT_TRUE(timelines.IsPlayIng());
+    game.RunScript(
+        "Driver.Until(function() return zoomEnds > 0 end, 'the first timeline') Driver.Frames(2) "
+        "assert(zoomEnds == 1, zoomEnds)");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
 }

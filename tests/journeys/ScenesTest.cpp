@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "client/audio/SoundHost.h"
+#include "client/framework/boot/GameManager.h"
+#include "client/framework/events/EventDispatch.h"
+#include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -51,6 +55,37 @@ TEST(Scenes, APlaceAskedForWhileTheCityLoadsFollowsOnceItHasLoaded) {
     game.RunScript(R"(
         Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "draw" end, "the draw")
         assert(Scenes.Waiting() == nil))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A return to login, which a kick or an operator's prompt may ask for at any time, can come while a scene loads, when
+// no other switch is taken: it follows once the load is over, and happens once.
+TEST(Scenes, AReturnToLoginAskedForWhileTheDrawLoadsFollowsOnceItHasLoaded) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    int returns = 0;
+    const EventDispatch::Handler<> count = [&] { ++returns; };
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, count);
+    game.RunScript("Scenes.Go('draw')");
+    const auto scenes = SceneManager::Instance();
+    ASSERT_EQ(scenes->curScene->sceneType, SceneType::TheTenLuck);
+    ASSERT_TRUE(scenes->curScene->isLoading);
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin() LuaHelper.ReturnLogin()");
+    game.WaitFor(
+        "the login scene",
+        [&] {
+            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
+                   !LuaManager::IsRunning();
+        },
+        120);
+    game.GetPilot().Frames(30);
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(scenes->curScene->sceneType, SceneType::Login);
+    EXPECT_EQ(GameManager::Instance()->LoginState(), LOGIN_STATE::UNLOGIN);
+
+    game.LogIn();
+    EXPECT_EQ(returns, 1) << "the next game is not sent back";
+    EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, count);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -98,6 +98,30 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+// The scripts are asked of each cell as its mark is made, and may leave the mode then: no mark of the placement stays,
+// and they hear that the mode was left, not that it was entered.
+TEST_F(WorldMarks, LeavingTheModeWhileItsMarksAreMadeLeavesNoneOfThem) {
+    Run(R"(heard = {}
+           GameEvent.On(51, function() heard[#heard + 1] = 51 end)
+           GameEvent.On(52, function() heard[#heard + 1] = 52 end)
+           canUse = HostLuaHelper.GetCurrentGridCanUse
+           HostLuaHelper.GetCurrentGridCanUse = function(...)
+               if not leaving then
+                   leaving = true
+                   LuaHelper.SetOuterCityEditMode(false, '')
+               end
+               return canUse(...)
+           end)");
+    Map().SetEditMode(true, "3;2;1;2");
+    Run("Driver.Frames(2) HostLuaHelper.GetCurrentGridCanUse = canUse");
+    EXPECT_FALSE(Map().IsEditMode());
+    EXPECT_TRUE(PlacementCells().empty());
+    Run("assert(#heard == 1 and heard[1] == 51, table.concat(heard, ' '))");
+    Map().SetEditMode(true, "3;2;1;2");
+    EXPECT_EQ(PlacementCells().size(), 9u) << "the next placement is whole";
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 // The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
 TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
     const auto square = [](int centre) {
@@ -159,6 +183,15 @@ TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNu
     const std::string x = std::to_string(at.x), y = std::to_string(at.y);
     Run("LuaHelper.ShowHighLightByGPos(Vector2.New(" + x + ", " + y + ")) Driver.Frames(1)");
     EXPECT_EQ(cursorCell(), cell);
+    // A position that is no number, or beyond what a cell number holds, names no cell: the cursor stays.
+    for (const std::string bad : {"0/0", "1/0", "-1/0", "3e9", "-3e9"}) {
+        for (const std::string& call : {"ShowHighLightByGPos(Vector2.New(" + bad + ", " + y + "))",
+                                        "ShowHighLightByGPos(Vector2.New(" + x + ", " + bad + "))",
+                                        "ShowGrid(Vector2.New(" + bad + ", " + y + "), 1)"}) {
+            Run("LuaHelper." + call + " Driver.Frames(1)");
+            EXPECT_EQ(cursorCell(), cell) << call;
+        }
+    }
     Run("LuaHelper.HideAllHighLight() LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
     EXPECT_EQ(PlacementCells(), square);
     Run("LuaHelper.HideAllHighLight() Driver.Frames(1)");

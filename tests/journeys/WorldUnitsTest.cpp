@@ -262,6 +262,28 @@ TEST_F(WorldUnits, ASecondMarchJoinsAFightAndRestartsItsTimer) {
     EXPECT_FALSE(fights.IsFighting(centre));
 }
 
+TEST_F(WorldUnits, AFightCentreThatIsNoNumberStartsNoFightAndNamesNoOther) {
+    MarchFightControl& fights = *MarchFightControl::Instance();
+    const Vector3 centre = m_home + Vector3(2, 0, 0);
+    March(m_home, 1, 2)->StartLineup(centre, {{1, 0}, {0, 1}}, 2000, 1);
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector3 bad :
+         {Vector3(none, centre.y, centre.z), Vector3(centre.x, none, centre.z), Vector3(none, none, none)}) {
+        const auto march = March(m_home, 2, 2);
+        const auto soldiers = march->Soldiers();
+        march->StartLineup(bad, {{1, 0}, {0, 1}}, 2000, 2);
+        EXPECT_EQ(march->Soldiers(), soldiers) << "refused, the march keeps its soldiers";
+        EXPECT_NE(soldiers.at(1)->Action(), SPRITE_ACTION_ENUM::ATTACK);
+        EXPECT_FALSE(fights.IsFighting(bad));
+        EXPECT_EQ(fights.FightMarchCount(bad), 0);
+        fights.DelMarchInFightList(bad, 1);
+        fights.DelMarchFight(bad);
+        EXPECT_EQ(fights.FightCount(), 1u);
+        EXPECT_EQ(fights.FightMarchCount(centre), 1) << "the fight at a real centre is not named by it";
+        march->Recover();
+    }
+}
+
 TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
     const Handle<SceneObject> object = Unit(m_home);
     object->AddComponent<Animator>();

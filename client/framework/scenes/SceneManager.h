@@ -42,6 +42,11 @@ public:
 
     /// Ignored while another switch is under way, and for a type without a controller.
     void SwitchScene(SceneType type, LoadSceneMode mode = LoadSceneMode::Single, int detail = kDefaultLoadingDetail);
+    /// From an accepted switch until its scene has entered, when any other switch is ignored.
+    bool IsSwitching() const { return curScene && curScene->isLoading; }
+    /// Runs `action` once the switch under way is over and its loading window gone, or at once when none is. One waits
+    /// at a time: a later call takes the place of one still waiting.
+    void AfterSwitch(Action action);
     /// Switches to the world map when that is loaded, else to the main city.
     void BackMainScene();
     /// Leaves the scene that was entered additively and shows the one beneath, if there is one.
@@ -92,6 +97,7 @@ private:
     SceneType m_lastSceneType = SceneType::SceneEnd;
     /// Every loaded scene has been asked to leave, and the new one waits for the last of them.
     bool m_awaitingLeaves = false;
+    Action m_afterSwitch;
 };
 
 }  // namespace GameFramework

@@ -64,6 +64,11 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     SwitchLoadingUI(lastScene, scene, {this, &SceneManager::OnScreenCovered});
 }
 
+void SceneManager::AfterSwitch(Action action) {
+    if (!IsSwitching()) return action();
+    m_afterSwitch = std::move(action);
+}
+
 void SceneManager::BackMainScene() {
     const bool worldIsLoaded = std::ranges::count(m_loadedScenes, SceneType::OuterCity) > 0;
     SwitchScene(worldIsLoaded ? SceneType::OuterCity : SceneType::MainCity);
@@ -191,6 +196,8 @@ void SceneManager::OnLoadingEnd() {
     Engine::Texture::AgeSpareStorage();
     // The load's own buffers (bundle bytes, decoded pictures already on the GPU) are freed by now.
     Engine::Memory::ReleaseFreed();
+    // Last, as it may switch again.
+    if (const Action waiting = std::exchange(m_afterSwitch, nullptr)) waiting();
 }
 
 }  // namespace GameFramework

@@ -58,6 +58,7 @@ void SwitchFilter(int filterEnum);
 /// `frame` is a mark type: 1 highlight, 2 red frame, 6 white frame.
 void ShowGrid(const Engine::Vector2& pos, int frame);
 void ShowHighLightByIdx(int idx);
+void ShowHighLightByGPos(const Engine::Vector2& gridPos);
 void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passData);
 /// -1 outside the map.
 int GetCurTileIdxInEditor();

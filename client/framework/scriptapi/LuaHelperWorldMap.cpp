@@ -1,5 +1,8 @@
 // The world map's members of LuaHelper: tiles, marks, territories, routes, effects, timelines, fights and badges.
+#include <cmath>
+
 #include "client/data/language/LanguageManager.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperWorld.h"
 #include "client/render/weather/WorldLand.h"
@@ -18,6 +21,16 @@ namespace {
 std::shared_ptr<OuterCityMap> Map() {
     const auto scene = OuterCityMgr::Instance();
     return scene ? scene->outerCityMap : nullptr;
+}
+
+/// Whether a grid position from a script names a cell at all: one that is no number, or lies beyond what a cell
+/// number holds, would put the mark on whatever cell its cast gave, so it is refused with a warning.
+bool IsGridPosition(std::string_view call, const Engine::Vector2& pos) {
+    const auto inRange = [](double value) { return value > -2147483649.0 && value < 2147483648.0; };
+    if (inRange(pos.x) && inRange(pos.y)) return true;
+    Debug::LogWarningFormat("LuaHelper.{0}: ({1}, {2}) is no grid position; the mark stays as it was", call, pos.x,
+                            pos.y);
+    return false;
 }
 
 /// The registered world-map scene, which the timeline functions act on; a script error without one.
@@ -75,11 +88,17 @@ void SwitchFilter(int filterEnum) {
 }
 
 void ShowGrid(const Engine::Vector2& pos, int frame) {
+    if (!IsGridPosition("ShowGrid", pos)) return;
     if (const auto map = Map()) map->ShowGrid(WorldTool::GridPosToIdx(pos), static_cast<MARK_TILE_TYPE>(frame));
 }
 
 void ShowHighLightByIdx(int idx) {
     if (const auto map = Map()) map->ShowGrid(idx, MARK_TILE_TYPE::HighLight);
+}
+
+void ShowHighLightByGPos(const Engine::Vector2& gridPos) {
+    if (!IsGridPosition("ShowHighLightByGPos", gridPos)) return;
+    if (const auto map = Map()) map->ShowGrid(WorldTool::GridPosToIdx(gridPos), MARK_TILE_TYPE::HighLight);
 }
 
 void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passData) {

@@ -257,14 +257,22 @@ void BakeMirror::OnWillRender(Camera&) {
     if (!sceneCam || !sceneCam->Enabled() || s_InsideRendering) return;
     SetSkyQueue(kSkyQueueDuringReflection);
     s_InsideRendering = true;
+    // Also when the reflection throws: else no mirror would render again, and every picture after it would be culled
+    // the wrong way round.
+    struct Restore {
+        const BakeMirror& mirror;
+        ~Restore() {
+            Graphics::SetInvertCulling(false);
+            mirror.SetSkyQueue(kSkyQueue);
+            s_InsideRendering = false;
+        }
+    } restore{*this};
     if (!reflectionCamera) MakeReflectionObjects();
     CopyCameraModes(*reflectionCamera);
     RenderReflection(*reflectionCamera);
     for (const auto& material : renderer1->SharedMaterials()) {
         if (material && material->HasProperty(kMirrorTex)) material->SetTexture(kMirrorTex, m_ReflectionTexture);
     }
-    SetSkyQueue(kSkyQueue);
-    s_InsideRendering = false;
 }
 
 void WaterReflectionModel::OnCreate() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/framework/boot/Debug.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
@@ -47,6 +48,13 @@ void BreathingColor::Play() {
     if (m_IsPlaying) return;
     m_IsPlaying = true;
     m_CurrDeltaT = 0;
+}
+
+void BreathingColor::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        return Debug::LogWarningFormat("BreathingColor.Speed: {0} is no speed; it stays {1}", speed, m_Speed);
+    }
+    m_Speed = speed;
 }
 
 void BreathingColor::Update() {

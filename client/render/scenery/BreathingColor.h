@@ -39,9 +39,10 @@ public:
     int ID() const { return m_ID; }
     Engine::Handle<Engine::SceneObject> Target() const { return m_GOTarget; }
     bool IsPlaying() const { return m_IsPlaying; }
-    /// Radians of phase a second: a whole swing takes pi / speed seconds.
+    /// Radians of phase a second: a whole swing takes pi / speed seconds. One that is no number, or infinite, would
+    /// leave the phase so for good; it is refused with a warning.
     float Speed() const { return m_Speed; }
-    void SetSpeed(float speed) { m_Speed = speed; }
+    void SetSpeed(float speed);
     const Engine::Color& SourceColor() const { return m_SourceColor; }
     void SetSourceColor(const Engine::Color& color) { m_SourceColor = color; }
     float SourceColorIntensity() const { return m_SourceColorIntensity; }

@@ -1,9 +1,11 @@
 #include "client/render/weather/FogParameterControl.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/Util.h"
 #include "client/maincity/decorations/CityCloud.h"
@@ -226,6 +228,11 @@ void FogParameterControl::ChangeWeather() {
 }
 
 void FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) {
+    // One that is no number would reach the light, the fog and every shader of the city.
+    if (!std::isfinite(dayNight)) {
+        return Debug::LogWarningFormat("ChangeCityWeather: {0} is no time of day; the weather stays as it was",
+                                       dayNight);
+    }
     wType = type;
     timeLineControl = true;
     _TimeLinedayNight = dayNight;

@@ -1,5 +1,9 @@
 #include "client/scenes/battle/TimeScaleUtility.h"
 
+#include <cmath>
+#include <utility>
+
+#include "client/framework/boot/Debug.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Fields.h"
 
@@ -13,6 +17,13 @@ void TimeScaleUtility::Reflect(Engine::Fields& fields) {
 }
 
 void TimeScaleUtility::OnUpdate() {
+    if (std::isnan(scale)) {
+        if (!std::exchange(m_warnedOfNoNumber, true)) {
+            Debug::LogWarning("TimeScaleUtility: a scale that is no number leaves the time scale as it was");
+        }
+        return;
+    }
+    m_warnedOfNoNumber = false;
     if (scale <= 0) scale = kSlowest;
     try {
         const Engine::Handle<TimerManager> timers = TimerManager::Instance();

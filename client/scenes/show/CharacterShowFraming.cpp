@@ -1,8 +1,13 @@
 // The hero show's framing, orbit and turn by finger: the guards that depend on the show, in front of its
 // `ShowFraming` and `FingerTurn`, and what the scripts are told.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 #include "client/camera/RootTouchHelper.h"
 #include "client/data/world/WorldConfigData.h"
 #include "client/data/world/WorldDataMgr.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -27,6 +32,14 @@ constexpr float kTapBandRight = 787;
 
 void CharacterShow::SetScalceConfig(float pcy, float ly, float pd, Vector3 scp, Vector3 slp, Vector3 icp, Vector3 ilp,
                                     float fieldView) {
+    // Any part that is no number would reach the show camera at the next move or zoom, and stay there.
+    const auto finite = [](std::initializer_list<float> values) {
+        return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+    };
+    if (!finite({pcy, ly, pd, fieldView, scp.x, scp.y, scp.z, slp.x, slp.y, slp.z, icp.x, icp.y, icp.z, ilp.x, ilp.y,
+                 ilp.z})) {
+        return Debug::LogWarning("SetScalceConfig: a framing that is no number is refused; the last one stands");
+    }
     m_framing.Configure(pcy, ly, pd, scp, slp, icp, ilp, fieldView);
 }
 

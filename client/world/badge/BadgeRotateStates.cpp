@@ -123,8 +123,6 @@ void Restore2State::OnEnterState(BadgeAnimatorManager& manager) {
     BadgeRotateBase::OnEnterState(manager);
     const float y = manager.RotateTarget() ? AngleOf(*manager.RotateTarget()) : 0;
     m_ProgressRotateAngles = 0;
-    // A restore time of nothing returns at once rather than at an endless speed.
-    const float seconds = m_RestoreRotateTime > 0 ? m_RestoreRotateTime : Time::Delta();
     if (y > 180) {
         m_TotalAngles = 360 - y;
         m_Direction = 1;
@@ -132,10 +130,17 @@ void Restore2State::OnEnterState(BadgeAnimatorManager& manager) {
         m_TotalAngles = y;
         m_Direction = -1;
     }
-    m_RestoreRotateAngleSpeed = seconds > 0 ? m_TotalAngles / seconds : 0;
+    m_RestoreRotateAngleSpeed = m_RestoreRotateTime > 0 ? m_TotalAngles / m_RestoreRotateTime : 0;
 }
 
 void Restore2State::OnUpdateState(Transform& target) {
+    // A restore time of nothing (or no number) has no finite speed: the badge goes back in its first step, whatever
+    // that frame's time, rather than at a speed taken from the frame it was told in, which may have had none.
+    if (!(m_RestoreRotateTime > 0)) {
+        Turn(target, m_Direction * m_TotalAngles);
+        SwitchTo(BadgeRotateState::Static);
+        return;
+    }
     const float before = AngleOf(target);
     Turn(target, m_Direction * m_RestoreRotateAngleSpeed * Time::Delta());
     m_ProgressRotateAngles += std::abs(AngleOf(target) - before);

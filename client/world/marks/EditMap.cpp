@@ -140,6 +140,8 @@ void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
                 }
                 if (placement != m_placement) return mark->Destory();
                 mark->InitMark(m_meshUVDic, HTileParent, HTile_Y2, m_curData);
+                // Its look asks the scripts, which may have left the mode, and cleared the placement, meanwhile.
+                if (placement != m_placement) return mark->Destory();
                 m_myCenterHTile.push_back(mark);
                 mark->CaculateOffSet(origin.x, origin.y, cell);
                 // The square may have moved on while the mark was on its way.
@@ -170,6 +172,8 @@ void EditMap::Enter(int curIndex, const std::vector<GridData>& entries) {
     m_isEditMode = true;
     ShowTerritories(false);
     CreateHTile(OffTheRim(curIndex), entries);
+    // A script asked while the marks were made may have left the mode already, and been told so.
+    if (!m_isEditMode) return;
     Util::RaiseLuaEvent(LuaEventConst::CHANGE_IN_EDITOR_MODE);
     if (m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
 }

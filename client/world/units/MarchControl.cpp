@@ -236,7 +236,8 @@ void MarchControl::StartLineup(const Vector3& centerPos, const std::vector<Vecto
                                int64_t marchID) {
     MarchFightControl& fights = *MarchFightControl::Instance();
     const bool wasFighting = fights.IsFighting(centerPos);
-    fights.StartLineup(centerPos, attackPosition, smallSoliders, atkTime, marchID);
+    // Refused, the march keeps its soldiers.
+    if (!fights.StartLineup(centerPos, attackPosition, smallSoliders, atkTime, marchID)) return;
     if (wasFighting) {
         ClearSolider();
         return;

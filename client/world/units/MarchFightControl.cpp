@@ -1,5 +1,8 @@
 #include "client/world/units/MarchFightControl.h"
 
+#include <cmath>
+
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/tools/TimeTool.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -18,6 +21,10 @@ constexpr const char* kAttackEffectVar = "attack_eff";
 
 int AttackEffect() {
     return WorldContent::Settings().GetGlobalVar(kAttackEffectVar);
+}
+
+bool IsCentre(const Vector3& centerPos) {
+    return !std::isnan(centerPos.x) && !std::isnan(centerPos.y) && !std::isnan(centerPos.z);
 }
 
 }  // namespace
@@ -40,8 +47,13 @@ int MarchFightControl::EndTimer(const Vector3& centerPos, int atkTime) {
     });
 }
 
-void MarchFightControl::StartLineup(const Vector3& centerPos, const std::vector<Vector2>& attackPosition,
+bool MarchFightControl::StartLineup(const Vector3& centerPos, const std::vector<Vector2>& attackPosition,
                                     const Soldiers& smallSoliders, int atkTime, int64_t marchID) {
+    if (!IsCentre(centerPos)) {
+        Debug::LogWarningFormat("MarchFightControl.StartLineup: march {0} has a centre that is no number; no fight",
+                                marchID);
+        return false;
+    }
     if (!systemManager) {
         if (const auto scene = OuterCityMgr::Instance()) systemManager = scene->GetSystemManager();
     }
@@ -60,6 +72,7 @@ void MarchFightControl::StartLineup(const Vector3& centerPos, const std::vector<
         if (const int effect = AttackEffect(); effect != 0) WorldEffect::PlaySington(effect, centerPos);
     }
     found->second.marchs.insert(marchID);
+    return true;
 }
 
 void MarchFightControl::LineUp(const std::shared_ptr<AnimSprite>& sprite, int slot, const Vector3& centerPos,
@@ -78,7 +91,7 @@ void MarchFightControl::LineUp(const std::shared_ptr<AnimSprite>& sprite, int sl
 }
 
 bool MarchFightControl::IsFighting(const Vector3& centerPos) const {
-    return marchFightInfos.contains(centerPos);
+    return Fight(centerPos) != nullptr;
 }
 
 bool MarchFightControl::IsFightingByMarchID(const Vector3& centerPos, int64_t marchID) const {
@@ -87,6 +100,7 @@ bool MarchFightControl::IsFightingByMarchID(const Vector3& centerPos, int64_t ma
 }
 
 void MarchFightControl::DelMarchInFightList(const Vector3& centerPos, int64_t marchID) {
+    if (!IsCentre(centerPos)) return;
     if (const auto found = marchFightInfos.find(centerPos); found != marchFightInfos.end()) {
         found->second.marchs.erase(marchID);
     }
@@ -98,6 +112,7 @@ int MarchFightControl::FightMarchCount(const Vector3& centerPos) const {
 }
 
 void MarchFightControl::DelMarchFight(const Vector3& centerPos) {
+    if (!IsCentre(centerPos)) return;
     const auto found = marchFightInfos.find(centerPos);
     if (found == marchFightInfos.end()) return;
     MarchFightInfo fight = std::move(found->second);
@@ -118,6 +133,7 @@ void MarchFightControl::Clear() {
 }
 
 const MarchFightControl::MarchFightInfo* MarchFightControl::Fight(const Vector3& centerPos) const {
+    if (!IsCentre(centerPos)) return nullptr;
     const auto found = marchFightInfos.find(centerPos);
     return found != marchFightInfos.end() ? &found->second : nullptr;
 }

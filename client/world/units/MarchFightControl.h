@@ -31,8 +31,10 @@ public:
     static std::shared_ptr<MarchFightControl> Instance();
 
     /// Slots count from 1 into `attackPosition`. Joining a running fight restarts its timer with `atkTime` ms and
-    /// leaves the given sprites to the caller.
-    void StartLineup(const Engine::Vector3& centerPos, const std::vector<Engine::Vector2>& attackPosition,
+    /// leaves the given sprites to the caller. A centre with a coordinate that is no number equals no centre, not even
+    /// itself, so its fight could never be found or ended: it is refused with a warning, the sprites left to the
+    /// caller, and false comes back. Every question about such a centre answers as for one without a fight.
+    bool StartLineup(const Engine::Vector3& centerPos, const std::vector<Engine::Vector2>& attackPosition,
                      const Soldiers& smallSoliders, int atkTime, int64_t marchID);
     bool IsFighting(const Engine::Vector3& centerPos) const;
     bool IsFightingByMarchID(const Engine::Vector3& centerPos, int64_t marchID) const;
@@ -49,6 +51,7 @@ public:
     const MarchFightInfo* Fight(const Engine::Vector3& centerPos) const;
 
 private:
+    /// Never given a coordinate that is no number, which no strict order can place.
     struct ExactOrder {
         bool operator()(const Engine::Vector3& a, const Engine::Vector3& b) const {
             return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);

@@ -256,6 +256,38 @@ TEST_F(ComponentsTest, OneSoundCanComeFromManyPlaces) {
     EXPECT_LT(RightOverLeft(), 0.3);
 }
 
+// An object may carry an emitter of its own beside one that shares its sound with others: the own one goes on sounding
+// from the object, whichever comes to life first, or later.
+TEST_F(ComponentsTest, AnEmitterBesideASharedOneGoesOnSoundingFromItsObject) {
+    Spawn<AudioListener3D>({});
+    const auto addBell = [](const AudioObject& object) {
+        const auto bell = object->AddComponent<EmitterSound>();
+        bell->AudioEvents = {Ref("Bell")};
+        bell->FadeOutTime = 0;
+    };
+    const auto addSharedHum = [](const AudioObject& object) {
+        const auto hum = object->AddComponent<EmitterSound>();
+        hum->AudioEvents = {Ref("Hum")};
+        hum->FadeOutTime = 0;
+        hum->MultiPositionType = MultiPositionType::MultiPositionMode;
+    };
+    for (const int order : {0, 1, 2}) {
+        const AudioObject object = Engine::SceneObject::Create("Subject");
+        object->SetActive(false);
+        object->GetTransform().SetPosition({10, 0, 0});
+        if (order == 0) addBell(object);
+        addSharedHum(object);
+        if (order == 1) addBell(object);
+        object->SetActive(true);
+        if (order == 2) addBell(object);
+        EXPECT_GT(RightOverLeft(), 3) << order << ": from its side";
+        EXPECT_EQ(Playing("Hum"), 1) << order;
+        EXPECT_EQ(Playing("Bell"), 1) << order;
+        object->DestroyNow();
+        EXPECT_FALSE(Settled().Has(kBell)) << order;
+    }
+}
+
 TEST_F(ComponentsTest, AnEffectWaitsForItsFirstFrameAndPlaysThePlayersVariant) {
     const auto configure = [](EffectSound& effect) {
         effect.EnableEvents = {Ref<AudioEventRefExt>("Tick"), {}};

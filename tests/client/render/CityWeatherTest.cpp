@@ -183,6 +183,15 @@ TEST_F(CityWeather, TheSunLightTurnsWithTheDayAndTheKeywordsFollowTheWeather) {
     EXPECT_TRUE(Shader::IsKeywordEnabled("_EnableSnow"));
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_SnowStr"), weather->_TimeLineSnowStr);
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 0) << "1.5 ends the night's fall: full night";
+    const float sunAngle = sun->GetTransform().EulerAngles().x;
+    // A time of day that is no number is refused with the weather it came with; the city stays as it was.
+    for (const float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        weather->changeWeatherByType(WeatherType::Rain, time);
+        Scene::Step(0.1);
+        EXPECT_EQ(weather->wType, WeatherType::Snow) << time;
+        EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 0) << time;
+        EXPECT_EQ(sun->GetTransform().EulerAngles().x, sunAngle) << time;
+    }
     Destroy(Handle<SceneObject>(weather->Owner()));
     Scene::Step(0.1);
     EXPECT_FALSE(Shader::IsKeywordEnabled("_EnableSnow"));

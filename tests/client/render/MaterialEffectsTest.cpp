@@ -1,4 +1,6 @@
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,18 @@ TEST_F(MaterialEffects, BreathingReachesTheTargetHalfwayAndLeavesNeighboursAlone
     EXPECT_TRUE(Looks(At(0.5f, 0), kGrey)) << "the neighbour keeps the shared material";
     EXPECT_FALSE(entry->Material()->HasProperty(BreathingColor::COLOR_INTENSITY_PROP_NAME));
     EXPECT_EQ(BreathingColorManager::Instance(), manager);
+
+    // A speed that is no number, or infinite, would leave the phase so for good: it is refused and the swing goes on.
+    for (const float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        const Color before = entry->Material()->MainColor();
+        entry->SetSpeed(speed);
+        EXPECT_EQ(entry->Speed(), kPi);
+        Steps(10);
+        const Color now = entry->Material()->MainColor();
+        EXPECT_TRUE(std::isfinite(now.r) && std::isfinite(now.g) && std::isfinite(now.b) && std::isfinite(now.a))
+            << speed;
+        EXPECT_TRUE(Looks(now, before, 0.01f)) << speed << ": a whole swing every second, as before";
+    }
 }
 
 TEST_F(MaterialEffects, RemovingRestoresColoursAndClearingLeavesThem) {

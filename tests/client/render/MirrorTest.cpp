@@ -9,6 +9,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -154,6 +155,34 @@ TEST_F(Mirror, WhatTheCardHidesInTheReflectionIsNotSent) {
     Add(Mesh::Cube(), Paint(kWhite), {0, 1, 2}, Vector3(0.3f));
     for (int frame = 0; frame < 3; ++frame) Frame();
     EXPECT_EQ(Graphics::LastFrame().triangles - without, 12);
+    EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face";
+}
+
+/// A renderer whose geometry cannot be had, as one whose bones have gone: drawing it throws.
+struct FailingRenderer : MeshRenderer {
+    Geometry GeometryFor(const Camera&) override { throw std::runtime_error("the geometry has gone"); }
+};
+
+// Something that the reflection alone sees fails to draw: the next reflection, and every picture after it, are drawn as
+// before, and nothing is drawn the wrong way round.
+TEST_F(Mirror, AReflectionThatFailsLeavesTheNextOneAndTheCullingAsTheyWere) {
+    constexpr int kReflectedOnly = 5;
+    const Handle<SceneObject> failing = SceneObject::Create("failing");
+    failing->SetLayer(kReflectedOnly);
+    failing->GetTransform().SetPosition({0, 0.5f, 2});
+    const auto renderer = failing->AddComponent<FailingRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    renderer->SetSharedMaterial(Paint(kWhite));
+    camera->SetCullingMask(~(1u << kReflectedOnly));
+    const LogCapture log;
+    Frame();
+    EXPECT_TRUE(log.Contains("the geometry has gone")) << "the reflection did fail";
+    EXPECT_FALSE(BakeMirror::InsideRendering());
+    EXPECT_FALSE(Graphics::InvertCulling());
+    EXPECT_EQ(sky->Queue(), 2499);
+
+    renderer->SetEnabled(false);
+    Frame();
     EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face";
 }
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -125,6 +127,17 @@ TEST_F(BattleComponentsTest, TimeScaleFallsBackToTheEngineAndNeverStops) {
         EXPECT_EQ(scale->scale, TimeScaleUtility::kSlowest);
         EXPECT_EQ(Engine::Time::Scale(), TimeScaleUtility::kSlowest);
     }
+
+    // A scale that is no number, as a script's 0/0 makes it, leaves the time as it ran, with one warning.
+    const Testing::LogCapture log;
+    scale->scale = 0.5f;
+    Frames(1);
+    scale->scale = std::numeric_limits<float>::quiet_NaN();
+    Frames(3);
+    EXPECT_EQ(Engine::Time::Scale(), 0.5f);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+    EXPECT_EQ(log.Count("no number"), 1);
+
     scale->SetEnabled(false);
     EXPECT_EQ(Engine::Time::Scale(), 1);
 }

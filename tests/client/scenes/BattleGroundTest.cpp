@@ -262,6 +262,24 @@ TEST_F(BattleGroundTest, ATemplateThatArrivesLateIsPlacedAndLit) {
     EXPECT_EQ(renderer->LightmapScaleOffset().x, 0.5f);
 }
 
+// "Ground" was in the scene before the battle: what the import put under it goes with the battle all the same, and
+// the children that it only reused stay.
+TEST_F(BattleGroundTest, WhatTheImportBuiltUnderAParentItFoundGoesWithTheBattle) {
+    SceneNodeImport root("[Root]");
+    Data::SceneDataSettings settings = Quarry();
+    settings.nodeData["[Root]"].objs.push_back(Item("@@|Ground/Shed|x|-1"));
+    settings.nodeData["[Root]"].objs.push_back(Item("@@|Ground/Again|x|0"));
+    root.Import(std::make_shared<const Data::SceneDataSettings>(settings), [] {});
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(Rock()); }));
+    ASSERT_TRUE(Engine::Scene::Find("Ground/Shed"));
+    root.Clear();
+    client.Frames(1);
+    EXPECT_FALSE(Rock()) << "it would have stood in every later scene";
+    EXPECT_FALSE(Engine::Scene::Find("Ground/Shed"));
+    EXPECT_TRUE(Engine::Scene::Find("Ground/First"));
+    EXPECT_TRUE(Engine::Scene::Find("Ground/Second"));
+}
+
 TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) {
     SceneNodeImport root("[Root]");
     LoadTheRocksDependency();

@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -301,6 +302,25 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     EXPECT_FLOAT_EQ(show->ZoomTarget(), zoom);
     const Engine::Vector3 after = camera->Position();
     EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+
+    // A framing with any part that is no number is refused, and the last one stands.
+    show->OnInitCameraPos(false);
+    const Engine::Vector3 side = camera->LocalPosition();
+    show->OnInitCameraPos(true);
+    const Engine::Vector3 centre = camera->LocalPosition();
+    for (int part = 0; part < 16; ++part) {
+        std::array<float, 16> given{0.09f, 0.42f, 1.7f, 0, 1, -3, 0, 1, 0, 1, 1, -3, 0.5f, 1, 0, 35};
+        given[part] = std::numeric_limits<float>::quiet_NaN();
+        const auto at = [&](int first) { return Engine::Vector3(given[first], given[first + 1], given[first + 2]); };
+        show->SetScalceConfig(given[0], given[1], given[2], at(3), at(6), at(9), at(12), given[15]);
+        show->DoScale(50);
+        const Engine::Vector3 zoomed = camera->Position();
+        EXPECT_TRUE(std::isfinite(zoomed.x) && std::isfinite(zoomed.y) && std::isfinite(zoomed.z)) << part;
+        show->OnInitCameraPos(false);
+        EXPECT_EQ(camera->LocalPosition(), side) << part;
+        show->OnInitCameraPos(true);
+        EXPECT_EQ(camera->LocalPosition(), centre) << part;
+    }
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {

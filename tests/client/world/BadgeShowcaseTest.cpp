@@ -1,3 +1,6 @@
+#include <cmath>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "client/world/badge/BadgeAnimatorManager.h"
@@ -74,14 +77,23 @@ TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
     Step();
     EXPECT_EQ(Angle(), resting);
 
-    // A restore time of nothing returns in one step rather than at an endless speed.
-    m_manager->StartLockBadgeAnimator(0);
-    m_badge->GetTransform().SetLocalEulerAngles({0, 40, 0});
-    m_manager->LockBadgeJumpintToRestore2();
-    Step();
-    Step();
-    EXPECT_TRUE(std::isfinite(Angle()));
-    EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None);
+    // A restore time of nothing returns in one step rather than at an endless speed, also when it is told in a frame
+    // in which no time passed (a paused game), and at any angle.
+    for (const auto& [seconds, from, stillFrame] : {std::tuple{0.0f, 40.0f, false},
+                                                    {0.0f, 40.0f, true},
+                                                    {0.0f, 300.0f, true},
+                                                    {-1.0f, 100.0f, true},
+                                                    {NAN, 200.0f, true}}) {
+        m_manager->StartLockBadgeAnimator(seconds);
+        m_badge->GetTransform().SetLocalEulerAngles({0, from, 0});
+        if (stillFrame) Scene::Step(0);
+        m_manager->LockBadgeJumpintToRestore2();
+        m_manager->OnUpdate();
+        EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << seconds << " from " << from;
+        EXPECT_LT(std::min(Angle(), 360 - Angle()), 0.01f) << seconds << " from " << from;
+        Step();
+        EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << seconds << " from " << from;
+    }
 
     // One told when it is exactly at rest has nothing to turn, and rests.
     for (const float seconds : {2.0f, 0.0f}) {

@@ -141,10 +141,10 @@ void SceneNodeImport::BuildFromTemplate(const std::vector<std::string>& fields, 
     const std::string name = WithoutMarker(LastSegment(fields[kPath]));
     // The read may answer later, when another read holds its bundle; the object is then still placed and lit, unless
     // the battle has been cleared meanwhile (with the parent that it would go under).
-    const auto arrive = [current = m_current, source, name, parent, item, lightmaps](Handle<SceneObject> instance,
-                                                                                     int) {
+    const auto arrive = [batch = m_batch, source, name, parent, item, lightmaps](Handle<SceneObject> instance, int) {
         if (!instance) return;
-        if (!*current) return instance->DestroyNow();
+        if (!batch->current) return instance->DestroyNow();
+        batch->instances.push_back(instance);
         ResourceLoader::AddLifeRef(instance, source);
         instance->SetName(name);
         instance->GetTransform().SetParent(parent, false);
@@ -170,6 +170,7 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
             object = &parent->Child(index)->Owner();
         } else {
             object = SceneObject::Create(name, parent);
+            m_ListCacheBuild.push_back(object);
         }
     }
     Place(*object, item);
@@ -177,11 +178,15 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
 }
 
 void SceneNodeImport::Clear() {
-    for (const Handle<SceneObject>& object : m_ListCacheBuild) {
-        if (object) object->DestroyNow();
+    const std::shared_ptr<Batch> ended = std::exchange(m_batch, std::make_shared<Batch>());
+    ended->current = false;
+    // One that went with a parent made here has an empty handle by then.
+    for (const auto* made : {&ended->instances, &m_ListCacheBuild}) {
+        for (const Handle<SceneObject>& object : *made) {
+            if (object) object->DestroyNow();
+        }
     }
     m_ListCacheBuild.clear();
-    *std::exchange(m_current, std::make_shared<bool>(true)) = false;
 }
 
 }  // namespace GameFramework

@@ -21,16 +21,17 @@ struct object_lightmap_info;
 }  // namespace Data
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
-/// keeps the parents and placeholder cubes it created, and `Clear` destroys them. A template may arrive after its
-/// import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless `Clear` has
-/// run meanwhile, which destroys it.
+/// keeps what it made (parents, placeholder cubes, empty objects and template instances), and `Clear` destroys it,
+/// also where it stands under a parent that the scene had already; children that it reused stay. A template may arrive
+/// after its import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless
+/// `Clear` has run meanwhile, which destroys it.
 class SceneNodeImport : public ISceneNodeImport {
 public:
     static constexpr std::string_view kEmptyNodeMarker = "_empty_node_";
     using Lightmaps = std::vector<Data::object_lightmap_info>;
 
     explicit SceneNodeImport(std::string nodePath) : m_SceneNodePath(std::move(nodePath)) {}
-    ~SceneNodeImport() override { *m_current = false; }
+    ~SceneNodeImport() override { m_batch->current = false; }
 
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
@@ -48,10 +49,17 @@ private:
                                                              const Data::SceneItemData& item,
                                                              Engine::Handle<Engine::Transform> parent);
 
+    /// What the template reads of the imports since the last `Clear` built; that `Clear` ends it.
+    struct Batch {
+        bool current = true;
+        std::vector<Engine::Handle<Engine::SceneObject>> instances;
+    };
+
     std::string m_SceneNodePath;
+    /// The parents, cubes and empty objects that the imports made.
     std::vector<Engine::Handle<Engine::SceneObject>> m_ListCacheBuild;
-    /// Shared with the template reads of the imports since the last `Clear`, which ends it.
-    std::shared_ptr<bool> m_current = std::make_shared<bool>(true);
+    /// Shared with the template reads.
+    std::shared_ptr<Batch> m_batch = std::make_shared<Batch>();
 };
 
 }  // namespace GameFramework
