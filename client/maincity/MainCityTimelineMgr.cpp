@@ -175,9 +175,7 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
     m_playIng = m_hasPlay = false;
     if (m_timeLine) m_timeLine->SetActive(false);
     Destroy(std::exchange(m_timeLine, {}));
-    for (const Handle<LodGroup>& group : std::exchange(m_LODGroups, {})) {
-        if (group) group->ForceLevel(-1);
-    }
+    ReleaseLevelsOfDetail();
     // A play gives the camera back and calls back once. An end after it, such as the world map's reset of its timeline
     // makes, has neither left, and would otherwise put back a field of view saved long ago.
     const bool returnCamera = std::exchange(m_isTimelineCtrlCamera, false);
@@ -199,6 +197,8 @@ void MainCityTimelineMgr::Reset() {
     ForgetTimedActions();
     m_loads.End();
     Destroy(std::exchange(m_timeLine, {}));
+    // They are held only while the timeline is.
+    ReleaseLevelsOfDetail();
     m_playableDirector = nullptr;
     m_playableTime = 0;
     m_playIng = false;
@@ -213,6 +213,12 @@ void MainCityTimelineMgr::Abandon() {
         EndTimeLine(true);
     }
     Reset();
+}
+
+void MainCityTimelineMgr::ReleaseLevelsOfDetail() {
+    for (const Handle<LodGroup>& group : std::exchange(m_LODGroups, {})) {
+        if (group) group->ForceLevel(-1);
+    }
 }
 
 void MainCityTimelineMgr::DoActionByTime(std::vector<int> seconds, Delegate<void(int)> action) {

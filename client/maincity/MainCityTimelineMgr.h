@@ -40,7 +40,7 @@ public:
     void PlayTimeLineByTime();
     /// Gives the camera, the touches and the HUD back, and calls the completions.
     void EndTimeLine(bool destroyBlend);
-    /// Drops the timeline without any of that.
+    /// Drops the timeline without any of that, but for the levels of detail that it held.
     void Reset();
     /// For a scene that is left: a play under way ends as `EndTimeLine` ends it, but calls nothing back, since what it
     /// took (the HUD layer, the touches, the camera's blending) would otherwise stay taken in the scenes that follow.
@@ -64,6 +64,8 @@ private:
     void CompleteAhead();
     /// The times of one play, set after its load: they would fire in the next play, which may be another scene's.
     void ForgetTimedActions();
+    /// Gives the levels of detail that the tracks hold back to automatic selection.
+    void ReleaseLevelsOfDetail();
     void OnReturnLogin() { m_playIng = false; }
 
     Engine::Handle<Engine::SceneObject> m_timeLine;

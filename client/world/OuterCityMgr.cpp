@@ -189,11 +189,12 @@ void OuterCityMgr::OnLeaveScene() {
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
     // A story that is loaded, or on its way, and not playing goes too: kept, it would block the next scene's loads,
     // and the city would play it as its own. The times it calls back at would be heard in the next scene's timelines.
+    // One that is paused gives back the HUD layer and the camera it took, and calls nothing back.
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     if (timeline.IsPlayIng()) {
         timeline.EndTimeLine(true);
     } else {
-        timeline.Reset();
+        timeline.Abandon();
     }
     timeline.DoActionByTime({}, {});
     m_layersPending = m_enterWhenSetUp = false;

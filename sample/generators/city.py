@@ -507,7 +507,8 @@ class City:
         rain_card = self.out.write(look + "RainCurtain.mat", {"shader": "Weather/RainCurtain"})
         snow_card = self.out.write(look + "SnowCurtain.mat", {"shader": "Weather/SnowCurtain"})
         drops = self.out.write(look + "Drops.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.45, 0.5, 0.6, 1]}})
-        flakes = self.out.write(look + "Flakes.mat", {"shader": "Engine/Sprite", "values": {"_Color": [1, 1, 1, 0.9]}})
+        # Soft and round: a flake that falls close to the camera would otherwise show as a white square.
+        flakes = self.out.write(look + "Flakes.mat", {"shader": "Weather/Particle", "values": {"_Color": [1, 1, 1, 0.9]}})
 
         def falling(name, material, mode, speed, size, lifetime):
             emission = {"rate": 400, "box": [24, 2, 24], "direction": [0.12, -1, 0], "spread": 4, "speed": [speed, speed * 1.3],

@@ -157,6 +157,8 @@ PRIZE_LOOKS = [("gem", p.AZURE), ("coin", p.GOLD), ("scroll", p.PARCHMENT), ("ge
 # Seconds into the draw: the lid bursts open, then the prizes leave one after another, each flying for a while.
 LID_OPENS, FIRST_PRIZE, PRIZE_GAP, PRIZE_FLIGHT = 2.0, 2.25, 0.12, 0.5
 DRAW_SECONDS = 4.6
+# Degrees by which a prize at rest turns aside from facing the camera, so that it shows its depth.
+PRIZE_REST_TURN = 20
 
 
 def prize(kind, colour):
@@ -176,8 +178,9 @@ def prize(kind, colour):
 
 def prize_slot(n):
     """Where a prize hovers once it is out: two rows of five in front of and above the chest, the rare one in the middle
-    of the upper row."""
-    row, place = divmod(n, 5)
+    of the upper row and a little above the others there; the rest fill the places in order around it."""
+    rare = len(PRIZE_LOOKS) - 1
+    row, place = divmod(2 if n == rare else n + (n >= 2), 5)
     return [(place - 2) * 0.62, 2.05 - row * 0.58 + (0.1 if place == 2 else 0), -0.55 - 0.65 * row]
 
 
@@ -202,8 +205,12 @@ def draw_clips(out, folder):
                        "keys": [[0, [0, 0.7, 0.2]], [leaves, [0, 0.7, 0.2]], [leaves + PRIZE_FLIGHT * 0.5, peak], [lands, slot]]})
         tracks.append({"path": f"prize{n}", "property": "scale", "interpolation": "Smooth",
                        "keys": [[0, [0, 0, 0]], [leaves, [0, 0, 0]], [lands, [1, 1, 1]]]})
+        # A turn and a half in flight, so that each lands with its face, +z, towards the camera and turned a little
+        # aside, this way or that, as the draw holds them at its end: a flat prize at rest anywhere else would show
+        # its edge, the scrolls their ends.
+        rest = 540 + (-PRIZE_REST_TURN if n % 2 == 0 else PRIZE_REST_TURN)
         tracks.append({"path": f"prize{n}", "property": "euler",
-                       "keys": [[0, [0, 0, 0]], [leaves, [0, 0, 0]], [lands, [0, 360, 0]], [lands + 2, [0, 540, 0]]]})
+                       "keys": [[0, [0, 0, 0]], [leaves, [0, 0, 0]], [lands, [0, rest, 0]]]})
     out.write(f"{folder}lucky_prizes.anim", {"tracks": tracks})
 
 

@@ -851,6 +851,50 @@ TEST_F(CityDetailsTest, APlayCutShortByLeavingTheCityGivesTheHudAndTheTouchesBac
     game.RunScript("Driver.Frames(5) assert(ended == 0, ended)");
 }
 
+// A timeline holds the levels of detail that it names only while it is held: one that is dropped unplayed, as leaving
+// the city drops it, lets them go, or they would stay at their second level in every scene after.
+TEST_F(CityDetailsTest, ATimelineDroppedUnplayedLetsItsLevelsOfDetailGo) {
+    const Handle<LodGroup> levels = SceneObject::Create("ShowcaseTower")->AddComponent<LodGroup>();
+    bool loaded = false;
+    game.RunScript(R"(
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function() loaded = true end)
+        assert(loaded))");
+    ASSERT_EQ(levels->ForcedLevel(), 1);
+    game.Visit("world");
+    EXPECT_EQ(levels->ForcedLevel(), -1);
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+
+    game.Visit("city");
+    MainCityTimelineMgr::Instance().LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { loaded = true; });
+    ASSERT_EQ(levels->ForcedLevel(), 1);
+    MainCityTimelineMgr::Instance().Reset();
+    EXPECT_EQ(levels->ForcedLevel(), -1);
+}
+
+// The world map pauses its stories, and a story that is paused when the map is left gives back what its play took, as
+// one that plays does, and calls nothing back: kept, the HUD layer stayed hidden in the city and the camera kept its
+// blending.
+TEST_F(CityDetailsTest, AStoryPausedOnTheWorldMapGivesTheHudBackWhenTheMapIsLeft) {
+    game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(Building("keep/appoint/anchor").Position())));
+    game.GetPilot().Frames(12);
+    ASSERT_TRUE(HudLayerShows());
+    game.Visit("world");
+    game.RunScript(R"(
+        ended = 0
+        World.PlayHerald(function() ended = ended + 1 end)
+        Driver.Frames(10)
+        LuaHelper.PauseOuterCityTimeLine(true))");
+    ASSERT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
+    ASSERT_FALSE(HudLayerShows()) << "the play holds the HUD layer";
+
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    EXPECT_TRUE(HudLayerShows());
+    EXPECT_FALSE(View().GetComponent<CameraBrain>());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+    game.RunScript("assert(ended == 0, ended)");
+}
+
 // The templates' own decorations: smoke that plays its sheet facing the camera, the clouds' values, a pedestal's
 // lightmap places.
 TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {

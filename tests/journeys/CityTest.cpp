@@ -30,6 +30,8 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/internal/SeenTriangles.h"
+#include "engine/motion/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
@@ -910,6 +912,59 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     game.Visit("city");
     EXPECT_EQ(root.GetComponentsInChildren<Transform>(true).size(), objects);
     EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
+}
+
+// A flake of the snowfall that the upper qualities show is round: one that comes close to the camera is no square.
+TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
+    game.RunScript(R"(
+        LuaHelper.ChangeQuality(2)
+        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+        City.ApplyWeather()
+        Driver.Frames(10))");
+    const Handle<SceneObject> snow = Scene::Find("snow_01");
+    ASSERT_TRUE(snow && snow->ActiveInHierarchy());
+    const Handle<Transform> flakes = snow->GetTransform().Find("flakes");
+    ASSERT_TRUE(flakes);
+    // One flake of the snowfall's own look, large and still, close in front of the camera and over black: what it
+    // adds to the picture, which the snowfall's own flakes and curtain also cover, is round.
+    const Transform& eye = View().GetTransform();
+    const Vector3 ahead = eye.Position() + eye.Forward() * 2.0f;
+    const Handle<SceneObject> backdrop = SceneObject::Create("backdrop");
+    backdrop->GetTransform().SetPosition(eye.Position() + eye.Forward() * 2.5f);
+    backdrop->GetTransform().SetRotation(eye.Rotation());
+    backdrop->GetTransform().SetLocalScale(Vector3(10));
+    const auto black = Material::Create("Engine/Unlit");
+    black->SetColor("_Color", Color(0, 0, 0, 1));
+    const auto board = backdrop->AddComponent<MeshRenderer>();
+    board->SetSharedMesh(Mesh::Quad());
+    board->SetSharedMaterial(black);
+    const Handle<SceneObject> flake = SceneObject::Create("flake");
+    const auto system = flake->AddComponent<ParticleSystem>();
+    flake->GetComponent<ParticleRenderer>()->SetSharedMaterial(
+        flakes->Owner().GetComponent<ParticleRenderer>()->SharedMaterial());
+    constexpr float kSize = 0.6f;
+    const Particle one{.position = ahead, .size = Vector3(kSize)};
+    system->SetParticles(std::span(&one, 1));
+    game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(1)");
+    const Image with = Screen::ReadPixels();
+    SavePicture(game, "city-snowflake");
+    flake->SetActive(false);
+    game.RunScript("Driver.Frames(1)");
+    const Image without = Screen::ReadPixels();
+    game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    const auto added = [&](const Vector3& at) {
+        const Vector3 point = View().WorldToScreenPoint(at);
+        const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+        const Image::Pixel a = with.At(x, y), b = without.At(x, y);
+        return (a[0] + a[1] + a[2] - b[0] - b[1] - b[2]) / (3 * 255.0f);
+    };
+    EXPECT_GT(added(ahead), 0.4f) << "no flake drawn";
+    const Vector3 across = eye.Right() * (kSize * 0.45f), up = eye.Up() * (kSize * 0.45f);
+    for (const Vector3& corner : {across + up, across - up, -across + up, -across - up})
+        EXPECT_LT(added(ahead + corner), 0.1f) << "a flake's corner is drawn";
+    flake->Destroy();
+    backdrop->Destroy();
 }
 
 /// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all, or

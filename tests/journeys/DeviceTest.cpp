@@ -166,7 +166,7 @@ TEST_F(DeviceTest, AFirstLoginSkipsTheOpeningIntoTheGame) {
 }
 
 // The login screen's box skips the opening of a first login, and is remembered; the opening waits for a login without
-// it, and once seen is not shown again.
+// it, and once seen is not shown again to that player, though another who logs in on the same device sees it.
 TEST_F(DeviceTest, TheSkipBoxGoesStraightIntoTheGameAndTheOpeningWaitsForALoginWithout) {
     game.GetServices().game.SetConduct({.inGuide = false});
     game.ReachLogin();
@@ -191,6 +191,12 @@ TEST_F(DeviceTest, TheSkipBoxGoesStraightIntoTheGameAndTheOpeningWaitsForALoginW
     LoginProcess::ReturnLogin(false);
     game.LogIn();
     EXPECT_EQ(openings, 1) << "the opening came again";
+
+    LoginProcess::ReturnLogin(false);
+    game.ReachLogin();
+    LoginView::Instance().GetWindow()->ContentPane()->GetChild("inputUseID")->SetText("bea");
+    game.LogIn();
+    EXPECT_EQ(openings, 2) << "a second player on the device never saw the opening";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

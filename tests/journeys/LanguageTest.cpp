@@ -3,7 +3,10 @@
 #include "client/data/language/LanguageManager.h"
 #include "client/ui/login/LoginView.h"
 #include "engine/base/TemporaryFolder.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
+#include "engine/system/Image.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -19,6 +22,16 @@ std::string EnterButton() {
 std::string VersionLine() {
     const auto line = LoginView::Instance().GetWindow()->ContentPane()->GetChild("appVersion");
     return line->IsShown() ? line->Text() : "";
+}
+
+/// The colour on screen of a button of the top window, beside its title, near the left end of its face.
+Engine::Image::Pixel FaceOf(const char* button) {
+    const auto window = Engine::Gui::Root::Instance().TopWindow();
+    const auto widget = window ? window->ContentPane()->GetChild(button) : nullptr;
+    if (!widget) return {};
+    const Engine::Vector2 at = widget->LocalToGlobal({widget->Size().x * 0.12f, widget->Size().y * 0.5f});
+    return Engine::Screen::ReadPixels().At(static_cast<int>(at.x),
+                                           Engine::Screen::Height() - 1 - static_cast<int>(at.y));
 }
 
 TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
@@ -92,6 +105,10 @@ TEST(Language, TheBarShowsWhereThePlayerIsAndTheSettingsAskBeforeLoggingOut) {
         Press(unpack(cancel))
         assert(Settings.asking.isDisposed and Driver.IsInGame(), "Cancel logged out")
         Press(unpack(logOut)))");
+    // The question's OK is gold, as the update's is, and its Cancel blue.
+    const Engine::Image::Pixel ok = FaceOf("ok"), cancel = FaceOf("cancel");
+    EXPECT_GT(ok[0], ok[2] + 60) << "OK is not gold";
+    EXPECT_GT(cancel[2], cancel[0] + 30) << "Cancel is not blue";
     // The answer ends the script's Lua state, so it comes from outside.
     constexpr float kScale = 960.f / 1334;
     game.GetPilot().Tap({782 * kScale, 540 - 459 * kScale});

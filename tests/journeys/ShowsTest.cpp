@@ -140,8 +140,8 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The draw shudders the chest and bursts its lid open, and ten prizes fly out; a tap while it plays skips to them, and
-// one after draws again.
+// The draw shudders the chest and bursts its lid open, and ten prizes fly out to rest facing the player; a tap while it
+// plays skips to them, and one after draws again.
 TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
@@ -157,6 +157,17 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
             return out
         end
         local function Open() local x = lid.localEulerAngles.x return x > 200 and x < 300 end
+        -- The most that a prize at rest turns its face, +z, away from the shot that frames them, in degrees: a coin or
+        -- a shield seen edge on reads as a stick, a scroll seen end on as a dot.
+        local function Askew()
+            local view, worst = set:Find("Prizes").forward, 0
+            for n = 0, 9 do
+                local face = set:Find("Won/prize" .. n).forward
+                local cosine = -(face.x * view.x + face.y * view.y + face.z * view.z)
+                worst = math.max(worst, math.deg(math.acos(math.max(-1, math.min(1, cosine)))))
+            end
+            return worst
+        end
         Draw.Tap()
         Driver.Frames(15)
         assert(Out() == 0 and not Open(), "the chest opened at once")
@@ -164,13 +175,15 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         Driver.Frames(2)
         assert(Draw.due and Draw.skipped == true, "the tap skipped nothing")
         assert(Out() == 10 and Open(), Out() .. " prizes out")
+        assert(Askew() < 30, "a skipped draw holds a prize turned " .. Askew() .. " degrees away")
         Draw.Tap()
         Driver.Frames(5)
         assert(not Draw.due and Out() == 0, "the next draw began with its prizes out")
         Driver.Until(function() return Draw.due end, "the draw's end")
         assert(Draw.skipped == false and Open())
         Driver.Frames(40)
-        assert(Out() == 10, Out() .. " prizes out"))");
+        assert(Out() == 10, Out() .. " prizes out")
+        assert(Askew() < 30, "the draw holds a prize turned " .. Askew() .. " degrees away"))");
     SavePicture(game, "draw-prizes");
     // The key light comes from above; a gem's lower half, which faces the camera, is lit too, and nothing is washed
     // out.

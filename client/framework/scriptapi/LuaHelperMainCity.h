@@ -43,7 +43,7 @@ void SetEnableInstance(Engine::Handle<Engine::SceneObject> go);
 /// At Perfect quality only.
 void SetSunLightEnable(bool isShow);
 
-// These throw without the controller.
+// These do nothing unless the city is the current scene.
 void HightLightBuild(Engine::Handle<Engine::SceneObject> object, bool blight, float durationTime);
 void HightLightBase(Engine::Handle<Engine::SceneObject> object, float durationTime);
 void LoadMainCityTimeLine(const std::string& path);
@@ -54,14 +54,14 @@ void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCa
 void SkipMainCityTimeLine();
 
 /// Without arguments the city chooses its weather; with them a script sets weather (0 clear, 1 rain, 2 snow) and time
-/// of day. Both throw without the controller.
+/// of day. Both do nothing unless the city is the current scene.
 void ChangeCityWeather();
 void ChangeCityWeather(int weatherEnum, float dayNight);
 /// These do nothing outside the city.
 void FreezeWeatherEffect(Engine::Vector3 rainPos, Engine::Vector3 rainRot, Engine::Vector3 snowPos,
                          Engine::Vector3 snowRot);
 void FreeWeatherEffect();
-/// Throws without the controller.
+/// Does nothing unless the city is the current scene.
 void SetCitySoliderShow(bool visible);
 /// Throws without the controller.
 void SetBuildingSoldierVisible(bool visible, int positionId);
