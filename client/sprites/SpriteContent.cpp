@@ -10,15 +10,11 @@ namespace GameFramework::SpriteContent {
 
 void ReadAtlas(const LifeRef& owner, const std::string& atlas, Engine::Delegate<void(Sprites)> arrive) {
     const std::string bundle = CONTENT_ROOT_STR + atlas;
-    const auto answered = std::make_shared<bool>(false);
-    const auto deliver = [arrive, answered](const Sprites& sprites) {
-        if (!std::exchange(*answered, true)) arrive(sprites);
-    };
-    ResourceLoader::ReadSprites(owner, bundle, deliver, true);
-    // Refused without a word, as when the index doesn't know it: that atlas can't be read, and is answered so at once
-    // rather than waited for.
-    const auto resources = ResourceLoader::resourceMgr();
-    if (!resources || !resources->ContainsResName(ResourceLoader::GetBundleNameLowerCache(bundle))) deliver({});
+    // Without the manager nothing would answer: no atlas can be read then.
+    if (!ResourceLoader::resourceMgr()) return arrive({});
+    // Wrapped, so that a read whose listener has ended still loads rather than being refused as one without a callback.
+    ResourceLoader::ReadSprites(
+        owner, bundle, [arrive](Sprites sprites) { arrive(std::move(sprites)); }, true);
 }
 
 Data::WorldConfigKVMgr& Settings() {

@@ -51,8 +51,10 @@ int ResourceLoader::ReadOne(const LifeRef& lifeRef, const std::string& bundleNam
 void ResourceLoader::ReadAll(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read, bool isSync) {
     const auto manager = resourceMgr();
     if (!manager) return;
-    if (isSync) return manager->ReadArraySync(lifeRef, bundleName, std::move(read));
-    manager->ReadArray(lifeRef, bundleName, std::move(read));
+    // Unlike a single read, a list read has no id to say it was refused: it answers none instead, once.
+    const bool admitted =
+        isSync ? manager->ReadArraySync(lifeRef, bundleName, read) : manager->ReadArray(lifeRef, bundleName, read);
+    if (!admitted && read.onReadFinished) read.onReadFinished({});
 }
 
 void ResourceLoader::ReadSprites(const LifeRef& lifeRef, std::string_view bundleName,

@@ -65,8 +65,9 @@ public:
     /// read is still loading one of the bundles.
     int Read(const LifeRef& lifeRef, const std::string& bundleName, const std::string& assetName, AssetRead read);
     int ReadSync(const LifeRef& lifeRef, const std::string& bundleName, const std::string& assetName, AssetRead read);
-    void ReadArray(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read);
-    void ReadArraySync(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read);
+    /// False when refused (no index, a bundle unknown to it or to the version data, no callback): nothing calls back.
+    bool ReadArray(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read);
+    bool ReadArraySync(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read);
     /// Without `uptLifeRef`, dependencies that have to be loaded are not held by `lifeRef`.
     void PreReadBundle(const LifeRef& lifeRef, const std::string& bundleName, BundleCallback onReadFinished,
                        bool isSync, bool uptLifeRef);

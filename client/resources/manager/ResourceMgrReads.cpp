@@ -28,18 +28,17 @@ int ResourceMgr::ReadSync(const LifeRef& lifeRef, const std::string& bundleName,
     return WhenLoaded(lifeRef, *item, true, [=] { item->ReadSync(assetName, read, id); }) ? id : 0;
 }
 
-void ResourceMgr::ReadArray(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read) {
+bool ResourceMgr::ReadArray(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read) {
     const ItemPointer item =
         Admit(lifeRef, bundleName, read.onReadFinished != nullptr, "ReadArray {0}, onReadFinished must not be nil");
-    if (!item) return;
-    WhenLoaded(lifeRef, *item, false,
-               [=, this] { StartRoutine(item->ReadArray(read, UnheldDependencies(lifeRef, *item))); });
+    return item && WhenLoaded(lifeRef, *item, false,
+                              [=, this] { StartRoutine(item->ReadArray(read, UnheldDependencies(lifeRef, *item))); });
 }
 
-void ResourceMgr::ReadArraySync(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read) {
+bool ResourceMgr::ReadArraySync(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read) {
     const ItemPointer item =
         Admit(lifeRef, bundleName, read.onReadFinished != nullptr, "ReadArraySync {0}, onReadFinished must not be nil");
-    if (item) WhenLoaded(lifeRef, *item, true, [=] { item->ReadArraySync(read); });
+    return item && WhenLoaded(lifeRef, *item, true, [=] { item->ReadArraySync(read); });
 }
 
 void ResourceMgr::PreReadBundle(const LifeRef& lifeRef, const std::string& bundleName, BundleCallback onReadFinished,

@@ -189,6 +189,44 @@ TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
     EXPECT_EQ(Item("lost").State(), LOADED);
 }
 
+TEST_F(ResourceMgrTest, ListReadsThatCannotBeMadeAnswerNoneOnce) {
+    const auto readAll = [this](const std::string& bundle, bool isSync) {
+        const auto note = [this, bundle, isSync](std::string kind) {
+            return [this, bundle, isSync, kind](const auto& all) {
+                answers.push_back(fmt::format("{} {} {}:{}", kind, bundle, isSync ? "sync" : "async", all.size()));
+            };
+        };
+        ResourceLoader::ReadSprites(owner, bundle, note("sprites"), isSync);
+        ResourceLoader::ReadGameObjects(owner, bundle, note("templates"), isSync);
+    };
+    readAll("Art/Top", true);
+    EXPECT_EQ(answers, (Strings{"sprites Art/Top sync:0", "templates Art/Top sync:0"})) << "there is no index yet";
+
+    content.Raw("video/intro.mp4", "frames");
+    Serve();
+    answers.clear();
+    for (const bool isSync : {true, false}) {
+        readAll("FrameAnimation/Nowhere", isSync);
+        readAll("Video/Intro.mp4", isSync);
+    }
+    ResourceLoader::ReadAssetArray<TextAsset>(owner, "art/top", nullptr);
+    client.FramesAfterLoads(5);
+    EXPECT_EQ(answers, (Strings{"sprites FrameAnimation/Nowhere sync:0", "templates FrameAnimation/Nowhere sync:0",
+                                "sprites Video/Intro.mp4 sync:0", "templates Video/Intro.mp4 sync:0",
+                                "sprites FrameAnimation/Nowhere async:0", "templates FrameAnimation/Nowhere async:0",
+                                "sprites Video/Intro.mp4 async:0", "templates Video/Intro.mp4 async:0"}));
+
+    client.EnterGame();
+    client.Lua().DoString(R"lua(
+        local Loader = Hzn.Framework.Managers.ResourceLoader
+        Heard = {}
+        Loader.ReadSprites(nil, "FrameAnimation/Nowhere", function(list) Heard[#Heard + 1] = tostring(list) end, true)
+        Loader.ReadSceneObjects(nil, "Prefabs/Nowhere", function(list) Heard[#Heard + 1] = tostring(list) end, false)
+    )lua");
+    client.Frames(3);
+    Testing::ExpectValues(client.Lua(), {{"table.concat(Heard, ',')", "nil,nil"}});
+}
+
 TEST_F(ResourceMgrTest, ABundleOfSeveralAssetsIsReadByPathWholeOrByItsMainAsset) {
     const Strings names = {"assets/resourcesassets/kit/a.obj", "assets/resourcesassets/kit/b.txt"};
     content.Bundle("kit", Engine::BundleWriter("kit").AddText(names[0], "model").AddText(names[1], "notes"), names);
