@@ -508,6 +508,57 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
     }
 }
 
+// A contact ends the same whichever way its walker goes, and ends once when the zone goes too in any order: the bank,
+// which the code holds as well, is given back exactly once.
+TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenTheOtherSideGoes) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    using Ending = std::function<void(Engine::SceneObject & zone, Engine::SceneObject & walker)>;
+    const std::pair<const char*, Ending> endings[] = {
+        {"walker destroyed", [](auto&, auto& walker) { walker.DestroyNow(); }},
+        {"walker made inactive", [](auto&, auto& walker) { walker.SetActive(false); }},
+        {"walker, then zone destroyed",
+         [](auto& zone, auto& walker) {
+             walker.DestroyNow();
+             zone.DestroyNow();
+         }},
+        {"zone, then walker destroyed",
+         [](auto& zone, auto& walker) {
+             zone.DestroyNow();
+             walker.DestroyNow();
+         }},
+        {"both destroyed in one tree",
+         [](auto& zone, auto& walker) {
+             walker.GetTransform().SetParent(zone.GetTransform());
+             zone.DestroyNow();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        AudioManager::LoadBank("Outer");
+        const AudioObject walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        const AudioObject zone = Spawn<SetState>([](SetState& made) {
+                                     made.SetOn = TriggerCondition::TriggerEnterExit;
+                                     made.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                     AddBox(made, 10, true);
+                                     const auto loader = made.Owner().AddComponent<LoadBank>();
+                                     loader->SetOn = TriggerCondition::TriggerEnterExit;
+                                     loader->Banks = {Ref<BankRefExt>("Outer")};
+                                     loader->Banks[0].UnloadOnDisable = true;
+                                 })->Owner();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B") << name;
+        end(*zone, *walker);
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A") << name;
+        EXPECT_TRUE(Sound().IsBankLoaded("Outer")) << name;
+        if (zone) zone->DestroyNow();
+        if (walker) walker->DestroyNow();
+        AudioManager::UnloadBank("Outer");
+        m_client.Frames(2);
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer")) << name;
+    }
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;
