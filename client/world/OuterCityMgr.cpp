@@ -206,6 +206,9 @@ Routine OuterCityMgr::FinishLeaving() {
     // First, since the end of the handshake may begin the next entry.
     instance.reset();
     tileMapBinary = nullptr;
+    // Set for the map, they would cut the next place's shadows short. Only now, after a show laid over the map, which
+    // leaves with it, has given back the map's own.
+    m_heldShadows.Release(HeldShadows::Restore::All);
     LeaveOver();
 }
 
@@ -236,6 +239,7 @@ void OuterCityMgr::OnRemoveServerDataAddNatures(int tileIdx) {
 
 void OuterCityMgr::SetMapShadow(uint32_t shadows, float shadowDis) {
     constexpr int kHighResolution = 2048;
+    m_heldShadows.Hold();
     Lighting& lighting = Lighting::Current();
     lighting.shadows = static_cast<ShadowQuality>(std::min(shadows, static_cast<uint32_t>(ShadowQuality::All)));
     lighting.shadowResolution = kHighResolution;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "client/framework/events/Action.h"
+#include "client/render/shadows/HeldShadows.h"
 #include "client/world/OuterCityMgrBase.h"
 #include "client/world/WorldTool.h"
 #include "engine/base/Math.h"
@@ -52,7 +53,8 @@ public:
     /// Something from the server takes a cell's scenery's place, or gives it back.
     void OnCommingServerDataDeleteNatures(int tileIdx);
     void OnRemoveServerDataAddNatures(int tileIdx);
-    /// `shadows` is a `ShadowQuality`.
+    /// `shadows` is a `ShadowQuality`. For the map: leaving gives back the shadows in force before the first of a
+    /// visit.
     void SetMapShadow(uint32_t shadows, float shadowDis);
 
     int GetTileIDByIdx(int idx, bool isGround) const;
@@ -103,6 +105,7 @@ private:
     bool m_layersPending = false;
     /// The entry completes once they have.
     bool m_enterWhenSetUp = false;
+    HeldShadows m_heldShadows;
 };
 
 }  // namespace GameFramework

@@ -83,7 +83,10 @@ void OuterCityMgrBase::PrepareObjectsRoot() {
     objsRootNodeGObj = SceneObject::Create("ObjectsRoot", rootTrn);
     objsRootNodeGObj->AddComponent<WorldGObjPool>();
     const Handle<DrawLineTool> routes = objsRootNodeGObj->AddComponent<DrawLineTool>();
-    routes->SetFollowTarget(Camera::Main()->GetTransform(), 40, 30, 0, 5);
+    // The controller's camera, which a dialog's frozen background stops: the engine then has no main camera.
+    Handle<Camera> camera = CameraController::Instance().mainCamera();
+    if (!camera) camera = Camera::Main();
+    if (camera) routes->SetFollowTarget(camera->GetTransform(), 40, 30, 0, 5);
     objsRootNodeGObj->AddComponent<DrawArea>();
     if (!systemManager) {
         systemManager = objsRootNodeGObj->AddComponent<SpriteParticleSystemManager>();

@@ -321,6 +321,36 @@ TEST_F(WorldMap, KeepsNoAmbientThatTheCitysWeatherLeft) {
     EXPECT_EQ(Lighting::Current().ambient, Color(0, 0, 0, 1));
 }
 
+// The shadows that the scripts set are the map's: the places shown after it cast as far, and as finely, as before.
+TEST_F(WorldMap, TheShadowsThatTheScriptsSetForTheMapGoWithIt) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("city");
+    Run("Driver.Frames(2)");
+    const Lighting city = Lighting::Current();
+    m_game.Visit("world");
+    Run("LuaHelper.SetMapShadow(1, 30) LuaHelper.SetMapShadow(0, 12) Driver.Frames(2)");
+    EXPECT_EQ(Lighting::Current().shadowDistance, 12);
+    m_game.Visit("city");
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(Lighting::Current().shadowDistance, city.shadowDistance);
+    EXPECT_EQ(Lighting::Current().shadowResolution, city.shadowResolution);
+    EXPECT_EQ(Lighting::Current().shadows, city.shadows);
+    // So do those of a map that a show lay over, which leaves with it.
+    Run(R"(Driver.Visit("world") LuaHelper.SetMapShadow(0, 12)
+           LuaHelper.SwitchScene(5, 1)
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero")
+           LuaHelper.SwitchScene(1, 0)
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city"))");
+    EXPECT_EQ(Lighting::Current().shadowDistance, city.shadowDistance);
+    // A quality chosen meanwhile sets the shadows for its level, which stand.
+    m_game.Visit("world");
+    Run("LuaHelper.SetMapShadow(0, 12)");
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    const Lighting perfect = Lighting::Current();
+    m_game.Visit("city");
+    EXPECT_EQ(Lighting::Current().shadowResolution, perfect.shadowResolution);
+}
+
 TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
     m_game.Visit("world");

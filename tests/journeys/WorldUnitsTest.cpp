@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <set>
 #include <thread>
@@ -110,6 +111,21 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     EXPECT_THROW(march->InitSoliders("5201|x", "5201|5201"), std::invalid_argument);
     march->Recover();
     EXPECT_TRUE(march->Soldiers().empty());
+}
+
+// A march that the scripts start with no time left has arrived: each soldier tells of its end at once, as one whose
+// time has passed does, rather than never.
+TEST_F(WorldUnits, AMarchWithNoTimeLeftEndsAtOnce) {
+    for (const float time : {-1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const auto march = March(m_home, 1);
+        int ended = 0;
+        march->StartMarch(
+            m_home + Vector3(0, 0, 3), time, 0, [&ended] { ++ended; }, nullptr);
+        Run("Driver.Frames(2)");
+        EXPECT_EQ(ended, 11) << "a march of " << time << " s";
+        EXPECT_TRUE(Near(march->Soldiers().at(8)->Position(), m_home)) << "a march of " << time << " s";
+        march->Owner().Destroy();
+    }
 }
 
 TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {

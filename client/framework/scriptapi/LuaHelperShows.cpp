@@ -1,7 +1,9 @@
 #include "client/framework/scriptapi/LuaHelperShows.h"
 
+#include <cmath>
 #include <stdexcept>
 
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -47,7 +49,15 @@ void SetCharacterBGShow(const std::string& bgIndex, const std::string& ambientCo
 }
 
 void SetCharacterRotatePosition(const Engine::Vector2& pos) {
-    Show().SetCharacterRotateLastPos(pos);
+    CharacterShow& show = Show();
+    // A finger at no number would turn the hero to NaN, whose spring back then never ends; -1 is "no finger".
+    if (!std::isfinite(pos.x)) {
+        show.SetCharacterRotateLastPos({-1, 0});
+        Debug::LogWarningFormat(
+            "LuaHelper.SetCharacterRotatePosition: {0} is no finger position; the turn stays unarmed", pos.x);
+        return;
+    }
+    show.SetCharacterRotateLastPos(pos);
 }
 void PlayTimeLine() {
     Show().PlayTimeLine();

@@ -47,6 +47,9 @@ void SceneCameraRTMode::SwitchToBGMode() {
     if (!m_renderCamera) return;
     ReBuildRT();
     NormalizedScale();
+    // Drawing on until the stop, so that the picture left is a whole frame's: one dialog opened over another finds
+    // the camera stopped, and then what is drawn only for a live main camera (the instanced scenery) would be missing.
+    m_renderCamera->SetEnabled(true);
     m_renderCamera->Render();
     const auto game = GameManager::Instance();
     if (!game) return;

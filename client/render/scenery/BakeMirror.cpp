@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "client/camera/CameraController.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "engine/base/Math.h"
@@ -73,8 +74,9 @@ void BakeMirror::OnStart() {
     DeviceQuality::Instance().RegisterAction({this, &BakeMirror::ChangeQuality});
     m_listening = true;
     ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
-    // One that arrives while the city shows would otherwise wait for the city's next show to be given a camera.
-    if (MainCityMgr::IsCurrentScene()) sceneCam = Camera::Main();
+    // One that arrives while the city shows would otherwise wait for the city's next show to be given a camera. It is
+    // the controller's: behind a dialog's frozen background the engine has no main camera.
+    if (MainCityMgr::IsCurrentScene()) sceneCam = CameraController::Instance().mainCamera();
 }
 
 void BakeMirror::ChangeQuality(QualityEnum quality) {

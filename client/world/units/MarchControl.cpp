@@ -23,6 +23,8 @@ const ComponentClass<MarchControl> kRegistered;
 constexpr const char* kResourceAtlas = "world_march_resource";
 constexpr const char* kMaskColor = "_MaskColor";
 constexpr int kFormationRows = 7;
+/// The time of a move that is over: it ends in the crowd's next step.
+constexpr float kArrived = -1;
 
 template <class Number>
 Number ScriptNumber(const std::string& text, std::string_view what) {
@@ -197,13 +199,16 @@ void MarchControl::StartMarch(const Vector3& targetPos, float marchTime, int64_t
     offSet = SlotPosition(kReferenceSlot);
     FetchSystemManager();
     if (!systemManager) return;
+    // A sprite's move of no time only places it, and never ends. A march with none left, or a time that is no number,
+    // has arrived: its soldiers end at once, as those of a march whose time has passed do.
+    const float seconds = marchTime > 0 ? marchTime : kArrived;
     for (const auto& [key, sprite] : smallSoliders) {
         const auto speedOf = smallSolidersSpeed.find(key);
         const float speed = speedOf != smallSolidersSpeed.end() && speedOf->second != 0 ? speedOf->second : 1;
         sprite->SetOffset(SlotPosition(key == kResourceKey ? resourcePosition : key) - offSet);
         systemManager->PlayPositionAnimation(sprite, nullptr, Handle<Transform>(self));
         systemManager->PlayPositionAnimation(
-            sprite, SpriteMoveAction(start, targetPos, marchTime, Action(this, &MarchControl::OnMoveComplete), speed));
+            sprite, SpriteMoveAction(start, targetPos, seconds, Action(this, &MarchControl::OnMoveComplete), speed));
     }
 }
 

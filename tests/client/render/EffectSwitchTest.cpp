@@ -9,7 +9,11 @@
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/scenery/BakeMirror.h"
+#include "client/render/scenery/RzInstancePainter.h"
+#include "client/render/scenery/RzInstancePrefabs.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -101,6 +105,17 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
 class DialogBlurTest : public EffectSwitchTest {
 protected:
     DialogBlurTest() : EffectSwitchTest(true) {}
+
+    /// The city shown, behind a dialog whose capture has stopped the scene camera: the engine has no main camera.
+    void CityBehindADialog() {
+        scenes->SwitchScene(SceneType::MainCity);
+        ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+        client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+        client.Frames(3);
+        ASSERT_FALSE(Camera::Main());
+    }
+
+    const Handle<SceneManager> scenes = SceneManager::Instance();
 };
 
 TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
@@ -142,6 +157,64 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_FALSE(blur->Enabled());
     EXPECT_FALSE(Main().TargetTexture());
     EXPECT_EQ(blur->BlurIterations, 0);
+}
+
+// A dialog opened over another, whose capture has already stopped the camera, is given a picture of the scene whole:
+// the instanced scenery, which is drawn only for a live main camera, is in it as it is behind the first.
+TEST_F(DialogBlurTest, ADialogOpenedOverAnotherHasTheInstancedSceneryBehindIt) {
+    const Transform& eye = Main().GetTransform();
+    const Handle<SceneObject> prototype = SceneObject::CreatePrototype("stone");
+    const auto stone = prototype->AddComponent<MeshRenderer>();
+    stone->SetSharedMesh(Mesh::Cube());
+    stone->SetSharedMaterial(Material::Create("Scenery/Instanced"));
+    const auto prefabs = std::make_shared<RzInstancePrefabs>();
+    prefabs->m_prefabs.push_back(std::make_shared<ObjectTemplate>(*prototype));
+    const Handle<Transform> root = SceneObject::Create("scenery")->GetTransform();
+    SceneObject::Create("stone (1)", root)
+        ->GetTransform()
+        .SetLocalPose(eye.Position() + eye.Forward() * 4.0f, eye.Rotation(), Vector3(3));
+    const auto painter = SceneObject::Create("painter")->AddComponent<RzInstancePainter>();
+    painter->rootNode = root;
+    painter->prefabs = prefabs;
+    client.Frames(2);
+
+    const auto centre = [] {
+        const Image picture = Main().TargetTexture()->ReadPixels();
+        const auto pixel = picture.At(picture.width / 2, picture.height / 2);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_FALSE(Main().Enabled());
+    const int first = centre();
+    ASSERT_GT(first, 30) << "the stone shows behind the first dialog";
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    EXPECT_FALSE(Main().Enabled()) << "stopped again after its capture";
+    EXPECT_NEAR(centre(), first, 12) << "the second dialog's picture has the stone too";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
+// While a dialog's background stands, the main camera is stopped, and the engine has no main camera: a scene that a
+// script switches to meanwhile still enters, rather than holding the player on its loading screen.
+TEST_F(DialogBlurTest, ASceneSwitchedToBehindADialogStillEnters) {
+    CityBehindADialog();
+    if (HasFatalFailure()) return;
+    scenes->SwitchScene(SceneType::OuterCity);
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return scenes->curScene->sceneType == SceneType::OuterCity && !scenes->curScene->isLoading; }));
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
+// A river mirror that comes while the city shows behind a dialog, as when a quality chosen in a blurred settings window
+// shows it, takes the scene camera, stopped as it is, and reflects once the dialog closes.
+TEST_F(DialogBlurTest, AMirrorThatComesBehindADialogTakesTheSceneCamera) {
+    CityBehindADialog();
+    if (HasFatalFailure()) return;
+    const auto mirror = SceneObject::Create("river")->AddComponent<BakeMirror>();
+    client.Frames(1);
+    EXPECT_EQ(mirror->sceneCam, CameraController::Instance().mainCamera());
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
 }
 
 TEST_F(DialogBlurTest, ADialogClosedAtOnceLeavesTheSceneLiveWhenTheBlurIsSetAgain) {

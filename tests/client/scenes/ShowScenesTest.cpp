@@ -9,6 +9,7 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperShows.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -323,6 +324,26 @@ TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
     EXPECT_EQ(client.TakeEvents(), "");
     show->OnTouchBegin(1, {10, 20});
     EXPECT_EQ(client.TakeEvents(), "C_COMMANDER_TOUCH_BEGIN_ROTATE((10, 20))");
+}
+
+// A finger position that is no number leaves the turn unarmed, so the hero never turns to NaN and springs back for
+// ever.
+TEST_F(ShowScenesTest, AFingerPositionThatIsNoNumberArmsNoTurn) {
+    const auto show = ReadyShow();
+    Place(*show, 100004);
+    show->SetIsCharacterRotate(true);
+    Advance(5);  // past the walk-in
+    for (const float x : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Tool::LuaHelper::SetCharacterRotatePosition({x, 0});
+        show->RotateStep(1, 10);
+        show->OnTouchEnd();
+        Advance(1);
+        EXPECT_FALSE(show->IsSpringingBack()) << x;
+        EXPECT_EQ(show->Anchor()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)) << x;
+    }
+    Tool::LuaHelper::SetCharacterRotatePosition({10, 0});
+    show->RotateStep(1, 10.1f);
+    EXPECT_NE(show->Anchor()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0));
 }
 
 TEST_F(ShowScenesTest, AnOfferedDragOrbitsTheCameraAndCoastsToAStop) {
