@@ -62,6 +62,19 @@ protected:
         Listen(0.4);
         return Listen(0.3).Peak();
     }
+
+    /// A trigger zone whose contacts set "Mood" to "B" and hold the bank "Outer".
+    static AudioObject SpawnMoodZone() {
+        return Spawn<SetState>([](SetState& made) {
+                   made.SetOn = TriggerCondition::TriggerEnterExit;
+                   made.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                   AddBox(made, 10, true);
+                   const auto loader = made.Owner().AddComponent<LoadBank>();
+                   loader->SetOn = TriggerCondition::TriggerEnterExit;
+                   loader->Banks = {Ref<BankRefExt>("Outer")};
+               })
+            ->Owner();
+    }
 };
 
 TEST_F(ComponentsTest, AnEmitterIsHeardFromItsSideUntilItIsDisabled) {
@@ -490,14 +503,7 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
     AudioManager::SetState("Mood", "A");
     Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); });
     for (int visit = 0; visit < 2; ++visit) {
-        const AudioObject setters = Spawn<SetState>([](SetState& made) {
-                                        made.SetOn = TriggerCondition::TriggerEnterExit;
-                                        made.OnStates = {Ref<StateRefExt>("B", "Mood")};
-                                        AddBox(made, 10, true);
-                                        const auto loader = made.Owner().AddComponent<LoadBank>();
-                                        loader->SetOn = TriggerCondition::TriggerEnterExit;
-                                        loader->Banks = {Ref<BankRefExt>("Outer")};
-                                    })->Owner();
+        const AudioObject setters = SpawnMoodZone();
         m_client.Frames(2);
         ASSERT_EQ(AudioManager::GetState("Mood"), "B");
         ASSERT_TRUE(Sound().IsBankLoaded("Outer"));
@@ -536,15 +542,7 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenTheOtherSideGoes) 
     for (const auto& [name, end] : endings) {
         AudioManager::LoadBank("Outer");
         const AudioObject walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
-        const AudioObject zone = Spawn<SetState>([](SetState& made) {
-                                     made.SetOn = TriggerCondition::TriggerEnterExit;
-                                     made.OnStates = {Ref<StateRefExt>("B", "Mood")};
-                                     AddBox(made, 10, true);
-                                     const auto loader = made.Owner().AddComponent<LoadBank>();
-                                     loader->SetOn = TriggerCondition::TriggerEnterExit;
-                                     loader->Banks = {Ref<BankRefExt>("Outer")};
-                                     loader->Banks[0].UnloadOnDisable = true;
-                                 })->Owner();
+        const AudioObject zone = SpawnMoodZone();
         m_client.Frames(2);
         ASSERT_EQ(AudioManager::GetState("Mood"), "B") << name;
         end(*zone, *walker);
