@@ -35,6 +35,10 @@ void Collider::OnDisable() {
     PhysicsWorld::Get().Remove(*this);
 }
 
+void Collider::OnDestroy() {
+    PhysicsWorld::Get().EndContactsOf(*this);
+}
+
 Shape BoxCollider::WorldShape() const {
     Shape shape = Placed();
     shape.extents = glm::abs(m_size) * AbsoluteScale() * 0.5f;

@@ -28,6 +28,7 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Vector3 m_center;

@@ -15,7 +15,9 @@ struct Collision {
 
 /// Implemented by a component that wants to hear when a collider of its object starts or stops overlapping that of
 /// another object. Contacts are looked for in each fixed step, and only around objects that have such a component.
-/// When the other collider is disabled the contact ends in the next step; when it is destroyed, silently.
+/// When either collider is disabled the contact ends in the next step. When one is destroyed it ends at once, from
+/// that collider's destroy hook, and only a side that lives on hears it: a listener whose object is being destroyed is
+/// not told, so it undoes what its contacts did in its own destroy hook. Every contact that began ends once.
 class ContactListener {
 public:
     ContactListener();

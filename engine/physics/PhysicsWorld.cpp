@@ -37,13 +37,55 @@ void PhysicsWorld::Remove(Collider& collider) {
     m_listening.reset();
 }
 
+void PhysicsWorld::EndContactsOf(const Collider& collider) {
+    // Taken out before any report, as a listener may destroy further colliders.
+    const auto names = [&](const Contact& contact) {
+        return contact.own.Get() == &collider || contact.other.Get() == &collider;
+    };
+    std::vector<Contact> ended;
+    std::erase_if(m_contacts, [&](const auto& entry) {
+        if (!names(entry.second)) return false;
+        if (entry.second.began) ended.push_back(entry.second);
+        return true;
+    });
+    // Those that the step is reporting as ended, and has not reached yet.
+    for (Contact& contact : m_leaving) {
+        if (names(contact)) ended.push_back(std::exchange(contact, {}));
+    }
+    for (const Contact& contact : ended) {
+        // One that ends while its beginning is being told ends for those already told, and the rest hear neither.
+        const bool beginning = m_beginning && m_beginning->Joins(contact);
+        m_beginningEnded |= beginning;
+        if (!contact.own || !contact.other || contact.own->Owner().IsBeingDestroyed()) continue;
+        if (beginning) {
+            Tell(contact, false, std::vector(m_told));
+        } else {
+            Report(contact, false);
+        }
+    }
+}
+
 void PhysicsWorld::Step() {
     const Contacts before = std::exchange(m_contacts, FindContacts());
-    for (const auto& [pair, contact] : before) {
-        if (!m_contacts.contains(pair)) Report(contact, false);
+    std::vector<std::pair<int, int>> beginning;
+    for (auto& [pair, contact] : m_contacts) {
+        contact.began = before.contains(pair);
+        if (!contact.began) beginning.push_back(pair);
     }
-    for (const auto& [pair, contact] : m_contacts) {
-        if (!before.contains(pair)) Report(contact, true);
+    m_leaving.clear();
+    for (const auto& [pair, contact] : before) {
+        if (!m_contacts.contains(pair)) m_leaving.push_back(contact);
+    }
+    for (size_t i = 0; i < m_leaving.size(); ++i) {
+        if (m_leaving[i].own) Report(std::exchange(m_leaving[i], {}), false);
+    }
+    m_leaving.clear();
+    // A report may end contacts that have not yet been reported as beginning; those are never reported.
+    for (const std::pair<int, int>& pair : beginning) {
+        const auto contact = m_contacts.find(pair);
+        if (contact == m_contacts.end()) continue;
+        contact->second.began = true;
+        Begin(Contact(contact->second));  // a copy: a listener may end it
     }
 }
 
@@ -93,11 +135,28 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& collider) const {
     return body == m_bodies.end() ? Vector3(0) : body->second.velocity;
 }
 
-void PhysicsWorld::Report(const Contact& contact, bool entering) const {
-    if (!contact.own || !contact.other) return;
+bool PhysicsWorld::Contact::Joins(const Contact& contact) const {
+    return own == contact.own && other == contact.other;
+}
+
+void PhysicsWorld::Report(const Contact& contact, bool entering) {
+    if (contact.own && contact.other) Tell(contact, entering, contact.own->GetComponents<ContactListener>());
+}
+
+void PhysicsWorld::Begin(const Contact& contact) {
+    m_beginning = &contact;
+    m_beginningEnded = false;
+    m_told.clear();
+    Report(contact, true);
+    m_beginning = nullptr;
+}
+
+void PhysicsWorld::Tell(const Contact& contact, bool entering, const std::vector<Handle<ContactListener>>& listeners) {
     const Collision collision{*contact.other, VelocityOf(*contact.other) - VelocityOf(*contact.own)};
-    for (const Handle<ContactListener>& listener : contact.own->GetComponents<ContactListener>()) {
+    for (const Handle<ContactListener>& listener : listeners) {
+        if (entering && m_beginningEnded) return;
         if (!listener || !contact.other) continue;
+        if (entering) m_told.push_back(listener);
         Log::Guard([&] {
             if (contact.isTrigger) {
                 entering ? listener->OnTriggerEnter(collision.collider) : listener->OnTriggerExit(collision.collider);

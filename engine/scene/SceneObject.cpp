@@ -187,6 +187,14 @@ void SceneObject::PropagateActive(std::vector<Component*>& affected) {
     }
 }
 
+bool SceneObject::IsBeingDestroyed() const {
+    if (IsDestroyed()) return false;
+    for (const Transform* at = m_transform; at; at = at->m_parent) {
+        if (at->Owner().m_ending) return true;
+    }
+    return false;
+}
+
 void SceneObject::DestroyNow() {
     if (std::exchange(m_ending, true)) return;
     RefreshActive();

@@ -53,6 +53,9 @@ public:
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     /// Runs the hooks of the whole subtree before it returns.
     void SetActive(bool active);
+    /// Its destruction, or an ancestor's, has begun and it is still in its destroy hooks. A hook may still move it out
+    /// of a dying tree, which spares it.
+    bool IsBeingDestroyed() const;
 
     /// Whether `Scene::Load` spares the object. It counts only on a root.
     bool SurvivesSceneLoad() const { return m_survivesSceneLoad; }

@@ -62,6 +62,19 @@ protected:
         Listen(0.4);
         return Listen(0.3).Peak();
     }
+
+    /// A trigger zone whose contacts set "Mood" to "B" and hold the bank "Outer".
+    static AudioObject SpawnMoodZone() {
+        return Spawn<SetState>([](SetState& made) {
+                   made.SetOn = TriggerCondition::TriggerEnterExit;
+                   made.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                   AddBox(made, 10, true);
+                   const auto loader = made.Owner().AddComponent<LoadBank>();
+                   loader->SetOn = TriggerCondition::TriggerEnterExit;
+                   loader->Banks = {Ref<BankRefExt>("Outer")};
+               })
+            ->Owner();
+    }
 };
 
 TEST_F(ComponentsTest, AnEmitterIsHeardFromItsSideUntilItIsDisabled) {
@@ -522,14 +535,7 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
     AudioManager::SetState("Mood", "A");
     Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); });
     for (int visit = 0; visit < 2; ++visit) {
-        const AudioObject setters = Spawn<SetState>([](SetState& made) {
-                                        made.SetOn = TriggerCondition::TriggerEnterExit;
-                                        made.OnStates = {Ref<StateRefExt>("B", "Mood")};
-                                        AddBox(made, 10, true);
-                                        const auto loader = made.Owner().AddComponent<LoadBank>();
-                                        loader->SetOn = TriggerCondition::TriggerEnterExit;
-                                        loader->Banks = {Ref<BankRefExt>("Outer")};
-                                    })->Owner();
+        const AudioObject setters = SpawnMoodZone();
         m_client.Frames(2);
         ASSERT_EQ(AudioManager::GetState("Mood"), "B");
         ASSERT_TRUE(Sound().IsBankLoaded("Outer"));
@@ -537,6 +543,49 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {
         m_client.Frames(2);
         EXPECT_EQ(AudioManager::GetState("Mood"), "A");
         EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+    }
+}
+
+// A contact ends the same whichever way its walker goes, and ends once when the zone goes too in any order: the bank,
+// which the code holds as well, is given back exactly once.
+TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenTheOtherSideGoes) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    using Ending = std::function<void(Engine::SceneObject & zone, Engine::SceneObject & walker)>;
+    const std::pair<const char*, Ending> endings[] = {
+        {"walker destroyed", [](auto&, auto& walker) { walker.DestroyNow(); }},
+        {"walker made inactive", [](auto&, auto& walker) { walker.SetActive(false); }},
+        {"walker, then zone destroyed",
+         [](auto& zone, auto& walker) {
+             walker.DestroyNow();
+             zone.DestroyNow();
+         }},
+        {"zone, then walker destroyed",
+         [](auto& zone, auto& walker) {
+             zone.DestroyNow();
+             walker.DestroyNow();
+         }},
+        {"both destroyed in one tree",
+         [](auto& zone, auto& walker) {
+             walker.GetTransform().SetParent(zone.GetTransform());
+             zone.DestroyNow();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        AudioManager::LoadBank("Outer");
+        const AudioObject walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        const AudioObject zone = SpawnMoodZone();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B") << name;
+        end(*zone, *walker);
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A") << name;
+        EXPECT_TRUE(Sound().IsBankLoaded("Outer")) << name;
+        if (zone) zone->DestroyNow();
+        if (walker) walker->DestroyNow();
+        AudioManager::UnloadBank("Outer");
+        m_client.Frames(2);
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer")) << name;
     }
 }
 

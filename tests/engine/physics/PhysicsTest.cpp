@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/ContactListener.h"
@@ -74,6 +76,103 @@ TEST_F(PhysicsTest, ContactsBeginAndEndOnce) {
         Scene::Step(0.1);
     }
     EXPECT_EQ(ear->heard, "enter zone,exit zone,hit at -4,parted,");
+}
+
+// Hears on behalf of a zone, into a record that outlives it, and may act on what it hears.
+struct Warden : Component, ContactListener {
+    void OnTriggerEnter(Collider& other) override {
+        *heard += "enter " + other.Name() + ",";
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override {
+        *heard += "exit " + other.Name() + ",";
+        if (onExit) onExit(other);
+    }
+
+    std::string* heard = nullptr;
+    std::function<void(Collider&)> onEnter, onExit;
+};
+
+TEST_F(PhysicsTest, AContactEndsOnceToTheSideThatLivesOnWhicheverWayTheOtherGoes) {
+    using Ending = std::function<void(SceneObject & zone, SceneObject & walker, Warden & warden)>;
+    const auto destroyWalker = [](SceneObject&, SceneObject& walker, Warden&) { walker.DestroyNow(); };
+    const std::tuple<const char*, Ending, const char*> cases[] = {
+        {"walker destroyed", destroyWalker, "enter walker,exit walker,"},
+        {"walker destroyed at the end of the frame", [](auto&, auto& walker, auto&) { walker.Destroy(); },
+         "enter walker,exit walker,"},
+        {"walker made inactive", [](auto&, auto& walker, auto&) { walker.SetActive(false); },
+         "enter walker,exit walker,"},
+        {"walker made inactive, then destroyed before the next step",
+         [](auto&, auto& walker, auto&) {
+             walker.SetActive(false);
+             walker.DestroyNow();
+         },
+         "enter walker,exit walker,"},
+        {"walker's collider destroyed",
+         [](auto&, auto& walker, auto&) { walker.template GetComponent<Collider>()->DestroyNow(); },
+         "enter walker,exit walker,"},
+        {"zone's collider destroyed, its warden kept",
+         [](auto& zone, auto&, auto&) { zone.template GetComponent<Collider>()->DestroyNow(); },
+         "enter walker,exit walker,"},
+        {"zone destroyed", [](auto& zone, auto&, auto&) { zone.DestroyNow(); }, "enter walker,"},
+        {"zone and walker destroyed in one tree",
+         [](auto& zone, auto& walker, auto&) {
+             walker.GetTransform().SetParent(zone.GetTransform());
+             zone.DestroyNow();
+         },
+         "enter walker,"},
+        {"zone destroyed by the walker's going",
+         [](auto& zone, auto& walker, auto& warden) {
+             warden.onExit = [&zone](Collider&) { zone.DestroyNow(); };
+             walker.DestroyNow();
+         },
+         "enter walker,exit walker,"},
+    };
+    for (const auto& [name, end, expected] : cases) {
+        std::string heard;
+        const auto zone = Place<BoxCollider>("zone", {});
+        zone->SetIsTrigger(true);
+        const auto warden = zone->Owner().AddComponent<Warden>();
+        warden->heard = &heard;
+        const auto walker = Place<SphereCollider>("walker", {});
+        Scene::Step(0.1);
+        end(zone->Owner(), walker->Owner(), *warden);
+        for (int frame = 0; frame < 3; ++frame) Scene::Step(0.1);
+        EXPECT_EQ(heard, expected) << name;
+        Scene::Reset();
+    }
+}
+
+TEST_F(PhysicsTest, ContactsThatAListenerEndsWhileHearingOthersStillEndOnce) {
+    std::string heard;
+    const auto zone = Place<BoxCollider>("zone", {});
+    zone->SetIsTrigger(true);
+    const auto warden = zone->Owner().AddComponent<Warden>();
+    warden->heard = &heard;
+    // Taken on entering, as a pick-up is.
+    warden->onEnter = [](Collider& other) {
+        if (other.Name() == "coin") other.Owner().DestroyNow();
+    };
+    // Hears after the warden; the coin has gone by its turn, so it hears of the coin neither beginning nor end.
+    std::string heardBeside;
+    zone->Owner().AddComponent<Warden>()->heard = &heardBeside;
+    const auto first = Place<SphereCollider>("first", {}), second = Place<SphereCollider>("second", {});
+    Place<SphereCollider>("coin", {});
+    Scene::Step(0.1);
+    EXPECT_EQ(heard, "enter first,enter second,enter coin,exit coin,");
+    EXPECT_EQ(heardBeside, "enter first,enter second,");
+
+    // Both leave in one step, and the first's going takes the second with it.
+    heard.clear();
+    heardBeside.clear();
+    warden->onExit = [&](Collider& other) {
+        if (other.Name() == "first") second->Owner().DestroyNow();
+    };
+    first->GetTransform().SetPosition({9, 0, 0});
+    second->GetTransform().SetPosition({-9, 0, 0});
+    for (int frame = 0; frame < 3; ++frame) Scene::Step(0.1);
+    EXPECT_EQ(heard, "exit first,exit second,");
+    EXPECT_EQ(heardBeside, "exit second,exit first,");
 }
 
 }  // namespace
