@@ -14,6 +14,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/CampShow.h"
@@ -1173,6 +1174,28 @@ TEST_F(LateCampReadsTest, ACampAskedForOnAnotherRootWhileTheFirstLoadsStandsOnTh
     for (const Handle<Transform>& node : SceneManager::Instance()->m_sceneRoot->GetTransform().Children())
         roots += node && node->Owner().Name() == "CampShow";
     EXPECT_EQ(roots, 1);
+}
+
+// The scripts ask again for a camp that stands, naming another background and no soldier, while its own are still on
+// their way. They hear at once, the display keeps what comes, and what comes keeps the bundle it was read from:
+// registered under the paths asked for since, the background would lose its own, and the soldier would have no path.
+TEST_F(LateCampReadsTest, WhatComesForACampAskedForAgainKeepsTheBundleItWasReadFrom) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::string("Camp/Tent"));
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(camp->Root()); }));
+    ASSERT_FALSE(camp->Background() || camp->Soldier()) << "the background and soldier are to come in a later frame";
+    client.TakeEvents();
+
+    camp->InitCampShow("Camp/Root", "Camp/Root", std::nullopt);
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Background() && camp->Soldier(); }));
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+    const Engine::Handle<Hzn::Framework::Managers::ResourceMgr> manager =
+        Hzn::Framework::Managers::ResourceMgr::Instance();
+    manager->ImmediatelyUnload();
+    for (const char* bundle : {"camp/sea", "camp/tent"})
+        EXPECT_TRUE(manager->GetResItemByBundleName({}, bundle)->Bundle()) << bundle << " is held by what it gave";
 }
 
 // The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer
