@@ -630,6 +630,30 @@ TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWhole
     lord->EnableCamera(false);
 }
 
+// The scripts clear the lord and place the same model again in one go, as for a change of costume. The lord keeps an
+// idle-action component: the one that the clearing took away must not be the one that the placement found, or the
+// lord stands without its idle cycle and turns by drag while it walks in.
+TEST_F(ShowScenesTest, ALordClearedAndPlacedAgainInOneFrameKeepsItsIdleActions) {
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto hero = Hero();
+    lord->SetShowCharacter(hero, true, false);
+    client.Frames(1);
+
+    lord->ClearCharacter();
+    lord->SetShowCharacter(hero, true, true);
+    client.Frames(1);
+    const auto action = hero->GetTransform().Find("body")->Owner().GetComponent<CharacterAction>();
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(action->IsPlayWalk());
+    lord->OnDragOnDragStart({0, 0, 0}, false);
+    lord->OnDragUpdated({}, {50, 0, 0}, {});
+    EXPECT_EQ(lord->RotateTarget()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)) << "it walks in";
+    lord->Dispose();
+}
+
 // The city at High casts its sun's shadows far; a show's own short reach must not outlive the show.
 TEST_F(ShowScenesTest, TheHeroAndLordShowsGiveTheCityItsShadowReachBack) {
     struct Show {
