@@ -197,6 +197,41 @@ TEST_F(WorldMap, AMoveAskedForDuringAnotherTakesOverFromIt) {
 
 // A script that hears of the cells streamed in by a jump may jump on at once. The view that the scripts then ask about
 // is the one round the cell jumped to last, as the streamed window is.
+// A battle entered over the map stops whatever moves the main camera, unfinished. A jump or a glide of the map that it
+// cuts short is over where it stands: the map follows the camera again once it shows, and the player has the camera.
+TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera) {
+    const CameraController& camera = CameraController::Instance();
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function OverABattle()
+               local before = changes
+               LuaHelper.SwitchScene(4, 1)
+               Driver.Until(function() return changes > before end, "the battle")
+               LuaHelper.UnloadCurScene()
+               Driver.Until(function() return changes > before + 1 end, "the map again")
+               Driver.Frames(5)
+           end
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           OverABattle()
+           assert(LuaHelper.CheckCameraMoveOver(), "the first jump is over")
+           Forget())");
+    EXPECT_TRUE(camera.TouchCameraEnabled()) << "after the first jump";
+    Pan(6);
+    Run(R"(assert(#heard[50] == 1, "the window follows the camera")
+           Forget()
+           LuaHelper.MoveToIdx(home + 120, Vector3.New(0, 0, 0))
+           Driver.Frames(2)
+           OverABattle()
+           assert(#heard[17] == 0, "cut short, the glide tells of no end")
+           Forget())");
+    EXPECT_TRUE(camera.TouchCameraEnabled()) << "after the glide";
+    Pan(6);
+    Run(R"(assert(#heard[50] == 1, "the window follows the camera")
+           LuaHelper.MoveToIdx(home, Vector3.New(0, 0, 0))
+           assert(Driver.Until(function() return heard[17][1] end, "the next glide")[1] == home))");
+}
+
 TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
     Run(R"(Driver.Visit('world')
            local far = home + 20 * GameFramework.WorldTool.numberTilesX + 40
