@@ -244,6 +244,28 @@ TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
            assert(not LuaHelper.CheckInVision(home + 4, home + 4), "the view is the one round the cell jumped from"))");
 }
 
+// A script that jumps back on hearing of the cells that a jump streamed in hears that jump's cells leave the view after
+// its own: only those of them that are not in view again.
+TEST_F(WorldMap, CellsThatAJumpLetGoOfAndAScriptsJumpTookBackHaveNotLeftTheView) {
+    Run(R"(Driver.Visit('world')
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(5)
+           local start = LuaHelper.GetCurTileId()
+           local left, back = {}, true
+           GameEvent.On(48, function(cells) for _, cell in ipairs(cells) do table.insert(left, cell) end end)
+           GameEvent.On(50, function() if back then back = nil LuaHelper.GoToIdx(start) end end)
+           LuaHelper.GoToIdx(start + 8)
+           Driver.Frames(3)
+           assert(LuaHelper.GetCurTileId() == start, LuaHelper.GetCurTileId() - start)
+           assert(#left > 0, "cells east of the view left it")
+           -- The window reaches 18 columns either way, 6 rows up and 5 down.
+           local x, y = LuaHelper.GetGridPosition(start)
+           for _, cell in ipairs(left) do
+               local cx, cy = LuaHelper.GetGridPosition(cell)
+               assert(math.abs(cx - x) > 18 or cy < y - 6 or cy > y + 5, cell - start .. " is in view, yet left it")
+           end)");
+}
+
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {
     Run("Driver.Visit('world')");
     // The scripts move the castle.
