@@ -15,6 +15,18 @@ namespace {
 
 using namespace Testing;
 
+/// Until the login screen has come and the game's scripts are gone.
+void AwaitTheLoginScene(Driver::Game& game) {
+    const auto scenes = SceneManager::Instance();
+    game.WaitFor(
+        "the login scene",
+        [&] {
+            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
+                   !LuaManager::IsRunning();
+        },
+        120);
+}
+
 TEST(Scenes, EachBringsItsOwnMusic) {
     Driver::Game game(SampleGame(320, 180));
     const auto awaitOnly = [&](std::string_view music) {
@@ -72,13 +84,7 @@ TEST(Scenes, AReturnToLoginAskedForWhileTheDrawLoadsFollowsOnceItHasLoaded) {
     ASSERT_EQ(scenes->curScene->sceneType, SceneType::TheTenLuck);
     ASSERT_TRUE(scenes->curScene->isLoading);
     LuaManager::Instance()->DoString("LuaHelper.ReturnLogin() LuaHelper.ReturnLogin()");
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        120);
+    AwaitTheLoginScene(game);
     game.GetPilot().Frames(30);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::Login);
@@ -99,13 +105,7 @@ TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
     ASSERT_EQ(Engine::Time::Scale(), 0);
     const auto scenes = SceneManager::Instance();
     LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        120);
+    AwaitTheLoginScene(game);
     ASSERT_EQ(Engine::Time::Scale(), 1);
 
     game.LogIn();
