@@ -313,6 +313,36 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBa
     }
 }
 
+// So is a drag or a pinch whose start a script answers by turning touch off: the finger that goes on moving meanwhile,
+// and is still down when touch comes back, starts afresh there, and the camera stays where it was.
+TEST_F(CameraTest, AGestureThatAScriptTurnsTouchOffAtItsStartIsOverForTheFingerStillDownWhenItComesBack) {
+    client.Lua().DoString("HeardBefore = GameEvent.OnEvent");
+    for (const bool pinch : {false, true}) {
+        EnterWorld();
+        client.Lua().DoString(std::string("local start = ") + (pinch ? "27" : "1") +
+                              "\n"
+                              "GameEvent.OnEvent = function(id, ...)\n"
+                              "    HeardBefore(id, ...)\n"
+                              "    if id == start then Helper.SetMainCameraInputTouch(false) end\n"
+                              "end");
+        Input::Inject::TouchDown(0, At(0.4f, 0.5f));
+        if (pinch) Input::Inject::TouchDown(1, At(0.5f, 0.5f));
+        client.Frames(1);
+        Input::Inject::TouchMove(0, At(0.5f, 0.5f));
+        client.Frames(2);
+        ASSERT_FALSE(Controller().TouchEnabled()) << pinch;
+        client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
+        if (pinch) Input::Inject::TouchUp(1);
+        Input::Inject::TouchMove(0, At(0.8f, 0.5f));
+        client.Frames(2);
+        const Vector3 placed = Node().Position();
+        Controller().SetTouchEnabled(true);
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << pinch << " " << glm::distance(Node().Position(), placed);
+        Lift();
+    }
+}
+
 // A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it
 // is off, moves the camera no more once it is back on: it would take the camera back to where the drag began.
 TEST_F(CameraTest, ADragAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWasPut) {
