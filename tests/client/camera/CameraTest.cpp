@@ -331,6 +331,7 @@ TEST_F(CameraTest, AGestureThatAScriptTurnsTouchOffAtItsStartIsOverForTheFingerS
         Input::Inject::TouchMove(0, At(0.5f, 0.5f));
         client.Frames(2);
         ASSERT_FALSE(Controller().TouchEnabled()) << pinch;
+        EXPECT_FALSE(Rig().IsDragging() || Rig().IsPinching()) << pinch;
         client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
         if (pinch) Input::Inject::TouchUp(1);
         Input::Inject::TouchMove(0, At(0.8f, 0.5f));
@@ -340,6 +341,8 @@ TEST_F(CameraTest, AGestureThatAScriptTurnsTouchOffAtItsStartIsOverForTheFingerS
         client.Frames(30);
         EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << pinch << " " << glm::distance(Node().Position(), placed);
         Lift();
+        client.Frames(31);
+        EXPECT_EQ(Time::TargetFrameRate(), 30) << pinch;
     }
 }
 
