@@ -31,7 +31,7 @@ void TouchCameraRig::OnFingerUp() {
 void TouchCameraRig::OnDragStart(Vector3, bool) {
     // A drag begun while the camera is off would take it back, once on, to where the drag began. One that an earlier
     // handler ended by turning touch off has had its stop told already, and no other is coming.
-    if (!m_canDrag || !Enabled() || !m_input->Enabled()) return;
+    if (!m_canDrag || !IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_scrollVelocity = Vector3(0);
     m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
     m_dragCameraMoves.Clear();
@@ -64,7 +64,7 @@ void TouchCameraRig::OnDragStop(Vector3, Vector3) {
 void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
     m_canDrag = false;
     // As a drag: one begun while the camera is off would zoom it, once on, about ground that it may have left.
-    if (!Enabled() || !m_input->Enabled()) return;
+    if (!IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_isPinching = true;
     m_pinchCenter = center;
     m_pinchStartIntersectionCenter = GroundUnder(center);

@@ -313,36 +313,51 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBa
     }
 }
 
-// So is a drag or a pinch whose start a script answers by turning touch off: the finger that goes on moving meanwhile,
-// and is still down when touch comes back, starts afresh there, and the camera stays where it was.
-TEST_F(CameraTest, AGestureThatAScriptTurnsTouchOffAtItsStartIsOverForTheFingerStillDownWhenItComesBack) {
+// So is a drag or a pinch whose start is answered by turning touch off, as a script may, or by taking the main camera
+// away, as a scene that brings its own does: the finger that goes on moving meanwhile, and is still down when touch
+// comes back, starts afresh there, and the camera stays where it was.
+TEST_F(CameraTest, AGestureEndedByTouchGoingOffAsItBeginsIsOverForTheFingerStillDownWhenItComesBack) {
+    struct Case {
+        const char* what;
+        bool pinch;
+        bool cameraTakenAway;
+    };
     client.Lua().DoString("HeardBefore = GameEvent.OnEvent");
-    for (const bool pinch : {false, true}) {
+    for (const Case& c : {Case{"a drag", false, false}, Case{"a pinch", true, false},
+                          Case{"a drag, the camera taken away", false, true}}) {
         EnterWorld();
-        client.Lua().DoString(std::string("local start = ") + (pinch ? "27" : "1") +
-                              "\n"
-                              "GameEvent.OnEvent = function(id, ...)\n"
-                              "    HeardBefore(id, ...)\n"
-                              "    if id == start then Helper.SetMainCameraInputTouch(false) end\n"
-                              "end");
+        Lifetime handler;
+        if (c.cameraTakenAway) {
+            Controller().InputController->OnDragStart.Add(
+                {&handler, [](Vector3, bool) { Controller().SetMainCamera(false); }});
+        } else {
+            client.Lua().DoString(std::string("local start = ") + (c.pinch ? "27" : "1") +
+                                  "\n"
+                                  "GameEvent.OnEvent = function(id, ...)\n"
+                                  "    HeardBefore(id, ...)\n"
+                                  "    if id == start then Helper.SetMainCameraInputTouch(false) end\n"
+                                  "end");
+        }
         Input::Inject::TouchDown(0, At(0.4f, 0.5f));
-        if (pinch) Input::Inject::TouchDown(1, At(0.5f, 0.5f));
+        if (c.pinch) Input::Inject::TouchDown(1, At(0.5f, 0.5f));
         client.Frames(1);
         Input::Inject::TouchMove(0, At(0.5f, 0.5f));
         client.Frames(2);
-        ASSERT_FALSE(Controller().TouchEnabled()) << pinch;
-        EXPECT_FALSE(Rig().IsDragging() || Rig().IsPinching()) << pinch;
+        ASSERT_FALSE(Controller().InputController->IsActiveAndEnabled()) << c.what;
+        EXPECT_FALSE(Rig().IsDragging() || Rig().IsPinching()) << c.what;
+        handler.End();
         client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
-        if (pinch) Input::Inject::TouchUp(1);
+        if (c.pinch) Input::Inject::TouchUp(1);
         Input::Inject::TouchMove(0, At(0.8f, 0.5f));
         client.Frames(2);
         const Vector3 placed = Node().Position();
-        Controller().SetTouchEnabled(true);
+        c.cameraTakenAway ? Controller().SetMainCamera(true) : Controller().SetTouchEnabled(true);
         client.Frames(30);
-        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << pinch << " " << glm::distance(Node().Position(), placed);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << c.what << " " << glm::distance(Node().Position(), placed);
         Lift();
         client.Frames(31);
-        EXPECT_EQ(Time::TargetFrameRate(), 30) << pinch;
+        EXPECT_EQ(Time::TargetFrameRate(), 30) << c.what;
     }
 }
 
