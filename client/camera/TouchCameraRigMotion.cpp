@@ -114,6 +114,8 @@ void TouchCameraRig::OnLateUpdate() {
     if (GetTransform().EulerAngles().x == 0) return;
     const float seconds = std::min(Time::Delta(), kLongestStep);
     DoMobilePinch(seconds);
+    // A handler of the zoom that turned the touch camera off, as a script's jump does, has placed the camera itself.
+    if (!IsActiveAndEnabled()) return;
     UpdatePosition(seconds);
     if (!m_isPinching && !m_isDragging) SpringZoom(seconds);
     OnCamMoved.Raise();
@@ -133,6 +135,7 @@ void TouchCameraRig::DoMobilePinch(float seconds) {
     const float amount = CalcZoomAmount(m_pinchDistanceCurrent - m_pinchDistanceLastFrame, seconds);
     if (amount == 0) return;
     DoCameraZoom(amount);
+    if (!IsActiveAndEnabled()) return;
     // The ground under the pinch's first centre stays there.
     const Vector3 slip = GroundUnder(m_pinchCenter) - m_pinchStartIntersectionCenter;
     SetCameraPosition(GetClampToBoundaries(GetTransform().Position() - slip));

@@ -209,6 +209,24 @@ TEST_F(CameraTest, TheWheelZoomsToTheLimitsAndTiltsInTheCity) {
     EXPECT_NEAR(Rig().CamZoom(), 14, 0.01);
 }
 
+// A zoom step that is answered by placing the camera, as a script's jump to a building does on hearing the zoom, leaves
+// it where it was placed: the rest of the touch camera's frame, which turns it off, is no longer its own.
+TEST_F(CameraTest, ACameraPlacedWhileTheZoomIsToldStaysWhereItWasPut) {
+    EnterCity();
+    Lifetime handler;
+    CamInfo jump;
+    jump.isSoon = jump.isInBuild = true;
+    jump.camPos = {20, 60, 70};
+    jump.camRot = {30, 90, 0};
+    Rig().OnCameraZoom.Add({&handler, [&](float) {
+                                handler.End();
+                                Controller().CityCameraMoveAndRotate(jump);
+                            }});
+    Wheel(-1);
+    EXPECT_FALSE(Controller().TouchCameraEnabled());
+    EXPECT_TRUE(Near(Node().Position(), jump.camPos, 0.01f)) << glm::distance(Node().Position(), jump.camPos);
+}
+
 // A zoom, a zoom limit or a move that a script works out as NaN or infinity is refused: taken, it would put the
 // camera nowhere for good, since every later step reckons from where it stands.
 TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
