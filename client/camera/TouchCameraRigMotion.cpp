@@ -29,8 +29,9 @@ void TouchCameraRig::OnFingerUp() {
 }
 
 void TouchCameraRig::OnDragStart(Vector3, bool) {
-    // A drag begun while the camera is off would take it back, once on, to where the drag began.
-    if (!m_canDrag || !Enabled()) return;
+    // A drag begun while the camera is off would take it back, once on, to where the drag began. One that an earlier
+    // handler ended by turning touch off has had its stop told already, and no other is coming.
+    if (!m_canDrag || !IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_scrollVelocity = Vector3(0);
     m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
     m_dragCameraMoves.Clear();
@@ -63,7 +64,7 @@ void TouchCameraRig::OnDragStop(Vector3, Vector3) {
 void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
     m_canDrag = false;
     // As a drag: one begun while the camera is off would zoom it, once on, about ground that it may have left.
-    if (!Enabled()) return;
+    if (!IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_isPinching = true;
     m_pinchCenter = center;
     m_pinchStartIntersectionCenter = GroundUnder(center);
@@ -113,6 +114,8 @@ void TouchCameraRig::OnLateUpdate() {
     if (GetTransform().EulerAngles().x == 0) return;
     const float seconds = std::min(Time::Delta(), kLongestStep);
     DoMobilePinch(seconds);
+    // A handler of the zoom that turned the touch camera off, as a script's jump does, has placed the camera itself.
+    if (!IsActiveAndEnabled()) return;
     UpdatePosition(seconds);
     if (!m_isPinching && !m_isDragging) SpringZoom(seconds);
     OnCamMoved.Raise();
@@ -132,6 +135,7 @@ void TouchCameraRig::DoMobilePinch(float seconds) {
     const float amount = CalcZoomAmount(m_pinchDistanceCurrent - m_pinchDistanceLastFrame, seconds);
     if (amount == 0) return;
     DoCameraZoom(amount);
+    if (!IsActiveAndEnabled()) return;
     // The ground under the pinch's first centre stays there.
     const Vector3 slip = GroundUnder(m_pinchCenter) - m_pinchStartIntersectionCenter;
     SetCameraPosition(GetClampToBoundaries(GetTransform().Position() - slip));

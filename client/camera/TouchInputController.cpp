@@ -75,10 +75,19 @@ void TouchInputController::OnUpdate() {
         m_isInputOnLockedArea = true;
     }
 
+    // A handler that turns touch off, as a script may on hearing a gesture begin, or takes its camera away, as a scene
+    // with a camera of its own does, has ended that gesture: the rest of the frame would note the fingers as touch's
+    // own and take them up again, stale, when touch comes back.
     bool resumed = false;
-    if (!m_isInputOnLockedArea && !TrackPinch(fingers)) {
-        resumed = TrackDrag(fingers);
-        TrackClick(fingers);
+    if (!m_isInputOnLockedArea) {
+        const bool pinching = TrackPinch(fingers);
+        if (!IsActiveAndEnabled()) return;
+        if (!pinching) {
+            resumed = TrackDrag(fingers);
+            if (!IsActiveAndEnabled()) return;
+            TrackClick(fingers);
+            if (!IsActiveAndEnabled()) return;
+        }
     }
     if (m_isDragging && fingers > 0 && !resumed) m_dragMomentum.Add(FirstFinger() - m_lastFinger0DownPos);
     EndFrame(fingers);

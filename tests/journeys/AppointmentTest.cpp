@@ -152,6 +152,29 @@ TEST_F(AppointmentTest, WithoutInstancingASceneThatShowsNoCommandersReportsItsEn
     Device::Overrides().supportsInstancing.reset();
 }
 
+// Commanders who can't set out, on a path that the scene lacks (its name is looked up in lower case) or with no
+// sequence to walk them, would stand unseen for good: the scene reports its end all the same, once, when the frame
+// ends, and hides.
+TEST_F(AppointmentTest, ASceneWhoseCommandersCantSetOutReportsItsEnd) {
+    const Handle<SceneObject> cast = scene->GetTransform().Find("MF")->Owner();
+    scene->GetTransform().Find("path")->Owner().GetComponent<KitLitePath>()->m_pathName = "Aisle";
+    PlayFromScript();
+    int plays = 0;
+    for (const char* why : {"no such path", "no sequence"}) {
+        ++plays;
+        const auto anim = Play();
+        EXPECT_EQ(anim->Commanders().size(), 3u) << why;
+        game.GetPilot().Frames(3);
+        EXPECT_FALSE(scene->ActiveSelf()) << why;
+        EXPECT_TRUE(anim->Commanders().empty()) << why;
+        game.GetPilot().Frames(30);
+        Lua("assert(appointed == " + std::to_string(plays) + ", appointed)");
+        Destroy(cast->GetComponent<PathAnimSequence>());
+        game.GetPilot().Frames(1);
+    }
+    EXPECT_TRUE(game.TakeProblems().find("can't be walked") != std::string::npos);
+}
+
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {
     // Not even one on the scene's own node.
     scene->AddComponent<SpriteQueueConfig>()->List = {{.name = "A"}};

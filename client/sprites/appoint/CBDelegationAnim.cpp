@@ -98,9 +98,12 @@ void CBDelegationAnim::Play() {
         m_ListCommanders.push_back(std::move(commander));
     }
     for (const auto& commander : std::vector(m_ListCommanders)) commander->PlayAnimation(true);
-    if (!m_ListCommanders.empty()) return;
-    // Nobody walks (a city without instancing has no walkers for the commanders), so the path never completes: the
-    // scene ends as if it had, once the call has returned.
+    const auto walk = m_SpriteQueueConfig ? m_SpriteQueueConfig->GetComponent<PathAnimSequence>() : nullptr;
+    const bool setsOut = walk && (walk->IsPlaying() || walk->IsWaitingForPaths());
+    if (!m_ListCommanders.empty() && setsOut) return;
+    // Nobody walks (a city without instancing has no walkers for the commanders, and commanders without a sequence or a
+    // path that it can walk stand where they wait), so the path never completes: the scene ends as if it had, once the
+    // call has returned.
     Timer::TimeTool::Instance()->Delay(0, [self, stops = m_stops] {
         if (const auto anim = self.lock(); anim && anim->m_stops == stops) anim->OnPathComplete();
     });

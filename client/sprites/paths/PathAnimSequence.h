@@ -67,6 +67,8 @@ public:
     /// Also forgets the queue and the handlers of `onComplete`.
     void StopSpriteAnimation();
     bool IsPlaying() const { return playAnimationLock; }
+    /// Asked to start while its paths were still loading, it sets out once they have come.
+    bool IsWaitingForPaths() const { return m_waitingForPaths; }
 
     Engine::Transform& TransformObject() const { return GetTransform(); }
     Engine::Vector3 GetStartDirection() const;

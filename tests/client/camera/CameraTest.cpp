@@ -209,6 +209,24 @@ TEST_F(CameraTest, TheWheelZoomsToTheLimitsAndTiltsInTheCity) {
     EXPECT_NEAR(Rig().CamZoom(), 14, 0.01);
 }
 
+// A zoom step that is answered by placing the camera, as a script's jump to a building does on hearing the zoom, leaves
+// it where it was placed: the rest of the touch camera's frame, which turns it off, is no longer its own.
+TEST_F(CameraTest, ACameraPlacedWhileTheZoomIsToldStaysWhereItWasPut) {
+    EnterCity();
+    Lifetime handler;
+    CamInfo jump;
+    jump.isSoon = jump.isInBuild = true;
+    jump.camPos = {20, 60, 70};
+    jump.camRot = {30, 90, 0};
+    Rig().OnCameraZoom.Add({&handler, [&](float) {
+                                handler.End();
+                                Controller().CityCameraMoveAndRotate(jump);
+                            }});
+    Wheel(-1);
+    EXPECT_FALSE(Controller().TouchCameraEnabled());
+    EXPECT_TRUE(Near(Node().Position(), jump.camPos, 0.01f)) << glm::distance(Node().Position(), jump.camPos);
+}
+
 // A zoom, a zoom limit or a move that a script works out as NaN or infinity is refused: taken, it would put the
 // camera nowhere for good, since every later step reckons from where it stands.
 TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
@@ -310,6 +328,54 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBa
         for (size_t at = events.find(" 2("); at != std::string::npos; at = events.find(" 2(", at + 1)) ++stops;
         EXPECT_EQ(stops, 1u) << lifted << events;
         Lift();
+    }
+}
+
+// So is a drag or a pinch whose start is answered by turning touch off, as a script may, or by taking the main camera
+// away, as a scene that brings its own does: the finger that goes on moving meanwhile, and is still down when touch
+// comes back, starts afresh there, and the camera stays where it was.
+TEST_F(CameraTest, AGestureEndedByTouchGoingOffAsItBeginsIsOverForTheFingerStillDownWhenItComesBack) {
+    struct Case {
+        const char* what;
+        bool pinch;
+        bool cameraTakenAway;
+    };
+    client.Lua().DoString("HeardBefore = GameEvent.OnEvent");
+    for (const Case& c : {Case{"a drag", false, false}, Case{"a pinch", true, false},
+                          Case{"a drag, the camera taken away", false, true}}) {
+        EnterWorld();
+        Lifetime handler;
+        if (c.cameraTakenAway) {
+            Controller().InputController->OnDragStart.Add(
+                {&handler, [](Vector3, bool) { Controller().SetMainCamera(false); }});
+        } else {
+            client.Lua().DoString(std::string("local start = ") + (c.pinch ? "27" : "1") +
+                                  "\n"
+                                  "GameEvent.OnEvent = function(id, ...)\n"
+                                  "    HeardBefore(id, ...)\n"
+                                  "    if id == start then Helper.SetMainCameraInputTouch(false) end\n"
+                                  "end");
+        }
+        Input::Inject::TouchDown(0, At(0.4f, 0.5f));
+        if (c.pinch) Input::Inject::TouchDown(1, At(0.5f, 0.5f));
+        client.Frames(1);
+        Input::Inject::TouchMove(0, At(0.5f, 0.5f));
+        client.Frames(2);
+        ASSERT_FALSE(Controller().InputController->IsActiveAndEnabled()) << c.what;
+        EXPECT_FALSE(Rig().IsDragging() || Rig().IsPinching()) << c.what;
+        handler.End();
+        client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
+        if (c.pinch) Input::Inject::TouchUp(1);
+        Input::Inject::TouchMove(0, At(0.8f, 0.5f));
+        client.Frames(2);
+        const Vector3 placed = Node().Position();
+        c.cameraTakenAway ? Controller().SetMainCamera(true) : Controller().SetTouchEnabled(true);
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), placed, 0.01f))
+            << c.what << " " << glm::distance(Node().Position(), placed);
+        Lift();
+        client.Frames(31);
+        EXPECT_EQ(Time::TargetFrameRate(), 30) << c.what;
     }
 }
 
