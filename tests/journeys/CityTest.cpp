@@ -946,13 +946,15 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     constexpr float kSize = 0.6f;
     const Particle one{.position = ahead, .size = Vector3(kSize)};
     system->SetParticles(std::span(&one, 1));
-    game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(1)");
+    // Time held, so that the city's own flakes stand where they were in both pictures and only this one differs.
+    game.RunScript(
+        "LuaHelper.SetTimeScale(0) LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(1)");
     const Image with = Screen::ReadPixels();
     SavePicture(game, "city-snowflake");
     flake->SetActive(false);
     game.RunScript("Driver.Frames(1)");
     const Image without = Screen::ReadPixels();
-    game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true) LuaHelper.SetTimeScale(1)");
     const auto added = [&](const Vector3& at) {
         const Vector3 point = View().WorldToScreenPoint(at);
         const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);

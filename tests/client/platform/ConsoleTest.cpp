@@ -23,8 +23,11 @@ protected:
 
     /// The path is below the console's root unless it is `kBare`.
     std::shared_ptr<WebRequest> Ask(std::string_view path, bool post = false, bool bare = false) {
-        const std::string url =
-            fmt::format("http://127.0.0.1:{}{}{}", Console::Port(), bare ? "" : Console::Root(), path);
+        return AskAt("127.0.0.1", fmt::format("{}{}", bare ? "" : Console::Root(), path), post);
+    }
+
+    std::shared_ptr<WebRequest> AskAt(std::string_view host, std::string_view path, bool post = false) {
+        const std::string url = fmt::format("http://{}:{}{}", host, Console::Port(), path);
         const auto request = post ? WebRequest::Post(url, {}) : WebRequest::Get(url);
         request->Send();
         client.RunUntil([&] { return request->IsDone(); }, 1'000'000);
@@ -76,8 +79,21 @@ TEST_F(ConsoleTest, TheSettingsSayWhetherAndWhereItListens) {
     Settings::Set("console.address", "127.0.0.2");
     Console::StartIfAsked();
     EXPECT_NE(Console::Port(), 0);
+    EXPECT_EQ(AskAt("127.0.0.2", Console::Root() + "/console/output")->ResponseCode(), 200);
+    Console::Stop();
+    // Not at 127.0.0.1: a port the system picks for 127.0.0.2 may be another process's there, so the console takes
+    // one that is held, but not listened on, at 127.0.0.1, where then only a console in the wrong place could answer.
+    const int unheard = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in own{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t ownLength = sizeof own;
+    ASSERT_EQ(bind(unheard, reinterpret_cast<sockaddr*>(&own), ownLength), 0);
+    getsockname(unheard, reinterpret_cast<sockaddr*>(&own), &ownLength);
+    Settings::Set("console.port", std::to_string(ntohs(own.sin_port)));
+    Console::StartIfAsked();
+    EXPECT_EQ(Console::Port(), ntohs(own.sin_port));
     EXPECT_TRUE(Ask("/console/output")->IsNetworkError());
     Console::Stop();
+    close(unheard);
     Settings::Set("console.port", "http");
     EXPECT_THROW(Console::StartIfAsked(), std::runtime_error);
 
