@@ -363,16 +363,12 @@ void CityObjectFactory::ChangeWeather() {
 void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
     const Handle<FogParameterControl> weather = WeatherControler();
     if (!weather) return;
-    weather->timeLineControl = true;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) {
-        weather->changeWeatherByType(type, dayNight);
-        SetLowQualitySnow(false);
-        return;
-    }
-    weather->changeWeatherByType(WeatherType::Nothing, dayNight);
-    // Clear weather after snow takes the snowfall away, as it does at High.
-    SetLowQualitySnow(type == WeatherType::Snow);
+    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    // Taking the time of day marks the weather as the scripts'; one that it refuses leaves the city as it was.
+    if (!weather->changeWeatherByType(high ? type : WeatherType::Nothing, dayNight)) return;
+    // Clear weather after snow takes the snowfall away below High, as it does at High.
+    SetLowQualitySnow(!high && type == WeatherType::Snow);
 }
 
 void CityObjectFactory::FreezeWeatherEffectMove(const Vector3& rainPos, const Vector3& rainRot, const Vector3& snowPos,
