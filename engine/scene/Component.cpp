@@ -25,6 +25,11 @@ void Component::RunDestroyHooks() {
     if (before != Stage::Dormant) Log::Guard([this] { OnDestroy(); });
 }
 
+bool Component::IsDestroyDue() const {
+    // A component goes with its owner.
+    return Entity::IsDestroyDue() || m_stage == Stage::Ending || m_owner->IsDestroyDue();
+}
+
 void Component::DestroyNow() {
     if (m_stage == Stage::Ending || IsDestroyed()) return;
     RunDestroyHooks();

@@ -48,6 +48,7 @@ public:
     std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
 
     void DestroyNow() override;
+    bool IsDestroyDue() const override;
 
     /// Names the fields that templates set, clones copy and animations drive; see Fields.h.
     virtual void Reflect(Fields&) {}

@@ -1,5 +1,7 @@
 #include "engine/scene/Entity.h"
 
+#include <algorithm>
+
 #include "engine/base/Time.h"
 #include "engine/scene/SceneState.h"
 
@@ -46,7 +48,14 @@ Entity::~Entity() {
 }
 
 void Entity::Destroy(float delay) {
-    SceneState::Get().doomed.emplace(Time::PreciseNow() + (delay > 0 ? delay : 0), this);
+    const double due = Time::PreciseNow() + (delay > 0 ? delay : 0);
+    m_destroyDue = std::min(m_destroyDue, due);
+    SceneState::Get().doomed.emplace(due, this);
+}
+
+bool Entity::IsDestroyDue() const {
+    // The frame's end destroys what is due by the frame's time, which stands still until then.
+    return IsDestroyed() || IsDue(m_destroyDue, Time::PreciseNow());
 }
 
 void Entity::Retire() {

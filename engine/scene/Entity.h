@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/base/Lifetime.h"
 #include "engine/base/Object.h"
@@ -41,6 +42,10 @@ public:
 
     /// Destroys it at the end of this frame, or of the one in which `delay` seconds of game time have passed.
     void Destroy(float delay = 0);
+    /// Whether it is gone by the end of this frame: destroyed, being destroyed, or with a `Destroy` due then. Such an
+    /// entity still answers through its handles until then, but whoever asks whether one stands should not count it. A
+    /// scene object counts its ancestors' destruction too, and a component its owner's.
+    virtual bool IsDestroyDue() const;
     /// Destroys it before returning. Either kind of destruction is harmless a second time.
     virtual void DestroyNow() = 0;
 
@@ -51,11 +56,15 @@ protected:
     void Retire();
 
 private:
+    friend class SceneState;
+
     void FreeSlot();
 
     EntityId m_id;
     int m_instanceId;
     Lifetime m_lifetime;
+    /// The game time of the earliest `Destroy` asked for; infinite for none.
+    double m_destroyDue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace Engine

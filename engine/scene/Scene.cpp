@@ -111,7 +111,7 @@ void Reset() {
     scene.starting.clear();
     scene.routines.clear();
     for (auto& queue : scene.calls) std::exchange(queue, {}).clear();
-    scene.doomed.clear();
+    scene.DropDoomed();
     scene.FreeRetired();
     FrameHook::RunAll(FramePhase::Reset);
     scene.FreeRetired();

@@ -195,6 +195,16 @@ bool SceneObject::IsBeingDestroyed() const {
     return false;
 }
 
+bool SceneObject::IsDestroyDue() const {
+    if (IsDestroyed()) return true;
+    // Destroying an object destroys everything below it.
+    for (const Transform* at = m_transform; at; at = at->m_parent) {
+        const SceneObject& object = at->Owner();
+        if (object.m_ending || object.Entity::IsDestroyDue()) return true;
+    }
+    return false;
+}
+
 void SceneObject::DestroyNow() {
     if (std::exchange(m_ending, true)) return;
     RefreshActive();

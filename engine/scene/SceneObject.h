@@ -56,6 +56,7 @@ public:
     /// Its destruction, or an ancestor's, has begun and it is still in its destroy hooks. A hook may still move it out
     /// of a dying tree, which spares it.
     bool IsBeingDestroyed() const;
+    bool IsDestroyDue() const override;
 
     /// Whether `Scene::Load` spares the object. It counts only on a root.
     bool SurvivesSceneLoad() const { return m_survivesSceneLoad; }

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneState.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -120,6 +121,13 @@ void SceneState::DestroyDoomed() {
     while (!doomed.empty() && IsDue(doomed.begin()->first, Time::PreciseNow())) {
         DestroyNow(doomed.extract(doomed.begin()).mapped());
     }
+}
+
+void SceneState::DropDoomed() {
+    for (const auto& [due, entity] : doomed) {
+        if (entity) entity->m_destroyDue = std::numeric_limits<double>::infinity();
+    }
+    doomed.clear();
 }
 
 void SceneState::FreeRetired() {

@@ -69,6 +69,8 @@ public:
     static double Now(CallClock clock);
     static void RunDelayedCalls(CallQueue& queue, double now);
     void DestroyDoomed();
+    /// Drops the destructions asked for and not yet due, so that what was to go no longer counts as going.
+    void DropDoomed();
     void FreeRetired();
 
     std::list<SceneObject*> roots;

@@ -57,8 +57,10 @@ void LuaBattleTimelineHelp::ReBindingTrackObject() {
     for (const auto& track : director->Outputs()) {
         const std::string& stream = track->streamName;
         if (stream.find("rebind_") == std::string::npos) continue;
-        const size_t underscore = stream.find('_');
-        if (const Engine::Handle<Engine::SceneObject> target = Engine::Scene::Find(stream.substr(underscore + 1))) {
+        const std::string name = stream.substr(stream.find('_') + 1);
+        // No name names no object: the search would answer any object that has none.
+        if (name.empty()) continue;
+        if (const Engine::Handle<Engine::SceneObject> target = Engine::Scene::Find(name)) {
             director->SetBinding(track, target);
         }
     }

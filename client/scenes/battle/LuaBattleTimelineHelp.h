@@ -21,7 +21,8 @@ public:
 
     void PlayTimeLine(Action callBack, Action surplusCallBack, float surplusTime);
     Engine::Handle<Engine::Director> GetPlayableDirector();
-    /// Binds each output whose stream name contains "rebind_" to the object named after its first '_'.
+    /// Binds each output whose stream name contains "rebind_" to the object named after its first '_'; one with nothing
+    /// after it keeps its binding.
     void ReBindingTrackObject();
     void ReBindingTrackObject(const std::string& name, Engine::Handle<Engine::Component> com);
 

@@ -29,6 +29,9 @@ void CampShow::Ready() {
 
 void CampShow::InitCampShow(const std::string& newRootPath, const std::string& bgPath,
                             const std::optional<std::string>& newTargetPath) {
+    // A root that the scripts destroyed stands until the frame ends; its display is over all the same, and this
+    // request is for a new one.
+    if (rootGo && !Standing()) onDispose();
     rootPath = newRootPath;
     m_bgPath = bgPath;
     targetPath = newTargetPath;
@@ -38,7 +41,7 @@ void CampShow::InitCampShow(const std::string& newRootPath, const std::string& b
     EventDispatch& bus = EventDispatch::Instance();
     bus.RemoveEvent(EventConst::RETURN_LOGIN, this, &CampShow::OnReturnLogin);
     bus.AddEvent(EventConst::RETURN_LOGIN, this, &CampShow::OnReturnLogin);
-    if (rootGo) return Ready();
+    if (Standing()) return Ready();
     // The scripts take a display down by destroying its root; what that one still waits for belongs to no display now.
     m_bgRequest.End();
     m_soldierRequest.End();
@@ -104,7 +107,7 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
         return;
     }
     if (!background) return;
-    if (m_stop || !rootGo) {
+    if (m_stop || !Standing()) {
         background->Destroy();
         // The scripts hear of the display's end from its soldier, whichever of the two came first.
         const PendingRead soldier = m_soldierRequest;
@@ -125,7 +128,7 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
         if (soldier) soldier->Destroy();
         return;
     }
-    if (soldier && (m_stop || !rootGo)) {
+    if (soldier && (m_stop || !Standing())) {
         soldier->Destroy();
         onDispose();
         // The scripts wait for the display's end either way.
@@ -140,6 +143,10 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
         }
     }
     Ready();
+}
+
+bool CampShow::Standing() const {
+    return rootGo && !rootGo->IsDestroyDue();
 }
 
 Handle<Engine::Transform> CampShow::PartOrRoot(const Handle<Engine::Transform>& part) const {

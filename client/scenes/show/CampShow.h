@@ -47,6 +47,8 @@ protected:
     void OnReturnLogin();
 
 private:
+    /// Whether the display's root stands and is not going at the end of this frame.
+    bool Standing() const;
     /// Whether an arrival answers the read now wanted; one for a display already taken down does not.
     static bool Current(Hzn::Framework::Managers::PendingRead& pending, int reqID);
     /// Where an arrival goes: the root's part for it, or the root itself when it lacks that part.

@@ -1,5 +1,7 @@
 #include "client/scenes/show/CharacterShow.h"
 
+#include <cmath>
+
 #include "client/camera/CameraController.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/TouchCameraRig.h"
@@ -42,6 +44,15 @@ using Hzn::Framework::Managers::ResourceLoader;
 namespace {
 
 constexpr float kLoadLockTime = 3;
+
+/// The first child of that name that is not going at the end of this frame, as one that a request of this frame
+/// replaced is.
+Handle<SceneObject> StandingChild(const Transform& parent, std::string_view name) {
+    for (const Handle<Transform>& child : parent.Children()) {
+        if (child && child->Name() == name && !child->Owner().IsDestroyDue()) return &child->Owner();
+    }
+    return nullptr;
+}
 
 /// What the engine calls real-time shadows; the dynamic shadow brings them back for the device's quality.
 void RealtimeShadowsOff() {
@@ -339,9 +350,9 @@ void CharacterShow::ChangeBg(const std::string& bgIndex) {
     if (m_goCurrBG && m_goCurrBG->Name() == name) return;
     // A path that ends without a name finds no child (a lookup of nothing would answer the backgrounds' own node).
     if (m_transBGRoot && !name.empty()) {
-        if (const Handle<Transform> existing = m_transBGRoot->Find(name)) {
-            if (&existing->Owner() != m_goCurrBG.Get()) Destroy(m_goCurrBG);
-            m_goCurrBG = &existing->Owner();
+        if (const Handle<SceneObject> existing = StandingChild(*m_transBGRoot, name)) {
+            if (existing != m_goCurrBG) Destroy(m_goCurrBG);
+            m_goCurrBG = existing;
             return;
         }
     }
@@ -361,6 +372,10 @@ void CharacterShow::ChangeAmbientColor(const std::string& ambientColor) {
 }
 
 void CharacterShow::ChangeLightRotation(Engine::Vector3 rotation) {
+    // The key light would shine from nowhere until the scripts turned it again.
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z)) {
+        return Debug::LogWarning("SetCharacterBGShow: a light angle that is no number is refused; the light stays");
+    }
     if (const Handle<Transform> light = LightNode("Directional light"))
         light->SetRotation(Engine::Math::FromEuler(rotation));
 }

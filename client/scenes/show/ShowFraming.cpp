@@ -48,10 +48,11 @@ void ShowFraming::Configure(float pcy, float ly, float pd, Vector3 scp, Vector3 
 }
 
 void ShowFraming::getMoveTargeInfo(const ShowRig& rig, int type) {
+    // Every move takes its whole time, also one that has no camera or look point to move and only turns the model.
+    m_moveUseTime = 0;
     if (!rig.camera || !rig.look) return;
     m_curMoveDir = rig.camera->LocalPosition() - rig.look->LocalPosition();
     m_startLPos = rig.look->LocalPosition();
-    m_moveUseTime = 0;
     if (type == 2) {
         m_tarMoveDir = m_ic_pos - m_ic_look_pos;
         m_deltaLpos = m_ic_look_pos - m_startLPos;

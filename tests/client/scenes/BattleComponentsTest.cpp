@@ -81,14 +81,18 @@ TEST_F(TimelineHelpTest, RebindsStreamsByTheNameAfterTheFirstUnderscore) {
     const auto odd = Track("a_rebind_X");
     const auto missing = Track("rebind_Nobody");
     const auto plain = Track("Hero_01");
+    const auto unnamed = Track("rebind_");
     const auto heroObject = SceneObject::Create("Hero_01");
     const auto rebindX = SceneObject::Create("rebind_X");
     const auto kept = SceneObject::Create("Kept");
+    SceneObject::Create();  // no name names it
     director->SetBinding(missing, kept);
+    director->SetBinding(unnamed, kept);
     help->ReBindingTrackObject();
     EXPECT_EQ(director->Binding(hero), heroObject);
     EXPECT_EQ(director->Binding(odd), rebindX);
     EXPECT_EQ(director->Binding(missing), kept);
+    EXPECT_EQ(director->Binding(unnamed), kept);
     EXPECT_NE(director->Binding(plain), heroObject);
 
     const auto camera = SceneObject::Create("Shot")->AddComponent<Engine::Camera>();

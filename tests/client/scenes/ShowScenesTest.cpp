@@ -406,6 +406,50 @@ TEST_F(ShowScenesTest, BackgroundsAreChosenByTheLastPartOfTheirPath) {
     EXPECT_NEAR(light->EulerAngles().x, 30, 1e-3f);
 }
 
+// A key light turned to angles that are no number would shine from nowhere until the scripts turned it again: such a
+// turn is refused with a warning, and the background and ambient colour still change.
+TEST_F(ShowScenesTest, ALightAngleThatIsNoNumberLeavesTheKeyLightAsItWas) {
+    const auto show = ReadyShow();
+    show->SetCharacterBGShow("bg_forest", "#808080", {30, 40, 0});
+    const Handle<Transform> light = show->ShowRoot()->GetTransform().Find("light/Directional light");
+    const Engine::Quaternion turned = light->Rotation();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    int row = 0;
+    for (const Engine::Vector3 angles :
+         {Engine::Vector3(nan, 0, 0), Engine::Vector3(0, -inf, 0), Engine::Vector3(0, 0, inf)}) {
+        Testing::LogCapture log;
+        ++row;
+        show->SetCharacterBGShow("bg_castle", "#808080", angles);
+        EXPECT_EQ(light->Rotation(), turned) << row;
+        EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle") << row;
+        EXPECT_EQ(log.Count("a light angle that is no number"), 1) << row;
+    }
+    show->SetCharacterBGShow("bg_castle", "#808080", {10, 20, 0});
+    EXPECT_NEAR(light->EulerAngles().x, 10, 1e-3f);
+}
+
+// A hero without a look point has no camera framing to move, but its moves still turn it, each taking a move's time:
+// the second was over in its first frame, and snapped the hero round.
+TEST_F(ShowScenesTest, AMoveOfAHeroWithoutALookPointTakesAMovesTimeEveryTime) {
+    const auto show = ReadyShow();
+    const Handle<SceneObject> hero = Hero();
+    hero->GetTransform().Find("lookpoint")->Owner().DestroyNow();
+    show->SetCharacterShow(100007, true);
+    show->onShowCharacterLoaded(hero, 0);
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    client.TakeEvents();
+    for (const int state : {CharacterShow::LEFT, CharacterShow::CENTER, CharacterShow::LEFT}) {
+        show->MoveToScreen(state);
+        Advance(Testing::TestClient::kFrame);
+        EXPECT_EQ(client.TakeEvents(), "C_MOVE_START(" + std::to_string(state) + ")") << state;
+        const float yaw = hero->GetTransform().LocalEulerAngles().y;
+        EXPECT_TRUE(yaw != 0 && yaw != 335) << state << ": turning, at " << yaw;
+        Advance(0.3);
+        EXPECT_EQ(client.TakeEvents(), "C_MOVE_COMPLETE(" + std::to_string(state) + ")") << state;
+        EXPECT_EQ(hero->GetTransform().LocalEulerAngles().y, state == CharacterShow::CENTER ? 0 : 335) << state;
+    }
+}
+
 /// Two backgrounds in bundles of their own. The storm's needs "show/shared", like "Show/Other": while a read of that
 /// loads it, the show's read of the storm answers only once it has loaded.
 class LateBackgroundTest : public testing::Test {
@@ -448,6 +492,29 @@ TEST_F(LateBackgroundTest, ABackgroundThatAnswersLateGivesWayToOneAskedForAfterI
     ASSERT_TRUE(show->CurrentBackground());
     EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea") << "the scripts asked for the sea last";
     EXPECT_FALSE(show->ShowRoot()->GetTransform().Find("BG_Root/bg_storm"));
+}
+
+// The scripts ask for a background, another, and the first again, all in one frame. The first, which the second
+// replaced, still stands until the frame ends, but it is going: taken for the one to show, it would leave none.
+TEST_F(LateBackgroundTest, BackgroundsAskedForInTurnWithinAFrameLeaveTheLastThatCanBeHad) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    show->ShowSceneLoaded(ShowSet(), 1);
+    // The set's own: the forest, which the castle replaced, can be had no more, so the castle stays.
+    show->SetCharacterBGShow("bg_castle", "#808080", {30, 40, 0});
+    show->SetCharacterBGShow("bg_forest", "#808080", {30, 40, 0});
+    client.Frames(1);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_castle");
+    // One read from its bundle is read again.
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_sea", "#808080", {30, 40, 0});
+    ASSERT_EQ(show->CurrentBackground()->Name(), "bg_sea");
+    show->SetCharacterBGShow("bg_castle", "#808080", {30, 40, 0});
+    show->SetCharacterBGShow("Prefabs/Scene/Show/bg_sea", "#808080", {30, 40, 0});
+    client.Frames(1);
+    ASSERT_TRUE(show->CurrentBackground());
+    EXPECT_EQ(show->CurrentBackground()->Name(), "bg_sea");
+    EXPECT_EQ(show->ShowRoot()->GetTransform().Find("BG_Root")->ChildCount(), 1);
+    show->OnLeaveScene();
 }
 
 // A background asked for just before the display was left is not the next visit's, which shows its set's own until
@@ -1220,6 +1287,24 @@ TEST_F(LateCampReadsTest, WhatComesForACampAskedForAgainKeepsTheBundleItWasReadF
     manager->ImmediatelyUnload();
     for (const char* bundle : {"camp/sea", "camp/tent"})
         EXPECT_TRUE(manager->GetResItemByBundleName({}, bundle)->Bundle()) << bundle << " is held by what it gave";
+}
+
+// The scripts take a camp down and ask for it again in the same frame. The root they destroyed stands until the frame
+// ends, but it is no camp that stands: the scripts hear of the new one when it has come, not at once of one that goes.
+TEST_F(LateCampReadsTest, ACampAskedForInTheFrameItsRootWasDestroyedIsBuiltAnew) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Background(); }));
+    const Handle<SceneObject> first = camp->Root();
+    client.TakeEvents();
+
+    first->Destroy();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::nullopt);
+    EXPECT_EQ(client.TakeEvents(), "") << "the camp asked for is still to come";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Root() && camp->Root() != first && camp->Background(); }));
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(camp->Background()->GetTransform().IsChildOf(camp->Root()->GetTransform()));
 }
 
 // The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer

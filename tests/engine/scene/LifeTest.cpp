@@ -1,4 +1,5 @@
 #include <array>
+#include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/base/MainThread.h"
@@ -121,6 +122,62 @@ TEST_F(SceneTest, DelaysCountGameTime) {
     EXPECT_FALSE(event.HasSubscriber());
     Frames(30);
     EXPECT_EQ(ticks, 5);
+}
+
+// What is to go at a frame's end still stands until then, but says so: asked at once, with a delay before and in the
+// frame that it ends, destroyed before returning, in its destroy hooks, below a parent that goes, and as a component.
+TEST_F(SceneTest, WhatGoesAtTheFramesEndSaysSoWhileItStillStands) {
+    const auto parent = SceneObject::Create("p");
+    const auto child = AddProbe("c", {}, parent->GetTransform());
+    const auto spared = SceneObject::Create("s", parent->GetTransform());
+    const auto bystander = SceneObject::Create("b");
+    const auto late = SceneObject::Create("late");
+    Frames(1);
+    EXPECT_FALSE(parent->IsDestroyDue() || child->IsDestroyDue() || spared->IsDestroyDue());
+
+    parent->Destroy(5);
+    EXPECT_FALSE(parent->IsDestroyDue());
+    parent->Destroy();
+    late->Destroy(1);
+    spared->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(parent->IsDestroyDue());
+    EXPECT_TRUE(child->Owner().IsDestroyDue()) << "it goes with its parent";
+    EXPECT_TRUE(child->IsDestroyDue()) << "a component goes with its object";
+    EXPECT_FALSE(spared->IsDestroyDue()) << "taken out of the tree, it stays";
+    EXPECT_FALSE(bystander->IsDestroyDue());
+    EXPECT_FALSE(late->IsDestroyDue());
+
+    std::vector<int> due;
+    int frame = 0;
+    AddProbe("watch", {{"update", [&](Probe&) {
+                            ++frame;
+                            if (late && late->IsDestroyDue()) due.push_back(frame);
+                        }}});
+    Frames(1);
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(child);
+    EXPECT_TRUE(spared);
+    Frames(31);
+    EXPECT_EQ(due, std::vector{30}) << "a second after it was asked, and gone at that frame's end";
+    EXPECT_FALSE(late);
+
+    bool toldInItsHook = false;
+    const auto now = AddProbe(
+        "now",
+        {{"destroy", [&](Probe& probe) { toldInItsHook = probe.IsDestroyDue() && probe.Owner().IsDestroyDue(); }}});
+    SceneObject* const object = &now->Owner();
+    object->DestroyNow();
+    EXPECT_TRUE(toldInItsHook);
+    EXPECT_TRUE(object->IsDestroyDue()) << "its memory lasts to the frame's end";
+
+    // Destructions dropped with the scene no longer count: a prototype lies outside it and stays.
+    const auto prototype = SceneObject::CreatePrototype("proto");
+    prototype->Destroy();
+    EXPECT_TRUE(prototype->IsDestroyDue());
+    Scene::Reset();
+    Frames(40);  // past the time at which it was asked
+    EXPECT_FALSE(prototype->IsDestroyDue());
+    prototype->DestroyNow();
 }
 
 TEST_F(SceneTest, EachClockKeepsItsOwnTime) {
