@@ -39,7 +39,12 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
     m_LODGroups.clear();
     const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
         if (!timeline) return failed();
-        if (m_timeLine) return Destroy(timeline);
+        // Another load that was on its way came first: this one is refused as a load while a timeline is held is, but
+        // whoever waits on its failure hears of it.
+        if (m_timeLine) {
+            Destroy(timeline);
+            return failed();
+        }
         // Without a director it could never play nor end, and held, it would stop every later load: it is refused as
         // a missing template is.
         const Handle<Director> director = timeline->GetComponentInChildren<Director>(true);
