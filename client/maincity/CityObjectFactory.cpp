@@ -1,5 +1,6 @@
 #include "client/maincity/CityObjectFactory.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "client/camera/CameraController.h"
@@ -363,6 +364,8 @@ void CityObjectFactory::ChangeWeather() {
 void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
     const Handle<FogParameterControl> weather = WeatherControler();
     if (!weather) return;
+    // The controller refuses a time of day that is no number, and says so: the snowfall stays as it is too.
+    if (!std::isfinite(dayNight)) return weather->changeWeatherByType(type, dayNight);
     weather->timeLineControl = true;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     if (quality == QualityEnum::High || quality == QualityEnum::Perfect) {
