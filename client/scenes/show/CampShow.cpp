@@ -64,12 +64,14 @@ void CampShow::ShowSceneLoaded(Handle<SceneObject> root, int /*reqID*/) {
     root->GetTransform().SetPosition(Engine::Vector3(0));
     if (m_stop) return onDispose();
     if (!m_bgGo) {
+        m_bgReading = m_bgPath;
         const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
             nullptr, m_bgPath, ForThisRead(m_bgRequest, &CampShow::BackgroundLoaded));
         if (request == 0) BackgroundLoaded(nullptr, 0);
         m_bgRequest.Asked(request);
     }
     if (!targetGo && targetPath && !targetPath->empty()) {
+        m_soldierReading = *targetPath;
         const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
             nullptr, *targetPath, ForThisRead(m_soldierRequest, &CampShow::SoldierLoaded));
         if (request == 0) SoldierLoaded(nullptr, 0);
@@ -110,7 +112,7 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
         m_soldierRequest = soldier;
         return;
     }
-    ResourceLoader::AddLifeRef(background, m_bgPath);
+    ResourceLoader::AddLifeRef(background, m_bgReading);
     background->GetTransform().SetParent(PartOrRoot(m_bgParent), false);
     m_bgGo = background;
     for (const Handle<Engine::Camera>& camera : rootGo->GetComponentsInChildren<Engine::Camera>()) {
@@ -130,7 +132,7 @@ void CampShow::SoldierLoaded(Handle<SceneObject> soldier, int reqID) {
         return Ready();
     }
     if (soldier) {
-        ResourceLoader::AddLifeRef(soldier, *targetPath);
+        ResourceLoader::AddLifeRef(soldier, m_soldierReading);
         soldier->GetTransform().SetParent(PartOrRoot(targetParent), false);
         targetGo = soldier;
         if (const auto animator = soldier->GetComponentInChildren<Engine::Animator>()) {

@@ -72,9 +72,12 @@ protected:
     Hzn::Framework::Managers::PendingRead m_rootRequest;
     /// The path of the root read under way.
     std::string m_rootReading;
-    /// The background and soldier reads under way.
+    /// The background and soldier reads under way, and their paths: a request meanwhile may name others, but what
+    /// comes keeps the bundle that it was read from.
     Hzn::Framework::Managers::PendingRead m_bgRequest;
     Hzn::Framework::Managers::PendingRead m_soldierRequest;
+    std::string m_bgReading;
+    std::string m_soldierReading;
 };
 
 }  // namespace GameFramework

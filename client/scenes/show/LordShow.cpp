@@ -145,7 +145,9 @@ void LordShow::ClearCharacter() {
     SubscribeDrags(false);
     if (m_CharacterAction) {
         m_CharacterAction->Dispose();
-        m_CharacterAction->Destroy();
+        // At once: the model is the scripts', and placed again in this frame it would take this very component, which
+        // a destruction at the end of the frame would then take from it.
+        m_CharacterAction->DestroyNow();
     }
     m_CharacterAction = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/CampShow.h"
@@ -629,6 +630,30 @@ TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWhole
     lord->EnableCamera(false);
 }
 
+// The scripts clear the lord and place the same model again in one go, as for a change of costume. The lord keeps an
+// idle-action component: the one that the clearing took away must not be the one that the placement found, or the
+// lord stands without its idle cycle and turns by drag while it walks in.
+TEST_F(ShowScenesTest, ALordClearedAndPlacedAgainInOneFrameKeepsItsIdleActions) {
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto hero = Hero();
+    lord->SetShowCharacter(hero, true, false);
+    client.Frames(1);
+
+    lord->ClearCharacter();
+    lord->SetShowCharacter(hero, true, true);
+    client.Frames(1);
+    const auto action = hero->GetTransform().Find("body")->Owner().GetComponent<CharacterAction>();
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(action->IsPlayWalk());
+    lord->OnDragOnDragStart({0, 0, 0}, false);
+    lord->OnDragUpdated({}, {50, 0, 0}, {});
+    EXPECT_EQ(lord->RotateTarget()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)) << "it walks in";
+    lord->Dispose();
+}
+
 // The city at High casts its sun's shadows far; a show's own short reach must not outlive the show.
 TEST_F(ShowScenesTest, TheHeroAndLordShowsGiveTheCityItsShadowReachBack) {
     struct Show {
@@ -1173,6 +1198,28 @@ TEST_F(LateCampReadsTest, ACampAskedForOnAnotherRootWhileTheFirstLoadsStandsOnTh
     for (const Handle<Transform>& node : SceneManager::Instance()->m_sceneRoot->GetTransform().Children())
         roots += node && node->Owner().Name() == "CampShow";
     EXPECT_EQ(roots, 1);
+}
+
+// The scripts ask again for a camp that stands, naming another background and no soldier, while its own are still on
+// their way. They hear at once, the display keeps what comes, and what comes keeps the bundle it was read from:
+// registered under the paths asked for since, the background would lose its own, and the soldier would have no path.
+TEST_F(LateCampReadsTest, WhatComesForACampAskedForAgainKeepsTheBundleItWasReadFrom) {
+    const auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Sea", std::string("Camp/Tent"));
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(camp->Root()); }));
+    ASSERT_FALSE(camp->Background() || camp->Soldier()) << "the background and soldier are to come in a later frame";
+    client.TakeEvents();
+
+    camp->InitCampShow("Camp/Root", "Camp/Root", std::nullopt);
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return camp->Background() && camp->Soldier(); }));
+    EXPECT_EQ(client.TakeEvents(), "37()");
+    EXPECT_EQ(camp->Background()->Name(), "bg_sea");
+    const Engine::Handle<Hzn::Framework::Managers::ResourceMgr> manager =
+        Hzn::Framework::Managers::ResourceMgr::Instance();
+    manager->ImmediatelyUnload();
+    for (const char* bundle : {"camp/sea", "camp/tent"})
+        EXPECT_TRUE(manager->GetResItemByBundleName({}, bundle)->Bundle()) << bundle << " is held by what it gave";
 }
 
 // The game returns to login while a camp's root is being read, and the return to login abandons that read, whose answer
