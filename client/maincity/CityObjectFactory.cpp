@@ -1,6 +1,5 @@
 #include "client/maincity/CityObjectFactory.h"
 
-#include <cmath>
 #include <filesystem>
 
 #include "client/camera/CameraController.h"
@@ -364,18 +363,12 @@ void CityObjectFactory::ChangeWeather() {
 void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
     const Handle<FogParameterControl> weather = WeatherControler();
     if (!weather) return;
-    // The controller refuses a time of day that is no number, and says so: the snowfall stays as it is too.
-    if (!std::isfinite(dayNight)) return weather->changeWeatherByType(type, dayNight);
-    weather->timeLineControl = true;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) {
-        weather->changeWeatherByType(type, dayNight);
-        SetLowQualitySnow(false);
-        return;
-    }
-    weather->changeWeatherByType(WeatherType::Nothing, dayNight);
-    // Clear weather after snow takes the snowfall away, as it does at High.
-    SetLowQualitySnow(type == WeatherType::Snow);
+    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    // Taking the time of day marks the weather as the scripts'; one that it refuses leaves the city as it was.
+    if (!weather->changeWeatherByType(high ? type : WeatherType::Nothing, dayNight)) return;
+    // Clear weather after snow takes the snowfall away below High, as it does at High.
+    SetLowQualitySnow(!high && type == WeatherType::Snow);
 }
 
 void CityObjectFactory::FreezeWeatherEffectMove(const Vector3& rainPos, const Vector3& rainRot, const Vector3& snowPos,

@@ -197,6 +197,41 @@ TEST_F(WorldMap, AMoveAskedForDuringAnotherTakesOverFromIt) {
 
 // A script that hears of the cells streamed in by a jump may jump on at once. The view that the scripts then ask about
 // is the one round the cell jumped to last, as the streamed window is.
+// A battle entered over the map stops whatever moves the main camera, unfinished. A jump or a glide of the map that it
+// cuts short is over where it stands: the map follows the camera again once it shows, and the player has the camera.
+TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera) {
+    const CameraController& camera = CameraController::Instance();
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function OverABattle()
+               local before = changes
+               LuaHelper.SwitchScene(4, 1)
+               Driver.Until(function() return changes > before end, "the battle")
+               LuaHelper.UnloadCurScene()
+               Driver.Until(function() return changes > before + 1 end, "the map again")
+               Driver.Frames(5)
+           end
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           OverABattle()
+           assert(LuaHelper.CheckCameraMoveOver(), "the first jump is over")
+           Forget())");
+    EXPECT_TRUE(camera.TouchCameraEnabled()) << "after the first jump";
+    Pan(6);
+    Run(R"(assert(#heard[50] == 1, "the window follows the camera")
+           Forget()
+           LuaHelper.MoveToIdx(home + 120, Vector3.New(0, 0, 0))
+           Driver.Frames(2)
+           OverABattle()
+           assert(#heard[17] == 0, "cut short, the glide tells of no end")
+           Forget())");
+    EXPECT_TRUE(camera.TouchCameraEnabled()) << "after the glide";
+    Pan(6);
+    Run(R"(assert(#heard[50] == 1, "the window follows the camera")
+           LuaHelper.MoveToIdx(home, Vector3.New(0, 0, 0))
+           assert(Driver.Until(function() return heard[17][1] end, "the next glide")[1] == home))");
+}
+
 TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
     Run(R"(Driver.Visit('world')
            local far = home + 20 * GameFramework.WorldTool.numberTilesX + 40
@@ -207,6 +242,28 @@ TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
            assert(LuaHelper.GetCurTileId() == far, LuaHelper.GetCurTileId() - far)
            assert(LuaHelper.CheckInVision(far, far), "the view is the one round the cell jumped from")
            assert(not LuaHelper.CheckInVision(home + 4, home + 4), "the view is the one round the cell jumped from"))");
+}
+
+// A script that jumps back on hearing of the cells that a jump streamed in hears that jump's cells leave the view after
+// its own: only those of them that are not in view again.
+TEST_F(WorldMap, CellsThatAJumpLetGoOfAndAScriptsJumpTookBackHaveNotLeftTheView) {
+    Run(R"(Driver.Visit('world')
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(5)
+           local start = LuaHelper.GetCurTileId()
+           local left, back = {}, true
+           GameEvent.On(48, function(cells) for _, cell in ipairs(cells) do table.insert(left, cell) end end)
+           GameEvent.On(50, function() if back then back = nil LuaHelper.GoToIdx(start) end end)
+           LuaHelper.GoToIdx(start + 8)
+           Driver.Frames(3)
+           assert(LuaHelper.GetCurTileId() == start, LuaHelper.GetCurTileId() - start)
+           assert(#left > 0, "cells east of the view left it")
+           -- The window reaches 18 columns either way, 6 rows up and 5 down.
+           local x, y = LuaHelper.GetGridPosition(start)
+           for _, cell in ipairs(left) do
+               local cx, cy = LuaHelper.GetGridPosition(cell)
+               assert(math.abs(cx - x) > 18 or cy < y - 6 or cy > y + 5, cell - start .. " is in view, yet left it")
+           end)");
 }
 
 TEST_F(WorldMap, AJumpWithoutATargetGoesToWhereThePlayersCastleStandsNow) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -41,7 +42,11 @@ void MotionBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
         if (const auto shader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/MotionBlur"))
             m_material = Material::Create(shader);
     }
-    if (!m_material) return Graphics::Blit(source, destination);
+    // Where the device runs no image effects, or not this one, the picture goes through as it is, as with every other.
+    if (!m_material || !m_material->GetShader() || !m_material->GetShader()->IsSupported() || !SupportsImageEffects()) {
+        m_accumulation.reset();
+        return Graphics::Blit(source, destination);
+    }
 
     const RenderTextureDescription size{source->Width(), source->Height(), 0, source->Description().format};
     const bool fresh = !m_accumulation || m_accumulation->Description() != size;

@@ -227,15 +227,16 @@ void FogParameterControl::ChangeWeather() {
     Preferences::SetString(kWeatherStartKey, std::to_string(hours));
 }
 
-void FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) {
+bool FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) {
     // One that is no number would reach the light, the fog and every shader of the city.
     if (!std::isfinite(dayNight)) {
-        return Debug::LogWarningFormat("ChangeCityWeather: {0} is no time of day; the weather stays as it was",
-                                       dayNight);
+        Debug::LogWarningFormat("ChangeCityWeather: {0} is no time of day; the weather stays as it was", dayNight);
+        return false;
     }
     wType = type;
     timeLineControl = true;
     _TimeLinedayNight = dayNight;
+    return true;
 }
 
 Handle<RainForCity> FogParameterControl::EffectOnCameraController() {

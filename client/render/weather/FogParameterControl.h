@@ -52,7 +52,8 @@ public:
 
     /// Chooses the weather, or keeps a stored rain or snow that has not run out, and starts the day/night cycle.
     void ChangeWeather();
-    void changeWeatherByType(WeatherType type, float dayNight);
+    /// Whether it took them: a time of day that is no number is refused, and the weather and its course stay.
+    bool changeWeatherByType(WeatherType type, float dayNight);
     Engine::Handle<RainForCity> EffectOnCameraController();
 
     void SetWeather();

@@ -137,16 +137,19 @@ void OuterCityMap::RefreshViewChunk() {
         }
         return changed;
     };
-    const std::vector<int> deleted = changeCells(previous, &OuterCityMap::OnDeleteTile);
+    std::vector<int> deleted = changeCells(previous, &OuterCityMap::OnDeleteTile);
     const std::vector<int> added = changeCells(window, &OuterCityMap::OnAddTile);
     const unsigned refresh = ++m_refreshes;
     Util::RaiseLuaEvent(LuaEventConst::WORLD_TILE_ADD_DELETE, LuaValue::Array(added), LuaValue::Array(deleted));
 
-    // A script that heard of the cells may have jumped on, and the window and view are that jump's by now.
+    // A script that heard of the cells may have jumped on, and the window and view are that jump's by now. Its own
+    // event 48 has been sent already: cells let go of here that it took back are in view again, not left.
     if (refresh == m_refreshes) {
         if (m_seaRootTrans) m_seaRootTrans->SetPosition(WorldTool::IdxToWorldPos(m_curTileIdx));
         const Vector2 min(window.xMin, window.yMin), max(window.xMax, window.yMax);
         m_visionMgr->UpdateVision(min.x, min.y, max.x, max.y);
+    } else {
+        std::erase_if(deleted, [this](int cell) { return m_chunkTileCursor.IsInVision(cell); });
     }
     Util::RaiseLuaEvent(LuaEventConst::WORLD_VISION_UPDATE, LuaValue::Array(deleted), static_cast<int>(deleted.size()));
 }

@@ -148,9 +148,11 @@ private:
     unsigned BeginMove();
     /// False when a script that heard of the step began another move meanwhile.
     bool ArriveAt(int cell, const Engine::Vector3& cameraPosition);
-    /// Tweens the camera with its rig off. `done` runs before the after-jump step, unless a move other than `move`
-    /// (when given) has begun meanwhile.
-    int Animate(std::function<void(float)> step, std::function<void()> done, unsigned move = 0);
+    /// Tweens the camera with its rig off, and gives the rig back at its end. `done` runs then, unless a move other
+    /// than `move` (when given) has begun meanwhile; `cutShort` runs instead when something else stops the tween
+    /// unfinished.
+    int Animate(std::function<void(float)> step, std::function<void()> done, std::function<void()> cutShort,
+                unsigned move = 0);
     void AfterJump();
 
     /// From the set-up to the clearing: what the set-up reads is taken only while it lasts.

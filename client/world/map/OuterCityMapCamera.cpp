@@ -22,6 +22,14 @@ namespace {
 /// How far the point looked at may stray, along either axis, before the window follows.
 constexpr float kWindowSlack = 2;
 
+/// The player has the camera again, and the listener follows it.
+void GiveCameraBack() {
+    CameraController& camera = CameraController::Instance();
+    camera.SetTouchCameraEnabled(true);
+    const auto listener = camera.CenterAudio ? camera.CenterAudio->GetComponent<CameraListenerPosition>() : nullptr;
+    if (listener) listener->SetIsOpen(true);
+}
+
 }  // namespace
 
 OuterCityMap::CameraSettings::CameraSettings(Data::WorldConfigKVMgr& settings)
@@ -117,6 +125,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
 }
 
 unsigned OuterCityMap::BeginMove() {
+    // Counted first, so that the glide stopped here knows that it has been taken over.
+    const unsigned move = ++m_moves;
     // Two tweens would each place the camera and stream a window every frame, and the earlier one's end would give
     // the player the camera back in the middle of the later move.
     if (const int glide = std::exchange(m_glide, 0)) {
@@ -124,7 +134,7 @@ unsigned OuterCityMap::BeginMove() {
         CameraController::Instance().SetTouchCameraEnabled(true);
         CameraController::Instance().SetTouchEnabled(true);
     }
-    return ++m_moves;
+    return move;
 }
 
 bool OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
@@ -139,19 +149,25 @@ bool OuterCityMap::ArriveAt(int cell, const Vector3& cameraPosition) {
     return true;
 }
 
-int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done, unsigned move) {
+int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()> done, std::function<void()> cutShort,
+                          unsigned move) {
     CameraController::Instance().SetTouchCameraEnabled(false);
+    // A script that heard of the last step may have begun another move, which has the camera now.
+    const auto isCurrent = [this, move] { return move == 0 || move == m_moves; };
     return Tweens::Custom(m_cameraTrans->Owner(), m_settings.CAMERA_MOVE_TIME, std::move(step))
         .SetEase(EaseFromIndex(m_settings.CAMERA_MOVE_TYPE))
-        .OnComplete([this, move, done = std::move(done)] {
-            // A script that heard of the last step may have begun another move, which has the camera now.
-            if (move != 0 && move != m_moves) return;
-            CameraController& camera = CameraController::Instance();
-            camera.SetTouchCameraEnabled(true);
-            const auto listener =
-                camera.CenterAudio ? camera.CenterAudio->GetComponent<CameraListenerPosition>() : nullptr;
-            if (listener) listener->SetIsOpen(true);
+        .OnComplete([isCurrent, done = std::move(done)] {
+            if (!isCurrent()) return;
+            GiveCameraBack();
             done();
+        })
+        // Stopped unfinished from elsewhere, as a battle entered over the hidden map stops whatever moves its camera,
+        // the move is over where it stands and tells of no end. Left waiting for an end that never comes, the map
+        // would follow the camera no more, nor give the player it back.
+        .OnKill([isCurrent, cutShort = std::move(cutShort)] {
+            if (!isCurrent()) return;
+            cutShort();
+            GiveCameraBack();
         })
         .Id();
 }
@@ -178,11 +194,18 @@ void OuterCityMap::GoToTile(int tileIdx) {
         };
         zoom(0);
         m_isZooming = true;
-        Animate(zoom, [this] {
-            m_isZooming = m_isFirstMove = false;
-            AfterJump();
-            GlideAsAsked();
-        });
+        Animate(
+            zoom,
+            [this] {
+                m_isZooming = m_isFirstMove = false;
+                AfterJump();
+                GlideAsAsked();
+            },
+            // A glide asked for meanwhile would move the camera of the scene that cut the zoom short.
+            [this] {
+                m_isZooming = m_isFirstMove = false;
+                m_askedBeforeSetUp.reset();
+            });
     } else {
         AfterJump();
     }
@@ -223,6 +246,10 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
             m_glide = 0;
             CameraController::Instance().SetTouchEnabled(true);
             if (ArriveAt(tileIdx, ground + cameraOffset)) finish();
+        },
+        [this] {
+            m_glide = 0;
+            CameraController::Instance().SetTouchEnabled(true);
         },
         move);
 }

@@ -4,7 +4,11 @@
 
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
+#include "client/framework/scenes/SceneBase.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/Util.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
@@ -17,6 +21,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Preferences.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -238,6 +244,29 @@ TEST_F(CityWeather, TheEffectTurnsTheShortWayBetweenItsPosesAsTheZoomMoves) {
                 << child << " at " << progress << " lies off the arc between its poses";
         }
     }
+}
+
+// The scripts reach the weather through the city, which marks it as theirs before handing the time of day on: a time
+// that is no number must leave the city's day running, at every quality, as the weather's own refusal says.
+TEST(CityWeatherInTheGame, AScriptsTimeOfDayThatIsNoNumberLeavesTheDayRunning) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return MainCityMgr::IsCurrentScene() && !scenes->curScene->isLoading; }));
+    const Handle<Transform> base = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    ASSERT_TRUE(base);
+    const auto weather = SceneObject::Create("weather", base)->AddComponent<FogParameterControl>();
+    for (const QualityEnum quality : {QualityEnum::High, QualityEnum::Middle}) {
+        DeviceQuality::Instance().SetCurrentQuality(quality);
+        const Testing::LogCapture log;
+        client.Lua().DoString("GameFramework.Tool.LuaHelper.ChangeCityWeather(2, 0 / 0)");
+        client.Frames(2);
+        EXPECT_FALSE(weather->timeLineControl) << ToString(quality) << ": the day keeps its own course";
+        EXPECT_EQ(weather->wType, WeatherType::Nothing) << ToString(quality);
+        EXPECT_TRUE(log.Errors().empty()) << ToString(quality) << ": nor is a snowfall read for it below High";
+    }
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 
 }  // namespace

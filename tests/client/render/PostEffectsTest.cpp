@@ -173,6 +173,16 @@ TEST_F(PostEffectsTest, MotionBlurSmearsOnlyWhileTheCameraMoves) {
     Frame();
     EXPECT_GT(At(-0.6f, -0.6f).r, 0.2f) << "a fading square where the camera last saw it";
     EXPECT_LT(At(-0.6f, -0.6f).r, 0.9f);
+
+    // A device without image effects shows the picture plain, as every other effect leaves it there.
+    Device::Overrides().supportsImageEffects = false;
+    camera->GetTransform().SetPosition({0, 0, -10});
+    Frame();
+    Frame();
+    camera->GetTransform().SetPosition({0.5f, 0, -10});
+    Frame();
+    Device::Overrides().supportsImageEffects.reset();
+    EXPECT_TRUE(Looks(At(-0.6f, -0.6f), Testing::kBlack)) << "no trail";
 }
 
 class FullHdTest : public Testing::DrawingTest {
