@@ -150,7 +150,9 @@ void MainCityMgr::OnEnterScene() {
 }
 
 void MainCityMgr::ReadSettings() {
+    m_settingsPending = true;
     const auto arrive = [this](const std::shared_ptr<TextAsset>& file) {
+        m_settingsPending = false;
         if (!file) return CityReads::LogMissing(kSettingsPath);
         // A record that doesn't decode leaves a city without its scenery, as a missing one does, and is read again on
         // the next visit.
@@ -165,7 +167,8 @@ void MainCityMgr::ReadSettings() {
         lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
         ApplyLighting();
     };
-    // Called back once, also when a version without the file refuses the read, so that what is missing is said.
+    // Called back once, also when a version without the file refuses the read, so that what is missing is said. That
+    // may be frames later, when another read is loading the bundle: the entry waits for it.
     ResourceLoader::ReadSimpleResSyncOnce<TextAsset>(nullptr, kSettingsPath, {this, arrive});
 }
 
@@ -177,7 +180,9 @@ void MainCityMgr::ApplyLighting() {
 Routine MainCityMgr::DelayEnterScene() {
     EnableAfterEffectControl(true);
     TakeMainCamera();
-    co_await NextFrame();
+    do {
+        co_await NextFrame();
+    } while (m_settingsPending);
 
     objectFactory->AddBaseObjectNode();
     objectFactory->AddMoveSPriteNode({this, &MainCityMgr::ResetQuality});

@@ -115,6 +115,8 @@ private:
 
     /// Read once, at the first visit.
     std::shared_ptr<Data::Maincity_Settings> sceneSetings;
+    /// Its read has not answered yet. The city's objects are built from it, and wait.
+    bool m_settingsPending = false;
     bool m_firstTimeLogin = true;
     /// The camera's pose on leaving; zero for none.
     Engine::Vector3 position{0};

@@ -45,7 +45,12 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
             // A play that waits goes on waiting for a read still to come, if there is one.
             if (m_reading == 0) m_askedPlay.reset();
             if (!timeline) return failed();
-            if (m_timeLine) return Destroy(timeline);
+            // Another load that was on its way came first: this one is refused as a load while a timeline is held
+            // is, but whoever waits on its failure hears of it.
+            if (m_timeLine) {
+                Destroy(timeline);
+                return failed();
+            }
             // Without a director it could never play nor end, and held, it would stop every later load: it is refused
             // as a missing template is.
             Debug::LogError("The timeline \"" + path + "\" has no director, and cannot play");

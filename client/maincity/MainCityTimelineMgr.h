@@ -23,7 +23,8 @@ namespace GameFramework {
 class MainCityTimelineMgr : public Singleton<MainCityTimelineMgr> {
 public:
     /// Ignored while a timeline is held. A track named "rebind_X" is bound to the scene's object X, and one named
-    /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset.
+    /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset,
+    /// or when another load, on its way at the same time, arrived first.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
     /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing, or
     /// one is still being read: the first play asked for then follows once it has come.

@@ -21,6 +21,7 @@
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
@@ -214,7 +215,12 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Nothing);
     SavePicture(game, "city-cheap-snow");
 
+    // A time of day that is no number is refused, weather and snowfall alike.
+    game.RunScript("LuaHelper.ChangeCityWeather(0, 0/0) Driver.Frames(2)");
+    EXPECT_TRUE(View().GetTransform().Find("sfx_world_snow"));
     game.RunScript("LuaHelper.ChangeCityWeather() Driver.Frames(2)");
+    EXPECT_FALSE(View().GetTransform().Find("sfx_world_snow"));
+    game.RunScript("LuaHelper.ChangeCityWeather(2, 1/0) Driver.Frames(20)");
     EXPECT_FALSE(View().GetTransform().Find("sfx_world_snow"));
     SetQuality(2);
     game.RunScript("LuaHelper.SetLowQualitySnow(true) LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(20)");
@@ -825,6 +831,29 @@ TEST_F(CityDetailsTest, ATimelineThatCouldNeverPlayIsNotHeldSoTheEntryPlaysItsOw
         "assert(zoomEnds == 1, zoomEnds)");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+}
+
+// Two loads asked for while another read is loading the template's bundle both answer in a later frame. The first
+// holds its timeline; the second is refused as a load while one is held is, and says so: the city's entry, which
+// loads its first timeline while the scripts' is on its way, then gives the player the camera.
+TEST_F(CityDetailsTest, ALoadThatAnotherLoadOvertookIsRefusedAndTheEntryGivesTheCameraBack) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    const std::string first = PathConverterManager::Instance()->GetResourceFullPath(400302);
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, first, [](Handle<SceneObject> timeline, int) { Destroy(timeline); });
+    int loaded = 0;
+    City().LoadTimeLine(first, [&] { ++loaded; });
+    ASSERT_EQ(loaded, 0) << "the load answered at once";
+    CameraController::Instance().SetTouchEnabled(false);
+    City().PreLoadingEnd();
+    game.RunScript("Driver.Frames(2) assert(zoomEnds == 1, zoomEnds)");
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(MainCityTimelineMgr::Instance().IsLoaded());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
 // Leaving before the scenery has arrived: what arrives later is dropped, and the next visit builds it whole.

@@ -1,19 +1,27 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/data/records/CityRecords.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/LoaderThreads.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/base/Ed25519.h"
 #include "engine/base/Encoding.h"
 #include "engine/base/File.h"
@@ -1030,6 +1038,57 @@ TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
     EXPECT_TRUE(MainCityMgr::Instance()->objectFactory->SpriteManager());
     EXPECT_EQ(game.TakeProblems(), "");
     SavePicture(game, "city-damaged-settings");
+}
+
+// Another read is loading the record's bundle when the city first enters, and takes a while, so that the city's own
+// read answers frames later: the city waits for it before it builds, and opens with its scenery.
+TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScenery) {
+    Driver::GameOptions options = SampleGame();
+    // In real time: at a fixed step every load is over by the next frame.
+    options.application.fixedStep.reset();
+    Driver::Game game{options};
+    // Once the login has been left for the city, the loader's threads are kept busy, with the record's bundle asked for
+    // behind them, until the city has been entering for ten frames.
+    struct Hold {
+        ~Hold() {
+            busy = false;
+            LoaderThreads::Wait();
+        }
+        std::atomic<bool> busy = false;
+        int frames = -1;
+    } hold;
+    const FrameHook holding(FramePhase::Input, [&hold] {
+        const auto city = MainCityMgr::Instance();
+        const Handle<SceneManager> scenes = SceneManager::Instance();
+        if (!city || !scenes) return;
+        if (hold.frames >= 0) {
+            if (city->cityLifeRefObject && ++hold.frames == 10) hold.busy = false;
+            return;
+        }
+        const auto login = scenes->GetSceneByType(SceneType::Login);
+        if (!city->isLoading || !login || !login->leavedScene()) return;
+        hold.frames = 0;
+        hold.busy = true;
+        for (int thread = 0; thread < 2; ++thread) {
+            LoaderThreads::Run(
+                [&hold] {
+                    while (hold.busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                },
+                [] {});
+        }
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<TextAsset>(
+            nullptr, "Config/Config_Pack/mainSceneSettings", [](std::shared_ptr<TextAsset>, int) {});
+    });
+    game.LogIn();
+    game.Visit("city");
+    ASSERT_GE(hold.frames, 10) << "the loader was not held";
+    const MainCityMgr& city = *MainCityMgr::Instance();
+    ASSERT_TRUE(city.SceneSettings());
+    Transform& root = city.cityRoot->GetTransform();
+    EXPECT_GT(root.Find("baseNode")->ChildCount(), 0);
+    EXPECT_EQ(root.Find("instanceNode")->ChildCount(), std::ssize(city.SceneSettings()->sceneInstanceObjects));
+    EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace
