@@ -37,13 +37,17 @@ Handle<Camera> MainCamera() {
 void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete, Action failed) {
     if (m_timeLine || m_playIng) return;
     m_LODGroups.clear();
+    ++m_reading;
     const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
-        if (!timeline) return failed();
-        if (m_timeLine) return Destroy(timeline);
-        // Without a director it could never play nor end, and held, it would stop every later load: it is refused as
-        // a missing template is.
-        const Handle<Director> director = timeline->GetComponentInChildren<Director>(true);
-        if (!director) {
+        --m_reading;
+        const Handle<Director> director = timeline ? timeline->GetComponentInChildren<Director>(true) : nullptr;
+        if (!director || m_timeLine) {
+            // A play that waits goes on waiting for a read still to come, if there is one.
+            if (m_reading == 0) m_askedPlay.reset();
+            if (!timeline) return failed();
+            if (m_timeLine) return Destroy(timeline);
+            // Without a director it could never play nor end, and held, it would stop every later load: it is refused
+            // as a missing template is.
             Debug::LogError("The timeline \"" + path + "\" has no director, and cannot play");
             Destroy(timeline);
             return failed();
@@ -53,7 +57,12 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
         timeline->SetActive(false);
         m_playableDirector = director;
         BindTracks();
+        const std::optional<AskedPlay> asked = std::exchange(m_askedPlay, std::nullopt);
         complete();
+        if (asked) {
+            PlayTimeLine(asked->complete, asked->isCtrlCamera, asked->isCanSkip, asked->aheadEndTime,
+                         asked->aheadComplete);
+        }
     };
     CityReads::Read(nullptr, path, CityReads::Timing::Sync, {&m_loads, arrive});
 }
@@ -78,6 +87,10 @@ void MainCityTimelineMgr::BindTracks() {
 
 void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
                                        Action aheadComplete) {
+    if (!m_timeLine && m_reading > 0 && !m_askedPlay) {
+        m_askedPlay = AskedPlay{std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime, std::move(aheadComplete)};
+        return;
+    }
     if (!m_timeLine || !m_playableDirector || m_playIng) return;
     // A play that `Reset` cut short is still subscribed.
     EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, this, &MainCityTimelineMgr::OnReturnLogin);
@@ -205,6 +218,8 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
 void MainCityTimelineMgr::Reset() {
     ForgetTimedActions();
     m_loads.End();
+    m_reading = 0;
+    m_askedPlay.reset();
     Destroy(std::exchange(m_timeLine, {}));
     // They are held only while the timeline is.
     ReleaseLevelsOfDetail();

@@ -25,7 +25,8 @@ public:
     /// Ignored while a timeline is held. A track named "rebind_X" is bound to the scene's object X, and one named
     /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
-    /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing.
+    /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing, or
+    /// one is still being read: the first play asked for then follows once it has come.
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0,
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
@@ -93,6 +94,17 @@ private:
     int m_actionTimeIndex = 0;
     /// Ends with `Reset`, so that a timeline which arrives afterwards is dropped.
     Engine::Lifetime m_loads;
+    /// Reads asked for and not yet come. A read counts as done when it returns, but one whose bundle another read is
+    /// loading answers late: a play asked for meanwhile waits for it here, and follows once it comes.
+    int m_reading = 0;
+    struct AskedPlay {
+        Action complete;
+        bool isCtrlCamera;
+        bool isCanSkip;
+        double aheadEndTime;
+        Action aheadComplete;
+    };
+    std::optional<AskedPlay> m_askedPlay;
 };
 
 }  // namespace GameFramework

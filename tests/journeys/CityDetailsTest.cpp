@@ -667,6 +667,25 @@ TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// A timeline's read is one that the scripts count as done when it returns, and play on at once; but it answers late
+// while another read loads its bundle. The play asked for meanwhile follows once it comes: dropped, it never ended, and
+// the timeline stood held for the visit, where every later load was refused.
+TEST_F(CityDetailsTest, APlayAskedForWhileItsTimelineIsStillReadFollowsOnceItComes) {
+    game.RunScript(R"(
+        local Loader = Hzn.Framework.Managers.ResourceLoader
+        local showcase = "Prefabs/Timeline/CityShowcase"
+        Loader.ReadPrefabForLua(nil, showcase, function(copy) Engine.SceneObject.Destroy(copy) end)
+        LuaHelper.LoadMainCityTimeLine(showcase)
+        local ended, loaded = 0, 0
+        LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true)
+        Driver.Until(function() return ended > 0 end, "the end of the showcase")
+        Driver.Frames(2)
+        assert(ended == 1, ended)
+        LuaHelper.LoadMainCityTimeLineWithComplete(showcase, function() loaded = loaded + 1 end)
+        assert(loaded == 1, loaded))");
+    MainCityTimelineMgr::Instance().Reset();
+}
+
 // The controller plays the city's cut-scenes: a skip runs the early completion and then the end, and an end takes the
 // camera's blending away.
 TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {

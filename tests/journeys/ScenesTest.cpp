@@ -6,6 +6,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
+#include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
 
@@ -13,6 +14,18 @@ namespace GameFramework {
 namespace {
 
 using namespace Testing;
+
+/// Until the login screen has come and the game's scripts are gone.
+void AwaitTheLoginScene(Driver::Game& game) {
+    const auto scenes = SceneManager::Instance();
+    game.WaitFor(
+        "the login scene",
+        [&] {
+            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
+                   !LuaManager::IsRunning();
+        },
+        120);
+}
 
 TEST(Scenes, EachBringsItsOwnMusic) {
     Driver::Game game(SampleGame(320, 180));
@@ -71,13 +84,7 @@ TEST(Scenes, AReturnToLoginAskedForWhileTheDrawLoadsFollowsOnceItHasLoaded) {
     ASSERT_EQ(scenes->curScene->sceneType, SceneType::TheTenLuck);
     ASSERT_TRUE(scenes->curScene->isLoading);
     LuaManager::Instance()->DoString("LuaHelper.ReturnLogin() LuaHelper.ReturnLogin()");
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        120);
+    AwaitTheLoginScene(game);
     game.GetPilot().Frames(30);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::Login);
@@ -86,6 +93,24 @@ TEST(Scenes, AReturnToLoginAskedForWhileTheDrawLoadsFollowsOnceItHasLoaded) {
     game.LogIn();
     EXPECT_EQ(returns, 1) << "the next game is not sent back";
     EventDispatch::Instance().RemoveEvent(EventConst::RETURN_LOGIN, count);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The scripts may stop the game's clock, as for a pause; a game that ends while it stands still, as at a kick, takes
+// its clock with it. Kept, the next game ran with no time: its waits never ended, and the world map never loaded.
+TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript("LuaHelper.SetTimeScale(0) Driver.Frames(2)");
+    ASSERT_EQ(Engine::Time::Scale(), 0);
+    const auto scenes = SceneManager::Instance();
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(game);
+    ASSERT_EQ(Engine::Time::Scale(), 1);
+
+    game.LogIn();
+    game.Visit("world");
+    EXPECT_EQ(scenes->curScene->sceneType, SceneType::OuterCity);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

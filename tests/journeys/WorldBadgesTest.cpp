@@ -7,6 +7,7 @@
 #include "client/ui/login/LoginProcess.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/badge/GuildBadge.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -188,6 +189,25 @@ TEST_F(WorldBadges, ADissolveCallsItsEventsOnceEachAndEndsAtOne) {
     EXPECT_EQ(fired, (std::vector<std::string>{"half", "end"}));
     EXPECT_FALSE(help->IsDissolving());
     EXPECT_NEAR(help->DissolveProgress(), 1, 0.01f);
+}
+
+// An event is told once that the dissolve has come to it, however long the frames: one at 30 frames a second takes
+// its events within 0.03 of their values, a slow frame passes them by, and events closer than 0.06 took turns.
+TEST_F(WorldBadges, ADissolveTellsEachEventOnceWhateverTheFrames) {
+    const auto help = Model()->GetComponent<LuaEngineCompomentHelp>();
+    for (const float scale : {1.0f, 10.0f}) {
+        SCOPED_TRACE(scale);
+        std::vector<std::string> fired;
+        for (const auto& [at, name] : {std::pair(0.3f, "0.3"), {0.5f, "0.5"}, {0.52f, "0.52"}, {1.0f, "end"}}) {
+            help->AddBadgeDissolveEvent(at, [&fired, name] { fired.emplace_back(name); });
+        }
+        help->StartBadgeDissolve();
+        Engine::Time::SetScale(scale);  // at 10 each frame is a third of a second of game time, as a slow one is
+        Frames(80);
+        Engine::Time::SetScale(1);
+        EXPECT_EQ(fired, (std::vector<std::string>{"0.3", "0.5", "0.52", "end"}));
+        EXPECT_FALSE(help->IsDissolving());
+    }
 }
 
 TEST_F(WorldBadges, AThrowFliesItsArcAndLandsWithItsIndex) {

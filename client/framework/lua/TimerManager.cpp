@@ -10,6 +10,11 @@ void TimerManager::SetScale(ETimeScaleModule /*module*/, float scale) {
     Engine::Time::SetScale(scale);
 }
 
+void TimerManager::OnReturnLogin() {
+    m_Update = {};
+    Engine::Time::SetScale(1);
+}
+
 void TimerManager::OnUpdate() {
     if (!LuaManager::IsRunning() || !sceneManager()->m_sceneRoot) return;
 

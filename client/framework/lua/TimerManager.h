@@ -26,7 +26,9 @@ public:
     void ResetTimeScale(ETimeScaleModule module) { SetScale(module, 1); }
 
     void OnEnterGame() override { m_Update = {}; }
-    void OnReturnLogin() override { m_Update = {}; }
+    /// The game that scaled time has ended: the next one starts at 1, or a clock that its scripts stopped, as for a
+    /// pause, would hold every wait of the login and of the next game.
+    void OnReturnLogin() override;
     void OnUpdate() override;
 
 private:

@@ -126,6 +126,8 @@ private:
     /// In the order of registration.
     std::vector<std::pair<float, DissolveEvent>> m_DissolveEventDic;
     float m_RemoveDissolve = -1;
+    /// The values of the events told in this dissolve: each is told once, as the progress comes to it or passes it.
+    std::vector<float> m_DissolveTold;
 };
 
 }  // namespace GameFramework

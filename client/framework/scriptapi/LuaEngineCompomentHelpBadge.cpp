@@ -1,5 +1,6 @@
 // The alliance badge's showcase: its turning states and its dissolve.
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
@@ -53,6 +54,7 @@ void LuaEngineCompomentHelp::StartBadgeDissolve() {
     m_DissolveProgress = 0;
     m_DissolveStep = 1 / m_DissolveTotalTime;
     m_RemoveDissolve = -1;
+    m_DissolveTold.clear();
     GetDissolveMaterial();
     m_IsDissolve = true;
 }
@@ -79,10 +81,13 @@ void LuaEngineCompomentHelp::StepDissolve() {
     // A copy, since a callback may register more.
     const auto events = m_DissolveEventDic;
     for (const auto& [key, callback] : events) {
-        if (std::abs(m_DissolveProgress - key) < kEventReach && key != m_RemoveDissolve) {
-            m_RemoveDissolve = key;
-            if (callback) callback();
-        }
+        // Within reach of its value, or past it, as a slow frame may carry the progress; and only once, though two
+        // values closer than twice the reach would otherwise take turns.
+        const bool reached = std::abs(m_DissolveProgress - key) < kEventReach || m_DissolveProgress >= key;
+        if (!reached || std::ranges::find(m_DissolveTold, key) != m_DissolveTold.end()) continue;
+        m_DissolveTold.push_back(key);
+        m_RemoveDissolve = key;
+        if (callback) callback();
     }
     if (std::abs(m_DissolveProgress - 1) < kDissolveEnd) {
         m_DissolveEventDic.clear();

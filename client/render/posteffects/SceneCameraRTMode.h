@@ -47,6 +47,8 @@ private:
     float m_lastScale = 0;
     /// The quality that `m_lastScale` belongs to.
     QualityEnum m_lastScaleQuality{};
+    /// Counts the captures, so that the stop of one ends no later one.
+    unsigned m_captures = 0;
 };
 
 }  // namespace GameFramework

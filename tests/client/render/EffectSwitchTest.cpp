@@ -115,6 +115,31 @@ protected:
         ASSERT_FALSE(Camera::Main());
     }
 
+    /// A stone of the instanced scenery, which is drawn only for a live main camera, in the middle of the view.
+    void StoneOfTheInstancedSceneryAhead() {
+        const Transform& eye = Main().GetTransform();
+        const Handle<SceneObject> prototype = SceneObject::CreatePrototype("stone");
+        const auto stone = prototype->AddComponent<MeshRenderer>();
+        stone->SetSharedMesh(Mesh::Cube());
+        stone->SetSharedMaterial(Material::Create("Scenery/Instanced"));
+        const auto prefabs = std::make_shared<RzInstancePrefabs>();
+        prefabs->m_prefabs.push_back(std::make_shared<ObjectTemplate>(*prototype));
+        const Handle<Transform> root = SceneObject::Create("scenery")->GetTransform();
+        SceneObject::Create("stone (1)", root)
+            ->GetTransform()
+            .SetLocalPose(eye.Position() + eye.Forward() * 4.0f, eye.Rotation(), Vector3(3));
+        const auto painter = SceneObject::Create("painter")->AddComponent<RzInstancePainter>();
+        painter->rootNode = root;
+        painter->prefabs = prefabs;
+        client.Frames(2);
+    }
+    /// The brightness of the middle of the picture that the main camera draws into.
+    static int CentreOfTheCapture() {
+        const Image picture = Main().TargetTexture()->ReadPixels();
+        const auto pixel = picture.At(picture.width / 2, picture.height / 2);
+        return pixel[0] + pixel[1] + pixel[2];
+    }
+
     const Handle<SceneManager> scenes = SceneManager::Instance();
 };
 
@@ -162,36 +187,36 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
 // A dialog opened over another, whose capture has already stopped the camera, is given a picture of the scene whole:
 // the instanced scenery, which is drawn only for a live main camera, is in it as it is behind the first.
 TEST_F(DialogBlurTest, ADialogOpenedOverAnotherHasTheInstancedSceneryBehindIt) {
-    const Transform& eye = Main().GetTransform();
-    const Handle<SceneObject> prototype = SceneObject::CreatePrototype("stone");
-    const auto stone = prototype->AddComponent<MeshRenderer>();
-    stone->SetSharedMesh(Mesh::Cube());
-    stone->SetSharedMaterial(Material::Create("Scenery/Instanced"));
-    const auto prefabs = std::make_shared<RzInstancePrefabs>();
-    prefabs->m_prefabs.push_back(std::make_shared<ObjectTemplate>(*prototype));
-    const Handle<Transform> root = SceneObject::Create("scenery")->GetTransform();
-    SceneObject::Create("stone (1)", root)
-        ->GetTransform()
-        .SetLocalPose(eye.Position() + eye.Forward() * 4.0f, eye.Rotation(), Vector3(3));
-    const auto painter = SceneObject::Create("painter")->AddComponent<RzInstancePainter>();
-    painter->rootNode = root;
-    painter->prefabs = prefabs;
-    client.Frames(2);
-
-    const auto centre = [] {
-        const Image picture = Main().TargetTexture()->ReadPixels();
-        const auto pixel = picture.At(picture.width / 2, picture.height / 2);
-        return pixel[0] + pixel[1] + pixel[2];
-    };
+    StoneOfTheInstancedSceneryAhead();
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
     client.Frames(3);
     ASSERT_FALSE(Main().Enabled());
-    const int first = centre();
+    const int first = CentreOfTheCapture();
     ASSERT_GT(first, 30) << "the stone shows behind the first dialog";
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
     client.Frames(3);
     EXPECT_FALSE(Main().Enabled()) << "stopped again after its capture";
-    EXPECT_NEAR(centre(), first, 12) << "the second dialog's picture has the stone too";
+    EXPECT_NEAR(CentreOfTheCapture(), first, 12) << "the second dialog's picture has the stone too";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+}
+
+// A dialog that replaces one opened a moment before has a whole picture behind it too: the first capture's stop, due
+// as the second begins, is not the second's.
+TEST_F(DialogBlurTest, ADialogThatReplacesOneJustOpenedHasTheInstancedSceneryBehindIt) {
+    StoneOfTheInstancedSceneryAhead();
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    const int whole = CentreOfTheCapture();
+    ASSERT_GT(whole, 30) << "the stone shows behind a dialog";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    client.Frames(2);
+
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(1);
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue() Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    EXPECT_FALSE(Main().Enabled()) << "stopped after its capture";
+    EXPECT_NEAR(CentreOfTheCapture(), whole, 12) << "the second dialog's picture has the stone";
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
 }
 
