@@ -230,16 +230,18 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
 
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
 /// Night at Middle, and the pixels of the picture that something lights by more than a trace: compared frame by frame
-/// with it shown and hidden. The river's glints, the boats and the walkers move between the two frames.
+/// with it shown and hidden. Time is held for the two frames, so that the river's glints, the boats and the walkers
+/// stand where they were and only what is hidden differs.
 int PixelsLitByNight(Driver::Game& game, const std::function<void(bool)>& show) {
     game.RunScript(
         "LuaHelper.ChangeQuality(1) GameEvent.OnEvent(Event.QUALITY_CHANGED, 1) "
-        "LuaHelper.ChangeCityWeather(0, 1.5) Driver.Frames(120)");
+        "LuaHelper.ChangeCityWeather(0, 1.5) Driver.Frames(120) LuaHelper.SetTimeScale(0) Driver.Frames(1)");
     const Image shown = Screen::ReadPixels();
     show(false);
     game.GetPilot().Frames(1);
     const Image hidden = Screen::ReadPixels();
     show(true);
+    game.RunScript("LuaHelper.SetTimeScale(1)");
     int brighter = 0;
     for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
