@@ -160,7 +160,8 @@ TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceSeldomIsHeardFromItFromItsFirst
         const auto heard = Listen(0.2);
         EXPECT_GT(heard.Level(kBell, Ear::Right) / heard.Level(kBell, Ear::Left), 3) << static_cast<int>(frequency);
         bell->Owner().DestroyNow();
-        Settled();
+        Sound().StopAll();  // not to hear its stop fade out in the next case
+        ASSERT_FALSE(Settled().Has(kBell));
     }
 }
 
@@ -250,7 +251,8 @@ TEST_F(ComponentsTest, AnEmitterOutOfSightFadesOverItsTimeBoundedTo10Seconds) {
         EXPECT_GE(hidden, lowest);
         EXPECT_LE(hidden, highest);
         bell->Owner().DestroyNow();
-        Settled();
+        Sound().StopAll();  // not to hear its stop fade out in the next case
+        ASSERT_FALSE(Settled().Has(kBell));
     }
 }
 
