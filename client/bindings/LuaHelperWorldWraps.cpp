@@ -90,9 +90,9 @@ const LuaHelperTheme kMarks([](ScopeBinder helper) {
         .Function("ShowHighLightByIdx", &LuaHelper::ShowHighLightByIdx)
         // A grid position comes as a vector or as its two numbers.
         .Function("ShowHighLightByGPos", OnMap(&OuterCityMgr::ShowHighLightGrid), &LuaHelper::ShowHighLightByGPos)
-        .Function("ShowMultiGrid", OnMap(&OuterCityMap::ShowMultiGrid),
+        .Function("ShowMultiGrid", &LuaHelper::ShowMultiGrid,
                   [](float x, float y, int length) {
-                      OnMap (&OuterCityMap::ShowMultiGrid)({x, y}, length);
+                      LuaHelper::ShowMultiGrid({x, y}, length);
                   })
         .Function("HideAllHighLight", OnMap(&OuterCityMgr::HideHightLightGrids))
         .Function("SetOuterCityEditMode", &LuaHelper::SetOuterCityEditMode)

@@ -1,5 +1,6 @@
 #include "client/world/WorldTool.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -62,7 +63,34 @@ void WalkSquare(int length, Visit visit) {
     }
 }
 
+/// Within the bounds of `Math::ToInt`, which gives no cell's number for what lies outside them.
+bool FitsCellNumber(double value) {
+    return value > -2147483649.0 && value < 2147483648.0;
+}
+
+/// A world position is clamped to the map, however far off it lies; only a coordinate that is no number names no cell.
+bool IsWorldPosition(std::string_view call, const Vector3& worldPos) {
+    if (!std::isnan(worldPos.x) && !std::isnan(worldPos.z)) return true;
+    Debug::LogWarningFormat("WorldTool.{0}: ({1}, {2}, {3}) is no world position and names no cell", call, worldPos.x,
+                            worldPos.y, worldPos.z);
+    return false;
+}
+
+bool NamesCell(std::string_view call, const Vector2& position) {
+    if (IsCellPosition(position)) return true;
+    Debug::LogWarningFormat("WorldTool.{0}: ({1}, {2}) names no cell", call, position.x, position.y);
+    return false;
+}
+
 }  // namespace
+
+bool IsCellPosition(const Vector2& position) {
+    return FitsCellNumber(position.x) && FitsCellNumber(position.y);
+}
+
+bool IsCellSquare(const Vector2& centre, float reach) {
+    return IsCellPosition(centre) && IsCellPosition(Vector2(std::abs(centre.x), std::abs(centre.y)) + std::abs(reach));
+}
 
 Vector2 IdxToGirdPos(int idx) {
     return Vector2(idx % Columns(), idx / Columns());
@@ -73,15 +101,18 @@ int GridPosToIdx(int gx, int gy) {
 }
 
 int GridPosToIdx(const Vector2& gridPos) {
+    if (!NamesCell("GridPosToIdx", gridPos)) return kNoCell;
     return GridPosToIdx(Math::ToInt(gridPos.x), Math::ToInt(gridPos.y));
 }
 
 Vector2 GridPosToMapPos(const Vector2& gridPos) {
+    if (!NamesCell("GridPosToMapPos", gridPos)) return kNoPosition;
     const int gx = Math::RoundToInt(gridPos.x), gy = Math::RoundToInt(gridPos.y);
     return Vector2(gx / 2, Interleave(gy, gx));
 }
 
 Vector2 MapPosToGridPos(const Vector2& mapPos) {
+    if (!NamesCell("MapPosToGridPos", mapPos)) return kNoPosition;
     const int mx = Math::RoundToInt(mapPos.x), my = Math::RoundToInt(mapPos.y);
     return Vector2(Interleave(mx, my), my / 2);
 }
@@ -91,20 +122,24 @@ Vector3 MapPosToWorldPos(const Vector2& mapPos) {
 }
 
 Vector2 WorldPosToMapPos(const Vector3& worldPos) {
+    if (!IsWorldPosition("WorldPosToMapPos", worldPos)) return kNoPosition;
     const float mx = std::trunc(Math::Round(worldPos.x) * 0.5f), my = 0 - Math::Round(worldPos.z);
     return {Math::Clamp(mx, 0.0f, static_cast<float>(numberTilesX / 2 - 1)),
             Math::Clamp(my, 0.0f, GetBigMapHeight() - 1)};
 }
 
 Vector2 WorldPosToGridPos(const Vector3& worldPos) {
+    if (!IsWorldPosition("WorldPosToGridPos", worldPos)) return kNoPosition;
     return MapPosToGridPos(WorldPosToMapPos(worldPos));
 }
 
 int WorldPosToIdx(const Vector3& worldPos) {
+    if (!IsWorldPosition("WorldPosToIdx", worldPos)) return kNoCell;
     return GridPosToIdx(WorldPosToGridPos(worldPos));
 }
 
 Vector3 GridPosToWorldPos(const Vector2& gridPos) {
+    if (!NamesCell("GridPosToWorldPos", gridPos)) return Vector3(kNoPosition.x);
     return MapPosToWorldPos(GridPosToMapPos(gridPos));
 }
 
@@ -156,6 +191,12 @@ std::vector<OffSetData> CreateArea(const Vector2& gridPos, int length, bool only
     if (length < 1) return cells;
     if (length > kLongestSide) {
         Debug::LogError(fmt::format("A square of cells is at most {} long, not {}", kLongestSide, length));
+        return cells;
+    }
+    // Every cell of the square must have a number too.
+    if (!IsCellSquare(gridPos, static_cast<float>(length))) {
+        Debug::LogWarningFormat("WorldTool.CreateArea: a square of {0} round ({1}, {2}) names no cells", length,
+                                gridPos.x, gridPos.y);
         return cells;
     }
     const bool oddColumn = Math::ToInt(gridPos.x) % 2 != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,10 @@ class Animator;
 ///     world position  (gx, 0, -(2 * gy + gx % 2))
 ///
 /// World positions are clamped to the map on the way in; nothing is clamped on the way out.
+///
+/// A position that names no cell (a coordinate that is no number, or a grid or map coordinate beyond what a cell
+/// number holds, infinities included) is refused with a warning: an index comes back as `kNoCell`, a position as
+/// `kNoPosition`, and a square as no cells. Scripts pass such numbers; a cast would turn them into some cell.
 ///
 /// Spread over WorldTool.cpp and WorldToolAids.cpp (test marches).
 namespace GameFramework::WorldTool {
@@ -45,6 +50,14 @@ struct OffSetData {
 /// Grid columns, and rows of the staggered map (two to a grid row). Set on every entry to the world map.
 inline int numberTilesX = 720;
 inline int numberTilesY = 1440;
+
+inline constexpr int kNoCell = -1;
+inline const Engine::Vector2 kNoPosition{std::numeric_limits<float>::quiet_NaN()};
+
+/// Whether both coordinates of a grid or map position fit a cell number.
+bool IsCellPosition(const Engine::Vector2& position);
+/// Whether every position within `reach` of a centre, along each axis, fits a cell number.
+bool IsCellSquare(const Engine::Vector2& centre, float reach);
 
 Engine::Vector2 IdxToGirdPos(int idx);
 int GridPosToIdx(int gx, int gy);

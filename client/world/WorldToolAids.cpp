@@ -2,6 +2,7 @@
 #include <ranges>
 
 #include "client/data/world/WorldMarch.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
@@ -38,6 +39,12 @@ bool IfValidThenPlay(Handle<Animator> animator, int layerIdx, int stateNumber) {
 }
 
 void MarchPressTest(const Vector2& endPos, int marchNum, int time, int radius) {
+    // The ring's cells must have numbers; the marches of the last test stay otherwise.
+    if (!IsCellSquare(endPos, static_cast<float>(radius))) {
+        Debug::LogWarningFormat("WorldTool.MarchPressTest: a ring of {0} round ({1}, {2}) names no cells", radius,
+                                endPos.x, endPos.y);
+        return;
+    }
     ClearMarch();
     const auto player = DataManager::Instance()->m_playerData;
     const int64_t now = player ? player->serverTime() : 0;
@@ -45,11 +52,11 @@ void MarchPressTest(const Vector2& endPos, int marchNum, int time, int radius) {
         const int alliance = Random::Range(1, 5);
         const float distance = Random::Range(static_cast<float>(radius) / 3, static_cast<float>(radius));
         const float angle = glm::radians(360.0f / static_cast<float>(marchNum) * static_cast<float>(number));
-        const Vector2Int source(endPos + distance * Vector2(std::sin(angle), std::cos(angle)));
+        const Vector2 source = endPos + distance * Vector2(std::sin(angle), std::cos(angle));
 
         const auto march = std::make_shared<Data::WorldMarch>();
         march->ID = number + 1;
-        march->Source = GridPosToIdx(source.x, source.y);
+        march->Source = GridPosToIdx(source);
         march->Target = GridPosToIdx(endPos);
         march->StartTime = now;
         march->EndTime = now + time / alliance;

@@ -1,6 +1,9 @@
 #include "client/framework/scriptapi/LuaHelperWorld.h"
 
+#include <cmath>
+
 #include "client/data/world/WorldDataMgr.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/device/ScreenOrientationTool.h"
@@ -29,12 +32,23 @@ void GoToIdx(int idx) {
 }
 
 void GoToGridPos(const Engine::Vector2& gPos) {
+    if (!WorldTool::IsCellPosition(gPos)) {
+        Debug::LogWarningFormat("LuaHelper.GoToGridPos: ({0}, {1}) names no cell; the camera stays", gPos.x, gPos.y);
+        return;
+    }
     GoToIdx(WorldTool::GridPosToIdx(gPos));
 }
 
 void GoToRatio(float widthRatio, float heightRatio) {
     using namespace WorldTool;
-    GoToIdx(WorldPosToIdx({GetBigMapWidth() * widthRatio, 0, -GetBigMapHeight() * heightRatio}));
+    // Ratios beyond 0 to 1, infinities too, stop at the map's edge; only no number names no cell.
+    const Engine::Vector3 point(GetBigMapWidth() * widthRatio, 0, -GetBigMapHeight() * heightRatio);
+    if (std::isnan(point.x) || std::isnan(point.z)) {
+        Debug::LogWarningFormat("LuaHelper.GoToRatio: ({0}, {1}) names no cell; the camera stays", widthRatio,
+                                heightRatio);
+        return;
+    }
+    GoToIdx(WorldPosToIdx(point));
 }
 
 void GoToTargetTile() {
@@ -42,6 +56,12 @@ void GoToTargetTile() {
 }
 
 void MoveToIdx(int idx, const Engine::Vector3& cameraOffset) {
+    // The camera's ground point picks the cells that stream in, so an offset that is no finite number would too.
+    if (!std::isfinite(cameraOffset.x) || !std::isfinite(cameraOffset.y) || !std::isfinite(cameraOffset.z)) {
+        Debug::LogWarningFormat("LuaHelper.MoveToIdx: the offset ({0}, {1}, {2}) is no place; the camera stays",
+                                cameraOffset.x, cameraOffset.y, cameraOffset.z);
+        return;
+    }
     if (const auto scene = WorldMapOrAskForIt()) scene->MoveToTileIdx(idx, cameraOffset);
 }
 
@@ -51,6 +71,12 @@ int GetMyCastleIdx() {
 }
 
 void WorldMarchPressTest(float x, float y, int num, int time, int radius) {
+    // Refused before the jump, so that a ring that names no cells leaves the camera where it is too.
+    if (!WorldTool::IsCellSquare({x, y}, static_cast<float>(radius))) {
+        Debug::LogWarningFormat("LuaHelper.WorldMarchPressTest: a ring of {0} round ({1}, {2}) names no cells", radius,
+                                x, y);
+        return;
+    }
     GoToGridPos({x, y});
     WorldTool::MarchPressTest({x, y}, num, time, radius);
 }

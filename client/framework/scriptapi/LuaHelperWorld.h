@@ -59,6 +59,8 @@ void SwitchFilter(int filterEnum);
 void ShowGrid(const Engine::Vector2& pos, int frame);
 void ShowHighLightByIdx(int idx);
 void ShowHighLightByGPos(const Engine::Vector2& gridPos);
+/// A square of placement marks round a grid position, `length` cells on a side.
+void ShowMultiGrid(const Engine::Vector2& gridPos, int length);
 void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passData);
 /// -1 outside the map.
 int GetCurTileIdxInEditor();

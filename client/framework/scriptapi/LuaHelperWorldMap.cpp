@@ -26,8 +26,7 @@ std::shared_ptr<OuterCityMap> Map() {
 /// Whether a grid position from a script names a cell at all: one that is no number, or lies beyond what a cell
 /// number holds, would put the mark on whatever cell its cast gave, so it is refused with a warning.
 bool IsGridPosition(std::string_view call, const Engine::Vector2& pos) {
-    const auto inRange = [](double value) { return value > -2147483649.0 && value < 2147483648.0; };
-    if (inRange(pos.x) && inRange(pos.y)) return true;
+    if (WorldTool::IsCellPosition(pos)) return true;
     Debug::LogWarningFormat("LuaHelper.{0}: ({1}, {2}) is no grid position; the mark stays as it was", call, pos.x,
                             pos.y);
     return false;
@@ -99,6 +98,11 @@ void ShowHighLightByIdx(int idx) {
 void ShowHighLightByGPos(const Engine::Vector2& gridPos) {
     if (!IsGridPosition("ShowHighLightByGPos", gridPos)) return;
     if (const auto map = Map()) map->ShowGrid(WorldTool::GridPosToIdx(gridPos), MARK_TILE_TYPE::HighLight);
+}
+
+void ShowMultiGrid(const Engine::Vector2& gridPos, int length) {
+    if (!IsGridPosition("ShowMultiGrid", gridPos)) return;
+    if (const auto map = Map()) map->ShowMultiGrid(gridPos, length);
 }
 
 void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passData) {

@@ -1,5 +1,7 @@
 #include "client/world/map/OuterCityMap.h"
 
+#include <cmath>
+
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/events/LuaCall.h"
@@ -97,7 +99,9 @@ void OuterCityMap::PlaceGreatWall(Handle<Transform> wall) {
     m_greatWall = wall;
     const Vector2 gridPos(Settings().GetGlobalVar(MapKey("GreatWall_x")),
                           Settings().GetGlobalVar(MapKey("GreatWall_y")));
-    if (m_greatWall) m_greatWall->SetPosition(WorldTool::GridPosToWorldPos(gridPos));
+    // The scripts' globals place it; a position that names no cell leaves it where it stands.
+    const Vector3 at = WorldTool::GridPosToWorldPos(gridPos);
+    if (m_greatWall && !std::isnan(at.x)) m_greatWall->SetPosition(at);
 }
 
 void OuterCityMap::ClearMap() {
@@ -180,9 +184,10 @@ void OuterCityMap::SetMapTileNatureShowState(int layerIdx, int tileIdx, bool isS
 }
 
 int OuterCityMap::TileAt(int layer, const Vector2& gridPos) const {
-    if (IsCleared()) return 0;
+    const Vector2 mapPos = WorldTool::GridPosToMapPos(gridPos);
+    if (IsCleared() || std::isnan(mapPos.x)) return 0;
     const Vector2Int last(m_tileMapData->width - 1, m_tileMapData->height - 1);
-    const Vector2Int at(glm::clamp(WorldTool::GridPosToMapPos(gridPos), Vector2(0), Vector2(last)));
+    const Vector2Int at(glm::clamp(mapPos, Vector2(0), Vector2(last)));
     return m_tileMapData->layer[layer].Get(at.x, at.y);
 }
 

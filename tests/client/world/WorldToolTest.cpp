@@ -1,8 +1,11 @@
+#include <cmath>
 #include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "client/data/world/WorldDataMgr.h"
+#include "client/framework/data/DataManager.h"
 #include "client/world/WorldTool.h"
 #include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
@@ -26,6 +29,62 @@ TEST(WorldTool, AddressesAgreeAndWorldPositionsClamp) {
     }
     EXPECT_EQ(WorldPosToIdx({-1e20f, 0, 50}), 0);
     EXPECT_EQ(WorldPosToIdx({1e20f, 0, -1e20f}), 720 * 720 - 1);
+}
+
+// Scripts pass such numbers, and a cast would turn each into some cell. A world position is clamped to the map however
+// far off it lies, so there only a coordinate that is no number names no cell.
+TEST(WorldTool, PositionsThatNameNoCellAreRefused) {
+    const Testing::LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {nan, inf, -inf, 3e9f, -3e9f}) {
+        for (const Vector2 at : {Vector2(bad, 5), Vector2(5, bad)}) {
+            SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+            EXPECT_EQ(GridPosToIdx(at), -1);
+            EXPECT_TRUE(std::isnan(GridPosToMapPos(at).x));
+            EXPECT_TRUE(std::isnan(MapPosToGridPos(at).y));
+            EXPECT_TRUE(std::isnan(GridPosToWorldPos(at).z));
+            EXPECT_TRUE(CreateArea(at, 3, false).empty());
+        }
+    }
+    // The square's far cells too.
+    EXPECT_TRUE(CreateArea({2'147'483'000.0f, 5}, 1000, true).empty());
+    for (const Vector3 at : {Vector3(nan, 0, -3), Vector3(1, 0, nan)}) {
+        EXPECT_EQ(WorldPosToIdx(at), -1) << at.x << ", " << at.z;
+        EXPECT_TRUE(std::isnan(WorldPosToGridPos(at).x));
+        EXPECT_TRUE(std::isnan(WorldPosToMapPos(at).y));
+    }
+    EXPECT_EQ(log.Count("names no cell"), 5 * 2 * 5 + 1 + 2 * 3);
+    EXPECT_EQ(WorldPosToIdx({1, nan, -3}), 721);
+    EXPECT_EQ(WorldPosToIdx({inf, 0, -inf}), 720 * 720 - 1);
+    EXPECT_EQ(WorldPosToIdx({-3e9f, 0, 3e9f}), 0);
+}
+
+// Outside the world map a jump only names its cell and asks the scripts to go there, which shows what it took.
+TEST(WorldTool, AJumpOrTestMarchesRoundNoCellLeaveEverythingAsItWas) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const int& target = DataManager::Instance()->worldDataMgr->targetToGoTileIdx;
+    client.Lua().DoString("LuaHelper = GameFramework.Tool.LuaHelper LuaHelper.GoToGridPos(Vector2.New(1, 1))");
+    ASSERT_EQ(target, 721);
+    client.TakeEvents();
+    std::vector<std::string> calls{"GoToRatio(0/0, 0.5)", "GoToRatio(0.5, 0/0)",
+                                   "WorldMarchPressTest(1, 1, 2, 100, 2^31 - 1)"};
+    for (const std::string bad : {"0/0", "1/0", "-1/0", "3e9", "-3e9"}) {
+        calls.push_back("GoToGridPos(Vector2.New(" + bad + ", 1))");
+        calls.push_back("GoToGridPos(Vector2.New(1, " + bad + "))");
+        calls.push_back("WorldMarchPressTest(" + bad + ", 1, 2, 100, 5)");
+        calls.push_back("WorldMarchPressTest(1, " + bad + ", 2, 100, 5)");
+        if (bad.find('/') != std::string::npos) calls.push_back("MoveToIdx(9, Vector3.New(0, " + bad + ", 0))");
+    }
+    for (const std::string& call : calls) {
+        client.Lua().DoString("LuaHelper." + call);
+        EXPECT_EQ(target, 721) << call;
+        EXPECT_EQ(client.TakeEvents(), "") << call;
+    }
+    Testing::ExpectValues(client.Lua(), {{"GameFramework.WorldTool.WorldPosToIdx(Vector3.New(0/0, 0, -3))", "-1"}});
+    // A ratio beyond the map, an infinite one too, stops at its edge.
+    client.Lua().DoString("LuaHelper.GoToRatio(1/0, -1/0)");
+    EXPECT_EQ(target, WorldPosToIdx({1e20f, 0, 1e20f}));
 }
 
 TEST(WorldTool, ASquareIsTheSameDiamondRoundEvenAndOddColumns) {
