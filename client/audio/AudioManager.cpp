@@ -62,10 +62,6 @@ Engine::SoundObjectId TargetFor(const AudioObject& object) {
     return IsEmitter(object) ? SoundId(object) : Global();
 }
 
-int Milliseconds(float seconds) {
-    return std::max(0, Engine::Math::ToInt(Engine::Math::Clamp(seconds * 1000, 0.0f, kLongestFadeMilliseconds)));
-}
-
 /// The two sides of "Group/Value", trimmed.
 std::optional<std::pair<std::string, std::string>> SplitGroup(std::string_view text) {
     const auto parts = Engine::Text::Split(text, '/');
@@ -109,6 +105,10 @@ void RecordState(const std::string& group, const std::string& value) {
 }
 
 }  // namespace
+
+int FadeMilliseconds(float seconds) {
+    return std::max(0, Engine::Math::ToInt(Engine::Math::Clamp(seconds * 1000, 0.0f, kLongestFadeMilliseconds)));
+}
 
 bool DisableSoundEngine() {
     return State::Instance().disableSoundEngine;
@@ -156,8 +156,8 @@ void PlaySound(std::string_view eventName, CallbackTypes callbackTypes, InfoActi
 
 void StopSound(std::string_view eventName, AudioObject soundSource, float fadeOutTime, AudioTriggerSource trigger) {
     if (!Accepts(eventName)) return;
-    const SoundResult result =
-        Sound().ExecuteAction(eventName, Engine::SoundAction::Stop, TargetFor(soundSource), Milliseconds(fadeOutTime));
+    const SoundResult result = Sound().ExecuteAction(eventName, Engine::SoundAction::Stop, TargetFor(soundSource),
+                                                     FadeMilliseconds(fadeOutTime));
     DebugResult(result, Type::SFX, trigger, AudioAction::StopEvent, eventName, soundSource);
 }
 
@@ -195,7 +195,7 @@ void ExecuteActionOnVoice(std::string_view eventName, Engine::SoundAction action
                         "No Voice is playing");
         return;
     }
-    const SoundResult result = Sound().ExecuteAction(eventName, action, Global(), Milliseconds(fadeTime));
+    const SoundResult result = Sound().ExecuteAction(eventName, action, Global(), FadeMilliseconds(fadeTime));
     DebugResult(result, Type::Voice, trigger, loggedAs, eventName, triggerFrom);
 }
 

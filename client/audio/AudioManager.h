@@ -52,6 +52,9 @@ void PlaySound(std::string_view eventName, Engine::SoundCallbackType callbackTyp
                AudioObject soundSource = nullptr);
 void PlaySound(std::string_view eventName, CallbackTypes callbackTypes, InfoAction callbackAction,
                AudioObject soundSource = nullptr);
+/// A fade in seconds as the sound engine takes it: whole milliseconds, 0 to 10000. Not a number is 0.
+int FadeMilliseconds(float seconds);
+
 /// Fades are in seconds, and at most 10.
 void StopSound(std::string_view eventName, AudioObject soundSource = nullptr, float fadeOutTime = kDefaultFade,
                AudioTriggerSource trigger = kCode);

@@ -161,7 +161,8 @@ void MainCityTimelineMgr::Update() {
 }
 
 void MainCityTimelineMgr::CompleteAhead() {
-    if (m_aheadEndTime < 0) return;
+    // A time that is no number is none, as a negative one is.
+    if (!(m_aheadEndTime >= 0)) return;
     m_aheadEndTime = -1;
     m_aheadCompleteCallback();
 }

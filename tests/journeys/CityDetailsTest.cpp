@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -635,6 +637,26 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     EXPECT_EQ(levels->ForcedLevel(), -1);
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_FALSE(timelines.IsLoaded());
+}
+
+// An ahead completion comes only for an ahead-end time of 0 or more, at that time before the end, and never for one
+// that is no number, which scripts can pass.
+TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const std::pair<double, int> cases[] = {{std::numeric_limits<double>::quiet_NaN(), 0}, {-1, 0}, {0.5, 1}};
+    for (const auto& [aheadEndTime, expected] : cases) {
+        SCOPED_TRACE(aheadEndTime);
+        int ended = 0, ahead = 0;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.PlayTimeLine([&] { ++ended; }, true, true, aheadEndTime, [&] { ++ahead; });
+        game.GetPilot().Seconds(0.5);
+        EXPECT_EQ(ahead, 0);
+        timelines.SkipTimeline();
+        ASSERT_TRUE(game.GetPilot().Until([&] { return ended > 0; }));
+        game.GetPilot().Frames(2);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(ahead, expected);
+    }
 }
 
 // Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's

@@ -1,5 +1,6 @@
 #include "client/audio/components/EmitterSound.h"
 
+#include "client/audio/AudioManager.h"
 #include "client/audio/EmitterManager.h"
 #include "client/audio/ListenerManager.h"
 #include "client/audio/MvEngineHelper.h"
@@ -94,7 +95,7 @@ Engine::Routine EmitterSound::WatchVisibility() {
         hidden = !hidden;
         for (const AudioEventRef& event : AudioEvents) {
             Sound().ExecuteAction(event.name, hidden ? Engine::SoundAction::Pause : Engine::SoundAction::Resume,
-                                  SoundId(Owner()), Engine::Math::ToInt(FadeOutTime * 1000));
+                                  SoundId(Owner()), AudioManager::FadeMilliseconds(FadeOutTime));
         }
     }
 }

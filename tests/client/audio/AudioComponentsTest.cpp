@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "client/audio/EmitterManager.h"
 #include "client/audio/components/AudioListener3D.h"
 #include "client/audio/components/AudioObjectEnvironmentData.h"
@@ -158,7 +160,8 @@ TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceSeldomIsHeardFromItFromItsFirst
         const auto heard = Listen(0.2);
         EXPECT_GT(heard.Level(kBell, Ear::Right) / heard.Level(kBell, Ear::Left), 3) << static_cast<int>(frequency);
         bell->Owner().DestroyNow();
-        Settled();
+        Sound().StopAll();  // not to hear its stop fade out in the next case
+        ASSERT_FALSE(Settled().Has(kBell));
     }
 }
 
@@ -220,6 +223,37 @@ TEST_F(ComponentsTest, AnEmitterOutOfSightPausesAndCanStillBeStopped) {
     bell->SetEnabled(false);
     Settled();
     EXPECT_EQ(Playing("Bell"), 0);
+}
+
+// The pause of an emitter out of sight fades as every other fade does: over at most 10 s, and at once when its time is
+// no number or below 0. Content may hold any float, and one beyond the range of whole milliseconds used to cut at once.
+TEST_F(ComponentsTest, AnEmitterOutOfSightFadesOverItsTimeBoundedTo10Seconds) {
+    constexpr float kInfinite = std::numeric_limits<float>::infinity();
+    const struct {
+        float fadeOutTime;
+        float lowest, highest;  // the level 1 s after it is hidden, over the level while seen
+    } cases[] = {
+        {3e6f, 0.8f, 0.97f},  // 10 s
+        {kInfinite, 0.8f, 0.97f}, {std::numeric_limits<float>::quiet_NaN(), 0, 0.02f}, {-1, 0, 0.02f}, {2, 0.3f, 0.6f},
+    };
+    for (const auto& [fadeOutTime, lowest, highest] : cases) {
+        SCOPED_TRACE(fadeOutTime);
+        const auto bell = SpawnBell({}, [fadeOutTime](EmitterSound& emitter) {
+            emitter.PauseIfInvisible = true;
+            emitter.FadeOutTime = fadeOutTime;
+            emitter.Owner().AddComponent<Engine::MeshRenderer>()->culling.seenInFrame = UINT32_MAX;
+        });
+        const float seen = Settled().Level(kBell);
+        ASSERT_GT(seen, 0.01f);
+        bell->GetComponent<Engine::Renderer>()->culling.seenInFrame = 0;
+        Listen(1);
+        const float hidden = Listen(0.2).Level(kBell) / seen;
+        EXPECT_GE(hidden, lowest);
+        EXPECT_LE(hidden, highest);
+        bell->Owner().DestroyNow();
+        Sound().StopAll();  // not to hear its stop fade out in the next case
+        ASSERT_FALSE(Settled().Has(kBell));
+    }
 }
 
 // A periodic emitter out of sight keeps its loop but posts nothing: a period that fell while it was hidden would sound
