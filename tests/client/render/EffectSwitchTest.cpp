@@ -139,6 +139,21 @@ protected:
         const auto pixel = picture.At(picture.width / 2, picture.height / 2);
         return pixel[0] + pixel[1] + pixel[2];
     }
+    /// A stone ahead and a dialog over it: the brightness of the middle of the dialog's picture, where the stone shows.
+    int ADialogBeforeTheStone() {
+        StoneOfTheInstancedSceneryAhead();
+        client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+        client.Frames(3);
+        return CentreOfTheCapture();
+    }
+    /// Some frames after a later dialog was asked for: its capture has stopped the camera, its picture has the stone as
+    /// the first dialog's had (`whole`), and the dialog is closed.
+    void TheLaterDialogHasTheStoneToo(int whole) {
+        client.Frames(3);
+        EXPECT_FALSE(Main().Enabled()) << "stopped after its capture";
+        EXPECT_NEAR(CentreOfTheCapture(), whole, 12) << "the later dialog's picture has the stone too";
+        client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    }
 
     const Handle<SceneManager> scenes = SceneManager::Instance();
 };
@@ -187,26 +202,17 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
 // A dialog opened over another, whose capture has already stopped the camera, is given a picture of the scene whole:
 // the instanced scenery, which is drawn only for a live main camera, is in it as it is behind the first.
 TEST_F(DialogBlurTest, ADialogOpenedOverAnotherHasTheInstancedSceneryBehindIt) {
-    StoneOfTheInstancedSceneryAhead();
-    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
+    const int first = ADialogBeforeTheStone();
     ASSERT_FALSE(Main().Enabled());
-    const int first = CentreOfTheCapture();
     ASSERT_GT(first, 30) << "the stone shows behind the first dialog";
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
-    EXPECT_FALSE(Main().Enabled()) << "stopped again after its capture";
-    EXPECT_NEAR(CentreOfTheCapture(), first, 12) << "the second dialog's picture has the stone too";
-    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    TheLaterDialogHasTheStoneToo(first);
 }
 
 // A dialog that replaces one opened a moment before has a whole picture behind it too: the first capture's stop, due
 // as the second begins, is not the second's.
 TEST_F(DialogBlurTest, ADialogThatReplacesOneJustOpenedHasTheInstancedSceneryBehindIt) {
-    StoneOfTheInstancedSceneryAhead();
-    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
-    const int whole = CentreOfTheCapture();
+    const int whole = ADialogBeforeTheStone();
     ASSERT_GT(whole, 30) << "the stone shows behind a dialog";
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
     client.Frames(2);
@@ -214,10 +220,7 @@ TEST_F(DialogBlurTest, ADialogThatReplacesOneJustOpenedHasTheInstancedSceneryBeh
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
     client.Frames(1);
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue() Helper.OpenBlurWhenOpenDialogue()");
-    client.Frames(3);
-    EXPECT_FALSE(Main().Enabled()) << "stopped after its capture";
-    EXPECT_NEAR(CentreOfTheCapture(), whole, 12) << "the second dialog's picture has the stone";
-    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    TheLaterDialogHasTheStoneToo(whole);
 }
 
 // While a dialog's background stands, the main camera is stopped, and the engine has no main camera: a scene that a
