@@ -1088,6 +1088,8 @@ TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScener
     EXPECT_GT(root.Find("baseNode")->ChildCount(), 0);
     EXPECT_EQ(root.Find("instanceNode")->ChildCount(), std::ssize(city.SceneSettings()->sceneInstanceObjects));
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+    // The scripts asked for the zones' camps as the city entered, before the record had come.
+    EXPECT_EQ(root.Find("unlockCityArea")->ChildCount(), 2);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
