@@ -672,6 +672,23 @@ TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
     EXPECT_EQ(keep->SharedMaterial(), own);
 }
 
+// Farms that the scripts add or take away while one is picked build the farms' batch again: the picked farm glows on
+// in its new place there, and no other farm takes its glow, whether its glow was still rising or had risen.
+TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
+    const auto glows = [] {
+        const DrawMeshInstancingData& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+        return farms.props ? farms.props->GetFloatArray("_GlowIntensity") : std::vector<float>(farms.matrix.size());
+    };
+    game.RunScript(
+        "LuaHelper.HightLightBuild(City.buildings.farm3.object, true, 0.3) Driver.Frames(2) "
+        "LuaHelper.RemoveOuterBuild(1, 1) Driver.Frames(20)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 5, 0}));
+    game.RunScript("LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1) Driver.Frames(2)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 5, 0, 0}));
+    game.RunScript("LuaHelper.RemoveOuterBuild(1, 3) Driver.Frames(2)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 0, 0}));
+}
+
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
 TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
