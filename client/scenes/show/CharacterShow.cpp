@@ -170,7 +170,17 @@ void CharacterShow::SetObjectLightmap(Transform& child) {
     Data::ApplyLightmapEntries(found->second, renderers);
 }
 
+void CharacterShow::OnHideScene() {
+    // The scene laid over the show draws with the client's own main camera and casts its own shadows; the show takes
+    // them again when it is shown.
+    CameraController::Instance().SetMainCamera(true);
+    m_heldShadows.Release(HeldShadows::Restore::Reach);
+    SceneBase::OnHideScene();
+}
+
 void CharacterShow::OnShowScene() {
+    m_heldShadows.Hold();
+    TakeMainCameraTag();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (m_ShowCamer) {

@@ -109,6 +109,7 @@ public:
 protected:
     void OnEnterScene() override;
     void OnShowScene() override;
+    void OnHideScene() override;
     void SetObjectsLightmap() override;
     void OnLeaveScene() override;
 

@@ -51,6 +51,8 @@ private:
     int m_loadingTimeLineID = 0;
     /// Left since the last entry: a set or timeline that answers now belongs to no entry.
     bool m_left = false;
+    /// The hero's set has taken the main camera's place, which it takes again whenever it is shown.
+    bool m_mainCameraOff = false;
     /// Counts entries and leavings. A read left out over a leaving and the next entry would otherwise answer into that
     /// entry, and put the last entry's timeline or hero beside its own.
     int m_entry = 0;

@@ -110,6 +110,8 @@ struct OpenUnlock : CharacterUnlock {
     using CharacterUnlock::onShowCharacterLoaded;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
+    /// Takes a set as its arrival does, without the timeline read that follows it.
+    void TakeSet(Handle<SceneObject> set) { AdoptSet(set, false, kSetPath); }
 };
 
 /// A camp's root as authored: where the background and the soldier go.
@@ -1007,6 +1009,55 @@ TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKe
     client.Frames(1);
     EXPECT_FALSE(twice);
     show->OnLeaveScene();
+}
+
+// A scene laid over a hero show or an unlock hides it, and then draws with the client's main camera and casts its own
+// shadows: what the show took for its hero (the camera's tag and light, the hero's short shadow) goes back while it is
+// hidden, and is taken again when it is shown.
+TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheShadowsAndTakesThemBackWhenShown) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Lighting city = lighting;
+    ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(shared && Engine::Camera::Main() == shared);
+    const auto hide = [](SceneBase& scene) { scene.LeaveScene({}, /*hide=*/true); };
+    const auto show = [](SceneBase& scene) { scene.EnterScene({}, LoadSceneMode::Additive); };
+
+    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    hero->EnterScene({}, LoadSceneMode::Single);
+    const auto set = ShowSet();
+    const Handle<Engine::Camera> own = set->GetTransform().Find("ShowCamera")->Owner().GetComponent<Engine::Camera>();
+    own->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+    hero->ShowSceneLoaded(set, 1);
+    Place(*hero, 100007);
+    ASSERT_EQ(Engine::Camera::Main(), own);
+    ASSERT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    hide(*hero);
+    EXPECT_EQ(Engine::Camera::Main(), shared) << "the scene above has a main camera";
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and casts as far as it did before the hero";
+    show(*hero);
+    EXPECT_EQ(Engine::Camera::Main(), own);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    hero->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_EQ(Engine::Camera::Main(), shared);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->rootObj->SetActive(true);  // as entering makes it
+    unlock->TakeSet(UnlockSet());
+    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    ASSERT_TRUE(unlock->SceneInit());
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    hide(*unlock);
+    EXPECT_TRUE(shared->Owner().ActiveSelf()) << "the scene above draws";
+    EXPECT_EQ(Engine::Camera::Main(), shared);
+    show(*unlock);
+    EXPECT_FALSE(shared->Owner().ActiveSelf());
+    unlock->OnLeaveScene();
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
 }
 
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
