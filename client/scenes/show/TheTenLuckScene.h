@@ -48,10 +48,16 @@ public:
 
 protected:
     void OnEnterScene() override;
+    void OnShowScene() override;
+    void OnHideScene() override;
     void OnLeaveScene() override;
 
     void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
     void EnableCameraBrain(bool enable);
+    /// The shadows and touch of the draw, as entering sets them and showing again sets them again.
+    void TakeShadows();
+    /// What `TakeShadows` found, given back to whatever comes after or over the draw.
+    void GiveShadowsBack();
 
 private:
     bool m_sceneInit = false;

@@ -851,6 +851,34 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
+// The draw's camera clears to its colour over every camera before it, and its root stays active after it has gone.
+// Hidden under another scene it must neither paint over that scene nor leave it the draw's shadows.
+TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItTheShadowsBack) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Lighting city = lighting;
+    ASSERT_NE(city.shadows, Engine::ShadowQuality::Off);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    const auto set = SceneObject::Create("lucky_timeline");
+    set->AddComponent<Engine::Director>()->SetTimeline(std::make_shared<Engine::Timeline>());
+    const auto camera = Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    draw->ShowSceneLoaded(set, 1);
+    ASSERT_TRUE(camera->Owner().ActiveInHierarchy());
+
+    draw->LeaveScene({}, /*hide=*/true);
+    EXPECT_FALSE(camera->Owner().ActiveInHierarchy() && camera->Enabled()) << "the scene above is not painted over";
+    EXPECT_EQ(lighting.shadows, city.shadows);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(camera->Owner().ActiveInHierarchy() && camera->Enabled());
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::Off);
+    EXPECT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
+    draw->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+}
+
 // The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,
 // between two draws or during one, the place behind the draw keeps the new quality's reach rather than the old one's.
 TEST_F(ShowScenesTest, TheTenDrawGivesBackTheShadowReachOfTheQualityNowChosen) {
