@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
@@ -79,6 +80,8 @@ private:
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;
+    /// Where the timeline was playing, or holding its end, when another scene was laid over the draw.
+    std::optional<double> m_hiddenTimeline;
 };
 
 }  // namespace GameFramework

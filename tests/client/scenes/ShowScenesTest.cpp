@@ -860,12 +860,22 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     const Engine::Lighting city = lighting;
     ASSERT_NE(city.shadows, Engine::ShadowQuality::Off);
     const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
     draw->EnterScene({}, LoadSceneMode::Single);
     const auto set = SceneObject::Create("lucky_timeline");
-    set->AddComponent<Engine::Director>()->SetTimeline(std::make_shared<Engine::Timeline>());
+    const auto timeline = std::make_shared<Engine::Timeline>();
+    timeline->duration = 2;
+    const auto director = set->AddComponent<Engine::Director>();
+    director->SetTimeline(timeline);
+    director->playOnActivation = false;  // the draw's timeline waits for the scripts
     const auto camera = Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
     draw->ShowSceneLoaded(set, 1);
     ASSERT_TRUE(camera->Owner().ActiveInHierarchy());
+    bool called = false;
+    draw->PlayTimeLine([&](bool) { called = true; }, 1);
+    Advance(3);
+    ASSERT_TRUE(called);
+    ASSERT_EQ(director->GetTime(), 2) << "the prizes at rest";
 
     draw->LeaveScene({}, /*hide=*/true);
     EXPECT_FALSE(camera->Owner().ActiveInHierarchy() && camera->Enabled()) << "the scene above is not painted over";
@@ -875,6 +885,8 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     EXPECT_TRUE(camera->Owner().ActiveInHierarchy() && camera->Enabled());
     EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::Off);
     EXPECT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
+    EXPECT_TRUE(director->IsPlaying());
+    EXPECT_EQ(director->GetTime(), 2) << "the prizes still at rest";
     draw->OnLeaveScene();
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
 }
