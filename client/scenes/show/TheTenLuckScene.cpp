@@ -1,7 +1,5 @@
 #include "client/scenes/show/TheTenLuckScene.h"
 
-#include <utility>
-
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/Debug.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -66,8 +64,7 @@ void TheTenLuckScene::GiveShadowsBack() {
 void TheTenLuckScene::OnHideScene() {
     // The root stays active after the draw has gone, and the set's camera clears to its colour over every camera
     // before it: a scene laid over the draw would not be seen. That scene casts as it did before the draw, too.
-    m_hiddenTimeline.reset();
-    if (m_playableDirector && m_playableDirector->IsPlaying()) m_hiddenTimeline = m_playableDirector->GetTime();
+    m_hiddenTimeline.Hold(m_playableDirector);
     if (m_showRoot) m_showRoot->SetActive(false);
     GiveShadowsBack();
     SceneBase::OnHideScene();
@@ -77,10 +74,7 @@ void TheTenLuckScene::OnShowScene() {
     TakeShadows();
     if (m_showRoot) m_showRoot->SetActive(true);
     // Switched off, the timeline stopped; it goes on from where it was, or holds the prizes at rest.
-    if (const std::optional<double> time = std::exchange(m_hiddenTimeline, std::nullopt); time && m_playableDirector) {
-        m_playableDirector->SetTime(*time);
-        m_playableDirector->Play();
-    }
+    m_hiddenTimeline.Resume(m_playableDirector);
     SceneBase::OnShowScene();
 }
 

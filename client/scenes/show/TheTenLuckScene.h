@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
 #include "client/platform/quality/QualityEnum.h"
 #include "client/resources/manager/PendingRead.h"
+#include "client/scenes/show/HiddenTimeline.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Lighting.h"
@@ -81,7 +81,7 @@ private:
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;
     /// Where the timeline was playing, or holding its end, when another scene was laid over the draw.
-    std::optional<double> m_hiddenTimeline;
+    HiddenTimeline m_hiddenTimeline;
 };
 
 }  // namespace GameFramework

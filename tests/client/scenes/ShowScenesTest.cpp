@@ -1088,14 +1088,24 @@ TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheSha
     const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
     unlock->rootObj->SetActive(true);  // as entering makes it
     unlock->TakeSet(UnlockSet());
-    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    const auto timeline = UnlockTimeline("body");
+    const auto director = timeline->GetTransform().Find("commander")->Owner().AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    director->GetTimeline()->duration = 5;
+    director->playOnActivation = false;  // it waits for the hero
+    unlock->onTimeLineLoaded(timeline, 2);
     ASSERT_TRUE(unlock->SceneInit());
     ASSERT_FALSE(shared->Owner().ActiveSelf());
+    client.Frames(30);
+    const double played = director->GetTime();
+    ASSERT_GT(played, 0.5);
     hide(*unlock);
     EXPECT_TRUE(shared->Owner().ActiveSelf()) << "the scene above draws";
     EXPECT_EQ(Engine::Camera::Main(), shared);
     show(*unlock);
     EXPECT_FALSE(shared->Owner().ActiveSelf());
+    EXPECT_TRUE(director->IsPlaying()) << "the unlock goes on from where it was";
+    EXPECT_EQ(director->GetTime(), played);
     unlock->OnLeaveScene();
     EXPECT_TRUE(shared->Owner().ActiveSelf());
 }
