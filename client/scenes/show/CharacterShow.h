@@ -163,6 +163,10 @@ protected:
     HeldShadows m_heldShadows;
     /// Left since the last entry: a show set that answers now belongs to no entry.
     bool m_leftScene = false;
+    /// Between entering and leaving.
+    bool m_inVisit = false;
+    /// A hero asked for in this visit before its set had come, shown once it comes.
+    bool m_heroAsked = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;
     Engine::Handle<Engine::SceneObject> m_showCharacter;
     Engine::Handle<Engine::Transform> m_transBGRoot;

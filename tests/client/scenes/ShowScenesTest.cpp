@@ -1500,3 +1500,63 @@ TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterTheSetStillLightItsObjects
 
 }  // namespace
 }  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// The hero's set in a bundle that needs another, which a read of something else is loading: the entry's read of the
+/// set then answers frames after the entry, once the scripts have been told that the scene is entering.
+class LateShowSetTest : public testing::Test {
+protected:
+    LateShowSetTest() {
+        const std::string set = "assets/resourcesassets/prefabs/scene/show/show_2d.prefab";
+        content.Text("Show/Shared.txt", "shared")
+            .Text("Show/Other.txt", "other", {"show/shared"})
+            .Bundle("prefabs/scene/show/show_2d", TemplateBundle("Show_2D", set), {set}, {"show/shared"})
+            .Publish("1.0");
+        ServeAndEnter(client, content, served, {});
+        show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenShow> show;
+};
+
+// The scripts ask for their hero as the scene enters, as they would once its set had come within the entry. The
+// request is carried out when the set comes: only remembered, the hero would never stand and the scripts never hear.
+TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetIsStillOnItsWayStandsOnceItComes) {
+    show->OnEnterScene();
+    ASSERT_FALSE(show->SceneInit()) << "the set is to come in a later frame";
+    client.TakeEvents();
+    show->SetCharacterShow(100001, true);
+    EXPECT_EQ(client.TakeEvents(), "");
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return show->SceneInit(); }));
+    EXPECT_EQ(show->CurrentCharacterID(), 100001);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+
+    show->OnLeaveScene();
+    client.Frames(1);
+}
+
+// Left before its set has come, the entry takes its request with it: the next entry shows no hero unasked.
+TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetWasOnItsWayStaysWithTheVisitThatAskedForIt) {
+    show->OnEnterScene();
+    ASSERT_FALSE(show->SceneInit());
+    show->SetCharacterShow(100001, true);
+    show->OnLeaveScene();
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // the set has answered, and was dropped
+    client.TakeEvents();
+    show->OnEnterScene();
+    ASSERT_TRUE(show->SceneInit()) << "loaded by now, the set comes within the entry";
+    EXPECT_EQ(show->CurrentCharacterID(), 0);
+    EXPECT_EQ(client.TakeEvents(), "");
+    show->OnLeaveScene();
+}
+
+}  // namespace
+}  // namespace GameFramework
