@@ -681,6 +681,39 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
+// The scripts own the display, and may destroy it with the component before disposing of it: what it took over goes
+// back all the same, or the city behind it could not be dragged again and would cast the lord's short shadow.
+TEST_F(ShowScenesTest, ALordDisplayDestroyedUndisposedGivesBackWhatItTookOver) {
+    CameraController& cameras = CameraController::Instance();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    const Engine::Lighting city = Engine::Lighting::Current();
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden first" : "shown");
+        cameras.SetTouchCameraEnabled(true);
+        cameras.SetTouchEnabled(false);
+        const auto root = SceneObject::Create("Root");
+        const auto display = Node("LordDisplay", root);
+        Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+        const auto lord = root->AddComponent<LordShow>();
+        lord->InitLordShowBg(display, nullptr);
+        lord->SetShowCharacter(Hero(), true, false);
+        lord->EnableCamera(true);
+        ASSERT_EQ(Engine::Lighting::Current().shadowDistance, RzShadowCaster::kShadowDistance);
+        if (hidden) {
+            lord->EnableCamera(false);
+            cameras.SetTouchCameraEnabled(false);  // the city's own writer, after the display gave it back
+        }
+        root->Destroy();
+        client.Frames(1);
+        // As hiding does: touch input, which is on now, stays on.
+        EXPECT_EQ(cameras.TouchCameraEnabled(), !hidden);
+        EXPECT_TRUE(cameras.TouchEnabled());
+        EXPECT_EQ(Engine::Lighting::Current().shadowDistance, city.shadowDistance);
+        EXPECT_EQ(Engine::Lighting::Current().shadows, city.shadows);
+    }
+}
+
 // A display shown again fits its camera to the screen of the moment: the band of a tall screen goes once it is wide.
 TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWholeOfIt) {
     const auto display = SceneObject::Create("LordDisplay");
