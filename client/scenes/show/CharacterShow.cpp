@@ -138,7 +138,12 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         haveLoadingBg = false;
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
-    if (std::exchange(m_heroAsked, false)) AddCharacter(m_loadingCharacterID, false);
+    if (std::exchange(m_heroAsked, false)) {
+        // A framing that the scripts sent after asking for the hero is for that hero: the request came first.
+        const ShowFraming framing = m_framing;
+        AddCharacter(m_loadingCharacterID, false);
+        if (framing.Configured() && !m_framing.Configured()) m_framing = framing;
+    }
     EnterOver();
 }
 
@@ -203,6 +208,7 @@ void CharacterShow::SetCharacterShow(int characterID, bool charactorChange) {
         // The set answers late while another read loads its bundle, and the scripts ask for their hero as the scene
         // enters: the hero is shown as soon as the set has come, as it would have been had the set come at once.
         m_heroAsked = m_inVisit;
+        if (m_heroAsked) m_framing.Clear(false);
     }
 }
 

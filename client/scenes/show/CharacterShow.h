@@ -100,6 +100,7 @@ public:
     int LoadingCharacterID() const { return m_loadingCharacterID; }
     int CenterState() const { return m_framing.CenterState(); }
     bool IsMoving() const { return m_framing.IsMoving(); }
+    bool FramingConfigured() const { return m_framing.Configured(); }
     bool IsSpringingBack() const { return m_turn.IsSpringingBack(); }
     float ZoomTarget() const { return m_framing.ZoomTarget(); }
     /// The camera that the framing moves; empty until the set has arrived.

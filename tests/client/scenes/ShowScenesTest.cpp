@@ -1566,10 +1566,14 @@ TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetIsStillOnItsWayStandsOnceItComes
     ASSERT_FALSE(show->SceneInit()) << "the set is to come in a later frame";
     client.TakeEvents();
     show->SetCharacterShow(100001, true);
+    // Framed before it stands, as the scripts may: the framing is that hero's, and stays when the request is carried
+    // out.
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
     EXPECT_EQ(client.TakeEvents(), "");
     ASSERT_TRUE(client.RunUntilLoaded([&] { return show->SceneInit(); }));
     EXPECT_EQ(show->CurrentCharacterID(), 100001);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_TRUE(show->FramingConfigured());
 
     show->OnLeaveScene();
     client.Frames(1);
