@@ -134,6 +134,22 @@ TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
         "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
 }
 
+// The field keeps the keyboard while the waiting sheet covers the button: a second Return, as an impatient player
+// presses it, must not start the game a second time over the first one's connection.
+TEST_F(LoginTest, ASecondReturnWhileTheLoginRunsStartsNoSecondLogin) {
+    game.ReachLogin();
+    game.Tap(*Part("inputUseID"));
+    game.GetPilot().Type("ada");
+    game.GetPilot().Press(Engine::Key::Return);
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the city", [&] { return game.IsInGame(); }, 60);
+    game.GetPilot().Seconds(3);
+    EXPECT_TRUE(game.IsInGame());
+    EXPECT_EQ(server.AcceptedConnections(), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(LoginTest, AKickEndsInABoxAndOnTheLoginScreen) {
     game.LogIn();
     server.Kick(static_cast<int>(Messages::ChannelExpireEnum::KICKED_BY_SERVER_CLOSED));

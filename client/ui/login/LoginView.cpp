@@ -105,9 +105,10 @@ void LoginView::Init() {
     }
     Child("button_login")->OnClick().Add(this, &LoginView::OnStartShowSDKLogin);
     Child("button_enter")->OnClick().Add(this, &LoginView::OnStartAutoLoginConnect);
-    // Return in the name field plays, as the button beside it does.
+    // Return in the name field plays, as the button beside it does; while the waiting sheet covers that button, a
+    // login is under way and a second one would start the game twice over one connection.
     Child<Gui::TextInput>("inputUseID")->OnSubmit().Add(this, [this] {
-        if (Child("button_enter")->IsShown()) OnStartAutoLoginConnect();
+        if (Child("button_enter")->IsShown() && !Child("n84")->IsShown()) OnStartAutoLoginConnect();
     });
     Child("changeservice")->OnClick().Add(this, [this] { SetVisible("server_list", true); });
     Child<Gui::List>("server_list")->OnClickItem().Add(this, [this] {
