@@ -22,6 +22,7 @@ STAGE_LIGHTS = [
      "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7}}},
     {"name": "Point light", "position": [1.5, 2.5, 2],
      "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]
+KEY_LIGHT = "light/Directional light"
 # Where the show camera stands when it frames a hero in the middle.
 SHOW_EYE = (0, 1.15, 3.6)
 
@@ -121,6 +122,16 @@ def hall_walls():
     return hall + box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
 
 
+def stage_lights(cast_size):
+    """The stage's lights, whose key light gives the hero its own soft shadow on the floor at High and Perfect, from a
+    box of the given size round whoever stands on the target. The floor is left out of the casters, which the show's
+    floor layer makes possible."""
+    shadow = {"castScene": "Target", "castBounds": {"center": [0, cast_size[1] / 2 - 0.1, 0], "size": list(cast_size)},
+              "receiveScene": "Floor", "receiveBounds": {"center": [0, 0.1, 0], "size": [3.6, 0.3, 3.6]},
+              "mainLight": KEY_LIGHT, "ShadowCastersMask": EVERYTHING_BUT_UI & ~(1 << FLOOR_LAYER), "endDist": 12}
+    return [{**STAGE_LIGHTS[0], "components": {**STAGE_LIGHTS[0]["components"], "DynamicShadow": shadow}}, STAGE_LIGHTS[1]]
+
+
 def stage(out):
     floor = cylinder(1.6, 0.12, p.STONE, 12) + cylinder(1.75, 0.06, p.GOLD, 12)
     hall = hall_walls()
@@ -135,19 +146,13 @@ def stage(out):
     # detail distances from it.
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.NAVY), "depth": 5}}
-    key = "light/Directional light"
-    # The hero's own soft shadow on the stage at High and Perfect, from a box round whoever stands on the target.
-    shadow = {"castScene": "Target", "castBounds": {"center": [0, 1.0, 0], "size": [1.4, 2.2, 1.4]},
-              "receiveScene": "Floor", "receiveBounds": {"center": [0, 0.1, 0], "size": [3.6, 0.3, 3.6]},
-              "mainLight": key, "ShadowCastersMask": EVERYTHING_BUT_UI & ~(1 << FLOOR_LAYER), "endDist": 12}
-    lights = [{**STAGE_LIGHTS[0], "components": {**STAGE_LIGHTS[0]["components"], "DynamicShadow": shadow}}, STAGE_LIGHTS[1]]
-    out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": key}}, "children": [
+    out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [4, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
         {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
-        {"name": "light", "children": lights}]})
+        {"name": "light", "children": stage_lights((1.4, 2.2, 1.4))}]})
 
 
 # The ten prizes of a draw, in the order in which they leave the chest: a shape and its colour, and a larger, golden one
@@ -269,15 +274,17 @@ def ten_draw(out):
 
 def unlock(out):
     """The unlock stage, and a timeline for the knight that swings the camera round while he walks in."""
-    out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"children": [
-        {"name": "ShowCamera", "position": [0, 1.3, 4.9], "rotation": [6, 180, 0], "active": False,
+    # Its camera is the main one while it shows, so that the hero's shadow fits the part of the plate it sees.
+    out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
+        {"name": "ShowCamera", "tag": "MainCamera", "position": [0, 1.3, 4.9], "rotation": [6, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                                    "backgroundColor": p.css(p.INK), "depth": 5}}},
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
-        {"name": "Floor", "template": f"{SHOW}Show_floor.glb"},
+        {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
-        # Lit as the hero's stage is, so that a hero looks the same on both.
-        {"name": "light", "children": STAGE_LIGHTS}]})
+        # Lit as the hero's stage is, so that a hero looks the same on both; the shadow's box is wider, for the
+        # stride of the knight who walks in.
+        {"name": "light", "children": stage_lights((1.8, 2.2, 1.8))}]})
     out.write("Prefabs/Timeline/Unlock_Knight_shell.timeline", {"duration": 3, "tracks": [
         {"class": "MotionTrack", "target": "commander/target/Unlock_Knight_high_in/body",
          "clips": [{"start": 0, "duration": 3, "animation": f"{HEROES}Hero_Knight.glb#Walk"}]}]})
