@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -88,6 +89,22 @@ double WashedOut() {
     return static_cast<double>(washed) / static_cast<double>(image.pixels.size() / 4);
 }
 
+/// The share of the screen where `lit` is a darker copy of `bare`: every channel scaled alike by 0.3 to 0.85. Where a
+/// hero is shown against the same stage without him, that is his shadow; his own figure changes colour, not only
+/// brightness, and the rest stays as it was, but for a few of his pixels that happen to match.
+double Shadowed(const Engine::Image& lit, const Engine::Image& bare) {
+    size_t shadowed = 0;
+    for (size_t at = 0; at + 3 < lit.pixels.size() && at + 3 < bare.pixels.size(); at += 4) {
+        const int r = bare.pixels[at], g = bare.pixels[at + 1], b = bare.pixels[at + 2];
+        if (r + g + b < 60) continue;
+        const double k = static_cast<double>(lit.pixels[at] + lit.pixels[at + 1] + lit.pixels[at + 2]) / (r + g + b);
+        bool alike = k >= 0.3 && k <= 0.85;
+        for (int c = 0; c < 3 && alike; ++c) alike = std::abs(lit.pixels[at + c] - k * bare.pixels[at + c]) <= 12;
+        shadowed += alike;
+    }
+    return static_cast<double>(shadowed) / static_cast<double>(lit.pixels.size() / 4);
+}
+
 // The stage names its hero; the unlock says who was unlocked, and lights the hero as the stage does.
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
@@ -101,6 +118,16 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
         assert(said == string.format(L("%s 已解锁！"), Hero.Name(200001)), tostring(said)))");
     EXPECT_LT(WashedOut(), 0.008);
     SavePicture(game, "unlock");
+    // At Best the knight casts his own shadow on the plate, as a hero on the stage does: about 0.8% of the picture,
+    // where a knight with no shadow of his own matches about 0.3% by chance.
+    game.RunScript("LuaHelper.ChangeQuality(3) GameEvent.OnEvent(Event.QUALITY_CHANGED, 3) Driver.Frames(5)");
+    const Engine::Image lit = Engine::Screen::ReadPixels();
+    const auto unlock = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::UnLockLord);
+    ASSERT_TRUE(unlock->ShowCharacter());
+    unlock->ShowCharacter()->SetActive(false);
+    game.RunScript("Driver.Frames(2)");
+    EXPECT_GT(Shadowed(lit, Engine::Screen::ReadPixels()), 0.006);
+    unlock->ShowCharacter()->SetActive(true);
     game.Visit("city");
     game.RunScript("assert(said == '', said)");
     EXPECT_EQ(game.TakeProblems(), "");
