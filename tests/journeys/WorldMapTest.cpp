@@ -1,4 +1,5 @@
 #include <array>
+#include <map>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -450,16 +451,23 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     EXPECT_FALSE(item()->IsLoaded());
 }
 
-// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next.
+// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next. Nor does the
+// next take hold of them again, which would leave references that last as long as the scene.
 TEST_F(WorldMap, KeepsItsBundlesFromVisitToVisit) {
-    m_game.Visit("world");
-    m_game.Visit("city");
-    ResourceMgr::Instance()->ImmediatelyUnload();
-    for (const char* land : {"map", "common"}) {
-        const auto item =
-            ResourceMgr::Instance()->GetResItemByBundleName(nullptr, std::string("prefabs/model/world/") + land);
-        ASSERT_TRUE(item) << land;
-        EXPECT_TRUE(item->IsLoaded()) << land;
+    std::map<std::string, size_t> references;
+    for (int visit = 1; visit <= 3; ++visit) {
+        m_game.Visit("world");
+        m_game.Visit("city");
+        ResourceMgr::Instance()->ImmediatelyUnload();
+        for (const std::string land : {"map", "common"}) {
+            const auto item = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "prefabs/model/world/" + land);
+            ASSERT_TRUE(item) << land;
+            EXPECT_TRUE(item->IsLoaded()) << land;
+            // The first visit's readers may still hold on at its end.
+            const size_t held = item->LifeRefCount();
+            if (visit == 1) continue;
+            EXPECT_EQ(held, references.try_emplace(land, held).first->second) << land << ", visit " << visit;
+        }
     }
 }
 
