@@ -259,6 +259,17 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// So does the glide asked for during the first jump when a handler of the jump's request for the view (49) fails.
+TEST_F(WorldMap, AGlideAskedForDuringTheFirstJumpFollowsItWhenAScriptFailsToHearItsRequest) {
+    Run(R"(failing = true
+           GameEvent.On(49, function() if failing then failing = nil error('the handler fails') end end)
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           LuaHelper.MoveToIdx(home + 6, Vector3.New(0, 0, 0))
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 6))");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+}
+
 TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
     Run(R"(Driver.Visit('world')
            local far = home + 20 * GameFramework.WorldTool.numberTilesX + 40

@@ -123,7 +123,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
         m_curTileIdx == m_lastRefreshTileIdx || m_pace.Speed() > m_settings.CAM_SYNC_CHUNK_LIMIT_SPEED;
     if (isNeedless && !isForce) return;
     m_lastRefreshTileIdx = m_curTileIdx;
-    RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce);
+    // Also told at the end of a jump or glide, which has more to do.
+    Log::Guard([this, isForce] { RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce); });
 }
 
 unsigned OuterCityMap::BeginMove() {
