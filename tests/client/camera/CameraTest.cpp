@@ -384,18 +384,22 @@ TEST_F(CameraTest, AGestureEndedByTouchGoingOffAsItBeginsIsOverForTheFingerStill
 // once the finger lifts it flings and is over.
 TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOther) {
     client.Lua().DoString("HeardBefore = GameEvent.OnEvent");
-    const auto drag = [this](int failing) {
-        EnterWorld();
-        Slide(At(0.3f, 0.5f), At(0.4f, 0.5f), 3);
-        Lift();
-        client.Frames(60);
-        Node().SetPosition({300, Node().Position().y, -300});
+    // From now on the scripts' handler of that event raises an error (of none, for 0).
+    const auto FailOn = [this](int failing) {
         client.Lua().DoString("local failing = " + std::to_string(failing) +
                               "\n"
                               "GameEvent.OnEvent = function(id, ...)\n"
                               "    HeardBefore(id, ...)\n"
                               "    if id == failing then error('the handler fails') end\n"
                               "end");
+    };
+    const auto drag = [&](int failing) {
+        EnterWorld();
+        Slide(At(0.3f, 0.5f), At(0.4f, 0.5f), 3);
+        Lift();
+        client.Frames(60);
+        Node().SetPosition({300, Node().Position().y, -300});
+        FailOn(failing);
         Slide(At(0.6f, 0.5f), At(0.5f, 0.5f), 5);
         const Vector3 dragged = Node().Position();
         Lift();
@@ -415,14 +419,9 @@ TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOth
     }
 
     // So is a pinch: it zooms, and is over once the fingers lift.
-    const auto pinch = [this](int failing) {
+    const auto pinch = [&](int failing) {
         EnterWorld();
-        client.Lua().DoString("local failing = " + std::to_string(failing) +
-                              "\n"
-                              "GameEvent.OnEvent = function(id, ...)\n"
-                              "    HeardBefore(id, ...)\n"
-                              "    if id == failing then error('the handler fails') end\n"
-                              "end");
+        FailOn(failing);
         Input::Inject::TouchDown(0, At(0.45f, 0.5f));
         Input::Inject::TouchDown(1, At(0.55f, 0.5f));
         client.Frames(2);
