@@ -611,6 +611,28 @@ TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
 }
 
+// A script whose handler of the hero's arrival fails has its error reported, and the unlock's timeline plays all the
+// same: held paused, the scene would never end.
+TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->UnlockSceneLoaded(UnlockSet(), 1);
+    const auto timeline = UnlockTimeline("body");
+    const auto commander = timeline->GetTransform().Find("commander");
+    const auto director = commander->Owner().AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, ...)
+            before(id, ...)
+            if id == 'C_CHARACTER_LOAD_COMPLETE' then error('the handler fails') end
+        end)");
+    const Testing::LogCapture log;
+    unlock->onTimeLineLoaded(timeline, 1);
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_TRUE(director->IsPlaying());
+    EXPECT_TRUE(unlock->HostEntered());
+}
+
 // A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
 // loading screen up for ever.
 TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
