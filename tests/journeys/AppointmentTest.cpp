@@ -97,6 +97,16 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     EXPECT_TRUE(scene->ActiveSelf()) << "fading out";
     game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
     Lua("assert(appointed == 0, appointed)");
+
+    // Interrupted a second before the walk ends, the walk ends while they fade out: the scene still doesn't report.
+    Play();
+    game.GetPilot().Frames(150);
+    ASSERT_TRUE(scene->ActiveSelf());
+    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
+    game.GetPilot().Frames(45);
+    EXPECT_TRUE(scene->ActiveSelf()) << "fading out after the walk has ended";
+    game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 0, appointed)");
     // A scene never played, or another cast, is left alone.
     CBDelegationAnimManager::Instance().InterruptAnimation("yard", CBDelegationAnim::AnimationType::Male);
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
