@@ -185,6 +185,25 @@ TEST_F(AppointmentTest, ASceneWhoseCommandersCantSetOutReportsItsEnd) {
     EXPECT_TRUE(game.TakeProblems().find("can't be walked") != std::string::npos);
 }
 
+// A commander whose follow object a script destroyed, before the interruption or during its fade-out, has no fade left
+// to end: it doesn't hold the scene up.
+TEST_F(AppointmentTest, ACommanderTakenAwayFromOutsideLetsTheInterruptionEnd) {
+    PlayFromScript();
+    for (const bool duringTheFade : {false, true}) {
+        SCOPED_TRACE(duringTheFade);
+        const auto anim = Play();
+        game.GetPilot().Frames(75);
+        const auto takeAway = [&] { Destroy(anim->GetCommanderByAnimName("B0")->go()); };
+        if (!duringTheFade) takeAway();
+        game.GetPilot().Frames(1);
+        CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
+        game.GetPilot().Frames(15);
+        if (duringTheFade) takeAway();
+        game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+        Lua("assert(appointed == 0, appointed)");
+    }
+}
+
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {
     // Not even one on the scene's own node.
     scene->AddComponent<SpriteQueueConfig>()->List = {{.name = "A"}};
