@@ -52,6 +52,9 @@ protected:
         return CBDelegationAnimManager::Instance().PlayAnimation("court", CBDelegationAnim::AnimationType::MaleFemale,
                                                                  nullptr);
     }
+    static void Interrupt() {
+        CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
+    }
     static void PlayFromScript() {
         Lua("LuaHelper.PlayCBDelegationAnimation('court', 3, function(anim) appointed = appointed + 1 end)");
     }
@@ -89,24 +92,17 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     Lua("LuaHelper.InterruptCBDelegationAnimation('court', 3)");
     EXPECT_FALSE(scene->ActiveSelf());
 
-    Play();
-    game.GetPilot().Frames(75);
-    ASSERT_TRUE(scene->ActiveSelf());
-    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
-    game.GetPilot().Frames(15);
-    EXPECT_TRUE(scene->ActiveSelf()) << "fading out";
-    game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
-    Lua("assert(appointed == 0, appointed)");
-
-    // Interrupted a second before the walk ends, the walk ends while they fade out: the scene still doesn't report.
-    Play();
-    game.GetPilot().Frames(150);
-    ASSERT_TRUE(scene->ActiveSelf());
-    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
-    game.GetPilot().Frames(45);
-    EXPECT_TRUE(scene->ActiveSelf()) << "fading out after the walk has ended";
-    game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
-    Lua("assert(appointed == 0, appointed)");
+    // Interrupted on its way, and a second before the walk ends, so that it ends while they fade out: neither reports.
+    for (const auto& [frames, whileFading] : {std::pair(75, 15), std::pair(150, 45)}) {
+        Play();
+        game.GetPilot().Frames(frames);
+        ASSERT_TRUE(scene->ActiveSelf());
+        Interrupt();
+        game.GetPilot().Frames(whileFading);
+        EXPECT_TRUE(scene->ActiveSelf()) << "fading out, " << frames;
+        game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+        Lua("assert(appointed == 0, appointed)");
+    }
     // A scene never played, or another cast, is left alone.
     CBDelegationAnimManager::Instance().InterruptAnimation("yard", CBDelegationAnim::AnimationType::Male);
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
@@ -196,7 +192,7 @@ TEST_F(AppointmentTest, ACommanderTakenAwayFromOutsideLetsTheInterruptionEnd) {
         const auto takeAway = [&] { Destroy(anim->GetCommanderByAnimName("B0")->go()); };
         if (!duringTheFade) takeAway();
         game.GetPilot().Frames(1);
-        CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
+        Interrupt();
         game.GetPilot().Frames(15);
         if (duringTheFade) takeAway();
         game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
