@@ -1,5 +1,9 @@
 #include "client/audio/components/LegacyAnimationSound.h"
 
+#include <algorithm>
+#include <map>
+
+#include "engine/motion/AnimationClip.h"
 #include "engine/motion/AnimationPlayer.h"
 #include "engine/scene/Fields.h"
 
@@ -51,12 +55,19 @@ void LegacyAnimationSound::OnStart() {
     const auto player = GetComponent<Engine::AnimationPlayer>();
     if (!player || FrameRate <= 0) return;
 
+    // A clip is shared by every object that plays it: one that holds the sound already has it from another object.
+    // Asked of the clip as it was before this table wrote to it, so that a table may start and stop one sound, or
+    // sound it twice, in one clip.
+    std::map<const Engine::AnimationClip*, size_t> heldBefore;
     for (const AnimationAudioEvent& record : AudioEvents) {
         const auto clip = player->GetClip(record.ClipName);
+        if (!clip) continue;
+        const size_t held = heldBefore.try_emplace(clip.get(), clip->Events().size()).first->second;
         const auto namesIt = [&](const AnimationEvent& event) {
             return AnimationEvent::TextOf(event.argument) == record.AudioEvent.name;
         };
-        if (!clip || std::ranges::any_of(clip->Events(), namesIt)) continue;
+        if (std::any_of(clip->Events().begin(), clip->Events().begin() + static_cast<std::ptrdiff_t>(held), namesIt))
+            continue;
         const std::string_view function = record.Action == AudioEventAction::Play   ? kPlay
                                           : record.Action == AudioEventAction::Stop ? kStop
                                                                                     : "";

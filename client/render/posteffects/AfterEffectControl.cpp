@@ -139,7 +139,8 @@ void AfterEffectControl::OnPreRender() {
 }
 
 bool AfterEffectControl::Runs() const {
-    return afterEffectMaterial && afterEffectMaterial->GetShader() && afterEffectMaterial->GetShader()->IsSupported();
+    return afterEffectMaterial && afterEffectMaterial->GetShader() && afterEffectMaterial->GetShader()->IsSupported() &&
+           SupportsImageEffects();
 }
 
 void AfterEffectControl::OnRenderImage(const std::shared_ptr<RenderTexture>& source,

@@ -108,7 +108,8 @@ void RapidBlurEffect::CloseBlur() {
 
 void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                     const std::shared_ptr<RenderTexture>& destination) {
-    if (!CurShader || !CurShader->IsSupported()) return Graphics::Blit(source, destination);
+    // A script switches it on where the device runs no image effects too.
+    if (!CurShader || !CurShader->IsSupported() || !SupportsImageEffects()) return Graphics::Blit(source, destination);
     Material& material = CurMaterial();
     // More than five bits would shift the size away entirely.
     const int halvings = DownSampleNum & 31;

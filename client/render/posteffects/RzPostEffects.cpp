@@ -98,6 +98,8 @@ void RzPostEffects::OnPreRender() {
 void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                   const std::shared_ptr<RenderTexture>& destination) {
     if (const Handle<Camera> own = camera()) m_scale.Restore(*own, source);
+    // The city's switch turns it on again at Perfect also where the device runs no image effects.
+    if (!GameFramework::SupportsImageEffects()) return Graphics::Blit(source, destination);
     Prepare();
     const std::shared_ptr<Material> material = GetUberMaterial();
     if (!material) return Graphics::Blit(source, destination);

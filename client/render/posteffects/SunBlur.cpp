@@ -100,8 +100,8 @@ void SunBlur::OnUpdate() {
 void SunBlur::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                             const std::shared_ptr<RenderTexture>& destination) {
     Material* material = GetMaterial();
-    // A quality change switches it on again even where the device can't run its shader.
-    if (!material || !shader || !shader->IsSupported()) {
+    // A quality change switches it on again even where the device can't run its shader, or no image effects at all.
+    if (!material || !shader || !shader->IsSupported() || !SupportsImageEffects()) {
         Graphics::Blit(source, destination);
         return SetEnabled(false);
     }

@@ -22,7 +22,8 @@ void PostEffectsBase::CheckResources() {
 void BrightnessSaturationAndContrast::OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                                                     const std::shared_ptr<Engine::RenderTexture>& destination) {
     const auto& shader = briSatConMaterial ? briSatConMaterial->GetShader() : nullptr;
-    if (shader && shader->IsSupported()) {
+    // Shown again with the map, it is on also where the device runs no image effects.
+    if (shader && shader->IsSupported() && CheckSupport()) {
         Engine::Graphics::Blit(source, destination, *briSatConMaterial);
     } else {
         Engine::Graphics::Blit(source, destination);

@@ -179,7 +179,8 @@ void FogParameterControl::OnDisable() {
     SetFogParams(WeatherType::Nothing, 0);
     currentWeatherData = targetWeatherData = nullptr;
     m_RefProbe = nullptr;
-    seafogObj = nullptr;
+    // The sea fog is kept: below High it is hidden, and the search by name when the city shows again finds only what
+    // shows. It goes with the city.
     Shader::DisableKeyword(kCityWeatherKeyword);
 }
 

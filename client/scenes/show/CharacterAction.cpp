@@ -1,5 +1,6 @@
 #include "client/scenes/show/CharacterAction.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "client/scenes/show/ShowClock.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Fields.h"
@@ -39,6 +41,11 @@ constexpr ClipEvents kClipEvents[] = {
     {"Walk", "onEndWalk", "onEnterWalk", true},
     {"WalkIn", "onEndWalkIn", "onEnterWalkIn", true},
 };
+
+bool Carries(const Engine::AnimationClip& clip, std::string_view function) {
+    return std::ranges::any_of(clip.Events(),
+                               [function](const Engine::AnimationEvent& event) { return event.function == function; });
+}
 
 std::optional<int> ParseIndex(std::string_view text, size_t count) {
     const std::optional<int> value = Engine::Text::ParseExact<int>(text);
@@ -80,7 +87,9 @@ void CharacterAction::InstallClipEvents() {
             if (event.function.find("onEnterWalk") != std::string::npos) return;
         }
         for (const ClipEvents& events : kClipEvents) {
-            if (clip->Name() != events.clip) continue;
+            // Clips are shared by every character of a model, and a walk need not come first, nor be there at all:
+            // a clip that has its events from an earlier character gets none again.
+            if (clip->Name() != events.clip || Carries(*clip, events.enterEvent)) continue;
             if (!events.endEvent.empty()) {
                 clip->AddEvent({.time = clip->Length() - END_TIME, .function = std::string(events.endEvent)});
             }

@@ -83,6 +83,27 @@ TEST_F(AnimatedSoundsTest, ASharedClipIsGivenEachSoundOnce) {
     EXPECT_EQ(clip->Events().size(), 1u);
 }
 
+// A clip may start a loop and stop it again, or sound one step twice: every record of a table is written, and only a
+// second object on the same clip, which finds them there already, writes nothing.
+TEST_F(AnimatedSoundsTest, AClipThatStartsAndStopsOneSoundGetsBothOnceWhateverShareIt) {
+    const auto clip = Clip(2);
+    clip->SetName("Swing");
+    for (int object = 0; object < 2; ++object) {
+        Spawn<LegacyAnimationSound>([&](LegacyAnimationSound& sound) {
+            sound.AudioEvents = {{"Swing", 15, AudioEventAction::Play, Ref("Hum")},
+                                 {"Swing", 30, AudioEventAction::Stop, Ref("Hum")},
+                                 {"Swing", 3, AudioEventAction::Play, Ref("Clap")},
+                                 {"Swing", 9, AudioEventAction::Play, Ref("Clap")}};
+            sound.Owner().AddComponent<AnimationPlayer>()->SetClips({clip});
+        });
+    }
+    m_client.Frames(20);
+    EXPECT_EQ(clip->Events().size(), 4u);
+    EXPECT_EQ(Playing("Hum"), 2);
+    m_client.Frames(25);
+    EXPECT_EQ(Playing("Hum"), 0) << "the loop is stopped where the clip says";
+}
+
 TEST_F(AnimatedSoundsTest, ATimelineClipPausedMidwayStartsOnceAndEndsOnce) {
     const auto clip = std::make_shared<SoundTimelineClip>();
     clip->StartEvents = {StoppedAtTheEnd("Hum")};

@@ -204,6 +204,22 @@ TEST_F(CityWeather, TheSunLightTurnsWithTheDayAndTheKeywordsFollowTheWeather) {
     EXPECT_FALSE(Shader::IsKeywordEnabled("WV_CITY_WEATHER"));
 }
 
+// Below High the city hides its sea fog. Hidden under another scene and shown again, the city searches for the fog by
+// name, which finds only what shows: it used to lose the fog it had hidden itself, and High never brought it back.
+TEST_F(CityWeather, TheSeaFogHiddenBelowHighComesBackAtHighAfterTheCityWasHidden) {
+    const Handle<SceneObject> fog = SceneObject::Create("SeaFog", weather->GetTransform());
+    weather->SetEnabled(false);
+    weather->SetEnabled(true);  // the city shows, and finds its fog
+    for (const QualityEnum quality : {QualityEnum::Middle, QualityEnum::High}) {
+        DeviceQuality::Instance().SetCurrentQuality(quality);
+        weather->Owner().SetActive(false);  // a scene laid over the city, then taken away
+        weather->Owner().SetActive(true);
+        Scene::Step(0.1);
+        EXPECT_EQ(fog->ActiveSelf(), quality == QualityEnum::High) << ToString(quality);
+    }
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
 TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
     const Handle<SceneObject> effect = SceneObject::Create("effect");
     const Handle<Transform> moving = SceneObject::Create("rain", effect->GetTransform())->GetTransform();

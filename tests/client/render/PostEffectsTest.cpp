@@ -8,6 +8,7 @@
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/render/posteffects/SceneCameraRTMode.h"
+#include "client/render/posteffects/SunBlur.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/ScreenSpaceCloudShadow.h"
 #include "client/resources/manager/ShaderMgr.h"
@@ -320,6 +321,84 @@ TEST_F(PostEffectsTest, ADeviceWithoutImageEffectsSwitchesThemOffAndShowsThePict
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite));
     EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "no bloom, no blur";
     Device::Overrides().supportsImageEffects.reset();
+}
+
+// What switches an effect on again where the device runs none: the city's switch at Perfect, the city at High, a
+// script's blur, a rise of quality and the world map shown again. Each effect then used to draw all the same.
+TEST_F(PostEffectsTest, ADeviceWithoutImageEffectsShowsThePicturePlainWhateverSwitchesThemOnAgain) {
+    const auto light = SceneObject::Create("Directional light Real");
+    light->GetTransform().SetForward({0, 0, -1});  // the sun straight ahead, behind the square
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto samples = [this] {
+        std::vector<Color> colours;
+        for (const Vector2 at : {Vector2(0, 0), Vector2(0.3f, 0), Vector2(0.4f, 0), Vector2(0.9f, 0.9f)})
+            colours.push_back(At(at.x, at.y));
+        return colours;
+    };
+    Frame();
+    const std::vector<Color> plain = samples();
+    const struct {
+        const char* name;
+        std::function<Handle<Behaviour>()> add;
+        std::function<void(Behaviour&)> switchOn;
+    } cases[] = {
+        {"the city's bloom",
+         [this]() -> Handle<Behaviour> {
+             const auto effects = AddUber();
+             effects->m_BloomThreshold = 0.25f;
+             effects->m_BloomIntensity = 1.5f;
+             return effects;
+         },
+         [](Behaviour& effect) { effect.SetEnabled(true); }},
+        {"the grading",
+         [this]() -> Handle<Behaviour> {
+             const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+             after->SetVignetteColor({0.3f, 0, 0, 1});
+             return after;
+         },
+         [](Behaviour& effect) { effect.SetEnabled(true); }},
+        {"a script's blur", [this]() -> Handle<Behaviour> { return camera->Owner().AddComponent<RapidBlurEffect>(); },
+         [](Behaviour& effect) {
+             effect.SetEnabled(true);
+             static_cast<RapidBlurEffect&>(effect).SetBlur(1, 2, 4);
+         }},
+        {"the sun's shafts",
+         [this]() -> Handle<Behaviour> {
+             const auto shafts = camera->Owner().AddComponent<SunBlur>();
+             shafts->resolution = SunBlur::Resolution::Middle;
+             shafts->threshhold = 0.5f;
+             shafts->sunShaftBlurRadius = 6;
+             return shafts;
+         },
+         [](Behaviour&) {
+             DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+             DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+         }},
+        {"the sandstorm's glass",
+         [this]() -> Handle<Behaviour> {
+             const auto glass = camera->Owner().AddComponent<Werther::BrightnessSaturationAndContrast>();
+             glass->briSatConMaterial =
+                 Material::Create(Hzn::Framework::Managers::ShaderMgr::Find("Hidden/ImageGlass"));
+             return glass;
+         },
+         [](Behaviour& effect) { effect.SetEnabled(true); }},
+    };
+    for (const auto& each : cases) {
+        Device::Overrides().supportsImageEffects = false;
+        const Handle<Behaviour> effect = each.add();
+        Frame();
+        each.switchOn(*effect);
+        Frame();
+        Frame();
+        EXPECT_EQ(samples(), plain) << each.name;
+        Device::Overrides().supportsImageEffects.reset();
+        each.switchOn(*effect);
+        Frame();
+        Frame();
+        EXPECT_NE(samples(), plain) << each.name << " draws where the device runs it";
+        effect->DestroyNow();
+    }
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
 TEST_F(PostEffectsTest, ACloudShadowDrawsOnlyWhereItsShaderAndDepthTexturesRun) {

@@ -78,6 +78,25 @@ TEST_F(CharacterActionTest, InstallsClipEventsOnceForAClipSetSharedByCharacters)
     EXPECT_EQ(EventsOf("Idle").size(), 1u);
 }
 
+// A model's clips come in its own order, and a lord or soldier may have no walk at all: characters shown one after
+// another, or side by side, on the same clips must not add the events again and again.
+TEST_F(CharacterActionTest, CharactersOnSharedClipsInstallEachEventOnceWhateverTheClipsOrder) {
+    for (const std::vector<std::string>& order : {std::vector<std::string>{"Idle", "Idle1", "Specialidle", "Walk"},
+                                                  std::vector<std::string>{"Idle", "Idle1", "Specialidle"}}) {
+        const auto shared = std::make_shared<Engine::AnimatorController>();
+        for (const std::string& name : order) shared->states.push_back({.name = name, .clip = Clip(name)});
+        for (int character = 0; character < 3; ++character) {
+            const auto model = SceneObject::Create("model");
+            const auto modelAnimator = model->AddComponent<Engine::Animator>();
+            modelAnimator->SetController(shared);
+            model->AddComponent<CharacterAction>()->Init(modelAnimator, nullptr);
+        }
+        EXPECT_EQ(shared->FindClip("Idle")->Events().size(), 1u) << order.size() << " clips";
+        EXPECT_EQ(shared->FindClip("Idle1")->Events().size(), 2u) << order.size() << " clips";
+        EXPECT_EQ(shared->FindClip("Specialidle")->Events().size(), 2u) << order.size() << " clips";
+    }
+}
+
 TEST_F(CharacterActionTest, CyclesIdleVariationsAfterARestAndRefusesTheLevelUpDuringTheWalkIn) {
     const auto lookat = SceneObject::Create("camera")->AddComponent<CharacterLookatShowCamera>();
     action->Init(animator, lookat);
