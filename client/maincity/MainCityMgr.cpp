@@ -153,23 +153,33 @@ void MainCityMgr::ReadSettings() {
     m_settingsPending = true;
     const auto arrive = [this](const std::shared_ptr<TextAsset>& file) {
         m_settingsPending = false;
-        if (!file) return CityReads::LogMissing(kSettingsPath);
-        // A record that doesn't decode leaves a city without its scenery, as a missing one does, and is read again on
-        // the next visit.
-        try {
-            sceneSetings =
-                std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
-        } catch (const Data::RecordError& error) {
-            return Debug::LogError(fmt::format("unreadable {}: {}", kSettingsPath, error.what()));
-        }
-        objectFactory->SetSetingDatas(sceneSetings);
-        sceneFactory->SetSetingDatas(sceneSetings);
-        lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
-        ApplyLighting();
+        TakeSettings(file);
+        for (const Action& action : std::exchange(m_afterSettings, {})) action();
     };
     // Called back once, also when a version without the file refuses the read, so that what is missing is said. That
     // may be frames later, when another read is loading the bundle: the entry waits for it.
     ResourceLoader::ReadSimpleResSyncOnce<TextAsset>(nullptr, kSettingsPath, {this, arrive});
+}
+
+void MainCityMgr::TakeSettings(const std::shared_ptr<TextAsset>& file) {
+    if (!file) return CityReads::LogMissing(kSettingsPath);
+    // A record that doesn't decode leaves a city without its scenery, as a missing one does, and is read again on the
+    // next visit.
+    try {
+        sceneSetings =
+            std::make_shared<Data::Maincity_Settings>(Data::Deserialize<Data::Maincity_Settings>(file->Data()));
+    } catch (const Data::RecordError& error) {
+        return Debug::LogError(fmt::format("unreadable {}: {}", kSettingsPath, error.what()));
+    }
+    objectFactory->SetSetingDatas(sceneSetings);
+    sceneFactory->SetSetingDatas(sceneSetings);
+    lightingFactory->SetSetingDatas(sceneSetings->buildLightmapData);
+    ApplyLighting();
+}
+
+void MainCityMgr::AfterSettings(Action action) {
+    if (!m_settingsPending) return action();
+    m_afterSettings.push_back(std::move(action));
 }
 
 void MainCityMgr::ApplyLighting() {
@@ -287,6 +297,7 @@ void MainCityMgr::OnLeaveScene() {
     ReleaseMainCamera();
     // A play under way gives back what it took, and calls nothing back.
     MainCityTimelineMgr::Instance().Abandon();
+    m_afterSettings.clear();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();

@@ -12,6 +12,10 @@
 #include "client/maincity/OuterBuildings.h"
 #include "engine/scene/Routine.h"
 
+namespace Engine {
+class TextAsset;
+}
+
 namespace GameFramework {
 
 class CityLightingFactory;
@@ -33,6 +37,9 @@ public:
     static bool IsCurrentScene();
     /// The record that the city was built from; null until it has been read.
     const std::shared_ptr<Data::Maincity_Settings>& SceneSettings() const { return sceneSetings; }
+    /// Runs `action` once the record's first read has answered (found, missing or damaged): at once, unless it is still
+    /// out. It may answer frames after the city entered, when the scripts have already placed what they place on entry.
+    void AfterSettings(Action action);
 
     void InitController() override;
     void PreLoadingEnd() override;
@@ -100,6 +107,7 @@ private:
 
     void CreateCityLifeRefObject(bool exists);
     void ReadSettings();
+    void TakeSettings(const std::shared_ptr<Engine::TextAsset>& file);
     void ApplyLighting();
     Engine::Routine DelayEnterScene();
     Engine::Routine DelayShowScene();
@@ -117,6 +125,8 @@ private:
     std::shared_ptr<Data::Maincity_Settings> sceneSetings;
     /// Its read has not answered yet. The city's objects are built from it, and wait.
     bool m_settingsPending = false;
+    /// What waits for it, in the order asked for; dropped with the visit.
+    std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
     /// The camera's pose on leaving; zero for none.
     Engine::Vector3 position{0};

@@ -83,6 +83,12 @@ void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
 }
 
 void MainCityMgr::GetNormalMat(SceneObject& object) {
+    // The record names the materials; the scripts may place their buildings before a late one has come.
+    if (m_settingsPending) {
+        return AfterSettings({this, [this, building = Handle<SceneObject>(object)] {
+                                  if (building) GetNormalMat(*building);
+                              }});
+    }
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(true)) {
         for (const MaterialPointer& material : renderer->SharedMaterials()) {

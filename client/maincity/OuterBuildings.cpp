@@ -59,6 +59,23 @@ void OuterBuildings::Refresh() {
         }
         if (!parts.empty()) outerBuildingInstancingData.emplace_back(parts);
     }
+    FollowGlow();
+}
+
+void OuterBuildings::FollowGlow() {
+    // Left where it was, the glow would go on to light whichever instance took that place, and stay there.
+    const auto place = m_glowingPart ? dicTransformBuildIndex.find(m_glowingPart) : dicTransformBuildIndex.end();
+    if (place == dicTransformBuildIndex.end()) {
+        m_glowingPart = nullptr;
+        targetInstanceLigtValue.reset();
+        curInstanceLigtValue = 0;
+        return;
+    }
+    m_lightInstanceBuildIndex = place->second;
+    // A change under way shows at the next draw; one that is over shows at once, as it did before the rebuild.
+    if (!targetInstanceLigtValue && curInstanceLigtValue != 0) {
+        ShowGlow(outerBuildingInstancingData[m_lightInstanceBuildIndex.buildTypeIndex], curInstanceLigtValue);
+    }
 }
 
 void OuterBuildings::Draw() {
@@ -74,9 +91,13 @@ void OuterBuildings::StepGlow(DrawMeshInstancingData& batch) {
     if (*onceAddValue > 0 ? value > *targetInstanceLigtValue : value < *targetInstanceLigtValue) {
         value = *std::exchange(targetInstanceLigtValue, {});
     }
+    if (m_lightInstanceBuildIndex.buildIndex >= batch.matrix.size()) return;
+    ShowGlow(batch, curInstanceLigtValue = value);
+}
+
+void OuterBuildings::ShowGlow(DrawMeshInstancingData& batch, float value) const {
     std::vector<float> glows(batch.matrix.size());
-    if (m_lightInstanceBuildIndex.buildIndex >= glows.size()) return;
-    glows[m_lightInstanceBuildIndex.buildIndex] = curInstanceLigtValue = value;
+    glows.at(m_lightInstanceBuildIndex.buildIndex) = value;
     batch.props.emplace().SetFloatArray("_GlowIntensity", glows);
 }
 
@@ -85,6 +106,7 @@ void OuterBuildings::StartGlow(Engine::SceneObject& object, bool on, float durat
         const auto place = dicTransformBuildIndex.find(part);
         if (place == dicTransformBuildIndex.end()) continue;
         m_lightInstanceBuildIndex = place->second;
+        m_glowingPart = part;
         targetInstanceLigtValue = on ? kInstanceGlow : 0;
         curInstanceLigtValue = on ? 0 : kInstanceGlow;
         m_glowDuration = duration;
@@ -109,6 +131,8 @@ void OuterBuildings::Clear() {
     outerBuildingInstancingData.clear();
     // A glow under way belongs to the visit: kept, it would light the instance in its place in the next.
     targetInstanceLigtValue.reset();
+    curInstanceLigtValue = 0;
+    m_glowingPart = nullptr;
 }
 
 }  // namespace GameFramework

@@ -40,6 +40,10 @@ private:
     };
 
     void StepGlow(DrawMeshInstancingData& batch);
+    /// Lights the glowing instance at `value` and the others of its batch at 0.
+    void ShowGlow(DrawMeshInstancingData& batch, float value) const;
+    /// After a rebuild: the glowing instance's new place, where it goes on glowing.
+    void FollowGlow();
     /// None while the game stands still.
     std::optional<float> GlowStep() const;
 
@@ -49,6 +53,8 @@ private:
     std::unordered_map<Engine::Handle<Engine::Transform>, transformBuildIndex> dicTransformBuildIndex;
 
     transformBuildIndex m_lightInstanceBuildIndex;
+    /// The instance part whose glow was last changed; its place moves when the batches are built again.
+    Engine::Handle<Engine::Transform> m_glowingPart;
     /// None while no instance's glow is changing.
     std::optional<float> targetInstanceLigtValue;
     float curInstanceLigtValue = 0;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -9,12 +11,15 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/records/CityRecords.h"
+#include "client/data/records/Formatter.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/framework/scriptapi/LuaHelperMainCity.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
@@ -667,6 +672,23 @@ TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
     EXPECT_EQ(keep->SharedMaterial(), own);
 }
 
+// Farms that the scripts add or take away while one is picked build the farms' batch again: the picked farm glows on
+// in its new place there, and no other farm takes its glow, whether its glow was still rising or had risen.
+TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
+    const auto glows = [] {
+        const DrawMeshInstancingData& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+        return farms.props ? farms.props->GetFloatArray("_GlowIntensity") : std::vector<float>(farms.matrix.size());
+    };
+    game.RunScript(
+        "LuaHelper.HightLightBuild(City.buildings.farm3.object, true, 0.3) Driver.Frames(2) "
+        "LuaHelper.RemoveOuterBuild(1, 1) Driver.Frames(20)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 5, 0}));
+    game.RunScript("LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1) Driver.Frames(2)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 5, 0, 0}));
+    game.RunScript("LuaHelper.RemoveOuterBuild(1, 3) Driver.Frames(2)");
+    EXPECT_EQ(glows(), (std::vector<float>{0, 0, 0}));
+}
+
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
 TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
@@ -977,15 +999,29 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     backdrop->Destroy();
 }
 
-/// Has the patch server offer, in the latest version, a settings bundle whose record is not MessagePack at all, or
-/// (`dropped`) no settings bundle.
-void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = false) {
+constexpr std::string_view kSettingsBundle = "config/config_pack/mainscenesettings";
+
+BundleFile SampleSettingsBundle() {
+    return BundleFile(
+        FileStream::Open(BuildFolder() / "sample/packed/bundles" / (std::string(kSettingsBundle) + ".bundle")));
+}
+
+/// The sample's own city settings.
+Data::Maincity_Settings SampleCitySettings() {
+    return Data::Deserialize<Data::Maincity_Settings>(SampleSettingsBundle().Unpack(0));
+}
+
+/// Has the patch server offer, in the latest version, a settings bundle whose record is `record`, or (none) no
+/// settings bundle.
+void ServeCitySettings(StandIns::PatchServer& patches, const std::optional<Bytes>& record) {
     const std::filesystem::path release = BuildFolder() / "sample/release";
-    const std::string bundleName = "config/config_pack/mainscenesettings";
-    const BundleFile original(FileStream::Open(BuildFolder() / "sample/packed/bundles" / (bundleName + ".bundle")));
-    Bytes damaged = BundleWriter(original.Name()).AddText(original.Entries().at(0).path, "\xc1 not a record").Finish();
-    Core::CustomEncryption::ShiftHead(damaged, 0, damaged.size());
-    const std::string md5 = Md5::HexOf(damaged);
+    const std::string bundleName(kSettingsBundle);
+    const bool dropped = !record;
+    const BundleFile original = SampleSettingsBundle();
+    Bytes bundle =
+        BundleWriter(original.Name()).AddText(original.Entries().at(0).path, record ? AsText(*record) : "").Finish();
+    Core::CustomEncryption::ShiftHead(bundle, 0, bundle.size());
+    const std::string md5 = Md5::HexOf(bundle);
 
     const std::string list = "version" + Pack::Release(release).LatestVersion();
     std::string text;
@@ -993,7 +1029,7 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = fal
         if (line.empty()) continue;
         const bool isSettings = line.starts_with(bundleName + "\t");
         if (isSettings && dropped) continue;
-        text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, damaged.size()) : line) + "\n";
+        text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, bundle.size()) : line) + "\n";
     }
     patches.Route("/android/" + list,
                   [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
@@ -1004,9 +1040,14 @@ void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = fal
                   [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
     // Written out, so that it is served with ranges as the real files are.
     const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
-    File::Write(stored, damaged);
+    File::Write(stored, bundle);
     patches.Route("/android/" + md5,
                   [stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+}
+
+/// A settings bundle whose record is not MessagePack at all, or (`dropped`) none.
+void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = false) {
+    ServeCitySettings(patches, dropped ? std::nullopt : std::optional(ToBytes("\xc1 not a record")));
 }
 
 // A version that has no settings bundle at all refuses the read, which never answers; the city says what it lacks and
@@ -1040,54 +1081,95 @@ TEST(CitySettings, ADamagedRecordLeavesThePlayerInACityWithoutItsSettings) {
     SavePicture(game, "city-damaged-settings");
 }
 
-// Another read is loading the record's bundle when the city first enters, and takes a while, so that the city's own
-// read answers frames later: the city waits for it before it builds, and opens with its scenery.
-TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScenery) {
-    Driver::GameOptions options = SampleGame();
-    // In real time: at a fixed step every load is over by the next frame.
-    options.application.fixedStep.reset();
-    Driver::Game game{options};
-    // Once the login has been left for the city, the loader's threads are kept busy, with the record's bundle asked for
-    // behind them, until the city has been entering for ten frames.
-    struct Hold {
-        ~Hold() {
-            busy = false;
-            LoaderThreads::Wait();
-        }
-        std::atomic<bool> busy = false;
-        int frames = -1;
-    } hold;
-    const FrameHook holding(FramePhase::Input, [&hold] {
+/// Once the login has been left for the city, keeps the loader's threads busy, with the settings bundle asked for
+/// behind them, until the city has been entering for ten frames: the city's own read of the record answers frames
+/// later. `meanwhile` runs in the frame after the hold began. Games that use it run in real time: at a fixed step every
+/// load is over by the next frame.
+class LateCitySettings {
+public:
+    explicit LateCitySettings(std::function<void()> meanwhile = {}) : m_meanwhile(std::move(meanwhile)) {}
+    ~LateCitySettings() {
+        m_busy = false;
+        LoaderThreads::Wait();
+    }
+    bool WasHeld() const { return m_frames >= 10; }
+
+private:
+    void Hold() {
         const auto city = MainCityMgr::Instance();
         const Handle<SceneManager> scenes = SceneManager::Instance();
         if (!city || !scenes) return;
-        if (hold.frames >= 0) {
-            if (city->cityLifeRefObject && ++hold.frames == 10) hold.busy = false;
+        if (m_frames >= 0) {
+            if (!city->cityLifeRefObject) return;
+            if (++m_frames == 1 && m_meanwhile) m_meanwhile();
+            if (m_frames == 10) m_busy = false;
             return;
         }
         const auto login = scenes->GetSceneByType(SceneType::Login);
         if (!city->isLoading || !login || !login->leavedScene()) return;
-        hold.frames = 0;
-        hold.busy = true;
+        m_frames = 0;
+        m_busy = true;
         for (int thread = 0; thread < 2; ++thread) {
             LoaderThreads::Run(
-                [&hold] {
-                    while (hold.busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                [this] {
+                    while (m_busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 },
                 [] {});
         }
         Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<TextAsset>(
             nullptr, "Config/Config_Pack/mainSceneSettings", [](std::shared_ptr<TextAsset>, int) {});
-    });
+    }
+
+    std::function<void()> m_meanwhile;
+    std::atomic<bool> m_busy = false;
+    int m_frames = -1;
+    const FrameHook m_holding{FramePhase::Input, [this] { Hold(); }};
+};
+
+Driver::GameOptions InRealTime(Driver::GameOptions options) {
+    options.application.fixedStep.reset();
+    return options;
+}
+
+// The city waits for a record that answers late before it builds, and opens with its scenery.
+TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScenery) {
+    Driver::Game game{InRealTime(SampleGame())};
+    const LateCitySettings hold;
     game.LogIn();
     game.Visit("city");
-    ASSERT_GE(hold.frames, 10) << "the loader was not held";
+    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
     const MainCityMgr& city = *MainCityMgr::Instance();
     ASSERT_TRUE(city.SceneSettings());
     Transform& root = city.cityRoot->GetTransform();
     EXPECT_GT(root.Find("baseNode")->ChildCount(), 0);
     EXPECT_EQ(root.Find("instanceNode")->ChildCount(), std::ssize(city.SceneSettings()->sceneInstanceObjects));
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+    // The scripts asked for the zones' camps as the city entered, before the record had come.
+    EXPECT_EQ(root.Find("unlockCityArea")->ChildCount(), 2);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A building that the scripts place while a late record is still to come gets the textures that the record gives its
+// material for the higher qualities, once it has come.
+TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
+    Driver::Game game{InRealTime(SampleGame())};
+    Data::Maincity_Settings record = SampleCitySettings();
+    record.normalMats["fixture_look"]["_DetailTex"] = "Art/Badge/pattern_star";
+    ServeCitySettings(game.GetServices().patches, Data::Serialize(record));
+    const auto look = Material::Create("Engine/Sprite");
+    look->SetName("fixture_look");
+    const LateCitySettings hold([look] {
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        const auto building = SceneObject::Create("fixture");
+        building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+        Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
+    });
+    game.LogIn();
+    game.Visit("city");
+    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
+    ASSERT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::High);
+    game.RunScript("Driver.Frames(2)");
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -56,7 +56,12 @@ QualityEnum CurrentQuality() {
 }  // namespace
 
 void RefreshZoneMonster(int areaIndex, int unlockState, int, int, Delegate<void(CityNode)> callback) {
-    if (const auto city = LoadedCity()) city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
+    const auto city = LoadedCity();
+    if (!city) return;
+    // The zones are the record's, which may come after the scripts asked for them on entering.
+    city->AfterSettings({city.get(), [city = city.get(), areaIndex, unlockState, callback] {
+                             city->sceneFactory->RefreshZoneMonster(areaIndex, unlockState, callback);
+                         }});
 }
 
 void UnlockZoneDeadAnimator(int areaIndex, int monsterIndex, Action callBack, int deadEffectId) {

@@ -1,5 +1,7 @@
 #include "client/scenes/battle/BattleGround.h"
 
+#include <utility>
+
 #include "client/camera/CameraController.h"
 #include "client/framework/events/EventConst.h"
 #include "client/framework/events/EventDispatch.h"
@@ -64,7 +66,25 @@ Engine::Handle<Engine::Camera> BattleGround::ShotCamera() {
     return CameraAt(m_ShotCamera, kShotCameraPath);
 }
 
+void BattleGround::OnHideScene() {
+    m_hiddenLight = Engine::Lighting::Current();
+    SceneBase::OnHideScene();
+}
+
+void BattleGround::OnShowScene() {
+    // What a scene's leaving or hiding clears.
+    if (const std::optional<Engine::Lighting> light = std::exchange(m_hiddenLight, std::nullopt)) {
+        Engine::Lighting& current = Engine::Lighting::Current();
+        current.lightmaps = light->lightmaps;
+        current.sky = light->sky;
+        current.ambient = light->ambient;
+        current.fog = light->fog;
+    }
+    SceneBase::OnShowScene();
+}
+
 void BattleGround::OnLeaveScene() {
+    m_hiddenLight.reset();
     if (EventDispatch::HasInstance()) {
         EventDispatch::Instance().RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this,
                                               &BattleGround::OnLoadingUIComplete);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
+#include "engine/graphics/Lighting.h"
 
 namespace Engine {
 class Camera;
@@ -37,6 +39,8 @@ public:
 
 protected:
     void OnEnterScene() override;
+    void OnHideScene() override;
+    void OnShowScene() override;
     void OnLeaveScene() override;
 
 private:
@@ -45,6 +49,9 @@ private:
     std::shared_ptr<BattleSceneImport> m_SceneImport;
     Engine::Handle<Engine::Camera> m_BattleCamera;
     Engine::Handle<Engine::Camera> m_ShotCamera;
+    /// The light that the layout set, kept while another scene lies over the battle: it came from the description,
+    /// which showing the battle again does not read anew.
+    std::optional<Engine::Lighting> m_hiddenLight;
 };
 
 }  // namespace GameFramework

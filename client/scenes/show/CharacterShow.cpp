@@ -1,6 +1,7 @@
 #include "client/scenes/show/CharacterShow.h"
 
 #include <cmath>
+#include <utility>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/RootTouchHelper.h"
@@ -78,6 +79,7 @@ void CharacterShow::InitController() {
 
 void CharacterShow::OnEnterScene() {
     m_leftScene = false;
+    m_inVisit = true;
     m_heldShadows.Hold();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
@@ -136,6 +138,12 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
         haveLoadingBg = false;
         SetCharacterBGShow(m_loading_bgIndex, m_loading_ambientColor, m_loading_rotation);
     }
+    if (std::exchange(m_heroAsked, false)) {
+        // A framing that the scripts sent after asking for the hero is for that hero: the request came first.
+        const ShowFraming framing = m_framing;
+        AddCharacter(m_loadingCharacterID, false);
+        if (framing.Configured() && !m_framing.Configured()) m_framing = framing;
+    }
     EnterOver();
 }
 
@@ -170,7 +178,17 @@ void CharacterShow::SetObjectLightmap(Transform& child) {
     Data::ApplyLightmapEntries(found->second, renderers);
 }
 
+void CharacterShow::OnHideScene() {
+    // The scene laid over the show draws with the client's own main camera and casts its own shadows; the show takes
+    // them again when it is shown.
+    CameraController::Instance().SetMainCamera(true);
+    m_heldShadows.Release(HeldShadows::Restore::Reach);
+    SceneBase::OnHideScene();
+}
+
 void CharacterShow::OnShowScene() {
+    m_heldShadows.Hold();
+    TakeMainCameraTag();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (m_ShowCamer) {
@@ -187,6 +205,10 @@ void CharacterShow::SetCharacterShow(int characterID, bool charactorChange) {
         AddCharacter(characterID, false);
     } else {
         m_loadingCharacterID = characterID;
+        // The set answers late while another read loads its bundle, and the scripts ask for their hero as the scene
+        // enters: the hero is shown as soon as the set has come, as it would have been had the set come at once.
+        m_heroAsked = m_inVisit;
+        if (m_heroAsked) m_framing.Clear(false);
     }
 }
 
@@ -467,6 +489,8 @@ void CharacterShow::OnLeaveScene() {
     // A background still on its way, or asked for before the set came, was asked for by this visit only.
     m_bgWanted.clear();
     haveLoadingBg = false;
+    m_heroAsked = false;
+    m_inVisit = false;
     Destroy(sfx_3d_commander_level_up);
     sfx_3d_commander_level_up = nullptr;
     m_loadingCharacterID = m_curCharacterID;

@@ -100,6 +100,7 @@ public:
     int LoadingCharacterID() const { return m_loadingCharacterID; }
     int CenterState() const { return m_framing.CenterState(); }
     bool IsMoving() const { return m_framing.IsMoving(); }
+    bool FramingConfigured() const { return m_framing.Configured(); }
     bool IsSpringingBack() const { return m_turn.IsSpringingBack(); }
     float ZoomTarget() const { return m_framing.ZoomTarget(); }
     /// The camera that the framing moves; empty until the set has arrived.
@@ -109,6 +110,7 @@ public:
 protected:
     void OnEnterScene() override;
     void OnShowScene() override;
+    void OnHideScene() override;
     void SetObjectsLightmap() override;
     void OnLeaveScene() override;
 
@@ -162,6 +164,10 @@ protected:
     HeldShadows m_heldShadows;
     /// Left since the last entry: a show set that answers now belongs to no entry.
     bool m_leftScene = false;
+    /// Between entering and leaving.
+    bool m_inVisit = false;
+    /// A hero asked for in this visit before its set had come, shown once it comes.
+    bool m_heroAsked = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;
     Engine::Handle<Engine::SceneObject> m_showCharacter;
     Engine::Handle<Engine::Transform> m_transBGRoot;

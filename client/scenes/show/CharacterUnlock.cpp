@@ -101,9 +101,18 @@ void CharacterUnlock::OnEnterScene() {
     SetIsCharacterRotate(false);
 }
 
+void CharacterUnlock::OnHideScene() {
+    // Switched off with the scene, the timeline stops; shown again, it goes on from where it was.
+    m_hiddenTimeline.Hold(m_playableDirector);
+    CharacterShow::OnHideScene();
+}
+
 void CharacterUnlock::OnShowScene() {
     CharacterShow::OnShowScene();
     SetIsCharacterRotate(false);
+    // Hiding gave the scene above the main camera, which the hero's set takes the place of again.
+    if (m_mainCameraOff) CameraController::Instance().SetMainCamera(false);
+    m_hiddenTimeline.Resume(m_playableDirector);
 }
 
 void CharacterUnlock::EnterWithout(std::string_view what) {
@@ -189,6 +198,7 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
         if (const Handle<GameManager> game = GameManager::Instance())
             game->RunCoroutine(DelayEnableShowCamera(m_ShowCamer));
         CameraController::Instance().SetMainCamera(false);
+        m_mainCameraOff = true;
         m_sceneInit = true;
         EnterOver();
         FitShowCamera();
@@ -200,6 +210,8 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
 void CharacterUnlock::OnLeaveScene() {
     m_loadingTimeLineID = 0;
     m_playableDirector = nullptr;
+    m_mainCameraOff = false;
+    m_hiddenTimeline.Forget();
     ReleaseShowSet();
     m_timeLine = nullptr;
     m_left = true;

@@ -4,6 +4,7 @@
 
 #include "client/resources/manager/AssetRead.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/scenes/show/HiddenTimeline.h"
 
 namespace GameFramework {
 
@@ -28,6 +29,7 @@ public:
 protected:
     void OnEnterScene() override;
     void OnShowScene() override;
+    void OnHideScene() override;
     void OnLeaveScene() override;
     void OnUpdateCharacterRotate() override {}
     void AddCharacter(int characterID, bool isEnterScene) override;
@@ -51,6 +53,10 @@ private:
     int m_loadingTimeLineID = 0;
     /// Left since the last entry: a set or timeline that answers now belongs to no entry.
     bool m_left = false;
+    /// The hero's set has taken the main camera's place, which it takes again whenever it is shown.
+    bool m_mainCameraOff = false;
+    /// Where the timeline was playing when another scene was laid over the unlock.
+    HiddenTimeline m_hiddenTimeline;
     /// Counts entries and leavings. A read left out over a leaving and the next entry would otherwise answer into that
     /// entry, and put the last entry's timeline or hero beside its own.
     int m_entry = 0;

@@ -1,8 +1,11 @@
 #include "client/scenes/show/LordShow.h"
 
+#include <utility>
+
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchInputController.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "client/render/shadows/ConmmanderLightController.h"
@@ -31,6 +34,7 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
     touchEnabled = cameras.TouchEnabled();
     cameras.SetTouchCameraEnabled(false);
     cameras.SetTouchEnabled(true);
+    m_holdsTouch = true;
     if (m_ShowCamer) ResolutionSetMode::SetCameraViewPortRect(m_ShowCamer);
     ResetDrag();
     m_lightObject = lightObject;
@@ -120,6 +124,7 @@ void LordShow::EnableCamera(bool show) {
     if (m_ShowRoot) m_ShowRoot->SetActive(show);
     if (m_ShowCamer) m_ShowCamer->SetEnabled(show);
     CameraController& cameras = CameraController::Instance();
+    m_holdsTouch = show;
     if (show) {
         SubscribeDrags(true);
         if (m_ShowCamer) {
@@ -134,9 +139,22 @@ void LordShow::EnableCamera(bool show) {
         return;
     }
     SubscribeDrags(false);
+    GiveTouchBack();
+}
+
+void LordShow::GiveTouchBack() {
     // Only what is off now is given back: a switch that someone turned on meanwhile stays on.
+    CameraController& cameras = CameraController::Instance();
     if (!cameras.TouchCameraEnabled()) cameras.SetTouchCameraEnabled(touchCameraEnabled);
     if (!cameras.TouchEnabled()) cameras.SetTouchEnabled(touchEnabled);
+}
+
+void LordShow::OnDestroy() {
+    // The display is the scripts', who may destroy it, and this with it, without disposing of it first: the touch,
+    // shadows and sound bank that it holds go back all the same. Its objects are going, and are left alone.
+    if (std::exchange(m_holdsTouch, false) && CameraController::HasInstance()) GiveTouchBack();
+    if (DeviceQuality::HasInstance()) m_heldShadows.Release(HeldShadows::Restore::All);
+    if (std::exchange(m_holdsBank, false)) Melvane::AudioManager::UnloadBank(std::string(kSoundBank), true);
 }
 
 void LordShow::ClearCharacter() {

@@ -35,6 +35,7 @@ public:
     void OnDragOnDragStart(Engine::Vector3 pos, bool isLongTap);
     void OnDragUpdated(Engine::Vector3 dragPosStart, Engine::Vector3 dragPosCurrent, Engine::Vector3 correctionOffset);
     void OnDragOnDragStop(Engine::Vector3 dragStopPos, Engine::Vector3 dragFinalMomentum);
+    void OnDestroy() override;
 
     Engine::Handle<Engine::Transform> RotateTarget() const { return m_RotateTaget; }
     float LastAroundStep() const { return m_orbit.LastAroundStep(); }
@@ -46,6 +47,8 @@ private:
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> node);
     void ReleaseEffectsSSS();
     bool IsWalkingIn() const;
+    /// The camera controller's touch switches that the display turned off, as they were before it.
+    void GiveTouchBack();
 
     bool m_isPlayWalk = false;
     /// The drag's steps, and the coast after it, which nothing applies here: the lord stops turning when the finger
@@ -59,6 +62,8 @@ private:
     Engine::Handle<Engine::Animator> m_Animator;
     bool touchCameraEnabled = false;
     bool touchEnabled = false;
+    /// Whether the display holds the touch switches: from set-up or showing until it is hidden.
+    bool m_holdsTouch = false;
     /// Whether the display holds its sound bank, which it takes once when set up and gives back once when disposed of.
     bool m_holdsBank = false;
     /// The shadows of the place the display stands in, taken when it is set up and given back when it is disposed of.

@@ -24,9 +24,20 @@ void TheTenLuckScene::SetLoadingDetailType(int /*detail*/) {
 
 void TheTenLuckScene::OnEnterScene() {
     m_entered = true;
+    m_playIng = false;
+    TakeShadows();
+    if (!m_showRoot && !m_setRequest.IsWaiting()) {
+        m_setRequest.Begin();
+        const int request =
+            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded});
+        m_setRequest.Asked(request);
+        if (request == 0) ShowSceneLoaded(nullptr, 0);
+    }
+}
+
+void TheTenLuckScene::TakeShadows() {
     DeviceQuality::Instance().ChangeShadowShow(true);
     CameraController::Instance().SetTouchCameraEnabled(false);
-    m_playIng = false;
     Engine::Lighting& lighting = Engine::Lighting::Current();
     // The reach belongs to the quality it was read at: once another is chosen, the place behind the draw casts as far
     // as that one does.
@@ -39,13 +50,32 @@ void TheTenLuckScene::OnEnterScene() {
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
     lighting.shadowDistance = kShadowDistance;
-    if (!m_showRoot && !m_setRequest.IsWaiting()) {
-        m_setRequest.Begin();
-        const int request =
-            ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSetPath, {this, &TheTenLuckScene::ShowSceneLoaded});
-        m_setRequest.Asked(request);
-        if (request == 0) ShowSceneLoaded(nullptr, 0);
-    }
+}
+
+void TheTenLuckScene::GiveShadowsBack() {
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    // A quality chosen during the draw has set its own reach already.
+    if (last_scene_shadowDistance > 0 && m_shadowDistanceQuality == DeviceQuality::Instance().GetCurrentQuality())
+        lighting.shadowDistance = last_scene_shadowDistance;
+    lighting.shadows = m_shadowQuality;
+    CameraController::Instance().SetTouchCameraEnabled(true);
+}
+
+void TheTenLuckScene::OnHideScene() {
+    // The root stays active after the draw has gone, and the set's camera clears to its colour over every camera
+    // before it: a scene laid over the draw would not be seen. That scene casts as it did before the draw, too.
+    m_hiddenTimeline.Hold(m_playableDirector);
+    if (m_showRoot) m_showRoot->SetActive(false);
+    GiveShadowsBack();
+    SceneBase::OnHideScene();
+}
+
+void TheTenLuckScene::OnShowScene() {
+    TakeShadows();
+    if (m_showRoot) m_showRoot->SetActive(true);
+    // Switched off, the timeline stopped; it goes on from where it was, or holds the prizes at rest.
+    m_hiddenTimeline.Resume(m_playableDirector);
+    SceneBase::OnShowScene();
 }
 
 void TheTenLuckScene::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/) {
@@ -131,15 +161,9 @@ void TheTenLuckScene::SetCameraBrainActive(bool active) {
 }
 
 void TheTenLuckScene::OnLeaveScene() {
-    CameraController& cameras = CameraController::Instance();
-    cameras.SetMainCamera(true);
-    Engine::Lighting& lighting = Engine::Lighting::Current();
-    // A quality chosen during the draw has set its own reach already.
-    if (last_scene_shadowDistance > 0 && m_shadowDistanceQuality == DeviceQuality::Instance().GetCurrentQuality())
-        lighting.shadowDistance = last_scene_shadowDistance;
-    lighting.shadows = m_shadowQuality;
+    CameraController::Instance().SetMainCamera(true);
     if (m_showRoot) m_showRoot->Destroy();
-    cameras.SetTouchCameraEnabled(true);
+    GiveShadowsBack();
     m_showRoot = nullptr;
     m_ShowCamera = nullptr;
     m_Brain = nullptr;

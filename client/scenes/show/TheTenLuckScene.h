@@ -5,6 +5,7 @@
 #include "client/framework/scenes/SceneBase.h"
 #include "client/platform/quality/QualityEnum.h"
 #include "client/resources/manager/PendingRead.h"
+#include "client/scenes/show/HiddenTimeline.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Lighting.h"
@@ -48,10 +49,16 @@ public:
 
 protected:
     void OnEnterScene() override;
+    void OnShowScene() override;
+    void OnHideScene() override;
     void OnLeaveScene() override;
 
     void ShowSceneLoaded(Engine::Handle<Engine::SceneObject> instance, int reqID);
     void EnableCameraBrain(bool enable);
+    /// The shadows and touch of the draw, as entering sets them and showing again sets them again.
+    void TakeShadows();
+    /// What `TakeShadows` found, given back to whatever comes after or over the draw.
+    void GiveShadowsBack();
 
 private:
     bool m_sceneInit = false;
@@ -73,6 +80,8 @@ private:
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;
+    /// Where the timeline was playing, or holding its end, when another scene was laid over the draw.
+    HiddenTimeline m_hiddenTimeline;
 };
 
 }  // namespace GameFramework

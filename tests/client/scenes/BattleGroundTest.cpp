@@ -371,3 +371,29 @@ TEST_F(BattleGroundTest, TheExporterDescribesALaidOutGroundThatTheImporterBuilds
 
 }  // namespace
 }  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// A scene laid over the battle hides it, and the engine's lighting goes with the hidden battle. The layout's light
+// came from its description, not from a lighting record of the scene, so showing the battle again must light it anew.
+TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas) {
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Skirmish"));
+    const Engine::Lighting built = Engine::Lighting::Current();
+    ASSERT_TRUE(built.fog);
+    ASSERT_EQ(built.lightmaps.size(), 3u);
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(battle->leavedScene());
+    EXPECT_FALSE(Engine::Lighting::Current().fog) << "the scene laid over it starts from no light of the battle's";
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    const Engine::Lighting& shown = Engine::Lighting::Current();
+    EXPECT_TRUE(shown.fog);
+    EXPECT_EQ(shown.ambient, built.ambient);
+    EXPECT_EQ(shown.lightmaps, built.lightmaps);
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
+}  // namespace
+}  // namespace GameFramework

@@ -110,6 +110,8 @@ struct OpenUnlock : CharacterUnlock {
     using CharacterUnlock::onShowCharacterLoaded;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
+    /// Takes a set as its arrival does, without the timeline read that follows it.
+    void TakeSet(Handle<SceneObject> set) { AdoptSet(set, false, kSetPath); }
 };
 
 /// A camp's root as authored: where the background and the soldier go.
@@ -679,6 +681,39 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
+// The scripts own the display, and may destroy it with the component before disposing of it: what it took over goes
+// back all the same, or the city behind it could not be dragged again and would cast the lord's short shadow.
+TEST_F(ShowScenesTest, ALordDisplayDestroyedUndisposedGivesBackWhatItTookOver) {
+    CameraController& cameras = CameraController::Instance();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    const Engine::Lighting city = Engine::Lighting::Current();
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden first" : "shown");
+        cameras.SetTouchCameraEnabled(true);
+        cameras.SetTouchEnabled(false);
+        const auto root = SceneObject::Create("Root");
+        const auto display = Node("LordDisplay", root);
+        Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+        const auto lord = root->AddComponent<LordShow>();
+        lord->InitLordShowBg(display, nullptr);
+        lord->SetShowCharacter(Hero(), true, false);
+        lord->EnableCamera(true);
+        ASSERT_EQ(Engine::Lighting::Current().shadowDistance, RzShadowCaster::kShadowDistance);
+        if (hidden) {
+            lord->EnableCamera(false);
+            cameras.SetTouchCameraEnabled(false);  // the city's own writer, after the display gave it back
+        }
+        root->Destroy();
+        client.Frames(1);
+        // As hiding does: touch input, which is on now, stays on.
+        EXPECT_EQ(cameras.TouchCameraEnabled(), !hidden);
+        EXPECT_TRUE(cameras.TouchEnabled());
+        EXPECT_EQ(Engine::Lighting::Current().shadowDistance, city.shadowDistance);
+        EXPECT_EQ(Engine::Lighting::Current().shadows, city.shadows);
+    }
+}
+
 // A display shown again fits its camera to the screen of the moment: the band of a tall screen goes once it is wide.
 TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWholeOfIt) {
     const auto display = SceneObject::Create("LordDisplay");
@@ -849,6 +884,46 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
+// The draw's camera clears to its colour over every camera before it, and its root stays active after it has gone.
+// Hidden under another scene it must neither paint over that scene nor leave it the draw's shadows.
+TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItTheShadowsBack) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Lighting city = lighting;
+    ASSERT_NE(city.shadows, Engine::ShadowQuality::Off);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    const auto set = SceneObject::Create("lucky_timeline");
+    const auto timeline = std::make_shared<Engine::Timeline>();
+    timeline->duration = 2;
+    const auto director = set->AddComponent<Engine::Director>();
+    director->SetTimeline(timeline);
+    director->playOnActivation = false;  // the draw's timeline waits for the scripts
+    const auto camera = Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    draw->ShowSceneLoaded(set, 1);
+    ASSERT_TRUE(camera->Owner().ActiveInHierarchy());
+    bool called = false;
+    draw->PlayTimeLine([&](bool) { called = true; }, 1);
+    Advance(3);
+    ASSERT_TRUE(called);
+    ASSERT_EQ(director->GetTime(), 2) << "the prizes at rest";
+
+    draw->LeaveScene({}, /*hide=*/true);
+    EXPECT_FALSE(camera->Owner().ActiveInHierarchy() && camera->Enabled()) << "the scene above is not painted over";
+    EXPECT_EQ(lighting.shadows, city.shadows);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(camera->Owner().ActiveInHierarchy() && camera->Enabled());
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::Off);
+    EXPECT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
+    EXPECT_TRUE(director->IsPlaying());
+    EXPECT_EQ(director->GetTime(), 2) << "the prizes still at rest";
+    draw->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+}
+
 // The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,
 // between two draws or during one, the place behind the draw keeps the new quality's reach rather than the old one's.
 TEST_F(ShowScenesTest, TheTenDrawGivesBackTheShadowReachOfTheQualityNowChosen) {
@@ -1007,6 +1082,65 @@ TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKe
     client.Frames(1);
     EXPECT_FALSE(twice);
     show->OnLeaveScene();
+}
+
+// A scene laid over a hero show or an unlock hides it, and then draws with the client's main camera and casts its own
+// shadows: what the show took for its hero (the camera's tag and light, the hero's short shadow) goes back while it is
+// hidden, and is taken again when it is shown.
+TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheShadowsAndTakesThemBackWhenShown) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Lighting city = lighting;
+    ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(shared && Engine::Camera::Main() == shared);
+    const auto hide = [](SceneBase& scene) { scene.LeaveScene({}, /*hide=*/true); };
+    const auto show = [](SceneBase& scene) { scene.EnterScene({}, LoadSceneMode::Additive); };
+
+    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    hero->EnterScene({}, LoadSceneMode::Single);
+    const auto set = ShowSet();
+    const Handle<Engine::Camera> own = set->GetTransform().Find("ShowCamera")->Owner().GetComponent<Engine::Camera>();
+    own->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+    hero->ShowSceneLoaded(set, 1);
+    Place(*hero, 100007);
+    ASSERT_EQ(Engine::Camera::Main(), own);
+    ASSERT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    hide(*hero);
+    EXPECT_EQ(Engine::Camera::Main(), shared) << "the scene above has a main camera";
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and casts as far as it did before the hero";
+    show(*hero);
+    EXPECT_EQ(Engine::Camera::Main(), own);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    hero->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_EQ(Engine::Camera::Main(), shared);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->rootObj->SetActive(true);  // as entering makes it
+    unlock->TakeSet(UnlockSet());
+    const auto timeline = UnlockTimeline("body");
+    const auto director = timeline->GetTransform().Find("commander")->Owner().AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    director->GetTimeline()->duration = 5;
+    director->playOnActivation = false;  // it waits for the hero
+    unlock->onTimeLineLoaded(timeline, 2);
+    ASSERT_TRUE(unlock->SceneInit());
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    client.Frames(30);
+    const double played = director->GetTime();
+    ASSERT_GT(played, 0.5);
+    hide(*unlock);
+    EXPECT_TRUE(shared->Owner().ActiveSelf()) << "the scene above draws";
+    EXPECT_EQ(Engine::Camera::Main(), shared);
+    show(*unlock);
+    EXPECT_FALSE(shared->Owner().ActiveSelf());
+    EXPECT_TRUE(director->IsPlaying()) << "the unlock goes on from where it was";
+    EXPECT_EQ(director->GetTime(), played);
+    unlock->OnLeaveScene();
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
 }
 
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
@@ -1395,6 +1529,70 @@ TEST_F(LateUnlockSettingsTest, SettingsThatAnswerAfterTheSetStillLightItsObjects
         set->GetTransform().Find("Show_model/show_build01/rock")->Owner().GetComponent<Engine::MeshRenderer>();
     EXPECT_EQ(rock->LightmapIndex(), 3);
     unlock->OnLeaveScene();
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+/// The hero's set in a bundle that needs another, which a read of something else is loading: the entry's read of the
+/// set then answers frames after the entry, once the scripts have been told that the scene is entering.
+class LateShowSetTest : public testing::Test {
+protected:
+    LateShowSetTest() {
+        const std::string set = "assets/resourcesassets/prefabs/scene/show/show_2d.prefab";
+        content.Text("Show/Shared.txt", "shared")
+            .Text("Show/Other.txt", "other", {"show/shared"})
+            .Bundle("prefabs/scene/show/show_2d", TemplateBundle("Show_2D", set), {set}, {"show/shared"})
+            .Publish("1.0");
+        ServeAndEnter(client, content, served, {});
+        show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Show/Other",
+                                                                                   [](auto&&...) {});
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenShow> show;
+};
+
+// The scripts ask for their hero as the scene enters, as they would once its set had come within the entry. The
+// request is carried out when the set comes: only remembered, the hero would never stand and the scripts never hear.
+TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetIsStillOnItsWayStandsOnceItComes) {
+    show->OnEnterScene();
+    ASSERT_FALSE(show->SceneInit()) << "the set is to come in a later frame";
+    client.TakeEvents();
+    show->SetCharacterShow(100001, true);
+    // Framed before it stands, as the scripts may: the framing is that hero's, and stays when the request is carried
+    // out.
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    EXPECT_EQ(client.TakeEvents(), "");
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return show->SceneInit(); }));
+    EXPECT_EQ(show->CurrentCharacterID(), 100001);
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_TRUE(show->FramingConfigured());
+
+    show->OnLeaveScene();
+    client.Frames(1);
+}
+
+// Left before its set has come, the entry takes its request with it: the next entry shows no hero unasked.
+TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetWasOnItsWayStaysWithTheVisitThatAskedForIt) {
+    show->OnEnterScene();
+    ASSERT_FALSE(show->SceneInit());
+    show->SetCharacterShow(100001, true);
+    show->OnLeaveScene();
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });  // the set has answered, and was dropped
+    client.TakeEvents();
+    show->OnEnterScene();
+    ASSERT_TRUE(show->SceneInit()) << "loaded by now, the set comes within the entry";
+    EXPECT_EQ(show->CurrentCharacterID(), 0);
+    EXPECT_EQ(client.TakeEvents(), "");
+    show->OnLeaveScene();
 }
 
 }  // namespace
