@@ -946,6 +946,28 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
 }
 
+// The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
+// from under it. Given back again, they would overwrite what that scene chose.
+TEST_F(ShowScenesTest, ADrawLeftWhileHiddenLeavesTheSceneAboveItsOwnShadows) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_NE(lighting.shadows, Engine::ShadowQuality::Off);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    draw->ShowSceneLoaded(SceneObject::Create("lucky_timeline"), 1);
+    draw->LeaveScene({}, /*hide=*/true);
+    // The scene above chooses its own.
+    lighting.shadows = Engine::ShadowQuality::Off;
+    lighting.shadowDistance = 33;
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(false);
+    draw->LeaveScene({}, /*hide=*/false);
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::Off);
+    EXPECT_EQ(lighting.shadowDistance, 33);
+    EXPECT_FALSE(cameras.TouchCameraEnabled());
+}
+
 // The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,
 // between two draws or during one, the place behind the draw keeps the new quality's reach rather than the old one's.
 TEST_F(ShowScenesTest, TheTenDrawGivesBackTheShadowReachOfTheQualityNowChosen) {
