@@ -23,9 +23,10 @@ void Register(Binder& lua) {
         .Function("SetMapConfigSuffix", &OuterCityMgrBase::SetMapConfigSuffix)
         .Function("GetCurrentMapConfig", &OuterCityMgrBase::GetCurrentMapConfig)
         .New(Construct<OuterCityMgrBase>)
-        .Variable("outerCityMap", &OuterCityMgrBase::outerCityMap)
-        .Variable("dataMgr", &OuterCityMgrBase::dataMgr)
-        .Variable("visionMgr", &OuterCityMgrBase::visionMgr)
+        // The scene's own, which scripts read: one set to nil would crash the next entry, or leave a map uncleared.
+        .ReadOnly("outerCityMap", &OuterCityMgrBase::outerCityMap)
+        .ReadOnly("dataMgr", &OuterCityMgrBase::dataMgr)
+        .ReadOnly("visionMgr", &OuterCityMgrBase::visionMgr)
         .Variable("isDebug", &OuterCityMgrBase::isDebug)
         .Variable("ObjsRootNodeTrans", &OuterCityMgrBase::ObjsRootNodeTrans)
         .Variable("CurCenterTileIdx", &OuterCityMgrBase::CurCenterTileIdx)

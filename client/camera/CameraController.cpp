@@ -35,6 +35,14 @@ namespace {
 constexpr int kDraggingFrameRate = 60;
 constexpr int kRestingFrameRate = 30;
 
+/// Tells the scripts of a gesture from inside the input controller's frame. A handler's error is reported and goes no
+/// further: the touch camera hears the gesture after the scripts, and a drag whose start or stop it missed would stand
+/// still or never end.
+template <class... Args>
+void TellScripts(LuaEventConst event, const Args&... args) {
+    Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
+}
+
 void SetLens(Camera& camera, float nearClip, float farClip, std::initializer_list<std::string_view> layers) {
     camera.SetNearClip(nearClip);
     camera.SetFarClip(farClip);
@@ -336,19 +344,19 @@ void CameraController::OnInputClick(Vector3 screenPos, bool, bool) {
 }
 
 void CameraController::OnDragStart(Vector3, bool) {
-    Util::RaiseLuaEvent(LuaEventConst::ON_DRAG_START);
+    TellScripts(LuaEventConst::ON_DRAG_START);
 }
 
 void CameraController::OnDragStop(Vector3 position, Vector3 momentum) {
-    Util::RaiseLuaEvent(LuaEventConst::ON_DRAG_STOP, position, momentum);
+    TellScripts(LuaEventConst::ON_DRAG_STOP, position, momentum);
 }
 
 void CameraController::OnPinchStart(Vector3, float) {
-    Util::RaiseLuaEvent(LuaEventConst::ON_PINCH_START);
+    TellScripts(LuaEventConst::ON_PINCH_START);
 }
 
 void CameraController::OnPinchStop() {
-    Util::RaiseLuaEvent(LuaEventConst::ON_PINCH_STOP);
+    TellScripts(LuaEventConst::ON_PINCH_STOP);
 }
 
 void CameraController::OnCameraZoomChanged(float zoom) {

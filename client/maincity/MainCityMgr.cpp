@@ -215,7 +215,8 @@ Routine MainCityMgr::DelayShowScene() {
     TakeMainCamera();
     co_await NextFrame();
 
-    Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
+    // The rest of the showing must follow whatever the scripts' handler does: without it the city stays loading.
+    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT); });
     co_await NextFrame();
 
     objectFactory->SetCitySoliderShow(true);
@@ -253,8 +254,13 @@ void MainCityMgr::PreLoadingEnd() {
 }
 
 bool MainCityMgr::GetPlayFirstTimeLine() {
-    const auto answer = Util::CallMethod("GuideManager.GetPlayFirstTimeLine", std::string());
-    return !answer.empty() && answer[0].ToBool();
+    // A question that fails is answered no, so that the entry goes on and gives the player the camera.
+    bool play = false;
+    Engine::Log::Guard([&play] {
+        const auto answer = Util::CallMethod("GuideManager.GetPlayFirstTimeLine", std::string());
+        play = !answer.empty() && answer[0].ToBool();
+    });
+    return play;
 }
 
 void MainCityMgr::SetCameraPosNear(bool near) {

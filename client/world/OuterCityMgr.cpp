@@ -182,7 +182,8 @@ void OuterCityMgr::ChangeWeather(int weatherEnum) {
 }
 
 void OuterCityMgr::OnLeaveScene() {
-    Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START);
+    // The leaving must go on whatever the scripts' handler does, or the next scene would never come.
+    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START); });
     if (const auto weather = Werther::WeatherSystem::Instance()) weather->LeaveOutCity();
     requestMarchGrid = 0;
     Tweens::StopAll(rootObj, true);

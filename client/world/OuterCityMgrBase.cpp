@@ -6,6 +6,7 @@
 #include "client/framework/data/DataManager.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/weather/WeatherSystem.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/WorldContent.h"
@@ -51,15 +52,26 @@ void OuterCityMgrBase::OnEnterScene() {
     if (dataMgr) dataMgr->visionMgr = visionMgr;
     LoadCameraPreset();
     PrepareObjectsRoot();
-    if (ResourceMgr::IS_AB_MODE) {
-        // The scene holds them, which outlives its objects' root: a second visit finds them loaded.
-        const std::shared_ptr<OuterCityMgrBase> scene = SharedFrom(this);
-        for (const char* land : {"map", "snowland", "grassland", "desertland", "common"}) {
-            ResourceLoader::PreReadBundle(
-                scene, std::string("prefabs/model/world/") + land, [](auto&&...) {}, true, true);
-        }
-    }
+    if (ResourceMgr::IS_AB_MODE) HoldWorldBundles();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
+}
+
+void OuterCityMgrBase::HoldWorldBundles() {
+    const auto resources = ResourceMgr::Instance();
+    if (!resources) return;
+    // The scene holds them, which outlives its objects' root: a second visit finds them loaded. Each hold lasts as long
+    // as the scene, so one that it has already is not taken again: every visit would add lasting references.
+    const std::shared_ptr<OuterCityMgrBase> scene = SharedFrom(this);
+    constexpr std::array kLands{"map", "snowland", "grassland", "desertland", "common"};
+    static_assert(kLands.size() == std::tuple_size_v<decltype(m_heldBundles)>);
+    for (size_t land = 0; land < kLands.size(); ++land) {
+        const std::string bundle = std::string("prefabs/model/world/") + kLands[land];
+        const auto item = resources->GetResItemByBundleName(nullptr, bundle);
+        if (item && item->IsLoaded() && m_heldBundles[land].lock() == item) continue;
+        ResourceLoader::PreReadBundle(
+            scene, bundle, [](auto&&...) {}, true, true);
+        m_heldBundles[land] = item;
+    }
 }
 
 void OuterCityMgrBase::OnShowScene() {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "client/framework/scenes/SceneBase.h"
 #include "engine/scene/Routine.h"
+
+namespace Hzn::Framework::Managers {
+class ResourceItem;
+}
 
 namespace GameFramework {
 
@@ -60,9 +65,12 @@ protected:
 private:
     void LoadCameraPreset();
     void PrepareObjectsRoot();
+    void HoldWorldBundles();
 
     std::string m_MapDataKeySuffix;
     std::string m_MapConfigSuffix;
+    /// The world's bundles that the scene holds, as the resource manager had them then.
+    std::array<std::weak_ptr<Hzn::Framework::Managers::ResourceItem>, 5> m_heldBundles;
 };
 
 }  // namespace GameFramework

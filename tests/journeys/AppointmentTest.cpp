@@ -52,6 +52,9 @@ protected:
         return CBDelegationAnimManager::Instance().PlayAnimation("court", CBDelegationAnim::AnimationType::MaleFemale,
                                                                  nullptr);
     }
+    static void Interrupt() {
+        CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
+    }
     static void PlayFromScript() {
         Lua("LuaHelper.PlayCBDelegationAnimation('court', 3, function(anim) appointed = appointed + 1 end)");
     }
@@ -89,14 +92,17 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     Lua("LuaHelper.InterruptCBDelegationAnimation('court', 3)");
     EXPECT_FALSE(scene->ActiveSelf());
 
-    Play();
-    game.GetPilot().Frames(75);
-    ASSERT_TRUE(scene->ActiveSelf());
-    CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::MaleFemale);
-    game.GetPilot().Frames(15);
-    EXPECT_TRUE(scene->ActiveSelf()) << "fading out";
-    game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
-    Lua("assert(appointed == 0, appointed)");
+    // Interrupted on its way, and a second before the walk ends, so that it ends while they fade out: neither reports.
+    for (const auto& [frames, whileFading] : {std::pair(75, 15), std::pair(150, 45)}) {
+        Play();
+        game.GetPilot().Frames(frames);
+        ASSERT_TRUE(scene->ActiveSelf());
+        Interrupt();
+        game.GetPilot().Frames(whileFading);
+        EXPECT_TRUE(scene->ActiveSelf()) << "fading out, " << frames;
+        game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+        Lua("assert(appointed == 0, appointed)");
+    }
     // A scene never played, or another cast, is left alone.
     CBDelegationAnimManager::Instance().InterruptAnimation("yard", CBDelegationAnim::AnimationType::Male);
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
@@ -173,6 +179,25 @@ TEST_F(AppointmentTest, ASceneWhoseCommandersCantSetOutReportsItsEnd) {
         game.GetPilot().Frames(1);
     }
     EXPECT_TRUE(game.TakeProblems().find("can't be walked") != std::string::npos);
+}
+
+// A commander whose follow object a script destroyed, before the interruption or during its fade-out, has no fade left
+// to end: it doesn't hold the scene up.
+TEST_F(AppointmentTest, ACommanderTakenAwayFromOutsideLetsTheInterruptionEnd) {
+    PlayFromScript();
+    for (const bool duringTheFade : {false, true}) {
+        SCOPED_TRACE(duringTheFade);
+        const auto anim = Play();
+        game.GetPilot().Frames(75);
+        const auto takeAway = [&] { Destroy(anim->GetCommanderByAnimName("B0")->go()); };
+        if (!duringTheFade) takeAway();
+        game.GetPilot().Frames(1);
+        Interrupt();
+        game.GetPilot().Frames(15);
+        if (duringTheFade) takeAway();
+        game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
+        Lua("assert(appointed == 0, appointed)");
+    }
 }
 
 TEST_F(AppointmentTest, ACastOutsideTheFiveFindsNoQueue) {

@@ -632,6 +632,40 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
 }
 
+// A script whose handler of the city's scene init (44) fails as the city shows again has its error reported, and the
+// city shows whole all the same: counted as entered, its soldiers out and its camera the player's.
+TEST_F(CityTest, ACityShownAgainWhoseInitAScriptFailsToHearShowsWhole) {
+    game.RunScript(R"(
+        shown = 0
+        GameEvent.On(13, function(type) if type == 1 then shown = shown + 1 end end)
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() end, "the show")
+        Driver.Frames(5)
+        GameEvent.On(44, function() error('the handler fails') end)
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Frames(60))");
+    EXPECT_NE(game.TakeProblems().find("the handler fails"), std::string::npos);
+    game.RunScript("assert(shown == 1, shown)");
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
+    EXPECT_TRUE(CameraController::Instance().InputController->IsActiveAndEnabled());
+}
+
+// So does a city entered while the scripts' question whether to play the first timeline fails: the player gets the
+// camera as without the timeline.
+TEST_F(CityTest, ACityEnteredWhileTheScriptsFailToSayWhetherToPlayItsFirstTimelineGivesTheCamera) {
+    game.Visit("world");
+    game.RunScript(R"(
+        GuideManager.GetPlayFirstTimeLine = function() error('the question fails') end
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Frames(120))");
+    EXPECT_NE(game.TakeProblems().find("the question fails"), std::string::npos);
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
+    EXPECT_TRUE(CameraController::Instance().InputController->IsActiveAndEnabled());
+    EXPECT_TRUE(CameraController::Instance().TouchCamera->IsActiveAndEnabled());
+}
+
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
     const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
     const auto own = keep->SharedMaterial();

@@ -1,4 +1,5 @@
 #include <array>
+#include <map>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/data/PlayerData.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/WeatherSystem.h"
@@ -232,6 +234,43 @@ TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera)
            assert(Driver.Until(function() return heard[17][1] end, "the next glide")[1] == home))");
 }
 
+// A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of
+// the map being left (54), has its error reported, and the map goes on all the same: the first jump settles and the map
+// follows the camera; the map is left and the next scene entered.
+TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) {
+    Run(R"(failing = { [24] = true, [50] = true, [48] = true }
+           for id in pairs { [24] = 0, [48] = 0, [50] = 0, [54] = 0 } do
+               GameEvent.On(id, function() if failing[id] then failing[id] = nil error('the handler fails') end end)
+           end
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           Driver.Frames(90)
+           Forget())");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    Run("assert(LuaHelper.CheckCameraMoveOver(), 'the first jump is over')");
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+    Pan(6);
+    Run(R"(assert(#heard[50] == 1, "the window follows the camera")
+           failing = { [54] = true }
+           LuaHelper.SwitchScene(1, 0)
+           Driver.Frames(120))");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::MainCity);
+    EXPECT_FALSE(SceneManager::Instance()->curScene->isLoading);
+    EXPECT_FALSE(OuterCityMgr::Instance());
+}
+
+// So does the glide asked for during the first jump when a handler of the jump's request for the view (49) fails.
+TEST_F(WorldMap, AGlideAskedForDuringTheFirstJumpFollowsItWhenAScriptFailsToHearItsRequest) {
+    Run(R"(failing = true
+           GameEvent.On(49, function() if failing then failing = nil error('the handler fails') end end)
+           Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           LuaHelper.MoveToIdx(home + 6, Vector3.New(0, 0, 0))
+           assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 6))");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+}
+
 TEST_F(WorldMap, AJumpFromTheCellsOfAnotherLeavesTheViewWhereItWent) {
     Run(R"(Driver.Visit('world')
            local far = home + 20 * GameFramework.WorldTool.numberTilesX + 40
@@ -450,16 +489,23 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     EXPECT_FALSE(item()->IsLoaded());
 }
 
-// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next.
+// The world's bundles belong to the scene, which outlives a visit: they are not read again for the next. Nor does the
+// next take hold of them again, which would leave references that last as long as the scene.
 TEST_F(WorldMap, KeepsItsBundlesFromVisitToVisit) {
-    m_game.Visit("world");
-    m_game.Visit("city");
-    ResourceMgr::Instance()->ImmediatelyUnload();
-    for (const char* land : {"map", "common"}) {
-        const auto item =
-            ResourceMgr::Instance()->GetResItemByBundleName(nullptr, std::string("prefabs/model/world/") + land);
-        ASSERT_TRUE(item) << land;
-        EXPECT_TRUE(item->IsLoaded()) << land;
+    std::map<std::string, size_t> references;
+    for (int visit = 1; visit <= 3; ++visit) {
+        m_game.Visit("world");
+        m_game.Visit("city");
+        ResourceMgr::Instance()->ImmediatelyUnload();
+        for (const std::string land : {"map", "common"}) {
+            const auto item = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "prefabs/model/world/" + land);
+            ASSERT_TRUE(item) << land;
+            EXPECT_TRUE(item->IsLoaded()) << land;
+            // The first visit's readers may still hold on at its end.
+            const size_t held = item->LifeRefCount();
+            if (visit == 1) continue;
+            EXPECT_EQ(held, references.try_emplace(land, held).first->second) << land << ", visit " << visit;
+        }
     }
 }
 

@@ -42,6 +42,20 @@ TEST_F(WorldTools, AnEffectCallsBackBeforeItsEndAndGoesAtIt) {
            LuaHelper.PlayEffectAutoDestory(987654, home, 1, 0))");
 }
 
+// Scripts read the scene's map, world data and view, and cannot take them from it: without its view the next entry
+// would crash, and a map dropped unseen would stand uncleared in the scenes after it.
+TEST_F(WorldTools, TheScenesOwnPartsAreReadOnly) {
+    Run(R"(local scene = LuaHelper.GetOuterCityMgr()
+           for _, part in ipairs({ "outerCityMap", "dataMgr", "visionMgr" }) do
+               assert(scene[part], part)
+               assert(not pcall(function() scene[part] = nil end), part .. " was set")
+               assert(scene[part], part .. " is gone")
+           end
+           Driver.Visit("city")
+           Driver.Visit("world")
+           assert(LuaHelper.GetOuterCityMgr().outerCityMap))");
+}
+
 TEST_F(WorldTools, TheStressTestHandsOutMarchesAndTakesThemBack) {
     Run(R"(local x, y = LuaHelper.GetGridPosition(home)
            LuaHelper.WorldMarchPressTest(x, y, 6, 4000, 8)

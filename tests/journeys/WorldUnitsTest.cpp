@@ -128,6 +128,26 @@ TEST_F(WorldUnits, AMarchWithNoTimeLeftEndsAtOnce) {
     }
 }
 
+// A script that sends a march on again as its first soldier arrives hears that march's ends once for each soldier, when
+// they arrive: the ends of the soldiers that arrived with the first, still to be told in that frame, are not its own.
+TEST_F(WorldUnits, AMarchSentOnAsItsFirstSoldierArrivesEndsWhenItsSoldiersArriveAgain) {
+    const auto march = March(m_home, 1);
+    int first = 0, onward = 0;
+    march->StartMarch(
+        m_home + Vector3(0, 0, 3), 1, 0,
+        [&] {
+            if (++first > 1) return;
+            march->StartMarch(
+                m_home, 1, 0, [&onward] { ++onward; }, nullptr);
+        },
+        nullptr);
+    Seconds(1.2f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(onward, 0) << "none has arrived back yet";
+    Seconds(1.2f);
+    EXPECT_EQ(onward, 11) << "once for each soldier";
+}
+
 TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
     const auto march = March(m_home, 1);
     march->StartMarch(m_home + Vector3(0, 0, 3), 5, 0, nullptr, nullptr);

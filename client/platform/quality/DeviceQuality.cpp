@@ -55,6 +55,7 @@ DeviceQuality::DeviceQuality() {
 
 void DeviceQuality::ChangeQuality(QualityEnum quality) {
     m_currentQuality = quality;
+    const unsigned change = ++m_changes;
     if (!IsLevel(quality)) return;
 
     const Level& level = LevelOf(quality);
@@ -67,7 +68,12 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     if (quality == QualityEnum::High) lighting.shadows = ShadowQuality::Off;
     SetKeywords(quality);
 
-    m_changeQualityAction.Raise(quality);
+    for (const Listener& listener : m_changeQualityAction.Handlers()) {
+        // The scripts, told by a listener, may ask for another level, which every listener has heard of by now.
+        if (m_changes != change) return;
+        listener(quality);
+    }
+    if (m_changes != change) return;
     Shader::SetGlobalMaximumLod(level.maximumLod);
     // The old level's shader variants would otherwise stay compiled beside the new one's.
     Shader::DropVariantsUnusedByNextFrame();

@@ -20,7 +20,8 @@ public:
     /// A value that is no level is only stored.
     void ChangeQuality(QualityEnum quality);
 
-    /// Listeners are called in this order, at each change but not now. One with an owner ends with it.
+    /// Listeners are called in this order, at each change but not now. One with an owner ends with it. A change made
+    /// by a listener overtakes the one being told: the listeners still to hear of that one hear only the new level.
     void RegisterAction(Listener listener) { m_changeQualityAction.Add(std::move(listener)); }
     void UnRegisterAction(const Listener& listener) { m_changeQualityAction.Remove(listener); }
 
@@ -34,6 +35,8 @@ public:
 private:
     QualityEnum m_currentQuality = QualityEnum::None;
     Engine::Event<QualityEnum> m_changeQualityAction;
+    /// Counts the changes, so that one being told knows when a listener has made another.
+    unsigned m_changes = 0;
     bool m_isSetAntiAliasing = false;
 };
 

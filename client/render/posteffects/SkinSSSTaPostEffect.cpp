@@ -1,6 +1,7 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/RenderScale.h"
 #include "client/render/posteffects/SeparableSSS.h"
 #include "client/render/scenery/GraphicsUtility.h"
 #include "client/resources/manager/ShaderMgr.h"
@@ -51,7 +52,8 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     RenderCamera = mCamera;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
-    if (!RenderCamera || !SubsurfaceEffects || !SubsurfaceEffects->GetShader() || !high) {
+    // It copies the camera's picture into textures and through full-screen passes, which some devices can't.
+    if (!RenderCamera || !SubsurfaceEffects || !SubsurfaceEffects->GetShader() || !high || !SupportsImageEffects()) {
         allTrue = false;
         return;
     }

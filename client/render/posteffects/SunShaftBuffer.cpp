@@ -68,7 +68,8 @@ void SunShaftBuffer::OnEnable() {
 
 void SunShaftBuffer::Init() {
     if (inited || !mCamera) return;
-    if (!GetMaterial() || !shader) return SetEnabled(false);
+    // It blurs the camera's picture in textures of its own, which some devices can't.
+    if (!GetMaterial() || !shader || !SupportsImageEffects()) return SetEnabled(false);
     DeviceQuality& quality = DeviceQuality::Instance();
     if (!m_listening) quality.RegisterAction({this, &SunShaftBuffer::ChangeQuality});
     m_listening = true;

@@ -39,6 +39,8 @@ public:
     void AddSonLifeRef(const ResourceItemList& dependencies);
     void RemoveSonLifeRef(ResourceItemList dependencies);
     bool IsNilRef() const { return m_dispose || m_lifeRefs.empty(); }
+    /// The references taken and not yet let go of, some of which may have ended since.
+    std::size_t LifeRefCount() const { return m_lifeRefs.size(); }
 
     /// Whether the bundle is in use. When it isn't, the item takes one step towards `WILL_UNLOAD`.
     bool Check();

@@ -203,7 +203,8 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
         EnterOver();
         FitShowCamera();
     }
-    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    // Held paused by a handler's error, the timeline would never end the scene.
+    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE"); });
     if (m_playableDirector) m_playableDirector->Resume();
 }
 

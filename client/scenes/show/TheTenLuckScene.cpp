@@ -1,5 +1,7 @@
 #include "client/scenes/show/TheTenLuckScene.h"
 
+#include <utility>
+
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/Debug.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -36,6 +38,7 @@ void TheTenLuckScene::OnEnterScene() {
 }
 
 void TheTenLuckScene::TakeShadows() {
+    m_shadowsTaken = true;
     DeviceQuality::Instance().ChangeShadowShow(true);
     CameraController::Instance().SetTouchCameraEnabled(false);
     Engine::Lighting& lighting = Engine::Lighting::Current();
@@ -53,6 +56,9 @@ void TheTenLuckScene::TakeShadows() {
 }
 
 void TheTenLuckScene::GiveShadowsBack() {
+    // Given back once: a draw left from under another scene gave them back when it was hidden, and that scene has set
+    // its own since.
+    if (!std::exchange(m_shadowsTaken, false)) return;
     Engine::Lighting& lighting = Engine::Lighting::Current();
     // A quality chosen during the draw has set its own reach already.
     if (last_scene_shadowDistance > 0 && m_shadowDistanceQuality == DeviceQuality::Instance().GetCurrentQuality())

@@ -77,6 +77,8 @@ private:
     float last_scene_shadowDistance = -1;
     /// The quality at which `last_scene_shadowDistance` was read.
     QualityEnum m_shadowDistanceQuality = QualityEnum::None;
+    /// The draw holds the shadows and touch: taken on entering or showing, until given back on hiding or leaving.
+    bool m_shadowsTaken = false;
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;

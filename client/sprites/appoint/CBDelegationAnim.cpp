@@ -118,6 +118,8 @@ void CBDelegationAnim::Interrupt() {
 }
 
 void CBDelegationAnim::OnPathComplete() {
+    // A walk that ends while the commanders fade out of an interruption is no completion: the fade ends the scene.
+    if (!m_ListAnimCommandersMark.empty()) return;
     const std::shared_ptr<CBDelegationAnim> keep = SharedFrom(this);
     const int play = m_plays;
     for (const DelegateAnimationComplete& handler : std::vector(onComplete)) {

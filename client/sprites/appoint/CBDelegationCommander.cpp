@@ -42,6 +42,9 @@ void CBDelegationCommander::Clear() {
 void CBDelegationCommander::PlayAnimation(bool forwards) {
     if (!m_ListAnimCompleteMark.empty()) StopAnimation();
     m_ListAnimCompleteMark = m_ListAnim;
+    // Steps that went with a follow object destroyed from outside never end: without one left, the play is over.
+    std::erase_if(m_ListAnimCompleteMark, [](const auto& step) { return !step; });
+    if (m_ListAnimCompleteMark.empty()) return StopAnimation();
     for (const auto& step : m_ListAnim) {
         if (step) step->Begin(forwards);
     }

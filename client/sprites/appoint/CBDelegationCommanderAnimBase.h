@@ -37,6 +37,8 @@ public:
 
     void Reflect(Engine::Fields& fields) override;
     void OnUpdate() override;
+    /// A step that goes with its object while it plays has ended.
+    void OnDestroy() override { End(); }
 
     DelegateAnimationComplete onComplete;
 

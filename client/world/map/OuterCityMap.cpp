@@ -144,7 +144,10 @@ void OuterCityMap::RefreshViewChunk() {
     std::vector<int> deleted = changeCells(previous, &OuterCityMap::OnDeleteTile);
     const std::vector<int> added = changeCells(window, &OuterCityMap::OnAddTile);
     const unsigned refresh = ++m_refreshes;
-    Util::RaiseLuaEvent(LuaEventConst::WORLD_TILE_ADD_DELETE, LuaValue::Array(added), LuaValue::Array(deleted));
+    // Told from the middle of a move or a frame's follow, which must go on whatever the scripts' handler does.
+    Log::Guard([&] {
+        Util::RaiseLuaEvent(LuaEventConst::WORLD_TILE_ADD_DELETE, LuaValue::Array(added), LuaValue::Array(deleted));
+    });
 
     // A script that heard of the cells may have jumped on, and the window and view are that jump's by now. Its own
     // event 48 has been sent already: cells let go of here that it took back are in view again, not left.
@@ -155,7 +158,10 @@ void OuterCityMap::RefreshViewChunk() {
     } else {
         std::erase_if(deleted, [this](int cell) { return m_chunkTileCursor.IsInVision(cell); });
     }
-    Util::RaiseLuaEvent(LuaEventConst::WORLD_VISION_UPDATE, LuaValue::Array(deleted), static_cast<int>(deleted.size()));
+    Log::Guard([&] {
+        Util::RaiseLuaEvent(LuaEventConst::WORLD_VISION_UPDATE, LuaValue::Array(deleted),
+                            static_cast<int>(deleted.size()));
+    });
 }
 
 void OuterCityMap::OnAddTile(int cell) {

@@ -9,6 +9,7 @@
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
+#include "engine/base/Log.h"
 #include "engine/motion/Tween.h"
 
 namespace GameFramework {
@@ -58,7 +59,8 @@ float OuterCityMap::ZOffset() {
 
 void OuterCityMap::SetCurTileIdx(int cell) {
     m_curTileIdx = cell;
-    RaiseLuaEvent(BIGMAP_CENTERPOS_MOVE_CAMERA, cell);
+    // Told from the middle of a move or a frame's follow, which must go on whatever the scripts' handler does.
+    Log::Guard([cell] { RaiseLuaEvent(BIGMAP_CENTERPOS_MOVE_CAMERA, cell); });
 }
 
 void OuterCityMap::FocusOn(Handle<SceneObject> target) {
@@ -121,7 +123,8 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
         m_curTileIdx == m_lastRefreshTileIdx || m_pace.Speed() > m_settings.CAM_SYNC_CHUNK_LIMIT_SPEED;
     if (isNeedless && !isForce) return;
     m_lastRefreshTileIdx = m_curTileIdx;
-    RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce);
+    // Also told at the end of a jump or glide, which has more to do.
+    Log::Guard([this, isForce] { RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce); });
 }
 
 unsigned OuterCityMap::BeginMove() {

@@ -4,6 +4,7 @@
 
 #include "client/framework/events/LuaCall.h"
 #include "client/world/objects/WorldObjectBase.h"
+#include "engine/base/Log.h"
 
 namespace GameFramework {
 
@@ -68,7 +69,8 @@ void CommandHub::OnQualityChange(QualityEnum quality) {
         default:
             break;
     }
-    Util::RaiseLuaEvent(LuaEventConst::COMMAND_QUALITY_CHANGE, quality);
+    // Told while every listener of the quality is, so a script's error goes no further than the log.
+    Engine::Log::Guard([quality] { Util::RaiseLuaEvent(LuaEventConst::COMMAND_QUALITY_CHANGE, quality); });
 }
 
 }  // namespace GameFramework

@@ -191,7 +191,8 @@ void MarchControl::StartMarch(const Vector3& targetPos, float marchTime, int64_t
                               MoveAction moveAction) {
     target = targetPos;
     endTime = marchEndTime;
-    _moveEndAction = std::move(moveEndAction);
+    if (_moveEndAction) *_moveEndAction = nullptr;
+    const auto ends = _moveEndAction = std::make_shared<Action>(std::move(moveEndAction));
     _moveAction = std::move(moveAction);
     Transform& self = GetTransform();
     const Vector3 start = self.Position();
@@ -208,12 +209,14 @@ void MarchControl::StartMarch(const Vector3& targetPos, float marchTime, int64_t
         sprite->SetOffset(SlotPosition(key == kResourceKey ? resourcePosition : key) - offSet);
         systemManager->PlayPositionAnimation(sprite, nullptr, Handle<Transform>(self));
         systemManager->PlayPositionAnimation(
-            sprite, SpriteMoveAction(start, targetPos, seconds, Action(this, &MarchControl::OnMoveComplete), speed));
+            sprite,
+            SpriteMoveAction(start, targetPos, seconds, Action(this, [ends] { OnMoveComplete(*ends); }), speed));
     }
 }
 
-void MarchControl::OnMoveComplete() {
-    if (_moveEndAction) _moveEndAction();
+void MarchControl::OnMoveComplete(const Action& ends) {
+    // A copy: the scripts may send the march on, or recover it, from inside.
+    if (const Action end = ends) end();
 }
 
 void MarchControl::ClearSolider() {
@@ -228,6 +231,7 @@ void MarchControl::ClearSolider() {
 
 void MarchControl::Recover() {
     ClearSolider();
+    if (_moveEndAction) *_moveEndAction = nullptr;
     _moveEndAction = nullptr;
     _moveAction = nullptr;
 }

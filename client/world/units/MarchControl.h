@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -74,7 +75,7 @@ private:
     void FetchSystemManager();
     const Engine::PropertyBlock& BlockOf(const Engine::Color& color);
     Engine::Vector3 SlotPosition(int slot);
-    void OnMoveComplete();
+    static void OnMoveComplete(const Action& ends);
     void ClearSolider();
 
     Engine::Vector3 offSet{};
@@ -93,7 +94,9 @@ private:
     float marchWidth = 0;
     float marchDragonWidth = 0;
     int resourcePosition = 0;
-    Action _moveEndAction;
+    /// The end of the march under way, shared with its soldiers' moves. A march sent on again, or recovered, tells no
+    /// more of the last one's ends, also of soldiers that arrived in the frame in which the scripts sent it on.
+    std::shared_ptr<Action> _moveEndAction;
     MoveAction _moveAction;
     bool needMoveUpdate = true;
     int64_t endTime = 0;

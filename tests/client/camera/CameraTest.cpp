@@ -379,6 +379,66 @@ TEST_F(CameraTest, AGestureEndedByTouchGoingOffAsItBeginsIsOverForTheFingerStill
     }
 }
 
+// A script whose handler of a drag's start or stop raises an error has its error reported, and the drag is the
+// camera's all the same: it follows the finger from where the camera stands, not from where the last drag began, and
+// once the finger lifts it flings and is over.
+TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOther) {
+    client.Lua().DoString("HeardBefore = GameEvent.OnEvent");
+    // From now on the scripts' handler of that event raises an error (of none, for 0).
+    const auto FailOn = [this](int failing) {
+        client.Lua().DoString("local failing = " + std::to_string(failing) +
+                              "\n"
+                              "GameEvent.OnEvent = function(id, ...)\n"
+                              "    HeardBefore(id, ...)\n"
+                              "    if id == failing then error('the handler fails') end\n"
+                              "end");
+    };
+    const auto drag = [&](int failing) {
+        EnterWorld();
+        Slide(At(0.3f, 0.5f), At(0.4f, 0.5f), 3);
+        Lift();
+        client.Frames(60);
+        Node().SetPosition({300, Node().Position().y, -300});
+        FailOn(failing);
+        Slide(At(0.6f, 0.5f), At(0.5f, 0.5f), 5);
+        const Vector3 dragged = Node().Position();
+        Lift();
+        client.Frames(60);
+        client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
+        EXPECT_FALSE(Rig().IsDragging()) << failing;
+        EXPECT_EQ(Time::TargetFrameRate(), 30) << failing;
+        return std::pair(dragged, Node().Position());
+    };
+    const auto [dragged, flung] = drag(0);
+    for (const int failing : {1, 2}) {
+        Testing::LogCapture log;
+        const auto [draggedNow, flungNow] = drag(failing);
+        EXPECT_TRUE(log.Contains("the handler fails")) << failing;
+        EXPECT_TRUE(Near(draggedNow, dragged, 0.01f)) << failing << " " << glm::distance(draggedNow, dragged);
+        EXPECT_TRUE(Near(flungNow, flung, 0.01f)) << failing << " " << glm::distance(flungNow, flung);
+    }
+
+    // So is a pinch: it zooms, and is over once the fingers lift.
+    const auto pinch = [&](int failing) {
+        EnterWorld();
+        FailOn(failing);
+        Input::Inject::TouchDown(0, At(0.45f, 0.5f));
+        Input::Inject::TouchDown(1, At(0.55f, 0.5f));
+        client.Frames(2);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::Inject::TouchMove(1, At(0.55f + 0.01f * frame, 0.5f));
+            client.Frames(1);
+        }
+        Lift(1);
+        Lift(0);
+        client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
+        EXPECT_FALSE(Rig().IsPinching()) << failing;
+        return Rig().CamZoom();
+    };
+    const float zoomed = pinch(0);
+    for (const int failing : {27, 28}) EXPECT_NEAR(pinch(failing), zoomed, 0.01f) << failing;
+}
+
 // A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it
 // is off, moves the camera no more once it is back on: it would take the camera back to where the drag began.
 TEST_F(CameraTest, ADragAcrossATimeTheTouchCameraWasOffLeavesTheCameraWhereItWasPut) {

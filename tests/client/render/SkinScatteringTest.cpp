@@ -5,6 +5,7 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
+#include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -123,6 +124,19 @@ TEST_F(SkinScatteringTest, BelowHighNothingIsMade) {
     EXPECT_FALSE(scattering->Running());
     EXPECT_TRUE(scattering->SubsurfaceEffects) << "the material is made all the same";
     EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+}
+
+// The scattering copies the camera's picture into textures and through full-screen passes, which such a device can't.
+TEST_F(SkinScatteringTest, WhereTheDeviceRunsNoImageEffectsNothingIsMade) {
+    Device::Overrides().supportsImageEffects = false;
+    Frame();
+    const float sharpFace = Contrast(-0.5f);
+    scattering->CreateCommandBuffers(camera);
+    EXPECT_FALSE(scattering->Running());
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+    Frame();
+    EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
+    Device::Overrides().supportsImageEffects.reset();
 }
 
 }  // namespace

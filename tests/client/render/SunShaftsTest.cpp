@@ -11,6 +11,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/system/Device.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -143,6 +144,24 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     shafts->SetEnabled(false);
     EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
     EXPECT_FALSE(shafts->Initialized());
+}
+
+// The buffer draws the camera's picture into textures and blurs it there, which such a device can't.
+TEST_F(SunShaftsTest, TheCityBufferStaysOffWhereTheDeviceRunsNoImageEffects) {
+    Device::Overrides().supportsImageEffects = false;
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    const auto object = SceneObject::Create("sun");
+    const auto shafts = object->AddComponent<SunShaftBuffer>();
+    shafts->SetCamera(camera);
+    Frame();
+    EXPECT_FALSE(shafts->Initialized());
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
+    object->SetActive(false);
+    object->SetActive(true);
+    shafts->SetEnabled(true);
+    Frame();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty()) << "shown again, it stays off";
+    Device::Overrides().supportsImageEffects.reset();
 }
 
 TEST_F(SunShaftsTest, ASunThatStartsDuringADialogsCaptureShinesOnceTheCaptureEnds) {

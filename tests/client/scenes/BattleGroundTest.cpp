@@ -115,6 +115,7 @@ protected:
         const std::string rock = "assets/resourcesassets/prefabs/battle/rock.prefab";
         const std::string light = "assets/resourcesassets/battle/quarry/quarry_light.png";
         content.Text("Battle/Skirmish/Skirmish.bytes", std::string(Engine::AsText(description)))
+            .Text("Battle/Quarry/Quarry.bytes", std::string(Engine::AsText(Data::Serialize(Quarry()))))
             .Text("Battle/Broken/Broken.bytes", "not a description")
             .Text("Battle/Shared.txt", "shared")
             .Text("Battle/Other.txt", "other", {"battle/shared"})
@@ -245,6 +246,38 @@ TEST_F(BattleGroundTest, AnImportAskedForAgainWhileBuildingBuildsOnceAndComplete
             trees += child->Owner().Name() == "ATrees";
         EXPECT_EQ(trees, 2) << afterItsObjects;
         EXPECT_TRUE(LuaHelper::BattleCamera()) << afterItsObjects;
+        battle->SceneImport()->Clear();
+        client.Frames(1);
+    }
+}
+
+// The scripts ask for a layout again once the first has been built, in the same visit of the battle: the same one,
+// or another. Every import builds its description from the start, so what the one before built goes first: kept, the
+// same layout would stand twice, or the new one beside the old. Each import calls back once.
+TEST_F(BattleGroundTest, AnImportAskedForAgainOnceBuiltReplacesTheFirst) {
+    const auto count = [](std::string_view name) {
+        int found = 0;
+        for (const auto& object : Engine::Scene::Roots()) found += object->Name() == name;
+        return found;
+    };
+    for (const char* second : {"Skirmish", "Quarry"}) {
+        std::vector<std::string> completed;
+        const auto note = [&](const std::string& scene) { completed.push_back(scene); };
+        battle->SceneImport()->Import("Skirmish", note);
+        ASSERT_TRUE(client.RunUntilLoaded([&] { return completed.size() == 1; })) << second;
+        battle->SceneImport()->Import(second, note);
+        ASSERT_TRUE(client.RunUntilLoaded([&] { return completed.size() == 2; })) << second;
+        client.FramesAfterLoads(30);
+        const bool same = std::string_view(second) == "Skirmish";
+        EXPECT_EQ(completed.back(), same ? "Skirmish_Authored" : "Quarry") << second;
+        EXPECT_EQ(completed.size(), 2u) << second;
+        EXPECT_EQ(count("Marker"), same ? 1 : 0) << second;
+        EXPECT_EQ(count("[Camera]"), same ? 1 : 0) << second;
+        int trees = 0;
+        for (const auto& child : Engine::Scene::Find("Ground")->GetTransform().Children())
+            trees += child->Owner().Name() == "ATrees";
+        EXPECT_EQ(trees, same ? 2 : 0) << second;
+        EXPECT_EQ(static_cast<bool>(Rock()), !same) << second;
         battle->SceneImport()->Clear();
         client.Frames(1);
     }

@@ -611,6 +611,28 @@ TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {
     EXPECT_EQ(timeline->GetTransform().Parent()->Owner().Name(), "Target");
 }
 
+// A script whose handler of the hero's arrival fails has its error reported, and the unlock's timeline plays all the
+// same: held paused, the scene would never end.
+TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->UnlockSceneLoaded(UnlockSet(), 1);
+    const auto timeline = UnlockTimeline("body");
+    const auto commander = timeline->GetTransform().Find("commander");
+    const auto director = commander->Owner().AddComponent<Engine::Director>();
+    director->SetTimeline(std::make_shared<Engine::Timeline>());
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, ...)
+            before(id, ...)
+            if id == 'C_CHARACTER_LOAD_COMPLETE' then error('the handler fails') end
+        end)");
+    const Testing::LogCapture log;
+    unlock->onTimeLineLoaded(timeline, 1);
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_TRUE(director->IsPlaying());
+    EXPECT_TRUE(unlock->HostEntered());
+}
+
 // A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
 // loading screen up for ever.
 TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
@@ -922,6 +944,28 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     EXPECT_EQ(director->GetTime(), 2) << "the prizes still at rest";
     draw->OnLeaveScene();
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+}
+
+// The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
+// from under it. Given back again, they would overwrite what that scene chose.
+TEST_F(ShowScenesTest, ADrawLeftWhileHiddenLeavesTheSceneAboveItsOwnShadows) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_NE(lighting.shadows, Engine::ShadowQuality::Off);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    draw->ShowSceneLoaded(SceneObject::Create("lucky_timeline"), 1);
+    draw->LeaveScene({}, /*hide=*/true);
+    // The scene above chooses its own.
+    lighting.shadows = Engine::ShadowQuality::Off;
+    lighting.shadowDistance = 33;
+    CameraController& cameras = CameraController::Instance();
+    cameras.SetTouchCameraEnabled(false);
+    draw->LeaveScene({}, /*hide=*/false);
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::Off);
+    EXPECT_EQ(lighting.shadowDistance, 33);
+    EXPECT_FALSE(cameras.TouchCameraEnabled());
 }
 
 // The reach that the draw gives back belongs to the quality it was read at. Once the player has chosen another quality,

@@ -3,7 +3,10 @@
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -80,6 +83,41 @@ TEST_F(Pools, CommandsRunWithinTheBudgetOfTheQuality) {
     hub.SetEnable(false);
     hub.OnWorldUpdate();
     EXPECT_EQ(load->runs, 0);
+}
+
+// The scripts hear of each quality change from the hub, in the middle of telling every listener. A script that then
+// asks for another level, or fails, leaves every listener and the shaders' level of detail at the level in force: none
+// is told the overtaken level after the new one, nor left untold.
+TEST(CommandHubQuality, AScriptThatAsksForAnotherLevelOnHearingOneOrFailsLeavesEveryListenerAtTheLevelInForce) {
+    Testing::TestClient client;
+    client.EnterGame();
+    DeviceQuality& quality = DeviceQuality::Instance();
+    quality.ChangeQuality(QualityEnum::Middle);
+    CommandHub::Instance();
+    std::string heard;
+    Lifetime listening;
+    quality.RegisterAction({&listening, [&heard](QualityEnum level) { heard += ToString(level) + " "; }});
+    quality.ChangeQuality(QualityEnum::Low);
+    const int lowLod = Shader::GlobalMaximumLod();
+    quality.ChangeQuality(QualityEnum::Middle);
+    heard.clear();
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, level, ...)
+            before(id, level, ...)
+            if id == 55 and level == 2 then GameFramework.Tool.LuaHelper.ChangeQuality(0) end
+            if id == 55 and level == 3 then error('the handler fails') end
+        end)");
+    quality.ChangeQuality(QualityEnum::High);
+    EXPECT_EQ(heard, "Low ");
+    EXPECT_EQ(quality.GetCurrentQuality(), QualityEnum::Low);
+    EXPECT_EQ(Shader::GlobalMaximumLod(), lowLod);
+
+    const Testing::LogCapture log;
+    heard.clear();
+    quality.ChangeQuality(QualityEnum::Perfect);
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_EQ(heard, "Perfect ");
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ void SceneImportBase::Import(const std::string& sceneName) {
 }
 
 void SceneImportBase::Import(const std::string& sceneName, DelegateSceneImportComplete complete) {
-    // An import that this one replaces before it has finished leaves nothing of what it built: kept, that would stand
-    // beside the same objects built again.
-    if (std::exchange(m_building, true)) Clear();
+    // Every import builds its description from the start, so an import that this one replaces, finished or not,
+    // leaves nothing of what it built: kept, that would stand beside the same objects built again.
+    Clear();
     m_CompleteCallback = std::move(complete);
     m_requestedName = sceneName;
     ReadSettings(sceneName);
@@ -62,7 +62,6 @@ void SceneImportBase::__ImportNextNode(size_t index, int import) {
     // does not call back.
     if (import != m_importCount) return;
     if (index >= m_ListNode.size()) {
-        m_building = false;
         const std::string name = m_SceneDataSettings ? m_SceneDataSettings->sceneName : m_requestedName;
         if (m_CompleteCallback) m_CompleteCallback(name);
         return;

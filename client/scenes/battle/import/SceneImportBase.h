@@ -59,8 +59,6 @@ private:
     /// Imports begun, so that the description of an earlier one, answering late, and the steps of one that a later
     /// one replaced while it was building, build nothing.
     int m_importCount = 0;
-    /// An import has begun and not yet called back.
-    bool m_building = false;
 };
 
 }  // namespace GameFramework
