@@ -4,5 +4,6 @@ Driver.Stop("lord", function()
     Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "hero" end, "the hero display")
     Driver.Until(function() return Displays.lord end, "the lord display")
     Driver.Frames(20)
-    return Displays.CloseLord
+    -- As the player's going elsewhere does: the bar then lights the place the player is in again.
+    return Displays.CloseAll
 end)
