@@ -1639,5 +1639,40 @@ TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetWasOnItsWayStaysWithTheVisitThat
     show->OnLeaveScene();
 }
 
+/// The ten-draw's set in a bundle of its own, so that its read answers in a later frame.
+class LateDrawSetTest : public testing::Test {
+protected:
+    LateDrawSetTest() {
+        const std::string set = "assets/resourcesassets/prefabs/scene/lucky/lucky_timeline.prefab";
+        content.Bundle("prefabs/scene/lucky/lucky_timeline", TemplateBundle("lucky_timeline", set), {set})
+            .Publish("1.0");
+        ServeAndEnter(client, content, served, {});
+        draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    std::shared_ptr<OpenTenLuck> draw;
+};
+
+// The game returns to login while the draw's set is being read, and the return to login abandons that read, whose
+// answer then never comes. The scene outlives the game: in the next one it reads its set again and opens, where
+// waiting for the abandoned read it would hold the loading screen for good.
+TEST_F(LateDrawSetTest, ADrawWhoseSetReadAReturnToLoginCutShortOpensInTheNextGame) {
+    draw->OnEnterScene();
+    ASSERT_FALSE(draw->HostEntered()) << "the set is to come in a later frame";
+    // As the return to login does, at once.
+    Hzn::Framework::Managers::ResourceMgr::Instance()->AbandonRequests();
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    draw->OnLeaveScene();
+    client.EnterGame();
+
+    draw->OnEnterScene();
+    EXPECT_TRUE(client.RunUntilLoaded([&] { return draw->HostEntered() && draw->ShowRoot(); }));
+    draw->OnLeaveScene();
+    client.Frames(1);
+}
+
 }  // namespace
 }  // namespace GameFramework
