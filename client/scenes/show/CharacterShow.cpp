@@ -226,7 +226,7 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         // An id without a path is a model that can't be read, never a reuse of the one shown.
         if (path != m_LastModlePath || path.empty()) {
             ReleaseSkinSSSTaPostEffect();
-            RealtimeShadowsOff();
+            if (!Hidden()) RealtimeShadowsOff();
             m_curCharacterID = characterID;
             m_LastModlePath = path;
             if (m_CharacterAction) {
@@ -286,7 +286,8 @@ void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
                 effect.SetLocalPosition(Engine::Vector3(0));
                 effect.SetLocalEulerAngles({90, 0, 0});
             }
-            InitPostEffectsDofForZeb(body);
+            // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
+            if (!Hidden()) InitPostEffectsDofForZeb(body);
             m_Animator = body->Owner().GetComponent<Engine::Animator>();
             m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
             if (m_Animator) {

@@ -91,6 +91,14 @@ Engine::BundleWriter TemplateBundle(const std::string& name, const std::string& 
     return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
 }
 
+/// A bundle that holds a hero's model, named `name`, with its "body", at the lower-case asset path `path`.
+Engine::BundleWriter HeroTemplate(const std::string& name, const std::string& path) {
+    Engine::AssetWriter stored;
+    using Record = Engine::Value::Record;
+    Engine::Value(Record{{"name", name}, {"children", Engine::Value::List{Record{{"name", "body"}}}}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
     bool HostEntered() const { return hostEnter; }
@@ -1318,7 +1326,7 @@ protected:
         content
             .Bundle("prefabs/character/commander/hero_gone",
                     TemplateBundle("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
-            .Bundle("prefabs/character/commander/hero_late", TemplateBundle("hero_late", late), {late})
+            .Bundle("prefabs/character/commander/hero_late", HeroTemplate("hero_late", late), {late})
             .Bundle("prefabs/effect/character/sfx_3d_commander_level_up",
                     TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
             .Publish("1.0");
@@ -1349,6 +1357,32 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
     EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
     EXPECT_EQ(show->CurrentCharacterID(), kLate);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// The player leaves the hero display for a scene laid over it while the hero's model is still on its way. The model
+// stands when it comes, but the hero's light and short shadows wait until the display is shown again: set at once, the
+// scene above would cast no farther than the hero's stage, and would take the hero's light.
+TEST_F(LateShowReadsTest, AHeroThatComesWhileTheShowIsHiddenLeavesTheSceneAboveItsShadows) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Lighting city = lighting;
+    ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
+    show->EnterScene({}, LoadSceneMode::Single);
+    show->SetCharacterShow(kLate, true);
+    ASSERT_FALSE(show->ShowCharacter()) << "the model is to come in a later frame";
+    show->LeaveScene({}, /*hide=*/true);
+    DeviceQuality::Instance().ChangeShadowShow(true);  // as the scene above does for itself
+    ASSERT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "the scene above casts as far as it did";
+    EXPECT_EQ(lighting.shadows, city.shadows);
+
+    show->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance) << "shown again, the hero casts its own";
+    EXPECT_NE(lighting.shadows, Engine::ShadowQuality::Off);
     show->OnLeaveScene();
 }
 
