@@ -641,6 +641,24 @@ TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
     EXPECT_TRUE(unlock->HostEntered());
 }
 
+// The show asks the scripts how fast a finger turns the hero as it enters. Their answer failing is reported, and the
+// show enters all the same, at the speed it had, with the turn by finger armed: thrown out of the entry, it would keep
+// the scripts from hearing that the show entered, and the loading screen up for good.
+TEST_F(ShowScenesTest, AHeroShowWhoseTurnSpeedTheScriptsFailToGiveEntersAndTurns) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    client.Lua().DoString("HostLuaHelper = { GetGlobalVariables = function() error('the answer fails') end }");
+    client.TakeEvents();
+    const Testing::LogCapture log;
+    bool entered = false;
+    show->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+    EXPECT_TRUE(log.Contains("the answer fails"));
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(show->IsCharacterRotate());
+    show->OnTouchBegin(1, {5, 6});
+    EXPECT_NE(client.TakeEvents().find("C_COMMANDER_TOUCH_BEGIN_ROTATE"), std::string::npos);
+    show->OnLeaveScene();
+}
+
 // A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
 // loading screen up for ever.
 TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
