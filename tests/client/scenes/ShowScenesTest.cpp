@@ -53,6 +53,13 @@ Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& par
     return SceneObject::Create(name, &parent->GetTransform());
 }
 
+/// The shadows of a place such as the city at High, as a show finds them on entering.
+Engine::Lighting CityShadowsAtHigh() {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    return Engine::Lighting::Current();
+}
+
 /// A show set as authored: camera, pivot, backgrounds, anchor and lights.
 Handle<SceneObject> ShowSet() {
     const auto set = SceneObject::Create("Show_2D");
@@ -1158,10 +1165,8 @@ TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKe
 // shadows: what the show took for its hero (the camera's tag and light, the hero's short shadow) goes back while it is
 // hidden, and is taken again when it is shown.
 TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheShadowsAndTakesThemBackWhenShown) {
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
-    DeviceQuality::Instance().ChangeShadowShow(true);
+    const Engine::Lighting city = CityShadowsAtHigh();
     Engine::Lighting& lighting = Engine::Lighting::Current();
-    const Engine::Lighting city = lighting;
     ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
     const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
     ASSERT_TRUE(shared && Engine::Camera::Main() == shared);
@@ -1382,10 +1387,8 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
 // stands when it comes, but the hero's light and short shadows wait until the display is shown again: set at once, the
 // scene above would cast no farther than the hero's stage, and would take the hero's light.
 TEST_F(LateShowReadsTest, AHeroThatComesWhileTheShowIsHiddenLeavesTheSceneAboveItsShadows) {
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
-    DeviceQuality::Instance().ChangeShadowShow(true);
+    const Engine::Lighting city = CityShadowsAtHigh();
     Engine::Lighting& lighting = Engine::Lighting::Current();
-    const Engine::Lighting city = lighting;
     ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
     show->EnterScene({}, LoadSceneMode::Single);
     show->SetCharacterShow(kLate, true);
@@ -1692,19 +1695,15 @@ TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetWasOnItsWayStaysWithTheVisitThat
 }
 
 /// The ten-draw's set in a bundle of its own, so that its read answers in a later frame.
-class LateDrawSetTest : public testing::Test {
+class LateDrawSetTest : public ServedUnlockTest {
 protected:
     LateDrawSetTest() {
         const std::string set = "assets/resourcesassets/prefabs/scene/lucky/lucky_timeline.prefab";
-        content.Bundle("prefabs/scene/lucky/lucky_timeline", TemplateBundle("lucky_timeline", set), {set})
-            .Publish("1.0");
-        ServeAndEnter(client, content, served, {});
+        content.Bundle("prefabs/scene/lucky/lucky_timeline", TemplateBundle("lucky_timeline", set), {set});
+        Serve({});
         draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     }
 
-    Testing::TestContent content;
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
     std::shared_ptr<OpenTenLuck> draw;
 };
 
