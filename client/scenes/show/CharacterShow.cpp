@@ -193,7 +193,8 @@ void CharacterShow::OnShowScene() {
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (m_ShowCamer) {
         FitShowCamera();
-        if (m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
+        // The body as the scene finds it: the unlock's hero may be a body itself.
+        if (m_showCharacter) InitPostEffectsDofForZeb(GetBodyTransform());
     }
     m_turn.SetEnabled(true);
     SceneBase::OnShowScene();

@@ -12,6 +12,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperShows.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceItem.h"
@@ -1216,6 +1217,28 @@ TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheSha
     EXPECT_EQ(director->GetTime(), played);
     unlock->OnLeaveScene();
     EXPECT_TRUE(shared->Owner().ActiveSelf());
+}
+
+// A timeline that carries its own hero has a body without a "body" of its own. Its skin is softened when it stands, and
+// again when the unlock is shown after another scene lay over it: set up on a "body" below it, which it lacks, the
+// skin would be released and made again on nothing.
+TEST(ShowSkinTest, AnUnlocksOwnHeroKeepsItsSoftenedSkinWhenShownAgain) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->TakeSet(UnlockSet());
+    unlock->EnterScene({}, LoadSceneMode::Single);
+    const auto timeline = UnlockTimeline("body");
+    const auto body = timeline->GetTransform().Find("commander/body");
+    const auto skin = body->Owner().AddComponent<SkinSSSTaPostEffect>();
+    unlock->onTimeLineLoaded(timeline, 2);
+    ASSERT_TRUE(skin->Running());
+    unlock->LeaveScene({}, /*hide=*/true);
+    unlock->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(skin->Running());
+    unlock->OnLeaveScene();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
