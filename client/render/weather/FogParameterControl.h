@@ -54,6 +54,8 @@ public:
     void ChangeWeather();
     /// Whether it took them: a time of day that is no number is refused, and the weather and its course stay.
     bool changeWeatherByType(WeatherType type, float dayNight);
+    /// The placement of the live rain or snow, made now when its weather has not had its first frame yet; none in clear
+    /// weather or without the weather's records or template.
     Engine::Handle<RainForCity> EffectOnCameraController();
 
     void SetWeather();

@@ -12,6 +12,7 @@
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/graphics/Camera.h"
@@ -235,6 +236,39 @@ TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
     const auto snowless = SceneObject::Create("other")->AddComponent<RainForCity>();
     snowless->Init(WeatherType::Nothing);  // looks for "snow_01"
     EXPECT_FALSE(snowless->Enabled());
+}
+
+// A timeline forces a weather and pins its effect in one go: the pin must hold on the effect that the weather then
+// shows, and leave the template that the effects are made from as it was.
+TEST_F(CityWeather, AnEffectPinnedInTheCallThatAsksForItsWeatherStaysPinned) {
+    const Handle<SceneObject> eye = SceneObject::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->SetTag(std::string(Camera::kMainTag));
+    for (const WeatherType type : {WeatherType::Rain, WeatherType::Snow}) {
+        const char* child = type == WeatherType::Rain ? "rain" : "snow_01";
+        const Handle<SceneObject> prototype = SceneObject::CreatePrototype("effect");
+        const Handle<Transform> templateChild = SceneObject::Create(child, prototype->GetTransform())->GetTransform();
+        prototype->AddComponent<RainForCity>();
+        const auto effect = std::make_shared<ObjectTemplate>(*prototype);
+        (type == WeatherType::Rain ? weather->rainEffect : weather->snowEffect) = effect;
+
+        weather->changeWeatherByType(WeatherType::Nothing, 0.5f);
+        Scene::Step(0.1);
+        weather->changeWeatherByType(type, 0.5f);
+        const Handle<RainForCity> placement = weather->EffectOnCameraController();
+        ASSERT_TRUE(placement) << child;
+        placement->Freeze({1, 2, 3}, {0, 90, 0});
+        Scene::Step(0.1);
+        Scene::Step(0.1);
+        const Handle<SceneObject> copy = type == WeatherType::Rain ? weather->rainEffectCopy : weather->snowEffectCopy;
+        ASSERT_TRUE(copy) << child;
+        const Handle<Transform> moving = copy->GetTransform().Find(child);
+        ASSERT_TRUE(moving) << child;
+        EXPECT_EQ(moving->LocalPosition(), Vector3(1, 2, 3)) << child << " stays where the timeline pinned it";
+        EXPECT_FALSE(copy->GetComponent<RainForCity>()->IsFree()) << child;
+        EXPECT_EQ(templateChild->LocalPosition(), Vector3(0)) << child << "'s template is left as it was";
+        EXPECT_TRUE(prototype->GetComponent<RainForCity>()->IsFree()) << child;
+    }
 }
 
 // The snow's two poses lie more than a half turn apart as four-part rotations, so a blend that doesn't take the shorter
