@@ -6,6 +6,7 @@
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/Util.h"
 #include "client/maincity/decorations/CityCloud.h"
@@ -152,6 +153,14 @@ void FogParameterControl::Reflect(Fields& fields) {
     fields("city_rain_duration", city_rain_duration);
     fields("city_snow_rate", city_snow_rate);
     fields("city_snow_duration", city_snow_duration);
+}
+
+void FogParameterControl::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &FogParameterControl::OnReturnLogin);
+}
+
+void FogParameterControl::OnReturnLogin() {
+    timeLineControl = false;
 }
 
 void FogParameterControl::OnEnable() {

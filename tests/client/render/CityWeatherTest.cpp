@@ -319,5 +319,36 @@ TEST(CityWeatherInTheGame, AScriptsTimeOfDayThatIsNoNumberLeavesTheDayRunning) {
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 
+// The city outlives a login. A weather and time of day that a timeline of one game forced are that game's: the next
+// game's city runs its own day again, as a city entered for the first time does.
+TEST(CityWeatherInTheGame, ATimelinesWeatherEndsWithItsGame) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    const auto enterCity = [&] {
+        scenes->SwitchScene(SceneType::MainCity);
+        return client.RunUntil([&] { return MainCityMgr::IsCurrentScene() && !scenes->curScene->isLoading; });
+    };
+    ASSERT_TRUE(enterCity());
+    const Handle<Transform> base = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    ASSERT_TRUE(base);
+    const auto weather = SceneObject::Create("weather", base)->AddComponent<FogParameterControl>();
+    weather->sunnyData = weather->snowData = std::make_shared<TAWeatherData>();
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.ChangeCityWeather(2, 0.3)");
+    client.Frames(2);
+    ASSERT_TRUE(weather->timeLineControl);
+    ASSERT_EQ(weather->wType, WeatherType::Snow);
+
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.ReturnLogin()");
+    client.Frames(10);
+    client.EnterGame();
+    ASSERT_TRUE(enterCity());
+    client.Frames(2);
+    ASSERT_TRUE(weather);
+    EXPECT_FALSE(weather->timeLineControl) << "the day runs on its own course again";
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
 }  // namespace
 }  // namespace GameFramework
