@@ -255,9 +255,9 @@ Handle<RainForCity> FogParameterControl::EffectOnCameraController() {
     // The live copy carries the placement, never the template: a copy is placed anew, and what is set on the template
     // stays with it for every later copy. One asked for before its weather's first frame, as by a timeline that sets
     // the weather and pins its effect in one go, is made now, as that frame would make it, so that the pin holds on
-    // what then shows; only where that frame would, as else nothing would take it away with the weather.
+    // what then shows; only where that frame would, as else nothing would take it away with the weather or the city.
     Handle<SceneObject>& copy = rain ? rainEffectCopy : snowEffectCopy;
-    if (!copy && (rain ? rainData : snowData) && sunnyData) {
+    if (!copy && IsActiveAndEnabled() && (rain ? rainData : snowData) && sunnyData) {
         if (rain) {
             DestroySnow();
         } else {

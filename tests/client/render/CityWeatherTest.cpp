@@ -269,6 +269,11 @@ TEST_F(CityWeather, AnEffectPinnedInTheCallThatAsksForItsWeatherStaysPinned) {
         EXPECT_EQ(templateChild->LocalPosition(), Vector3(0)) << child << "'s template is left as it was";
         EXPECT_TRUE(prototype->GetComponent<RainForCity>()->IsFree()) << child;
     }
+    // A hidden city makes none: nothing would take it away from the camera, which the scene shown instead draws with.
+    weather->Owner().SetActive(false);
+    weather->changeWeatherByType(WeatherType::Rain, 0.5f);
+    EXPECT_FALSE(weather->EffectOnCameraController());
+    EXPECT_FALSE(weather->rainEffectCopy);
 }
 
 // The snow's two poses lie more than a half turn apart as four-part rotations, so a blend that doesn't take the shorter
