@@ -1,5 +1,6 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
@@ -63,6 +64,43 @@ void AfterEffectControl::Reflect(Fields& fields) {
     fields("Temperature", temperature);
     fields("Tint", tint);
     fields("afterEffectShader", afterEffectShader);
+}
+
+struct AfterEffectControl::Settings {
+    Color gradualColor;
+    float fGradualStart, fGradualEnd, fGradualExp;
+    Vector4 vColorAdjustParam;
+    Vector2 vignetteIntensity, vignetteOffest;
+    Color vignetteColor;
+    float grayLerp;
+    bool enableWhiteBalance;
+    float temperature, tint;
+};
+
+void AfterEffectControl::OnCreate() {
+    m_made = std::make_shared<const Settings>(Settings{gradualColor, fGradualStart, fGradualEnd, fGradualExp,
+                                                       vColorAdjustParam, vignetteIntensity, vignetteOffest,
+                                                       vignetteColor, grayLerp, enableWhiteBalance, temperature, tint});
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &AfterEffectControl::OnReturnLogin);
+}
+
+void AfterEffectControl::OnReturnLogin() {
+    SetEnabled(false);
+    if (!m_made) return;
+    // Only the fields: the next enable pushes every one of them.
+    const Settings& made = *m_made;
+    gradualColor = made.gradualColor;
+    fGradualStart = made.fGradualStart;
+    fGradualEnd = made.fGradualEnd;
+    fGradualExp = made.fGradualExp;
+    vColorAdjustParam = made.vColorAdjustParam;
+    vignetteIntensity = made.vignetteIntensity;
+    vignetteOffest = made.vignetteOffest;
+    vignetteColor = made.vignetteColor;
+    grayLerp = made.grayLerp;
+    enableWhiteBalance = made.enableWhiteBalance;
+    temperature = made.temperature;
+    tint = made.tint;
 }
 
 void AfterEffectControl::SetGradualColor(const Color& value) {

@@ -21,6 +21,7 @@ namespace GameFramework {
 class AfterEffectControl : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
 public:
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
     void OnPreRender() override;
@@ -55,6 +56,9 @@ public:
     float Scale() const { return m_scale.Scale(); }
     void SetScale(float scale) { m_scale.SetScale(scale); }
     Engine::Handle<Engine::Camera> camera();
+    /// The game has ended, and what its scripts set with it: the camera, which outlives the game, grades as it did
+    /// when made, and is off until the next game's city or scripts turn it on.
+    void OnReturnLogin();
 
     float grayLerp = 0;
     bool enableWhiteBalance = false;
@@ -75,6 +79,9 @@ private:
     float tint = 0;
     std::shared_ptr<Engine::Material> afterEffectMaterial;
     Engine::Handle<Engine::Camera> m_camera;
+    /// The settings as made, which the end of a game brings back.
+    struct Settings;
+    std::shared_ptr<const Settings> m_made;
     RenderScale m_scale;
 };
 

@@ -102,6 +102,29 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
 }
 
+// The main camera outlives a login, and its grading with it: what the scripts of one game set is theirs, and the next
+// game grades as the first one did until its own scripts say otherwise.
+TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
+    Quality(QualityEnum::High);
+    const float start = After()._fGradualStart();
+    const Color color = After().GradualColor();
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "colorR": 1, "colorA": 1, "gradualStart": 0.3, )"
+                          R"("enableWhiteBalance": true, "temperature": 0.5, "tint": 0.2}'))");
+    ASSERT_TRUE(After().Enabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    EXPECT_FALSE(After().Enabled()) << "off, as at the first game's start, until the city or a script turns it on";
+    After().SetEnabled(true);  // as the city does at High
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), start);
+    EXPECT_TRUE(After().GradualColor().Near(color));
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_fGradualStart"), start);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0) << "no white balance";
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Tint"), 0);
+    Quality(QualityEnum::None);
+}
+
 class DialogBlurTest : public EffectSwitchTest {
 protected:
     DialogBlurTest() : EffectSwitchTest(true) {}
