@@ -116,7 +116,10 @@ TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
     client.Frames(3);
     client.EnterGame();
     EXPECT_FALSE(After().Enabled()) << "off, as at the first game's start, until the city or a script turns it on";
-    After().SetEnabled(true);  // as the city does at High
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    EXPECT_TRUE(After().Enabled()) << "the city turns it on at High";
     EXPECT_FLOAT_EQ(After()._fGradualStart(), start);
     EXPECT_TRUE(After().GradualColor().Near(color));
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_fGradualStart"), start);
