@@ -6,6 +6,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
@@ -125,6 +126,23 @@ TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_fGradualStart"), start);
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0) << "no white balance";
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Tint"), 0);
+    Quality(QualityEnum::None);
+}
+
+// Nor is the next game drawn through the tilt-shift blur that a script of the last one opened and could not close.
+TEST_F(EffectSwitchTest, AGameThatEndsClosesTheTiltShiftItsScriptsOpened) {
+    Quality(QualityEnum::Perfect);
+    client.Lua().DoString("Helper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
+    const Handle<TiltShift> blur = Main().GetComponent<TiltShift>();
+    ASSERT_TRUE(blur && blur->Enabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    client.Frames(2);
+    EXPECT_FALSE(blur->Enabled());
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
+    EXPECT_TRUE(blur->Enabled()) << "the next game's scripts open it as before";
     Quality(QualityEnum::None);
 }
 
