@@ -66,41 +66,15 @@ void AfterEffectControl::Reflect(Fields& fields) {
     fields("afterEffectShader", afterEffectShader);
 }
 
-struct AfterEffectControl::Settings {
-    Color gradualColor;
-    float fGradualStart, fGradualEnd, fGradualExp;
-    Vector4 vColorAdjustParam;
-    Vector2 vignetteIntensity, vignetteOffest;
-    Color vignetteColor;
-    float grayLerp;
-    bool enableWhiteBalance;
-    float temperature, tint;
-};
-
 void AfterEffectControl::OnCreate() {
-    m_made = std::make_shared<const Settings>(Settings{gradualColor, fGradualStart, fGradualEnd, fGradualExp,
-                                                       vColorAdjustParam, vignetteIntensity, vignetteOffest,
-                                                       vignetteColor, grayLerp, enableWhiteBalance, temperature, tint});
+    m_made = Current();
     EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &AfterEffectControl::OnReturnLogin);
 }
 
 void AfterEffectControl::OnReturnLogin() {
     SetEnabled(false);
-    if (!m_made) return;
     // Only the fields: the next enable pushes every one of them.
-    const Settings& made = *m_made;
-    gradualColor = made.gradualColor;
-    fGradualStart = made.fGradualStart;
-    fGradualEnd = made.fGradualEnd;
-    fGradualExp = made.fGradualExp;
-    vColorAdjustParam = made.vColorAdjustParam;
-    vignetteIntensity = made.vignetteIntensity;
-    vignetteOffest = made.vignetteOffest;
-    vignetteColor = made.vignetteColor;
-    grayLerp = made.grayLerp;
-    enableWhiteBalance = made.enableWhiteBalance;
-    temperature = made.temperature;
-    tint = made.tint;
+    if (m_made) Current() = *m_made;
 }
 
 void AfterEffectControl::SetGradualColor(const Color& value) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "client/render/posteffects/RenderScale.h"
 #include "engine/base/Color.h"
@@ -79,9 +81,14 @@ private:
     float tint = 0;
     std::shared_ptr<Engine::Material> afterEffectMaterial;
     Engine::Handle<Engine::Camera> m_camera;
-    /// The settings as made, which the end of a game brings back.
-    struct Settings;
-    std::shared_ptr<const Settings> m_made;
+    /// The settings, as one value: the end of a game brings back those that it was made with.
+    using Settings = std::tuple<Engine::Color, float, float, float, Engine::Vector4, Engine::Vector2, Engine::Vector2,
+                                Engine::Color, float, bool, float, float>;
+    auto Current() {
+        return std::tie(gradualColor, fGradualStart, fGradualEnd, fGradualExp, vColorAdjustParam, vignetteIntensity,
+                        vignetteOffest, vignetteColor, grayLerp, enableWhiteBalance, temperature, tint);
+    }
+    std::optional<Settings> m_made;
     RenderScale m_scale;
 };
 
