@@ -1,6 +1,8 @@
 #include "client/framework/scriptapi/LuaHelperRender.h"
 
 #include "client/camera/CameraController.h"
+#include "client/framework/boot/Singleton.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/AfterEffectData.h"
@@ -223,16 +225,31 @@ void CloseBlurWhenCloseDialogue() {
     blur->CloseBlur();
 }
 
-void SetSnowCameraPlane(bool isAdd) {
-    const Handle<Camera> camera = MainCamera();
-    if (isAdd && LowOrMiddle()) {
-        // One plane at most: asked for again before or after it has come, it is not added twice.
-        if (!SnowPlaneOf(camera)) ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSnowPlanePath, PlaceSnowPlane());
-        return;
-    }
+namespace {
+
+void RemoveSnowPlane() {
     ++s_snowPlaneRemovals;
     // At once, so that one asked for again within the frame is not taken for this one.
-    if (const Handle<Transform> plane = SnowPlaneOf(camera)) plane->Owner().DestroyNow();
+    if (const Handle<Transform> plane = SnowPlaneOf(MainCamera())) plane->Owner().DestroyNow();
+}
+
+/// The main camera outlives the game whose scripts put the plane on it: the next game starts without it, and a plane
+/// still being read for the last one stays away.
+struct SnowPlaneAtLogin : Singleton<SnowPlaneAtLogin> {
+    SnowPlaneAtLogin() {
+        EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &SnowPlaneAtLogin::OnReturnLogin);
+    }
+    void OnReturnLogin() { RemoveSnowPlane(); }
+};
+
+}  // namespace
+
+void SetSnowCameraPlane(bool isAdd) {
+    SnowPlaneAtLogin::Instance();
+    if (!isAdd || !LowOrMiddle()) return RemoveSnowPlane();
+    // One plane at most: asked for again before or after it has come, it is not added twice.
+    if (!SnowPlaneOf(MainCamera()))
+        ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, kSnowPlanePath, PlaceSnowPlane());
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

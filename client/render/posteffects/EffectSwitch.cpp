@@ -2,6 +2,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
@@ -46,6 +47,7 @@ Handle<EffectSwitch> EffectSwitch::Instance() {
 
 void EffectSwitch::OnCreate() {
     Current() = Handle<EffectSwitch>(this);
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &EffectSwitch::OnReturnLogin);
 }
 
 void EffectSwitch::SetMainCityPostEffects(bool active) {

@@ -17,6 +17,8 @@ public:
     void SetMainCityPostEffects(bool active);
     /// False remembers and disables both effects; true puts back what the last false found, and only after one.
     void SetMainCameraPostEffectsAndAfterEffect(bool active);
+    /// What the last game's scripts switched off is theirs: a true from the next game finds nothing to put back.
+    void OnReturnLogin() { m_initActive = false; }
 
     bool m_postEffectActive = false;
     bool m_initActive = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Graphics.h"
@@ -29,6 +30,10 @@ constexpr float kFullBlurMove = 0.6f;
 
 void MotionBlur::Reflect(Fields& fields) {
     fields("blurAmount", blurAmount);
+}
+
+void MotionBlur::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &MotionBlur::OnReturnLogin);
 }
 
 void MotionBlur::OnDisable() {

@@ -18,7 +18,11 @@ namespace GameFramework {
 class MotionBlur : public Engine::ScriptComponent, public Engine::ImageEffect {
 public:
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
     void OnDisable() override;
+    /// The game whose scripts opened the blur has ended: the main camera, which outlives it, draws the next game
+    /// sharp until that game's scripts or city open it again.
+    void OnReturnLogin() { SetEnabled(false); }
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 

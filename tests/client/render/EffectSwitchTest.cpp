@@ -146,6 +146,38 @@ TEST_F(EffectSwitchTest, AGameThatEndsClosesTheTiltShiftItsScriptsOpened) {
     Quality(QualityEnum::None);
 }
 
+// Nor through the motion blur that its scripts opened, though the next game may start away from the city, which
+// would close it.
+TEST_F(EffectSwitchTest, AGameThatEndsClosesTheMotionBlurItsScriptsOpened) {
+    client.Lua().DoString("Helper.OpenMotionBlur()");
+    ASSERT_TRUE(CameraController::Instance().MotionBlurEnabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    EXPECT_FALSE(CameraController::Instance().MotionBlurEnabled());
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.OpenMotionBlur()");
+    EXPECT_TRUE(CameraController::Instance().MotionBlurEnabled()) << "the next game's scripts open it as before";
+}
+
+// What the last game's scripts switched off is not put back by a true from the next game, which switched nothing off.
+TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsEffectsMemoryAlong) {
+    Uber().SetEnabled(true);
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    ASSERT_FALSE(Uber().Enabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    Uber().SetEnabled(false);
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_FALSE(Uber().Enabled()) << "a true before any off of this game does nothing";
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    Uber().SetEnabled(true);
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_FALSE(Uber().Enabled()) << "this game's own pair works as before";
+}
+
 class DialogBlurTest : public EffectSwitchTest {
 protected:
     DialogBlurTest() : EffectSwitchTest(true) {}

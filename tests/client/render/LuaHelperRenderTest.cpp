@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -140,6 +141,22 @@ TEST_F(SnowPlaneTest, TheSnowPlaneAskedForTwiceIsPlacedOnce) {
     LuaHelper::SetSnowCameraPlane(false);
     client.FramesAfterLoads(3);
     EXPECT_EQ(Planes(), 0) << "taken away before it came";
+}
+
+// The main camera outlives the game whose scripts put the plane on it: the next game starts without it, and one still
+// being read when the game ended stays away.
+TEST_F(SnowPlaneTest, AGameThatEndsTakesItsSnowPlaneAlong) {
+    ASSERT_TRUE(CameraController::Instance().mainCamera());
+    LuaHelper::SetSnowCameraPlane(true);
+    client.FramesAfterLoads(3);
+    ASSERT_EQ(Planes(), 1);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(1);
+    EXPECT_EQ(Planes(), 0);
+    LuaHelper::SetSnowCameraPlane(true);
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.FramesAfterLoads(3);
+    EXPECT_EQ(Planes(), 0) << "asked for by the game that ended";
 }
 
 }  // namespace
