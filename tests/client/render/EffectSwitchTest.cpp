@@ -103,6 +103,23 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
 }
 
+// The scripts' pair keeps no account of scenes: an on after the city was left puts back the uber effect that the off
+// found in the city, and it stays until the city's own switch, which thought it off, turns it off on leaving again.
+TEST_F(EffectSwitchTest, TheScriptsOnPutsBackTheCitysEffectInTheSceneItIsCalledIn) {
+    Quality(QualityEnum::Perfect);
+    Switch().SetMainCityPostEffects(true);
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    Switch().SetMainCityPostEffects(false);  // as the world map does on entering
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
+    EXPECT_TRUE(Uber().Enabled());
+    Switch().SetMainCityPostEffects(false);  // a battle entered next
+    EXPECT_TRUE(Uber().Enabled());
+    Switch().SetMainCityPostEffects(true);  // the city shows again
+    Switch().SetMainCityPostEffects(false);
+    EXPECT_FALSE(Uber().Enabled());
+    Quality(QualityEnum::None);
+}
+
 // The main camera outlives a login, and its grading with it: what the scripts of one game set is theirs, and the next
 // game grades as the first one did until its own scripts say otherwise.
 TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
