@@ -1015,6 +1015,32 @@ TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
     EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
 }
 
+// The screen takes the size of a new level at the next frame, so the sun's shafts must take theirs from what the
+// camera draws then, not from the screen that the level was chosen on.
+TEST(CityScreen, TheSunsShaftsTakeTheSizeOfTheScreenThatANewLevelGives) {
+    Driver::Game game{SampleGame(1920, 1080)};
+    game.LogIn();
+    game.Visit("city");
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)", level));
+    };
+    Camera& view = *CameraController::Instance().mainCamera();
+    for (const int level : {0, 3, 1, 3}) {
+        setQuality(level);
+        const Handle<Transform> sun = view.GetTransform().Find("sun_shafts");
+        ASSERT_TRUE(sun);
+        const auto shafts = sun->GetComponentInChildren<SunShaftBuffer>(true);
+        ASSERT_TRUE(shafts);
+        if (level != 3) continue;
+        ASSERT_TRUE(shafts->Initialized());
+        EXPECT_EQ(Screen::Width(), 1920);
+        EXPECT_EQ(shafts->BufferWidth(), static_cast<int>(view.PixelRect().width) >> 1) << "at " << level;
+        EXPECT_EQ(shafts->BufferHeight(), static_cast<int>(view.PixelRect().height) >> 1);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A colour is applied every frame, and a template without its quad would otherwise report so to the crash reporter
 // every frame.
 TEST_F(CityDetailsTest, ADecorationWithoutItsQuadIsReportedOnce) {
