@@ -127,6 +127,34 @@ TEST(Shows, AHerosBloomAtMiddleTakesItsScaleFromTheScreenThatMiddleGives) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A stage sets its shadows up for the level when its hero stands; a level chosen on the stage, from the settings that
+// lie over every scene, must leave them as that level has them there, not as the level gives every other scene.
+TEST(Shows, ALevelChosenOnTheHerosStageKeepsItsShadowsAsTheStageHasThem) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+    };
+    setQuality(3);
+    game.Visit("hero");
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    ASSERT_EQ(lighting.shadowDistance, 10);
+    for (const int level : {2, 1, 3}) {
+        setQuality(level);
+        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
+            << "at " << level;
+        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+        if (level == 2) SavePicture(game, "hero-high-chosen-on-stage");
+    }
+    // The city behind gets the reach of the level now in force, not the stage's.
+    game.Visit("city");
+    EXPECT_EQ(lighting.shadowDistance, 250);
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
