@@ -155,6 +155,31 @@ TEST(Shows, ALevelChosenOnTheHerosStageKeepsItsShadowsAsTheStageHasThem) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The draw casts over 10 units, and not at all at Middle, whatever level is chosen while it is up.
+TEST(Shows, ALevelChosenDuringTheDrawKeepsItsShadowsAsTheDrawHasThem) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+    };
+    setQuality(3);
+    game.Visit("draw");
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    ASSERT_EQ(lighting.shadowDistance, 10);
+    for (const int level : {2, 1, 3}) {
+        setQuality(level);
+        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::Off)
+            << "at " << level;
+        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+    }
+    game.Visit("city");
+    EXPECT_EQ(lighting.shadowDistance, 250);
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
