@@ -180,6 +180,28 @@ TEST(Shows, ALevelChosenDuringTheDrawKeepsItsShadowsAsTheDrawHasThem) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The lord's display, laid on the stage, casts as it was set up to at a level chosen while it is up.
+TEST(Shows, ALevelChosenUnderTheLordsDisplayKeepsItsShadowsAsTheDisplayHasThem) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+    };
+    setQuality(3);
+    game.Visit("lord");
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    ASSERT_EQ(lighting.shadowDistance, 10);
+    for (const int level : {2, 1, 3}) {
+        setQuality(level);
+        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
+            << "at " << level;
+        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();

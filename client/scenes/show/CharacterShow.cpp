@@ -342,8 +342,8 @@ void CharacterShow::OnQualityChange(QualityEnum /*quality*/) {
     if (!m_heldShadows.Held()) return;
     // What the stage gives back when it goes is now what the new level sets.
     m_heldShadows.Retake();
-    if (m_ShowCamer && m_showCharacter) return InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
-    RealtimeShadowsOff();
+    // Without a hero, what casts here (a display laid on the stage) sets its own.
+    if (m_ShowCamer && m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
 }
 
 void CharacterShow::InitSkinSSSTaPostEffect(Handle<Transform> body) {
