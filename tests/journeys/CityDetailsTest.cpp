@@ -23,8 +23,11 @@
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "engine/base/Time.h"
@@ -499,6 +502,27 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
 }
 
 // The sample's city has no textures for the higher qualities, so a material of the test's own is given one.
+// The visit holds the bundle of a building's High texture from the first read on; a player trying the levels in turn
+// must not add a hold at every change.
+TEST_F(CityDetailsTest, LevelsChosenBackAndForthHoldTheHighTexturesBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const std::string detail = "Art/Badge/pattern_star";
+    SetQuality(2);
+    const auto [fixture, look] = HighTextured("fixture_look", detail);
+    City().GetNormalMat(*fixture);
+    ASSERT_TRUE(look->GetTexture("_DetailTex"));
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(detail)));
+    ASSERT_TRUE(bundle);
+    const size_t holds = bundle->LifeRefCount();
+    for (const int level : {3, 2, 1, 2, 3, 3, 0, 2}) SetQuality(level);
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+    fixture->Destroy();
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
