@@ -523,6 +523,34 @@ TEST_F(CityDetailsTest, LevelsChosenBackAndForthHoldTheHighTexturesBundleOnce) {
     fixture->Destroy();
 }
 
+// Below High a snowfall on the camera stands in for the city's snow; the weather and the level ask for it again and
+// again, and each must give its bundle back when it is taken down.
+TEST_F(CityDetailsTest, SnowfallsAskedForAgainAndAgainHoldTheirBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const auto weather = [&](int choice) {
+        game.RunScript(fmt::format(
+            "Engine.Preferences.SetInt(City.WEATHER_KEY, {}) City.ApplyWeather() Driver.Frames(10)", choice));
+    };
+    SetQuality(1);
+    weather(5);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(9298);
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(path)));
+    ASSERT_TRUE(bundle) << path;
+    const size_t holds = bundle->LifeRefCount();
+    for (int round = 0; round < 3; ++round) {
+        weather(2);
+        weather(5);
+        SetQuality(0);
+        SetQuality(1);
+        game.GetPilot().Frames(10);
+    }
+    EXPECT_TRUE(View().GetTransform().Find("sfx_world_snow"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
