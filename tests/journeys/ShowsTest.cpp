@@ -136,22 +136,25 @@ TEST(Shows, ALevelChosenOnTheHerosStageKeepsItsShadowsAsTheStageHasThem) {
         game.RunScript(fmt::format(
             "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
     };
-    setQuality(3);
-    game.Visit("hero");
     const Engine::Lighting& lighting = Engine::Lighting::Current();
-    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
-    ASSERT_EQ(lighting.shadowDistance, 10);
-    for (const int level : {2, 1, 3}) {
-        setQuality(level);
-        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
-            << "at " << level;
-        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
-        if (level == 2) SavePicture(game, "hero-high-chosen-on-stage");
+    for (const char* stage : {"hero", "unlock"}) {
+        SCOPED_TRACE(stage);
+        setQuality(3);
+        game.Visit(stage);
+        ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+        ASSERT_EQ(lighting.shadowDistance, 10);
+        for (const int level : {2, 1, 3}) {
+            setQuality(level);
+            EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
+                << "at " << level;
+            EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+            if (level == 2) SavePicture(game, std::string(stage) + "-high-chosen-on-stage");
+        }
+        // The city behind gets the reach of the level now in force, not the stage's.
+        game.Visit("city");
+        EXPECT_EQ(lighting.shadowDistance, 250);
+        EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
     }
-    // The city behind gets the reach of the level now in force, not the stage's.
-    game.Visit("city");
-    EXPECT_EQ(lighting.shadowDistance, 250);
-    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -343,7 +343,7 @@ void CharacterShow::OnQualityChange(QualityEnum /*quality*/) {
     // What the stage gives back when it goes is now what the new level sets.
     m_heldShadows.Retake();
     // Without a hero, what casts here (a display laid on the stage) sets its own.
-    if (m_ShowCamer && m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
+    if (const Handle<Transform> body = m_showCharacter ? GetBodyTransform() : nullptr) InitPostEffectsDofForZeb(body);
 }
 
 void CharacterShow::InitSkinSSSTaPostEffect(Handle<Transform> body) {
