@@ -127,80 +127,40 @@ TEST(Shows, AHerosBloomAtMiddleTakesItsScaleFromTheScreenThatMiddleGives) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// A stage sets its shadows up for the level when its hero stands; a level chosen on the stage, from the settings that
-// lie over every scene, must leave them as that level has them there, not as the level gives every other scene.
-TEST(Shows, ALevelChosenOnTheHerosStageKeepsItsShadowsAsTheStageHasThem) {
+// A stage sets its shadows up for the level when what it shows stands: its hero, the unlock's, the draw's chest or the
+// lord's display. A level chosen while it is up, from the settings that lie over every scene, must leave them as the
+// stage has them, not as the level gives every other scene; the city behind then casts as that level does.
+TEST(Shows, ALevelChosenOnAStageKeepsItsShadowsAsTheStageHasThem) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
     const auto setQuality = [&](int level) {
         game.RunScript(fmt::format(
             "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
     };
+    using Engine::ShadowQuality;
+    const struct {
+        const char* stop;
+        ShadowQuality atMiddle;
+    } stages[] = {{"hero", ShadowQuality::HardOnly},
+                  {"unlock", ShadowQuality::HardOnly},
+                  {"draw", ShadowQuality::Off},
+                  {"lord", ShadowQuality::HardOnly}};
     const Engine::Lighting& lighting = Engine::Lighting::Current();
-    for (const char* stage : {"hero", "unlock"}) {
-        SCOPED_TRACE(stage);
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.stop);
         setQuality(3);
-        game.Visit(stage);
-        ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+        game.Visit(stage.stop);
+        ASSERT_EQ(lighting.shadows, ShadowQuality::All);
         ASSERT_EQ(lighting.shadowDistance, 10);
         for (const int level : {2, 1, 3}) {
             setQuality(level);
-            EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
-                << "at " << level;
+            EXPECT_EQ(lighting.shadows, level >= 2 ? ShadowQuality::All : stage.atMiddle) << "at " << level;
             EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
-            if (level == 2) SavePicture(game, std::string(stage) + "-high-chosen-on-stage");
+            if (level == 2) SavePicture(game, std::string(stage.stop) + "-high-chosen-on-stage");
         }
-        // The city behind gets the reach of the level now in force, not the stage's.
         game.Visit("city");
         EXPECT_EQ(lighting.shadowDistance, 250);
-        EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
-    }
-    EXPECT_EQ(game.TakeProblems(), "");
-}
-
-// The draw casts over 10 units, and not at all at Middle, whatever level is chosen while it is up.
-TEST(Shows, ALevelChosenDuringTheDrawKeepsItsShadowsAsTheDrawHasThem) {
-    Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    const auto setQuality = [&](int level) {
-        game.RunScript(fmt::format(
-            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
-    };
-    setQuality(3);
-    game.Visit("draw");
-    const Engine::Lighting& lighting = Engine::Lighting::Current();
-    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
-    ASSERT_EQ(lighting.shadowDistance, 10);
-    for (const int level : {2, 1, 3}) {
-        setQuality(level);
-        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::Off)
-            << "at " << level;
-        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
-    }
-    game.Visit("city");
-    EXPECT_EQ(lighting.shadowDistance, 250);
-    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All);
-    EXPECT_EQ(game.TakeProblems(), "");
-}
-
-// The lord's display, laid on the stage, casts as it was set up to at a level chosen while it is up.
-TEST(Shows, ALevelChosenUnderTheLordsDisplayKeepsItsShadowsAsTheDisplayHasThem) {
-    Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    const auto setQuality = [&](int level) {
-        game.RunScript(fmt::format(
-            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
-    };
-    setQuality(3);
-    game.Visit("lord");
-    const Engine::Lighting& lighting = Engine::Lighting::Current();
-    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
-    ASSERT_EQ(lighting.shadowDistance, 10);
-    for (const int level : {2, 1, 3}) {
-        setQuality(level);
-        EXPECT_EQ(lighting.shadows, level >= 2 ? Engine::ShadowQuality::All : Engine::ShadowQuality::HardOnly)
-            << "at " << level;
-        EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+        EXPECT_EQ(lighting.shadows, ShadowQuality::All);
     }
     EXPECT_EQ(game.TakeProblems(), "");
 }
