@@ -307,6 +307,7 @@ void MainCityMgr::OnLeaveScene() {
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();
+    m_qualityTexturesHeld.clear();
     m_appliedQuality.reset();
 
     if (const auto rig = CameraController::Instance().TouchCamera) {

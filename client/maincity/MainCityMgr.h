@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "client/framework/events/Action.h"
@@ -140,6 +141,8 @@ private:
     std::vector<MaterialPointer> mNormalMats;
     /// How often their textures were taken away for a quality below High.
     int m_qualityTexturesDropped = 0;
+    /// The paths of the textures whose bundles this visit holds already: a level read again holds nothing more.
+    std::unordered_set<std::string> m_qualityTexturesHeld;
     std::vector<Engine::Handle<Engine::Transform>> mHMLBuildList;
 
     OuterBuildings m_outerBuildings;

@@ -23,8 +23,11 @@
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "engine/base/Time.h"
@@ -499,6 +502,55 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
 }
 
 // The sample's city has no textures for the higher qualities, so a material of the test's own is given one.
+// The visit holds the bundle of a building's High texture from the first read on; a player trying the levels in turn
+// must not add a hold at every change.
+TEST_F(CityDetailsTest, LevelsChosenBackAndForthHoldTheHighTexturesBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const std::string detail = "Art/Badge/pattern_star";
+    SetQuality(2);
+    const auto [fixture, look] = HighTextured("fixture_look", detail);
+    City().GetNormalMat(*fixture);
+    ASSERT_TRUE(look->GetTexture("_DetailTex"));
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(detail)));
+    ASSERT_TRUE(bundle);
+    const size_t holds = bundle->LifeRefCount();
+    for (const int level : {3, 2, 1, 2, 3, 3, 0, 2}) SetQuality(level);
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+    fixture->Destroy();
+}
+
+// Below High a snowfall on the camera stands in for the city's snow; the weather and the level ask for it again and
+// again, and each must give its bundle back when it is taken down.
+TEST_F(CityDetailsTest, SnowfallsAskedForAgainAndAgainHoldTheirBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const auto weather = [&](int choice) {
+        game.RunScript(fmt::format(
+            "Engine.Preferences.SetInt(City.WEATHER_KEY, {}) City.ApplyWeather() Driver.Frames(10)", choice));
+    };
+    SetQuality(1);
+    weather(5);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(9298);
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(path)));
+    ASSERT_TRUE(bundle) << path;
+    const size_t holds = bundle->LifeRefCount();
+    for (int round = 0; round < 3; ++round) {
+        weather(2);
+        weather(5);
+        SetQuality(0);
+        SetQuality(1);
+        game.GetPilot().Frames(10);
+    }
+    EXPECT_TRUE(View().GetTransform().Find("sfx_world_snow"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
@@ -1013,6 +1065,32 @@ TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
     pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
     pedestal->SetLitMapUv();
     EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+}
+
+// The screen takes the size of a new level at the next frame, so the sun's shafts must take theirs from what the
+// camera draws then, not from the screen that the level was chosen on.
+TEST(CityScreen, TheSunsShaftsTakeTheSizeOfTheScreenThatANewLevelGives) {
+    Driver::Game game{SampleGame(1920, 1080)};
+    game.LogIn();
+    game.Visit("city");
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)", level));
+    };
+    Camera& view = *CameraController::Instance().mainCamera();
+    for (const int level : {0, 3, 1, 3}) {
+        setQuality(level);
+        const Handle<Transform> sun = view.GetTransform().Find("sun_shafts");
+        ASSERT_TRUE(sun);
+        const auto shafts = sun->GetComponentInChildren<SunShaftBuffer>(true);
+        ASSERT_TRUE(shafts);
+        if (level != 3) continue;
+        ASSERT_TRUE(shafts->Initialized());
+        EXPECT_EQ(Screen::Width(), 1920);
+        EXPECT_EQ(shafts->BufferWidth(), static_cast<int>(view.PixelRect().width) >> 1) << "at " << level;
+        EXPECT_EQ(shafts->BufferHeight(), static_cast<int>(view.PixelRect().height) >> 1);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // A colour is applied every frame, and a template without its quad would otherwise report so to the crash reporter
