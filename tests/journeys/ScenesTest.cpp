@@ -6,6 +6,8 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -111,6 +113,28 @@ TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
     game.LogIn();
     game.Visit("world");
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::OuterCity);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Each game makes the world's weather anew, once the last game's has gone, and its tint holds the same bundle again.
+// The ended game's references lay beneath the new one's, where no check reaches while the new one lives: three more
+// a login, for as long as the process runs.
+TEST(Scenes, ABundleThatEachGameHoldsAgainKeepsNoReferenceOfTheGamesBefore) {
+    Driver::Game game(SampleGame(320, 180));
+    const auto references = [] {
+        const auto item = Hzn::Framework::Managers::ResourceMgr::Instance()->GetResItemByBundleName(
+            nullptr, "misc/weather/material/brightness");
+        return item ? item->LifeRefCount() : 0;
+    };
+    std::vector<size_t> counts;
+    for (int login = 0; login < 4; ++login) {
+        game.LogIn();
+        counts.push_back(references());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    ASSERT_GT(counts.front(), 0u);
+    EXPECT_EQ(counts, std::vector<size_t>(counts.size(), counts.front()));
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
