@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/audio/SoundHost.h"
@@ -113,6 +114,29 @@ TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
     game.LogIn();
     game.Visit("world");
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::OuterCity);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A return to login asked for while a scene loads waits for the load to end. A script's handler of the scene's arrival
+// or of the load's end may fail: the switch goes on, and so does the return, which was lost otherwise, and the player
+// who had logged out stayed in the game.
+TEST(Scenes, AReturnToLoginAskedForDuringALoadWhoseEndAScriptFailsToHearStillComes) {
+    Driver::Game game(SampleGame(320, 180));
+    for (const char* event : {"SCENE_CHANGE", "SCENE_LOAD_COMPLETED"}) {
+        SCOPED_TRACE(event);
+        game.LogIn();
+        game.Expect("a handler that fails to hear");
+        game.RunScript(fmt::format(R"(
+            GameEvent.On(Event.{}, function() error("a handler that fails to hear") end)
+            Scenes.Go("world")
+        )",
+                                   event));
+        ASSERT_TRUE(SceneManager::Instance()->IsSwitching());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    game.LogIn();
+    game.Visit("world");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
