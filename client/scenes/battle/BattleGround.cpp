@@ -8,6 +8,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -45,7 +46,8 @@ void BattleGround::ImportBattleScene(const std::string& sceneName) {
 
 void BattleGround::__DelayComplete(const std::string& /*sceneName*/) {
     luaEnter = true;
-    OnLoadingUIComplete();
+    // A handler's error is reported; the battle is built all the same, and entering must not wait on it for good.
+    Engine::Log::Guard([this] { OnLoadingUIComplete(); });
     EnterOver();
 }
 

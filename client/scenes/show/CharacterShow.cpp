@@ -193,7 +193,8 @@ void CharacterShow::OnShowScene() {
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (m_ShowCamer) {
         FitShowCamera();
-        if (m_showCharacter) InitPostEffectsDofForZeb(Child(m_showCharacter, "body"));
+        // The body as the scene finds it: the unlock's hero may be a body itself.
+        if (m_showCharacter) InitPostEffectsDofForZeb(GetBodyTransform());
     }
     m_turn.SetEnabled(true);
     SceneBase::OnShowScene();
@@ -226,7 +227,7 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         // An id without a path is a model that can't be read, never a reuse of the one shown.
         if (path != m_LastModlePath || path.empty()) {
             ReleaseSkinSSSTaPostEffect();
-            RealtimeShadowsOff();
+            if (!Hidden()) RealtimeShadowsOff();
             m_curCharacterID = characterID;
             m_LastModlePath = path;
             if (m_CharacterAction) {
@@ -286,7 +287,8 @@ void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
                 effect.SetLocalPosition(Engine::Vector3(0));
                 effect.SetLocalEulerAngles({90, 0, 0});
             }
-            InitPostEffectsDofForZeb(body);
+            // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
+            if (!Hidden()) InitPostEffectsDofForZeb(body);
             m_Animator = body->Owner().GetComponent<Engine::Animator>();
             m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
             if (m_Animator) {

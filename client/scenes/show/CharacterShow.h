@@ -143,6 +143,8 @@ protected:
     /// The transform at `path` below an object, or none when either is missing.
     static Engine::Handle<Engine::Transform> Child(const Engine::Handle<Engine::SceneObject>& object,
                                                    std::string_view path);
+    /// Laid under another scene, which has the light and the shadows meanwhile.
+    bool Hidden() const { return sceneHided && !bSceneShowed; }
     /// A weak pointer to this scene, for callbacks that may run after it has left.
     std::weak_ptr<CharacterShow> Weak();
 

@@ -12,6 +12,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "engine/base/Log.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/SceneObject.h"
@@ -126,8 +127,12 @@ void CharacterShow::InitCharacterRotate() {
     // The setting is a script global in thousandths of a degree per pixel; without world data the default stands.
     const Engine::Handle<DataManager> data = DataManager::Instance();
     if (data && data->worldDataMgr && data->worldDataMgr->CfgData()) {
-        m_turn.SetSpeed(static_cast<float>(data->worldDataMgr->CfgData()->KVCfgMgr().GetGlobalVar("commander_rotate")) /
-                        1000.0f);
+        // The scripts answer: their error is reported, and the show enters at the speed it had.
+        Engine::Log::Guard([&] {
+            m_turn.SetSpeed(
+                static_cast<float>(data->worldDataMgr->CfgData()->KVCfgMgr().GetGlobalVar("commander_rotate")) /
+                1000.0f);
+        });
     }
     SubscribeStageTouches(true);
 }

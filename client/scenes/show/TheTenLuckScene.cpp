@@ -177,6 +177,9 @@ void TheTenLuckScene::OnLeaveScene() {
     m_playIng = false;
     m_sceneInit = false;
     m_entered = false;
+    // A return to login leaves the draw and abandons a set read still under way, whose answer then never comes; the
+    // next entry reads the set again. One that answers all the same is adopted or dropped as any other.
+    m_setRequest.End();
     LeaveOver();
 }
 

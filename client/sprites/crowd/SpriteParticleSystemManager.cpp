@@ -70,7 +70,12 @@ void Self::TakeNodeTemplate(std::shared_ptr<ObjectTemplate> node) {
         node.reset();
     }
     if (node) {
-        SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
+        // Every scene that shows crowds reads the template again, and gets the same one while its bundle stays. Tied
+        // once: each tie lasts as long as the template, so one a scene would pile up, with the ended references of the
+        // bundle's other readers trapped beneath them.
+        static std::weak_ptr<ObjectTemplate> tied;
+        if (tied.lock() != node) SpriteContent::ResourceLoader::AddLifeRef(node, particlePath);
+        tied = node;
         node->SetName("ParticleSystemBase");
         m_nodeTemplate = std::move(node);
     }

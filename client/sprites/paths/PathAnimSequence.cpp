@@ -139,6 +139,23 @@ PathPoints PathAnimSequence::GetPath(const AnimationAction& action, bool reverse
 
 bool PathAnimSequence::PathsMove() {
     Tweens::StopAll(Owner(), true);
+    // A wait puts the sequence's own object on its node, and with it what hangs below: the walkers of a sprite queue,
+    // which wait for their turn at the parking place, where they cost nothing. They stay where they are.
+    const Vector3 place = GetTransform().Position();
+    std::vector<std::pair<Transform*, Vector3>> walkers;
+    for (const QueueState& state : queueStateList) {
+        if (state.object && state.object.Get() != &GetTransform())
+            walkers.emplace_back(state.object.Get(), state.object->Position());
+    }
+    BuildLegs();
+    if (GetTransform().Position() != place) {
+        for (const auto& [walker, position] : walkers) walker->SetPosition(position);
+    }
+    // A wait has its one step, and a walk one for each pair of its points; one that can't be made has none.
+    return std::ranges::any_of(animationMoveList, [](const AnimationMoveStruct& leg) { return !leg.timeList.empty(); });
+}
+
+void PathAnimSequence::BuildLegs() {
     animationMoveList.clear();
     for (int index = 0; index < m_count && index < std::ssize(actionList); ++index) {
         const AnimationAction& action = actionList[index];
@@ -151,8 +168,6 @@ bool PathAnimSequence::PathsMove() {
         for (int64_t leg = 0; leg < std::min(LegCount(action), room); ++leg)
             PathMove(action, alternates && leg % 2 == 1);
     }
-    // A wait has its one step, and a walk one for each pair of its points; one that can't be made has none.
-    return std::ranges::any_of(animationMoveList, [](const AnimationMoveStruct& leg) { return !leg.timeList.empty(); });
 }
 
 void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {

@@ -116,6 +116,7 @@ private:
     PathPoints GetPath(const AnimationAction& action, bool reversed) const;
     /// Builds the legs anew, so that a replay walks each of them once. False when none of them has a step.
     bool PathsMove();
+    void BuildLegs();
     void PathMove(const AnimationAction& action, bool reversed);
     /// The first leg after `leg` that has steps, or the number of legs.
     size_t NextWalkedLeg(size_t leg) const;

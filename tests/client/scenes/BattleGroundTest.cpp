@@ -366,6 +366,24 @@ TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
     EXPECT_EQ(client.TakeEvents(), "57()");
 }
 
+// The scripts hear that the layout is built, and their handler fails. Its error is reported, and the battle counts as
+// entered all the same: held entering, it would keep the loading screen up, and every later scene switch refused.
+TEST_F(BattleGroundTest, ABattleWhoseBuiltLayoutAScriptFailsToHearIsEnteredAllTheSame) {
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, ...)
+            before(id, ...)
+            if id == 57 then error('the handler fails') end
+        end)");
+    bool entered = false;
+    battle->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+    const Testing::LogCapture log;
+    battle->ImportBattleScene("Skirmish");
+    EXPECT_TRUE(client.RunUntilLoaded([&] { return entered; }));
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_TRUE(Engine::Scene::Find("Marker"));
+}
+
 TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {
     ASSERT_TRUE(Import("Skirmish"));
     const Handle<Engine::Camera> first = LuaHelper::BattleCamera();

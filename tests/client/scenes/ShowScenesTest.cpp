@@ -12,6 +12,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperShows.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceItem.h"
@@ -53,6 +54,13 @@ Handle<SceneObject> Node(const std::string& name, const Handle<SceneObject>& par
     return SceneObject::Create(name, &parent->GetTransform());
 }
 
+/// The shadows of a place such as the city at High, as a show finds them on entering.
+Engine::Lighting CityShadowsAtHigh() {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    return Engine::Lighting::Current();
+}
+
 /// A show set as authored: camera, pivot, backgrounds, anchor and lights.
 Handle<SceneObject> ShowSet() {
     const auto set = SceneObject::Create("Show_2D");
@@ -88,6 +96,14 @@ Handle<SceneObject> UnlockTimeline(const char* under) {
 Engine::BundleWriter TemplateBundle(const std::string& name, const std::string& path) {
     Engine::AssetWriter stored;
     Engine::Value(Engine::Value::Record{{"name", name}}).Write(stored);
+    return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
+}
+
+/// A bundle that holds a hero's model, named `name`, with its "body", at the lower-case asset path `path`.
+Engine::BundleWriter HeroTemplate(const std::string& name, const std::string& path) {
+    Engine::AssetWriter stored;
+    using Record = Engine::Value::Record;
+    Engine::Value(Record{{"name", name}, {"children", Engine::Value::List{Record{{"name", "body"}}}}}).Write(stored);
     return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
 }
 
@@ -633,6 +649,24 @@ TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
     EXPECT_TRUE(unlock->HostEntered());
 }
 
+// The show asks the scripts how fast a finger turns the hero as it enters. Their answer failing is reported, and the
+// show enters all the same, at the speed it had, with the turn by finger armed: thrown out of the entry, it would keep
+// the scripts from hearing that the show entered, and the loading screen up for good.
+TEST_F(ShowScenesTest, AHeroShowWhoseTurnSpeedTheScriptsFailToGiveEntersAndTurns) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    client.Lua().DoString("HostLuaHelper = { GetGlobalVariables = function() error('the answer fails') end }");
+    client.TakeEvents();
+    const Testing::LogCapture log;
+    bool entered = false;
+    show->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+    EXPECT_TRUE(log.Contains("the answer fails"));
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(show->IsCharacterRotate());
+    show->OnTouchBegin(1, {5, 6});
+    EXPECT_NE(client.TakeEvents().find("C_COMMANDER_TOUCH_BEGIN_ROTATE"), std::string::npos);
+    show->OnLeaveScene();
+}
+
 // A hero whose set, timeline or model is missing is logged, and the scene opens without it rather than keep the
 // loading screen up for ever.
 TEST_F(ShowScenesTest, AnUnlockWithoutItsSetTimelineOrModelOpensWithoutTheHero) {
@@ -1132,10 +1166,8 @@ TEST_F(ShowScenesTest, AHeroSetThatAnswersAfterLeavingIsDroppedAndTheNextEntryKe
 // shadows: what the show took for its hero (the camera's tag and light, the hero's short shadow) goes back while it is
 // hidden, and is taken again when it is shown.
 TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheShadowsAndTakesThemBackWhenShown) {
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
-    DeviceQuality::Instance().ChangeShadowShow(true);
+    const Engine::Lighting city = CityShadowsAtHigh();
     Engine::Lighting& lighting = Engine::Lighting::Current();
-    const Engine::Lighting city = lighting;
     ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
     const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
     ASSERT_TRUE(shared && Engine::Camera::Main() == shared);
@@ -1185,6 +1217,28 @@ TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheSha
     EXPECT_EQ(director->GetTime(), played);
     unlock->OnLeaveScene();
     EXPECT_TRUE(shared->Owner().ActiveSelf());
+}
+
+// A timeline that carries its own hero has a body without a "body" of its own. Its skin is softened when it stands, and
+// again when the unlock is shown after another scene lay over it: set up on a "body" below it, which it lacks, the
+// skin would be released and made again on nothing.
+TEST(ShowSkinTest, AnUnlocksOwnHeroKeepsItsSoftenedSkinWhenShownAgain) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->TakeSet(UnlockSet());
+    unlock->EnterScene({}, LoadSceneMode::Single);
+    const auto timeline = UnlockTimeline("body");
+    const auto body = timeline->GetTransform().Find("commander/body");
+    const auto skin = body->Owner().AddComponent<SkinSSSTaPostEffect>();
+    unlock->onTimeLineLoaded(timeline, 2);
+    ASSERT_TRUE(skin->Running());
+    unlock->LeaveScene({}, /*hide=*/true);
+    unlock->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(skin->Running());
+    unlock->OnLeaveScene();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
@@ -1318,7 +1372,7 @@ protected:
         content
             .Bundle("prefabs/character/commander/hero_gone",
                     TemplateBundle("hero_other", std::string(kFolder) + "hero_other.prefab"), {gone})
-            .Bundle("prefabs/character/commander/hero_late", TemplateBundle("hero_late", late), {late})
+            .Bundle("prefabs/character/commander/hero_late", HeroTemplate("hero_late", late), {late})
             .Bundle("prefabs/effect/character/sfx_3d_commander_level_up",
                     TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
             .Publish("1.0");
@@ -1349,6 +1403,30 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
     EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
     EXPECT_EQ(show->CurrentCharacterID(), kLate);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// The player leaves the hero display for a scene laid over it while the hero's model is still on its way. The model
+// stands when it comes, but the hero's light and short shadows wait until the display is shown again: set at once, the
+// scene above would cast no farther than the hero's stage, and would take the hero's light.
+TEST_F(LateShowReadsTest, AHeroThatComesWhileTheShowIsHiddenLeavesTheSceneAboveItsShadows) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    ASSERT_GT(city.shadowDistance, RzShadowCaster::kShadowDistance);
+    show->EnterScene({}, LoadSceneMode::Single);
+    show->SetCharacterShow(kLate, true);
+    ASSERT_FALSE(show->ShowCharacter()) << "the model is to come in a later frame";
+    show->LeaveScene({}, /*hide=*/true);
+    DeviceQuality::Instance().ChangeShadowShow(true);  // as the scene above does for itself
+    ASSERT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "the scene above casts as far as it did";
+    EXPECT_EQ(lighting.shadows, city.shadows);
+
+    show->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance) << "shown again, the hero casts its own";
+    EXPECT_NE(lighting.shadows, Engine::ShadowQuality::Off);
     show->OnLeaveScene();
 }
 
@@ -1637,6 +1715,37 @@ TEST_F(LateShowSetTest, AHeroAskedForWhileTheSetWasOnItsWayStaysWithTheVisitThat
     EXPECT_EQ(show->CurrentCharacterID(), 0);
     EXPECT_EQ(client.TakeEvents(), "");
     show->OnLeaveScene();
+}
+
+/// The ten-draw's set in a bundle of its own, so that its read answers in a later frame.
+class LateDrawSetTest : public ServedUnlockTest {
+protected:
+    LateDrawSetTest() {
+        const std::string set = "assets/resourcesassets/prefabs/scene/lucky/lucky_timeline.prefab";
+        content.Bundle("prefabs/scene/lucky/lucky_timeline", TemplateBundle("lucky_timeline", set), {set});
+        Serve({});
+        draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    }
+
+    std::shared_ptr<OpenTenLuck> draw;
+};
+
+// The game returns to login while the draw's set is being read, and the return to login abandons that read, whose
+// answer then never comes. The scene outlives the game: in the next one it reads its set again and opens, where
+// waiting for the abandoned read it would hold the loading screen for good.
+TEST_F(LateDrawSetTest, ADrawWhoseSetReadAReturnToLoginCutShortOpensInTheNextGame) {
+    draw->OnEnterScene();
+    ASSERT_FALSE(draw->HostEntered()) << "the set is to come in a later frame";
+    // As the return to login does, at once.
+    Hzn::Framework::Managers::ResourceMgr::Instance()->AbandonRequests();
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    draw->OnLeaveScene();
+    client.EnterGame();
+
+    draw->OnEnterScene();
+    EXPECT_TRUE(client.RunUntilLoaded([&] { return draw->HostEntered() && draw->ShowRoot(); }));
+    draw->OnLeaveScene();
+    client.Frames(1);
 }
 
 }  // namespace

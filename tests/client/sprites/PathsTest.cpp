@@ -255,3 +255,23 @@ TEST(PathSequence, WalkersSetOutInTurnWaitShowingTheirActionAndTheFirstHomeStops
 }
 
 }  // namespace
+
+// A sprite queue's walkers hang below the sequence's object, and wait for their turn at the parking place, where they
+// are not drawn. The sequence's object goes to a wait's node when the walk begins: the walkers stay where they wait.
+TEST(PathSequence, WalkersWaitingForTheirTurnBelowTheSequenceStayParkedWhenItTakesItsPlaceForAWait) {
+    Testing::TestClient client;
+    const Vector3 parked(-1000);
+    Lane lane({0, 5});
+    lane.sequence->GetTransform().SetPosition({20, 0, 7});
+    for (const Handle<Transform>& walker : lane.walkers) {
+        walker->SetPosition(parked);
+        walker->SetParent(lane.sequence->GetTransform());
+    }
+    lane.Add(1, 3);
+    lane.Add(3, 3).m_delayTime = 1;
+    lane.sequence->PlaySpriteAnimation();
+    EXPECT_EQ(lane.sequence->GetTransform().Position(), Vector3(3, 0, 0)) << "at the wait's node";
+    client.Frames(1);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 0.1f, 1e-3f) << "the first sets out";
+    EXPECT_LT(glm::distance(lane.walkers[1]->Position(), parked), 1e-3f);
+}

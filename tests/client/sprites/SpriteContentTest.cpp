@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -225,6 +227,35 @@ TEST(SampleCrowd, ACrowdAskedForWhileItsBundlesLoadForAnotherReadWaitsForThemAnd
     const auto material = renderer()->SharedMaterial();
     EXPECT_EQ(material->GetShader()->DeclaredName(), "Scenery/CrowdSprite");
     EXPECT_EQ(material->MainTexture(), creator->Atlases().GetSprites("CityRole").front()->GetTexture());
+}
+
+// Each scene that shows crowds reads the node template, which stays loaded with its bundle for good. The scenes that
+// come and go hold its bundle, and the bundles that it needs, no more often for having come before.
+TEST(SampleCrowd, CrowdsThatComeAndGoHoldTheirNodeTemplatesBundlesNoMoreEachTime) {
+    using Hzn::Framework::Managers::ResourceMgr;
+    Testing::TestClient client;
+    client.Boot();
+    Testing::ServedResources served;
+    const auto held = [](const std::string& bundle) {
+        const auto item = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, bundle);
+        return item ? item->LifeRefCount() : 0;
+    };
+    std::vector<std::pair<size_t, size_t>> references;
+    for (int visit = 0; visit < 3; ++visit) {
+        const auto scene = Engine::SceneObject::Create();
+        const auto manager = scene->AddComponent<SpriteParticleSystemManager>();
+        manager->InitManager(std::make_shared<CitySupport>());
+        manager->CreateAnimSprites(manager->PrepareSpriteCreatorAndAltas("CityRole", "Folk"), 3);
+        client.Frames(2);
+        Engine::Destroy(scene);
+        client.Frames(2);
+        ResourceMgr::Instance()->ImmediatelyUnload();
+        references.emplace_back(held("prefabs/character/2danimation/particlesystemnode"),
+                                held("frameanimation/city_sprite"));
+    }
+    EXPECT_GT(references[0].first, 0u) << "the template is kept";
+    EXPECT_EQ(references[1], references[0]);
+    EXPECT_EQ(references[2], references[0]);
 }
 
 }  // namespace
