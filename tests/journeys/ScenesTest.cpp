@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/audio/SoundHost.h"
@@ -6,6 +7,8 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -111,6 +114,51 @@ TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
     game.LogIn();
     game.Visit("world");
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::OuterCity);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A return to login asked for while a scene loads waits for the load to end. A script's handler of the scene's arrival
+// or of the load's end may fail: the switch goes on, and so does the return, which was lost otherwise, and the player
+// who had logged out stayed in the game.
+TEST(Scenes, AReturnToLoginAskedForDuringALoadWhoseEndAScriptFailsToHearStillComes) {
+    Driver::Game game(SampleGame(320, 180));
+    for (const char* event : {"SCENE_CHANGE", "SCENE_LOAD_COMPLETED"}) {
+        SCOPED_TRACE(event);
+        game.LogIn();
+        game.Expect("a handler that fails to hear");
+        game.RunScript(fmt::format(R"(
+            GameEvent.On(Event.{}, function() error("a handler that fails to hear") end)
+            Scenes.Go("world")
+        )",
+                                   event));
+        ASSERT_TRUE(SceneManager::Instance()->IsSwitching());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    game.LogIn();
+    game.Visit("world");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Each game makes the world's weather anew, once the last game's has gone, and its tint holds the same bundle again.
+// The ended game's references lay beneath the new one's, where no check reaches while the new one lives: three more
+// a login, for as long as the process runs.
+TEST(Scenes, ABundleThatEachGameHoldsAgainKeepsNoReferenceOfTheGamesBefore) {
+    Driver::Game game(SampleGame(320, 180));
+    const auto references = [] {
+        const auto item = Hzn::Framework::Managers::ResourceMgr::Instance()->GetResItemByBundleName(
+            nullptr, "misc/weather/material/brightness");
+        return item ? item->LifeRefCount() : 0;
+    };
+    std::vector<size_t> counts;
+    for (int login = 0; login < 4; ++login) {
+        game.LogIn();
+        counts.push_back(references());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    ASSERT_GT(counts.front(), 0u);
+    EXPECT_EQ(counts, std::vector<size_t>(counts.size(), counts.front()));
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -13,6 +13,7 @@
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingBase.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/display/StageCamera.h"
@@ -185,13 +186,15 @@ void SceneManager::HideBeneath(const ScenePointer& previous) {
 void SceneManager::EnterSceneComplete() {
     if (const auto stageCamera = Engine::Gui::StageCamera::Main()) stageCamera->SetClearMode(Engine::ClearMode::Depth);
     Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
-    Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
+    // A script that fails to hear must not keep the loading window up for good, nor lose a return to login that waits
+    // for this switch's end.
+    Engine::Log::Guard([this] { Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType); });
     curScene->PreLoadingEnd();
     uiManager()->StopLoading({this, &SceneManager::OnLoadingEnd});
 }
 
 void SceneManager::OnLoadingEnd() {
-    if (curScene) curScene->LoadingEnd();
+    if (curScene) Engine::Log::Guard([this] { curScene->LoadingEnd(); });
     // The pictures that the scene before last left, and this one did not take, will not be wanted soon.
     Engine::Texture::AgeSpareStorage();
     // The load's own buffers (bundle bytes, decoded pictures already on the GPU) are freed by now.
