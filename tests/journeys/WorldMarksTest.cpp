@@ -125,6 +125,28 @@ TEST_F(WorldMarks, LeavingTheModeWhileItsMarksAreMadeLeavesNoneOfThem) {
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
+// A check of a cell that fails as the placement follows a drag has its error logged and the cell counts as unusable,
+// until the placement moves on: the placement is never offered on a cell other than the one that the camera shows.
+TEST_F(WorldMarks, APlacementWhoseCheckAScriptFailsIsNotOfferedWhereTheCameraIsNot) {
+    Run(R"(LuaHelper.GoToIdx(home - 8)
+           Driver.Frames(40)
+           canUse = HostLuaHelper.GetCurrentGridCanUse
+           HostLuaHelper.GetCurrentGridCanUse = function(...)
+               if failing then failing = nil error('the handler fails') end
+               return canUse(...)
+           end)");
+    Map().SetEditMode(true, "3;2;1;2");
+    ASSERT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "a free place";
+    Run("failing = true");
+    Pan(-2);
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    const int offered = Map().GetCurCanSummonTileId();
+    EXPECT_TRUE(offered == -1 || offered == Map().CurTileIdx()) << offered << " offered at " << Map().CurTileIdx();
+    Pan(-2);
+    EXPECT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "offered again once it moves on";
+    Run("HostLuaHelper.GetCurrentGridCanUse = canUse LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 // The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
 TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
     const auto square = [](int centre) {
