@@ -260,6 +260,30 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// Nor does the map's entry stop where the scripts fail to hear of it: of its HUD node (19), of the map being made (43)
+// or of its first jump (16). The map opens all the same, rather than leave the player on the loading screen.
+TEST_F(WorldMap, AMapWhoseHudOrMakingOrFirstJumpAScriptFailsToHearStillOpens) {
+    Run(R"(failing = {}
+           for _, id in ipairs { 19, 43, 16 } do
+               GameEvent.On(id, function() if failing[id] then failing[id] = nil error('the handler fails') end end)
+           end)");
+    for (const int event : {19, 43, 16}) {
+        SCOPED_TRACE(event);
+        Run(fmt::format(R"(failing[{}] = true
+                           Scenes.Go("world")
+                           Driver.Frames(150))",
+                        event));
+        EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+        const auto scene = SceneManager::Instance()->curScene;
+        ASSERT_EQ(scene->sceneType, SceneType::OuterCity);
+        EXPECT_FALSE(scene->isLoading);
+        Run("assert(LuaHelper.CheckCameraMoveOver(), 'the first jump is over')");
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+        Run(R"(Scenes.Go("city")
+               Driver.Until(function() return not LuaHelper.GetOuterCityMgr() end, "the city"))");
+    }
+}
+
 // So does the glide asked for during the first jump when a handler of the jump's request for the view (49) fails.
 TEST_F(WorldMap, AGlideAskedForDuringTheFirstJumpFollowsItWhenAScriptFailsToHearItsRequest) {
     Run(R"(failing = true
