@@ -755,5 +755,36 @@ TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
     EXPECT_EQ(onGrounds(), before);
 }
 
+// The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no
+// cells and tells the scripts of none, and it shows again where it was, at its cell.
+TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWas) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           told = {}
+           for _, id in ipairs { 24, 29, 30, 48, 49, 50 } do
+               GameEvent.On(id, function() told[#told + 1] = id end)
+           end
+           Scenes.Go("world")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20)
+           cell = LuaHelper.GetCurTileId()
+           local before = changes
+           LuaHelper.SwitchScene(1, 1)
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the city")
+           told = {})");
+    const Vector3 city = camera.Position();
+    for (int step = 0; step < 10; ++step) Pan(3);
+    Run(R"(Driver.Frames(40)
+           assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
+    EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
+    Run(R"(local before = changes
+           LuaHelper.UnloadCurScene()
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
 }  // namespace
 }  // namespace GameFramework
