@@ -273,6 +273,13 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     rig->GetTransform().SetEulerAngles(pose.angles);
 }
 
+void MainCityMgr::KeepCameraPose() {
+    const auto rig = CameraController::Instance().TouchCamera;
+    if (!rig) return;
+    position = rig->GetTransform().Position();
+    eulerAngles = rig->GetTransform().EulerAngles();
+}
+
 void MainCityMgr::ZoomEnded() {
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
@@ -287,6 +294,8 @@ void MainCityMgr::ZoomEnded() {
 
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
+    // Shown again, the city looks where the player left it, as after leaving it.
+    KeepCameraPose();
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
@@ -309,11 +318,8 @@ void MainCityMgr::OnLeaveScene() {
     mNormalMats.clear();
     m_appliedQuality.reset();
 
-    if (const auto rig = CameraController::Instance().TouchCamera) {
-        position = rig->GetTransform().Position();
-        eulerAngles = rig->GetTransform().EulerAngles();
-        rig->SetHasPeak(false);
-    }
+    KeepCameraPose();
+    if (const auto rig = CameraController::Instance().TouchCamera) rig->SetHasPeak(false);
     ReportListenerDistance(false);
 
     MainCityDynamicRender::Instance().Clear();

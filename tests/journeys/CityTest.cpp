@@ -632,6 +632,27 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
 }
 
+// The player's camera stays where he left it under a scene laid over the city: shown again, the city looks there, as
+// after leaving it, and not at the pose of the last leave or the first visit.
+TEST_F(CityTest, ACityShownAgainAfterAShowLooksWhereThePlayerLeftIt) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    camera.SetPosition(camera.Position() + Vector3(0, 0, -8));
+    game.GetPilot().Frames(30);
+    const Vector3 position = camera.Position();
+    for (const char* back : {"LuaHelper.SwitchScene(1, 0)", "LuaHelper.UnloadCurScene()"}) {
+        SCOPED_TRACE(back);
+        game.RunScript(fmt::format(R"(
+            LuaHelper.SwitchScene(5, 1)
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the show")
+            Driver.Frames(10)
+            {}
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+            Driver.Frames(30))",
+                                   back));
+        EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
+    }
+}
+
 // A script whose handler of the city's scene init (44) fails as the city shows again has its error reported, and the
 // city shows whole all the same: counted as entered, its soldiers out and its camera the player's.
 TEST_F(CityTest, ACityShownAgainWhoseInitAScriptFailsToHearShowsWhole) {
