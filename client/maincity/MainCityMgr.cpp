@@ -333,7 +333,8 @@ void MainCityMgr::OnLeaveScene() {
 
 void MainCityMgr::Update() {
     const CameraController& cameras = CameraController::Instance();
-    if (cameras.TouchCamera && cameras.CenterAudio) {
+    // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
+    if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
         cameras.CenterAudio->SetPosition(
             cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
     }

@@ -786,5 +786,28 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
+// The listener stands where the camera looks on the map. Laid over the hidden city, the map has it there too: the city
+// beneath put it at its own idea of where the camera looks, a cell and more away.
+TEST_F(WorldMap, OverTheHiddenCityTheListenerStandsWhereTheMapsCameraLooks) {
+    const auto listener = [] { return CameraController::Instance().CenterAudio->Position(); };
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function Settle()
+               Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+               LuaHelper.GoToIdx(home)
+               Driver.Frames(30)
+           end
+           Scenes.Go("world")
+           Settle())");
+    const Vector3 alone = listener();
+    Run(R"(Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           local before = changes
+           LuaHelper.SwitchScene(2, 1)
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map over the city")
+           Settle())");
+    EXPECT_LT(glm::distance(listener(), alone), 0.01f);
+}
+
 }  // namespace
 }  // namespace GameFramework
