@@ -212,6 +212,7 @@ void MainCityMgr::OnShowScene() {
 
 Routine MainCityMgr::DelayShowScene() {
     UIManager::SetHUDLayerScale(false);
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -296,6 +297,8 @@ void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     // Shown again, the city looks where the player left it, as after leaving it.
     KeepCameraPose();
+    // The grading is the city's, as its bloom is: the scene above is not drawn through them.
+    EnableAfterEffectControl(false);
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);

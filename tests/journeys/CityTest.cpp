@@ -20,6 +20,7 @@
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
@@ -651,6 +652,25 @@ TEST_F(CityTest, ACityShownAgainAfterAShowLooksWhereThePlayerLeftIt) {
                                    back));
         EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
     }
+}
+
+// The city grades the main camera's picture at High; a scene laid over it is not graded as the city, as one that the
+// city left for is not, and the city shown again is graded again.
+TEST_F(CityTest, TheCitysGradingStaysWithTheCityWhenAnotherSceneLiesOverIt) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    game.GetPilot().Frames(2);
+    const Handle<AfterEffectControl> grading = View().Owner().GetComponent<AfterEffectControl>();
+    ASSERT_TRUE(grading && grading->Enabled());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(4, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 4 end, "the battle")
+        Driver.Frames(10))");
+    EXPECT_FALSE(grading->Enabled());
+    game.RunScript(R"(
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(10))");
+    EXPECT_TRUE(grading->Enabled());
 }
 
 // A script whose handler of the city's scene init (44) fails as the city shows again has its error reported, and the
