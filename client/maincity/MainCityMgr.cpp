@@ -212,6 +212,7 @@ void MainCityMgr::OnShowScene() {
 
 Routine MainCityMgr::DelayShowScene() {
     UIManager::SetHUDLayerScale(false);
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -273,6 +274,13 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     rig->GetTransform().SetEulerAngles(pose.angles);
 }
 
+void MainCityMgr::KeepCameraPose() {
+    const auto rig = CameraController::Instance().TouchCamera;
+    if (!rig) return;
+    position = rig->GetTransform().Position();
+    eulerAngles = rig->GetTransform().EulerAngles();
+}
+
 void MainCityMgr::ZoomEnded() {
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
@@ -287,6 +295,10 @@ void MainCityMgr::ZoomEnded() {
 
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
+    // Shown again, the city looks where the player left it, as after leaving it.
+    KeepCameraPose();
+    // The grading is the city's, as its bloom is: the scene above is not drawn through them.
+    EnableAfterEffectControl(false);
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
@@ -310,11 +322,8 @@ void MainCityMgr::OnLeaveScene() {
     m_qualityTexturesHeld.clear();
     m_appliedQuality.reset();
 
-    if (const auto rig = CameraController::Instance().TouchCamera) {
-        position = rig->GetTransform().Position();
-        eulerAngles = rig->GetTransform().EulerAngles();
-        rig->SetHasPeak(false);
-    }
+    KeepCameraPose();
+    if (const auto rig = CameraController::Instance().TouchCamera) rig->SetHasPeak(false);
     ReportListenerDistance(false);
 
     MainCityDynamicRender::Instance().Clear();
@@ -328,7 +337,8 @@ void MainCityMgr::OnLeaveScene() {
 
 void MainCityMgr::Update() {
     const CameraController& cameras = CameraController::Instance();
-    if (cameras.TouchCamera && cameras.CenterAudio) {
+    // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
+    if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
         cameras.CenterAudio->SetPosition(
             cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
     }

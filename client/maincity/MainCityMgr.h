@@ -114,6 +114,7 @@ private:
     Engine::Routine DelayShowScene();
     static bool GetPlayFirstTimeLine();
     void SetCameraPosNear(bool near);
+    void KeepCameraPose();
     void ZoomEnded();
 
     void SetNormalMatQuality(QualityEnum quality);
@@ -129,7 +130,7 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
-    /// The camera's pose on leaving; zero for none.
+    /// The camera's pose on leaving or hiding, where the next zoom's end puts it back; zero for none.
     Engine::Vector3 position{0};
     Engine::Vector3 eulerAngles{0};
     /// Entering or showing, while that is under way.

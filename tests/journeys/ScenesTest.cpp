@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/BankManager.h"
 #include "client/audio/SoundHost.h"
+#include "client/camera/CameraController.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
@@ -159,6 +161,67 @@ TEST(Scenes, ABundleThatEachGameHoldsAgainKeepsNoReferenceOfTheGamesBefore) {
     }
     ASSERT_GT(counts.front(), 0u);
     EXPECT_EQ(counts, std::vector<size_t>(counts.size(), counts.front()));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// How many hold the sound bank; 0 when it is not loaded.
+int Holds(const std::string& bank) {
+    const auto& banks = Melvane::BankManager::LoadedBankList();
+    const auto found = banks.find(bank);
+    return found == banks.end() ? 0 : found->second;
+}
+
+constexpr std::string_view kCountChanges = R"(
+    changes = 0
+    GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+    function Over(type, mode)
+        local before = changes
+        LuaHelper.SwitchScene(type, mode)
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "scene " .. type)
+        Driver.Frames(10)
+    end
+    function Back()
+        local before = changes
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "the scene beneath")
+        Driver.Frames(10)
+    end)";
+
+// A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by
+// taking the scene above away, it takes them no second time: taken again, each show laid over the city held its banks
+// once more for good, and leaving the city let go of one.
+TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    ASSERT_EQ(Holds("Ambience_City"), 1);
+    for (const char* back : {"Over(1, 0)", "Back()", "Over(1, 0)", "Back()"}) {
+        SCOPED_TRACE(back);
+        game.RunScript(std::string("Over(5, 1) ") + back);
+        EXPECT_EQ(Holds("Ambience_City"), 1);
+        EXPECT_EQ(Holds("Commander_Idle"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1);
+    }
+    game.Visit("world");
+    EXPECT_EQ(Holds("Ambience_City"), 0);
+    EXPECT_EQ(Holds("Outer"), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A battle keeps the main camera from the player. The city laid over it gives it him; shown again, the battle takes
+// it back, as entering does.
+TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.RunScript("Over(4, 0)");
+    const CameraController& camera = CameraController::Instance();
+    ASSERT_FALSE(camera.TouchEnabled());
+    game.RunScript("Over(1, 1) Driver.Frames(30)");
+    ASSERT_TRUE(camera.TouchEnabled()) << "the city's";
+    game.RunScript("Back()");
+    EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::Battle);
+    EXPECT_FALSE(camera.TouchEnabled());
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

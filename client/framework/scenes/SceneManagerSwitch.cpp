@@ -57,12 +57,17 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     const ScenePointer scene = GetSceneByType(type);
     if (!scene) return;
 
+    const bool showsAgain = IsHidden(*scene);
     curScene = scene;
     m_loadSceneMode = mode;
     scene->isLoading = true;
     scene->SetLoadingDetailType(detail);
-    Melvane::SceneBankManager::LoadBankByScene(type, DetailOf(scene));
+    if (!showsAgain) Melvane::SceneBankManager::LoadBankByScene(type, DetailOf(scene));
     SwitchLoadingUI(lastScene, scene, {this, &SceneManager::OnScreenCovered});
+}
+
+bool SceneManager::IsHidden(const SceneBase& scene) const {
+    return scene.sceneHided && !scene.BSceneShowed() && IsLoaded(scene.sceneType);
 }
 
 void SceneManager::AfterSwitch(Action action) {
@@ -86,7 +91,7 @@ void SceneManager::UnloadCurScene() {
     const ScenePointer unloaded = pop();
     Melvane::SceneBankManager::UnloadBankByScene(curScene->sceneType, DetailOf(lastScene));
     curScene = pop();
-    Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
+    if (!IsHidden(*curScene)) Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
     SwitchLoadingUI(unloaded, curScene,
                     {this, [this, unloaded] {
                          unloaded->LeaveScene({this, &SceneManager::UnloadCurSceneComplete}, /*hide=*/false);
@@ -124,7 +129,8 @@ void SceneManager::LeaveAllScenes() {
     for (const ScenePointer& scene : scenes) {
         const bool showsAgain = scene == curScene && scene != scenes.back() && scene->leavedScene();
         if (showsAgain) {
-            LeaveSceneComplete(scene);
+            // It stays, and keeps its sound banks.
+            m_lastSceneType = scene->sceneType;
         } else {
             scene->LeaveScene({this, &SceneManager::LeaveSceneComplete}, /*hide=*/false);
         }
