@@ -326,6 +326,9 @@ void MainCityMgr::OnLeaveScene() {
 }
 
 void MainCityMgr::Update() {
+    // The scene manager steps every loaded scene, a hidden one too; the city's step is the current scene's. Hidden
+    // under the world map, it would advance the one timeline player a second time each frame.
+    if (!IsCurrentScene()) return;
     const CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera && cameras.CenterAudio) {
         cameras.CenterAudio->SetPosition(

@@ -12,6 +12,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/maincity/CityObjectFactory.h"
@@ -677,6 +678,27 @@ TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
     EXPECT_EQ(fired, std::vector{0});
     timelines.EndTimeLine(true);
     EXPECT_TRUE(ended);
+}
+
+// With the world map laid over the hidden city, the map alone steps the one timeline player: its timed actions still
+// fire one a frame.
+TEST_F(CityDetailsTest, APlayOnTheWorldMapLaidOverTheCityStepsOnceAFrame) {
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    game.WaitFor("the world map over the city", [&] {
+        const auto scene = SceneManager::Instance()->curScene;
+        return scene && scene->sceneType == SceneType::OuterCity && !scene->isLoading && game.IsInGame();
+    });
+    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    std::vector<int> fired;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({1, 1, 1}, [&](int index) { fired.push_back(index); });
+    timelines.PlayTimeLine({}, true, true);
+    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired.size(), 1);
+    game.GetPilot().Frames(1);
+    EXPECT_EQ(fired.size(), 2);
+    timelines.EndTimeLine(true);
 }
 
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
