@@ -593,6 +593,22 @@ TEST_F(CityDetailsTest, TheTuningToolBakesTheHeightsOfAModel) {
     game.TakeProblems();
 }
 
+// A model whose triangles name vertices that it lacks, as a damaged one may, is baked from the triangles it has.
+TEST_F(CityDetailsTest, TheTuningToolBakesAroundTrianglesThatNameMissingVertices) {
+    MeshData slope;
+    // A slope that rises one unit with every unit of x, over the triangle x + z <= 4.
+    slope.positions = {{0, 0, 0}, {4, 4, 0}, {0, 0, 4}};
+    slope.indices = {0, 1, 99, 0, 1, 2, 2, 1000000, 0};
+    const Handle<SceneObject> ground = SceneObject::Create("ground");
+    const auto heights = CityCamMoveTool::GetTerrianData(*Mesh::Create(slope), ground->GetTransform());
+    ASSERT_EQ(heights.xMax - heights.xMin + 1, 5);
+    ASSERT_EQ(heights.zMax - heights.zMin + 1, 5);
+    ASSERT_EQ(heights.heightMap.size(), 25u);
+    // (x, z) = (2, 1) and (3, 0) lie on the slope.
+    EXPECT_FLOAT_EQ(heights.heightMap[2 * 5 + 1], 2);
+    EXPECT_FLOAT_EQ(heights.heightMap[3 * 5 + 0], 3);
+}
+
 TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedActions) {
     const Handle<SceneObject> banner = SceneObject::Create("ShowcaseBanner");
     const Handle<SceneObject> tower = SceneObject::Create("ShowcaseTower");
