@@ -291,6 +291,9 @@ void MainCityMgr::OnHideScene() {
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);
+    // The cheap snowfall hangs on the main camera, which goes on drawing the scene laid over the city; it goes as the
+    // city's own weather does, and the scripts ask for the weather again when the city shows.
+    objectFactory->SetLowQualitySnow(false);
     LeaveOver();
 }
 

@@ -231,6 +231,33 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
 }
 
+// The cheap snowfall hangs on the main camera, which draws the world map laid over the hidden city: it goes with the
+// city's weather, and the player's snow falls again, once, when the city shows.
+TEST_F(CityDetailsTest, TheCheapSnowfallDoesNotFallOnASceneLaidOverTheCity) {
+    const auto snowfalls = [] {
+        return std::ranges::count_if(View().GetTransform().Children(),
+                                     [](const Handle<Transform>& child) { return child->Name() == "sfx_world_snow"; });
+    };
+    const auto current = [&](SceneType type) {
+        game.WaitFor("the scene", [&] {
+            const auto scene = SceneManager::Instance()->curScene;
+            return scene && scene->sceneType == type && !scene->isLoading && game.IsInGame();
+        });
+        game.GetPilot().Frames(20);
+    };
+    SetQuality(1);
+    game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 5) City.ApplyWeather() Driver.Frames(20)");
+    ASSERT_EQ(snowfalls(), 1);
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    current(SceneType::OuterCity);
+    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    EXPECT_EQ(snowfalls(), 0);
+    game.RunScript("LuaHelper.SwitchScene(1, 0)");
+    current(SceneType::MainCity);
+    EXPECT_EQ(snowfalls(), 1);
+    game.RunScript("Engine.Preferences.DeleteKey(City.WEATHER_KEY)");
+}
+
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
 /// Night at Middle, and the pixels of the picture that something lights by more than a trace: compared frame by frame
 /// with it shown and hidden. Time is held for the two frames, so that the river's glints, the boats and the walkers
