@@ -212,6 +212,7 @@ void MainCityMgr::OnShowScene() {
 
 Routine MainCityMgr::DelayShowScene() {
     UIManager::SetHUDLayerScale(false);
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -288,6 +289,8 @@ void MainCityMgr::ZoomEnded() {
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
     ReleaseMainCamera();
+    // The main camera goes on drawing the scene laid over the city, which its grading and effects are not for.
+    EnableAfterEffectControl(false);
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);

@@ -21,6 +21,7 @@
 #include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
 #include "client/platform/quality/QualityEnum.h"
+#include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
@@ -94,6 +95,15 @@ protected:
         const auto building = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
         building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
         return {building, look};
+    }
+
+    /// Until a scene switched to has loaded, and for some frames after.
+    void WaitUntilCurrent(SceneType type) {
+        game.WaitFor("the scene", [&] {
+            const auto scene = SceneManager::Instance()->curScene;
+            return scene && scene->sceneType == type && !scene->isLoading && game.IsInGame();
+        });
+        game.GetPilot().Frames(20);
     }
 
     /// Holds the camera still at a pose of its own.
@@ -231,6 +241,22 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
 }
 
+// The colour grading of the upper qualities is the city's: the world map laid over the hidden city is drawn without
+// it, as when the city was left, and the city has it again when it shows.
+TEST_F(CityDetailsTest, TheCitysGradingIsNotLaidOnASceneOverTheCity) {
+    SetQuality(2);
+    const Handle<AfterEffectControl> grading = View().GetComponent<AfterEffectControl>();
+    ASSERT_TRUE(grading);
+    ASSERT_TRUE(grading->Enabled());
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    EXPECT_FALSE(grading->Enabled());
+    game.RunScript("LuaHelper.SwitchScene(1, 0)");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_TRUE(grading->Enabled());
+}
+
 // The cheap snowfall hangs on the main camera, which draws the world map laid over the hidden city: it goes with the
 // city's weather, and the player's snow falls again, once, when the city shows.
 TEST_F(CityDetailsTest, TheCheapSnowfallDoesNotFallOnASceneLaidOverTheCity) {
@@ -238,22 +264,15 @@ TEST_F(CityDetailsTest, TheCheapSnowfallDoesNotFallOnASceneLaidOverTheCity) {
         return std::ranges::count_if(View().GetTransform().Children(),
                                      [](const Handle<Transform>& child) { return child->Name() == "sfx_world_snow"; });
     };
-    const auto current = [&](SceneType type) {
-        game.WaitFor("the scene", [&] {
-            const auto scene = SceneManager::Instance()->curScene;
-            return scene && scene->sceneType == type && !scene->isLoading && game.IsInGame();
-        });
-        game.GetPilot().Frames(20);
-    };
     SetQuality(1);
     game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 5) City.ApplyWeather() Driver.Frames(20)");
     ASSERT_EQ(snowfalls(), 1);
     game.RunScript("LuaHelper.SwitchScene(2, 1)");
-    current(SceneType::OuterCity);
+    WaitUntilCurrent(SceneType::OuterCity);
     ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
     EXPECT_EQ(snowfalls(), 0);
     game.RunScript("LuaHelper.SwitchScene(1, 0)");
-    current(SceneType::MainCity);
+    WaitUntilCurrent(SceneType::MainCity);
     EXPECT_EQ(snowfalls(), 1);
     game.RunScript("Engine.Preferences.DeleteKey(City.WEATHER_KEY)");
 }
@@ -727,10 +746,7 @@ TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
 // fire one a frame.
 TEST_F(CityDetailsTest, APlayOnTheWorldMapLaidOverTheCityStepsOnceAFrame) {
     game.RunScript("LuaHelper.SwitchScene(2, 1)");
-    game.WaitFor("the world map over the city", [&] {
-        const auto scene = SceneManager::Instance()->curScene;
-        return scene && scene->sceneType == SceneType::OuterCity && !scene->isLoading && game.IsInGame();
-    });
+    WaitUntilCurrent(SceneType::OuterCity);
     ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
     std::vector<int> fired;
