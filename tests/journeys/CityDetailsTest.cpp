@@ -742,22 +742,28 @@ TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
     EXPECT_TRUE(ended);
 }
 
-// With the world map laid over the hidden city, the map alone steps the one timeline player: its timed actions still
-// fire one a frame.
-TEST_F(CityDetailsTest, APlayOnTheWorldMapLaidOverTheCityStepsOnceAFrame) {
-    game.RunScript("LuaHelper.SwitchScene(2, 1)");
-    WaitUntilCurrent(SceneType::OuterCity);
-    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
-    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
-    std::vector<int> fired;
-    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
-    timelines.DoActionByTime({1, 1, 1}, [&](int index) { fired.push_back(index); });
-    timelines.PlayTimeLine({}, true, true);
-    ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
-    EXPECT_EQ(fired.size(), 1);
-    game.GetPilot().Frames(1);
-    EXPECT_EQ(fired.size(), 2);
-    timelines.EndTimeLine(true);
+// The city and the world map both step the one timeline player, and a scene hidden under the other is stepped too: a
+// play's timed actions still fire one a frame, with the map laid over the city or the city over the map.
+TEST_F(CityDetailsTest, APlayWithTheCityAndTheMapBothLoadedStepsOnceAFrame) {
+    const std::pair<SceneType, SceneType> cases[] = {{SceneType::OuterCity, SceneType::MainCity},
+                                                     {SceneType::MainCity, SceneType::OuterCity}};
+    for (const auto& [above, below] : cases) {
+        SCOPED_TRACE(static_cast<int>(above));
+        game.Visit(below == SceneType::MainCity ? "city" : "world");
+        game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(above)));
+        WaitUntilCurrent(above);
+        ASSERT_TRUE(SceneManager::Instance()->IsLoaded(below));
+        MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+        std::vector<int> fired;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.DoActionByTime({1, 1, 1}, [&](int index) { fired.push_back(index); });
+        timelines.PlayTimeLine({}, true, true);
+        ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+        EXPECT_EQ(fired.size(), 1);
+        game.GetPilot().Frames(1);
+        EXPECT_EQ(fired.size(), 2);
+        timelines.EndTimeLine(true);
+    }
 }
 
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
