@@ -1,5 +1,6 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
@@ -63,6 +64,17 @@ void AfterEffectControl::Reflect(Fields& fields) {
     fields("Temperature", temperature);
     fields("Tint", tint);
     fields("afterEffectShader", afterEffectShader);
+}
+
+void AfterEffectControl::OnCreate() {
+    m_made = Current();
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &AfterEffectControl::OnReturnLogin);
+}
+
+void AfterEffectControl::OnReturnLogin() {
+    SetEnabled(false);
+    // Only the fields: the next enable pushes every one of them.
+    if (m_made) Current() = *m_made;
 }
 
 void AfterEffectControl::SetGradualColor(const Color& value) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "client/render/posteffects/RenderScale.h"
 #include "engine/base/Color.h"
@@ -21,6 +23,7 @@ namespace GameFramework {
 class AfterEffectControl : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
 public:
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
     void OnPreRender() override;
@@ -55,6 +58,9 @@ public:
     float Scale() const { return m_scale.Scale(); }
     void SetScale(float scale) { m_scale.SetScale(scale); }
     Engine::Handle<Engine::Camera> camera();
+    /// The game has ended, and what its scripts set with it: the camera, which outlives the game, grades as it did
+    /// when made, and is off until the next game's city or scripts turn it on.
+    void OnReturnLogin();
 
     float grayLerp = 0;
     bool enableWhiteBalance = false;
@@ -75,6 +81,14 @@ private:
     float tint = 0;
     std::shared_ptr<Engine::Material> afterEffectMaterial;
     Engine::Handle<Engine::Camera> m_camera;
+    /// The settings, as one value: the end of a game brings back those that it was made with.
+    using Settings = std::tuple<Engine::Color, float, float, float, Engine::Vector4, Engine::Vector2, Engine::Vector2,
+                                Engine::Color, float, bool, float, float>;
+    auto Current() {
+        return std::tie(gradualColor, fGradualStart, fGradualEnd, fGradualExp, vColorAdjustParam, vignetteIntensity,
+                        vignetteOffest, vignetteColor, grayLerp, enableWhiteBalance, temperature, tint);
+    }
+    std::optional<Settings> m_made;
     RenderScale m_scale;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ShaderMgr.h"
@@ -44,6 +45,10 @@ void TiltShift::Reflect(Fields& fields) {
     fields("BlurFactor", BlurFactor);
     fields("Area", Area);
     fields("Samples", Samples);
+}
+
+void TiltShift::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &TiltShift::OnReturnLogin);
 }
 
 void TiltShift::OnStart() {

@@ -37,7 +37,11 @@ private:
 class TiltShift : public CameraFilterBase {
 public:
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
     void OnStart() override;
+    /// The game has ended, and with it the scripts that would have closed the blur: the main camera, which outlives
+    /// the game, draws the next one sharp until its scripts open the blur again.
+    void OnReturnLogin() { SetEnabled(false); }
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 

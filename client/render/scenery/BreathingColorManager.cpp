@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/events/EventDispatch.h"
 #include "client/render/scenery/BreathingColor.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
@@ -16,6 +17,16 @@ Handle<BreathingColorManager> BreathingColorManager::Instance() {
     if (!ms_Instance)
         ms_Instance = SceneObject::Create(std::string(kObjectName))->AddComponent<BreathingColorManager>();
     return ms_Instance;
+}
+
+void BreathingColorManager::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &BreathingColorManager::OnReturnLogin);
+}
+
+void BreathingColorManager::OnReturnLogin() {
+    std::vector<int> ids;
+    for (const auto& [id, entry] : m_DicBreathingColor) ids.push_back(id);
+    for (const int id : ids) RemoveTargetByID(id);
 }
 
 std::shared_ptr<BreathingColor> BreathingColorManager::AddTarget(Handle<SceneObject> target) {

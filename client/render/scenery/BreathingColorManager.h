@@ -33,7 +33,11 @@ public:
     int Count() const { return m_Count; }
     std::shared_ptr<BreathingColor> Find(int id) const;
 
+    void OnCreate() override;
     void OnUpdate() override;
+    /// The game has ended, and with it the scripts that would have stopped their entries: each is removed as
+    /// RemoveTargetByID does, so that the objects that outlive the game (the city) show their own colours again.
+    void OnReturnLogin();
 
     /// The id that the next entry takes.
     static int NextID() { return ms_IDIndex; }

@@ -6,6 +6,7 @@
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/tools/Util.h"
 #include "client/maincity/decorations/CityCloud.h"
@@ -154,6 +155,14 @@ void FogParameterControl::Reflect(Fields& fields) {
     fields("city_snow_duration", city_snow_duration);
 }
 
+void FogParameterControl::OnCreate() {
+    EventDispatch::Instance().AddEvent(EventConst::RETURN_LOGIN, this, &FogParameterControl::OnReturnLogin);
+}
+
+void FogParameterControl::OnReturnLogin() {
+    timeLineControl = false;
+}
+
 void FogParameterControl::OnEnable() {
     // The city's shaders read the weather's globals only while this is on.
     Shader::EnableKeyword(kCityWeatherKeyword);
@@ -241,19 +250,24 @@ bool FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) 
 }
 
 Handle<RainForCity> FogParameterControl::EffectOnCameraController() {
-    if (effectOnCameraController) return effectOnCameraController;
-    // The live copies carry the placement; the templates are only looked at when there is none.
-    if (wType == WeatherType::Rain) {
-        if (rainEffectCopy) effectOnCameraController = rainEffectCopy->GetComponent<RainForCity>();
-        if (!effectOnCameraController && rainEffect && rainEffect->Prototype()) {
-            effectOnCameraController = rainEffect->Prototype()->GetComponent<RainForCity>();
+    const bool rain = wType == WeatherType::Rain;
+    if (!rain && wType != WeatherType::Snow) return effectOnCameraController;
+    // The live copy carries the placement, never the template: a copy is placed anew, and what is set on the template
+    // stays with it for every later copy. One asked for before its weather's first frame, as by a timeline that sets
+    // the weather and pins its effect in one go, is made now, as that frame would make it, so that the pin holds on
+    // what then shows; only where that frame would, as else nothing would take it away with the weather or the city.
+    Handle<SceneObject>& copy = rain ? rainEffectCopy : snowEffectCopy;
+    if (!copy && IsActiveAndEnabled() && (rain ? rainData : snowData) && sunnyData) {
+        if (rain) {
+            DestroySnow();
+        } else {
+            DestroyRain();
         }
-    } else if (wType == WeatherType::Snow) {
-        if (snowEffectCopy) effectOnCameraController = snowEffectCopy->GetComponent<RainForCity>();
-        if (!effectOnCameraController && snowEffect && snowEffect->Prototype()) {
-            effectOnCameraController = snowEffect->Prototype()->GetComponent<RainForCity>();
-        }
+        copy = MakeCopy(rain ? rainEffect : snowEffect, wType);
     }
+    // One found before belongs to the weather before this one, whose copy goes with the next frame.
+    if (!effectOnCameraController || !copy || &effectOnCameraController->Owner() != copy.Get())
+        effectOnCameraController = copy ? copy->GetComponent<RainForCity>() : Handle<RainForCity>();
     return effectOnCameraController;
 }
 

@@ -45,6 +45,7 @@ public:
     static constexpr std::string_view kWeatherStartKey = "CityWeatherStartTime";
 
     void Reflect(Engine::Fields& fields) override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
@@ -54,7 +55,12 @@ public:
     void ChangeWeather();
     /// Whether it took them: a time of day that is no number is refused, and the weather and its course stay.
     bool changeWeatherByType(WeatherType type, float dayNight);
+    /// The placement of the live rain or snow, made now when its weather has not had its first frame yet; none in clear
+    /// weather or without the weather's records or template.
     Engine::Handle<RainForCity> EffectOnCameraController();
+    /// The city outlives the game: a weather and time of day that its timelines forced end with it, and the next
+    /// game's city follows its own day.
+    void OnReturnLogin();
 
     void SetWeather();
     void SetWeatherSun();

@@ -12,6 +12,7 @@
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/graphics/Camera.h"
@@ -237,6 +238,44 @@ TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
     EXPECT_FALSE(snowless->Enabled());
 }
 
+// A timeline forces a weather and pins its effect in one go: the pin must hold on the effect that the weather then
+// shows, and leave the template that the effects are made from as it was.
+TEST_F(CityWeather, AnEffectPinnedInTheCallThatAsksForItsWeatherStaysPinned) {
+    const Handle<SceneObject> eye = SceneObject::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->SetTag(std::string(Camera::kMainTag));
+    for (const WeatherType type : {WeatherType::Rain, WeatherType::Snow}) {
+        const char* child = type == WeatherType::Rain ? "rain" : "snow_01";
+        const Handle<SceneObject> prototype = SceneObject::CreatePrototype("effect");
+        const Handle<Transform> templateChild = SceneObject::Create(child, prototype->GetTransform())->GetTransform();
+        prototype->AddComponent<RainForCity>();
+        const auto effect = std::make_shared<ObjectTemplate>(*prototype);
+        (type == WeatherType::Rain ? weather->rainEffect : weather->snowEffect) = effect;
+
+        weather->changeWeatherByType(WeatherType::Nothing, 0.5f);
+        Scene::Step(0.1);
+        weather->changeWeatherByType(type, 0.5f);
+        const Handle<RainForCity> placement = weather->EffectOnCameraController();
+        ASSERT_TRUE(placement) << child;
+        placement->Freeze({1, 2, 3}, {0, 90, 0});
+        Scene::Step(0.1);
+        Scene::Step(0.1);
+        const Handle<SceneObject> copy = type == WeatherType::Rain ? weather->rainEffectCopy : weather->snowEffectCopy;
+        ASSERT_TRUE(copy) << child;
+        const Handle<Transform> moving = copy->GetTransform().Find(child);
+        ASSERT_TRUE(moving) << child;
+        EXPECT_EQ(moving->LocalPosition(), Vector3(1, 2, 3)) << child << " stays where the timeline pinned it";
+        EXPECT_FALSE(copy->GetComponent<RainForCity>()->IsFree()) << child;
+        EXPECT_EQ(templateChild->LocalPosition(), Vector3(0)) << child << "'s template is left as it was";
+        EXPECT_TRUE(prototype->GetComponent<RainForCity>()->IsFree()) << child;
+    }
+    // A hidden city makes none: nothing would take it away from the camera, which the scene shown instead draws with.
+    weather->Owner().SetActive(false);
+    weather->changeWeatherByType(WeatherType::Rain, 0.5f);
+    EXPECT_FALSE(weather->EffectOnCameraController());
+    EXPECT_FALSE(weather->rainEffectCopy);
+}
+
 // The snow's two poses lie more than a half turn apart as four-part rotations, so a blend that doesn't take the shorter
 // way swings the snowfall round the far side while the player zooms.
 TEST_F(CityWeather, TheEffectTurnsTheShortWayBetweenItsPosesAsTheZoomMoves) {
@@ -282,6 +321,37 @@ TEST(CityWeatherInTheGame, AScriptsTimeOfDayThatIsNoNumberLeavesTheDayRunning) {
         EXPECT_EQ(weather->wType, WeatherType::Nothing) << ToString(quality);
         EXPECT_TRUE(log.Errors().empty()) << ToString(quality) << ": nor is a snowfall read for it below High";
     }
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+// The city outlives a login. A weather and time of day that a timeline of one game forced are that game's: the next
+// game's city runs its own day again, as a city entered for the first time does.
+TEST(CityWeatherInTheGame, ATimelinesWeatherEndsWithItsGame) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    const auto enterCity = [&] {
+        scenes->SwitchScene(SceneType::MainCity);
+        return client.RunUntil([&] { return MainCityMgr::IsCurrentScene() && !scenes->curScene->isLoading; });
+    };
+    ASSERT_TRUE(enterCity());
+    const Handle<Transform> base = MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode");
+    ASSERT_TRUE(base);
+    const auto weather = SceneObject::Create("weather", base)->AddComponent<FogParameterControl>();
+    weather->sunnyData = weather->snowData = std::make_shared<TAWeatherData>();
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.ChangeCityWeather(2, 0.3)");
+    client.Frames(2);
+    ASSERT_TRUE(weather->timeLineControl);
+    ASSERT_EQ(weather->wType, WeatherType::Snow);
+
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.ReturnLogin()");
+    client.Frames(10);
+    client.EnterGame();
+    ASSERT_TRUE(enterCity());
+    client.Frames(2);
+    ASSERT_TRUE(weather);
+    EXPECT_FALSE(weather->timeLineControl) << "the day runs on its own course again";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 

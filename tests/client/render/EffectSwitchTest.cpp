@@ -6,6 +6,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
+#include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
@@ -100,6 +101,49 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": false, "gradualStart": 0.9}'))");
     EXPECT_FALSE(After().Enabled());
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
+}
+
+// The main camera outlives a login, and its grading with it: what the scripts of one game set is theirs, and the next
+// game grades as the first one did until its own scripts say otherwise.
+TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
+    Quality(QualityEnum::High);
+    const float start = After()._fGradualStart();
+    const Color color = After().GradualColor();
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "colorR": 1, "colorA": 1, "gradualStart": 0.3, )"
+                          R"("enableWhiteBalance": true, "temperature": 0.5, "tint": 0.2}'))");
+    ASSERT_TRUE(After().Enabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    EXPECT_FALSE(After().Enabled()) << "off, as at the first game's start, until the city or a script turns it on";
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    EXPECT_TRUE(After().Enabled()) << "the city turns it on at High";
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), start);
+    EXPECT_TRUE(After().GradualColor().Near(color));
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_fGradualStart"), start);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0) << "no white balance";
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Tint"), 0);
+    Quality(QualityEnum::None);
+}
+
+// Nor is the next game drawn through the tilt-shift blur that a script of the last one opened and could not close.
+TEST_F(EffectSwitchTest, AGameThatEndsClosesTheTiltShiftItsScriptsOpened) {
+    Quality(QualityEnum::Perfect);
+    client.Lua().DoString("Helper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
+    const Handle<TiltShift> blur = Main().GetComponent<TiltShift>();
+    ASSERT_TRUE(blur && blur->Enabled());
+    client.Lua().DoString("Helper.ReturnLogin()");
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    client.Frames(3);
+    client.EnterGame();
+    client.Frames(2);
+    EXPECT_FALSE(blur->Enabled());
+    client.Lua().DoString("GameFramework.Tool.LuaHelper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
+    EXPECT_TRUE(blur->Enabled()) << "the next game's scripts open it as before";
+    Quality(QualityEnum::None);
 }
 
 class DialogBlurTest : public EffectSwitchTest {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/bindings/LuaBinder.h"
+#include "client/framework/events/EventDispatch.h"
 #include "client/render/scenery/BreathingColor.h"
 #include "client/render/scenery/BreathingColorManager.h"
 #include "client/render/scenery/FloatTweenMatProperty.h"
@@ -93,6 +94,23 @@ TEST_F(MaterialEffects, RemovingRestoresColoursAndClearingLeavesThem) {
     EXPECT_TRUE(Looks(cleared->MainColor(), kRed, 0.05f)) << "clearing leaves the last pulsed value";
     c->Update();  // cleared entries write to no material
     EXPECT_FALSE(c->Target());
+}
+
+// The city outlives a login, and with it what its buildings were made to breathe; the scripts that would have stopped
+// them are gone with their game, so the next game would find a building pulsing that none of its scripts can reach.
+TEST_F(MaterialEffects, AGameThatEndsLeavesNothingBreathing) {
+    const auto quad = AddQuad(Paint(kGrey));
+    const Handle<BreathingColorManager> manager = BreathingColorManager::Instance();
+    for (const auto& entry : {manager->AddTarget(quad->Owner()), manager->AddTarget(quad->Owner())}) {
+        entry->SetSpeed(kPi);
+        entry->SetTargetColor(kRed);
+    }
+    Steps(3);
+    ASSERT_FALSE(Looks(quad->OwnMaterial()->MainColor(), kGrey, 0.05f));
+    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+    EXPECT_EQ(manager->Count(), 0);
+    Steps(3);
+    EXPECT_TRUE(Looks(quad->OwnMaterial()->MainColor(), kGrey)) << "the building's own colour, and it stays";
 }
 
 TEST_F(MaterialEffects, ManagerDropsEntriesOfDestroyedObjectsAndWrapsIds) {
