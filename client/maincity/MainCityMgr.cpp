@@ -303,6 +303,9 @@ void MainCityMgr::OnHideScene() {
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);
+    // The cheap snowfall hangs on the main camera, which goes on drawing the scene laid over the city; it goes as the
+    // city's own weather does, and the scripts ask for the weather again when the city shows.
+    objectFactory->SetLowQualitySnow(false);
     LeaveOver();
 }
 
@@ -336,6 +339,9 @@ void MainCityMgr::OnLeaveScene() {
 }
 
 void MainCityMgr::Update() {
+    // The scene manager steps every loaded scene, a hidden one too; the city's step is the current scene's. Hidden
+    // under the world map, it would advance the one timeline player a second time each frame.
+    if (!IsCurrentScene()) return;
     const CameraController& cameras = CameraController::Instance();
     // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
     if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
