@@ -19,10 +19,17 @@ void SetState::Reflect(Engine::Fields& fields) {
 }
 
 void SetState::Activate(AudioObject source) {
+    if (m_holds++ > 0) return;
     for (const StateRef& state : OnStates) state.SetValue(source, AudioTriggerSource::SetState);
 }
 
 void SetState::Deactivate(AudioObject source) {
+    // One without an activation before it, by hand, still resets and sets the off-states.
+    if (m_holds > 1) {
+        --m_holds;
+        return;
+    }
+    m_holds = 0;
     for (const StateRefExt& state : OnStates) {
         if (state.ResetOnDisable) state.Reset(source, AudioTriggerSource::SetState);
     }

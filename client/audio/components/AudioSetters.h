@@ -6,6 +6,8 @@ namespace Melvane::Components {
 
 // Components that change a setting of the sound for as long as they are activated.
 
+/// States are global, so a zone that several walkers are in sets its states once, when the first comes, and resets
+/// them when the last leaves: set again, a state would become its own previous one and never be reset.
 class SetState : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
@@ -16,6 +18,10 @@ public:
     std::vector<StateRefExt> OnStates;
     /// Set after those of `OnStates` that ask for it have been reset.
     std::vector<StateRef> OffStates;
+
+private:
+    /// Activations not yet deactivated.
+    int m_holds = 0;
 };
 
 class SetSwitch : public MvPhysicsHandler {

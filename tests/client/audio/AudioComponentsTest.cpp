@@ -623,6 +623,31 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenTheOtherSideGoes) 
     }
 }
 
+// A zone is on while anybody is in it. The state rule takes a state set twice as its own previous one, so a second
+// walker's entry, told as a second setting, kept the zone's state for good once both had left, into the scenes after.
+TEST_F(ComponentsTest, AStateZoneThatTwoWalkersShareGoesBackWhenTheLastLeaves) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    const AudioObject zone = SpawnMoodZone();
+    for (const bool firstLeavesFirst : {true, false}) {
+        const AudioObject first = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        const AudioObject second = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+        (firstLeavesFirst ? first : second)->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "B") << firstLeavesFirst;
+        (firstLeavesFirst ? second : first)->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A") << firstLeavesFirst;
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer")) << firstLeavesFirst;
+    }
+    zone->DestroyNow();
+    m_client.Frames(2);
+    EXPECT_EQ(AudioManager::GetState("Mood"), "A");
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;
