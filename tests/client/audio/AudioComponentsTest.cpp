@@ -648,6 +648,33 @@ TEST_F(ComponentsTest, AStateZoneThatTwoWalkersShareGoesBackWhenTheLastLeaves) {
     EXPECT_EQ(AudioManager::GetState("Mood"), "A");
 }
 
+// Nor does a music zone: the music that it plays is heard until the last walker leaves, and then the music from
+// before comes back, instead of the zone's own playing on for good as the music "from before" the second leaving.
+TEST_F(ComponentsTest, AMusicZoneThatTwoWalkersShareGivesTheMusicBackWhenTheLastLeaves) {
+    Initialize();
+    for (const bool playLast : {true, false}) {
+        AudioManager::PlayMusic("Music_Login");
+        const AudioObject zone = Spawn<MusicSwitch>([&](MusicSwitch& made) {
+                                     made.SetOn = TriggerCondition::TriggerEnterExit;
+                                     made.OnMusic = Ref("Music_City");
+                                     made.PlayLastMusic = playLast;
+                                     if (!playLast) made.OffMusic = Ref("Music_Login");
+                                     AddBox(made, 10, true);
+                                 })->Owner();
+        const AudioObject first = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        const AudioObject second = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        first->DestroyNow();
+        auto heard = Settled();
+        EXPECT_TRUE(heard.Has(kMusicCity) && !heard.Has(kMusicLogin)) << playLast;
+        second->DestroyNow();
+        heard = Settled();
+        EXPECT_TRUE(heard.Has(kMusicLogin) && !heard.Has(kMusicCity)) << playLast;
+        zone->DestroyNow();
+    }
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;
