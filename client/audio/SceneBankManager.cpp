@@ -51,6 +51,8 @@ void UnloadBankByScene(SceneType lastScene, SceneDetailLoadingType detailType) {
     const bool useCounter = lastScene != Login;
     for (const std::string& bank : BanksOf(lastScene)) AudioManager::UnloadBank(bank, useCounter);
     if (IsShow(lastScene)) AudioManager::PlayMusic("Music_Stop");
+    // The unlock's state is set on entering it; left set, the draw's music would play as the unlock's ever after.
+    if (lastScene == UnLockLord) AudioManager::ResetLastState("DrawCard");
 }
 
 }  // namespace Melvane::SceneBankManager

@@ -1,6 +1,7 @@
 #include "client/maincity/CityCamMoveTool.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -60,11 +61,18 @@ Data::maincity_camera_move_data CityCamMoveTool::GetTerrianData(const Mesh& mesh
         {}, low.y, Math::ToInt(low.x), Math::ToInt(high.x), Math::ToInt(low.z), Math::ToInt(high.z), high.y};
     const int width = data.xMax - data.xMin + 1, depth = data.zMax - data.zMin + 1;
 
+    // A triangle that names a vertex the mesh lacks, as a damaged model's may, is left out.
     const std::vector<uint32_t>& indices = mesh.Data().indices;
+    std::vector<std::array<uint32_t, 3>> triangles;
+    for (size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const std::array<uint32_t, 3> corners{indices[at], indices[at + 1], indices[at + 2]};
+        if (std::ranges::all_of(corners, [&](uint32_t index) { return index < points.size(); }))
+            triangles.push_back(corners);
+    }
     const auto sample = [&](int i, int k) -> std::optional<float> {
-        for (size_t at = 0; at + 2 < indices.size(); at += 3) {
-            const auto height = HeightOver(points[indices[at]], points[indices[at + 1]], points[indices[at + 2]],
-                                           static_cast<float>(data.xMin + i), static_cast<float>(data.zMin + k));
+        for (const auto& [a, b, c] : triangles) {
+            const auto height = HeightOver(points[a], points[b], points[c], static_cast<float>(data.xMin + i),
+                                           static_cast<float>(data.zMin + k));
             if (height) return height;
         }
         return std::nullopt;

@@ -335,16 +335,18 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
                           : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
     m_snow->coming = true;
-    Read(m_city.cityLifeRefObject, path, Timing::Async,
-         [camera, snowfall = m_snow, asked = m_snow->takenDown](Object snow) {
-             if (snowfall->takenDown != asked) return Destroy(snow);
-             snowfall->coming = false;
-             if (!snow || !camera) return Destroy(snow);
-             snowfall->falling = snow;
-             snow->GetTransform().SetParent(camera->GetTransform());
-             snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
-             snow->GetTransform().SetLocalEulerAngles(Vector3(0));
-         });
+    // The snowfall holds its bundle, and a snowfall taken down gives it back: snow asked for again and again (by the
+    // weather, by the level) would otherwise add a hold on the visit each time.
+    Read(nullptr, path, Timing::Async, [camera, path, snowfall = m_snow, asked = m_snow->takenDown](Object snow) {
+        if (snowfall->takenDown != asked) return Destroy(snow);
+        snowfall->coming = false;
+        if (!snow || !camera) return Destroy(snow);
+        ResourceLoader::AddLifeRef(snow, path);
+        snowfall->falling = snow;
+        snow->GetTransform().SetParent(camera->GetTransform());
+        snow->GetTransform().SetLocalPosition({0, 7.25f, 0});
+        snow->GetTransform().SetLocalEulerAngles(Vector3(0));
+    });
 }
 
 Handle<FogParameterControl> CityObjectFactory::WeatherControler() {

@@ -212,6 +212,7 @@ void MainCityMgr::OnShowScene() {
 
 Routine MainCityMgr::DelayShowScene() {
     UIManager::SetHUDLayerScale(false);
+    EnableAfterEffectControl(true);
     TakeMainCamera();
     co_await NextFrame();
 
@@ -273,6 +274,13 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     rig->GetTransform().SetEulerAngles(pose.angles);
 }
 
+void MainCityMgr::KeepCameraPose() {
+    const auto rig = CameraController::Instance().TouchCamera;
+    if (!rig) return;
+    position = rig->GetTransform().Position();
+    eulerAngles = rig->GetTransform().EulerAngles();
+}
+
 void MainCityMgr::ZoomEnded() {
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
@@ -287,10 +295,17 @@ void MainCityMgr::ZoomEnded() {
 
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
+    // Shown again, the city looks where the player left it, as after leaving it.
+    KeepCameraPose();
+    // The grading is the city's, as its bloom is: the scene above is not drawn through them.
+    EnableAfterEffectControl(false);
     ReleaseMainCamera();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);
+    // The cheap snowfall hangs on the main camera, which goes on drawing the scene laid over the city; it goes as the
+    // city's own weather does, and the scripts ask for the weather again when the city shows.
+    objectFactory->SetLowQualitySnow(false);
     LeaveOver();
 }
 
@@ -307,13 +322,11 @@ void MainCityMgr::OnLeaveScene() {
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();
     mNormalMats.clear();
+    m_qualityTexturesHeld.clear();
     m_appliedQuality.reset();
 
-    if (const auto rig = CameraController::Instance().TouchCamera) {
-        position = rig->GetTransform().Position();
-        eulerAngles = rig->GetTransform().EulerAngles();
-        rig->SetHasPeak(false);
-    }
+    KeepCameraPose();
+    if (const auto rig = CameraController::Instance().TouchCamera) rig->SetHasPeak(false);
     ReportListenerDistance(false);
 
     MainCityDynamicRender::Instance().Clear();
@@ -326,8 +339,12 @@ void MainCityMgr::OnLeaveScene() {
 }
 
 void MainCityMgr::Update() {
+    // The scene manager steps every loaded scene, a hidden one too; the city's step is the current scene's. Hidden
+    // under the world map, it would advance the one timeline player a second time each frame.
+    if (!IsCurrentScene()) return;
     const CameraController& cameras = CameraController::Instance();
-    if (cameras.TouchCamera && cameras.CenterAudio) {
+    // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
+    if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
         cameras.CenterAudio->SetPosition(
             cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
     }

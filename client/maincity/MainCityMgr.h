@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "client/framework/events/Action.h"
@@ -113,6 +114,7 @@ private:
     Engine::Routine DelayShowScene();
     static bool GetPlayFirstTimeLine();
     void SetCameraPosNear(bool near);
+    void KeepCameraPose();
     void ZoomEnded();
 
     void SetNormalMatQuality(QualityEnum quality);
@@ -128,7 +130,7 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
-    /// The camera's pose on leaving; zero for none.
+    /// The camera's pose on leaving or hiding, where the next zoom's end puts it back; zero for none.
     Engine::Vector3 position{0};
     Engine::Vector3 eulerAngles{0};
     /// Entering or showing, while that is under way.
@@ -140,6 +142,8 @@ private:
     std::vector<MaterialPointer> mNormalMats;
     /// How often their textures were taken away for a quality below High.
     int m_qualityTexturesDropped = 0;
+    /// The paths of the textures whose bundles this visit holds already: a level read again holds nothing more.
+    std::unordered_set<std::string> m_qualityTexturesHeld;
     std::vector<Engine::Handle<Engine::Transform>> mHMLBuildList;
 
     OuterBuildings m_outerBuildings;

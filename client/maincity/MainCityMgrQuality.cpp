@@ -123,8 +123,11 @@ void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnu
             if (!texture) return Debug::LogError(entry.second + "  加载失败!");
             material->SetTexture(entry.first, std::move(texture));
         };
-        // Called back once, also when a version without the texture refuses the read.
-        ResourceLoader::ReadSimpleResSyncOnce<ImageTexture>(cityLifeRefObject, entry.second, {this, arrive});
+        // Called back once, also when a version without the texture refuses the read. The visit holds each bundle
+        // once, however often the level changes.
+        const bool held = !m_qualityTexturesHeld.insert(entry.second).second;
+        ResourceLoader::ReadSimpleResSyncOnce<ImageTexture>(held ? nullptr : cityLifeRefObject, entry.second,
+                                                            {this, arrive});
     }
 }
 

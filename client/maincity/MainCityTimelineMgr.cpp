@@ -138,6 +138,10 @@ void MainCityTimelineMgr::ReturnCamera() {
 
 void MainCityTimelineMgr::Update() {
     if (!m_playIng || !m_playableDirector) return;
+    // The city and the world map both step it, and the scene manager steps a scene that lies hidden under the other.
+    const int frame = Time::FrameCount();
+    if (frame == m_steppedFrame) return;
+    m_steppedFrame = frame;
     const double directed = m_playableDirector->GetTime();
     if (directed > 0 && directed != m_playableTime) {
         m_playableTime = directed;

@@ -32,7 +32,7 @@ public:
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
     bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
-    /// The scene that is showing calls it every frame.
+    /// The scene that is showing calls it every frame; a second call in a frame does nothing.
     void Update();
     void SkipTimeline();
     void PauseTimeLine(bool pause);
@@ -93,6 +93,8 @@ private:
     std::vector<int> m_actionTimeArr;
     Engine::Delegate<void(int)> m_actionTimeCallback;
     int m_actionTimeIndex = 0;
+    /// The frame last stepped.
+    int m_steppedFrame = -1;
     /// Ends with `Reset`, so that a timeline which arrives afterwards is dropped.
     Engine::Lifetime m_loads;
     /// Reads asked for and not yet come. A read counts as done when it returns, but one whose bundle another read is

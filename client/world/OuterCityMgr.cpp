@@ -63,14 +63,17 @@ void OuterCityMgr::InitHudNode() {
     if (m_parentNodeGObj) m_parentNodeGObj->Destroy();
     m_parentNodeGObj = SceneObject::Create("WorldHUD", rootTrn);
     m_parentNodeGObj->AddComponent<Gui::Panel>();
-    Util::RaiseLuaEvent(LuaEventConst::HUD_MANAGER_INIT, m_parentNodeGObj);
+    // Told from the middle of the entry, which must go on whatever the scripts' handler does, or the player would stay
+    // on the loading screen.
+    Log::Guard([node = m_parentNodeGObj] { Util::RaiseLuaEvent(LuaEventConst::HUD_MANAGER_INIT, node); });
 }
 
 void OuterCityMgr::CreateTerrain() {
     if (outerCityMap || !objsRootNodeGObj) return;
     const auto map = outerCityMap = std::make_shared<OuterCityMap>(dataMgr, visionMgr);
     map->SetGroundSideTileIds(GROUND_SIDE_TILE_IDS);
-    Util::RaiseLuaEvent(LuaEventConst::OUTER_CITY_CAMREA_READY);
+    // Also from the middle of the entry.
+    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::OUTER_CITY_CAMREA_READY); });
     if (map != outerCityMap) return;
     visionMgr->outerCityMap = map;
     if (tileMapBinary) return SetUpTerrain();

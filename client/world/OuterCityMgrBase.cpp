@@ -2,8 +2,10 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/CameraListenerPosition.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/data/DataManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/ResourceItem.h"
@@ -48,6 +50,7 @@ void OuterCityMgrBase::OnInitData(const std::vector<std::string>& data) {
 }
 
 void OuterCityMgrBase::OnEnterScene() {
+    m_cameraPose.reset();
     MemoryPoolMgr::Instance().Fill();
     if (dataMgr) dataMgr->visionMgr = visionMgr;
     LoadCameraPreset();
@@ -75,6 +78,12 @@ void OuterCityMgrBase::HoldWorldBundles() {
 }
 
 void OuterCityMgrBase::OnShowScene() {
+    // The scenes laid over the map moved the camera as their own.
+    const auto rig = CameraController::Instance().TouchCamera;
+    if (m_cameraPose && rig) {
+        rig->GetTransform().SetPosition(m_cameraPose->position);
+        rig->GetTransform().SetRotation(m_cameraPose->rotation);
+    }
     SceneBase::OnShowScene();
     LoadCameraPreset();
 }
@@ -123,14 +132,25 @@ void OuterCityMgrBase::OnLeaveScene() {
     MemoryPoolMgr::Instance().Clear();
 }
 
+bool OuterCityMgrBase::FollowsTheCamera() const {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    return bSceneShowed && scenes && scenes->curScene.get() == this;
+}
+
 void OuterCityMgrBase::Update() {
-    // A copy, since a script that hears of a step may leave the map.
-    if (const auto map = outerCityMap) map->Update();
+    // Followed under another scene, the map would stream, and tell the scripts of, the cells under that scene's camera,
+    // and show again elsewhere. A copy, since a script that hears of a step may leave the map.
+    if (const auto map = outerCityMap; map && FollowsTheCamera()) {
+        map->Update();
+        if (const auto rig = CameraController::Instance().TouchCamera) {
+            m_cameraPose = CameraPose{rig->GetTransform().Position(), rig->GetTransform().Rotation()};
+        }
+    }
     CommandHub::Instance().OnWorldUpdate();
 }
 
 void OuterCityMgrBase::LateUpdate() {
-    if (const auto map = outerCityMap) map->LateUpdate();
+    if (const auto map = outerCityMap; map && FollowsTheCamera()) map->LateUpdate();
 }
 
 Handle<Transform> OuterCityMgrBase::ObjsRootNodeTrans() const {

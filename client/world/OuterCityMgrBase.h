@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "client/framework/scenes/SceneBase.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Routine.h"
 
 namespace Hzn::Framework::Managers {
@@ -20,7 +22,8 @@ class OuterCityMap;
 class SpriteParticleSystemManager;
 class WorldVisionMgr;
 
-/// What a scene with a world map owns while it is entered. Hiding it keeps everything.
+/// What a scene with a world map owns while it is entered. Hiding it keeps everything, and the map stands still where
+/// it was: the camera belongs to the scene laid over it until the map shows again from where the camera stood.
 class OuterCityMgrBase : public SceneBase {
 public:
     /// Names scene objects after what they show, and reports tiles without a row.
@@ -66,11 +69,19 @@ private:
     void LoadCameraPreset();
     void PrepareObjectsRoot();
     void HoldWorldBundles();
+    /// Only while the map is the scene shown and asked for: the camera then is the map's.
+    bool FollowsTheCamera() const;
 
     std::string m_MapDataKeySuffix;
     std::string m_MapConfigSuffix;
     /// The world's bundles that the scene holds, as the resource manager had them then.
     std::array<std::weak_ptr<Hzn::Framework::Managers::ResourceItem>, 5> m_heldBundles;
+    struct CameraPose {
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+    };
+    /// The main camera's, when the map last followed it in this visit.
+    std::optional<CameraPose> m_cameraPose;
 };
 
 }  // namespace GameFramework

@@ -12,6 +12,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/maincity/CityObjectFactory.h"
@@ -20,11 +21,15 @@
 #include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
 #include "client/platform/quality/QualityEnum.h"
+#include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "engine/base/Time.h"
@@ -93,6 +98,15 @@ protected:
         const auto building = SceneObject::Create("fixture", City().cityBuildRoot->GetTransform());
         building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
         return {building, look};
+    }
+
+    /// Until a scene switched to has loaded, and for some frames after.
+    void WaitUntilCurrent(SceneType type) {
+        game.WaitFor("the scene", [&] {
+            const auto scene = SceneManager::Instance()->curScene;
+            return scene && scene->sceneType == type && !scene->isLoading && game.IsInGame();
+        });
+        game.GetPilot().Frames(20);
     }
 
     /// Holds the camera still at a pose of its own.
@@ -228,6 +242,42 @@ TEST_F(CityDetailsTest, BelowHighSnowIsACheapSnowfallOnTheCameraAndClearWeather)
     game.RunScript("LuaHelper.SetLowQualitySnow(true) LuaHelper.ChangeCityWeather(2, 0.5) Driver.Frames(20)");
     EXPECT_FALSE(View().GetTransform().Find("sfx_world_snow"));
     EXPECT_EQ(City().objectFactory->WeatherControler()->wType, WeatherType::Snow);
+}
+
+// The colour grading of the upper qualities is the city's: the world map laid over the hidden city is drawn without
+// it, as when the city was left, and the city has it again when it shows.
+TEST_F(CityDetailsTest, TheCitysGradingIsNotLaidOnASceneOverTheCity) {
+    SetQuality(2);
+    const Handle<AfterEffectControl> grading = View().GetComponent<AfterEffectControl>();
+    ASSERT_TRUE(grading);
+    ASSERT_TRUE(grading->Enabled());
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    EXPECT_FALSE(grading->Enabled());
+    game.RunScript("LuaHelper.SwitchScene(1, 0)");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_TRUE(grading->Enabled());
+}
+
+// The cheap snowfall hangs on the main camera, which draws the world map laid over the hidden city: it goes with the
+// city's weather, and the player's snow falls again, once, when the city shows.
+TEST_F(CityDetailsTest, TheCheapSnowfallDoesNotFallOnASceneLaidOverTheCity) {
+    const auto snowfalls = [] {
+        return std::ranges::count_if(View().GetTransform().Children(),
+                                     [](const Handle<Transform>& child) { return child->Name() == "sfx_world_snow"; });
+    };
+    SetQuality(1);
+    game.RunScript("Engine.Preferences.SetInt(City.WEATHER_KEY, 5) City.ApplyWeather() Driver.Frames(20)");
+    ASSERT_EQ(snowfalls(), 1);
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    EXPECT_EQ(snowfalls(), 0);
+    game.RunScript("LuaHelper.SwitchScene(1, 0)");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_EQ(snowfalls(), 1);
+    game.RunScript("Engine.Preferences.DeleteKey(City.WEATHER_KEY)");
 }
 
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
@@ -499,6 +549,55 @@ TEST_F(CityDetailsTest, OnlyPerfectLightsTheSunAndThereTheScriptsMaySwitchIt) {
 }
 
 // The sample's city has no textures for the higher qualities, so a material of the test's own is given one.
+// The visit holds the bundle of a building's High texture from the first read on; a player trying the levels in turn
+// must not add a hold at every change.
+TEST_F(CityDetailsTest, LevelsChosenBackAndForthHoldTheHighTexturesBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const std::string detail = "Art/Badge/pattern_star";
+    SetQuality(2);
+    const auto [fixture, look] = HighTextured("fixture_look", detail);
+    City().GetNormalMat(*fixture);
+    ASSERT_TRUE(look->GetTexture("_DetailTex"));
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(detail)));
+    ASSERT_TRUE(bundle);
+    const size_t holds = bundle->LifeRefCount();
+    for (const int level : {3, 2, 1, 2, 3, 3, 0, 2}) SetQuality(level);
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+    fixture->Destroy();
+}
+
+// Below High a snowfall on the camera stands in for the city's snow; the weather and the level ask for it again and
+// again, and each must give its bundle back when it is taken down.
+TEST_F(CityDetailsTest, SnowfallsAskedForAgainAndAgainHoldTheirBundleOnce) {
+    using Hzn::Framework::Managers::ResourceLoader;
+    using Hzn::Framework::Managers::ResourceMgr;
+    const auto weather = [&](int choice) {
+        game.RunScript(fmt::format(
+            "Engine.Preferences.SetInt(City.WEATHER_KEY, {}) City.ApplyWeather() Driver.Frames(10)", choice));
+    };
+    SetQuality(1);
+    weather(5);
+    const std::string path = PathConverterManager::Instance()->GetResourceFullPath(9298);
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(
+        nullptr, ResourceMgr::Instance()->DependentTool()->GetResBundleNameByAssetName(
+                     ResourceLoader::GetBundleNameLowerCache(path)));
+    ASSERT_TRUE(bundle) << path;
+    const size_t holds = bundle->LifeRefCount();
+    for (int round = 0; round < 3; ++round) {
+        weather(2);
+        weather(5);
+        SetQuality(0);
+        SetQuality(1);
+        game.GetPilot().Frames(10);
+    }
+    EXPECT_TRUE(View().GetTransform().Find("sfx_world_snow"));
+    EXPECT_EQ(bundle->LifeRefCount(), holds);
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
@@ -592,6 +691,22 @@ TEST_F(CityDetailsTest, TheTuningToolBakesTheHeightsOfAModel) {
     game.TakeProblems();
 }
 
+// A model whose triangles name vertices that it lacks, as a damaged one may, is baked from the triangles it has.
+TEST_F(CityDetailsTest, TheTuningToolBakesAroundTrianglesThatNameMissingVertices) {
+    MeshData slope;
+    // A slope that rises one unit with every unit of x, over the triangle x + z <= 4.
+    slope.positions = {{0, 0, 0}, {4, 4, 0}, {0, 0, 4}};
+    slope.indices = {0, 1, 99, 0, 1, 2, 2, 1000000, 0};
+    const Handle<SceneObject> ground = SceneObject::Create("ground");
+    const auto heights = CityCamMoveTool::GetTerrianData(*Mesh::Create(slope), ground->GetTransform());
+    ASSERT_EQ(heights.xMax - heights.xMin + 1, 5);
+    ASSERT_EQ(heights.zMax - heights.zMin + 1, 5);
+    ASSERT_EQ(heights.heightMap.size(), 25u);
+    // (x, z) = (2, 1) and (3, 0) lie on the slope.
+    EXPECT_FLOAT_EQ(heights.heightMap[2 * 5 + 1], 2);
+    EXPECT_FLOAT_EQ(heights.heightMap[3 * 5 + 0], 3);
+}
+
 TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedActions) {
     const Handle<SceneObject> banner = SceneObject::Create("ShowcaseBanner");
     const Handle<SceneObject> tower = SceneObject::Create("ShowcaseTower");
@@ -677,6 +792,30 @@ TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
     EXPECT_EQ(fired, std::vector{0});
     timelines.EndTimeLine(true);
     EXPECT_TRUE(ended);
+}
+
+// The city and the world map both step the one timeline player, and a scene hidden under the other is stepped too: a
+// play's timed actions still fire one a frame, with the map laid over the city or the city over the map.
+TEST_F(CityDetailsTest, APlayWithTheCityAndTheMapBothLoadedStepsOnceAFrame) {
+    const std::pair<SceneType, SceneType> cases[] = {{SceneType::OuterCity, SceneType::MainCity},
+                                                     {SceneType::MainCity, SceneType::OuterCity}};
+    for (const auto& [above, below] : cases) {
+        SCOPED_TRACE(static_cast<int>(above));
+        game.Visit(below == SceneType::MainCity ? "city" : "world");
+        game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(above)));
+        WaitUntilCurrent(above);
+        ASSERT_TRUE(SceneManager::Instance()->IsLoaded(below));
+        MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+        std::vector<int> fired;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.DoActionByTime({1, 1, 1}, [&](int index) { fired.push_back(index); });
+        timelines.PlayTimeLine({}, true, true);
+        ASSERT_TRUE(game.GetPilot().Until([&] { return !fired.empty(); }));
+        EXPECT_EQ(fired.size(), 1);
+        game.GetPilot().Frames(1);
+        EXPECT_EQ(fired.size(), 2);
+        timelines.EndTimeLine(true);
+    }
 }
 
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
@@ -1013,6 +1152,32 @@ TEST_F(CityDetailsTest, TheDecorationsOfTheTemplatesPlayAndPublishTheirValues) {
     pedestal->SaveBuildingTilingOffset({{keep, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
     pedestal->SetLitMapUv();
     EXPECT_EQ(keep->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+}
+
+// The screen takes the size of a new level at the next frame, so the sun's shafts must take theirs from what the
+// camera draws then, not from the screen that the level was chosen on.
+TEST(CityScreen, TheSunsShaftsTakeTheSizeOfTheScreenThatANewLevelGives) {
+    Driver::Game game{SampleGame(1920, 1080)};
+    game.LogIn();
+    game.Visit("city");
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)", level));
+    };
+    Camera& view = *CameraController::Instance().mainCamera();
+    for (const int level : {0, 3, 1, 3}) {
+        setQuality(level);
+        const Handle<Transform> sun = view.GetTransform().Find("sun_shafts");
+        ASSERT_TRUE(sun);
+        const auto shafts = sun->GetComponentInChildren<SunShaftBuffer>(true);
+        ASSERT_TRUE(shafts);
+        if (level != 3) continue;
+        ASSERT_TRUE(shafts->Initialized());
+        EXPECT_EQ(Screen::Width(), 1920);
+        EXPECT_EQ(shafts->BufferWidth(), static_cast<int>(view.PixelRect().width) >> 1) << "at " << level;
+        EXPECT_EQ(shafts->BufferHeight(), static_cast<int>(view.PixelRect().height) >> 1);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // A colour is applied every frame, and a template without its quad would otherwise report so to the crash reporter

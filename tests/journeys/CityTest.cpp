@@ -20,6 +20,7 @@
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
@@ -630,6 +631,46 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
         assert(City.buildings.keep.object == keep))");
     EXPECT_TRUE(MainCityMgr::IsCurrentScene());
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+}
+
+// The player's camera stays where he left it under a scene laid over the city: shown again, the city looks there, as
+// after leaving it, and not at the pose of the last leave or the first visit.
+TEST_F(CityTest, ACityShownAgainAfterAShowLooksWhereThePlayerLeftIt) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    camera.SetPosition(camera.Position() + Vector3(0, 0, -8));
+    game.GetPilot().Frames(30);
+    const Vector3 position = camera.Position();
+    for (const char* back : {"LuaHelper.SwitchScene(1, 0)", "LuaHelper.UnloadCurScene()"}) {
+        SCOPED_TRACE(back);
+        game.RunScript(fmt::format(R"(
+            LuaHelper.SwitchScene(5, 1)
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the show")
+            Driver.Frames(10)
+            {}
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+            Driver.Frames(30))",
+                                   back));
+        EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
+    }
+}
+
+// The city grades the main camera's picture at High; a scene laid over it is not graded as the city, as one that the
+// city left for is not, and the city shown again is graded again.
+TEST_F(CityTest, TheCitysGradingStaysWithTheCityWhenAnotherSceneLiesOverIt) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    game.GetPilot().Frames(2);
+    const Handle<AfterEffectControl> grading = View().Owner().GetComponent<AfterEffectControl>();
+    ASSERT_TRUE(grading && grading->Enabled());
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(4, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 4 end, "the battle")
+        Driver.Frames(10))");
+    EXPECT_FALSE(grading->Enabled());
+    game.RunScript(R"(
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(10))");
+    EXPECT_TRUE(grading->Enabled());
 }
 
 // A script whose handler of the city's scene init (44) fails as the city shows again has its error reported, and the

@@ -1,11 +1,16 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/BankManager.h"
 #include "client/audio/SoundHost.h"
+#include "client/camera/CameraController.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -111,6 +116,112 @@ TEST(Scenes, AClockThatTheScriptsStoppedRunsAgainInTheNextGame) {
     game.LogIn();
     game.Visit("world");
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::OuterCity);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A return to login asked for while a scene loads waits for the load to end. A script's handler of the scene's arrival
+// or of the load's end may fail: the switch goes on, and so does the return, which was lost otherwise, and the player
+// who had logged out stayed in the game.
+TEST(Scenes, AReturnToLoginAskedForDuringALoadWhoseEndAScriptFailsToHearStillComes) {
+    Driver::Game game(SampleGame(320, 180));
+    for (const char* event : {"SCENE_CHANGE", "SCENE_LOAD_COMPLETED"}) {
+        SCOPED_TRACE(event);
+        game.LogIn();
+        game.Expect("a handler that fails to hear");
+        game.RunScript(fmt::format(R"(
+            GameEvent.On(Event.{}, function() error("a handler that fails to hear") end)
+            Scenes.Go("world")
+        )",
+                                   event));
+        ASSERT_TRUE(SceneManager::Instance()->IsSwitching());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    game.LogIn();
+    game.Visit("world");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Each game makes the world's weather anew, once the last game's has gone, and its tint holds the same bundle again.
+// The ended game's references lay beneath the new one's, where no check reaches while the new one lives: three more
+// a login, for as long as the process runs.
+TEST(Scenes, ABundleThatEachGameHoldsAgainKeepsNoReferenceOfTheGamesBefore) {
+    Driver::Game game(SampleGame(320, 180));
+    const auto references = [] {
+        const auto item = Hzn::Framework::Managers::ResourceMgr::Instance()->GetResItemByBundleName(
+            nullptr, "misc/weather/material/brightness");
+        return item ? item->LifeRefCount() : 0;
+    };
+    std::vector<size_t> counts;
+    for (int login = 0; login < 4; ++login) {
+        game.LogIn();
+        counts.push_back(references());
+        LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+        AwaitTheLoginScene(game);
+    }
+    ASSERT_GT(counts.front(), 0u);
+    EXPECT_EQ(counts, std::vector<size_t>(counts.size(), counts.front()));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// How many hold the sound bank; 0 when it is not loaded.
+int Holds(const std::string& bank) {
+    const auto& banks = Melvane::BankManager::LoadedBankList();
+    const auto found = banks.find(bank);
+    return found == banks.end() ? 0 : found->second;
+}
+
+constexpr std::string_view kCountChanges = R"(
+    changes = 0
+    GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+    function Over(type, mode)
+        local before = changes
+        LuaHelper.SwitchScene(type, mode)
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "scene " .. type)
+        Driver.Frames(10)
+    end
+    function Back()
+        local before = changes
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "the scene beneath")
+        Driver.Frames(10)
+    end)";
+
+// A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by
+// taking the scene above away, it takes them no second time: taken again, each show laid over the city held its banks
+// once more for good, and leaving the city let go of one.
+TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    ASSERT_EQ(Holds("Ambience_City"), 1);
+    for (const char* back : {"Over(1, 0)", "Back()", "Over(1, 0)", "Back()"}) {
+        SCOPED_TRACE(back);
+        game.RunScript(std::string("Over(5, 1) ") + back);
+        EXPECT_EQ(Holds("Ambience_City"), 1);
+        EXPECT_EQ(Holds("Commander_Idle"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1);
+    }
+    game.Visit("world");
+    EXPECT_EQ(Holds("Ambience_City"), 0);
+    EXPECT_EQ(Holds("Outer"), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A battle keeps the main camera from the player. The city laid over it gives it him; shown again, the battle takes
+// it back, as entering does.
+TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.RunScript("Over(4, 0)");
+    const CameraController& camera = CameraController::Instance();
+    ASSERT_FALSE(camera.TouchEnabled());
+    game.RunScript("Over(1, 1) Driver.Frames(30)");
+    ASSERT_TRUE(camera.TouchEnabled()) << "the city's";
+    game.RunScript("Back()");
+    EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::Battle);
+    EXPECT_FALSE(camera.TouchEnabled());
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -9,6 +9,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
+#include "client/render/posteffects/AvatarBloom.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -106,6 +107,64 @@ double Shadowed(const Engine::Image& lit, const Engine::Image& bare) {
 }
 
 // The stage names its hero; the unlock says who was unlocked, and lights the hero as the stage does.
+// Middle draws a show's bloom at the share of the screen that 1280 pixels make; the screen takes the size of a new
+// level only at the next frame.
+TEST(Shows, AHerosBloomAtMiddleTakesItsScaleFromTheScreenThatMiddleGives) {
+    Driver::Game game(SampleGame(1920, 1080));
+    game.LogIn();
+    game.Visit("hero");
+    const Engine::Handle<Engine::Camera> camera = Engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    const Engine::Handle<AvatarBloom> bloom = camera->GetComponent<AvatarBloom>();
+    ASSERT_TRUE(bloom);
+    for (const int level : {0, 1}) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)", level));
+    }
+    EXPECT_EQ(Engine::Screen::Width(), 1920);
+    EXPECT_TRUE(bloom->Enabled());
+    EXPECT_FLOAT_EQ(bloom->Scale(), 1280.0f / 1920);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A stage sets its shadows up for the level when what it shows stands: its hero, the unlock's, the draw's chest or the
+// lord's display. A level chosen while it is up, from the settings that lie over every scene, must leave them as the
+// stage has them, not as the level gives every other scene; the city behind then casts as that level does.
+TEST(Shows, ALevelChosenOnAStageKeepsItsShadowsAsTheStageHasThem) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const auto setQuality = [&](int level) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(2)", level));
+    };
+    using Engine::ShadowQuality;
+    const struct {
+        const char* stop;
+        ShadowQuality atMiddle;
+    } stages[] = {{"hero", ShadowQuality::HardOnly},
+                  {"unlock", ShadowQuality::HardOnly},
+                  {"draw", ShadowQuality::Off},
+                  {"lord", ShadowQuality::HardOnly}};
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.stop);
+        setQuality(3);
+        game.Visit(stage.stop);
+        ASSERT_EQ(lighting.shadows, ShadowQuality::All);
+        ASSERT_EQ(lighting.shadowDistance, 10);
+        for (const int level : {2, 1, 3}) {
+            setQuality(level);
+            EXPECT_EQ(lighting.shadows, level >= 2 ? ShadowQuality::All : stage.atMiddle) << "at " << level;
+            EXPECT_EQ(lighting.shadowDistance, 10) << "at " << level;
+            if (level == 2) SavePicture(game, std::string(stage.stop) + "-high-chosen-on-stage");
+        }
+        game.Visit("city");
+        EXPECT_EQ(lighting.shadowDistance, 250);
+        EXPECT_EQ(lighting.shadows, ShadowQuality::All);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();

@@ -260,6 +260,30 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// Nor does the map's entry stop where the scripts fail to hear of it: of its HUD node (19), of the map being made (43)
+// or of its first jump (16). The map opens all the same, rather than leave the player on the loading screen.
+TEST_F(WorldMap, AMapWhoseHudOrMakingOrFirstJumpAScriptFailsToHearStillOpens) {
+    Run(R"(failing = {}
+           for _, id in ipairs { 19, 43, 16 } do
+               GameEvent.On(id, function() if failing[id] then failing[id] = nil error('the handler fails') end end)
+           end)");
+    for (const int event : {19, 43, 16}) {
+        SCOPED_TRACE(event);
+        Run(fmt::format(R"(failing[{}] = true
+                           Scenes.Go("world")
+                           Driver.Frames(150))",
+                        event));
+        EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+        const auto scene = SceneManager::Instance()->curScene;
+        ASSERT_EQ(scene->sceneType, SceneType::OuterCity);
+        EXPECT_FALSE(scene->isLoading);
+        Run("assert(LuaHelper.CheckCameraMoveOver(), 'the first jump is over')");
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+        Run(R"(Scenes.Go("city")
+               Driver.Until(function() return not LuaHelper.GetOuterCityMgr() end, "the city"))");
+    }
+}
+
 // So does the glide asked for during the first jump when a handler of the jump's request for the view (49) fails.
 TEST_F(WorldMap, AGlideAskedForDuringTheFirstJumpFollowsItWhenAScriptFailsToHearItsRequest) {
     Run(R"(failing = true
@@ -753,6 +777,60 @@ TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
     const auto before = onGrounds();
     Run("LuaHelper.GoToIdx(castle + 100) Driver.Frames(5) LuaHelper.GoToIdx(castle) Driver.Frames(5)");
     EXPECT_EQ(onGrounds(), before);
+}
+
+// The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no
+// cells and tells the scripts of none, and it shows again where it was, at its cell.
+TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWas) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           told = {}
+           for _, id in ipairs { 24, 29, 30, 48, 49, 50 } do
+               GameEvent.On(id, function() told[#told + 1] = id end)
+           end
+           Scenes.Go("world")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20)
+           cell = LuaHelper.GetCurTileId()
+           local before = changes
+           LuaHelper.SwitchScene(1, 1)
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the city")
+           told = {})");
+    const Vector3 city = camera.Position();
+    for (int step = 0; step < 10; ++step) Pan(3);
+    Run(R"(Driver.Frames(40)
+           assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
+    EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
+    Run(R"(local before = changes
+           LuaHelper.UnloadCurScene()
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
+           Driver.Frames(5)
+           assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// The listener stands where the camera looks on the map. Laid over the hidden city, the map has it there too: the city
+// beneath put it at its own idea of where the camera looks, a cell and more away.
+TEST_F(WorldMap, OverTheHiddenCityTheListenerStandsWhereTheMapsCameraLooks) {
+    const auto listener = [] { return CameraController::Instance().CenterAudio->Position(); };
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function Settle()
+               Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+               LuaHelper.GoToIdx(home)
+               Driver.Frames(30)
+           end
+           Scenes.Go("world")
+           Settle())");
+    const Vector3 alone = listener();
+    Run(R"(Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           local before = changes
+           LuaHelper.SwitchScene(2, 1)
+           Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map over the city")
+           Settle())");
+    EXPECT_LT(glm::distance(listener(), alone), 0.01f);
 }
 
 }  // namespace

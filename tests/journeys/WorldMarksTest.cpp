@@ -4,6 +4,9 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/data/DataManager.h"
+#include "client/framework/data/PlayerData.h"
+#include "client/network/protocol/Messages.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
@@ -120,6 +123,28 @@ TEST_F(WorldMarks, LeavingTheModeWhileItsMarksAreMadeLeavesNoneOfThem) {
     Map().SetEditMode(true, "3;2;1;2");
     EXPECT_EQ(PlacementCells().size(), 9u) << "the next placement is whole";
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
+// A check of a cell that fails as the placement follows a drag has its error logged and the cell counts as unusable,
+// until the placement moves on: the placement is never offered on a cell other than the one that the camera shows.
+TEST_F(WorldMarks, APlacementWhoseCheckAScriptFailsIsNotOfferedWhereTheCameraIsNot) {
+    Run(R"(LuaHelper.GoToIdx(home - 8)
+           Driver.Frames(40)
+           canUse = HostLuaHelper.GetCurrentGridCanUse
+           HostLuaHelper.GetCurrentGridCanUse = function(...)
+               if failing then failing = nil error('the handler fails') end
+               return canUse(...)
+           end)");
+    Map().SetEditMode(true, "3;2;1;2");
+    ASSERT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "a free place";
+    Run("failing = true");
+    Pan(-2);
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    const int offered = Map().GetCurCanSummonTileId();
+    EXPECT_TRUE(offered == -1 || offered == Map().CurTileIdx()) << offered << " offered at " << Map().CurTileIdx();
+    Pan(-2);
+    EXPECT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "offered again once it moves on";
+    Run("HostLuaHelper.GetCurrentGridCanUse = canUse LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
 // The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
@@ -457,6 +482,40 @@ TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
         for (const int centre : order) Map().RemoveMpaArea(centre);
         EXPECT_EQ(BorderedQuads(), 0);
     }
+}
+
+// The player's record is filled from the server's answers (at login and at every reconnect), and telling it of a new
+// alliance moves the castles' effects. A script that fails to give a castle's place, or to clear its own lines, has
+// its error logged: the record is filled whole, and the other castles of the alliance get their effects.
+TEST_F(WorldMarks, AnAllianceChangeAScriptFailsToHearLeavesTheRecordWholeAndTheOtherCastlesEffects) {
+    AddSquare(m_home + 20, 7);
+    AddSquare(m_home + 40, 7);
+    const int glowsBefore = Glows();
+    Run(R"(local lookUp, clear = HostLuaHelper.GetAllianceCastlePosition, HostLuaHelper.ClearCastleEdgeLine
+           failing = { lookUp = true, clear = true }
+           HostLuaHelper.GetAllianceCastlePosition = function(cell)
+               if failing.lookUp then failing.lookUp = nil error('the handler fails') end
+               return lookUp(cell)
+           end
+           HostLuaHelper.ClearCastleEdgeLine = function()
+               if failing.clear then failing.clear = nil error('the handler fails') end
+               return clear()
+           end)");
+    const auto player = DataManager::Instance()->m_playerData;
+    Messages::PlayerInfo info;
+    info.nickname = player->Name;
+    info.playerId = player->PlayerID();
+    info.allianceId = 7;
+    info.castleGrid = player->playerCastleGrid;
+    info.power = 4321;
+    info.titleId = 3;
+    EXPECT_NO_THROW(DataManager::Instance()->SetPlayerInfo(info));
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    EXPECT_EQ(player->AllianceId(), 7);
+    EXPECT_EQ(player->FightPoint, 4321);
+    EXPECT_EQ(player->Title, 3);
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(Glows(), glowsBefore + 1) << "the castle whose place was given has its effect";
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ void SetState::Reflect(Engine::Fields& fields) {
 }
 
 void SetState::Activate(AudioObject source) {
+    if (!m_holds.Take()) return;
     for (const StateRef& state : OnStates) state.SetValue(source, AudioTriggerSource::SetState);
 }
 
 void SetState::Deactivate(AudioObject source) {
+    if (!m_holds.Give()) return;
     for (const StateRefExt& state : OnStates) {
         if (state.ResetOnDisable) state.Reset(source, AudioTriggerSource::SetState);
     }
@@ -64,14 +66,15 @@ void MusicSwitch::Reflect(Engine::Fields& fields) {
 }
 
 void MusicSwitch::Activate(AudioObject source) {
-    OnMusic.Post(source, AudioTriggerSource::MusicSwitch);
+    if (m_musicHolds.Take()) OnMusic.Post(source, AudioTriggerSource::MusicSwitch);
     OnTrigger.Post(source, AudioTriggerSource::MusicSwitch);
 }
 
 void MusicSwitch::Deactivate(AudioObject source) {
-    if (PlayLastMusic) {
+    const bool lastOut = m_musicHolds.Give();
+    if (lastOut && PlayLastMusic) {
         AudioManager::PlayLastMusic(source, AudioTriggerSource::MusicSwitch);
-    } else {
+    } else if (lastOut) {
         OffMusic.Post(source, AudioTriggerSource::MusicSwitch);
     }
     OffTrigger.Post(source, AudioTriggerSource::MusicSwitch);

@@ -6,6 +6,27 @@ namespace Melvane::Components {
 
 // Components that change a setting of the sound for as long as they are activated.
 
+/// Activations not yet undone, of a setting that is global: several walkers in one zone change it when the first comes
+/// and undo it when the last leaves. Told once per walker, a state set again becomes its own previous one, and the
+/// music "from before" a second leaving is the zone's own, so neither would ever be undone.
+class ActivationHolds {
+public:
+    /// Whether this is the first.
+    bool Take() { return m_count++ == 0; }
+    /// Whether this was the last. One without an activation before it, by hand, undoes too.
+    bool Give() {
+        if (m_count <= 1) {
+            m_count = 0;
+            return true;
+        }
+        --m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 class SetState : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
@@ -16,6 +37,9 @@ public:
     std::vector<StateRefExt> OnStates;
     /// Set after those of `OnStates` that ask for it have been reset.
     std::vector<StateRef> OffStates;
+
+private:
+    ActivationHolds m_holds;
 };
 
 class SetSwitch : public MvPhysicsHandler {
@@ -55,6 +79,10 @@ public:
     AudioEventRef OffMusic;
     TriggerRef OnTrigger;
     TriggerRef OffTrigger;
+
+private:
+    /// The music is global; the triggers go to each source.
+    ActivationHolds m_musicHolds;
 };
 
 /// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened,

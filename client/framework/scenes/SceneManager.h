@@ -37,6 +37,8 @@ public:
 
     /// From just before the scene enters until it has left: hidden beneath another counts, and so does leaving.
     bool IsLoaded(SceneType type) const;
+    /// Hidden beneath another scene: it holds what it took on entering, sound banks among them, until it leaves.
+    bool IsHidden(const SceneBase& scene) const;
     /// The scene that left last; `SceneEnd` before any has.
     SceneType GetLastSceneType() const { return m_lastSceneType; }
 

@@ -13,6 +13,7 @@
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingBase.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/display/StageCamera.h"
@@ -56,12 +57,17 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     const ScenePointer scene = GetSceneByType(type);
     if (!scene) return;
 
+    const bool showsAgain = IsHidden(*scene);
     curScene = scene;
     m_loadSceneMode = mode;
     scene->isLoading = true;
     scene->SetLoadingDetailType(detail);
-    Melvane::SceneBankManager::LoadBankByScene(type, DetailOf(scene));
+    if (!showsAgain) Melvane::SceneBankManager::LoadBankByScene(type, DetailOf(scene));
     SwitchLoadingUI(lastScene, scene, {this, &SceneManager::OnScreenCovered});
+}
+
+bool SceneManager::IsHidden(const SceneBase& scene) const {
+    return scene.sceneHided && !scene.BSceneShowed() && IsLoaded(scene.sceneType);
 }
 
 void SceneManager::AfterSwitch(Action action) {
@@ -85,7 +91,7 @@ void SceneManager::UnloadCurScene() {
     const ScenePointer unloaded = pop();
     Melvane::SceneBankManager::UnloadBankByScene(curScene->sceneType, DetailOf(lastScene));
     curScene = pop();
-    Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
+    if (!IsHidden(*curScene)) Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
     SwitchLoadingUI(unloaded, curScene,
                     {this, [this, unloaded] {
                          unloaded->LeaveScene({this, &SceneManager::UnloadCurSceneComplete}, /*hide=*/false);
@@ -123,7 +129,8 @@ void SceneManager::LeaveAllScenes() {
     for (const ScenePointer& scene : scenes) {
         const bool showsAgain = scene == curScene && scene != scenes.back() && scene->leavedScene();
         if (showsAgain) {
-            LeaveSceneComplete(scene);
+            // It stays, and keeps its sound banks.
+            m_lastSceneType = scene->sceneType;
         } else {
             scene->LeaveScene({this, &SceneManager::LeaveSceneComplete}, /*hide=*/false);
         }
@@ -185,13 +192,15 @@ void SceneManager::HideBeneath(const ScenePointer& previous) {
 void SceneManager::EnterSceneComplete() {
     if (const auto stageCamera = Engine::Gui::StageCamera::Main()) stageCamera->SetClearMode(Engine::ClearMode::Depth);
     Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
-    Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
+    // A script that fails to hear must not keep the loading window up for good, nor lose a return to login that waits
+    // for this switch's end.
+    Engine::Log::Guard([this] { Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType); });
     curScene->PreLoadingEnd();
     uiManager()->StopLoading({this, &SceneManager::OnLoadingEnd});
 }
 
 void SceneManager::OnLoadingEnd() {
-    if (curScene) curScene->LoadingEnd();
+    if (curScene) Engine::Log::Guard([this] { curScene->LoadingEnd(); });
     // The pictures that the scene before last left, and this one did not take, will not be wanted soon.
     Engine::Texture::AgeSpareStorage();
     // The load's own buffers (bundle bytes, decoded pictures already on the GPU) are freed by now.

@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
 
 namespace GameFramework {
 
@@ -70,7 +71,13 @@ void AvatarBloom::ChangeQuality(QualityEnum quality) {
     SetScale(needScale ? MiddleQualityScale() : 1);
 }
 
+void AvatarBloom::SetScale(float scale) {
+    m_scale.SetScale(scale);
+    m_scaledForWidth = Screen::Width();
+}
+
 void AvatarBloom::OnPreRender() {
+    if (needScale && m_scaledForWidth != Screen::Width()) SetScale(MiddleQualityScale());
     if (const Handle<Camera> own = camera()) m_scale.Shrink(*own);
 }
 

@@ -30,9 +30,10 @@ public:
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
     void ChangeQuality(QualityEnum quality);
-    /// Within 0.1 to 1.
+    /// Within 0.1 to 1. At Middle the scale follows the screen's width, which a new level changes only at the next
+    /// frame; a scale set from outside stands until the screen changes.
     float Scale() const { return m_scale.Scale(); }
-    void SetScale(float scale) { m_scale.SetScale(scale); }
+    void SetScale(float scale);
     Engine::Handle<Engine::Camera> camera();
     static const std::shared_ptr<Engine::Material>& BloomMaterial();
 
@@ -46,6 +47,8 @@ public:
 private:
     Engine::Handle<Engine::Camera> m_camera;
     RenderScale m_scale;
+    /// The screen's width when the scale was last set.
+    int m_scaledForWidth = 0;
     bool m_listening = false;
 };
 

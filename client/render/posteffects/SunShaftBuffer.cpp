@@ -83,6 +83,10 @@ void SunShaftBuffer::Init() {
 
 void SunShaftBuffer::SetSize(QualityEnum quality) {
     resolution = quality == QualityEnum::Perfect ? SunShaftsResolution::Normal : SunShaftsResolution::Low;
+    FitToCamera();
+}
+
+void SunShaftBuffer::FitToCamera() {
     const int shift = resolution == SunShaftsResolution::Normal ? 1 : 2;
     if (!mCamera) return;
     rtW = mCamera->PixelWidth() >> shift;
@@ -134,6 +138,8 @@ void SunShaftBuffer::CreateSunEffect() {
     // The picture is whatever the camera draws into now: a dialog's capture may have ended since the init, and its
     // texture been destroyed with it.
     if (m_listCamera) mRT = m_listCamera->TargetTexture();
+    // A new level sizes the screen only from the next frame on, and the screen may change without one.
+    FitToCamera();
     list.GetTemporary(kColorBuffer, Sized(rtW, rtH));
     list.SetGlobalVector(kBlurRadius4, vBlurRadius4 * sunShaftBlurRadius);
     const Rect viewport = mCamera->PixelRect();

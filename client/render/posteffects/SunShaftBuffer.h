@@ -34,7 +34,8 @@ public:
     void OnWillRender(Engine::Camera& camera) override;
 
     void SetCamera(Engine::Handle<Engine::Camera> camera);
-    /// Reads the current quality, whatever it is given; the new size counts from the next recording.
+    /// Reads the current quality, whatever it is given; the new size counts from the next recording, which also
+    /// follows the camera's picture to its size then.
     void ChangeQuality(QualityEnum quality);
     bool Initialized() const { return inited; }
     int BufferWidth() const { return rtW; }
@@ -62,6 +63,8 @@ private:
     void CreateCommandBuffer();
     void CreateSunEffect();
     void SetSize(QualityEnum quality);
+    /// The buffer's size from the camera's picture as it is now, at the resolution chosen.
+    void FitToCamera();
     Engine::Material* GetMaterial();
 
     Engine::Handle<Engine::Camera> mCamera;

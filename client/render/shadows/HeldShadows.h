@@ -11,7 +11,8 @@ namespace GameFramework {
 /// The engine's shadow settings as a display found them, before it sets its own (a short reach, the show's
 /// resolution). The display gives them back when it goes, so the place behind it casts as it did. Holds one copy:
 /// a second Hold before the Release keeps the first, which is the one worth giving back. A quality change meanwhile
-/// has set the shadows for the new level, and then nothing is given back.
+/// has set the shadows for the new level, and then nothing is given back, unless the display takes the new level's
+/// as the ones to give back (`Retake`).
 class HeldShadows {
 public:
     /// What comes back. A scene that is left switches the shadows off and the place shown next switches them on for
@@ -23,6 +24,13 @@ public:
         const Engine::Lighting& lighting = Engine::Lighting::Current();
         m_held = Settings{DeviceQuality::Instance().GetCurrentQuality(), lighting.shadows, lighting.shadowResolution,
                           lighting.shadowDistance};
+    }
+
+    bool Held() const { return m_held.has_value(); }
+
+    /// While held, the settings that a new level has just set become the ones given back.
+    void Retake() {
+        if (m_held) m_held.reset(), Hold();
     }
 
     void Release(Restore what) {

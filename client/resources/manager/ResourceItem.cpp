@@ -77,6 +77,9 @@ ResourceItem::ResourceItem(ResItemRow data) : m_data(std::move(data)) {
 
 void ResourceItem::AddLifeRef(const LifeRef& lifeRef) {
     if (m_dispose) return;
+    // Those that ended on top go first: beneath the new one, no check would reach them while it lives, and an owner
+    // made again for each game (the world's weather) would leave its last one's behind every time.
+    while (!m_lifeRefs.empty() && !m_lifeRefs.back().IsLiving()) m_lifeRefs.pop_back();
     m_lifeRefs.push_back(lifeRef);
     UnusedResumeLoaded();
 }

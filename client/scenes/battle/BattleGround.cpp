@@ -82,6 +82,8 @@ void BattleGround::OnShowScene() {
         current.ambient = light->ambient;
         current.fog = light->fog;
     }
+    // The scene laid over the battle gave the player the main camera, which a battle keeps from him.
+    CameraController::Instance().EnterBattle();
     SceneBase::OnShowScene();
 }
 

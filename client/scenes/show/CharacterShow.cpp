@@ -80,7 +80,7 @@ void CharacterShow::InitController() {
 void CharacterShow::OnEnterScene() {
     m_leftScene = false;
     m_inVisit = true;
-    m_heldShadows.Hold();
+    HoldShadows();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
     if (!m_showRoot) {
@@ -187,7 +187,7 @@ void CharacterShow::OnHideScene() {
 }
 
 void CharacterShow::OnShowScene() {
-    m_heldShadows.Hold();
+    HoldShadows();
     TakeMainCameraTag();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);
@@ -332,6 +332,20 @@ void CharacterShow::InitPostEffectsDofForZeb(Handle<Transform> body) {
     RealtimeShadowsOff();
     InitSkinSSSTaPostEffect(body);
     RzShadowCaster::ChangeShadowQuality();
+}
+
+void CharacterShow::HoldShadows() {
+    m_heldShadows.Hold();
+    if (std::exchange(m_hearsQuality, true)) return;
+    DeviceQuality::Instance().RegisterAction({this, &CharacterShow::OnQualityChange});
+}
+
+void CharacterShow::OnQualityChange(QualityEnum /*quality*/) {
+    if (!m_heldShadows.Held()) return;
+    // What the stage gives back when it goes is now what the new level sets.
+    m_heldShadows.Retake();
+    // Without a hero, what casts here (a display laid on the stage) sets its own.
+    if (const Handle<Transform> body = m_showCharacter ? GetBodyTransform() : nullptr) InitPostEffectsDofForZeb(body);
 }
 
 void CharacterShow::InitSkinSSSTaPostEffect(Handle<Transform> body) {

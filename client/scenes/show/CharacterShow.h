@@ -128,6 +128,8 @@ protected:
     bool AdoptSet(const Engine::Handle<Engine::SceneObject>& instance, bool left, std::string_view path);
     void SetObjectLightmap(Engine::Transform& child);
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> body);
+    /// Takes the scene's shadows for the stage, and from the first time on hears the quality while it holds them.
+    void HoldShadows();
     void InitSkinSSSTaPostEffect(Engine::Handle<Engine::Transform> body);
     void ReleaseSkinSSSTaPostEffect();
     void ReleaseEffectsSSS();
@@ -157,6 +159,9 @@ protected:
     void onUpdateRebound(float deltaTime);
     void InitCharacterRotate();
     void SubscribeStageTouches(bool subscribe);
+    /// A level chosen while the stage is up sets every scene's shadows and skin as the level gives them; the stage
+    /// sets its own again, as it does when its hero stands.
+    void OnQualityChange(QualityEnum quality);
     void OnStageTouchBegin();
     void OnStageTouchEnd();
 
@@ -164,6 +169,7 @@ protected:
     /// The shadows' reach and resolution that the hero's own shadow replaces, taken on entering and given back on
     /// leaving.
     HeldShadows m_heldShadows;
+    bool m_hearsQuality = false;
     /// Left since the last entry: a show set that answers now belongs to no entry.
     bool m_leftScene = false;
     /// Between entering and leaving.

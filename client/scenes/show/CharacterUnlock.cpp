@@ -89,7 +89,7 @@ Hzn::Framework::Managers::ReadCallback<SceneObject> CharacterUnlock::ForThisEntr
 void CharacterUnlock::OnEnterScene() {
     m_left = false;
     ++m_entry;
-    m_heldShadows.Hold();
+    HoldShadows();
     ReadSettings();
     CameraController& cameras = CameraController::Instance();
     if (cameras.TouchCamera) cameras.TouchCamera->SetEnabled(false);

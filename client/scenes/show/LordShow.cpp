@@ -42,6 +42,14 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
     if (!m_holdsBank) Melvane::AudioManager::LoadBank(std::string(kSoundBank));
     m_holdsBank = true;
     m_heldShadows.Hold();
+    if (!std::exchange(m_hearsQuality, true))
+        DeviceQuality::Instance().RegisterAction({this, &LordShow::OnQualityChange});
+}
+
+void LordShow::OnQualityChange(QualityEnum /*quality*/) {
+    if (!m_heldShadows.Held()) return;
+    m_heldShadows.Retake();
+    if (m_RotateTaget) InitPostEffectsDofForZeb(m_RotateTaget);
 }
 
 void LordShow::ResetDrag() {

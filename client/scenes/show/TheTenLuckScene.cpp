@@ -39,6 +39,8 @@ void TheTenLuckScene::OnEnterScene() {
 
 void TheTenLuckScene::TakeShadows() {
     m_shadowsTaken = true;
+    if (!std::exchange(m_hearsQuality, true))
+        DeviceQuality::Instance().RegisterAction({this, &TheTenLuckScene::OnQualityChange});
     DeviceQuality::Instance().ChangeShadowShow(true);
     CameraController::Instance().SetTouchCameraEnabled(false);
     Engine::Lighting& lighting = Engine::Lighting::Current();
@@ -53,6 +55,10 @@ void TheTenLuckScene::TakeShadows() {
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
     lighting.shadowDistance = kShadowDistance;
+}
+
+void TheTenLuckScene::OnQualityChange(QualityEnum /*quality*/) {
+    if (m_shadowsTaken) TakeShadows();
 }
 
 void TheTenLuckScene::GiveShadowsBack() {

@@ -61,6 +61,10 @@ protected:
     void GiveShadowsBack();
 
 private:
+    /// A level chosen while the draw holds the shadows has set them as it gives every scene; the draw takes them
+    /// again, and what it gives back is then the new level's.
+    void OnQualityChange(QualityEnum quality);
+
     bool m_sceneInit = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;
     Engine::Handle<Engine::Camera> m_ShowCamera;
@@ -79,6 +83,7 @@ private:
     QualityEnum m_shadowDistanceQuality = QualityEnum::None;
     /// The draw holds the shadows and touch: taken on entering or showing, until given back on hiding or leaving.
     bool m_shadowsTaken = false;
+    bool m_hearsQuality = false;
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;

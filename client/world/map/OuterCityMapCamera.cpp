@@ -212,7 +212,8 @@ void OuterCityMap::GoToTile(int tileIdx) {
     } else {
         AfterJump();
     }
-    RaiseLuaEvent(JUMP_OVER, tileIdx);
+    // The map's own first jump is made from the middle of its entry, which must go on whatever the handler does.
+    Log::Guard([tileIdx] { RaiseLuaEvent(JUMP_OVER, tileIdx); });
 }
 
 void OuterCityMap::AskBeforeSetUp(const AskedMove& move) {

@@ -4,6 +4,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/world/WorldContent.h"
 #include "client/world/marks/BorderStrip.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -142,7 +143,10 @@ void DrawArea::ShowMapEffect(bool show) {
 
 void DrawArea::CreatNewEffect(int centerIdx, int /*length*/) {
     if (m_effectArr.contains(centerIdx)) return;
-    const auto answer = Util::CallMethod("HostLuaHelper.GetAllianceCastlePosition", centerIdx);
+    // Asked from the middle of a territory's registration or of the player's record being filled, which must go on
+    // whatever the scripts do: a lookup that fails places no effect, as one that answers nothing does.
+    Script::LuaValues answer;
+    Log::Guard([&] { answer = Util::CallMethod("HostLuaHelper.GetAllianceCastlePosition", centerIdx); });
     const Vector3* position = answer.empty() ? nullptr : answer.front().As<Vector3>();
     if (!position || IsDestroyed()) return;
     const uint32_t reading = ++m_lastReading;
@@ -175,7 +179,7 @@ void DrawArea::CleanAllSpreadEffect() {
 }
 
 void DrawArea::ClearCastleEdgeLine() {
-    Util::CallMethod("HostLuaHelper.ClearCastleEdgeLine");
+    Log::Guard([] { Util::CallMethod("HostLuaHelper.ClearCastleEdgeLine"); });
 }
 
 void DrawArea::AllianceChange() {

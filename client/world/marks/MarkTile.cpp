@@ -60,9 +60,13 @@ MARK_TILE_TYPE MarkTile::CheckHTColor() {
 
 bool MarkTile::isRed() const {
     if (const auto scene = OuterCityMgr::Instance(); scene && scene->IsBlock(m_selfIndex)) return true;
-    const auto answer =
-        Util::CallMethod("HostLuaHelper.GetCurrentGridCanUse", m_selfIndex, m_data.type, m_data.allianceID);
-    return !answer.empty() && !answer.front().ToBool();
+    // Asked as the placement follows the camera, which must go on whatever the scripts do: a check that fails has its
+    // error logged, and its cell is not offered, since the scripts could not say that it may be used.
+    Script::LuaValues answer;
+    const bool answered = Log::Guard([&] {
+        answer = Util::CallMethod("HostLuaHelper.GetCurrentGridCanUse", m_selfIndex, m_data.type, m_data.allianceID);
+    });
+    return !answered || (!answer.empty() && !answer.front().ToBool());
 }
 
 void MarkTile::SetShow(bool show) {

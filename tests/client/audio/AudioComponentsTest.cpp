@@ -623,6 +623,58 @@ TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenTheOtherSideGoes) 
     }
 }
 
+// A zone is on while anybody is in it. The state rule takes a state set twice as its own previous one, so a second
+// walker's entry, told as a second setting, kept the zone's state for good once both had left, into the scenes after.
+TEST_F(ComponentsTest, AStateZoneThatTwoWalkersShareGoesBackWhenTheLastLeaves) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    const AudioObject zone = SpawnMoodZone();
+    for (const bool firstLeavesFirst : {true, false}) {
+        const AudioObject first = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        const AudioObject second = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+        (firstLeavesFirst ? first : second)->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "B") << firstLeavesFirst;
+        (firstLeavesFirst ? second : first)->DestroyNow();
+        m_client.Frames(2);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A") << firstLeavesFirst;
+        EXPECT_FALSE(Sound().IsBankLoaded("Outer")) << firstLeavesFirst;
+    }
+    zone->DestroyNow();
+    m_client.Frames(2);
+    EXPECT_EQ(AudioManager::GetState("Mood"), "A");
+}
+
+// Nor does a music zone: the music that it plays is heard until the last walker leaves, and then the music from
+// before comes back, instead of the zone's own playing on for good as the music "from before" the second leaving.
+TEST_F(ComponentsTest, AMusicZoneThatTwoWalkersShareGivesTheMusicBackWhenTheLastLeaves) {
+    Initialize();
+    for (const bool playLast : {true, false}) {
+        AudioManager::PlayMusic("Music_Login");
+        const AudioObject zone = Spawn<MusicSwitch>([&](MusicSwitch& made) {
+                                     made.SetOn = TriggerCondition::TriggerEnterExit;
+                                     made.OnMusic = Ref("Music_City");
+                                     made.PlayLastMusic = playLast;
+                                     if (!playLast) made.OffMusic = Ref("Music_Login");
+                                     AddBox(made, 10, true);
+                                 })->Owner();
+        const AudioObject first = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        const AudioObject second = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); })->Owner();
+        m_client.Frames(2);
+        first->DestroyNow();
+        auto heard = Settled();
+        EXPECT_TRUE(heard.Has(kMusicCity) && !heard.Has(kMusicLogin)) << playLast;
+        second->DestroyNow();
+        heard = Settled();
+        EXPECT_TRUE(heard.Has(kMusicLogin) && !heard.Has(kMusicCity)) << playLast;
+        zone->DestroyNow();
+    }
+}
+
 TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
     AudioObjectEnvironmentData environment;

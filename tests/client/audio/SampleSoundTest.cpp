@@ -61,6 +61,26 @@ TEST_F(SampleSoundTest, EachScenesMusicTakesOverFromTheLast) {
     EXPECT_LT(Loudness(0.2), 1e-4);
 }
 
+// The unlock's music is the draw's under the unlock's state. Left set, it took the place of the draw's own music in
+// every draw after, and in every later game of the process: the unlock's drums beat in the draw.
+TEST_F(SampleSoundTest, TheDrawPlaysItsOwnMusicAfterAnUnlock) {
+    using enum SceneType;
+    const auto visit = [this](SceneType scene) {
+        SceneBankManager::LoadBankByScene(scene, SceneDetailLoadingType::None);
+        MusicManager::Instance().PlayMusicByScene(scene, SceneDetailLoadingType::None);
+        Loudness(1);
+        const auto heard = Testing::Record(3, [this](float) { m_client.Frames(1); });
+        SceneBankManager::UnloadBankByScene(scene, SceneDetailLoadingType::None);
+        return heard;
+    };
+    const auto before = visit(Character);
+    visit(UnLockLord);
+    const auto after = visit(TheTenLuck);
+    // The draw's harp is high, the unlock's drums low.
+    EXPECT_GT(after.Level(880), before.Level(880) / 2);
+    EXPECT_LT(after.Level(90), before.Level(90) * 2);
+}
+
 TEST_F(SampleSoundTest, HasEveryNameThatTheClientUses) {
     SceneBankManager::LoadBankByScene(SceneType::MainCity, SceneDetailLoadingType::None);
     for (const std::string& event : Engine::Text::Split(

@@ -864,10 +864,14 @@ TEST_F(ShowScenesTest, TheHeroAndLordShowsGiveTheCityItsShadowReachBack) {
         }
     }
 
-    // A quality chosen during a show has set the shadows for its level, and they stay.
-    shows[0].open();
+    // A quality chosen during a show sets the shadows for its level; the stage keeps its own while it is up, and the
+    // level's stay once it goes.
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     const Engine::Lighting middle = lighting;
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    shows[0].open();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
     shows[0].close();
     EXPECT_EQ(lighting.shadowDistance, middle.shadowDistance);
     EXPECT_EQ(lighting.shadowResolution, middle.shadowResolution);
