@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/AudioManager.h"
 #include "client/audio/BankManager.h"
 #include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
@@ -222,6 +223,29 @@ TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) 
     game.RunScript("Back()");
     EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::Battle);
     EXPECT_FALSE(camera.TouchEnabled());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The state of the city's weather outlives the city, and the city that is left sets it to "Normal" without posting.
+// Each visit posts its weather's sound all the same, and once: a clear city found the state that it sets already there,
+// and from the second visit of the process on, a return to login included, a studio's clear-weather sound never came.
+TEST(Scenes, EachVisitToTheCityPostsItsWeathersSoundOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    const auto posted = [&] {
+        game.RunScript("Driver.Frames(30)");
+        EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
+        return Melvane::Sound().PlayingCount("Ambience_City_Weather_Play");
+    };
+    game.LogIn();
+    EXPECT_EQ(posted(), 1) << "the first visit";
+    game.Visit("world");
+    EXPECT_EQ(posted(), 0) << "the city's ambience ends with the visit";
+    game.Visit("city");
+    EXPECT_EQ(posted(), 1) << "the second visit";
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(game);
+    game.LogIn();
+    EXPECT_EQ(posted(), 1) << "the next game's visit";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
