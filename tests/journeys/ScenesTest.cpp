@@ -249,5 +249,24 @@ TEST(Scenes, EachVisitToTheCityPostsItsWeathersSoundOnce) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// Leaving the city ends its ambience and gives back its banks, however it is left: taken away from over the map, or
+// lying hidden under a show when the player goes elsewhere. Each time it was told the detail type of another scene,
+// so its birds and rain played on over the map, and its banks were held once more, for good.
+TEST(Scenes, TheCityLeftFromAmongLaidScenesTakesItsAmbienceAndBanksAlong) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.Visit("world");
+    for (const char* leave : {"Over(1, 1) Back()", "Over(1, 1) Back()", "Over(1, 0) Over(5, 1) Over(2, 0)"}) {
+        SCOPED_TRACE(leave);
+        game.RunScript(std::string(leave) + " Driver.Frames(45)");
+        EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::OuterCity);
+        EXPECT_EQ(Holds("Ambience_City"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework
