@@ -268,5 +268,28 @@ TEST(Scenes, TheCityLeftFromAmongLaidScenesTakesItsAmbienceAndBanksAlong) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A battle laid over the city hides it. The city keeps its banks, and its town's ambience plays on, as until it is
+// left; but its weather sets "City_Weather" to "Normal", and the city's rain, which follows that state, falls silent.
+// Shown again, the city posts the rain's sound once more, and once.
+TEST(Scenes, TheCitysRainFallsSilentUnderABattleLaidOverItAndComesBackOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.RunScript(R"(
+        LuaHelper.ChangeQuality(2)
+        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 4)
+        City.ApplyWeather()
+        Driver.Frames(45))");
+    ASSERT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
+    game.RunScript("Over(4, 1) Driver.Frames(45)");
+    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1);
+    game.RunScript("Back() Driver.Frames(45)");
+    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework
