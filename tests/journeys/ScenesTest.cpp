@@ -190,8 +190,10 @@ constexpr std::string_view kCountChanges = R"(
 
 // A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by
 // taking the scene above away, it takes them no second time: taken again, each show laid over the city held its banks
-// once more for good, and leaving the city let go of one.
-TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
+// once more for good, and leaving the city let go of one. Left, however that comes, it ends its ambience and gives its
+// banks back: taken away from over the map, or left from beneath a show, the city was told the loading of the scene
+// before it, so its birds and rain played on over the map, and its banks were held once more, for good.
+TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThemBack) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
     game.RunScript(kCountChanges);
@@ -206,6 +208,14 @@ TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
     game.Visit("world");
     EXPECT_EQ(Holds("Ambience_City"), 0);
     EXPECT_EQ(Holds("Outer"), 1);
+    for (const char* leave : {"Over(1, 1) Back()", "Over(1, 1) Back()", "Over(1, 0) Over(5, 1) Over(2, 0)"}) {
+        SCOPED_TRACE(leave);
+        game.RunScript(std::string(leave) + " Driver.Frames(45)");
+        EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::OuterCity);
+        EXPECT_EQ(Holds("Ambience_City"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -249,25 +259,6 @@ TEST(Scenes, EachVisitToTheCityPostsItsWeathersSoundOnce) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// Leaving the city ends its ambience and gives back its banks, however it is left: taken away from over the map, or
-// lying hidden under a show when the player goes elsewhere. Each time it was told the detail type of another scene,
-// so its birds and rain played on over the map, and its banks were held once more, for good.
-TEST(Scenes, TheCityLeftFromAmongLaidScenesTakesItsAmbienceAndBanksAlong) {
-    Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(kCountChanges);
-    game.Visit("world");
-    for (const char* leave : {"Over(1, 1) Back()", "Over(1, 1) Back()", "Over(1, 0) Over(5, 1) Over(2, 0)"}) {
-        SCOPED_TRACE(leave);
-        game.RunScript(std::string(leave) + " Driver.Frames(45)");
-        EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::OuterCity);
-        EXPECT_EQ(Holds("Ambience_City"), 0);
-        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
-        EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
-    }
-    EXPECT_EQ(game.TakeProblems(), "");
-}
-
 // A battle laid over the city hides it. The city keeps its banks, and its town's ambience plays on, as until it is
 // left; but its weather sets "City_Weather" to "Normal", and the city's rain, which follows that state, falls silent.
 // Shown again, the city posts the rain's sound once more, and once.
@@ -275,19 +266,19 @@ TEST(Scenes, TheCitysRainFallsSilentUnderABattleLaidOverItAndComesBackOnce) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
     game.RunScript(kCountChanges);
-    game.RunScript(R"(
-        LuaHelper.ChangeQuality(2)
-        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
-        Engine.Preferences.SetInt(City.WEATHER_KEY, 4)
-        City.ApplyWeather()
-        Driver.Frames(45))");
-    ASSERT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
-    game.RunScript("Over(4, 1) Driver.Frames(45)");
-    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
-    EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1);
-    game.RunScript("Back() Driver.Frames(45)");
-    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
-    EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1);
+    // Rain falls at High. Each step's sounds are counted once its fades are over.
+    for (const auto& [steps, weather] :
+         {std::pair{"LuaHelper.ChangeQuality(2) Engine.Preferences.SetInt(City.WEATHER_KEY, 4) "
+                    "City.ApplyWeather()",
+                    "Rain"},
+          {"Over(4, 1)", "Normal"},
+          {"Back()", "Rain"}}) {
+        SCOPED_TRACE(steps);
+        game.RunScript(std::string(steps) + " Driver.Frames(45)");
+        EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), weather);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1) << "the town's ambience";
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1) << "the weather's, once";
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
