@@ -311,6 +311,29 @@ TEST_F(ResourceMgrTest, AScriptsTableHoldsItsBundlesUntilItIsCollected) {
     EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
 }
 
+// A script reads under one table, or one scene object, for every unit that it places. Each holds the bundle once, as
+// long as it lives, and two of them are two holders.
+TEST_F(ResourceMgrTest, AScriptsTableOrObjectThatReadsAgainAndAgainHoldsItsBundleOnce) {
+    Serve();
+    client.EnterGame();
+    client.Lua().DoString(R"lua(
+        Loader, Owner, Root = Hzn.Framework.Managers.ResourceLoader, {}, Engine.SceneObject.New("root")
+        for _ = 1, 500 do
+            Loader.ReadTextAssetForLua(Owner, "Art/Bottom", function() end)
+            Loader.ReadTextAssetForLua(Root, "Art/Bottom", function() end)
+            Loader.AddLifeRef(Owner, "Art/Bottom")
+        end
+    )lua");
+    client.Frames(3);
+    EXPECT_EQ(Item("art/bottom").LifeRefCount(), 2u);
+    client.Lua().DoString("Owner = nil collectgarbage() Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/bottom").State(), LOADED) << "the object still holds it";
+    client.Lua().DoString("Engine.SceneObject.Destroy(Root) Root = nil");
+    client.Frames(1);
+    client.Lua().DoString("Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
+}
+
 TEST_F(ResourceMgrTest, ResourceIdsBecomePathsOnceTheTableIsIn) {
     using namespace GameFramework;
     const auto paths = PathConverterManager::Instance();
