@@ -63,6 +63,7 @@ void SceneManager::MarkLoaded(SceneType type) {
 }
 
 void SceneManager::OnEnterGame() {
+    m_scriptsExcused = false;
     for (const ScenePointer& scene : m_scenesAry) {
         if (scene) scene->OnEnterGame();
     }
