@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/framework/boot/GameManager.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/update/TipStrings.h"
@@ -63,6 +64,53 @@ const Withheld kWithheld[] = {
 
 INSTANTIATE_TEST_SUITE_P(Journeys, ConnectionLost, testing::ValuesIn(kWithheld),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// The scripts ask the server what stands round the camera once it settles. A view asked for while the connection is
+// being made again cannot be sent; once it is back, the scripts ask again, and the player does not look at empty
+// ground until the camera is moved.
+TEST(ConnectionRestored, TheWorldMapAsksAgainForTheViewThatItAskedForWhileTheConnectionWasDown) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's units"))");
+    StandIns::GameServer& server = game.GetServices().game;
+    const auto state = [] { return GameManager::Instance()->LoginState(); };
+    server.SetConduct({.mute = true});
+    server.Drop();
+    game.WaitFor(
+        "the loss to be noticed", [&] { return state() == LOGIN_STATE::RECONNECT; }, 15);
+    const int asked = 200 + 520 * 720;
+    game.RunScript("LuaHelper.GoToIdx(" + std::to_string(asked) + ") Driver.Frames(30)");
+    server.SetConduct({});
+    game.WaitFor(
+        "the reconnect", [&] { return state() == LOGIN_STATE::LOGINED; }, 30);
+    game.GetPilot().Frames(30);
+
+    int lastConnection = 0;
+    for (const StandIns::GameMessage& message : server.Received()) lastConnection = message.connection;
+    int viewsAsked = 0;
+    for (const StandIns::GameMessage& message : server.Received()) {
+        viewsAsked += message.connection == lastConnection && message.id == 9003;
+    }
+    EXPECT_GE(viewsAsked, 1) << "no view was asked for on the connection made again";
+    game.RunScript(R"(Driver.Until(function()
+                          local at = GameFramework.WorldTool.IdxToGirdPos()" +
+                   std::to_string(asked) + R"()
+                          for _, units in ipairs({ WorldUnits.territories, WorldUnits.monsters }) do
+                              for cell in pairs(units) do
+                                  local there = GameFramework.WorldTool.IdxToGirdPos(cell)
+                                  if math.abs(there.x - at.x) + math.abs(there.y - at.y) < 16 then return true end
+                              end
+                          end
+                      end, "the units round the new view"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
 
 }  // namespace
 }  // namespace GameFramework
