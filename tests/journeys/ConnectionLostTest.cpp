@@ -6,6 +6,9 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/update/TipStrings.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/common/LuaChecks.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -49,9 +52,14 @@ TEST_P(ConnectionLost, AReturnToLoginWaitsNoLongerForScriptsThatWaitForTheServer
         },
         60);
 
+    // The next game's scenes wait for its scripts again.
     server.Start();
     game.LogIn();
-    game.Visit("world");
+    game.RunScript(R"(Complete = LuaHelper.LuaEnterSceneComplete
+                      LuaHelper.LuaEnterSceneComplete = function() end
+                      Scenes.Go('world') Driver.Frames(60))");
+    EXPECT_TRUE(scenes->curScene->isLoading);
+    game.RunScript("LuaHelper.LuaEnterSceneComplete = Complete Complete()");
     game.Visit("city");
     EXPECT_EQ(scenes->curScene->sceneType, SceneType::MainCity);
     EXPECT_EQ(game.TakeProblems(), "");

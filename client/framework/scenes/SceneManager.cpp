@@ -69,6 +69,10 @@ void SceneManager::OnEnterGame() {
     }
 }
 
+void SceneManager::OnReturnLogin() {
+    m_scriptsExcused = false;
+}
+
 void SceneManager::OnUpdate() {
     for (const ScenePointer& scene : LoadedScenes()) scene->ExcuseAbsentScripts();
     for (const ScenePointer& scene : LoadedScenes()) scene->Update();

@@ -50,7 +50,7 @@ public:
     /// at a time: a later call takes the place of one still waiting.
     void AfterSwitch(Action action);
     /// The game is ending, as at a return to login: the scenes no longer wait for the scripts' half of an arrival or a
-    /// leave, which scripts that wait for a server that has gone would never give. Until the next game is entered.
+    /// leave, which scripts that wait for a server that has gone would never give. Until the game has ended.
     void ExcuseScripts() { m_scriptsExcused = true; }
     bool ScriptsExcused() const { return m_scriptsExcused; }
     /// Switches to the world map when that is loaded, else to the main city.
@@ -63,6 +63,7 @@ public:
 
     void OnInit() override;
     void OnEnterGame() override;
+    void OnReturnLogin() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
 
