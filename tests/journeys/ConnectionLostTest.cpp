@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "client/framework/boot/GameManager.h"
-#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/update/TipStrings.h"
 #include "engine/graphics/Camera.h"
@@ -43,14 +42,8 @@ TEST_P(ConnectionLost, AReturnToLoginWaitsNoLongerForScriptsThatWaitForTheServer
     EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strReconnectFailure() + "(1101)");
     SavePicture(game, "connection-lost-" + GetParam().name);
     TapInBox(game, "button_cancle");
+    AwaitTheLoginScene(game);
     const auto scenes = SceneManager::Instance();
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        60);
 
     // The next game's scenes wait for its scripts again.
     server.Start();
