@@ -21,18 +21,6 @@ namespace {
 
 using namespace Testing;
 
-/// Until the login screen has come and the game's scripts are gone.
-void AwaitTheLoginScene(Driver::Game& game) {
-    const auto scenes = SceneManager::Instance();
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        120);
-}
-
 TEST(Scenes, EachBringsItsOwnMusic) {
     Driver::Game game(SampleGame(320, 180));
     const auto awaitOnly = [&](std::string_view music) {
