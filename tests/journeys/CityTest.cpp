@@ -1248,4 +1248,29 @@ TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// What the scripts asked of the city before a late record came is done once it has come, though one of their requests
+// fails then: a zone's callback that raises takes neither the building placed after it nor its textures along.
+TEST(CitySettings, ARequestThatFailsOnceALateRecordHasComeTakesNoOtherWithIt) {
+    Driver::Game game{InRealTime(SampleGame())};
+    Data::Maincity_Settings record = SampleCitySettings();
+    record.normalMats["fixture_look"]["_DetailTex"] = "Art/Badge/pattern_star";
+    ServeCitySettings(game.GetServices().patches, Data::Serialize(record));
+    const auto look = Material::Create("Engine/Sprite");
+    look->SetName("fixture_look");
+    const LateCitySettings hold([look] {
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        LuaManager::Instance()->DoString(
+            "GameFramework.Tool.LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() error('the scripts fail') end)");
+        const auto building = SceneObject::Create("fixture");
+        building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
+        Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
+    });
+    game.LogIn();
+    game.Visit("city");
+    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
+    game.RunScript("Driver.Frames(2)");
+    EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    EXPECT_NE(game.TakeProblems().find("the scripts fail"), std::string::npos);
+}
+
 }  // namespace
