@@ -1003,6 +1003,21 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
         assert(#wrong == 0, table.concat(wrong, ", ")))");
 }
 
+// A HUD that holds the city's HUD root cannot go under it: the call changes nothing, where it once took the root out of
+// the city, which then left it standing over the scenes that followed.
+TEST_F(CityTest, AHudThatHoldsTheHudRootIsNotTakenOutOfTheCity) {
+    Transform& hudRoot = MainCityMgr::Instance()->cityBuildHUDRoot->GetTransform();
+    const Handle<Transform> parent = hudRoot.Parent();
+    ASSERT_TRUE(parent);
+    const int layer = parent->Owner().Layer();
+    for (Transform* holder : {&hudRoot, parent.Get()}) {
+        LuaManager::Instance()->MainState()->Globals().Set("holder", Handle<Transform>(holder));
+        game.RunScript("LuaHelper.SetHudToCityChild(holder)");
+        EXPECT_EQ(hudRoot.Parent(), parent) << holder->Name();
+        EXPECT_EQ(parent->Owner().Layer(), layer) << holder->Name();
+    }
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
