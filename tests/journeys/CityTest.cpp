@@ -1239,53 +1239,48 @@ TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScener
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// A building that the scripts place while a late record is still to come gets the textures that the record gives its
-// material for the higher qualities, once it has come.
-TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
+/// Whether a building that the scripts place while a late record is still to come, after running `before`, has the
+/// texture that the record gives its material for the higher qualities, once the record has come. What the game logged
+/// goes to `problems`.
+bool HighTexturesOfABuildingPlacedBeforeALateRecord(const std::string& before, std::string& problems) {
     Driver::Game game{InRealTime(SampleGame())};
     Data::Maincity_Settings record = SampleCitySettings();
     record.normalMats["fixture_look"]["_DetailTex"] = "Art/Badge/pattern_star";
     ServeCitySettings(game.GetServices().patches, Data::Serialize(record));
     const auto look = Material::Create("Engine/Sprite");
     look->SetName("fixture_look");
-    const LateCitySettings hold([look] {
+    const LateCitySettings hold([look, before] {
         DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        if (!before.empty()) LuaManager::Instance()->DoString(before);
         const auto building = SceneObject::Create("fixture");
         building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
         Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
     });
     game.LogIn();
     game.Visit("city");
-    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
-    ASSERT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::High);
+    EXPECT_TRUE(hold.WasHeld()) << "the loader was not held";
+    EXPECT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::High);
     game.RunScript("Driver.Frames(2)");
-    EXPECT_TRUE(look->GetTexture("_DetailTex"));
-    EXPECT_EQ(game.TakeProblems(), "");
+    problems = game.TakeProblems();
+    return look->GetTexture("_DetailTex") != nullptr;
+}
+
+// A building that the scripts place while a late record is still to come gets the textures that the record gives its
+// material for the higher qualities, once it has come.
+TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
+    std::string problems;
+    EXPECT_TRUE(HighTexturesOfABuildingPlacedBeforeALateRecord("", problems));
+    EXPECT_EQ(problems, "");
 }
 
 // What the scripts asked of the city before a late record came is done once it has come, though one of their requests
 // fails then: a zone's callback that raises takes neither the building placed after it nor its textures along.
 TEST(CitySettings, ARequestThatFailsOnceALateRecordHasComeTakesNoOtherWithIt) {
-    Driver::Game game{InRealTime(SampleGame())};
-    Data::Maincity_Settings record = SampleCitySettings();
-    record.normalMats["fixture_look"]["_DetailTex"] = "Art/Badge/pattern_star";
-    ServeCitySettings(game.GetServices().patches, Data::Serialize(record));
-    const auto look = Material::Create("Engine/Sprite");
-    look->SetName("fixture_look");
-    const LateCitySettings hold([look] {
-        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
-        LuaManager::Instance()->DoString(
-            "GameFramework.Tool.LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() error('the scripts fail') end)");
-        const auto building = SceneObject::Create("fixture");
-        building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
-        Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
-    });
-    game.LogIn();
-    game.Visit("city");
-    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
-    game.RunScript("Driver.Frames(2)");
-    EXPECT_TRUE(look->GetTexture("_DetailTex"));
-    EXPECT_NE(game.TakeProblems().find("the scripts fail"), std::string::npos);
+    std::string problems;
+    EXPECT_TRUE(HighTexturesOfABuildingPlacedBeforeALateRecord(
+        "GameFramework.Tool.LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() error('the scripts fail') end)",
+        problems));
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos);
 }
 
 }  // namespace
