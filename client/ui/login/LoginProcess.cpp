@@ -259,7 +259,8 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN);
 
     const auto timers = Timer::TimeTool::Instance();
-    timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
+    if (GameManager::Instance()->LetGoOfAudioInitData())
+        timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
     if (checkAndUpdate)
         timers->Delay(kAutomaticLoginDelay, [] { UpdateManager::CheckAndUpdate(UpdateTime::LoginLater); });
 }
