@@ -154,7 +154,8 @@ void MainCityMgr::ReadSettings() {
     const auto arrive = [this](const std::shared_ptr<TextAsset>& file) {
         m_settingsPending = false;
         TakeSettings(file);
-        for (const Action& action : std::exchange(m_afterSettings, {})) action();
+        // Each is a request of its own: one whose script fails is reported, and the others still run.
+        for (const Action& action : std::exchange(m_afterSettings, {})) Engine::Log::Guard(action);
     };
     // Called back once, also when a version without the file refuses the read, so that what is missing is said. That
     // may be frames later, when another read is loading the bundle: the entry waits for it.

@@ -9,6 +9,7 @@
 #include "client/maincity/CityReads.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LodGroup.h"
@@ -63,11 +64,11 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
         m_playableDirector = director;
         BindTracks();
         const std::optional<AskedPlay> asked = std::exchange(m_askedPlay, std::nullopt);
-        complete();
-        if (asked) {
-            PlayTimeLine(asked->complete, asked->isCtrlCamera, asked->isCanSkip, asked->aheadEndTime,
-                         asked->aheadComplete);
-        }
+        if (!asked) return complete();
+        // A late answer, with a play waiting for it: a load callback that fails is reported, and the play still
+        // follows.
+        Log::Guard(complete);
+        PlayTimeLine(asked->complete, asked->isCtrlCamera, asked->isCanSkip, asked->aheadEndTime, asked->aheadComplete);
     };
     CityReads::Read(nullptr, path, CityReads::Timing::Sync, {&m_loads, arrive});
 }

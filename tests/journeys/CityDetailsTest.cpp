@@ -855,6 +855,21 @@ TEST_F(CityDetailsTest, APlayAskedForWhileItsTimelineIsStillReadFollowsOnceItCom
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// The same, with a load callback that fails once the late timeline has come: the play asked for still follows and ends.
+TEST_F(CityDetailsTest, APlayAskedForWhileItsTimelineIsStillReadFollowsThoughTheLoadsCallbackFails) {
+    game.RunScript(R"(
+        local Loader = Hzn.Framework.Managers.ResourceLoader
+        local showcase = "Prefabs/Timeline/CityShowcase"
+        Loader.ReadPrefabForLua(nil, showcase, function(copy) Engine.SceneObject.Destroy(copy) end)
+        LuaHelper.LoadMainCityTimeLineWithComplete(showcase, function() error("the scripts fail") end)
+        local ended = 0
+        LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true)
+        Driver.Until(function() return ended > 0 end, "the end of the showcase")
+        assert(ended == 1, ended))");
+    EXPECT_NE(game.TakeProblems().find("the scripts fail"), std::string::npos);
+    MainCityTimelineMgr::Instance().Reset();
+}
+
 // The controller plays the city's cut-scenes: a skip runs the early completion and then the end, and an end takes the
 // camera's blending away.
 TEST_F(CityDetailsTest, TheCityLoadsPlaysSkipsAndEndsItsTimelines) {

@@ -1003,6 +1003,21 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
         assert(#wrong == 0, table.concat(wrong, ", ")))");
 }
 
+// A HUD that holds the city's HUD root cannot go under it: the call changes nothing, where it once took the root out of
+// the city, which then left it standing over the scenes that followed.
+TEST_F(CityTest, AHudThatHoldsTheHudRootIsNotTakenOutOfTheCity) {
+    Transform& hudRoot = MainCityMgr::Instance()->cityBuildHUDRoot->GetTransform();
+    const Handle<Transform> parent = hudRoot.Parent();
+    ASSERT_TRUE(parent);
+    const int layer = parent->Owner().Layer();
+    for (Transform* holder : {&hudRoot, parent.Get()}) {
+        LuaManager::Instance()->MainState()->Globals().Set("holder", Handle<Transform>(holder));
+        game.RunScript("LuaHelper.SetHudToCityChild(holder)");
+        EXPECT_EQ(hudRoot.Parent(), parent) << holder->Name();
+        EXPECT_EQ(parent->Owner().Layer(), layer) << holder->Name();
+    }
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
@@ -1224,28 +1239,48 @@ TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScener
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// A building that the scripts place while a late record is still to come gets the textures that the record gives its
-// material for the higher qualities, once it has come.
-TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
+/// Whether a building that the scripts place while a late record is still to come, after running `before`, has the
+/// texture that the record gives its material for the higher qualities, once the record has come. What the game logged
+/// goes to `problems`.
+bool HighTexturesOfABuildingPlacedBeforeALateRecord(const std::string& before, std::string& problems) {
     Driver::Game game{InRealTime(SampleGame())};
     Data::Maincity_Settings record = SampleCitySettings();
     record.normalMats["fixture_look"]["_DetailTex"] = "Art/Badge/pattern_star";
     ServeCitySettings(game.GetServices().patches, Data::Serialize(record));
     const auto look = Material::Create("Engine/Sprite");
     look->SetName("fixture_look");
-    const LateCitySettings hold([look] {
+    const LateCitySettings hold([look, before] {
         DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        if (!before.empty()) LuaManager::Instance()->DoString(before);
         const auto building = SceneObject::Create("fixture");
         building->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
         Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
     });
     game.LogIn();
     game.Visit("city");
-    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
-    ASSERT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::High);
+    EXPECT_TRUE(hold.WasHeld()) << "the loader was not held";
+    EXPECT_EQ(DeviceQuality::Instance().GetCurrentQuality(), QualityEnum::High);
     game.RunScript("Driver.Frames(2)");
-    EXPECT_TRUE(look->GetTexture("_DetailTex"));
-    EXPECT_EQ(game.TakeProblems(), "");
+    problems = game.TakeProblems();
+    return look->GetTexture("_DetailTex") != nullptr;
+}
+
+// A building that the scripts place while a late record is still to come gets the textures that the record gives its
+// material for the higher qualities, once it has come.
+TEST(CitySettings, ABuildingPlacedBeforeALateRecordCameGetsItsHighTextures) {
+    std::string problems;
+    EXPECT_TRUE(HighTexturesOfABuildingPlacedBeforeALateRecord("", problems));
+    EXPECT_EQ(problems, "");
+}
+
+// What the scripts asked of the city before a late record came is done once it has come, though one of their requests
+// fails then: a zone's callback that raises takes neither the building placed after it nor its textures along.
+TEST(CitySettings, ARequestThatFailsOnceALateRecordHasComeTakesNoOtherWithIt) {
+    std::string problems;
+    EXPECT_TRUE(HighTexturesOfABuildingPlacedBeforeALateRecord(
+        "GameFramework.Tool.LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() error('the scripts fail') end)",
+        problems));
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos);
 }
 
 }  // namespace

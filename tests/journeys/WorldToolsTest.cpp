@@ -42,6 +42,16 @@ TEST_F(WorldTools, AnEffectCallsBackBeforeItsEndAndGoesAtIt) {
            LuaHelper.PlayEffectAutoDestory(987654, home, 1, 0))");
 }
 
+// A script whose load callback fails still hears of the effect's end, which the same call asked for.
+TEST_F(WorldTools, AnEffectWhoseLoadAScriptFailsToHearStillCallsBackBeforeItsEnd) {
+    Run(R"(local ended
+           local fine, failure = pcall(LuaHelper.PlayEffectAutoDestory, 2100001, home + 2, 0.3, 0.1,
+                                       function() ended = true end, function() error("the scripts fail") end)
+           assert(not fine and failure:find("the scripts fail"), tostring(failure))
+           Driver.Frames(10)
+           assert(ended, "no end"))");
+}
+
 // Scripts read the scene's map, world data and view, and cannot take them from it: without its view the next entry
 // would crash, and a map dropped unseen would stand uncleared in the scenes after it.
 TEST_F(WorldTools, TheScenesOwnPartsAreReadOnly) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "client/framework/boot/Debug.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/framework/tools/Hierarchy.h"
@@ -95,6 +96,12 @@ void RemoveMainCityHud(CityHud go) {
 void SetHudToCityChild(CityNode hud) {
     const auto city = LoadedCity();
     if (!city) return;
+    // Refused before it is taken out of its parent: the HUD root, or what holds it, would leave the city for good.
+    Transform& hudRoot = city->cityBuildHUDRoot->GetTransform();
+    if (hudRoot.IsChildOf(*hud)) {
+        return Debug::LogWarningFormat("LuaHelper.SetHudToCityChild: \"{0}\" holds the city's HUDs, and stays",
+                                       hud->Name());
+    }
     hud->SetParent(nullptr);
     Util::SetLayerRecursively(hud->Owner(), Layers::FromName("MainCity"));
     hud->SetParent(city->cityBuildHUDRoot->GetTransform(), false);

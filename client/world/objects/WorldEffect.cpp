@@ -57,8 +57,9 @@ void PlayAutoDestory(int effectId, const Vector3& targetPos, float lifeTime, flo
             instance->GetTransform().SetPosition(targetPos);
             instance->Destroy(lifeTime);
         }
-        if (completeCall) completeCall(instance, requestId);
+        // The end is asked for first, so that a load callback that fails takes no other callback with it.
         if (endCall) Timer::TimeTool::Instance()->Delay(lifeTime - aheadCallBackTime, endCall);
+        if (completeCall) completeCall(instance, requestId);
     };
     // A read that is refused, for a bundle that the index doesn't know, never answers; the scripts still hear.
     if (ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, path, arrive) == 0) arrive(nullptr, 0);
