@@ -932,7 +932,8 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     draw->EnableCamera(false);
     EXPECT_EQ(draw->ShowCamera()->CullingMask(), 0u);
 
-    // Leaving puts back the mode that entering set for the quality, and the distance of the first entry.
+    // Leaving puts back the mode that entering set for the quality, and the distance that this entry found: a draw
+    // entered first from the world map, whose scripts cast over a short reach, must not give that reach to the city.
     draw->OnLeaveScene();
     const Engine::ShadowQuality restored = Engine::Lighting::Current().shadows;
     EXPECT_NE(restored, Engine::ShadowQuality::Off);
@@ -940,7 +941,7 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     Engine::Lighting::Current().shadowDistance = 20;
     draw->OnEnterScene();
     draw->OnLeaveScene();
-    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 70);
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 20);
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
@@ -1221,6 +1222,47 @@ TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheSha
     EXPECT_EQ(director->GetTime(), played);
     unlock->OnLeaveScene();
     EXPECT_TRUE(shared->Owner().ActiveSelf());
+}
+
+// A scene switched to with the mode that enters it before the scene beneath hides: the draw or the unlock comes up over
+// the hero display, takes the shadows or the main camera for itself, and only then is the display hidden. What the
+// display gives back then would take from the scene above what it has just set for itself.
+TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItTook) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    const auto hideHero = [&] {
+        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        hero->EnterScene({}, LoadSceneMode::Single);
+        const auto set = ShowSet();
+        set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+        hero->ShowSceneLoaded(set, 1);
+        Place(*hero, 100007);
+        return hero;
+    };
+
+    auto hero = hideHero();
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    ASSERT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
+    hero->LeaveScene({}, /*hide=*/true);
+    EXPECT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance) << "the draw casts over its own reach";
+    draw->LeaveScene({}, /*hide=*/false);
+    hero->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city, once both have gone, over its own";
+
+    hero = hideHero();
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->TakeSet(UnlockSet());  // read at once: a set missing on entering would open the unlock without its hero
+    unlock->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    hero->LeaveScene({}, /*hide=*/true);
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock's set draws in the main camera's place";
+    unlock->LeaveScene({}, /*hide=*/false);
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    hero->OnLeaveScene();
 }
 
 // A timeline that carries its own hero has a body without a "body" of its own. Its skin is softened when it stands, and
