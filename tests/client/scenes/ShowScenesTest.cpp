@@ -1265,6 +1265,112 @@ TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItToo
     hero->OnLeaveScene();
 }
 
+// A scene is left from under another: a hero display hidden under an unlock, which the player leaves by a switch that
+// keeps the unlock; a lord display that the scripts dispose of while a hero stage lies over the city it stands in.
+// What the one beneath gives back would take from the one above its camera and shadows, and leave the place behind
+// them with the one above's.
+TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+
+    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    hero->EnterScene({}, LoadSceneMode::Single);
+    hero->ShowSceneLoaded(ShowSet(), 1);
+    Place(*hero, 100007);
+    hero->LeaveScene({}, /*hide=*/true);
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->TakeSet(UnlockSet());
+    unlock->EnterScene({}, LoadSceneMode::Additive);
+    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    hero->OnLeaveScene();
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock's set draws in the main camera's place";
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All) << "and its hero casts";
+    unlock->OnLeaveScene();
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    lord->SetShowCharacter(Hero(), true, false);
+    lord->EnableCamera(false);
+    const auto stage = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    stage->EnterScene({}, LoadSceneMode::Additive);
+    stage->ShowSceneLoaded(ShowSet(), 1);
+    Place(*stage, 100007);
+    lighting.shadowDistance = 12;  // the stage's hero casts over a reach of its own
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadowDistance, 12) << "the stage keeps its hero's shadow";
+    stage->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city gets its own back";
+}
+
+// A return to login while two shows are up, the draw entered over the hero display before that one was hidden: both
+// leave, the one beneath first. The city that the next game shows casts as it did before either, and draws with the
+// client's main camera.
+TEST_F(ShowScenesTest, AReturnToLoginWithTwoShowsUpGivesTheCityItsShadowsAndCameraBack) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    hero->EnterScene({}, LoadSceneMode::Single);
+    const auto set = ShowSet();
+    set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+    hero->ShowSceneLoaded(set, 1);
+    Place(*hero, 100007);
+    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+    unlock->TakeSet(UnlockSet());
+    unlock->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    lighting.shadowDistance = 12;  // the unlock's hero casts over a reach of its own
+
+    hero->LeaveScene({}, /*hide=*/false);
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock, still up, draws with its own";
+    EXPECT_EQ(lighting.shadowDistance, 12);
+    unlock->LeaveScene({}, /*hide=*/false);
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    EXPECT_EQ(shared->Owner().Tag(), Engine::Camera::kMainTag);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
+}
+
+// A level chosen while a hero stage lies over a lord display in the city, the stage having been up once before the
+// display ever was: both set their shadows again for the level, and each gives back what it found as the new level has
+// it, the stage the display's and the display the city's, whichever of them heard of levels first.
+TEST_F(ShowScenesTest, ALevelChosenWhileAStageLiesOverALordDisplayLeavesEachItsOwnForTheNewLevel) {
+    CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const auto stage = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto visit = [&] {
+        stage->EnterScene({}, LoadSceneMode::Additive);
+        stage->ShowSceneLoaded(ShowSet(), 1);
+        Place(*stage, 100007);
+    };
+    visit();
+    stage->OnLeaveScene();
+    DeviceQuality::Instance().ChangeShadowShow(true);
+
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    lord->SetShowCharacter(Hero(), true, false);
+    visit();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    const float perfect = 250;
+    ASSERT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    stage->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance) << "the display's lord casts as before";
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadowDistance, perfect) << "and the city as the new level has it";
+    EXPECT_EQ(lighting.shadowResolution, 2048);
+}
+
 // A timeline that carries its own hero has a body without a "body" of its own. Its skin is softened when it stands, and
 // again when the unlock is shown after another scene lay over it: set up on a "body" below it, which it lacks, the
 // skin would be released and made again on nothing.
