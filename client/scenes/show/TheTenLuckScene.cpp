@@ -5,6 +5,7 @@
 #include "client/camera/CameraController.h"
 #include "client/camera/MainCameraHold.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/resources/manager/ResourceLoader.h"
@@ -59,6 +60,11 @@ void TheTenLuckScene::GiveShadowsBack() {
     // its own since.
     if (!m_heldShadows.Held()) return;
     m_heldShadows.Release(HeldShadows::Restore::All);
+    // Hidden only once the scene above has entered (a switch of the mode that enters the new scene first), the draw
+    // leaves it the touch that it set for itself.
+    const Engine::Handle<SceneManager> scenes = SceneManager::Instance();
+    const std::shared_ptr<SceneBase> above = scenes ? scenes->curScene : nullptr;
+    if (above && above.get() != this && above->BSceneShowed() && !above->isLoading) return;
     CameraController::Instance().SetTouchCameraEnabled(true);
 }
 

@@ -1265,6 +1265,33 @@ TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItToo
     hero->OnLeaveScene();
 }
 
+// The hero display switched to over the draw with the mode that enters it first keeps the player's drags off the main
+// camera: the draw, hidden after, does not give them back over it. Hidden before the display enters, it does.
+TEST_F(ShowScenesTest, ADrawHiddenOnlyAfterTheSceneAboveEnteredLeavesItItsTouch) {
+    CameraController& cameras = CameraController::Instance();
+    for (const LoadSceneMode mode : {LoadSceneMode::AdditiveThenLeave, LoadSceneMode::Additive}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+        draw->EnterScene({}, LoadSceneMode::Single);
+        ASSERT_FALSE(cameras.TouchCameraEnabled());
+        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        SceneManager::Instance()->curScene = hero;
+        hero->isLoading = true;
+        if (mode == LoadSceneMode::Additive) {
+            draw->LeaveScene({}, /*hide=*/true);
+            EXPECT_TRUE(cameras.TouchCameraEnabled()) << "the city beneath is the draw's to give back to";
+        }
+        hero->EnterScene({}, mode);
+        hero->ShowSceneLoaded(ShowSet(), 1);
+        hero->isLoading = false;
+        if (mode == LoadSceneMode::AdditiveThenLeave) draw->LeaveScene({}, /*hide=*/true);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+        hero->OnLeaveScene();
+        draw->OnLeaveScene();
+        SceneManager::Instance()->curScene = nullptr;
+    }
+}
+
 // A scene is left from under another: a hero display hidden under an unlock, which the player leaves by a switch that
 // keeps the unlock; a lord display that the scripts dispose of while a hero stage lies over the city it stands in.
 // What the one beneath gives back would take from the one above its camera and shadows, and leave the place behind
