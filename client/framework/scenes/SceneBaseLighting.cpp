@@ -34,7 +34,7 @@ void SceneBase::StructureLightingInfo() {
     if (!lighting) return;
     if (!lightMap && !lighting->lightMapPathList.empty()) LoadLightmaps();
 
-    LitScene() = weak_from_this();
+    TakeLighting();
     Engine::Lighting& current = Engine::Lighting::Current();
     current.lightmaps = lightMap ? *lightMap : Lightmaps();
     current.lightmapDirections.clear();
@@ -65,6 +65,14 @@ void SceneBase::LoadLightmaps() {
         const int request = ResourceLoader::ReadSimpleResSync<Engine::Texture>(lightMap, paths[index], onRead);
         if (request == 0) onRead(nullptr, request);
     }
+}
+
+void SceneBase::TakeLighting() {
+    LitScene() = weak_from_this();
+}
+
+bool SceneBase::LightingIsOwn() const {
+    return LitScene().lock().get() == static_cast<const Engine::Object*>(this);
 }
 
 void SceneBase::ClearLightingInfo() {
