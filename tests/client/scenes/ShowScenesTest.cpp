@@ -205,6 +205,38 @@ protected:
         return show;
     }
 
+    /// A hero display entered, its set come (its camera tagged as the main one when asked) and a hero placed.
+    std::shared_ptr<OpenShow> HeroUp(bool mainCameraSet, LoadSceneMode mode = LoadSceneMode::Single) {
+        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        hero->EnterScene({}, mode);
+        const auto set = ShowSet();
+        if (mainCameraSet)
+            set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+        hero->ShowSceneLoaded(set, 1);
+        Place(*hero, 100007);
+        return hero;
+    }
+
+    /// A lord display set up in the place behind it, with its lord placed.
+    static Handle<LordShow> LordUp() {
+        const auto display = SceneObject::Create("LordDisplay");
+        Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+        const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+        lord->InitLordShowBg(display, nullptr);
+        lord->SetShowCharacter(Hero(), true, false);
+        return lord;
+    }
+
+    /// An unlock entered with its set at hand and its hero placed from the timeline, so that its set's camera has
+    /// taken the main camera's place.
+    static std::shared_ptr<OpenUnlock> UnlockUp(LoadSceneMode mode) {
+        const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        unlock->TakeSet(UnlockSet());  // at once: a set missing on entering would open the unlock without its hero
+        unlock->EnterScene({}, mode);
+        unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+        return unlock;
+    }
+
     void Place(OpenShow& show, int id) {
         show.SetCharacterShow(id, true);  // the path is unknown, so the read is refused and counts as an arrival
         show.onShowCharacterLoaded(Hero(), 0);
@@ -1231,17 +1263,7 @@ TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItToo
     const Engine::Lighting city = CityShadowsAtHigh();
     Engine::Lighting& lighting = Engine::Lighting::Current();
     const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
-    const auto hideHero = [&] {
-        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-        hero->EnterScene({}, LoadSceneMode::Single);
-        const auto set = ShowSet();
-        set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
-        hero->ShowSceneLoaded(set, 1);
-        Place(*hero, 100007);
-        return hero;
-    };
-
-    auto hero = hideHero();
+    auto hero = HeroUp(true);
     const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     draw->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
     ASSERT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
@@ -1252,11 +1274,8 @@ TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItToo
     client.Frames(1);
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city, once both have gone, over its own";
 
-    hero = hideHero();
-    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
-    unlock->TakeSet(UnlockSet());  // read at once: a set missing on entering would open the unlock without its hero
-    unlock->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
-    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    hero = HeroUp(true);
+    const auto unlock = UnlockUp(LoadSceneMode::AdditiveThenLeave);
     ASSERT_FALSE(shared->Owner().ActiveSelf());
     hero->LeaveScene({}, /*hide=*/true);
     EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock's set draws in the main camera's place";
@@ -1301,15 +1320,9 @@ TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) 
     Engine::Lighting& lighting = Engine::Lighting::Current();
     const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
 
-    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    hero->EnterScene({}, LoadSceneMode::Single);
-    hero->ShowSceneLoaded(ShowSet(), 1);
-    Place(*hero, 100007);
+    const auto hero = HeroUp(false);
     hero->LeaveScene({}, /*hide=*/true);
-    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
-    unlock->TakeSet(UnlockSet());
-    unlock->EnterScene({}, LoadSceneMode::Additive);
-    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    const auto unlock = UnlockUp(LoadSceneMode::Additive);
     ASSERT_FALSE(shared->Owner().ActiveSelf());
     ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
     hero->OnLeaveScene();
@@ -1320,16 +1333,9 @@ TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) 
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
 
     DeviceQuality::Instance().ChangeShadowShow(true);
-    const auto display = SceneObject::Create("LordDisplay");
-    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
-    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
-    lord->InitLordShowBg(display, nullptr);
-    lord->SetShowCharacter(Hero(), true, false);
+    const auto lord = LordUp();
     lord->EnableCamera(false);
-    const auto stage = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    stage->EnterScene({}, LoadSceneMode::Additive);
-    stage->ShowSceneLoaded(ShowSet(), 1);
-    Place(*stage, 100007);
+    const auto stage = HeroUp(false, LoadSceneMode::Additive);
     lighting.shadowDistance = 12;  // the stage's hero casts over a reach of its own
     lord->Dispose();
     EXPECT_EQ(lighting.shadowDistance, 12) << "the stage keeps its hero's shadow";
@@ -1337,23 +1343,15 @@ TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) 
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city gets its own back";
 }
 
-// A return to login while two shows are up, the draw entered over the hero display before that one was hidden: both
+// A return to login while two shows are up, the unlock entered over the hero display before that one was hidden: both
 // leave, the one beneath first. The city that the next game shows casts as it did before either, and draws with the
 // client's main camera.
 TEST_F(ShowScenesTest, AReturnToLoginWithTwoShowsUpGivesTheCityItsShadowsAndCameraBack) {
     const Engine::Lighting city = CityShadowsAtHigh();
     Engine::Lighting& lighting = Engine::Lighting::Current();
     const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
-    const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
-    hero->EnterScene({}, LoadSceneMode::Single);
-    const auto set = ShowSet();
-    set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
-    hero->ShowSceneLoaded(set, 1);
-    Place(*hero, 100007);
-    const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
-    unlock->TakeSet(UnlockSet());
-    unlock->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
-    unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+    const auto hero = HeroUp(true);
+    const auto unlock = UnlockUp(LoadSceneMode::AdditiveThenLeave);
     lighting.shadowDistance = 12;  // the unlock's hero casts over a reach of its own
 
     hero->LeaveScene({}, /*hide=*/false);
@@ -1382,11 +1380,7 @@ TEST_F(ShowScenesTest, ALevelChosenWhileAStageLiesOverALordDisplayLeavesEachItsO
     stage->OnLeaveScene();
     DeviceQuality::Instance().ChangeShadowShow(true);
 
-    const auto display = SceneObject::Create("LordDisplay");
-    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
-    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
-    lord->InitLordShowBg(display, nullptr);
-    lord->SetShowCharacter(Hero(), true, false);
+    const auto lord = LordUp();
     visit();
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
     const float perfect = 250;
