@@ -16,9 +16,17 @@ using namespace Hzn::Framework::Managers;
 namespace {
 
 /// Any value will do: a table holds its bundles until it is collected, an object until it is destroyed.
+/// The same table or object, given again, is the same holder: a script that reads under one root for every unit that
+/// it places holds the bundle once.
 LifeRef ToLifeRef(const LuaValue& owner) {
     if (owner.IsNil()) return {};
-    return LifeRef::While([weak = LuaWeakReference(owner)] { return weak.IsAlive(); });
+    const void* identity = nullptr;
+    if (const auto* object = owner.As<ObjectReference>()) {
+        identity = *object ? object->Address() : nullptr;
+    } else if (const auto* reference = owner.As<LuaReference>()) {
+        identity = reference->Identity();
+    }
+    return LifeRef::While([weak = LuaWeakReference(owner)] { return weak.IsAlive(); }, identity);
 }
 
 /// The function with a script's value in place of its first parameter, the life reference.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/BankManager.h"
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/lua/LuaManager.h"
@@ -159,6 +161,35 @@ TEST_F(LoginTest, AKickEndsInABoxAndOnTheLoginScreen) {
     game.ReachLogin();
     EXPECT_EQ(GameManager::Instance()->LoginState(), LOGIN_STATE::UNLOGIN);
     EXPECT_EQ(server.AcceptedConnections(), 1);
+}
+
+// Entering the game takes a hold on the sound banks of the init data, and the return to login gives it back. A login
+// that the server refuses ends its game at the login screen with no such return: each refusal held the banks once more,
+// and after a few the return to login no longer let them go.
+TEST_F(LoginTest, RefusedLoginsLeaveTheGamesSoundBanksHeldOnceAndTheReturnLetsThemGo) {
+    const auto holds = [](const std::string& bank) {
+        const auto& banks = Melvane::BankManager::LoadedBankList();
+        return banks.contains(bank) ? banks.at(bank) : 0;
+    };
+    const std::array<std::string, 3> banks{"Music", "Weather", "Voice"};
+    game.ReachLogin();
+    for (int login = 0; login < 3; ++login) {
+        SCOPED_TRACE(login);
+        server.SetConduct({.refuseWith = 2});
+        for (int refusal = 0; refusal < 2; ++refusal) {
+            Start();
+            AwaitBox(game);
+            TapInBox(game, "button_ok");
+        }
+        server.SetConduct({});
+        game.LogIn();
+        for (const std::string& bank : banks) EXPECT_EQ(holds(bank), 1) << bank;
+        LoginProcess::ReturnLogin(false);
+        game.ReachLogin();
+        game.GetPilot().Seconds(1);
+        for (const std::string& bank : banks) EXPECT_EQ(holds(bank), 0) << bank;
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 /// The sample's release, laid out again in `folder`, with the package's copy of a bundle overwritten in place as a

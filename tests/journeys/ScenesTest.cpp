@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/AudioManager.h"
 #include "client/audio/BankManager.h"
 #include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
@@ -19,18 +20,6 @@ namespace GameFramework {
 namespace {
 
 using namespace Testing;
-
-/// Until the login screen has come and the game's scripts are gone.
-void AwaitTheLoginScene(Driver::Game& game) {
-    const auto scenes = SceneManager::Instance();
-    game.WaitFor(
-        "the login scene",
-        [&] {
-            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
-                   !LuaManager::IsRunning();
-        },
-        120);
-}
 
 TEST(Scenes, EachBringsItsOwnMusic) {
     Driver::Game game(SampleGame(320, 180));
@@ -189,8 +178,10 @@ constexpr std::string_view kCountChanges = R"(
 
 // A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by
 // taking the scene above away, it takes them no second time: taken again, each show laid over the city held its banks
-// once more for good, and leaving the city let go of one.
-TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
+// once more for good, and leaving the city let go of one. Left, however that comes, it ends its ambience and gives its
+// banks back: taken away from over the map, or left from beneath a show, the city was told the loading of the scene
+// before it, so its birds and rain played on over the map, and its banks were held once more, for good.
+TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThemBack) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
     game.RunScript(kCountChanges);
@@ -205,6 +196,14 @@ TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanks) {
     game.Visit("world");
     EXPECT_EQ(Holds("Ambience_City"), 0);
     EXPECT_EQ(Holds("Outer"), 1);
+    for (const char* leave : {"Over(1, 1) Back()", "Over(1, 1) Back()", "Over(1, 0) Over(5, 1) Over(2, 0)"}) {
+        SCOPED_TRACE(leave);
+        game.RunScript(std::string(leave) + " Driver.Frames(45)");
+        EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::OuterCity);
+        EXPECT_EQ(Holds("Ambience_City"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -222,6 +221,52 @@ TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) 
     game.RunScript("Back()");
     EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::Battle);
     EXPECT_FALSE(camera.TouchEnabled());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The state of the city's weather outlives the city, and the city that is left sets it to "Normal" without posting.
+// Each visit posts its weather's sound all the same, and once: a clear city found the state that it sets already there,
+// and from the second visit of the process on, a return to login included, a studio's clear-weather sound never came.
+TEST(Scenes, EachVisitToTheCityPostsItsWeathersSoundOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    const auto posted = [&] {
+        game.RunScript("Driver.Frames(30)");
+        EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
+        return Melvane::Sound().PlayingCount("Ambience_City_Weather_Play");
+    };
+    game.LogIn();
+    EXPECT_EQ(posted(), 1) << "the first visit";
+    game.Visit("world");
+    EXPECT_EQ(posted(), 0) << "the city's ambience ends with the visit";
+    game.Visit("city");
+    EXPECT_EQ(posted(), 1) << "the second visit";
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(game);
+    game.LogIn();
+    EXPECT_EQ(posted(), 1) << "the next game's visit";
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A battle laid over the city hides it. The city keeps its banks, and its town's ambience plays on, as until it is
+// left; but its weather sets "City_Weather" to "Normal", and the city's rain, which follows that state, falls silent.
+// Shown again, the city posts the rain's sound once more, and once.
+TEST(Scenes, TheCitysRainFallsSilentUnderABattleLaidOverItAndComesBackOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    // Rain falls at High. Each step's sounds are counted once its fades are over.
+    for (const auto& [steps, weather] :
+         {std::pair{"LuaHelper.ChangeQuality(2) Engine.Preferences.SetInt(City.WEATHER_KEY, 4) "
+                    "City.ApplyWeather()",
+                    "Rain"},
+          {"Over(4, 1)", "Normal"},
+          {"Back()", "Rain"}}) {
+        SCOPED_TRACE(steps);
+        game.RunScript(std::string(steps) + " Driver.Frames(45)");
+        EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), weather);
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 1) << "the town's ambience";
+        EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1) << "the weather's, once";
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -533,6 +533,30 @@ TEST_F(WorldMap, KeepsItsBundlesFromVisitToVisit) {
     }
 }
 
+// A player who roams the map for long hands the scenery of every window back as it leaves, and the pool disposes of
+// what stays idle. The bundles that the scenery comes from hold no more references for each window seen.
+TEST_F(WorldMap, RoamingTheMapHoldsTheSceneryBundlesNoMoreForEachWindowSeen) {
+    m_game.Visit("world");
+    const auto held = [] {
+        std::map<std::string, size_t> references;
+        for (const std::string land : {"map", "common", "grassland", "desertland", "snowland"}) {
+            const auto item = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "prefabs/model/world/" + land);
+            if (item) references[land] = item->LifeRefCount();
+        }
+        return references;
+    };
+    const auto roam = [&] {
+        for (int step = 0; step < 8; ++step) Pan(6);
+        for (int step = 0; step < 8; ++step) Pan(-6);
+        // Long enough for the pool to dispose of the scenery that the far windows left idle.
+        Run("Driver.Frames(240)");
+    };
+    roam();
+    const auto before = held();
+    for (int round = 0; round < 3; ++round) roam();
+    EXPECT_EQ(held(), before);
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });

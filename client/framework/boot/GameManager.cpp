@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/audio/AudioInitSettings.h"
 #include "client/audio/MvAssetLoader.h"
 #include "client/audio/UISound.h"
 #include "client/camera/CameraController.h"
@@ -83,7 +84,10 @@ void GameManager::OnEnterGame() {
     Engine::Gui::UIPackageNameIDHelper::Instance().LoadIDNameTable();
     uiManager()->OnInit({this, &GameManager::StartLuaAndNetwork});
     Audio::UISound::Instance().LoadConfig();
-    Melvane::MvAssetLoader::LoadAudioInitData();
+    // A login that the server refuses, or never answers, ends its game at the login screen with no return to login to
+    // give the init data back: the next game keeps that hold, as each new one would hold the banks for good.
+    if (Melvane::AudioInitSettings::Initialized() && !std::exchange(m_holdsAudioInitData, true))
+        Melvane::MvAssetLoader::LoadAudioInitData();
 }
 
 void GameManager::StartLuaAndNetwork() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "client/framework/boot/GameState.h"
 #include "client/framework/boot/Manager.h"
@@ -30,6 +31,10 @@ public:
     /// Frees what ClearMemory does, and what is kept only to be used again.
     void LowMemoryCallback();
 
+    /// Ends the hold that entering the game took on the sound's init data, and says whether there was one for the
+    /// caller to give back to the sound. Games that ended at the login screen since the last return share one hold.
+    bool LetGoOfAudioInitData() { return std::exchange(m_holdsAudioInitData, false); }
+
     /// Runs a routine for a caller that is no component.
     void RunCoroutine(Engine::Routine routine);
 
@@ -54,6 +59,7 @@ private:
 
     LOGIN_STATE m_loginState = LOGIN_STATE::NONE;
     bool m_appPause = false;
+    bool m_holdsAudioInitData = false;
 };
 
 }  // namespace GameFramework

@@ -5,6 +5,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/sdk/PerfMonitorAgent.h"
 #include "engine/scene/SceneObject.h"
 
@@ -129,7 +130,8 @@ void SceneBase::CheckLeft() {
 }
 
 void SceneBase::ExcuseAbsentScripts() {
-    if (LuaManager::IsRunning()) return;
+    const auto scenes = SceneManager::Instance();
+    if (LuaManager::IsRunning() && !(scenes && scenes->ScriptsExcused())) return;
     if (m_leaving) {
         OnLuaLeaveComplete();
     } else if (m_enterSceneCallBack) {

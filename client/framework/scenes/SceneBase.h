@@ -26,7 +26,7 @@ struct scene_lighting;
 ///
 /// Entering and leaving have two halves, and are complete when both are done. The host's half is the controller's own
 /// work, which may take many frames and ends with `EnterOver` or `LeaveOver`. The scripts report theirs through the
-/// event bus; while there is no Lua state it counts as done.
+/// event bus; while there is no Lua state, or once the game is ending, it counts as done.
 ///
 /// Spread over SceneBase.cpp and SceneBaseLighting.cpp (lighting).
 class SceneBase : public Engine::Object {
@@ -36,7 +36,8 @@ public:
     /// Enters afresh, or shows the scene again when it was hidden.
     void EnterScene(Action onComplete, LoadSceneMode mode);
     void LeaveScene(LeaveCallback onComplete, bool hide);
-    /// Stops waiting for the scripts when their state has closed. The `SceneManager` calls it every frame.
+    /// Stops waiting for the scripts when their state has closed, or once the game is ending. The `SceneManager` calls
+    /// it every frame.
     void ExcuseAbsentScripts();
 
     bool leavedScene() const { return luaLeave && hostLeave; }

@@ -63,9 +63,14 @@ void SceneManager::MarkLoaded(SceneType type) {
 }
 
 void SceneManager::OnEnterGame() {
+    m_scriptsExcused = false;
     for (const ScenePointer& scene : m_scenesAry) {
         if (scene) scene->OnEnterGame();
     }
+}
+
+void SceneManager::OnReturnLogin() {
+    m_scriptsExcused = false;
 }
 
 void SceneManager::OnUpdate() {

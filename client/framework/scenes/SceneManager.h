@@ -49,6 +49,10 @@ public:
     /// Runs `action` once the switch under way is over and its loading window gone, or at once when none is. One waits
     /// at a time: a later call takes the place of one still waiting.
     void AfterSwitch(Action action);
+    /// The game is ending, as at a return to login: the scenes no longer wait for the scripts' half of an arrival or a
+    /// leave, which scripts that wait for a server that has gone would never give. Until the game has ended.
+    void ExcuseScripts() { m_scriptsExcused = true; }
+    bool ScriptsExcused() const { return m_scriptsExcused; }
     /// Switches to the world map when that is loaded, else to the main city.
     void BackMainScene();
     /// Leaves the scene that was entered additively and shows the one beneath, if there is one.
@@ -59,6 +63,7 @@ public:
 
     void OnInit() override;
     void OnEnterGame() override;
+    void OnReturnLogin() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
 
@@ -100,6 +105,7 @@ private:
     /// Every loaded scene has been asked to leave, and the new one waits for the last of them.
     bool m_awaitingLeaves = false;
     Action m_afterSwitch;
+    bool m_scriptsExcused = false;
 };
 
 }  // namespace GameFramework

@@ -89,7 +89,10 @@ void SceneManager::UnloadCurScene() {
         return GetSceneByType(type);
     };
     const ScenePointer unloaded = pop();
-    Melvane::SceneBankManager::UnloadBankByScene(curScene->sceneType, DetailOf(lastScene));
+    // The sound's rules read the detail type that the scene being left was entered with. The scene before the last
+    // switch may be another, here the one beneath: the city taken away from over the map kept its ambience playing on
+    // the map, and its banks held, once more each time.
+    Melvane::SceneBankManager::UnloadBankByScene(curScene->sceneType, DetailOf(unloaded));
     curScene = pop();
     if (!IsHidden(*curScene)) Melvane::SceneBankManager::LoadBankByScene(curScene->sceneType, DetailOf(curScene));
     SwitchLoadingUI(unloaded, curScene,
@@ -142,7 +145,9 @@ void SceneManager::LeaveAllScenes() {
 
 void SceneManager::LeaveSceneComplete(ScenePointer scene) {
     m_lastSceneType = scene->sceneType;
-    Melvane::SceneBankManager::UnloadBankByScene(scene->sceneType, DetailOf(lastScene));
+    // Its own detail type, as on taking the top scene away: a city that lay hidden under a show or the map, left by a
+    // switch elsewhere, would be asked with theirs.
+    Melvane::SceneBankManager::UnloadBankByScene(scene->sceneType, DetailOf(scene));
     EnterOnceAllHaveLeft();
 }
 

@@ -164,6 +164,7 @@ void FogParameterControl::OnReturnLogin() {
 }
 
 void FogParameterControl::OnEnable() {
+    m_weatherSounded = false;
     // The city's shaders read the weather's globals only while this is on.
     Shader::EnableKeyword(kCityWeatherKeyword);
     if (!m_RefProbe) {
@@ -286,9 +287,14 @@ void FogParameterControl::SetWeather() {
     SetWeatherSun();
 }
 
-void FogParameterControl::Sound(std::string_view state) const {
-    if (Melvane::AudioManager::GetState(kWeatherGroup) == state) return;
-    if (m_disabling) return Melvane::AudioManager::SetState(kWeatherGroup, state);
+void FogParameterControl::Sound(std::string_view state) {
+    const bool changes = Melvane::AudioManager::GetState(kWeatherGroup) != state;
+    if (m_disabling) {
+        if (changes) Melvane::AudioManager::SetState(kWeatherGroup, state);
+        return;
+    }
+    if (!changes && m_weatherSounded) return;
+    m_weatherSounded = true;
     Melvane::AudioManager::PlaySound("Ambience_City_Weather_Stop");
     Melvane::AudioManager::SetState(kWeatherGroup, state);
     Melvane::AudioManager::PlaySound("Ambience_City_Weather_Play");

@@ -156,13 +156,17 @@ private:
                                                  WeatherType type);
     void DestroySnow();
     void DestroyRain();
-    void Sound(std::string_view state) const;
+    void Sound(std::string_view state);
     /// The snow's look, as globals for every shader that draws snow.
     void PublishSnowLook() const;
     void BlendSunMoon(const TAWeatherData& current);
     void BlendOutputs(WeatherType type, float weatherValue);
 
     bool m_disabling = false;
+    /// Whether this showing of the city has posted its weather's sound yet. The state outlives the city, and a clear
+    /// city that is left sets it to "Normal" without posting, so each showing posts its first weather's events whatever
+    /// the state holds, and after that only when the state changes.
+    bool m_weatherSounded = false;
 };
 
 }  // namespace GameFramework

@@ -39,10 +39,11 @@ public:
         }
     }
 
-    /// For what only its holder can vouch for, such as a script's table.
-    static LifeRef While(std::function<bool()> isLiving) {
+    /// For what only its holder can vouch for, such as a script's table. Two with one `identity` are one holder.
+    static LifeRef While(std::function<bool()> isLiving, const void* identity = nullptr) {
         LifeRef reference;
         reference.m_isLiving = std::move(isLiving);
+        reference.m_identity = identity;
         return reference;
     }
 

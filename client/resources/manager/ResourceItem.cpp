@@ -1,5 +1,6 @@
 #include "client/resources/manager/ResourceItem.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "client/framework/boot/Debug.h"
@@ -73,15 +74,29 @@ private:
 
 ResourceItem::ResourceItem(ResItemRow data) : m_data(std::move(data)) {
     m_lifeRefs.reserve(kExpectedLifeRefs);
+    m_sweepAt = kExpectedLifeRefs;
 }
 
 void ResourceItem::AddLifeRef(const LifeRef& lifeRef) {
     if (m_dispose) return;
+    // An owner holds the bundle once, however often it reads from it: the world's scenery reads under its pool's root
+    // for every object that it makes, for as long as the map is roamed.
+    const auto isHeld = [&](const LifeRef& held) { return held.IsSameAs(lifeRef) && held.IsLiving(); };
+    if (std::ranges::none_of(m_lifeRefs, isHeld)) Hold(lifeRef);
+    UnusedResumeLoaded();
+}
+
+void ResourceItem::Hold(const LifeRef& lifeRef) {
     // Those that ended on top go first: beneath the new one, no check would reach them while it lives, and an owner
     // made again for each game (the world's weather) would leave its last one's behind every time.
     while (!m_lifeRefs.empty() && !m_lifeRefs.back().IsLiving()) m_lifeRefs.pop_back();
+    // Owners that end in another order than they came leave theirs beneath living ones, where no check reaches: those
+    // are swept out whenever the list has doubled since the last sweep.
+    if (m_lifeRefs.size() >= m_sweepAt) {
+        std::erase_if(m_lifeRefs, [](const LifeRef& held) { return !held.IsLiving(); });
+        m_sweepAt = std::max(kExpectedLifeRefs, 2 * m_lifeRefs.size());
+    }
     m_lifeRefs.push_back(lifeRef);
-    UnusedResumeLoaded();
 }
 
 void ResourceItem::RemoveLifeRef(const LifeRef& lifeRef) {
@@ -95,7 +110,12 @@ void ResourceItem::RemoveLifeRef(const LifeRef& lifeRef) {
 
 void ResourceItem::AddSonLifeRef(const ResourceItemList& dependencies) {
     if (m_dispose) return;
-    for (const auto& item : dependencies) item->AddLifeRef(shared_from_this());
+    // Counted, not held once: each read in flight takes its own, and gives back its own at its end.
+    for (const auto& item : dependencies) {
+        if (item->m_dispose) continue;
+        item->Hold(shared_from_this());
+        item->UnusedResumeLoaded();
+    }
 }
 
 void ResourceItem::RemoveSonLifeRef(ResourceItemList dependencies) {

@@ -32,7 +32,7 @@ public:
 
     explicit ResourceItem(ResItemRow data);
 
-    /// Also brings an unused item back to `LOADED`.
+    /// Also brings an unused item back to `LOADED`. An owner that holds the bundle already changes nothing.
     void AddLifeRef(const LifeRef& lifeRef) override;
     void RemoveLifeRef(const LifeRef& lifeRef);
     /// Makes this item a life reference of the given ones, and takes that back, which returns the list to its pool.
@@ -91,6 +91,8 @@ private:
     class LoadInFlight;
     class ReadInFlight;
 
+    /// Takes the reference, also from an owner that holds one already.
+    void Hold(const LifeRef& lifeRef);
     /// Null, after a log line, when the file can't be opened.
     std::shared_ptr<Engine::Stream> OpenStream() const;
 
@@ -99,6 +101,7 @@ private:
     ResItemRow m_data;
     RES_ITEM_STATE m_state = RES_ITEM_STATE::UNLOADED;
     std::vector<LifeRef> m_lifeRefs;  ///< Oldest first.
+    std::size_t m_sweepAt = 0;        ///< The length at which the ended ones are swept out.
     std::shared_ptr<Engine::Bundle> m_bundle;
     std::weak_ptr<Engine::Asset> m_bundleMainAsset;
     std::vector<LoadCallback> m_onLoadFinished;

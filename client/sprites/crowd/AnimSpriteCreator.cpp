@@ -1,5 +1,7 @@
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 
+#include <algorithm>
+
 #include "client/framework/boot/Debug.h"
 #include "client/sprites/crowd/SpriteVisitor.h"
 #include "client/world/pools/MemoryPoolMgr.h"
@@ -106,13 +108,18 @@ void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
 
 void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites) {
     if (IsDestroyed()) return;
+    size_t first = ZEBSpritePool.size();
     for (const auto& sprite : sprites) {
-        if (sprite && sprite->ptSystemNode == this) sprite->Dispose();
+        if (!sprite || sprite->ptSystemNode != this) continue;
+        const bool placed = sprite->m_index < ZEBSpritePool.size() && ZEBSpritePool[sprite->m_index] == sprite;
+        first = std::min(first, placed ? sprite->m_index : 0);
+        sprite->Dispose();
     }
-    // One pass closes all the gaps, however many sprites left.
+    // One pass closes all the gaps, however many sprites left; those before the first to leave stay where they are, so
+    // that the crowd's newest leave at the cost of what came after them.
     std::vector<Particle>& particles = Particles();
-    size_t kept = 0;
-    for (size_t index = 0; index < ZEBSpritePool.size(); ++index) {
+    size_t kept = first;
+    for (size_t index = first; index < ZEBSpritePool.size(); ++index) {
         if (ZEBSpritePool[index]->ptSystemNode != this) continue;
         ZEBSpritePool[kept].swap(ZEBSpritePool[index]);
         ZEBSpritePool[kept]->m_index = kept;

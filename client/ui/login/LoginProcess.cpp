@@ -247,9 +247,11 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
                                                               [checkAndUpdate] { ReturnLogin(checkAndUpdate); });
     }
     // A scene that loads takes no switch, so the whole return waits for the load: the scripts then hear of it just
-    // before the login screen comes, as at any other time, and it comes once, however often it was asked for.
-    if (const auto scenes = SceneManager::Instance(); scenes && scenes->IsSwitching()) {
-        return scenes->AfterSwitch([checkAndUpdate] { ReturnLogin(checkAndUpdate); });
+    // before the login screen comes, as at any other time, and it comes once, however often it was asked for. The
+    // scripts may be waiting for a server that has gone: neither that load nor the leave waits for their word.
+    if (const auto scenes = SceneManager::Instance()) {
+        scenes->ExcuseScripts();
+        if (scenes->IsSwitching()) return scenes->AfterSwitch([checkAndUpdate] { ReturnLogin(checkAndUpdate); });
     }
     GameManager::Instance()->ChangeLoginState(LOGIN_STATE::UNLOGIN);
     Data::LanguageManager::ResourcesInstance()->ReloadLanguage();
@@ -259,7 +261,8 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
     Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN);
 
     const auto timers = Timer::TimeTool::Instance();
-    timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
+    if (GameManager::Instance()->LetGoOfAudioInitData())
+        timers->Delay(kAudioUnloadDelay, &AudioManager::UnloadInitData);
     if (checkAndUpdate)
         timers->Delay(kAutomaticLoginDelay, [] { UpdateManager::CheckAndUpdate(UpdateTime::LoginLater); });
 }

@@ -221,8 +221,12 @@ void MarchControl::OnMoveComplete(const Action& ends) {
 
 void MarchControl::ClearSolider() {
     FetchSystemManager();
-    if (systemManager) {
-        for (const auto& [key, sprite] : smallSoliders) systemManager->RemoveSprite(sprite);
+    if (systemManager && !smallSoliders.empty()) {
+        // In one call, which closes the gaps in each crowd once for the march, not once for each soldier.
+        AnimSprites soldiers;
+        soldiers.reserve(smallSoliders.size());
+        for (const auto& [key, sprite] : smallSoliders) soldiers.push_back(sprite);
+        systemManager->RemoveSprites(soldiers);
     }
     smallSoliders.clear();
     soliderNumList.clear();

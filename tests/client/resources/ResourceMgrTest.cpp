@@ -137,6 +137,26 @@ TEST_F(ResourceMgrTest, BundlesGoWithinTwoSecondsOfTheirLastHolder) {
     EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
 }
 
+// Holders live as long as the client runs: one that reads again and again, and ones that each end after the next has
+// come, beneath it. Neither may leave a reference more for every read or every holder.
+TEST_F(ResourceMgrTest, HoldersThatReadAgainOrEndOutOfTurnLeaveNoTrailOfReferences) {
+    Serve();
+    for (int read = 0; read < 1000; ++read) ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Bottom", Note());
+    ResourceItem& bottom = Item("art/bottom");
+    EXPECT_EQ(bottom.LifeRefCount(), 1u);
+
+    std::unique_ptr<Engine::Lifetime> last;
+    for (int holder = 0; holder < 1000; ++holder) {
+        auto next = std::make_unique<Engine::Lifetime>();
+        ResourceLoader::AddLifeRef(*next, "Art/Bottom.txt");
+        last = std::move(next);
+    }
+    EXPECT_LE(bottom.LifeRefCount(), 64u);
+    Sweep(3);
+    EXPECT_EQ(bottom.State(), LOADED);
+    EXPECT_EQ(answers.size(), 1000u);
+}
+
 TEST_F(ResourceMgrTest, ASweepTakesEightyNewestFirstAndSparesWhatWasReadAgain) {
     for (int i = 0; i < 100; ++i) content.Text(std::to_string(i) + ".txt", "text");
     Serve();
@@ -288,6 +308,29 @@ TEST_F(ResourceMgrTest, AScriptsTableHoldsItsBundlesUntilItIsCollected) {
     EXPECT_EQ(Item("art/top").State(), UNLOADED);
     EXPECT_EQ(Item("art/bottom").State(), LOADED);
     client.Lua().DoString("Owner = nil collectgarbage() Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
+}
+
+// A script reads under one table, or one scene object, for every unit that it places. Each holds the bundle once, as
+// long as it lives, and two of them are two holders.
+TEST_F(ResourceMgrTest, AScriptsTableOrObjectThatReadsAgainAndAgainHoldsItsBundleOnce) {
+    Serve();
+    client.EnterGame();
+    client.Lua().DoString(R"lua(
+        Loader, Owner, Root = Hzn.Framework.Managers.ResourceLoader, {}, Engine.SceneObject.New("root")
+        for _ = 1, 500 do
+            Loader.ReadTextAssetForLua(Owner, "Art/Bottom", function() end)
+            Loader.ReadTextAssetForLua(Root, "Art/Bottom", function() end)
+            Loader.AddLifeRef(Owner, "Art/Bottom")
+        end
+    )lua");
+    client.Frames(3);
+    EXPECT_EQ(Item("art/bottom").LifeRefCount(), 2u);
+    client.Lua().DoString("Owner = nil collectgarbage() Loader.UnloadUnUseResources()");
+    EXPECT_EQ(Item("art/bottom").State(), LOADED) << "the object still holds it";
+    client.Lua().DoString("Engine.SceneObject.Destroy(Root) Root = nil");
+    client.Frames(1);
+    client.Lua().DoString("Loader.UnloadUnUseResources()");
     EXPECT_EQ(Item("art/bottom").State(), UNLOADED);
 }
 

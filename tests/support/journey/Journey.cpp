@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "client/framework/lua/LuaManager.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
@@ -39,6 +41,17 @@ std::string AwaitBox(Driver::Game& game) {
 void TapInBox(Driver::Game& game, const std::string& button) {
     const auto widget = OpenBox()->GetChild(button);
     game.Tap(*widget);
+}
+
+void AwaitTheLoginScene(Driver::Game& game) {
+    const auto scenes = SceneManager::Instance();
+    game.WaitFor(
+        "the login scene",
+        [&] {
+            return scenes->curScene->sceneType == SceneType::Login && !scenes->curScene->isLoading &&
+                   !LuaManager::IsRunning();
+        },
+        120);
 }
 
 void SavePicture(Driver::Game& game, const std::string& name) {

@@ -21,6 +21,9 @@ std::shared_ptr<Engine::Gui::Component> OpenBox();
 std::string AwaitBox(Driver::Game& game);
 void TapInBox(Driver::Game& game, const std::string& button);
 
+/// Until the login screen has come and the game's scripts are gone.
+void AwaitTheLoginScene(Driver::Game& game);
+
 /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
 void SavePicture(Driver::Game& game, const std::string& name);
 

@@ -240,11 +240,21 @@ Network.On(VIEW, function(body)
     if not WorldUnits.quiet and scene and scene.outerCityMap then OnView(body) end
 end)
 
--- The camera has settled on a cell: ask what stands round it.
-GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell)
+local function AskForView(cell)
     if WorldUnits.quiet then return end
     Schema()
     LuaHelper.SendByteMessage(VIEW_REQUEST, pb.encode("sample.WorldViewRequest", { cell = cell }))
+end
+
+-- The camera has settled on a cell: ask what stands round it.
+GameEvent.On(Event.WORLD_VISION_REQUEST, AskForView)
+
+-- A view asked for while the connection was being made again went nowhere, and the map asks for a cell only once: once
+-- the connection is back, ask for the one in view again. Before its first jump has ended the map has asked for none,
+-- and that jump's end asks.
+GameEvent.On(Event.ON_GAME_RECONNECT, function()
+    local scene = LuaHelper.GetOuterCityMgr()
+    if scene and scene.outerCityMap and scene:CheckCameraMoveOver() then AskForView(scene:GetCurTileId()) end
 end)
 
 -- Cells streamed in: the scenery under a castle gives way again, and the borders of the territories are drawn again.
