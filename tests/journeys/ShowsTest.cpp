@@ -165,6 +165,43 @@ TEST(Shows, ALevelChosenOnAStageKeepsItsShadowsAsTheStageHasThem) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A studio's scripts may switch from the hero stage with the mode that enters the new scene before the stage hides. The
+// draw then casts over its own reach and the unlock draws with its own camera, though the stage hides after them; and
+// the city, shown once they have gone, casts and draws as it did before the stage.
+TEST(Shows, AStageSwitchedFromWithTheModeThatEntersFirstLeavesTheNewSceneItsOwn) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        LuaHelper.ChangeQuality(3) GameEvent.OnEvent(Event.QUALITY_CHANGED, 3) Driver.Frames(2)
+        for _, scene in ipairs(Scenes.all) do
+            if scene.name == "draw" or scene.name == "unlock" then scene.mode = 2 end
+        end
+    )");
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Engine::Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    game.Visit("city");
+    const Engine::Lighting city = lighting;
+    ASSERT_EQ(city.shadowDistance, 250);
+    for (const char* over : {"draw", "unlock"}) {
+        SCOPED_TRACE(over);
+        game.Visit("hero");
+        game.Visit(over);
+        game.GetPilot().Frames(10);
+        const auto hero = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::Character);
+        ASSERT_FALSE(hero->BSceneShowed()) << "the stage has hidden";
+        EXPECT_EQ(lighting.shadowDistance, 10);
+        EXPECT_EQ(shared->Owner().ActiveSelf(), std::string(over) == "draw");
+        SavePicture(game, std::string(over) + "-entered-over-the-stage");
+        game.Visit("city");
+        EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+        EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
+        EXPECT_EQ(lighting.shadows, city.shadows);
+        EXPECT_TRUE(shared->Owner().ActiveSelf());
+        EXPECT_EQ(Engine::Camera::Main(), shared);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();

@@ -68,7 +68,7 @@ public:
     void SetLightingData(std::shared_ptr<const Data::scene_lighting> record);
     /// Sets the engine's lightmaps, ambient light and fog from the record.
     virtual void StructureLightingInfo();
-    /// Takes all those away, and the sky.
+    /// Takes all those away, and the sky; unless a scene entered since has lit itself, whose lighting stays.
     void ClearLightingInfo();
 
     /// End the host's half.
@@ -94,6 +94,11 @@ protected:
     virtual void OnLeaveScene() { LeaveOver(); }
     virtual void OnHideScene() { LeaveOver(); }
     virtual void SetObjectsLightmap() {}
+    /// For a scene that lights itself without a record: the lighting in force from now on is its own, which an old
+    /// scene's leaving after it leaves in place. Applying a record does this too.
+    void TakeLighting();
+    /// No scene has lit itself since this one did.
+    bool LightingIsOwn() const;
 
     using Lightmaps = std::vector<std::shared_ptr<Engine::Texture>>;
 

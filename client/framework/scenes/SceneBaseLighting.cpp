@@ -17,6 +17,12 @@ Engine::Color Unpack(std::uint16_t red, std::uint16_t green, std::uint16_t blue)
     return {UncompressUShortToFloat(red), UncompressUShortToFloat(green), UncompressUShortToFloat(blue), 1};
 }
 
+/// The scene whose lighting record was applied last, until a scene's leaving clears the lighting.
+std::weak_ptr<const Engine::Object>& LitScene() {
+    static std::weak_ptr<const Engine::Object> lit;
+    return lit;
+}
+
 }  // namespace
 
 void SceneBase::SetLightingData(std::shared_ptr<const Data::scene_lighting> record) {
@@ -28,6 +34,7 @@ void SceneBase::StructureLightingInfo() {
     if (!lighting) return;
     if (!lightMap && !lighting->lightMapPathList.empty()) LoadLightmaps();
 
+    TakeLighting();
     Engine::Lighting& current = Engine::Lighting::Current();
     current.lightmaps = lightMap ? *lightMap : Lightmaps();
     current.lightmapDirections.clear();
@@ -60,8 +67,21 @@ void SceneBase::LoadLightmaps() {
     }
 }
 
+void SceneBase::TakeLighting() {
+    LitScene() = weak_from_this();
+}
+
+bool SceneBase::LightingIsOwn() const {
+    return LitScene().lock().get() == static_cast<const Engine::Object*>(this);
+}
+
 void SceneBase::ClearLightingInfo() {
     lightMap.reset();
+    // A scene switched to with the mode that enters it before the old one hides has set its own lighting by the time
+    // the old one has gone: that stays. Without a lighting of its own, the new scene is lit as after any switch.
+    const std::shared_ptr<const Engine::Object> lit = LitScene().lock();
+    if (lit && lit.get() != static_cast<const Engine::Object*>(this)) return;
+    LitScene().reset();
 
     Engine::Lighting& current = Engine::Lighting::Current();
     current.lightmaps.clear();

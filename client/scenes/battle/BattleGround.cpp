@@ -28,6 +28,9 @@ Engine::Handle<Engine::Camera> CameraAt(Engine::Handle<Engine::Camera>& cache, s
 }  // namespace
 
 void BattleGround::OnEnterScene() {
+    // The layout lights the battle from its description: an old scene that hides after the battle has entered (a
+    // switch of mode 2) leaves that lighting be.
+    TakeLighting();
     CameraController::Instance().EnterBattle();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
@@ -69,7 +72,9 @@ Engine::Handle<Engine::Camera> BattleGround::ShotCamera() {
 }
 
 void BattleGround::OnHideScene() {
-    m_hiddenLight = Engine::Lighting::Current();
+    // Hidden only once a scene above has lit itself, the battle finds that scene's lighting in force, which is not the
+    // battle's to bring back when it shows again.
+    if (LightingIsOwn()) m_hiddenLight = Engine::Lighting::Current();
     SceneBase::OnHideScene();
 }
 
@@ -82,6 +87,7 @@ void BattleGround::OnShowScene() {
         current.ambient = light->ambient;
         current.fog = light->fog;
     }
+    TakeLighting();
     // The scene laid over the battle gave the player the main camera, which a battle keeps from him.
     CameraController::Instance().EnterBattle();
     SceneBase::OnShowScene();

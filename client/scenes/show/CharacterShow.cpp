@@ -78,6 +78,7 @@ void CharacterShow::InitController() {
 }
 
 void CharacterShow::OnEnterScene() {
+    m_hidden = false;
     m_leftScene = false;
     m_inVisit = true;
     HoldShadows();
@@ -151,10 +152,9 @@ void CharacterShow::TakeMainCameraTag() {
     // The client's one main camera outlives every scene, where a show set brings a camera of its own. When that one is
     // tagged as the main camera, it is the scene's main camera while the show is up: the hero's own shadow fits what
     // it sees, and the scenery measures its detail levels from it. The shared camera keeps drawing and taking
-    // touches; leaving gives it the tag back.
-    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
-    if (!m_ShowCamer || !shared || m_ShowCamer->Owner().Tag() != Engine::Camera::kMainTag) return;
-    shared->Owner().SetTag("Untagged");
+    // touches; leaving gives it the tag back. A set that comes while the show is hidden takes it when shown.
+    if (Hidden() || !m_ShowCamer || m_ShowCamer->Owner().Tag() != Engine::Camera::kMainTag) return;
+    m_mainCamera.TakeMainCamera(MainCameraHold::Taken::Tag);
 }
 
 void CharacterShow::FitShowCamera() {
@@ -181,12 +181,14 @@ void CharacterShow::SetObjectLightmap(Transform& child) {
 void CharacterShow::OnHideScene() {
     // The scene laid over the show draws with the client's own main camera and casts its own shadows; the show takes
     // them again when it is shown.
-    CameraController::Instance().SetMainCamera(true);
+    m_hidden = true;
+    m_mainCamera.GiveBack();
     m_heldShadows.Release(HeldShadows::Restore::Reach);
     SceneBase::OnHideScene();
 }
 
 void CharacterShow::OnShowScene() {
+    m_hidden = false;
     HoldShadows();
     TakeMainCameraTag();
     CameraController& cameras = CameraController::Instance();
@@ -227,7 +229,7 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         // An id without a path is a model that can't be read, never a reuse of the one shown.
         if (path != m_LastModlePath || path.empty()) {
             ReleaseSkinSSSTaPostEffect();
-            if (!Hidden()) RealtimeShadowsOff();
+            if (!Covered()) RealtimeShadowsOff();
             m_curCharacterID = characterID;
             m_LastModlePath = path;
             if (m_CharacterAction) {
@@ -288,7 +290,7 @@ void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
                 effect.SetLocalEulerAngles({90, 0, 0});
             }
             // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
-            if (!Hidden()) InitPostEffectsDofForZeb(body);
+            if (!Covered()) InitPostEffectsDofForZeb(body);
             m_Animator = body->Owner().GetComponent<Engine::Animator>();
             m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
             if (m_Animator) {
@@ -335,15 +337,10 @@ void CharacterShow::InitPostEffectsDofForZeb(Handle<Transform> body) {
 }
 
 void CharacterShow::HoldShadows() {
-    m_heldShadows.Hold();
-    if (std::exchange(m_hearsQuality, true)) return;
-    DeviceQuality::Instance().RegisterAction({this, &CharacterShow::OnQualityChange});
+    m_heldShadows.Hold({this, &CharacterShow::OnLevelChosen});
 }
 
-void CharacterShow::OnQualityChange(QualityEnum /*quality*/) {
-    if (!m_heldShadows.Held()) return;
-    // What the stage gives back when it goes is now what the new level sets.
-    m_heldShadows.Retake();
+void CharacterShow::OnLevelChosen() {
     // Without a hero, what casts here (a display laid on the stage) sets its own.
     if (const Handle<Transform> body = m_showCharacter ? GetBodyTransform() : nullptr) InitPostEffectsDofForZeb(body);
 }
@@ -518,10 +515,15 @@ void CharacterShow::OnLeaveScene() {
 }
 
 void CharacterShow::ReleaseShowSet() {
-    ReleaseEffectsSSS();
+    // Left from under another scene, the show leaves it the shadows that it casts.
+    if (Covered()) {
+        ReleaseSkinSSSTaPostEffect();
+    } else {
+        ReleaseEffectsSSS();
+    }
     m_heldShadows.Release(HeldShadows::Restore::Reach);
+    m_mainCamera.GiveBack();
     CameraController& cameras = CameraController::Instance();
-    cameras.SetMainCamera(true);
     if (pLookAtShow) pLookAtShow->characterNeckTrans = nullptr;
     pLookAtShow = nullptr;
     if (m_CharacterAction) m_CharacterAction->Dispose();

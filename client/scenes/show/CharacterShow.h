@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "client/camera/MainCameraHold.h"
 #include "client/data/records/LightingRecords.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/render/shadows/HeldShadows.h"
@@ -145,8 +146,11 @@ protected:
     /// The transform at `path` below an object, or none when either is missing.
     static Engine::Handle<Engine::Transform> Child(const Engine::Handle<Engine::SceneObject>& object,
                                                    std::string_view path);
-    /// Laid under another scene, which has the light and the shadows meanwhile.
-    bool Hidden() const { return sceneHided && !bSceneShowed; }
+    /// Laid under another scene, which has the light and the shadows meanwhile; also while it is left from there.
+    bool Hidden() const { return m_hidden; }
+    /// Hidden, or with a scene entered over it that it has not yet been hidden under (a switch of the mode that enters
+    /// the new scene first): the shadows are that scene's.
+    bool Covered() const { return Hidden() || (m_heldShadows.Held() && !m_heldShadows.OnTop()); }
     /// A weak pointer to this scene, for callbacks that may run after it has left.
     std::weak_ptr<CharacterShow> Weak();
 
@@ -161,7 +165,7 @@ protected:
     void SubscribeStageTouches(bool subscribe);
     /// A level chosen while the stage is up sets every scene's shadows and skin as the level gives them; the stage
     /// sets its own again, as it does when its hero stands.
-    void OnQualityChange(QualityEnum quality);
+    void OnLevelChosen();
     void OnStageTouchBegin();
     void OnStageTouchEnd();
 
@@ -169,7 +173,11 @@ protected:
     /// The shadows' reach and resolution that the hero's own shadow replaces, taken on entering and given back on
     /// leaving.
     HeldShadows m_heldShadows;
-    bool m_hearsQuality = false;
+    /// The main camera's tag, which the set's own camera takes when it is tagged so; the unlock's set takes the
+    /// camera altogether.
+    MainCameraHold m_mainCamera;
+    /// Hidden since it was last entered or shown.
+    bool m_hidden = false;
     /// Left since the last entry: a show set that answers now belongs to no entry.
     bool m_leftScene = false;
     /// Between entering and leaving.

@@ -87,6 +87,7 @@ Hzn::Framework::Managers::ReadCallback<SceneObject> CharacterUnlock::ForThisEntr
 }
 
 void CharacterUnlock::OnEnterScene() {
+    m_hidden = false;
     m_left = false;
     ++m_entry;
     HoldShadows();
@@ -111,7 +112,7 @@ void CharacterUnlock::OnShowScene() {
     CharacterShow::OnShowScene();
     SetIsCharacterRotate(false);
     // Hiding gave the scene above the main camera, which the hero's set takes the place of again.
-    if (m_mainCameraOff) CameraController::Instance().SetMainCamera(false);
+    if (m_mainCameraOff) m_mainCamera.TakeMainCamera(MainCameraHold::Taken::Camera);
     m_hiddenTimeline.Resume(m_playableDirector);
 }
 
@@ -197,7 +198,7 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
     if (!m_sceneInit) {
         if (const Handle<GameManager> game = GameManager::Instance())
             game->RunCoroutine(DelayEnableShowCamera(m_ShowCamer));
-        CameraController::Instance().SetMainCamera(false);
+        m_mainCamera.TakeMainCamera(MainCameraHold::Taken::Camera);
         m_mainCameraOff = true;
         m_sceneInit = true;
         EnterOver();

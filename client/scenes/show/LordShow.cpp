@@ -41,14 +41,10 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
     // The display holds the bank once, however often it is set up, so that its disposal gives back no hold of others.
     if (!m_holdsBank) Melvane::AudioManager::LoadBank(std::string(kSoundBank));
     m_holdsBank = true;
-    m_heldShadows.Hold();
-    if (!std::exchange(m_hearsQuality, true))
-        DeviceQuality::Instance().RegisterAction({this, &LordShow::OnQualityChange});
+    m_heldShadows.Hold({this, &LordShow::OnLevelChosen});
 }
 
-void LordShow::OnQualityChange(QualityEnum /*quality*/) {
-    if (!m_heldShadows.Held()) return;
-    m_heldShadows.Retake();
+void LordShow::OnLevelChosen() {
     if (m_RotateTaget) InitPostEffectsDofForZeb(m_RotateTaget);
 }
 

@@ -47,7 +47,7 @@ private:
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> node);
     /// A level chosen while the display holds the shadows sets every scene's as the level gives them; the display
     /// sets its lord's again, and gives back the new level's.
-    void OnQualityChange(QualityEnum quality);
+    void OnLevelChosen();
     void ReleaseEffectsSSS();
     bool IsWalkingIn() const;
     /// The camera controller's touch switches that the display turned off, as they were before it.
@@ -69,7 +69,6 @@ private:
     bool m_holdsTouch = false;
     /// Whether the display holds its sound bank, which it takes once when set up and gives back once when disposed of.
     bool m_holdsBank = false;
-    bool m_hearsQuality = false;
     /// The shadows of the place the display stands in, taken when it is set up and given back when it is disposed of.
     HeldShadows m_heldShadows;
 };

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "client/camera/CameraController.h"
+#include "client/camera/MainCameraHold.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/resources/manager/ResourceLoader.h"
@@ -38,38 +40,31 @@ void TheTenLuckScene::OnEnterScene() {
 }
 
 void TheTenLuckScene::TakeShadows() {
-    m_shadowsTaken = true;
-    if (!std::exchange(m_hearsQuality, true))
-        DeviceQuality::Instance().RegisterAction({this, &TheTenLuckScene::OnQualityChange});
     DeviceQuality::Instance().ChangeShadowShow(true);
     CameraController::Instance().SetTouchCameraEnabled(false);
-    Engine::Lighting& lighting = Engine::Lighting::Current();
-    // The reach belongs to the quality it was read at: once another is chosen, the place behind the draw casts as far
-    // as that one does.
-    const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    if (last_scene_shadowDistance < 0 || quality != m_shadowDistanceQuality) {
-        last_scene_shadowDistance = lighting.shadowDistance;
-        m_shadowDistanceQuality = quality;
+    // What leaving gives back is the mode just set for the level, with the reach that was in force before the draw:
+    // the place behind it, or the new level's, when one was chosen meanwhile.
+    if (m_heldShadows.Held()) {
+        m_heldShadows.Retake();
+    } else {
+        m_heldShadows.Hold({this, &TheTenLuckScene::TakeShadows});
     }
-    m_shadowQuality = lighting.shadows;
+    Engine::Lighting& lighting = Engine::Lighting::Current();
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Middle)
         lighting.shadows = Engine::ShadowQuality::Off;
     lighting.shadowDistance = kShadowDistance;
 }
 
-void TheTenLuckScene::OnQualityChange(QualityEnum /*quality*/) {
-    if (m_shadowsTaken) TakeShadows();
-}
-
 void TheTenLuckScene::GiveShadowsBack() {
     // Given back once: a draw left from under another scene gave them back when it was hidden, and that scene has set
     // its own since.
-    if (!std::exchange(m_shadowsTaken, false)) return;
-    Engine::Lighting& lighting = Engine::Lighting::Current();
-    // A quality chosen during the draw has set its own reach already.
-    if (last_scene_shadowDistance > 0 && m_shadowDistanceQuality == DeviceQuality::Instance().GetCurrentQuality())
-        lighting.shadowDistance = last_scene_shadowDistance;
-    lighting.shadows = m_shadowQuality;
+    if (!m_heldShadows.Held()) return;
+    m_heldShadows.Release(HeldShadows::Restore::All);
+    // Hidden only once the scene above has entered (a switch of the mode that enters the new scene first), the draw
+    // leaves it the touch that it set for itself.
+    const Engine::Handle<SceneManager> scenes = SceneManager::Instance();
+    const std::shared_ptr<SceneBase> above = scenes ? scenes->curScene : nullptr;
+    if (above && above.get() != this && above->BSceneShowed() && !above->isLoading) return;
     CameraController::Instance().SetTouchCameraEnabled(true);
 }
 
@@ -173,7 +168,7 @@ void TheTenLuckScene::SetCameraBrainActive(bool active) {
 }
 
 void TheTenLuckScene::OnLeaveScene() {
-    CameraController::Instance().SetMainCamera(true);
+    MainCameraHold::GiveBackUnheld();
     if (m_showRoot) m_showRoot->Destroy();
     GiveShadowsBack();
     m_showRoot = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
-#include "client/platform/quality/QualityEnum.h"
+#include "client/render/shadows/HeldShadows.h"
 #include "client/resources/manager/PendingRead.h"
 #include "client/scenes/show/HiddenTimeline.h"
 #include "engine/base/Delegate.h"
@@ -61,10 +61,6 @@ protected:
     void GiveShadowsBack();
 
 private:
-    /// A level chosen while the draw holds the shadows has set them as it gives every scene; the draw takes them
-    /// again, and what it gives back is then the new level's.
-    void OnQualityChange(QualityEnum quality);
-
     bool m_sceneInit = false;
     Engine::Handle<Engine::SceneObject> m_showRoot;
     Engine::Handle<Engine::Camera> m_ShowCamera;
@@ -77,13 +73,10 @@ private:
     Engine::Vector3 m_oriLocalPosition{0};
     Engine::Vector3 m_oriLocalEulerAngles{0};
     float m_TimeLineSurplusTime = 1;
-    Engine::ShadowQuality m_shadowQuality = Engine::ShadowQuality::All;
-    float last_scene_shadowDistance = -1;
-    /// The quality at which `last_scene_shadowDistance` was read.
-    QualityEnum m_shadowDistanceQuality = QualityEnum::None;
-    /// The draw holds the shadows and touch: taken on entering or showing, until given back on hiding or leaving.
-    bool m_shadowsTaken = false;
-    bool m_hearsQuality = false;
+    /// The shadows as the draw found them once it had switched them on for the level, with their reach, taken on
+    /// entering or showing and given back on hiding or leaving; with them the draw holds the touch. A level chosen
+    /// meanwhile has set them as it gives every scene, and the draw takes them again as entering does.
+    HeldShadows m_heldShadows;
     Hzn::Framework::Managers::PendingRead m_setRequest;
     /// Between entering and leaving; a set read that answers outside it is not wanted.
     bool m_entered = false;

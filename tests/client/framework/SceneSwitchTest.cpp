@@ -144,6 +144,24 @@ TEST_F(SceneSwitch, LightingGoesWhileASceneIsHiddenAndComesBackWithIt) {
     EXPECT_EQ(std::tuple(lighting.fog, lighting.ambient.b, lighting.fogEnd), std::tuple(true, 0.5f, 100.0f));
 }
 
+// With the mode that enters the new scene before the old one hides, the old one's leaving comes after the new one has
+// lit itself: that lighting stays. A new scene without a lighting of its own is lit as after any other switch.
+TEST_F(SceneSwitch, ASceneEnteredBeforeTheOldOneHidesKeepsItsOwnLighting) {
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fambientColorB = 0x3800;
+    record->fog = true;
+    Switch(MainCity);
+    city->SetLightingData(record);
+    Switch(Character, LoadSceneMode::AdditiveThenLeave);
+    EXPECT_EQ(std::pair(lighting.fog, lighting.ambient.b), std::pair(false, 0.0f)) << "the hero has none";
+
+    Switch(MainCity, LoadSceneMode::AdditiveThenLeave);
+    EXPECT_EQ(std::pair(lighting.fog, lighting.ambient.b), std::pair(true, 0.5f)) << "the city shown again has its own";
+    Switch(Battle, LoadSceneMode::Single);
+    EXPECT_EQ(std::pair(lighting.fog, lighting.ambient.b), std::pair(false, 0.0f));
+}
+
 TEST_F(SceneSwitch, CanEnterBeforeHidingAndThenReturnBySingleSwitch) {
     Switch(MainCity);
     EXPECT_EQ(Switch(Character, LoadSceneMode::AdditiveThenLeave), "9(5) 11(5,2) 6(5) 8(5) 12(1)");

@@ -458,5 +458,27 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas
     battle->LeaveScene({}, /*hide=*/false);
 }
 
+// A battle switched to from a scene lit by its record, with the mode that enters the battle before that scene hides:
+// the hiding comes after the battle's layout has lit it, and takes nothing of that light away.
+TEST_F(BattleGroundTest, ABattleEnteredBeforeTheOldSceneHidesKeepsTheLightOfItsLayout) {
+    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+    city->EnterScene({}, LoadSceneMode::Single);
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fambientColorB = 0x3800;
+    city->SetLightingData(record);
+    battle->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    ASSERT_TRUE(Import("Skirmish"));
+    const Engine::Lighting built = Engine::Lighting::Current();
+    ASSERT_TRUE(built.fog);
+    city->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(city->leavedScene());
+    const Engine::Lighting& lit = Engine::Lighting::Current();
+    EXPECT_TRUE(lit.fog);
+    EXPECT_EQ(lit.ambient, built.ambient);
+    EXPECT_EQ(lit.lightmaps, built.lightmaps);
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
 }  // namespace
 }  // namespace GameFramework

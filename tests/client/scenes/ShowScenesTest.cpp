@@ -205,6 +205,38 @@ protected:
         return show;
     }
 
+    /// A hero display entered, its set come (its camera tagged as the main one when asked) and a hero placed.
+    std::shared_ptr<OpenShow> HeroUp(bool mainCameraSet, LoadSceneMode mode = LoadSceneMode::Single) {
+        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        hero->EnterScene({}, mode);
+        const auto set = ShowSet();
+        if (mainCameraSet)
+            set->GetTransform().Find("ShowCamera")->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+        hero->ShowSceneLoaded(set, 1);
+        Place(*hero, 100007);
+        return hero;
+    }
+
+    /// A lord display set up in the place behind it, with its lord placed.
+    static Handle<LordShow> LordUp() {
+        const auto display = SceneObject::Create("LordDisplay");
+        Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+        const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+        lord->InitLordShowBg(display, nullptr);
+        lord->SetShowCharacter(Hero(), true, false);
+        return lord;
+    }
+
+    /// An unlock entered with its set at hand and its hero placed from the timeline, so that its set's camera has
+    /// taken the main camera's place.
+    static std::shared_ptr<OpenUnlock> UnlockUp(LoadSceneMode mode) {
+        const auto unlock = SceneManager::Instance()->RegistScene<OpenUnlock>(SceneType::UnLockLord);
+        unlock->TakeSet(UnlockSet());  // at once: a set missing on entering would open the unlock without its hero
+        unlock->EnterScene({}, mode);
+        unlock->onTimeLineLoaded(UnlockTimeline("body"), 2);
+        return unlock;
+    }
+
     void Place(OpenShow& show, int id) {
         show.SetCharacterShow(id, true);  // the path is unknown, so the read is refused and counts as an arrival
         show.onShowCharacterLoaded(Hero(), 0);
@@ -932,7 +964,8 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     draw->EnableCamera(false);
     EXPECT_EQ(draw->ShowCamera()->CullingMask(), 0u);
 
-    // Leaving puts back the mode that entering set for the quality, and the distance of the first entry.
+    // Leaving puts back the mode that entering set for the quality, and the distance that this entry found: a draw
+    // entered first from the world map, whose scripts cast over a short reach, must not give that reach to the city.
     draw->OnLeaveScene();
     const Engine::ShadowQuality restored = Engine::Lighting::Current().shadows;
     EXPECT_NE(restored, Engine::ShadowQuality::Off);
@@ -940,7 +973,7 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     Engine::Lighting::Current().shadowDistance = 20;
     draw->OnEnterScene();
     draw->OnLeaveScene();
-    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 70);
+    EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 20);
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
 }
 
@@ -1221,6 +1254,142 @@ TEST_F(ShowScenesTest, AShowHiddenUnderAnotherSceneGivesItTheMainCameraAndTheSha
     EXPECT_EQ(director->GetTime(), played);
     unlock->OnLeaveScene();
     EXPECT_TRUE(shared->Owner().ActiveSelf());
+}
+
+// A scene switched to with the mode that enters it before the scene beneath hides: the draw or the unlock comes up over
+// the hero display, takes the shadows or the main camera for itself, and only then is the display hidden. What the
+// display gives back then would take from the scene above what it has just set for itself.
+TEST_F(ShowScenesTest, AShowHiddenOnlyAfterTheSceneAboveEnteredLeavesItWhatItTook) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    auto hero = HeroUp(true);
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    draw->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    ASSERT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance);
+    hero->LeaveScene({}, /*hide=*/true);
+    EXPECT_EQ(lighting.shadowDistance, TheTenLuckScene::kShadowDistance) << "the draw casts over its own reach";
+    draw->LeaveScene({}, /*hide=*/false);
+    hero->OnLeaveScene();
+    client.Frames(1);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city, once both have gone, over its own";
+
+    hero = HeroUp(true);
+    const auto unlock = UnlockUp(LoadSceneMode::AdditiveThenLeave);
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    hero->LeaveScene({}, /*hide=*/true);
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock's set draws in the main camera's place";
+    unlock->LeaveScene({}, /*hide=*/false);
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    hero->OnLeaveScene();
+}
+
+// The hero display switched to over the draw with the mode that enters it first keeps the player's drags off the main
+// camera: the draw, hidden after, does not give them back over it. Hidden before the display enters, it does.
+TEST_F(ShowScenesTest, ADrawHiddenOnlyAfterTheSceneAboveEnteredLeavesItItsTouch) {
+    CameraController& cameras = CameraController::Instance();
+    for (const LoadSceneMode mode : {LoadSceneMode::AdditiveThenLeave, LoadSceneMode::Additive}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+        draw->EnterScene({}, LoadSceneMode::Single);
+        ASSERT_FALSE(cameras.TouchCameraEnabled());
+        const auto hero = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        SceneManager::Instance()->curScene = hero;
+        hero->isLoading = true;
+        if (mode == LoadSceneMode::Additive) {
+            draw->LeaveScene({}, /*hide=*/true);
+            EXPECT_TRUE(cameras.TouchCameraEnabled()) << "the city beneath is the draw's to give back to";
+        }
+        hero->EnterScene({}, mode);
+        hero->ShowSceneLoaded(ShowSet(), 1);
+        hero->isLoading = false;
+        if (mode == LoadSceneMode::AdditiveThenLeave) draw->LeaveScene({}, /*hide=*/true);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+        hero->OnLeaveScene();
+        draw->OnLeaveScene();
+        SceneManager::Instance()->curScene = nullptr;
+    }
+}
+
+// A scene is left from under another: a hero display hidden under an unlock, which the player leaves by a switch that
+// keeps the unlock; a lord display that the scripts dispose of while a hero stage lies over the city it stands in.
+// What the one beneath gives back would take from the one above its camera and shadows, and leave the place behind
+// them with the one above's.
+TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+
+    const auto hero = HeroUp(false);
+    hero->LeaveScene({}, /*hide=*/true);
+    const auto unlock = UnlockUp(LoadSceneMode::Additive);
+    ASSERT_FALSE(shared->Owner().ActiveSelf());
+    ASSERT_EQ(lighting.shadows, Engine::ShadowQuality::All);
+    hero->OnLeaveScene();
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock's set draws in the main camera's place";
+    EXPECT_EQ(lighting.shadows, Engine::ShadowQuality::All) << "and its hero casts";
+    unlock->OnLeaveScene();
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+
+    DeviceQuality::Instance().ChangeShadowShow(true);
+    const auto lord = LordUp();
+    lord->EnableCamera(false);
+    const auto stage = HeroUp(false, LoadSceneMode::Additive);
+    lighting.shadowDistance = 12;  // the stage's hero casts over a reach of its own
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadowDistance, 12) << "the stage keeps its hero's shadow";
+    stage->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city gets its own back";
+}
+
+// A return to login while two shows are up, the unlock entered over the hero display before that one was hidden: both
+// leave, the one beneath first. The city that the next game shows casts as it did before either, and draws with the
+// client's main camera.
+TEST_F(ShowScenesTest, AReturnToLoginWithTwoShowsUpGivesTheCityItsShadowsAndCameraBack) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const Handle<Engine::Camera> shared = CameraController::Instance().mainCamera();
+    const auto hero = HeroUp(true);
+    const auto unlock = UnlockUp(LoadSceneMode::AdditiveThenLeave);
+    lighting.shadowDistance = 12;  // the unlock's hero casts over a reach of its own
+
+    hero->LeaveScene({}, /*hide=*/false);
+    EXPECT_FALSE(shared->Owner().ActiveSelf()) << "the unlock, still up, draws with its own";
+    EXPECT_EQ(lighting.shadowDistance, 12);
+    unlock->LeaveScene({}, /*hide=*/false);
+    EXPECT_TRUE(shared->Owner().ActiveSelf());
+    EXPECT_EQ(shared->Owner().Tag(), Engine::Camera::kMainTag);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
+}
+
+// A level chosen while a hero stage lies over a lord display in the city, the stage having been up once before the
+// display ever was: both set their shadows again for the level, and each gives back what it found as the new level has
+// it, the stage the display's and the display the city's, whichever of them heard of levels first.
+TEST_F(ShowScenesTest, ALevelChosenWhileAStageLiesOverALordDisplayLeavesEachItsOwnForTheNewLevel) {
+    CityShadowsAtHigh();
+    Engine::Lighting& lighting = Engine::Lighting::Current();
+    const auto stage = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    const auto visit = [&] {
+        stage->EnterScene({}, LoadSceneMode::Additive);
+        stage->ShowSceneLoaded(ShowSet(), 1);
+        Place(*stage, 100007);
+    };
+    visit();
+    stage->OnLeaveScene();
+    DeviceQuality::Instance().ChangeShadowShow(true);
+
+    const auto lord = LordUp();
+    visit();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    const float perfect = 250;
+    ASSERT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    stage->OnLeaveScene();
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance) << "the display's lord casts as before";
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadowDistance, perfect) << "and the city as the new level has it";
+    EXPECT_EQ(lighting.shadowResolution, 2048);
 }
 
 // A timeline that carries its own hero has a body without a "body" of its own. Its skin is softened when it stands, and
