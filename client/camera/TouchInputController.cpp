@@ -74,6 +74,8 @@ void TouchInputController::OnUpdate() {
     } else if (!m_wasFingerDownLastFrame && UiTakesTouches()) {
         m_isInputOnLockedArea = true;
     }
+    // A touch that the system took back was not lifted by the player: it is no click, as it is none on the UI.
+    if (TouchWrapper::AnyCanceled()) m_isClickPrevented = true;
 
     // A handler that turns touch off, as a script may on hearing a gesture begin, or takes its camera away, as a scene
     // with a camera of its own does, has ended that gesture: the rest of the frame would note the fingers as touch's
