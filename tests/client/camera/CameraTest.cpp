@@ -707,5 +707,49 @@ TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
 }
 
+TEST_F(CameraTest, ATouchThatTheSystemTakesBackIsNoClickButTheNextTapIs) {
+    EnterWorld();
+    Slide(At(0.5f, 0.5f), {}, 0);
+    client.Frames(2);
+    // As when the window loses the focus with the finger, or the button, still down.
+    Input::Inject::ReleaseAll();
+    client.Frames(3);
+    EXPECT_FALSE(Heard("15()"));
+    Slide(At(0.5f, 0.5f), {}, 0);
+    Lift();
+    EXPECT_TRUE(Heard("15()"));
+}
+
+// Taps that come faster than frames, as at a heavy load, are each a tap: not one long touch, nor a drag from the first
+// to the second.
+TEST_F(CameraTest, TapsThatComeWithinAFrameOfEachOtherAreEachAClick) {
+    for (const bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame);
+        EnterWorld();
+        Input::Inject::TouchDown(0, At(0.3f, 0.5f));
+        Input::Inject::TouchUp(0);
+        if (!sameFrame) client.Frames(2);
+        Input::Inject::TouchDown(0, At(0.7f, 0.5f));
+        Input::Inject::TouchUp(0);
+        client.Frames(8);
+        EXPECT_EQ(client.TakeEvents(), "15() 15()");
+    }
+}
+
+// A touch pad, or a wheel that spins free, turns by fractions of a notch, each too small to read as a pinch.
+TEST_F(CameraTest, AWheelTurnedByFractionsOfANotchZoomsAsAWholeNotchDoes) {
+    for (const float notches : {0.05f, 0.02f, -0.05f}) {
+        SCOPED_TRACE(notches);
+        EnterWorld();
+        for (float turned = 0; std::abs(turned) < 1; turned += notches) {
+            Input::Inject::MouseMove(At(0.5f, 0.5f));
+            Input::Inject::Wheel(notches);
+            client.Frames(1);
+        }
+        client.Frames(25);
+        EXPECT_NEAR(Rig().CamZoom(), notches > 0 ? 5 : 14, 0.01);
+    }
+}
+
 }  // namespace
 }  // namespace GameFramework
