@@ -739,6 +739,29 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
+// A lord placed while the finger is already dragging, as when its model comes while the player drags the stage, turns
+// from where the finger is when it comes: not from where an earlier drag ended, nor from nowhere.
+TEST_F(ShowScenesTest, ALordPlacedDuringADragTurnsFromWhereTheFingerIs) {
+    CameraController::Instance().SetTouchEnabled(true);
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto finger = [&](float x, bool down = false) {
+        const Engine::Vector2 at(x, Engine::Screen::Height() * 0.5f);
+        down ? Engine::Input::Inject::TouchDown(0, at) : Engine::Input::Inject::TouchMove(0, at);
+        Advance(Testing::TestClient::kFrame);
+    };
+    finger(100, true);
+    for (const float x : {200.0f, 300.0f}) finger(x);
+    lord->SetShowCharacter(Hero(), true, false);
+    finger(310);
+    finger(320);
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 355, 1e-3f);  // half a degree a pixel
+    Engine::Input::Inject::TouchUp(0);
+    Advance(0.2);
+}
+
 // The scripts own the display, and may destroy it with the component before disposing of it: what it took over goes
 // back all the same, or the city behind it could not be dragged again and would cast the lord's short shadow.
 TEST_F(ShowScenesTest, ALordDisplayDestroyedUndisposedGivesBackWhatItTookOver) {
