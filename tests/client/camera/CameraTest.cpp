@@ -751,5 +751,27 @@ TEST_F(CameraTest, AWheelTurnedByFractionsOfANotchZoomsAsAWholeNotchDoes) {
     }
 }
 
+// Fingers held still zoom nothing, whichever two of them make the pinch: a third that comes down, and one of the first
+// two lifted, leave a pinch of other fingers, whose distance is no change of the first's.
+TEST_F(CameraTest, APinchThatChangesFingersZoomsNothingWhileTheyStandStill) {
+    EnterWorld();
+    Input::Inject::TouchDown(0, At(0.4f, 0.5f));
+    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+    client.Frames(10);
+    Input::Inject::TouchDown(2, At(0.9f, 0.5f));
+    client.Frames(3);
+    Input::Inject::TouchUp(0);
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 12, 0.01);
+    EXPECT_EQ(client.TakeEvents(), "27() 28() 27()");
+    // The new pair pinches as any other.
+    Input::Inject::TouchMove(2, At(0.99f, 0.5f));
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 5, 0.01);
+    Input::Inject::TouchUp(1);
+    Input::Inject::TouchUp(2);
+    client.Frames(5);
+}
+
 }  // namespace
 }  // namespace GameFramework
