@@ -275,17 +275,35 @@ TEST_F(CameraTest, TheDragAfterAPinchWorksEvenWhenBothFingersLandedTogether) {
     EXPECT_LT(Node().Position().x, before.x - 1);
 }
 
-TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
-    EnterWorld();
-    Slide(At(0.5f, 0.5f), {}, 0);
-    Controller().SetTouchEnabled(false);
-    Lift();
-    Controller().SetTouchEnabled(true);
-    client.Frames(2);
-    EXPECT_FALSE(Heard("15()"));
-    Slide(At(0.5f, 0.5f), {}, 0);
-    Lift();
-    EXPECT_TRUE(Heard("15()"));
+// A touch that ends without the player lifting it on the scene is no click: one lifted while touch was off, or one
+// that the system takes back, as when the window loses the focus with the finger, or the button, still down. The next
+// tap is.
+TEST_F(CameraTest, ATouchThatEndsUnseenOrTakenBackIsNoClickButTheNextTapIs) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"lifted while off",
+         [&] {
+             Controller().SetTouchEnabled(false);
+             Lift();
+             Controller().SetTouchEnabled(true);
+             client.Frames(2);
+         }},
+        {"taken back",
+         [&] {
+             client.Frames(2);
+             Input::Inject::ReleaseAll();
+             client.Frames(3);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        EnterWorld();
+        Slide(At(0.5f, 0.5f), {}, 0);
+        end();
+        EXPECT_FALSE(Heard("15()"));
+        Slide(At(0.5f, 0.5f), {}, 0);
+        Lift();
+        EXPECT_TRUE(Heard("15()"));
+    }
 }
 
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
@@ -705,19 +723,6 @@ TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     client.Frames(1);
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
-}
-
-TEST_F(CameraTest, ATouchThatTheSystemTakesBackIsNoClickButTheNextTapIs) {
-    EnterWorld();
-    Slide(At(0.5f, 0.5f), {}, 0);
-    client.Frames(2);
-    // As when the window loses the focus with the finger, or the button, still down.
-    Input::Inject::ReleaseAll();
-    client.Frames(3);
-    EXPECT_FALSE(Heard("15()"));
-    Slide(At(0.5f, 0.5f), {}, 0);
-    Lift();
-    EXPECT_TRUE(Heard("15()"));
 }
 
 // Taps that come faster than frames, as at a heavy load, are each a tap: not one long touch, nor a drag from the first
