@@ -38,6 +38,11 @@ std::array<Vector3, 2> FirstTwoFingers() {
     return {touches[0].Position, touches[1].Position};
 }
 
+std::array<int, 2> FirstTwoFingerIds() {
+    const std::vector<WrappedTouch> touches = TouchWrapper::GetTouchesFromInputTouches();
+    return {touches[0].FingerId, touches[1].FingerId};
+}
+
 bool UiTakesTouches() {
     if (!Gui::Stage::Exists()) return false;
     Gui::Stage& stage = Gui::Stage::Instance();
@@ -74,6 +79,8 @@ void TouchInputController::OnUpdate() {
     } else if (!m_wasFingerDownLastFrame && UiTakesTouches()) {
         m_isInputOnLockedArea = true;
     }
+    // A touch that the system took back was not lifted by the player: it is no click, as it is none on the UI.
+    if (TouchWrapper::AnyCanceled()) m_isClickPrevented = true;
 
     // A handler that turns touch off, as a script may on hearing a gesture begin, or takes its camera away, as a scene
     // with a camera of its own does, has ended that gesture: the rest of the frame would note the fingers as touch's
@@ -94,14 +101,24 @@ void TouchInputController::OnUpdate() {
 }
 
 bool TouchInputController::TrackPinch(int fingers) {
-    if (m_isPinching && fingers <= 1) {
+    // Two fingers other than the two that began it, as when a third came down and one of the first two left, are
+    // another pinch: taken up as the old one, its distance would leap by the space between the fingers that changed,
+    // a zoom that nobody made.
+    const bool otherPair = m_isPinching && fingers == 2 && FirstTwoFingerIds() != m_pinchFingers;
+    if (m_isPinching && (fingers <= 1 || otherPair)) {
         m_dragStartOffset = Vector3(0);
         m_isPinching = false;
         OnPinchStop.Raise();
-    } else if (fingers == 2) {
-        std::exchange(m_isPinching, true) ? UpdatePinch(FirstTwoFingers()) : StartPinch(FirstTwoFingers());
+        if (!otherPair || !IsActiveAndEnabled()) return false;
     }
-    return m_isPinching;
+    if (fingers != 2) return m_isPinching;
+    if (std::exchange(m_isPinching, true)) {
+        UpdatePinch(FirstTwoFingers());
+    } else {
+        m_pinchFingers = FirstTwoFingerIds();
+        StartPinch(FirstTwoFingers());
+    }
+    return true;
 }
 
 bool TouchInputController::TrackDrag(int fingers) {

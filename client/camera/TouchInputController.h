@@ -110,6 +110,8 @@ private:
     float m_pinchStartDistance = 1;
     float m_totalFingerMovement = 0;
     FingerPair m_touchPositionLastFrame;
+    /// The fingers of the pinch under way.
+    std::array<int, 2> m_pinchFingers{};
 };
 
 }  // namespace Pannix

@@ -1,5 +1,7 @@
 #include "client/camera/TouchWrapper.h"
 
+#include <algorithm>
+
 #include "engine/system/Input.h"
 
 namespace Pannix::TouchWrapper {
@@ -33,6 +35,12 @@ Vector2 GetAverageTouchPosFromInputTouches() {
     Vector2 sum(0);
     for (const Touch& touch : Input::Touches()) sum += touch.position;
     return TouchCount() == 0 ? sum : sum / static_cast<float>(TouchCount());
+}
+
+bool AnyCanceled() {
+    // The wheel's fingers always leave so: theirs is no touch of the player's.
+    return std::ranges::any_of(
+        Input::Touches(), [](const Touch& touch) { return touch.phase == TouchPhase::Canceled && !touch.fromWheel; });
 }
 
 }  // namespace Pannix::TouchWrapper

@@ -21,6 +21,8 @@ std::optional<WrappedTouch> Touch0();
 std::vector<WrappedTouch> GetTouchesFromInputTouches();
 /// Zero without a touch.
 Engine::Vector2 GetAverageTouchPosFromInputTouches();
+/// Whether the system took a touch back in this frame, as it does when the window loses the focus.
+bool AnyCanceled();
 
 }  // namespace TouchWrapper
 }  // namespace Pannix

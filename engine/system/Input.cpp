@@ -52,6 +52,8 @@ struct State {
     Vector2 mouse{};
     float wheel = 0;
     std::vector<Touch> touches;
+    /// A finger left in the last frame: one that lands now waits a frame, so that a frame with it up lies between.
+    bool justLifted = false;
     WheelPinch pinch;
     std::vector<Keystroke> keystrokes;
     std::string composition;
@@ -78,6 +80,8 @@ bool Press(int fingerId, Vector2 position) {
         return false;
     }
     if (const Touch* touch = FindTouch(fingerId)) return !IsLifted(*touch);
+    // Two taps that came in one frame, or a frame apart, would otherwise read as one long touch.
+    if (state.justLifted) return false;
 
     state.touches.push_back({fingerId, TouchPhase::Began, position});
     if (fingerId == kMouseFinger) {
@@ -175,6 +179,8 @@ void BeginFrame() {
     state.buttons.BeginFrame();
     state.keystrokes.clear();
     state.wheel = 0;
+    state.justLifted =
+        std::ranges::any_of(state.touches, [](const Touch& touch) { return IsLifted(touch) && !touch.fromWheel; });
     std::erase_if(state.touches, [](const Touch& touch) { return IsLifted(touch) || touch.fromWheel; });
     for (Touch& touch : state.touches) {
         touch.phase = TouchPhase::Stationary;

@@ -38,7 +38,9 @@ struct Keystroke {
 /// Keys, mouse, text and touches as they stand in this frame. Main thread only.
 ///
 /// The left button and finger 0 are one thing seen two ways. Nothing goes down and up within a frame: the release,
-/// and everything after it, waits for the next. The wheel also shows as a two-finger pinch round the pointer.
+/// and everything after it, waits for the next; and a finger that lands after one has left waits for a frame in which
+/// the one that left is gone, so that two taps never read as one touch. The wheel also shows as a two-finger pinch
+/// round the pointer.
 namespace Engine::Input {
 
 bool IsHeld(Key key);

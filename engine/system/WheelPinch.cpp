@@ -15,6 +15,9 @@ constexpr float kStartReach = 0.2f;
 constexpr float kMinReach = 2;
 constexpr float kMaxReach = 5000;
 constexpr float kSpreadPerNotch = 1.25f;
+/// The least turn that spreads the fingers: a quarter notch moves them by some 2% of the screen, which any pinch
+/// recogniser sees, where a tenth moves them by less than 1%.
+constexpr float kLeastTurn = 0.25f;
 // The fingers spread in a single frame: a stepped zoom starts its step afresh at every frame in which they move, so a
 // longer spread would add part of a step to every notch.
 constexpr int kFramesPerTurn = 1;
@@ -22,6 +25,10 @@ constexpr int kFramesPerTurn = 1;
 }  // namespace
 
 void WheelPinch::Turn(float notches, Vector2 pointer) {
+    if (!std::isfinite(notches)) return;
+    m_saved += notches;
+    if (std::abs(m_saved) < kLeastTurn) return;
+    notches = std::exchange(m_saved, 0.0f);
     if (!m_active) {
         m_active = true;
         m_landed = false;

@@ -10,7 +10,8 @@ namespace Engine {
 /// Both land in one frame and leave in one frame, so what is left of a pinch never turns into a drag or a tap.
 class WheelPinch {
 public:
-    /// Positive notches spread the fingers.
+    /// Positive notches spread the fingers. Fractions of a notch, as touch pads and free-spinning wheels send, are
+    /// saved up until they make a spread that reads as a pinch.
     void Turn(float notches, Vector2 pointer);
     /// Lifts the fingers on the next Advance.
     void Interrupt();
@@ -29,6 +30,8 @@ private:
     float m_reach = 0;
     float m_targetReach = 0;
     int m_framesLeft = 0;
+    /// Notches turned but not yet spread.
+    float m_saved = 0;
 };
 
 }  // namespace Engine

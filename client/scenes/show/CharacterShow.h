@@ -166,8 +166,8 @@ protected:
     /// A level chosen while the stage is up sets every scene's shadows and skin as the level gives them; the stage
     /// sets its own again, as it does when its hero stands.
     void OnLevelChosen();
-    void OnStageTouchBegin();
-    void OnStageTouchEnd();
+    void OnStageTouchBegin(Engine::Gui::EventContext& context);
+    void OnStageTouchEnd(Engine::Gui::EventContext& context);
 
     bool m_sceneInit = false;
     /// The shadows' reach and resolution that the hero's own shadow replaces, taken on entering and given back on
@@ -229,6 +229,9 @@ private:
 
     ShowFraming m_framing;
     FingerTurn m_turn;
+    /// The stage's id of the finger that the turn follows, the one that came down alone, or -1: a second finger
+    /// neither moves the hero nor, lifted, ends the turn.
+    int m_turnFinger = -1;
     bool m_touchesSubscribed = false;
     /// The model read that is out.
     Hzn::Framework::Managers::PendingRead m_characterRequest;

@@ -147,12 +147,15 @@ void CharacterShow::SubscribeStageTouches(bool subscribe) {
     stage.OnTouchEnd().Add(this, &CharacterShow::OnStageTouchEnd);
 }
 
-void CharacterShow::OnStageTouchBegin() {
+void CharacterShow::OnStageTouchBegin(Engine::Gui::EventContext& context) {
     const Engine::Gui::Stage& stage = Engine::Gui::Stage::Instance();
+    if (stage.TouchCount() == 1) m_turnFinger = context.input.touchId;
     OnTouchBegin(stage.TouchCount(), stage.TouchPosition());
 }
 
-void CharacterShow::OnStageTouchEnd() {
+void CharacterShow::OnStageTouchEnd(Engine::Gui::EventContext& context) {
+    if (m_turnFinger != -1 && context.input.touchId != m_turnFinger) return;
+    m_turnFinger = -1;
     OnTouchEnd();
 }
 
@@ -163,7 +166,8 @@ void CharacterShow::OnTouchBegin(int touchCount, Engine::Vector2 position) {
 void CharacterShow::OnUpdateCharacterRotate() {
     if (!Engine::Gui::Stage::Exists()) return;
     const Engine::Gui::Stage& stage = Engine::Gui::Stage::Instance();
-    RotateStep(stage.TouchCount(), stage.TouchPosition().x);
+    // The stage's own position is that of whichever finger moved last.
+    RotateStep(stage.TouchCount(), stage.TouchPosition(m_turnFinger).x);
 }
 
 void CharacterShow::RotateStep(int touchCount, float touchX) {

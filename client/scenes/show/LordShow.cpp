@@ -98,6 +98,7 @@ void LordShow::SubscribeDrags(bool subscribe) {
     input->OnDragStart.Remove(this, &LordShow::OnDragOnDragStart);
     input->OnDragUpdate.Remove(this, &LordShow::OnDragUpdated);
     input->OnDragStop.Remove(this, &LordShow::OnDragOnDragStop);
+    m_dragBegun = false;
     if (!subscribe) return;
     input->OnDragStart.Add(this, &LordShow::OnDragOnDragStart);
     input->OnDragUpdate.Add(this, &LordShow::OnDragUpdated);
@@ -109,11 +110,13 @@ bool LordShow::IsWalkingIn() const {
 }
 
 void LordShow::OnDragOnDragStart(Engine::Vector3 pos, bool /*isLongTap*/) {
+    m_dragBegun = true;
     m_orbit.Start(pos.x);
 }
 
 void LordShow::OnDragUpdated(Engine::Vector3 /*dragPosStart*/, Engine::Vector3 dragPosCurrent,
                              Engine::Vector3 /*correctionOffset*/) {
+    if (!std::exchange(m_dragBegun, true)) return m_orbit.Start(dragPosCurrent.x);
     if (!m_RotateTaget || IsWalkingIn()) return;
     // Unlike the hero show's orbit, a long drag turns the lord by all of its length.
     if (const auto step = m_orbit.Drag(dragPosCurrent.x, kDragFactor, false)) m_RotateTaget->Rotate({0, -*step, 0});

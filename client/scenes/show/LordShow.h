@@ -57,6 +57,9 @@ private:
     /// The drag's steps, and the coast after it, which nothing applies here: the lord stops turning when the finger
     /// stops.
     OrbitInertia m_orbit;
+    /// Whether the drag under way began while the display listened. One it comes in on is taken up from where the
+    /// finger is then: the orbit's last place would be an earlier drag's end, or none.
+    bool m_dragBegun = false;
     Engine::Handle<Engine::Transform> m_RotateTaget;
     Engine::Handle<Engine::Camera> m_ShowCamer;
     Engine::Handle<CharacterAction> m_CharacterAction;

@@ -1,5 +1,6 @@
 #include "client/world/badge/BadgeAnimatorManager.h"
 
+#include "engine/gui/EventDispatcher.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/scene/Transform.h"
@@ -56,6 +57,9 @@ void BadgeAnimatorManager::StartLockBadgeAnimator(float restoreTime) {
 void BadgeAnimatorManager::EndBadgeAnimatorMgr() {
     Subscribe(false);
     m_IsRotate = false;
+    // A slide cut short is over: its finger's end will not be heard.
+    m_IsSliding = false;
+    m_slidingFinger = -1;
 }
 
 BadgeRotateState BadgeAnimatorManager::BadgeState() const {
@@ -74,19 +78,21 @@ void BadgeAnimatorManager::OnUpdate() {
     if (m_IsRotate && m_BadgeState && m_RotateTarget) m_BadgeState->OnUpdateState(*m_RotateTarget);
 }
 
-void BadgeAnimatorManager::OnTouchBegin() {
-    if (!m_IsRotate || !Gui::Stage::Exists()) return;
+void BadgeAnimatorManager::OnTouchBegin(Gui::EventContext& context) {
+    if (!m_IsRotate || m_IsSliding || !Gui::Stage::Exists()) return;
     const Gui::Stage& stage = Gui::Stage::Instance();
     const auto target = stage.IsTouchOnUI() ? stage.TouchTarget() : nullptr;
     const auto owner = target ? target->Owner() : nullptr;
     if (!owner || owner->Name() != SlidingRect) return;
     m_IsSliding = true;
+    m_slidingFinger = context.input.touchId;
     SetBadgeState(BadgeRotateState::Sliding);
 }
 
-void BadgeAnimatorManager::OnTouchEnd() {
-    if (!m_IsRotate || !m_IsSliding) return;
+void BadgeAnimatorManager::OnTouchEnd(Gui::EventContext& context) {
+    if (!m_IsRotate || !m_IsSliding || context.input.touchId != m_slidingFinger) return;
     m_IsSliding = false;
+    m_slidingFinger = -1;
     SetBadgeState(BadgeRotateState::Static);
 }
 

@@ -6,6 +6,10 @@
 #include "client/world/badge/BadgeRotateStates.h"
 #include "engine/scene/Handle.h"
 
+namespace Engine::Gui {
+class EventContext;
+}  // namespace Engine::Gui
+
 namespace GameFramework {
 
 /// Turns a badge in its showcase: an unlocked one wobbles, returns to rest, spins twice and wobbles again, and follows
@@ -24,8 +28,10 @@ public:
     /// The current state stays, but no longer moves.
     void EndBadgeAnimatorMgr();
     void OnUpdate();
-    void OnTouchBegin();
-    void OnTouchEnd();
+    void OnTouchBegin(Engine::Gui::EventContext& context);
+    void OnTouchEnd(Engine::Gui::EventContext& context);
+    /// The stage's id of the finger that slides the badge, or -1.
+    int SlidingFinger() const { return m_slidingFinger; }
 
     /// Spin before any start.
     BadgeRotateState BadgeState() const;
@@ -41,6 +47,8 @@ private:
     std::map<BadgeRotateState, std::unique_ptr<BadgeRotateBase>> BadgeStatePool;
     BadgeRotateBase* m_BadgeState = nullptr;
     bool m_IsSliding = false;
+    /// Only the finger that began the slide moves it or, lifted, ends it.
+    int m_slidingFinger = -1;
     bool m_subscribed = false;
     Engine::Handle<Engine::Transform> m_RotateTarget;
 };

@@ -20,8 +20,9 @@ constexpr float kSpinAngles = 720;
 constexpr float kSlideScale = 0.3f;
 constexpr float kStaticSeconds = 1;
 
-float TouchX() {
-    return Gui::Stage::Instance().TouchPosition().x;
+/// The stage's own position is that of whichever finger moved last; the slide follows its own.
+float TouchX(int finger) {
+    return Gui::Stage::Instance().TouchPosition(finger).x;
 }
 
 }  // namespace
@@ -82,12 +83,12 @@ void UnlockJumpState::OnUpdateState(Transform& target) {
 
 void SlidingState::OnEnterState(BadgeAnimatorManager& manager) {
     BadgeRotateBase::OnEnterState(manager);
-    m_LastPos_X = TouchX();
+    m_LastPos_X = TouchX(manager.SlidingFinger());
 }
 
 void SlidingState::OnUpdateState(Transform& target) {
     if (m_LastPos_X == -1) return;
-    const float x = TouchX();
+    const float x = TouchX(m_BadgeStateManger->SlidingFinger());
     const float delta = (x - m_LastPos_X) * kSlideScale;
     m_LastPos_X = x;
     if (delta != 0) Turn(target, -delta * m_RotateSpeed);

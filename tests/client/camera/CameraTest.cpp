@@ -275,17 +275,35 @@ TEST_F(CameraTest, TheDragAfterAPinchWorksEvenWhenBothFingersLandedTogether) {
     EXPECT_LT(Node().Position().x, before.x - 1);
 }
 
-TEST_F(CameraTest, AFingerLiftedWhileTouchWasOffDoesNotClickWhenItComesBack) {
-    EnterWorld();
-    Slide(At(0.5f, 0.5f), {}, 0);
-    Controller().SetTouchEnabled(false);
-    Lift();
-    Controller().SetTouchEnabled(true);
-    client.Frames(2);
-    EXPECT_FALSE(Heard("15()"));
-    Slide(At(0.5f, 0.5f), {}, 0);
-    Lift();
-    EXPECT_TRUE(Heard("15()"));
+// A touch that ends without the player lifting it on the scene is no click: one lifted while touch was off, or one
+// that the system takes back, as when the window loses the focus with the finger, or the button, still down. The next
+// tap is.
+TEST_F(CameraTest, ATouchThatEndsUnseenOrTakenBackIsNoClickButTheNextTapIs) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"lifted while off",
+         [&] {
+             Controller().SetTouchEnabled(false);
+             Lift();
+             Controller().SetTouchEnabled(true);
+             client.Frames(2);
+         }},
+        {"taken back",
+         [&] {
+             client.Frames(2);
+             Input::Inject::ReleaseAll();
+             client.Frames(3);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        EnterWorld();
+        Slide(At(0.5f, 0.5f), {}, 0);
+        end();
+        EXPECT_FALSE(Heard("15()"));
+        Slide(At(0.5f, 0.5f), {}, 0);
+        Lift();
+        EXPECT_TRUE(Heard("15()"));
+    }
 }
 
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
@@ -705,6 +723,59 @@ TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     client.Frames(1);
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
+}
+
+// Taps that come faster than frames, as at a heavy load, are each a tap: not one long touch, nor a drag from the first
+// to the second.
+TEST_F(CameraTest, TapsThatComeWithinAFrameOfEachOtherAreEachAClick) {
+    for (const bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame);
+        EnterWorld();
+        Input::Inject::TouchDown(0, At(0.3f, 0.5f));
+        Input::Inject::TouchUp(0);
+        if (!sameFrame) client.Frames(2);
+        Input::Inject::TouchDown(0, At(0.7f, 0.5f));
+        Input::Inject::TouchUp(0);
+        client.Frames(8);
+        EXPECT_EQ(client.TakeEvents(), "15() 15()");
+    }
+}
+
+// A touch pad, or a wheel that spins free, turns by fractions of a notch, each too small to read as a pinch.
+TEST_F(CameraTest, AWheelTurnedByFractionsOfANotchZoomsAsAWholeNotchDoes) {
+    for (const float notches : {0.05f, 0.02f, -0.05f}) {
+        SCOPED_TRACE(notches);
+        EnterWorld();
+        for (float turned = 0; std::abs(turned) < 1; turned += notches) {
+            Input::Inject::MouseMove(At(0.5f, 0.5f));
+            Input::Inject::Wheel(notches);
+            client.Frames(1);
+        }
+        client.Frames(25);
+        EXPECT_NEAR(Rig().CamZoom(), notches > 0 ? 5 : 14, 0.01);
+    }
+}
+
+// Fingers held still zoom nothing, whichever two of them make the pinch: a third that comes down, and one of the first
+// two lifted, leave a pinch of other fingers, whose distance is no change of the first's.
+TEST_F(CameraTest, APinchThatChangesFingersZoomsNothingWhileTheyStandStill) {
+    EnterWorld();
+    Input::Inject::TouchDown(0, At(0.4f, 0.5f));
+    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+    client.Frames(10);
+    Input::Inject::TouchDown(2, At(0.9f, 0.5f));
+    client.Frames(3);
+    Input::Inject::TouchUp(0);
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 12, 0.01);
+    EXPECT_EQ(client.TakeEvents(), "27() 28() 27()");
+    // The new pair pinches as any other.
+    Input::Inject::TouchMove(2, At(0.99f, 0.5f));
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 5, 0.01);
+    Input::Inject::TouchUp(1);
+    Input::Inject::TouchUp(2);
+    client.Frames(5);
 }
 
 }  // namespace

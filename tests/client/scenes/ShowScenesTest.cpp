@@ -37,6 +37,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Value.h"
+#include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -110,6 +111,7 @@ Engine::BundleWriter HeroTemplate(const std::string& name, const std::string& pa
 /// The show scene with its arrivals in the test's hands.
 struct OpenShow : CharacterShow {
     bool HostEntered() const { return hostEnter; }
+    using CharacterShow::InitCharacterRotate;
     using CharacterShow::OnEnterScene;
     using CharacterShow::OnLeaveScene;
     using CharacterShow::onShowCharacterLoaded;
@@ -767,6 +769,29 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     EXPECT_TRUE(cameras.TouchEnabled());
     EXPECT_FALSE(display->ActiveSelf());
+}
+
+// A lord placed while the finger is already dragging, as when its model comes while the player drags the stage, turns
+// from where the finger is when it comes: not from where an earlier drag ended, nor from nowhere.
+TEST_F(ShowScenesTest, ALordPlacedDuringADragTurnsFromWhereTheFingerIs) {
+    CameraController::Instance().SetTouchEnabled(true);
+    const auto display = SceneObject::Create("LordDisplay");
+    Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto finger = [&](float x, bool down = false) {
+        const Engine::Vector2 at(x, Engine::Screen::Height() * 0.5f);
+        down ? Engine::Input::Inject::TouchDown(0, at) : Engine::Input::Inject::TouchMove(0, at);
+        Advance(Testing::TestClient::kFrame);
+    };
+    finger(100, true);
+    for (const float x : {200.0f, 300.0f}) finger(x);
+    lord->SetShowCharacter(Hero(), true, false);
+    finger(310);
+    finger(320);
+    EXPECT_NEAR(lord->RotateTarget()->LocalEulerAngles().y, 355, 1e-3f);  // half a degree a pixel
+    Engine::Input::Inject::TouchUp(0);
+    Advance(0.2);
 }
 
 // The scripts own the display, and may destroy it with the component before disposing of it: what it took over goes
@@ -1919,6 +1944,40 @@ TEST_F(LateDrawSetTest, ADrawWhoseSetReadAReturnToLoginCutShortOpensInTheNextGam
     EXPECT_TRUE(client.RunUntilLoaded([&] { return draw->HostEntered() && draw->ShowRoot(); }));
     draw->OnLeaveScene();
     client.Frames(1);
+}
+
+// The hero turns with the finger that came down alone: a second finger is no jump of the turn to where it lands, and
+// lifting it leaves the first finger turning the hero.
+TEST_F(ShowScenesTest, ASecondFingerOnTheStageNeitherTurnsTheHeroNorEndsTheTurn) {
+    const auto show = ReadyShow();
+    Place(*show, 100004);
+    client.Lua().DoString(
+        "HostLuaHelper = HostLuaHelper or {} function HostLuaHelper.GetGlobalVariables() return 400 end");
+    show->InitCharacterRotate();
+    show->SetIsCharacterRotate(true);
+    Advance(5);  // past the walk-in
+    const auto yaw = [&] { return show->Anchor()->LocalEulerAngles().y; };
+    Engine::Input::Inject::TouchDown(0, {400, 300});
+    Advance(0.1);
+    EXPECT_NE(client.TakeEvents().find("C_COMMANDER_TOUCH_BEGIN_ROTATE((400, 420))"), std::string::npos);
+    Tool::LuaHelper::SetCharacterRotatePosition({400, 420});
+    Engine::Input::Inject::TouchMove(0, {410, 300});
+    Advance(0.1);
+    EXPECT_NEAR(yaw(), 356, 0.01);  // 0.4 degrees a pixel
+
+    Engine::Input::Inject::TouchDown(1, {900, 300});
+    Advance(0.1);
+    EXPECT_NEAR(yaw(), 356, 0.01);
+    Engine::Input::Inject::TouchUp(1);
+    Advance(0.1);
+    EXPECT_FALSE(show->IsSpringingBack());
+    Engine::Input::Inject::TouchMove(0, {430, 300});
+    Advance(0.1);
+    EXPECT_NEAR(yaw(), 348, 0.01);
+
+    Engine::Input::Inject::TouchUp(0);
+    Advance(0.1);
+    EXPECT_EQ(show->Anchor()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0));
 }
 
 }  // namespace

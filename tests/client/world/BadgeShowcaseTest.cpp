@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "client/world/badge/BadgeAnimatorManager.h"
+#include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Input.h"
+#include "engine/system/Screen.h"
+#include "tests/support/client/TestClient.h"
 
 namespace GameFramework {
 namespace {
@@ -105,6 +110,48 @@ TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
         EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << seconds;
         EXPECT_EQ(Angle(), 0) << seconds;
     }
+}
+
+// The badge follows the finger that began the slide on its rectangle: a second finger elsewhere neither jumps it to
+// where that finger landed nor, lifted, ends the slide.
+TEST(BadgeSlide, ASecondFingerNeitherTurnsTheBadgeNorEndsTheSlide) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const auto badge = SceneObject::Create("badge");
+    const auto manager = std::make_shared<BadgeAnimatorManager>(Handle<Transform>(badge->GetTransform()));
+    Gui::Root& root = Gui::Root::Instance();
+    const auto rect = std::make_shared<Gui::Graph>();
+    rect->SetName(BadgeAnimatorManager::SlidingRect);
+    rect->SetSize({root.Size().x / 2, root.Size().y});
+    rect->DrawRect(Color::White());
+    root.AddChild(rect);
+    manager->StartUnlockBadgeAnimator();
+    const auto step = [&] {
+        client.Frames(1);
+        manager->OnUpdate();
+    };
+    const auto angle = [&] { return badge->GetTransform().LocalEulerAngles().y; };
+    const Vector2 on(Screen::Width() * 0.2f, Screen::Height() * 0.5f);
+
+    Input::Inject::TouchDown(0, on);
+    step();
+    ASSERT_EQ(manager->BadgeState(), BadgeRotateState::Sliding);
+    Input::Inject::TouchMove(0, on + Vector2(10, 0));
+    step();
+    const float slid = angle();
+    EXPECT_NE(slid, 0);
+    Input::Inject::TouchDown(1, {Screen::Width() * 0.8f, on.y});
+    step();
+    step();
+    EXPECT_EQ(angle(), slid);
+    Input::Inject::TouchUp(1);
+    step();
+    step();
+    EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Sliding);
+    Input::Inject::TouchUp(0);
+    step();
+    step();
+    EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Static);
 }
 
 }  // namespace

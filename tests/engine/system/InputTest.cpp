@@ -37,6 +37,9 @@ TEST_F(InputTest, ClicksWithinOneFrameAreEachSeenWhole) {
     EXPECT_TRUE(Input::WasPressed(MouseButton::Left));
     EXPECT_EQ(NextTouches(), "[0 ended 10]");
     EXPECT_TRUE(Input::WasReleased(MouseButton::Left));
+    // A frame with the finger up lies between, or the two would read as one touch.
+    EXPECT_EQ(NextTouches(), "");
+    EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
     EXPECT_EQ(NextTouches(), "[0 began 50]");
     EXPECT_EQ(NextTouches(), "[0 ended 50]");
     EXPECT_EQ(NextTouches(), "");

@@ -1,5 +1,7 @@
 #include "tests/support/gui/GuiTest.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/graphics/ImageTexture.h"
@@ -113,6 +115,8 @@ int GuiTest::Count(const Rect& box, const Color& color) const {
 void GuiTest::Down(Vector2 at, int finger) {
     Input::Inject::TouchDown(finger, FromTop(at));
     Frame();
+    // A finger that comes down just after one has left waits a frame for the screen to be seen without it.
+    if (std::ranges::none_of(Input::Touches(), [&](const Touch& touch) { return touch.fingerId == finger; })) Frame();
 }
 
 void GuiTest::Move(Vector2 to, int finger) {

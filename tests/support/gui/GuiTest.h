@@ -37,7 +37,7 @@ protected:
     /// How many pixels of a box are close to a colour.
     int Count(const Engine::Rect& box, const Engine::Color& color) const;
 
-    // Each lasts a frame.
+    // Each lasts a frame, but for a finger that comes down right after one has left, which takes two.
     void Down(Engine::Vector2 at, int finger = 0);
     void Move(Engine::Vector2 to, int finger = 0);
     void Up(int finger = 0);
