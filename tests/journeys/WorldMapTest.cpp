@@ -615,6 +615,27 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
     timelines.Reset();
 }
 
+// A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end
+// there, nor give the touches and the HUD to the show. Shown again, the map plays the rest, and the story ends there,
+// once.
+TEST_F(WorldMap, AStoryUnderAShowStandsStillAndEndsOnTheMapOnceItShows) {
+    m_game.Visit("world");
+    Run(R"(ended, fired = {}, 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.DoOuterCityTimeLineByTime({ 2, 3 }, function() fired = fired + 1 end)
+           LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, Scenes.current.type) end, true, true)
+           Driver.Frames(15)
+           LuaHelper.SwitchScene(5, 1)
+           Driver.Until(function() return Scenes.current.type == 5 and Driver.IsInGame() end, "the show")
+           Driver.Frames(240)
+           assert(#ended == 0 and fired == 0, #ended .. " ends and " .. fired .. " times beneath the show"))");
+    Run(R"(LuaHelper.UnloadCurScene()
+           Driver.Until(function() return #ended > 0 end, "the end of the story")
+           Driver.Frames(10)
+           assert(#ended == 1 and ended[1] == 2 and fired == 2, #ended .. " ends, in " .. ended[1] .. ", " .. fired))");
+}
+
 // The times at which a story calls the scripts back are the map's: a story cut short by leaving must not call them
 // from the city's timelines.
 TEST_F(WorldMap, AStoryCutShortByLeavingCallsNoMoreOfItsTimesBack) {
