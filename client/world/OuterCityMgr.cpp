@@ -213,12 +213,15 @@ void OuterCityMgr::OnLeaveScene() {
 
 void OuterCityMgr::OnHideScene() {
     MainCityTimelineMgr::Instance().Hold(*this, true);
+    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there.
+    if (outerCityMap) outerCityMap->HoldMove(true);
     OuterCityMgrBase::OnHideScene();
 }
 
 void OuterCityMgr::OnShowScene() {
     OuterCityMgrBase::OnShowScene();
-    // After the map's camera is back, which the story's then takes.
+    // After the map's camera is back, which the story's or the move's then takes.
+    if (outerCityMap) outerCityMap->HoldMove(false);
     MainCityTimelineMgr::Instance().Hold(*this, false);
 }
 

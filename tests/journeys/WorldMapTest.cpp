@@ -234,6 +234,36 @@ TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera)
            assert(Driver.Until(function() return heard[17][1] end, "the next glide")[1] == home))");
 }
 
+// A glide under way when the city is laid over the map stands still with the map: it moves not the city's camera, and
+// tells the scripts of no cell nor of its end while the city is up. Shown again, the map glides on from where it stood
+// and the glide ends where it was asked to, once, as it would have without the city.
+TEST_F(WorldMap, AGlideUnderWayWhenTheCityIsLaidOverTheMapGoesOnWhenTheMapShows) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function Over(type, what)
+               local before = changes
+               if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
+               Driver.Until(function() return changes > before and Driver.IsInGame() end, what)
+           end
+           Scenes.Go("world")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20)
+           LuaHelper.MoveToIdx(home + 120, Vector3.New(0, 0, 0))
+           Driver.Frames(5)
+           Over(1, "the city")
+           Forget())");
+    const Vector3 city = camera.Position();
+    Run(R"(Driver.Frames(60)
+           for _, id in ipairs { 17, 50 } do assert(#heard[id] == 0, #heard[id] .. " of " .. id .. " over the city") end)");
+    EXPECT_EQ(camera.Position(), city) << "the city's camera";
+    Run(R"(Over(nil, "the map again")
+           local ended = Driver.Until(function() return heard[17][1] end, "the glide's end")
+           Driver.Frames(10)
+           assert(#heard[17] == 1 and ended[1] == home + 120 and LuaHelper.GetCurTileId() == home + 120))");
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
 // A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of
 // the map being left (54), has its error reported, and the map goes on all the same: the first jump settles and the map
 // follows the camera; the map is left and the next scene entered.
@@ -823,8 +853,12 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
     Run(R"(Driver.Frames(40)
            assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
     EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
+    fmt::print("loaded {} {} cur {} loading {}\n", SceneManager::Instance()->IsLoaded(SceneType::OuterCity),
+               SceneManager::Instance()->IsLoaded(SceneType::MainCity),
+               (int)SceneManager::Instance()->curScene->sceneType, SceneManager::Instance()->curScene->isLoading);
     Run(R"(local before = changes
            LuaHelper.UnloadCurScene()
+           Driver.Frames(100) print("after unload", changes, before, Driver.IsInGame())
            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
            Driver.Frames(5)
            assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");
