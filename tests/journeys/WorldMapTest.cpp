@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
@@ -13,6 +14,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -262,6 +264,45 @@ TEST_F(WorldMap, AGlideUnderWayWhenTheCityIsLaidOverTheMapGoesOnWhenTheMapShows)
            Driver.Frames(10)
            assert(#heard[17] == 1 and ended[1] == home + 120 and LuaHelper.GetCurTileId() == home + 120))");
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// The map's weather is the map's. Levels chosen while the city lies over the map start no world weather there, with
+// its sound, nor lay a sandstorm's screen on the city's picture. Shown again, the map's weather takes the level in
+// force, once.
+TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows) {
+    const auto choose = [&](int level) {
+        Run(fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)",
+                        level));
+    };
+    const auto screens = [] {
+        size_t shown = 0;
+        for (const auto& screen : CameraController::Instance()
+                                      .mainCamera()
+                                      ->Owner()
+                                      .GetComponents<Werther::BrightnessSaturationAndContrast>())
+            shown += screen->Enabled();
+        return shown;
+    };
+    choose(1);
+    m_game.Visit("world");
+    Run("LuaHelper.ChangeWeather(1309) Driver.Frames(3)");
+    ASSERT_EQ(screens(), 1u) << "the sandstorm";
+    choose(0);
+    ASSERT_EQ(screens(), 0u);
+    Run(R"(changes = 0
+           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+           function Over(type, what)
+               local before = changes
+               if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
+               Driver.Until(function() return changes > before and Driver.IsInGame() end, what)
+           end
+           Over(1, "the city"))");
+    for (const int level : {1, 3, 0, 2}) choose(level);
+    EXPECT_EQ(screens(), 0u) << "over the city";
+    EXPECT_FALSE(Werther::WeatherSystem::Instance()->CurWeather()) << "nor any weather, with its sound";
+    Run(R"(Over(nil, "the map again") Driver.Frames(3))");
+    EXPECT_EQ(screens(), 1u) << "at High, the sandstorm once";
+    EXPECT_EQ(Werther::WeatherSystem::Instance()->CurWeatherType(), Werther::WeatherType::WT_SANDSTORM);
 }
 
 // A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of
