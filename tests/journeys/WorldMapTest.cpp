@@ -54,7 +54,15 @@ constexpr std::string_view kListen = R"(
     for _, id in ipairs(ids) do
         GameEvent.On(id, function(...) table.insert(heard[id], { zoom = LuaHelper.GetCameraControllerCur(), ... }) end)
     end
-    home = LuaHelper.GetMyCastleIdx())";
+    home = LuaHelper.GetMyCastleIdx()
+    -- Lays a scene of that type over the one shown, or with none takes it away, and waits for what then shows.
+    local switches = 0
+    GameEvent.On(Event.SCENE_CHANGE, function() switches = switches + 1 end)
+    function Over(type, what)
+        local before = switches
+        if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
+        Driver.Until(function() return switches > before and Driver.IsInGame() end, what)
+    end)";
 
 class WorldMap : public testing::Test {
 protected:
@@ -241,14 +249,7 @@ TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera)
 // and the glide ends where it was asked to, once, as it would have without the city.
 TEST_F(WorldMap, AGlideUnderWayWhenTheCityIsLaidOverTheMapGoesOnWhenTheMapShows) {
     Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-    Run(R"(changes = 0
-           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
-           function Over(type, what)
-               local before = changes
-               if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
-               Driver.Until(function() return changes > before and Driver.IsInGame() end, what)
-           end
-           Scenes.Go("world")
+    Run(R"(Scenes.Go("world")
            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
            Driver.Frames(20)
            LuaHelper.MoveToIdx(home + 120, Vector3.New(0, 0, 0))
@@ -275,12 +276,11 @@ TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows
                         level));
     };
     const auto screens = [] {
+        const SceneObject& camera = CameraController::Instance().mainCamera()->Owner();
         size_t shown = 0;
-        for (const auto& screen : CameraController::Instance()
-                                      .mainCamera()
-                                      ->Owner()
-                                      .GetComponents<Werther::BrightnessSaturationAndContrast>())
+        for (const auto& screen : camera.GetComponents<Werther::BrightnessSaturationAndContrast>()) {
             shown += screen->Enabled();
+        }
         return shown;
     };
     choose(1);
@@ -289,14 +289,7 @@ TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows
     ASSERT_EQ(screens(), 1u) << "the sandstorm";
     choose(0);
     ASSERT_EQ(screens(), 0u);
-    Run(R"(changes = 0
-           GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
-           function Over(type, what)
-               local before = changes
-               if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
-               Driver.Until(function() return changes > before and Driver.IsInGame() end, what)
-           end
-           Over(1, "the city"))");
+    Run(R"(Over(1, "the city"))");
     for (const int level : {1, 3, 0, 2}) choose(level);
     EXPECT_EQ(screens(), 0u) << "over the city";
     EXPECT_FALSE(Werther::WeatherSystem::Instance()->CurWeather()) << "nor any weather, with its sound";
