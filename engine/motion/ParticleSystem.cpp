@@ -124,7 +124,10 @@ void ParticleSystem::Step(float seconds) {
     std::erase_if(m_emitted, [](const Emitted& particle) { return particle.remainingLifetime <= 0; });
 
     if (m_isEmitting) {
-        m_owed += emission.rate * seconds + (std::exchange(m_isBurstDue, false) ? emission.burst : 0);
+        // A one-shot emitter emits for its duration and no longer, however long the frame that ends it.
+        const float emitting =
+            emission.loop ? seconds : std::max(0.0f, std::min(seconds, emission.duration - m_runTime));
+        m_owed += emission.rate * emitting + (std::exchange(m_isBurstDue, false) ? emission.burst : 0);
         Spawn(Math::ToInt(std::min<double>(m_owed, maxParticles - std::ssize(m_emitted))));
         m_owed -= std::floor(m_owed);
         m_runTime += seconds;

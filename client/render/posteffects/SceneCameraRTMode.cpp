@@ -53,13 +53,15 @@ void SceneCameraRTMode::SwitchToBGMode() {
     m_renderCamera->Render();
     const auto game = GameManager::Instance();
     if (!game) return;
-    game->CallAfter("SceneCameraRTMode", kStopDelay, [capture = ++m_captures] {
+    const auto stop = [capture = ++m_captures] {
         SceneCameraRTMode* mode = CameraController::Instance().sceneCameraRTMode.get();
         // Only while this capture stands: a dialog closed within the delay may have handed the camera back already, a
         // camera assigned since then draws the live scene, and a capture begun since then draws on to its own stop.
         if (mode && mode->m_captures == capture && mode->m_renderCamera && mode->m_renderTexture)
             mode->m_renderCamera->SetEnabled(false);
-    });
+    };
+    // On the frames' clock, as a pause dialog over a game that the scripts hold still must stop the drawing too.
+    game->CallAfter("SceneCameraRTMode", kStopDelay, stop, Engine::CallClock::Unscaled);
 }
 
 void SceneCameraRTMode::SwitchToNormalMode() {

@@ -1,5 +1,7 @@
 #include "client/world/units/AnimalControl.h"
 
+#include <algorithm>
+
 #include "client/framework/tools/TimeTool.h"
 #include "client/framework/tools/Util.h"
 #include "client/world/WorldContent.h"
@@ -132,8 +134,11 @@ void WayPoint::OnUpdate() {
     if (nextIndex >= static_cast<int>(WayPoints.size()) || !WayPoints[nextIndex]) return;
     Transform& self = GetTransform();
     const Vector3 next = WayPoints[nextIndex]->Position();
-    if (const Vector3 way = next - self.Position(); Math::SqrMagnitude(way) > 0) direction = Math::Normalize(way);
-    self.Translate(direction * MoveSpeed * Time::Delta());
+    const Vector3 way = next - self.Position();
+    if (Math::SqrMagnitude(way) > 0) direction = Math::Normalize(way);
+    // No further than the point: a step past it would turn back and forth over it for ever once a frame's step is
+    // longer than twice the reach, as at ten frames a second or a time scale of 2.
+    self.Translate(direction * std::min(MoveSpeed * Time::Delta(), glm::length(way)));
     distance = std::sqrt(Math::SqrMagnitude(next - self.Position()));
     if (distance < kReached) NexPoint();
 }

@@ -15,6 +15,7 @@
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -290,6 +291,22 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_FALSE(blur->Enabled());
     EXPECT_FALSE(Main().TargetTexture());
     EXPECT_EQ(blur->BlurIterations, 0);
+}
+
+// A game that the scripts hold still, as behind a pause dialog, stops drawing its scene behind the dialog all the same.
+TEST_F(DialogBlurTest, ADialogOverAGameHeldStillFreezesTheSceneToo) {
+    client.Frames(2);
+    const int live = Graphics::LastFrame().cameras;
+    Time::SetScale(0);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    const bool drawing = Main().Enabled();
+    const int cameras = Graphics::LastFrame().cameras;
+    Time::SetScale(1);
+    EXPECT_FALSE(drawing) << "stopped after the capture";
+    EXPECT_EQ(cameras, live - 1) << "the frozen scene is not drawn at all";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    EXPECT_TRUE(Main().Enabled());
 }
 
 // A dialog opened over another, whose capture has already stopped the camera, is given a picture of the scene whole:

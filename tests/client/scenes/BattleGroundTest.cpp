@@ -19,6 +19,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/File.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Renderer.h"
@@ -195,6 +196,17 @@ TEST_F(BattleGroundTest, BuildsTheDescribedLayoutAndClearsWhatItMade) {
     EXPECT_FALSE(main) << "no scene load takes away the main camera that the import made";
     EXPECT_FALSE(Engine::Scene::Find("[Camera]"));
     EXPECT_TRUE(ground);
+}
+
+TEST_F(BattleGroundTest, ALayoutIsBuiltWhileTheScriptsHoldTimeStill) {
+    // The spacing between importers lets frames pass: a game held at a time scale of 0 would wait for it for ever,
+    // and the battle with it on the loading screen.
+    Engine::Time::SetScale(0);
+    const bool built = Import("Skirmish");
+    Engine::Time::SetScale(1);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(lastCompleted, "Skirmish_Authored");
+    EXPECT_TRUE(Engine::Scene::Find("Marker"));
 }
 
 TEST_F(BattleGroundTest, AnUnreadableDescriptionBuildsNothingAndStillCompletes) {

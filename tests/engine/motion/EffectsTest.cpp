@@ -1,3 +1,4 @@
+#include "engine/base/Time.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
@@ -319,6 +320,25 @@ TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {
     }
     Steps(8);
     EXPECT_TRUE(system->IsStopped());
+}
+
+TEST_F(EffectsTest, AOneShotEmitterGivesItsDurationsWorthWhateverTheFrames) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.duration = 0.5f, .loop = false, .rate = 100, .lifetime = {100, 100}};
+    const struct {
+        double frame;
+        float scale;
+        int frames;
+    } cases[] = {{1.0 / 30, 1, 30}, {1.0 / 100, 1, 100}, {1.0 / 10, 1, 10},
+                 {1.0 / 3, 1, 3},   {5, 1, 2},           {1.0 / 3, 3, 1}};
+    for (const auto& each : cases) {
+        object->SetActive(false);
+        object->SetActive(true);
+        Time::SetScale(each.scale);
+        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
+        Time::SetScale(1);
+        EXPECT_NEAR(system->ParticleCount(), 50, 1) << each.frame << " s frames at a time scale of " << each.scale;
+    }
 }
 
 TEST_F(EffectsTest, ATrailFollowsFadesAndClears) {

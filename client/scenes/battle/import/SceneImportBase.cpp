@@ -68,13 +68,16 @@ void SceneImportBase::__ImportNextNode(size_t index, int import) {
     }
     const Engine::Handle<GameManager> host = GameManager::Instance();
     if (!host) throw std::logic_error("a scene import needs the game manager to space its steps");
-    host->CallAfter("SceneImport", kNodeSpacing, [weak = weak_from_this(), index, import] {
+    // On the frames' own clock: the spacing only lets frames pass, and a battle must load while the scripts hold game
+    // time still.
+    const auto step = [weak = weak_from_this(), index, import] {
         const std::shared_ptr<SceneImportBase> self = weak.lock();
         if (!self || import != self->m_importCount) return;
         self->m_ListNode[index]->Import(self->m_SceneDataSettings, [weak, index, import] {
             if (const std::shared_ptr<SceneImportBase> again = weak.lock()) again->__ImportNextNode(index + 1, import);
         });
-    });
+    };
+    host->CallAfter("SceneImport", kNodeSpacing, step, Engine::CallClock::Unscaled);
 }
 
 void SceneImportBase::Clear() {

@@ -10,8 +10,9 @@
 namespace GameFramework {
 
 /// Reads the description of a named scene ("Battle/<scene>/<scene>") and hands it to its node importers one after
-/// another, each at least 0.01 s after the one before, then calls back with the description's scene name. A
-/// subclass fills the list in `_InitNode`. Owned by its scene controller; its delayed steps end with it.
+/// another, each at least 0.01 s of the frames' unscaled time after the one before, then calls back with the
+/// description's scene name. A subclass fills the list in `_InitNode`. Owned by its scene controller; its delayed steps
+/// end with it.
 class SceneImportBase : public std::enable_shared_from_this<SceneImportBase> {
 public:
     using DelegateSceneImportComplete = std::function<void(const std::string& sceneName)>;
