@@ -215,6 +215,8 @@ Routine MainCityMgr::DelayShowScene() {
     UIManager::SetHUDLayerScale(false);
     EnableAfterEffectControl(true);
     TakeMainCamera();
+    // A play that hiding held plays on, from the camera that the city takes back.
+    MainCityTimelineMgr::Instance().Hold(*this, false);
     co_await NextFrame();
 
     // The rest of the showing must follow whatever the scripts' handler does: without it the city stays loading.
@@ -296,6 +298,8 @@ void MainCityMgr::ZoomEnded() {
 
 void MainCityMgr::OnHideScene() {
     m_steps.Stop();
+    // A play under way stands still until the city shows: stepped on beneath the scene above, it would end there.
+    MainCityTimelineMgr::Instance().Hold(*this, true);
     // Shown again, the city looks where the player left it, as after leaving it.
     KeepCameraPose();
     // The grading is the city's, as its bloom is: the scene above is not drawn through them.
@@ -318,7 +322,8 @@ void MainCityMgr::OnLeaveScene() {
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     ReleaseMainCamera();
     // A play under way gives back what it took, and calls nothing back.
-    MainCityTimelineMgr::Instance().Abandon();
+    // A play that the map beneath holds is the map's, to play on when it shows.
+    if (!MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) MainCityTimelineMgr::Instance().Abandon();
     m_afterSettings.clear();
     CreateCityLifeRefObject(false);
     mHMLBuildList.clear();

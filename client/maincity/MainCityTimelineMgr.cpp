@@ -138,8 +138,8 @@ void MainCityTimelineMgr::ReturnCamera() {
 }
 
 void MainCityTimelineMgr::Update() {
-    if (!m_playIng || !m_playableDirector) return;
-    // The city and the world map both step it, and the scene manager steps a scene that lies hidden under the other.
+    if (!m_playIng || !m_playableDirector || m_heldBy) return;
+    // The city and the world map both step it when the one lies over the other.
     const int frame = Time::FrameCount();
     if (frame == m_steppedFrame) return;
     m_steppedFrame = frame;
@@ -165,6 +165,16 @@ void MainCityTimelineMgr::Update() {
     }
 }
 
+void MainCityTimelineMgr::Hold(const SceneBase& scene, bool hold) {
+    if (!m_hasPlay || !m_playableDirector || (hold ? m_heldBy != nullptr : m_heldBy != &scene)) return;
+    m_heldBy = hold ? &scene : nullptr;
+    // A play that the scripts paused stays paused.
+    if (m_playIng) hold ? m_playableDirector->Pause() : m_playableDirector->Resume();
+    const Handle<Camera> camera = MainCamera();
+    const Handle<CameraBrain> brain = camera ? camera->GetComponent<CameraBrain>() : nullptr;
+    if (brain) brain->SetEnabled(!hold);
+}
+
 void MainCityTimelineMgr::CompleteAhead() {
     // A time that is no number is none, as a negative one is.
     if (!(m_aheadEndTime >= 0)) return;
@@ -179,6 +189,8 @@ void MainCityTimelineMgr::SkipTimeline() {
 void MainCityTimelineMgr::PauseTimeLine(bool pause) {
     if (m_playableTime == 0 || !m_playableDirector) return;
     m_playIng = !pause;
+    // Held, the director stands still whatever the scripts ask; letting go of the play resumes it, unless paused.
+    if (m_heldBy) return;
     if (pause) {
         m_playableDirector->Pause();
     } else {
@@ -206,6 +218,7 @@ void MainCityTimelineMgr::EndTimeLine(bool destroyBlend) {
     m_playableDirector = nullptr;
     m_playableTime = 0;
     m_playIng = m_hasPlay = false;
+    m_heldBy = nullptr;
     if (m_timeLine) m_timeLine->SetActive(false);
     Destroy(std::exchange(m_timeLine, {}));
     ReleaseLevelsOfDetail();
@@ -237,6 +250,7 @@ void MainCityTimelineMgr::Reset() {
     m_playableDirector = nullptr;
     m_playableTime = 0;
     m_playIng = false;
+    m_heldBy = nullptr;
     m_LoopTime = 0;
 }
 

@@ -18,6 +18,8 @@ class Transform;
 
 namespace GameFramework {
 
+class SceneBase;
+
 /// The one player of cut-scenes, for the city and the world map. It holds one timeline at a time, and keeps a clock of
 /// its own that runs on when the director holds or stalls. Times are seconds.
 class MainCityTimelineMgr : public Singleton<MainCityTimelineMgr> {
@@ -31,6 +33,12 @@ public:
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0,
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
+    /// A play belongs to the scene that shows it. Laid under another scene, that scene holds its play where it stands,
+    /// and takes the camera's blending off the main camera, which the scene above moves; shown again, it plays the
+    /// rest. Nothing holds a play twice, and only the scene that held it lets it go.
+    void Hold(const SceneBase& scene, bool hold);
+    /// A play held by another scene than this one, which this one's leaving leaves alone.
+    bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }
     bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
     /// The scene that is showing calls it every frame; a second call in a frame does nothing.
     void Update();
@@ -95,6 +103,8 @@ private:
     int m_actionTimeIndex = 0;
     /// The frame last stepped.
     int m_steppedFrame = -1;
+    /// The scene that lies hidden in the middle of the play; only an address, never followed.
+    const SceneBase* m_heldBy = nullptr;
     /// Ends with `Reset`, so that a timeline which arrives afterwards is dropped.
     Engine::Lifetime m_loads;
     /// Reads asked for and not yet come. A read counts as done when it returns, but one whose bundle another read is

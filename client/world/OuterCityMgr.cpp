@@ -123,7 +123,9 @@ void OuterCityMgr::LoadLayers(LayersRead done) {
 
 void OuterCityMgr::Update() {
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
-    if (timeline.IsPlayIng()) {
+    // Hidden, the map leaves the listener and the story to the scene above: a story stepped here would end there, and
+    // give the camera, the touches and the HUD back to it.
+    if (timeline.IsPlayIng() && FollowsTheCamera()) {
         const CameraController& cameras = CameraController::Instance();
         if (cameras.TouchCamera && cameras.CenterAudio) {
             cameras.CenterAudio->SetPosition(
@@ -194,16 +196,33 @@ void OuterCityMgr::OnLeaveScene() {
     // A story that is loaded, or on its way, and not playing goes too: kept, it would block the next scene's loads,
     // and the city would play it as its own. The times it calls back at would be heard in the next scene's timelines.
     // One that is paused gives back the HUD layer and the camera it took, and calls nothing back.
+    // A play that the city beneath holds is the city's, to play on when it shows.
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
-    if (timeline.IsPlayIng()) {
-        timeline.EndTimeLine(true);
-    } else {
-        timeline.Abandon();
+    if (!timeline.IsHeldByAnother(*this)) {
+        if (timeline.IsPlayIng()) {
+            timeline.EndTimeLine(true);
+        } else {
+            timeline.Abandon();
+        }
+        timeline.DoActionByTime({}, {});
     }
-    timeline.DoActionByTime({}, {});
     m_layersPending = m_enterWhenSetUp = false;
     OuterCityMgrBase::OnLeaveScene();
     SceneManager::Instance()->StartRoutine(FinishLeaving());
+}
+
+void OuterCityMgr::OnHideScene() {
+    MainCityTimelineMgr::Instance().Hold(*this, true);
+    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there.
+    if (outerCityMap) outerCityMap->HoldMove(true);
+    OuterCityMgrBase::OnHideScene();
+}
+
+void OuterCityMgr::OnShowScene() {
+    OuterCityMgrBase::OnShowScene();
+    // After the map's camera is back, which the story's or the move's then takes.
+    if (outerCityMap) outerCityMap->HoldMove(false);
+    MainCityTimelineMgr::Instance().Hold(*this, false);
 }
 
 Routine OuterCityMgr::FinishLeaving() {

@@ -87,6 +87,9 @@ protected:
     void OnPreEnterScene() override;
     void OnEnterScene() override;
     void OnLeaveScene() override;
+    /// A story under way stands still while the map lies hidden, and plays on when it shows.
+    void OnHideScene() override;
+    void OnShowScene() override;
     void CreateTerrain() override;
 
 private:

@@ -60,6 +60,8 @@ protected:
     void OnLeaveScene() override;
     void OnShowScene() override;
     virtual void CreateTerrain() {}
+    /// Only while the map is the scene shown and asked for: the camera then is the map's.
+    bool FollowsTheCamera() const;
 
     Engine::Handle<Engine::SceneObject> objsRootNodeGObj;
     Engine::Handle<SpriteParticleSystemManager> systemManager;
@@ -69,8 +71,6 @@ private:
     void LoadCameraPreset();
     void PrepareObjectsRoot();
     void HoldWorldBundles();
-    /// Only while the map is the scene shown and asked for: the camera then is the map's.
-    bool FollowsTheCamera() const;
 
     std::string m_MapDataKeySuffix;
     std::string m_MapConfigSuffix;

@@ -32,6 +32,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
+#include "client/world/OuterCityMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugLines.h"
@@ -794,8 +795,8 @@ TEST_F(CityDetailsTest, TimedActionsOfAPlayEndedEarlyDoNotFireInTheNext) {
     EXPECT_TRUE(ended);
 }
 
-// The city and the world map both step the one timeline player, and a scene hidden under the other is stepped too: a
-// play's timed actions still fire one a frame, with the map laid over the city or the city over the map.
+// The city and the world map both step the one timeline player, and the scene manager steps the one hidden under the
+// other too: a play's timed actions still fire one a frame, with the map laid over the city or the city over the map.
 TEST_F(CityDetailsTest, APlayWithTheCityAndTheMapBothLoadedStepsOnceAFrame) {
     const std::pair<SceneType, SceneType> cases[] = {{SceneType::OuterCity, SceneType::MainCity},
                                                      {SceneType::MainCity, SceneType::OuterCity}};
@@ -815,6 +816,56 @@ TEST_F(CityDetailsTest, APlayWithTheCityAndTheMapBothLoadedStepsOnceAFrame) {
         game.GetPilot().Frames(1);
         EXPECT_EQ(fired.size(), 2);
         timelines.EndTimeLine(true);
+    }
+}
+
+// A play belongs to the scene that shows it. Laid under a show or the map, the city holds its play where it stands, the
+// map beneath it too, and the map's own story is refused meanwhile; shown again, the city plays the rest and the play
+// ends there, once. Stepped on beneath, it ended inside the scene above and gave the touches and the HUD back there; or
+// its director ran out unseen, and the city showed an empty cut-scene for what was left of its clock.
+TEST_F(CityDetailsTest, APlayLaidUnderAnotherSceneStandsStillAndPlaysTheRestWhenTheCityShows) {
+    const struct {
+        const char* name;
+        bool overTheMap;
+        SceneType above;
+    } cases[] = {{"a show over the city", false, SceneType::Character},
+                 {"the map over the city", false, SceneType::OuterCity},
+                 {"a show over the city over the map", true, SceneType::Character}};
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const auto playedFor = [&] {
+        const Handle<Transform> shot = timelines.GetTimeLineObject("Keep");
+        return shot ? shot->Parent()->Owner().GetComponent<Director>()->GetTime() : -1;
+    };
+    for (const auto& [name, overTheMap, above] : cases) {
+        SCOPED_TRACE(name);
+        if (overTheMap) {
+            game.Visit("world");
+            game.RunScript("LuaHelper.SwitchScene(1, 1)");
+            WaitUntilCurrent(SceneType::MainCity);
+        }
+        std::vector<SceneType> endedIn;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.PlayTimeLine([&] { endedIn.push_back(SceneManager::Instance()->curScene->sceneType); }, true, true);
+        game.GetPilot().Frames(15);
+        game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(above)));
+        WaitUntilCurrent(above);
+        const double held = playedFor();
+        bool refused = true;
+        if (above == SceneType::OuterCity) {
+            OuterCityMgr::Instance()->LoadTimeLine("Prefabs/Timeline/CityArrival", [&] { refused = false; });
+        }
+        game.GetPilot().Frames(240);  // Longer than the whole play.
+        EXPECT_TRUE(endedIn.empty()) << "ended beneath the scene above";
+        EXPECT_TRUE(refused) << "a timeline is held";
+        EXPECT_DOUBLE_EQ(playedFor(), held);
+
+        game.RunScript("LuaHelper.UnloadCurScene()");
+        WaitUntilCurrent(SceneType::MainCity);
+        EXPECT_GT(playedFor(), held) << "the rest plays";
+        ASSERT_TRUE(game.GetPilot().Until([&] { return !endedIn.empty(); }));
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(endedIn, std::vector<SceneType>{SceneType::MainCity});
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
@@ -13,6 +14,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -52,7 +54,15 @@ constexpr std::string_view kListen = R"(
     for _, id in ipairs(ids) do
         GameEvent.On(id, function(...) table.insert(heard[id], { zoom = LuaHelper.GetCameraControllerCur(), ... }) end)
     end
-    home = LuaHelper.GetMyCastleIdx())";
+    home = LuaHelper.GetMyCastleIdx()
+    -- Lays a scene of that type over the one shown, or with none takes it away, and waits for what then shows.
+    local switches = 0
+    GameEvent.On(Event.SCENE_CHANGE, function() switches = switches + 1 end)
+    function Over(type, what)
+        local before = switches
+        if type then LuaHelper.SwitchScene(type, 1) else LuaHelper.UnloadCurScene() end
+        Driver.Until(function() return switches > before and Driver.IsInGame() end, what)
+    end)";
 
 class WorldMap : public testing::Test {
 protected:
@@ -232,6 +242,60 @@ TEST_F(WorldMap, AMoveCutShortByABattleOverTheMapLeavesTheMapFollowingTheCamera)
     Run(R"(assert(#heard[50] == 1, "the window follows the camera")
            LuaHelper.MoveToIdx(home, Vector3.New(0, 0, 0))
            assert(Driver.Until(function() return heard[17][1] end, "the next glide")[1] == home))");
+}
+
+// A glide under way when the city is laid over the map stands still with the map: it moves not the city's camera, and
+// tells the scripts of no cell nor of its end while the city is up. Shown again, the map glides on from where it stood
+// and the glide ends where it was asked to, once, as it would have without the city.
+TEST_F(WorldMap, AGlideUnderWayWhenTheCityIsLaidOverTheMapGoesOnWhenTheMapShows) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    Run(R"(Scenes.Go("world")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20)
+           LuaHelper.MoveToIdx(home + 120, Vector3.New(0, 0, 0))
+           Driver.Frames(5)
+           Over(1, "the city")
+           Forget())");
+    const Vector3 city = camera.Position();
+    Run(R"(Driver.Frames(60)
+           for _, id in ipairs { 17, 50 } do assert(#heard[id] == 0, #heard[id] .. " of " .. id .. " over the city") end)");
+    EXPECT_EQ(camera.Position(), city) << "the city's camera";
+    Run(R"(Over(nil, "the map again")
+           local ended = Driver.Until(function() return heard[17][1] end, "the glide's end")
+           Driver.Frames(10)
+           assert(#heard[17] == 1 and ended[1] == home + 120 and LuaHelper.GetCurTileId() == home + 120))");
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// The map's weather is the map's. Levels chosen while the city lies over the map start no world weather there, with
+// its sound, nor lay a sandstorm's screen on the city's picture. Shown again, the map's weather takes the level in
+// force, once.
+TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows) {
+    const auto choose = [&](int level) {
+        Run(fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)",
+                        level));
+    };
+    const auto screens = [] {
+        const SceneObject& camera = CameraController::Instance().mainCamera()->Owner();
+        size_t shown = 0;
+        for (const auto& screen : camera.GetComponents<Werther::BrightnessSaturationAndContrast>()) {
+            shown += screen->Enabled();
+        }
+        return shown;
+    };
+    choose(1);
+    m_game.Visit("world");
+    Run("LuaHelper.ChangeWeather(1309) Driver.Frames(3)");
+    ASSERT_EQ(screens(), 1u) << "the sandstorm";
+    choose(0);
+    ASSERT_EQ(screens(), 0u);
+    Run(R"(Over(1, "the city"))");
+    for (const int level : {1, 3, 0, 2}) choose(level);
+    EXPECT_EQ(screens(), 0u) << "over the city";
+    EXPECT_FALSE(Werther::WeatherSystem::Instance()->CurWeather()) << "nor any weather, with its sound";
+    Run(R"(Over(nil, "the map again") Driver.Frames(3))");
+    EXPECT_EQ(screens(), 1u) << "at High, the sandstorm once";
+    EXPECT_EQ(Werther::WeatherSystem::Instance()->CurWeatherType(), Werther::WeatherType::WT_SANDSTORM);
 }
 
 // A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of
@@ -639,6 +703,27 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
     timelines.Reset();
 }
 
+// A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end
+// there, nor give the touches and the HUD to the show. Shown again, the map plays the rest, and the story ends there,
+// once.
+TEST_F(WorldMap, AStoryUnderAShowStandsStillAndEndsOnTheMapOnceItShows) {
+    m_game.Visit("world");
+    Run(R"(ended, fired = {}, 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.DoOuterCityTimeLineByTime({ 2, 3 }, function() fired = fired + 1 end)
+           LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, Scenes.current.type) end, true, true)
+           Driver.Frames(15)
+           LuaHelper.SwitchScene(5, 1)
+           Driver.Until(function() return Scenes.current.type == 5 and Driver.IsInGame() end, "the show")
+           Driver.Frames(240)
+           assert(#ended == 0 and fired == 0, #ended .. " ends and " .. fired .. " times beneath the show"))");
+    Run(R"(LuaHelper.UnloadCurScene()
+           Driver.Until(function() return #ended > 0 end, "the end of the story")
+           Driver.Frames(10)
+           assert(#ended == 1 and ended[1] == 2 and fired == 2, #ended .. " ends, in " .. ended[1] .. ", " .. fired))");
+}
+
 // The times at which a story calls the scripts back are the map's: a story cut short by leaving must not call them
 // from the city's timelines.
 TEST_F(WorldMap, AStoryCutShortByLeavingCallsNoMoreOfItsTimesBack) {
@@ -826,8 +911,12 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
     Run(R"(Driver.Frames(40)
            assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
     EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
+    fmt::print("loaded {} {} cur {} loading {}\n", SceneManager::Instance()->IsLoaded(SceneType::OuterCity),
+               SceneManager::Instance()->IsLoaded(SceneType::MainCity),
+               (int)SceneManager::Instance()->curScene->sceneType, SceneManager::Instance()->curScene->isLoading);
     Run(R"(local before = changes
            LuaHelper.UnloadCurScene()
+           Driver.Frames(100) print("after unload", changes, before, Driver.IsInGame())
            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
            Driver.Frames(5)
            assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");

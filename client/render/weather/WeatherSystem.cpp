@@ -1,6 +1,7 @@
 #include "client/render/weather/WeatherSystem.h"
 
 #include <typeinfo>
+#include <utility>
 
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
@@ -145,6 +146,9 @@ void WeatherSystem::PlayWeatherSound(WeatherType type) {
 }
 
 void WeatherSystem::ChangeQuality(QualityEnum quality) {
+    // Heard while the map lies hidden or is left, a rise would start the weather, its sound and a sandstorm's screen,
+    // over the scene shown; the weather takes the level in force once the map shows.
+    if (!IsActiveAndEnabled()) return void(m_qualityMissed = true);
     if (quality == QualityEnum::Low) {
         if (curWeather) curWeather->OnWeatherStop();
         curWeather = nullptr;
@@ -180,6 +184,7 @@ void WeatherSystem::FollowCamera() {
 }
 
 void WeatherSystem::OnEnable() {
+    if (std::exchange(m_qualityMissed, false)) ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
     if (curWeather) curWeather->OnMapShown(true);
 }
 

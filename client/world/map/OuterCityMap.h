@@ -103,6 +103,9 @@ public:
     void GoToTile(int tileIdx);
     /// Glides there.
     void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
+    /// For the map laid under another scene, whose camera it is then: the first jump's zoom or a glide under way
+    /// stands still, and goes on when the map shows again from where the camera stood.
+    void HoldMove(bool hold);
     /// Unless forced, not for the cell last asked about, nor while the camera is fast.
     void RequestViewSvrDataRefresh(bool isForce);
     /// Follows an object until the player drags.
@@ -184,9 +187,11 @@ private:
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
     std::optional<AskedMove> m_askedBeforeSetUp;
-    /// Counts the jumps and glides begun; the tween of the glide under way, or 0.
+    /// Counts the jumps and glides begun; the tween of the glide under way, or 0; that of the first jump's zoom or of
+    /// the glide, or 0.
     unsigned m_moves = 0;
     int m_glide = 0;
+    int m_moveTween = 0;
     bool m_isZooming = false;
     int m_curTileIdx = -1;
     int m_lastRefreshTileIdx = 0;

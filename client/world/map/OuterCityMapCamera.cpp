@@ -175,6 +175,16 @@ int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()>
         .Id();
 }
 
+void OuterCityMap::HoldMove(bool hold) {
+    const std::shared_ptr<Tween> tween = m_moveTween ? Tweens::Find(m_moveTween) : nullptr;
+    if (!tween) return;
+    tween->SetPaused(hold);
+    if (hold) return;
+    // The scene above had the camera, and gave it to the player.
+    CameraController::Instance().SetTouchCameraEnabled(false);
+    if (m_glide) CameraController::Instance().SetTouchEnabled(false);
+}
+
 void OuterCityMap::GoToTargetTile() {
     const int target = m_dataMgr->targetToGoTileIdx;
     GoToTile(target > 0 ? target : std::max(WorldContent::PlayerCastle(), 0));
@@ -197,7 +207,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         };
         zoom(0);
         m_isZooming = true;
-        Animate(
+        m_moveTween = Animate(
             zoom,
             [this] {
                 m_isZooming = m_isFirstMove = false;
@@ -241,7 +251,7 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
     const Vector3 from = m_cameraTrans->Position();
     const Vector3 to = m_touchCamera->GetCameraPosByChangeForward(ground) + cameraOffset;
     CameraController::Instance().SetTouchEnabled(false);
-    m_glide = Animate(
+    m_glide = m_moveTween = Animate(
         [=, this](float t) {
             const Vector3 position = Math::LerpUnclamped(from, to, t);
             ArriveAt(WorldTool::WorldPosToIdx(m_touchCamera->GetWorldPosByCameraPos(position)), position);
