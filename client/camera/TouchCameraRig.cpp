@@ -136,6 +136,7 @@ Vector3 TouchCameraRig::GetWorldPosByCameraPos(const Vector3& position) const {
 
 void TouchCameraRig::ResetCameraBoundaries() {
     const auto seenAt = [this](float x, float y) { return GroundPoint(m_camera->ViewportPointToRay({x, y})); };
+    m_boundedViewSize = m_camera->PixelRect().Size();
     const Vector2 beneath = GroundPoint(Ray(GetTransform().Position(), -RefPlane().normal));
     const Vector2 right = seenAt(1, 0.5f), left = seenAt(0, 0.5f), near = seenAt(0.5f, 0);
     // The city shows the horizon, so its far edge is the middle of the screen.

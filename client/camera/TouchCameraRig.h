@@ -163,6 +163,9 @@ private:
     Vector2 m_boundaryMax{10000};
     Vector2 m_camPosMin;
     Vector2 m_camPosMax;
+    /// The camera's picture size in pixels when the limits were last reckoned: a turned or resized screen shows more
+    /// or less of the ground, so the limits are reckoned again.
+    Vector2 m_boundedViewSize{0, 0};
 
     float m_tiltAngleMin = 45;
     float m_tiltAngleMax = 90;

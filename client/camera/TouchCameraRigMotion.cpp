@@ -112,6 +112,7 @@ void TouchCameraRig::OnLateUpdate() {
     DecayMomentum();
     // A level camera never meets the ground, and everything below reckons from there.
     if (GetTransform().EulerAngles().x == 0) return;
+    if (m_camera->PixelRect().Size() != m_boundedViewSize) ResetCameraBoundaries();
     const float seconds = std::min(Time::Delta(), kLongestStep);
     DoMobilePinch(seconds);
     // A handler of the zoom that turned the touch camera off, as a script's jump does, has placed the camera itself.

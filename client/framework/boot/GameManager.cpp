@@ -140,9 +140,11 @@ void GameManager::OnPause(bool paused) {
 }
 
 /// A size that is one pixel off makes the device build its back buffer anew. The recorded orientation, by which the GUI
-/// is laid out, decides: the screen's own runs a frame ahead of it after a turn.
+/// is laid out, decides: the screen's own runs a frame ahead of it after a turn. Held upside down it is portrait too.
 void GameManager::RefreshResolution() {
-    if (ScreenOrientationTool::CurrentOrientation() == Engine::ScreenOrientation::Portrait) return;
+    using enum Engine::ScreenOrientation;
+    const Engine::ScreenOrientation recorded = ScreenOrientationTool::CurrentOrientation();
+    if (recorded == Portrait || recorded == PortraitUpsideDown) return;
     const auto [smaller, larger] = std::minmax({Screen::Width(), Screen::Height()});
     Screen::SetResolution(larger - 1, smaller, /*fullScreen=*/true);
     CallAfter("SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); });

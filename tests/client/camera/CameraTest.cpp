@@ -129,6 +129,35 @@ TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
     }
 }
 
+// The limits keep what the camera shows inside the map's rectangle for the screen of the moment: a screen that turns
+// back from portrait shows more on each side, and the camera that stood at the narrow view's edge must come in.
+TEST_F(CameraTest, TheMapsCameraKeepsItsViewInsideTheMapWhenTheScreenTurnsWide) {
+    EnterWorld();
+    Rig().SetBoundaryMin({250, -400});
+    Rig().SetBoundaryMax({350, -200});
+    const auto rightEdge = [] { return GroundAt(At(1, 0.5f)).x; };
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(1);
+        // A zoom on this screen first, which reckons the limits for it.
+        Rig().SetCamZoom(12);
+        Node().SetPosition(Node().Position() + Vector3(500, 0, 0));
+        client.Frames(3);
+        EXPECT_LE(rightEdge(), 350 + 1e-2f) << width << " x " << height;
+        Screen::SetResolution(height, width);
+        client.Frames(3);
+        EXPECT_LE(rightEdge(), 350 + 1e-2f) << height << " x " << width << " after " << width << " x " << height;
+    }
+    // A view far wider than the rectangle still has limits to stand in.
+    for (const auto& [width, height] : {std::pair{1, 4000}, std::pair{4000, 1}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(3);
+        EXPECT_TRUE(std::isfinite(Node().Position().x) && std::isfinite(Node().Position().z)) << width;
+    }
+    Screen::SetResolution(1280, 720);
+    client.Frames(1);
+}
+
 TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
     const std::tuple<float, int, const char*> cases[] = {{0.04f, 3, "15()"}, {0.051f, 3, "1()"}, {0, 24, "1()"}};
     for (const auto& [travel, frames, event] : cases) {

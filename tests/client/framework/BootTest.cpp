@@ -151,6 +151,28 @@ TEST(GameManager, AResumeGoesByTheRecordedOrientation) {
     EXPECT_EQ(Engine::Screen::Width(), width);
 }
 
+// Held upside down, the screen is as much portrait as held the right way up: a resume leaves it tall, also once the
+// level's size comes back.
+TEST(GameManager, AResumeLeavesAScreenHeldUpsideDownTall) {
+    using enum Engine::ScreenOrientation;
+    TestClient client;
+    client.EnterGame();
+    bool turned = false;
+    ScreenOrientationTool::ScreenOrientationChange(PortraitUpsideDown, [&] { turned = true; });
+    for (int frame = 0; frame < 30 && !turned; ++frame) client.Frames(1);
+    ASSERT_TRUE(turned);
+    ASSERT_EQ(ScreenOrientationTool::CurrentOrientation(), PortraitUpsideDown);
+    const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    ASSERT_LT(width, height);
+    client.App().SetPaused(true);
+    client.App().SetPaused(false);
+    client.Frames(1);
+    EXPECT_EQ(Engine::Screen::Width(), width);
+    EXPECT_EQ(Engine::Screen::Height(), height);
+    client.Frames(30);
+    EXPECT_LT(Engine::Screen::Width(), Engine::Screen::Height());
+}
+
 TEST(GameManager, ClearsMemoryOverTwoFrameEnds) {
     TestClient client;
     client.Boot();
