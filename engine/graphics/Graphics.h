@@ -59,7 +59,8 @@ void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::span<const Matrix4> matr
 /// the screen.
 void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
 
-/// The same through one pass of a material, or with -1 through all. The source, if any, is "_MainTex".
+/// The same through one pass of a material, or with -1 through all. The source, if any, is "_MainTex". Where none of
+/// those passes can draw (the shader is gone, or the driver refused this variant of it), the source is copied plainly.
 void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
           const Material& material, int pass = -1);
 

@@ -247,6 +247,18 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     return true;
 }
 
+/// Whether a pass that the call selects has a variant that compiled.
+bool DrawsAnyPass(const DrawCall& call) {
+    if (!call.shader) return false;
+    const PropertySources sources{call.properties, call.material, nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    int number = 0;
+    for (const auto& pass : call.shader->Passes()) {
+        if (Selects(call.pass, number++, *pass) && pass->Variant(keywords)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const EngineKeywords& EngineKeywords::Get() {
@@ -374,6 +386,12 @@ void Blit(const std::shared_ptr<Texture>& source, const Target& destination, con
 
     DrawCall call = ScreenCall(material ? *material : *plainCopy, properties);
     call.pass = material ? std::max(pass, kCameraPasses) : kCameraPasses;
+    // A material that cannot draw here, its shader gone or this variant of it refused by the driver, hands the source
+    // on unchanged: else the destination would show whatever it last held, a pooled texture's or the last frame's.
+    if (material && source && !DrawsAnyPass(call)) {
+        call = ScreenCall(*plainCopy, properties);
+        call.pass = kCameraPasses;
+    }
     if (call.shader) Draw(call);
 }
 

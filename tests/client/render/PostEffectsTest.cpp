@@ -16,8 +16,10 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/system/Device.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -302,6 +304,35 @@ TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs)
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "drawn, not left black";
     EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "copied, not blurred";
     EXPECT_TRUE(sandstorm->Enabled() && blur->Enabled());
+}
+
+/// The uber effect's shader as a stricter driver may take it: its overlay branch does not compile.
+std::shared_ptr<Shader> UberWithoutOverlay() {
+    std::string text;
+    for (const EmbeddedShader& file : EmbeddedShaders())
+        if (file.path.ends_with("RzPostEffects.shader")) text = file.text;
+    text.replace(text.find("\"ImageEffect/RzPostEffects\""), 27, "\"Test/UberWithoutOverlay\"");
+    text.replace(text.find("#ifdef _OVERLAYER\n"), 18, "#ifdef _OVERLAYER\n    color = noSuchOverlay;\n");
+    return Shader::Create(text);
+}
+
+// The shader compiles as the start finds it, so the effect runs; the variant that the overlay asks for does not. The
+// composite then drew nothing, and the screen kept the last picture for good: here the square that comes later never
+// showed.
+TEST_F(PostEffectsTest, AVariantThatTheDriverRefusesLeavesTheSceneShowingAsItIsNow) {
+    Testing::LogCapture log;
+    const auto effects = AddUber();
+    effects->m_UberShader = UberWithoutOverlay();
+    ASSERT_TRUE(effects->m_UberShader->IsSupported());
+    effects->m_EnableBloom = false;
+    Frame();
+    effects->m_EnableOverLayer = true;
+    AddQuad(Paint(Testing::kRed), {0.7f, 0.7f, 0}, 0.3f);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    SavePicture("refused-variant");
+    EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite));
+    EXPECT_TRUE(Looks(At(0.7f, 0.7f), Testing::kRed)) << "the scene as it is now, not the last picture";
+    EXPECT_EQ(log.Errors().size(), 1u) << "one line, not one a frame";
 }
 
 TEST_F(PostEffectsTest, ADeviceWithoutImageEffectsSwitchesThemOffAndShowsThePicturePlain) {
