@@ -52,8 +52,10 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     RenderCamera = mCamera;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
-    // It copies the camera's picture into textures and through full-screen passes, which some devices can't.
-    if (!RenderCamera || !SubsurfaceEffects || !SubsurfaceEffects->GetShader() || !high || !SupportsImageEffects()) {
+    // It copies the camera's picture into textures and through full-screen passes, which some devices can't. Nor may
+    // a shader that the driver refuses run: the skin's second draw would show what its passes never filled.
+    const std::shared_ptr<Shader> shader = SubsurfaceEffects ? SubsurfaceEffects->GetShader() : nullptr;
+    if (!RenderCamera || !shader || !shader->IsSupported() || !high || !SupportsImageEffects()) {
         allTrue = false;
         return;
     }

@@ -68,8 +68,9 @@ void SunShaftBuffer::OnEnable() {
 
 void SunShaftBuffer::Init() {
     if (inited || !mCamera) return;
-    // It blurs the camera's picture in textures of its own, which some devices can't.
-    if (!GetMaterial() || !shader || !SupportsImageEffects()) return SetEnabled(false);
+    // It blurs the camera's picture in textures of its own, which some devices can't; and the sun's surface would add
+    // to the scene whatever a buffer that its shader cannot draw holds.
+    if (!GetMaterial() || !shader || !shader->IsSupported() || !SupportsImageEffects()) return SetEnabled(false);
     DeviceQuality& quality = DeviceQuality::Instance();
     if (!m_listening) quality.RegisterAction({this, &SunShaftBuffer::ChangeQuality});
     m_listening = true;

@@ -5,6 +5,8 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "tests/support/graphics/DrawingTest.h"
@@ -137,6 +139,34 @@ TEST_F(SkinScatteringTest, WhereTheDeviceRunsNoImageEffectsNothingIsMade) {
     Frame();
     EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
     Device::Overrides().supportsImageEffects.reset();
+}
+
+// The second skin draw reads what the scattering passes left in their working textures: where the driver refuses their
+// shader, that was whatever the pool's texture last held, here a red picture, and the face showed it.
+TEST_F(SkinScatteringTest, AScatteringShaderThatTheDeviceCantRunLeavesTheFaceAsItIs) {
+    Frame();
+    const Color plainFace = At(-0.5f, 0);
+    const auto leftover = RenderTexture::GetTemporary({128, 128});
+    Graphics::Clear(leftover, Testing::kRed);
+    RenderTexture::ReleaseTemporary(leftover);
+    scattering->SSSSshader = Shader::Create(R"(#pragma shader "Test/Unsupported"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+)");
+    scattering->CreateCommandBuffers(camera);
+    Frame();
+    SavePicture("skin-refused");
+    EXPECT_FALSE(scattering->Running());
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+    EXPECT_TRUE(Testing::Looks(At(-0.5f, 0), plainFace)) << "not the pool's red";
 }
 
 }  // namespace

@@ -121,6 +121,32 @@ void main() { o_Color = noSuchColour; }
     EXPECT_EQ(At(0, -0.8f), plainBuilding);
 }
 
+// The sun's surface adds whatever the buffer holds to the picture: a buffer whose shader the driver refuses would give
+// it the scene itself, or a pooled texture's leftovers, and the sky round the sun would double.
+TEST_F(SunShaftsTest, ACityBufferWhoseShaderTheDeviceCantRunStaysOffAndTheSunAddsNothing) {
+    Frame();
+    const Color plainBeside = At(0.35f, 0.3f), plainPatch = At(0, 0.3f);
+    const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
+    const auto sun = AddQuad(sunMaterial, {}, 2);
+    const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
+    shafts->shader = Shader::Create(R"(#pragma shader "Test/Unsupported"
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+void main() { o_Color = noSuchColour; }
+#endif
+)");
+    shafts->sunShaftMat = sunMaterial;
+    shafts->sunColor = Testing::kWhite;
+    shafts->SetCamera(camera);
+    Frame();
+    Frame();
+    EXPECT_FALSE(shafts->Initialized());
+    EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
+    EXPECT_EQ(At(0.35f, 0.3f), plainBeside);
+    EXPECT_EQ(At(0, 0.3f), plainPatch);
+}
+
 TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     const auto object = SceneObject::Create("sun");
     const auto shafts = object->AddComponent<SunShaftBuffer>();
