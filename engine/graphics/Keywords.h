@@ -29,6 +29,10 @@ public:
         m_bits &= other.m_bits;
         return *this;
     }
+    Keywords& operator-=(const Keywords& other) {
+        m_bits &= ~other.m_bits;
+        return *this;
+    }
     bool operator==(const Keywords&) const = default;
     size_t Hash() const { return std::hash<std::bitset<kCapacity>>{}(m_bits); }
 

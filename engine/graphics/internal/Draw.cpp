@@ -187,6 +187,16 @@ bool Selects(int wanted, int number, const ShaderPass& pass) {
     return wanted >= 0 ? wanted == number : pass.CastsShadow() == (wanted == kShadowPasses);
 }
 
+/// The pass's program for these keywords. Where the driver refused that variant (it logged why, once), the variant
+/// without the keywords that the scene's effects switch on for everything: the object still draws, without them.
+Program* ProgramOf(ShaderPass& pass, const Keywords& keywords, bool drawsIds) {
+    Program* program = drawsIds ? pass.IdVariant(keywords) : pass.Variant(keywords);
+    if (program || !pass.Tests(Shader::GlobalKeywords())) return program;
+    Keywords own = keywords;
+    own -= Shader::GlobalKeywords();
+    return drawsIds ? pass.IdVariant(own) : pass.Variant(own);
+}
+
 /// Covers the viewport with no seam down the middle.
 const Mesh& ScreenTriangle() {
     static const auto mesh = [] {
@@ -254,7 +264,7 @@ bool DrawsAnyPass(const DrawCall& call) {
     const Keywords keywords = KeywordsFor(call, sources);
     int number = 0;
     for (const auto& pass : call.shader->Passes()) {
-        if (Selects(call.pass, number++, *pass) && pass->Variant(keywords)) return true;
+        if (Selects(call.pass, number++, *pass) && ProgramOf(*pass, keywords, false)) return true;
     }
     return false;
 }
@@ -290,8 +300,7 @@ void Draw(const DrawCall& call) {
     const bool drawsIds = SeenTriangles::IsTakingPicture();
     for (const auto& pass : call.shader->Passes()) {
         Program* program = nullptr;
-        if (Selects(call.pass, number++, *pass))
-            program = drawsIds ? pass->IdVariant(keywords) : pass->Variant(keywords);
+        if (Selects(call.pass, number++, *pass)) program = ProgramOf(*pass, keywords, drawsIds);
         if (!program) continue;
         if (drawsIds) SeenTriangles::NoteValuesRead(*program);
         // Preparing a texture may resolve it, which disturbs the scissor: so the program comes first.

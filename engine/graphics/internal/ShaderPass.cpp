@@ -328,6 +328,8 @@ bool ShaderPass::KeepsShape(Keywords keywords) {
 
 bool ShaderPass::PlacesCornersPlainly(Keywords keywords) {
     Compiled& variant = At(keywords);
+    // What draws in its place is another variant.
+    if (variant.program->Failed()) return false;
     if (variant.placesPlainly) return *variant.placesPlainly;
     const auto inStage = [&](bool isVertex) { return InStage(variant.keywords, m_tested, isVertex); };
     const std::string& code = m_source.code;

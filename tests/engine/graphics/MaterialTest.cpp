@@ -127,6 +127,24 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
     EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
 }
 
+// A stricter driver may refuse one variant alone. One that an effect's global keyword asks for used to take the object
+// out of the picture while the effect was on, as the city's every house while it rained; it draws without the effect.
+TEST_F(MaterialTest, AnObjectWhoseVariantForTheScenesEffectsIsRefusedDrawsWithoutThem) {
+    const LogCapture log;
+    const std::string wet = "#ifdef WET\nconst float g = noSuchWetness;\n#else\nconst float g = 1.0;\n#endif";
+    const auto material = MaterialOf(MeshPass("vec4(0.0, g, 0.0, 1.0)", wet));
+    AddQuad(material);
+    Frame();
+    ASSERT_TRUE(Looks(At(0, 0), kGreen));
+    Shader::EnableKeyword("WET");
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kGreen)) << "drawn without the effect";
+    EXPECT_EQ(log.Count("does not compile"), 1) << "once, not every frame";
+    Shader::DisableKeyword("WET");
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+}
+
 TEST_F(MaterialTest, MaterialsGoWithSubMeshesAndSpareOnesRedraw) {
     const auto halves = Mesh::Quad()->Clone();
     halves->Edit().subMeshes = {{0, 3}, {3, 3}};  // upper left, lower right
