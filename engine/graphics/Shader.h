@@ -30,7 +30,8 @@ struct ShaderData {
 };
 
 /// Numbered passes of GLSL with their render state, tags and default property values.
-/// The variant for a set of keywords is compiled when it first draws; one that fails is logged and draws nothing.
+/// The variant for a set of keywords is compiled when it first draws; one that fails is logged once, and the draw takes
+/// the variant without the global keywords, or draws nothing.
 class Shader : public Asset {
 public:
     static constexpr std::string_view kKind = "shader";
