@@ -30,6 +30,25 @@ bool IsEngineName(std::string_view name) {
     return name.starts_with("u_");
 }
 
+bool IsSampler(GLenum type) {
+    constexpr GLenum kSamplers[] = {GL_SAMPLER_2D,
+                                    GL_SAMPLER_3D,
+                                    GL_SAMPLER_CUBE,
+                                    GL_SAMPLER_2D_SHADOW,
+                                    GL_SAMPLER_2D_ARRAY,
+                                    GL_SAMPLER_2D_ARRAY_SHADOW,
+                                    GL_SAMPLER_CUBE_SHADOW,
+                                    GL_INT_SAMPLER_2D,
+                                    GL_INT_SAMPLER_3D,
+                                    GL_INT_SAMPLER_CUBE,
+                                    GL_INT_SAMPLER_2D_ARRAY,
+                                    GL_UNSIGNED_INT_SAMPLER_2D,
+                                    GL_UNSIGNED_INT_SAMPLER_3D,
+                                    GL_UNSIGNED_INT_SAMPLER_CUBE,
+                                    GL_UNSIGNED_INT_SAMPLER_2D_ARRAY};
+    return std::ranges::find(kSamplers, type) != std::end(kSamplers);
+}
+
 /// Gives the compiler's complaints, or nothing.
 std::string Attach(GLuint program, GLenum stage, const std::string& definitions, const std::string& code) {
     const bool fetches = stage == GL_FRAGMENT_SHADER && definitions.find(kInPlaceDefinition) != std::string::npos;
@@ -109,11 +128,8 @@ const PropertyBlock::Value* PropertySources::Find(PropertyId id, bool isEngineVa
 
 Program::Program(const std::string& label, const std::string& definitions, const std::string& code,
                  const PropertyBlock& defaults, const std::string& fragmentCode) {
-    m_failed = !Link(label, definitions, code, fragmentCode);
-    if (m_failed)
-        m_program.Reset();
-    else
-        FindUniforms(defaults);
+    m_failed = !Link(label, definitions, code, fragmentCode) || !FindUniforms(label, defaults);
+    if (m_failed) m_program.Reset();
 }
 
 bool Program::Link(const std::string& label, const std::string& definitions, const std::string& code,
@@ -151,7 +167,7 @@ bool Program::Link(const std::string& label, const std::string& definitions, con
     return true;
 }
 
-void Program::FindUniforms(const PropertyBlock& defaults) {
+bool Program::FindUniforms(const std::string& label, const PropertyBlock& defaults) {
     const GLuint program = m_program.Get();
     UseProgram(program);
     if (const GLuint block = glGetUniformBlockIndex(program, "Frame"); block != GL_INVALID_INDEX)
@@ -164,26 +180,33 @@ void Program::FindUniforms(const PropertyBlock& defaults) {
         GLint count = 0;
         GLenum type = 0;
         glGetActiveUniform(program, i, sizeof name, nullptr, &count, &type, name);
-        AddUniform(name, type, count, defaults);
+        if (const std::string fault = AddUniform(name, type, count, defaults); !fault.empty()) {
+            // Left on the first unit, where a driver may refuse every draw for two kinds of sampler on one unit.
+            Log::Error("Shader {} cannot be drawn: {}", label, fault);
+            return false;
+        }
     }
+    return true;
 }
 
-void Program::AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults) {
+std::string Program::AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults) {
     const GLint location = glGetUniformLocation(m_program.Get(), name.c_str());
-    if (location < 0) return;  // a member of the frame's block
+    if (location < 0) return {};  // a member of the frame's block
     if (name == "u_ObjectRows") {
         m_objectRows = location;
-        return;
+        return {};
     }
     const bool isArray = name.ends_with("[0]");
     if (isArray) name.resize(name.size() - 3);
 
-    if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
-        if (m_samplers.size() < kUploadUnit) {
-            glUniform1i(location, static_cast<GLint>(m_samplers.size()));
-            m_samplers.push_back({name, type, IsEngineName(name), SolidTexture(type, defaults.GetVector(name))});
-        }
-        return;
+    if (IsSampler(type)) {
+        if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE && type != GL_SAMPLER_2D_SHADOW)
+            return fmt::format("no texture is given to the kind of sampler that {} is", name);
+        if (isArray || m_samplers.size() >= kUploadUnit)
+            return fmt::format("{} is a sampler beyond the {} that a draw gives textures to", name, kUploadUnit);
+        glUniform1i(location, static_cast<GLint>(m_samplers.size()));
+        m_samplers.push_back({name, type, IsEngineName(name), SolidTexture(type, defaults.GetVector(name))});
+        return {};
     }
 
     Uniform uniform;
@@ -196,6 +219,7 @@ void Program::AddUniform(std::string name, GLenum type, int count, const Propert
         uniform.sizeOf = name.substr(0, name.size() - kSizeSuffix.size());
     if (name.ends_with("_ST") || name == "u_LightmapScaleOffset") uniform.unset = {1, 1, 0, 0};
     (isArray || type == GL_FLOAT_MAT4 ? m_arrays : m_vectors).push_back(std::move(uniform));
+    return {};
 }
 
 void Program::Use(const PropertySources& sources, const Matrix4& object) {

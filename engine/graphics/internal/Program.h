@@ -78,8 +78,10 @@ private:
 
     bool Link(const std::string& label, const std::string& definitions, const std::string& code,
               const std::string& fragmentCode);
-    void FindUniforms(const PropertyBlock& defaults);
-    void AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults);
+    /// False, once logged under `label`, where a draw could not feed the program's samplers.
+    bool FindUniforms(const std::string& label, const PropertyBlock& defaults);
+    /// What keeps the uniform from being fed, or nothing.
+    std::string AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults);
     static void SendVector(Uniform& uniform, const PropertySources& sources);
     static void SendArray(Uniform& uniform, const PropertySources& sources);
 

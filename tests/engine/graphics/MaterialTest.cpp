@@ -145,6 +145,35 @@ TEST_F(MaterialTest, AnObjectWhoseVariantForTheScenesEffectsIsRefusedDrawsWithou
     EXPECT_TRUE(Looks(At(0, 0), kGreen));
 }
 
+// A draw gives textures to two kinds of sampler, on 15 units. A third kind, or a sixteenth sampler, was left on the
+// first unit, where a driver refuses the draw for two kinds on one unit, every frame and without a word, or it read the
+// first texture; the fault is now told once, and the object is drawn by no program, as one that does not compile.
+TEST_F(MaterialTest, AShaderWithSamplersThatADrawCannotFeedIsToldOnceAndDrawsNothing) {
+    std::string sixteen = "#ifdef FRAGMENT\n", sum = "vec4(0.0)";
+    for (int i = 0; i < 16; ++i) {
+        sixteen += fmt::format("uniform sampler2D _T{};\n", i);
+        sum += fmt::format(" + texture(_T{}, vec2(0.5))", i);
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"texture(_Layers, vec3(0.5)) + texture(_Flat, vec2(0.5))",
+         "#ifdef FRAGMENT\nuniform mediump sampler2DArray _Layers;\nuniform sampler2D _Flat;\n#endif"},
+        {sum, sixteen + "#endif"},
+    };
+    for (const auto& [color, header] : cases) {
+        const LogCapture log;
+        const auto quad = AddQuad(MaterialOf(MeshPass(color, header)), {-0.5f, 0, 0});
+        const auto neighbour = AddQuad(Paint(kGreen), {0.5f, 0, 0});
+        Frame();
+        Frame();
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR}) << header;
+        EXPECT_EQ(log.Errors().size(), 1u) << header;
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kBlack));
+        EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
+        quad->Owner().Destroy();
+        neighbour->Owner().Destroy();
+    }
+}
+
 TEST_F(MaterialTest, MaterialsGoWithSubMeshesAndSpareOnesRedraw) {
     const auto halves = Mesh::Quad()->Clone();
     halves->Edit().subMeshes = {{0, 3}, {3, 3}};  // upper left, lower right
