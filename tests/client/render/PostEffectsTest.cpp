@@ -281,19 +281,8 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
     EXPECT_GT(RenderTexture::TemporaryCount(), 0u);
 }
 
-/// A full-screen shader that no device compiles.
-std::shared_ptr<Shader> Unsupported() {
-    return Shader::Create(R"(#pragma shader "Test/Unsupported"
-#pragma pass
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
-void main() { o_Color = noSuchColour; }
-#endif
-)");
-}
-
 TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs) {
-    const auto shader = Unsupported();
+    const auto shader = Testing::Unsupported();
     ASSERT_FALSE(shader->IsSupported());
     const auto sandstorm = camera->Owner().AddComponent<Werther::BrightnessSaturationAndContrast>();
     sandstorm->briSatConMaterial = Material::Create(shader);
@@ -443,7 +432,7 @@ TEST_F(PostEffectsTest, ACloudShadowDrawsOnlyWhereItsShaderAndDepthTexturesRun) 
                           Case{true, true, false, false}}) {
         Device::Overrides().supportsImageEffects = c.imageEffects;
         Device::Overrides().supportsDepthTextures = c.depthTextures;
-        const auto quad = AddQuad(c.shaderRuns ? Paint(Testing::kBlack) : Material::Create(Unsupported()));
+        const auto quad = AddQuad(c.shaderRuns ? Paint(Testing::kBlack) : Material::Create(Testing::Unsupported()));
         const auto shadow = quad->Owner().AddComponent<Werther::ScreenSpaceCloudShadow>();
         shadow->SetShader();
         EXPECT_EQ(shadow->Enabled(), c.draws) << c.imageEffects << c.depthTextures << c.shaderRuns;

@@ -6,7 +6,6 @@
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/graphics/Shader.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "tests/support/graphics/DrawingTest.h"
@@ -149,18 +148,7 @@ TEST_F(SkinScatteringTest, AScatteringShaderThatTheDeviceCantRunLeavesTheFaceAsI
     const auto leftover = RenderTexture::GetTemporary({128, 128});
     Graphics::Clear(leftover, Testing::kRed);
     RenderTexture::ReleaseTemporary(leftover);
-    scattering->SSSSshader = Shader::Create(R"(#pragma shader "Test/Unsupported"
-#pragma pass
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
-void main() { o_Color = noSuchColour; }
-#endif
-#pragma pass
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
-void main() { o_Color = noSuchColour; }
-#endif
-)");
+    scattering->SSSSshader = Testing::Unsupported(2);
     scattering->CreateCommandBuffers(camera);
     Frame();
     SavePicture("skin-refused");

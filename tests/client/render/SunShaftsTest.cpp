@@ -102,13 +102,7 @@ TEST_F(SunShaftsTest, ShaftsWhoseShaderTheDeviceCantRunStayOffWhenTheQualityCome
     Frame();
     const Color plainPatch = At(0, 0.3f), plainBuilding = At(0, -0.8f);
     const auto blur = camera->Owner().AddComponent<SunBlur>();
-    blur->shader = Shader::Create(R"(#pragma shader "Test/Unsupported"
-#pragma pass
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
-void main() { o_Color = noSuchColour; }
-#endif
-)");
+    blur->shader = Testing::Unsupported();
     ASSERT_FALSE(blur->shader->IsSupported());
     Frame();
     EXPECT_FALSE(blur->Enabled());
@@ -129,13 +123,7 @@ TEST_F(SunShaftsTest, ACityBufferWhoseShaderTheDeviceCantRunStaysOffAndTheSunAdd
     const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
     const auto sun = AddQuad(sunMaterial, {}, 2);
     const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
-    shafts->shader = Shader::Create(R"(#pragma shader "Test/Unsupported"
-#pragma pass
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
-void main() { o_Color = noSuchColour; }
-#endif
-)");
+    shafts->shader = Testing::Unsupported();
     shafts->sunShaftMat = sunMaterial;
     shafts->sunColor = Testing::kWhite;
     shafts->SetCamera(camera);

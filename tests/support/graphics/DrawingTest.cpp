@@ -64,6 +64,15 @@ std::shared_ptr<Material> DrawingTest::Paint(const Color& color, std::string_vie
     return material;
 }
 
+std::shared_ptr<Shader> Unsupported(int passes) {
+    std::string text = "#pragma shader \"Test/Unsupported\"\n";
+    for (int pass = 0; pass < passes; ++pass)
+        text +=
+            "#pragma pass\n#include \"engine/Fullscreen.glsl\"\n#ifdef FRAGMENT\nvoid main() { o_Color = noSuchColour; "
+            "}\n#endif\n";
+    return Shader::Create(text);
+}
+
 testing::AssertionResult Looks(const Color& actual, const Color& expected, float tolerance) {
     const Vector4 gap = glm::abs(actual.ToVector() - expected.ToVector());
     if (std::max({gap.x, gap.y, gap.z}) <= tolerance) return testing::AssertionSuccess();

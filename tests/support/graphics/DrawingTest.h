@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Image.h"
@@ -43,6 +44,9 @@ protected:
     Engine::Handle<Engine::Camera> camera;
     Engine::Image picture;
 };
+
+/// A full-screen shader of so many passes, none of which any device compiles.
+std::shared_ptr<Engine::Shader> Unsupported(int passes = 1);
 
 /// Whether red, green and blue are each within `tolerance`.
 testing::AssertionResult Looks(const Engine::Color& actual, const Engine::Color& expected, float tolerance = 0.02f);
