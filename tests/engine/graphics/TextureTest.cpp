@@ -64,6 +64,29 @@ TEST_F(TextureTest, BlitsGoThroughOnePassOrAllAndMayReadTheirOwnTarget) {
     EXPECT_EQ(target->ReadPixels().At(0, 1), (Image::Pixel{0, 64, 255, 255}));
 }
 
+// What the target held before, a pooled texture's leftovers or the last frame, would otherwise stay in the picture.
+TEST_F(TextureTest, ABlitThatCannotDrawCopiesItsSource) {
+    const LogCapture log;
+    const auto withoutShader = MaterialOf(BlitPass("source"));
+    withoutShader->GetShader()->Destroy();
+    const struct {
+        const char* name;
+        std::shared_ptr<Material> material;
+        int pass;
+    } cases[] = {
+        {"a pass the shader lacks", MaterialOf(BlitPass("vec4(0.0)")), 3},
+        {"a pass the driver refuses", MaterialOf(BlitPass("vec4(0.0)") + BlitPass("noSuchColour")), 1},
+        {"a shader that is gone", withoutShader, 0},
+    };
+    for (const auto& each : cases) {
+        const auto target = RenderTexture::Create({2, 2});
+        Graphics::Clear(target, kBlue);
+        Graphics::Blit(FourColors(), target, *each.material, each.pass);
+        EXPECT_EQ(target->ReadPixels().pixels, FourColors()->ToImage().pixels) << each.name;
+    }
+    EXPECT_EQ(log.Count("does not compile"), 1);
+}
+
 TEST_F(TextureTest, AnSrgbTargetGivesBackWhatWasDrawnWithFinerStepsInTheDarks) {
     const auto copy = MaterialOf(BlitPass("source"));
     const Image drawn = FourColors()->ToImage();
