@@ -257,18 +257,6 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     return true;
 }
 
-/// Whether a pass that the call selects has a variant that compiled.
-bool DrawsAnyPass(const DrawCall& call) {
-    if (!call.shader) return false;
-    const PropertySources sources{call.properties, call.material, nullptr};
-    const Keywords keywords = KeywordsFor(call, sources);
-    int number = 0;
-    for (const auto& pass : call.shader->Passes()) {
-        if (Selects(call.pass, number++, *pass) && ProgramOf(*pass, keywords, false)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 const EngineKeywords& EngineKeywords::Get() {
@@ -293,6 +281,11 @@ bool Mirrors(const Matrix4& matrix) {
 }
 
 void Draw(const DrawCall& call) {
+    DrawPasses(call);
+}
+
+bool DrawPasses(const DrawCall& call) {
+    bool drew = false;
     const bool isReplaced = call.shader != call.material->GetShader().get();
     const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
     const Keywords keywords = KeywordsFor(call, sources);
@@ -313,7 +306,9 @@ void Draw(const DrawCall& call) {
         call.mesh->Bind();
         const InstanceAttributes attributes(call, *program, sources);
         Submit(call);
+        drew = true;
     }
+    return drew;
 }
 
 bool DrawsSolid(const DrawCall& call) {
@@ -395,12 +390,10 @@ void Blit(const std::shared_ptr<Texture>& source, const Target& destination, con
 
     DrawCall call = ScreenCall(material ? *material : *plainCopy, properties);
     call.pass = material ? std::max(pass, kCameraPasses) : kCameraPasses;
+    if ((call.shader && DrawPasses(call)) || !material || !source) return;
     // A material that cannot draw here, its shader gone or this variant of it refused by the driver, hands the source
     // on unchanged: else the destination would show whatever it last held, a pooled texture's or the last frame's.
-    if (material && source && !DrawsAnyPass(call)) {
-        call = ScreenCall(*plainCopy, properties);
-        call.pass = kCameraPasses;
-    }
+    call = ScreenCall(*plainCopy, properties);
     if (call.shader) Draw(call);
 }
 

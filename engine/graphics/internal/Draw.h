@@ -44,6 +44,8 @@ struct DrawCall {
 };
 
 void Draw(const DrawCall& call);
+/// The same; whether any pass drew.
+bool DrawPasses(const DrawCall& call);
 /// Whether every pass that the call draws is opaque and writes depth and colour over all that it covers, with its
 /// corners where they were in the last frame: so that another picture of its triangles covers the same pixels.
 bool DrawsSolid(const DrawCall& call);
