@@ -42,8 +42,10 @@ vec3 CityWeather(vec3 color, vec3 position, vec3 normal)
 #ifdef _EnableRain
     float wet = clamp(_RainAnimateValues.y, 0.0, 1.0);
     color *= mix(1.0, 0.62, wet * (0.4 + 0.6 * up));
-    vec3 ripple = texture(_RippleNormal, position.xz * 0.1).rgb * 2.0 - 1.0;
-    float glint = smoothstep(0.12, 0.45, length(ripple.xy)) * wet * up * up;
+    vec4 rings = texture(_RippleNormal, position.xz * 0.1);
+    vec3 ripple = rings.rgb * 2.0 - 1.0;
+    // A map that was never made reads as clear, and the ground then lies flat.
+    float glint = smoothstep(0.12, 0.45, length(ripple.xy)) * rings.a * wet * up * up;
     color += vec3(0.3, 0.33, 0.38) * glint * mix(0.25, 1.0, day);
 #endif
 #ifdef _EnableSnow

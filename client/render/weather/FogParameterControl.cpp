@@ -446,7 +446,8 @@ void FogParameterControl::GenerateRainMap() {
         _RippleNormal = RenderTexture::Create({.width = kRippleSize, .height = kRippleSize});
         _RippleNormal->SetWrap(TextureWrap::Repeat);
     }
-    if (!rippleMat || !rippleMat->GetShader() || !_RippleTexture) return;
+    // A shader that the driver refuses would leave the map holding its source, which reads as rings everywhere.
+    if (!rippleMat || !rippleMat->GetShader() || !rippleMat->GetShader()->IsSupported() || !_RippleTexture) return;
     if (timeLineControl) {
         _RainAnimateValues = {_TimeLineRainIntensity, _TimeLineWetLevel, _TimeLineFloodLevelHM, _TimeLineFloodLevelVC};
     } else {

@@ -16,7 +16,10 @@
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -24,6 +27,7 @@
 #include "engine/system/Preferences.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
 namespace {
@@ -353,6 +357,40 @@ TEST(CityWeatherInTheGame, ATimelinesWeatherEndsWithItsGame) {
     ASSERT_TRUE(weather);
     EXPECT_FALSE(weather->timeLineControl) << "the day runs on its own course again";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+using WetGround = Testing::DrawingTest;
+
+// Wet ground glints where the rings of the ripple map tilt it. A map that could not be made (no ripple texture, or a
+// ripple shader that the driver refuses) left one that read as tilted everywhere: the whole city shone.
+TEST_F(WetGround, GroundWithoutARippleMapIsWetButDoesNotShine) {
+    const auto upward = Mesh::Quad()->Clone();
+    for (Vector3& normal : upward->Edit().normals) normal = {0, 1, 0};
+    Add(upward, Paint(Testing::kWhite * 0.5f, "Scenery/Instanced"));
+    const auto light = SceneObject::Create("Sun")->AddComponent<Light>();
+    light->GetTransform().SetForward({0, -1, 0});
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetFloat("_DayNightValue", 1);
+    globals.SetVector("_RainAnimateValues", {1, 1, 0, 0});
+    Shader::EnableKeyword("WV_CITY_WEATHER");
+    Shader::EnableKeyword("_EnableRain");
+    const auto flat = ImageTexture::Solid({0.5f, 0.5f, 1, 1});
+    globals.SetTexture("_RippleNormal", flat);
+    Frame();
+    const Color wet = At(0, 0);
+
+    globals.SetTexture("_RippleNormal", nullptr);
+    Frame();
+    EXPECT_TRUE(Testing::Looks(At(0, 0), wet, 0.01f)) << "no map: no rings";
+
+    const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    weather->_RippleTexture = Texture::White();
+    weather->rippleMat = Material::Create(Testing::Unsupported());
+    weather->GenerateRainMap();
+    Frame();
+    EXPECT_TRUE(Testing::Looks(At(0, 0), wet, 0.01f)) << "a map that its shader could not draw";
+    Shader::DisableKeyword("WV_CITY_WEATHER");
+    Shader::DisableKeyword("_EnableRain");
 }
 
 }  // namespace
