@@ -127,27 +127,25 @@ const PropertyBlock::Value* PropertySources::Find(PropertyId id, bool isEngineVa
 }
 
 Program::Program(const std::string& label, const std::string& definitions, const std::string& code,
-                 const PropertyBlock& defaults, const std::string& fragmentCode) {
-    m_failed = !Link(label, definitions, code, fragmentCode) || !FindUniforms(label, defaults);
-    if (m_failed) m_program.Reset();
+                 const PropertyBlock& defaults, ToldFaults& told, const std::string& fragmentCode) {
+    std::string fault = Link(definitions, code, fragmentCode);
+    if (fault.empty()) fault = FindUniforms(defaults);
+    m_failed = !fault.empty();
+    if (!m_failed) return;
+    m_program.Reset();
+    if (told.insert(fault).second) Log::Error("Shader {} {}", label, fault);
 }
 
-bool Program::Link(const std::string& label, const std::string& definitions, const std::string& code,
-                   const std::string& fragmentCode) {
+std::string Program::Link(const std::string& definitions, const std::string& code, const std::string& fragmentCode) {
     const GLuint program = m_program.Ensure();
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
         const std::string& text = stage == GL_FRAGMENT_SHADER && !fragmentCode.empty() ? fragmentCode : code;
-        if (const std::string log = Attach(program, stage, definitions, text); !log.empty()) {
-            Log::Error("Shader {} does not compile: {}{}", label, log, QuoteFaultyLine(log, text));
-            return false;
-        }
+        if (const std::string log = Attach(program, stage, definitions, text); !log.empty())
+            return fmt::format("does not compile: {}{}", log, QuoteFaultyLine(log, text));
     }
 
     const std::vector<std::string> perInstance = PerInstanceNames(code);
-    if (perInstance.size() > Attribute::kEnd - Attribute::kFirstPerInstance) {
-        Log::Error("Shader {} has too many PER_INSTANCE inputs", label);
-        return false;
-    }
+    if (perInstance.size() > Attribute::kEnd - Attribute::kFirstPerInstance) return "has too many PER_INSTANCE inputs";
     for (GLuint i = 0; i < perInstance.size(); ++i)
         glBindAttribLocation(program, Attribute::kFirstPerInstance + i, perInstance[i].c_str());
 
@@ -157,17 +155,16 @@ bool Program::Link(const std::string& label, const std::string& definitions, con
     if (!linked) {
         char log[2048] = "";
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("Shader {} does not link: {}", label, static_cast<const char*>(log));
-        return false;
+        return fmt::format("does not link: {}", static_cast<const char*>(log));
     }
     for (const std::string& name : perInstance) {
         if (const GLint location = glGetAttribLocation(program, name.c_str()); location >= 0)
             m_instanceInputs.push_back({name, static_cast<GLuint>(location), IsEngineName(name)});
     }
-    return true;
+    return {};
 }
 
-bool Program::FindUniforms(const std::string& label, const PropertyBlock& defaults) {
+std::string Program::FindUniforms(const PropertyBlock& defaults) {
     const GLuint program = m_program.Get();
     UseProgram(program);
     if (const GLuint block = glGetUniformBlockIndex(program, "Frame"); block != GL_INVALID_INDEX)
@@ -180,13 +177,11 @@ bool Program::FindUniforms(const std::string& label, const PropertyBlock& defaul
         GLint count = 0;
         GLenum type = 0;
         glGetActiveUniform(program, i, sizeof name, nullptr, &count, &type, name);
-        if (const std::string fault = AddUniform(name, type, count, defaults); !fault.empty()) {
-            // Left on the first unit, where a driver may refuse every draw for two kinds of sampler on one unit.
-            Log::Error("Shader {} cannot be drawn: {}", label, fault);
-            return false;
-        }
+        // Left on the first unit, where a driver may refuse every draw for two kinds of sampler on one unit.
+        if (const std::string fault = AddUniform(name, type, count, defaults); !fault.empty())
+            return "cannot be drawn: " + fault;
     }
-    return true;
+    return {};
 }
 
 std::string Program::AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults) {

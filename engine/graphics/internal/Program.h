@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@ public:
         bool isEngineValue;
     };
 
-    /// Compiles and links, and logs a failure under `label`. `defaults` gives unset textures their colours.
-    /// `fragmentCode`, if any, is the fragment stage in place of `code`'s.
+    /// The faults of a pass already logged: its variants that fail alike are told of once.
+    using ToldFaults = std::set<std::string>;
+
+    /// Compiles and links, and logs a failure under `label` unless `told` has it. `defaults` gives unset textures
+    /// their colours. `fragmentCode`, if any, is the fragment stage in place of `code`'s.
     Program(const std::string& label, const std::string& definitions, const std::string& code,
-            const PropertyBlock& defaults, const std::string& fragmentCode = {});
+            const PropertyBlock& defaults, ToldFaults& told, const std::string& fragmentCode = {});
 
     bool Failed() const { return m_failed; }
     /// True when the context that it was compiled in has closed.
@@ -76,10 +80,10 @@ private:
         std::shared_ptr<Texture> unset;
     };
 
-    bool Link(const std::string& label, const std::string& definitions, const std::string& code,
-              const std::string& fragmentCode);
-    /// False, once logged under `label`, where a draw could not feed the program's samplers.
-    bool FindUniforms(const std::string& label, const PropertyBlock& defaults);
+    /// What keeps it from linking, or nothing.
+    std::string Link(const std::string& definitions, const std::string& code, const std::string& fragmentCode);
+    /// What keeps a draw from feeding the program's samplers, or nothing.
+    std::string FindUniforms(const PropertyBlock& defaults);
     /// What keeps the uniform from being fed, or nothing.
     std::string AddUniform(std::string name, GLenum type, int count, const PropertyBlock& defaults);
     static void SendVector(Uniform& uniform, const PropertySources& sources);

@@ -372,8 +372,8 @@ std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, bool draw
     if (drawsIds)
         return std::make_unique<Program>(label + " ids", definitions,
                                          "#define main SeenPassMain\n" + m_source.code + kIdVertexTail,
-                                         m_shader.Defaults(), kIdFragment);
-    return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults());
+                                         m_shader.Defaults(), m_toldFaults, kIdFragment);
+    return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults(), m_toldFaults);
 }
 
 }  // namespace Engine::Gpu

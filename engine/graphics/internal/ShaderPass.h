@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     ShaderSource::Pass m_source;
     Keywords m_tested;
     std::vector<Compiled> m_variants;
+    mutable std::set<std::string> m_toldFaults;
 };
 
 }  // namespace Engine::Gpu
