@@ -17,24 +17,17 @@ bool IsThai(char32_t character) {
 // The line-breaking library knows regional indicators, the letters that flags are spelled with, but has no rule for
 // them and stops the process on an assertion; and it takes U+FFFF for the end of the text, with the same result. Both
 // reach it in anyone's text: a player's name, a chat line, a translation.
-constexpr char32_t kFirstRegionalIndicator = 0x1F1E6;
-constexpr char32_t kLastRegionalIndicator = 0x1F1FF;
-constexpr char32_t kEndOfText = 0xFFFF;
-/// Stand-ins of the classes that the breaker handles: an ideograph, which breaks on either side as a flag does, and the
-/// replacement character, a letter.
-constexpr char32_t kIdeograph = 0x4E00;
-constexpr char32_t kReplacement = 0xFFFD;
-
 bool IsRegionalIndicator(char32_t character) {
-    return character >= kFirstRegionalIndicator && character <= kLastRegionalIndicator;
+    return character >= U'\U0001F1E6' && character <= U'\U0001F1FF';
 }
 
-/// The text with what the breaker cannot take replaced by stand-ins of the same length.
+/// The text with what the breaker cannot take replaced by stand-ins of classes that it can: an ideograph, which breaks
+/// on either side as a flag does, and the replacement character, a letter.
 std::u32string ForTheBreaker(std::u32string_view text) {
     std::u32string safe(text);
     for (char32_t& character : safe) {
-        if (IsRegionalIndicator(character)) character = kIdeograph;
-        if (character == kEndOfText) character = kReplacement;
+        if (IsRegionalIndicator(character)) character = U'\u4E00';
+        if (character == U'\uFFFF') character = U'\uFFFD';
     }
     return safe;
 }
