@@ -176,7 +176,7 @@ void OuterCityMgr::PutObjIntoNode(const std::string& nodeUrl, Handle<SceneObject
     if (!trackName.empty()) timeline.SetTrackBinding(trackName, obj);
 }
 
-void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::string& txtStr, int fontLangId) {
+void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::optional<std::string>& txtStr, int fontLangId) {
     MainCityTimelineMgr::Instance().SetCanvasTxt(txtName, txtStr, fontLangId);
 }
 

@@ -892,6 +892,30 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
         assert(not Displays.lord))");
 }
 
+// A name or a hint that a translation makes longer stays on its pill or band: the pill grows with the name, and one
+// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole.
+TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
+    game.RunScript(R"(
+        local Plates = require "Scenes.CityPlates"
+        local anchor = Driver.Until(function() return City.buildings.market end, "the market").anchor
+        local function Within(text, back)
+            local from, to = text:LocalToGlobal(Vector2.New(0, 0)), text:LocalToGlobal(text.textSize)
+            local left, right = back:LocalToGlobal(Vector2.New(0, 0)), back:LocalToGlobal(back.size)
+            return from.x >= left.x and to.x <= right.x
+        end
+        local long = string.rep("Grand Market of the March ", 3)
+        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long } } do
+            local plate = Plates.Show(anchor, case[1], case[2])
+            Driver.Frames(2)
+            assert(Within(plate:GetChild("name"), plate:GetChild("back")), case[1] .. " runs past its pill")
+            assert(Within(plate:GetChild("hint"), plate:GetChild("hint back")), case[2] .. " runs past its band")
+            local band = plate:GetChild("hint back")
+            local across = band:LocalToGlobal(band.size).x - band:LocalToGlobal(Vector2.New(0, 0)).x
+            assert(across < Gui.Stage.Instance.size.x, "the hint can never read whole")
+            Plates.Remove(plate)
+        end)");
+}
+
 TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {
     game.RunScript(R"(
         ends = ""

@@ -30,6 +30,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -701,6 +702,30 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
     Run("Driver.Frames(5)");
     EXPECT_TRUE(cityLoaded);
     timelines.Reset();
+}
+
+// A story's text is written as it stands, in either form and through the map's controller; no text leaves it as it was,
+// and the empty text clears it.
+TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
+    m_game.Visit("world");
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story"))");
+    const Handle<Transform> title = MainCityTimelineMgr::Instance().GetTimeLineObject("Canvas/title");
+    ASSERT_TRUE(title);
+    const auto Shown = [&] { return title->GetComponent<Gui::TextControl>()->Text(); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"LuaHelper.SetTimeLineTxt('title', 'ธงถูกชักขึ้นแล้ว')", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxt('title', nil)", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxtByLanguage('title', nil, GameFramework.Data.LanguageManager.LanguageId.th)",
+         "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.GetOuterCityMgr():SetCanvasTxt('title', nil, 14)", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxt('title', '')", ""},
+    };
+    for (const auto& [call, expected] : cases) {
+        Run(call);
+        EXPECT_EQ(Shown(), expected) << call;
+    }
+    MainCityTimelineMgr::Instance().Reset();
 }
 
 // A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end
