@@ -32,6 +32,9 @@ using Entries = std::map<std::string, Entry, std::less<>>;
 
 std::filesystem::path currentFile;
 Entries entries;
+/// Set while the file lacks what is in memory because writing it failed, as on a full or unwritable disk. The next
+/// setter writes it again, even one that changes nothing, and so does closing.
+bool unsaved = false;
 
 bool IsSound(const Entry& entry) {
     if (entry.type == kInt) return Text::Parse<int>(entry.value).has_value();
@@ -66,7 +69,9 @@ void Save() {
     text += kClosing;
     try {
         File::Write(currentFile, text);
+        unsaved = false;
     } catch (const std::system_error& error) {
+        unsaved = true;
         Log::Error("Cannot save the preferences: {}", error.what());
     }
 }
@@ -78,7 +83,7 @@ const std::string* Find(std::string_view key, std::string_view type) {
 
 void Set(std::string_view key, std::string_view type, std::string value) {
     const Entry entry{std::string(type), std::move(value)};
-    if (std::exchange(entries[std::string(key)], entry) != entry) Save();
+    if (std::exchange(entries[std::string(key)], entry) != entry || unsaved) Save();
 }
 
 }  // namespace
@@ -99,6 +104,8 @@ void Open(const std::filesystem::path& file) {
 }
 
 void Close() {
+    if (unsaved) Save();
+    unsaved = false;
     currentFile.clear();
     entries.clear();
 }
@@ -133,7 +140,7 @@ bool HasKey(std::string_view key) {
 }
 
 void DeleteKey(std::string_view key) {
-    if (entries.erase(std::string(key)) > 0) Save();
+    if (entries.erase(std::string(key)) > 0 || unsaved) Save();
 }
 
 void DeleteAll() {

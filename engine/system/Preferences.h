@@ -6,7 +6,9 @@
 
 /// Small values that the game keeps between runs. A key holds one value of one type; a getter of another type
 /// answers its fallback. Every change is on disk when its setter returns, and the file is replaced whole, so there
-/// is nothing to save and a kill at any moment loses at most the change under way. Main thread only.
+/// is nothing to save and a kill at any moment loses at most the change under way. A change that can't be written, as
+/// on a full disk, stands in memory and goes to disk with the next setter, even one that changes nothing, or at Close.
+/// Main thread only.
 namespace Engine::Preferences {
 
 /// Reads a file, which need not exist yet, and keeps changes there. A damaged one is set aside as "NAME.damaged".

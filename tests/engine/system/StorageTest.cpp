@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,6 +66,34 @@ TEST(Preferences, SurviveAKillWhileWriting) {
         waitpid(writer, nullptr, 0);
         Preferences::Open(folder / "prefs");
         ASSERT_EQ(Preferences::GetString("kept").size(), 20'000u);
+    }
+    Preferences::Close();
+}
+
+TEST(Preferences, AChangeThatCouldNotBeWrittenIsWrittenByTheNextAttempt) {
+    const std::vector<std::pair<std::string, std::function<void()>>> attempts{
+        {"the same change again", [] { Preferences::SetInt("music", 0); }},
+        {"a deletion of nothing", [] { Preferences::DeleteKey("never set"); }},
+        {"closing", [] { Preferences::Close(); }},
+    };
+    for (const auto& [name, attempt] : attempts) {
+        SCOPED_TRACE(name);
+        const TemporaryFolder folder;
+        const std::filesystem::path data = folder / "data";
+        Preferences::Open(data / "prefs");
+        Preferences::SetInt("music", 1);
+        // The folder can take nothing while a file stands in its place, even for a process that may write anywhere.
+        std::filesystem::remove_all(data);
+        File::Write(data, "in the way");
+        {
+            const Testing::LogCapture log;
+            Preferences::SetInt("music", 0);
+            EXPECT_EQ(log.Count("Cannot save the preferences"), 1);
+        }
+        std::filesystem::remove(data);
+        attempt();
+        Preferences::Open(data / "prefs");
+        EXPECT_EQ(Preferences::GetInt("music", 1), 0);
     }
     Preferences::Close();
 }
