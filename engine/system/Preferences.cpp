@@ -81,9 +81,14 @@ const std::string* Find(std::string_view key, std::string_view type) {
     return found != entries.end() && found->second.type == type ? &found->second.value : nullptr;
 }
 
-void Set(std::string_view key, std::string_view type, std::string value) {
+/// True when it changed something.
+bool Put(std::string_view key, std::string_view type, std::string value) {
     const Entry entry{std::string(type), std::move(value)};
-    if (std::exchange(entries[std::string(key)], entry) != entry || unsaved) Save();
+    return std::exchange(entries[std::string(key)], entry) != entry;
+}
+
+void Set(std::string_view key, std::string_view type, std::string value) {
+    if (Put(key, type, std::move(value)) || unsaved) Save();
 }
 
 }  // namespace
@@ -133,6 +138,12 @@ void SetFloat(std::string_view key, float value) {
 }
 void SetString(std::string_view key, std::string_view value) {
     Set(key, kText, std::string(value));
+}
+
+void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) changed = Put(key, kText, std::string(value)) || changed;
+    if (changed || unsaved) Save();
 }
 
 bool HasKey(std::string_view key) {

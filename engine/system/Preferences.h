@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// Small values that the game keeps between runs. A key holds one value of one type; a getter of another type
 /// answers its fallback. Every change is on disk when its setter returns, and the file is replaced whole, so there
@@ -23,6 +25,8 @@ std::string GetString(std::string_view key, std::string_view fallback = {});
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
+/// Texts that belong together, in one write of the file, so that a kill never leaves some of them new and the rest old.
+void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
