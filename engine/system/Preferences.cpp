@@ -99,7 +99,15 @@ void Open(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return;
 
-    if (auto parsed = Parse(File::ReadText(file).value_or(""))) {
+    const std::optional<std::string> text = File::ReadText(file);
+    if (!text && std::filesystem::is_regular_file(file, error)) {
+        // Unreadable is not damaged: a file that can't be opened now, as after an error of the disk or with no
+        // descriptor to spare, may well read at the next start, and written over it would be lost.
+        currentFile.clear();
+        Log::Error("Cannot read the preferences at {}: changes are kept only until the game ends", file.string());
+        return;
+    }
+    if (auto parsed = Parse(text.value_or(""))) {
         entries = std::move(*parsed);
         return;
     }

@@ -13,7 +13,8 @@
 /// Main thread only.
 namespace Engine::Preferences {
 
-/// Reads a file, which need not exist yet, and keeps changes there. A damaged one is set aside as "NAME.damaged".
+/// Reads a file, which need not exist yet, and keeps changes there. A damaged one is set aside as "NAME.damaged". One
+/// that can't be read at all is left as it is, and changes are then kept in memory only.
 void Open(const std::filesystem::path& file);
 /// Forgets the file and the values. Until the next Open, values are kept in memory only.
 void Close();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,33 @@ TEST(Preferences, AChangeThatCouldNotBeWrittenIsWrittenByTheNextAttempt) {
         Preferences::Open(data / "prefs");
         EXPECT_EQ(Preferences::GetInt("music", 1), 0);
     }
+    Preferences::Close();
+}
+
+TEST(Preferences, AFileThatCannotBeReadNowIsNeitherSetAsideNorWrittenOver) {
+    const TemporaryFolder folder;
+    Preferences::Open(folder / "prefs");
+    Preferences::SetString("language", "th");
+    {
+        // With no descriptor to spare the file can't be opened, as after an error of the disk.
+        rlimit limits{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+        const int spare = dup(0);
+        ASSERT_GE(spare, 0);
+        close(spare);
+        const rlimit none{static_cast<rlim_t>(spare), limits.rlim_max};
+        const Testing::LogCapture log;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        Preferences::Open(folder / "prefs");
+        setrlimit(RLIMIT_NOFILE, &limits);
+        EXPECT_EQ(log.Count("Cannot read the preferences"), 1);
+    }
+    Preferences::SetInt("music", 0);
+    EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.damaged"));
+
+    Preferences::Open(folder / "prefs");
+    EXPECT_EQ(Preferences::GetString("language"), "th");
     Preferences::Close();
 }
 
