@@ -149,11 +149,15 @@ void OuterCityMgr::DoActionByTime(std::vector<int> timeArr, Delegate<void(int)> 
 }
 
 void OuterCityMgr::PauseTimeLine(bool isPause) {
+    // A play that the city beneath holds is the city's, as in the map's leaving.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().PauseTimeLine(isPause);
 }
 
 void OuterCityMgr::ResetTimeLine(bool needEnd) {
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    // Ended here, the city's play would call its scripts back on the map, and the city show no rest of it.
+    if (timeline.IsHeldByAnother(*this)) return;
     timeline.Reset();
     timeline.EndTimeLine(needEnd);
 }
