@@ -1018,6 +1018,33 @@ TEST_F(CityTest, AHudThatHoldsTheHudRootIsNotTakenOutOfTheCity) {
     }
 }
 
+// A script's zone callback that fails has its error reported, and takes nothing else with it: neither the zone
+// scenery's merge once the seventh zone is cleared, nor the call that asked, to which the error was raised, whether the
+// zone was cleared or its scenery placed; nor the next call.
+TEST_F(CityTest, AZoneCallbackThatFailsTakesNeitherTheMergeNorTheOtherCallbacksWithIt) {
+    const Handle<Transform> zones = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+    ASSERT_TRUE(zones);
+    const Handle<SceneObject> scenery = SceneObject::Create("fixture", zones);
+    const Handle<MeshRenderer> mesh = scenery->AddComponent<MeshRenderer>();
+    const MeshRenderer& keep = *Part("keep/H").GetComponent<MeshRenderer>();
+    mesh->SetSharedMesh(keep.SharedMesh());
+    const std::shared_ptr<Material> look = keep.SharedMaterial()->Clone();
+    look->SetInstancingEnabled(false);  // Drawn instanced, it would not be merged.
+    mesh->SetSharedMaterial(look);
+    game.RunScript(R"(
+        local heard = {}
+        local function Fail() error("the scripts fail") end
+        for zone = 1, 6 do LuaHelper.RefreshZoneMonster(zone, 2, 0, 0, function() end) end
+        assert(pcall(LuaHelper.RefreshZoneMonster, 7, 2, 0, 0, Fail), "raised to the script")
+        LuaHelper.RefreshZoneMonster(2, 0, 0, 0, Fail)
+        LuaHelper.RefreshZoneMonster(2, 0, 0, 0, function() table.insert(heard, "second") end)
+        Driver.Frames(10)
+        assert(#heard == 1, #heard))");
+    EXPECT_TRUE(mesh->IsPartOfStaticBatch()) << "the zones' merge";
+    const std::string problems = game.TakeProblems();
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
