@@ -1045,6 +1045,29 @@ TEST_F(CityTest, AZoneCallbackThatFailsTakesNeitherTheMergeNorTheOtherCallbacksW
     EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
 }
 
+// A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine
+// refused the parent, and the next quality change switched off the city's parts beneath it.
+TEST_F(CityTest, ABuildingThatHoldsTheBuildingsRootIsNotTakenForOne) {
+    Transform& buildings = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
+    const Handle<Transform> parent = buildings.Parent();
+    ASSERT_TRUE(parent);
+    for (const char* call :
+         {"LuaHelper.AddInnerBuildToCityChild(holder)", "LuaHelper.AddOuterBuildToCityChild(holder, 1, 7)"}) {
+        for (Transform* holder : {&buildings, parent.Get()}) {
+            SCOPED_TRACE(std::string(call) + " of " + holder->Name());
+            LuaManager::Instance()->MainState()->Globals().Set("holder", Handle<Transform>(holder));
+            game.RunScript(std::string(call) +
+                           " LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) "
+                           "Driver.Frames(3) LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) "
+                           "Driver.Frames(3)");
+            EXPECT_EQ(buildings.Parent(), parent);
+            for (const Handle<Transform>& part : parent->Children())
+                EXPECT_TRUE(part->Owner().ActiveSelf()) << part->Name();
+            EXPECT_EQ(game.TakeProblems(), "");
+        }
+    }
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
