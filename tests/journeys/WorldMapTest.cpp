@@ -303,6 +303,32 @@ TEST_F(WorldMap, AJumpOrGlideAskedForWhileTheCityLiesOverTheMapIsMadeWhenTheMapS
     }
 }
 
+// An object that holds the story's node cannot go into it: the call changes nothing. It went on after the engine
+// refused the parent, and put the holder at the origin of its own parent, out of its place in the story.
+TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    OuterCityMgr& map = *OuterCityMgr::Instance();
+    map.LoadTimeLine("Prefabs/Timeline/World/herald", {});
+    map.SetTimelinePosition({30, 0, -40});
+    const Handle<Transform> top = timelines.GetTimeLineObject("banner/top");
+    ASSERT_TRUE(top);
+    std::vector<Handle<Transform>> holders;
+    for (Handle<Transform> holder = top; holder; holder = holder->Parent()) holders.push_back(holder);
+    holders.resize(holders.size() - 1);  // Up to the story's own object.
+    for (const Handle<Transform>& holder : holders) {
+        SCOPED_TRACE(holder->Name());
+        const Vector3 at = holder->LocalPosition();
+        const Handle<Transform> parent = holder->Parent();
+        map.PutObjIntoNode("banner/top", holder->Owner(), "");
+        EXPECT_EQ(holder->LocalPosition(), at);
+        EXPECT_EQ(holder->Parent(), parent);
+    }
+    EXPECT_EQ(m_game.TakeProblems(), "");
+    timelines.Reset();
+}
+
 // The map's weather is the map's. Levels chosen while the city lies over the map start no world weather there, with
 // its sound, nor lay a sandstorm's screen on the city's picture. Shown again, the map's weather takes the level in
 // force, once.
