@@ -44,6 +44,10 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/internal/SeenTriangles.h"
+#include "engine/gui/display/Container.h"
+#include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -1066,6 +1070,35 @@ TEST_F(CityTest, ABuildingThatHoldsTheBuildingsRootIsNotTakenForOne) {
             EXPECT_EQ(game.TakeProblems(), "");
         }
     }
+}
+
+// An instant camera move whose script callback fails has its error reported, and still lays the HUDs out for the new
+// pose, as the camera's every move does; the error no longer reaches the script that asked.
+TEST_F(CityTest, AnInstantCameraMoveWhoseCallbackFailsStillLaysTheHudsOut) {
+    game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    plate->SetSize({120, 30});
+    layer->AddChild(plate);
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), plate, 1);
+    const Transform& shown = *plate->Display()->GetTransform();
+    const float onScreen = shown.LocalScale().x;
+    ASSERT_GT(onScreen, 0.1f);
+
+    const Transform& camera = View().GetTransform();
+    const Vector3 away = camera.Position() - camera.Right() * 400.0f, turned = camera.EulerAngles();
+    game.RunScript(fmt::format(R"(
+        local move = GameFramework.CamInfo.New()
+        move.camPos, move.camRot, move.isSoon = Vector3.New({}, {}, {}), Vector3.New({}, {}, {}), true
+        move.callback = function() error("the scripts fail") end
+        moved = pcall(LuaHelper.CityCameraMoveAndRotate, move))",
+                               away.x, away.y, away.z, turned.x, turned.y, turned.z));
+    EXPECT_EQ(shown.LocalScale(), Vector3(0.001f)) << "the plate of a building out of sight";
+    game.RunScript("assert(moved, 'raised to the script')");
+    const std::string problems = game.TakeProblems();
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+    layer->Dispose();
 }
 
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
