@@ -15,6 +15,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -126,6 +127,29 @@ TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
         enter();
         EXPECT_EQ(camera.Viewport().y, 0) << name;
         EXPECT_EQ(camera.Viewport().height, 1) << name;
+    }
+}
+
+// A camera fitted to the screen stays fitted when the screen turns or changes its shape, as the city's main camera and
+// a show's camera are: kept in the band of the screen it was fitted to, the city would stand as a strip across a screen
+// turned wide, or leave the band of the shape a tall screen needs. A camera that nobody fitted keeps what it has.
+TEST_F(CameraTest, ACameraFittedToTheScreenStaysFittedWhenTheScreenTurns) {
+    EnterCity();
+    Camera& main = *Controller().mainCamera();
+    const auto show = SceneObject::Create("ShowCamera")->AddComponent<Camera>();
+    ResolutionSetMode::SetCameraViewPortRect(show);
+    const auto other = SceneObject::Create("Other")->AddComponent<Camera>();
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1000, 1000}, std::pair{1600, 720},
+                                        std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(1);
+        const float tall = static_cast<float>(height) / static_cast<float>(width);
+        const float bars = tall > 750.0f / 1334 ? (height - width * (750.0f / 1334)) / height : 0;
+        for (const Camera* camera : {&main, show.Get()}) {
+            EXPECT_NEAR(camera->Viewport().y, bars / 2, 1e-4f) << camera->Owner().Name() << " " << width;
+            EXPECT_NEAR(camera->Viewport().height, 1 - bars, 1e-4f) << camera->Owner().Name() << " " << width;
+        }
+        EXPECT_EQ(other->Viewport().height, 1) << width;
     }
 }
 
