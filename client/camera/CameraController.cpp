@@ -18,6 +18,7 @@
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/MotionBlur.h"
 #include "client/world/WorldTool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/motion/Tween.h"
@@ -229,7 +230,8 @@ void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
         node.SetPosition(move.camPos);
         if (move.camFov > 0) camera->SetFieldOfView(move.camFov);
         EndCityMove(move.isInBuild);
-        move.callback();
+        // The HUDs follow the camera whatever the scripts' callback does.
+        Log::Guard([&move] { move.callback(); });
         return OnCamMoved();
     }
 

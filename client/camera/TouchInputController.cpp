@@ -62,7 +62,7 @@ void TouchInputController::Reflect(Fields& fields) {
 
 void TouchInputController::OnDisable() {
     // A gesture that touch going off cuts short is over, and its end is told now, in the scene where it began. A finger
-    // still down, or down again, when touch comes back starts afresh there, and one lifted unseen is no click.
+    // still down, or down again, when touch comes back is ignored until it lifts, and one lifted unseen is no click.
     if (m_isPinching) {
         m_isPinching = false;
         m_dragStartOffset = Vector3(0);
@@ -76,7 +76,10 @@ void TouchInputController::OnUpdate() {
     const int fingers = TouchWrapper::TouchCount();
     if (fingers == 0) {
         m_isInputOnLockedArea = false;
-    } else if (!m_wasFingerDownLastFrame && UiTakesTouches()) {
+    } else if (!m_wasFingerDownLastFrame && (UiTakesTouches() || !TouchWrapper::FirstJustLanded())) {
+        // A finger seen first after it came down, as one that was down while touch was off or that landed on the
+        // loading screen of a scene switch, began on no scene that touch saw: like one that began on the UI, it is
+        // neither a tap nor a drag of this one.
         m_isInputOnLockedArea = true;
     }
     // A touch that the system took back was not lifted by the player: it is no click, as it is none on the UI.

@@ -43,4 +43,8 @@ bool AnyCanceled() {
         Input::Touches(), [](const Touch& touch) { return touch.phase == TouchPhase::Canceled && !touch.fromWheel; });
 }
 
+bool FirstJustLanded() {
+    return TouchCount() > 0 && Input::Touches().front().phase == TouchPhase::Began;
+}
+
 }  // namespace Pannix::TouchWrapper

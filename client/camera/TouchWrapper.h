@@ -23,6 +23,8 @@ std::vector<WrappedTouch> GetTouchesFromInputTouches();
 Engine::Vector2 GetAverageTouchPosFromInputTouches();
 /// Whether the system took a touch back in this frame, as it does when the window loses the focus.
 bool AnyCanceled();
+/// Whether the first touch came down in this frame.
+bool FirstJustLanded();
 
 }  // namespace TouchWrapper
 }  // namespace Pannix

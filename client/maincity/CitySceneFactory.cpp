@@ -14,6 +14,7 @@
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/groups/SimpleSquareConfig.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/StaticBatching.h"
@@ -89,7 +90,8 @@ void CitySceneFactory::RefreshZoneMonster(int areaIndex, int unlockState, ZoneCa
         SetOutCityEnviromentNode(areaIndex, std::move(callback));
     } else if (unlockState == kCleared) {
         DelAllEnviromentNode(areaIndex);
-        callback(nullptr);
+        // The scripts' failure is theirs: the zone counts as cleared all the same.
+        Log::Guard([&callback] { callback(nullptr); });
         CombineArea(areaIndex);
     }
 }
@@ -116,7 +118,7 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
             ResourceLoader::AddLifeRef(node, item->objName_Path);
         }
         if (missing) return;
-        for (const ZoneCallback& waiting : *callbacks) waiting(HudAnchor(area));
+        for (const ZoneCallback& waiting : *callbacks) Log::Guard([&] { waiting(HudAnchor(area)); });
     };
     render->DoLoadSync(fmt::format("zone_{}_{}", area, slot), item->objName_Path, {&m_visit, arrive});
     if (item->objSonPath && !item->objSonPath->empty()) AddEffect(area);
@@ -213,7 +215,7 @@ void CitySceneFactory::ShowMonsterNode(int areaIndex, int hasDefeatedIndex, int 
     const auto count = [this, areaIndex, canAttackIndex, awaited, arrived, callback](bool atOnce) {
         if (++*arrived != awaited && !atOnce) return;
         if (std::exchange(*arrived, MONSTER_COUNT + 1) > MONSTER_COUNT) return;
-        callback(AnchorOf(MonsterItem(areaIndex, canAttackIndex)));
+        Log::Guard([&] { callback(AnchorOf(MonsterItem(areaIndex, canAttackIndex))); });
         CombineArea(areaIndex);
     };
     for (int monster = defeated + 1; monster <= MONSTER_COUNT; ++monster) {

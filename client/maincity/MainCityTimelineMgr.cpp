@@ -1,5 +1,7 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 
+#include <algorithm>
+
 #include "client/camera/CameraController.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/TouchCameraRig.h"
@@ -122,8 +124,13 @@ void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
     m_nearClipPlane = MainCamera()->NearClip();
     CameraController::Instance().SetTouchCameraEnabled(false);
     CameraController::Instance().SetTouchEnabled(false);
-    if (!isCanSkip)
-        RootTouchHelper::SetRootTouchable(kTouchLock, false, static_cast<float>(m_LoopEndTime) + kTouchLockMargin);
+    m_locksTouch = !isCanSkip;
+    if (m_locksTouch) LockTouch();
+}
+
+void MainCityTimelineMgr::LockTouch() {
+    const double left = std::max(m_LoopEndTime - m_playableTime, 0.0);
+    RootTouchHelper::SetRootTouchable(kTouchLock, false, static_cast<float>(left) + kTouchLockMargin);
 }
 
 void MainCityTimelineMgr::ReturnCamera() {
@@ -173,6 +180,14 @@ void MainCityTimelineMgr::Hold(const SceneBase& scene, bool hold) {
     const Handle<Camera> camera = MainCamera();
     const Handle<CameraBrain> brain = camera ? camera->GetComponent<CameraBrain>() : nullptr;
     if (brain) brain->SetEnabled(!hold);
+    // The scene above has the touches, and its UI is not the play's to lock; shown again, the rest of the play locks
+    // them for the time left.
+    if (!m_isTimelineCtrlCamera || !m_locksTouch) return;
+    if (hold) {
+        RootTouchHelper::SetRootTouchable(kTouchLock, true, 0);
+    } else {
+        LockTouch();
+    }
 }
 
 void MainCityTimelineMgr::CompleteAhead() {

@@ -34,8 +34,9 @@ public:
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
     /// A play belongs to the scene that shows it. Laid under another scene, that scene holds its play where it stands,
-    /// and takes the camera's blending off the main camera, which the scene above moves; shown again, it plays the
-    /// rest. Nothing holds a play twice, and only the scene that held it lets it go.
+    /// takes the camera's blending off the main camera, which the scene above moves, and lets go of the touch lock of
+    /// a play that may not be skipped; shown again, it plays the rest, locked for the time left. Nothing holds a play
+    /// twice, and only the scene that held it lets it go.
     void Hold(const SceneBase& scene, bool hold);
     /// A play held by another scene than this one, which this one's leaving leaves alone.
     bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }
@@ -70,6 +71,8 @@ public:
 private:
     void BindTracks();
     void TakeCamera(bool isCanSkip);
+    /// For the rest of the play, and a second more.
+    void LockTouch();
     void ReturnCamera();
     void CompleteAhead();
     /// The times of one play, set after its load: they would fire in the next play, which may be another scene's.
@@ -82,6 +85,8 @@ private:
     Engine::Handle<Engine::Director> m_playableDirector;
     std::vector<Engine::Handle<Engine::LodGroup>> m_LODGroups;
     bool m_isTimelineCtrlCamera = false;
+    /// The play, with the camera, may not be skipped, and locks the UI.
+    bool m_locksTouch = false;
     /// 0 until the director has started.
     double m_playableTime = 0;
     bool m_playIng = false;

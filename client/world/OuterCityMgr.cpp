@@ -2,6 +2,7 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
@@ -149,11 +150,15 @@ void OuterCityMgr::DoActionByTime(std::vector<int> timeArr, Delegate<void(int)> 
 }
 
 void OuterCityMgr::PauseTimeLine(bool isPause) {
+    // A play that the city beneath holds is the city's, as in the map's leaving.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().PauseTimeLine(isPause);
 }
 
 void OuterCityMgr::ResetTimeLine(bool needEnd) {
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
+    // Ended here, the city's play would call its scripts back on the map, and the city show no rest of it.
+    if (timeline.IsHeldByAnother(*this)) return;
     timeline.Reset();
     timeline.EndTimeLine(needEnd);
 }
@@ -170,13 +175,17 @@ void OuterCityMgr::PutObjIntoNode(const std::string& nodeUrl, Handle<SceneObject
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     const Handle<Transform> node = timeline.GetTimeLineObject(nodeUrl);
     if (!node || !obj) return;
+    // The engine would refuse the parent, and what holds the node be moved and bound in its place.
+    if (node->IsChildOf(obj->GetTransform())) {
+        return Debug::LogWarningFormat("PutObjIntoNode: \"{0}\" holds \"{1}\", and stays", obj->Name(), nodeUrl);
+    }
     Transform& placed = obj->GetTransform();
     placed.SetParent(node, false);
     placed.SetLocalPose({}, Quaternion(1, 0, 0, 0), {1, 1, 1});
     if (!trackName.empty()) timeline.SetTrackBinding(trackName, obj);
 }
 
-void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::string& txtStr, int fontLangId) {
+void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::optional<std::string>& txtStr, int fontLangId) {
     MainCityTimelineMgr::Instance().SetCanvasTxt(txtName, txtStr, fontLangId);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_set>
 
 #include "client/framework/events/Action.h"
@@ -35,7 +36,8 @@ public:
     /// Parents the object to a node of the loaded timeline and, with a track name, binds that track to it.
     void PutObjIntoNode(const std::string& nodeUrl, Engine::Handle<Engine::SceneObject> obj,
                         const std::string& trackName);
-    void SetCanvasTxt(const std::string& txtName, const std::string& txtStr, int fontLangId);
+    /// A timeline text under its "Canvas", in the font of the language; no text (nil from a script) changes nothing.
+    void SetCanvasTxt(const std::string& txtName, const std::optional<std::string>& txtStr, int fontLangId);
 
     void ShowHighLightGrid(int x, int y);
     void HideHightLightGrids();

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "engine/system/Screen.h"
 #include "engine/system/WheelPinch.h"
 #include "engine/system/Window.h"
 
@@ -57,12 +58,34 @@ struct State {
     WheelPinch pinch;
     std::vector<Keystroke> keystrokes;
     std::string composition;
+    /// The screen's size in pixels that the positions above are measured in; none before the first frame.
+    Vector2 screen{};
 } state;
 
 constexpr int kMouseFinger = 0;
 
 void Queue(std::function<bool()> event) {
     state.waiting.push_back(std::move(event));
+}
+
+Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+/// A position measured on a screen of another size, as one injected before the screen took a new size, on the screen
+/// as it is: the same point of the picture.
+Vector2 OnScreen(Vector2 position, Vector2 measuredOn) {
+    if (measuredOn == state.screen || measuredOn.x <= 0 || measuredOn.y <= 0 || state.screen.x <= 0) return position;
+    return position * state.screen / measuredOn;
+}
+
+/// Carries what is held over to a screen that has taken another size since the last frame.
+void FollowScreen() {
+    const Vector2 now = ScreenSize();
+    const Vector2 before = std::exchange(state.screen, now);
+    if (before == now || before.x <= 0 || before.y <= 0) return;
+    for (Touch& touch : state.touches) touch.position = touch.position * now / before;
+    state.mouse = state.mouse * now / before;
 }
 
 bool IsLifted(const Touch& touch) {
@@ -186,6 +209,7 @@ void BeginFrame() {
         touch.phase = TouchPhase::Stationary;
         touch.delta = {};
     }
+    FollowScreen();
 
     while (!state.waiting.empty() && state.waiting.front()()) state.waiting.pop_front();
     state.pinch.Advance(state.touches);
@@ -248,11 +272,11 @@ void Wheel(float notches) {
 }
 
 void TouchDown(int fingerId, Vector2 position) {
-    Queue([=] { return Press(fingerId, position); });
+    Queue([=, measuredOn = ScreenSize()] { return Press(fingerId, OnScreen(position, measuredOn)); });
 }
 
 void TouchMove(int fingerId, Vector2 position) {
-    Queue([=] { return Move(fingerId, position); });
+    Queue([=, measuredOn = ScreenSize()] { return Move(fingerId, OnScreen(position, measuredOn)); });
 }
 
 void TouchUp(int fingerId) {

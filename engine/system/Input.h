@@ -15,7 +15,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
-    /// Screen pixels from the bottom left.
+    /// Screen pixels from the bottom left. When the screen takes another size, a finger keeps its point of the picture.
     Vector2 position{};
     /// The move since the last frame.
     Vector2 delta{};

@@ -32,6 +32,9 @@ using Entries = std::map<std::string, Entry, std::less<>>;
 
 std::filesystem::path currentFile;
 Entries entries;
+/// Set while the file lacks what is in memory because writing it failed, as on a full or unwritable disk. The next
+/// setter writes it again, even one that changes nothing, and so does closing.
+bool unsaved = false;
 
 bool IsSound(const Entry& entry) {
     if (entry.type == kInt) return Text::Parse<int>(entry.value).has_value();
@@ -66,7 +69,9 @@ void Save() {
     text += kClosing;
     try {
         File::Write(currentFile, text);
+        unsaved = false;
     } catch (const std::system_error& error) {
+        unsaved = true;
         Log::Error("Cannot save the preferences: {}", error.what());
     }
 }
@@ -76,9 +81,14 @@ const std::string* Find(std::string_view key, std::string_view type) {
     return found != entries.end() && found->second.type == type ? &found->second.value : nullptr;
 }
 
-void Set(std::string_view key, std::string_view type, std::string value) {
+/// True when it changed something.
+bool Put(std::string_view key, std::string_view type, std::string value) {
     const Entry entry{std::string(type), std::move(value)};
-    if (std::exchange(entries[std::string(key)], entry) != entry) Save();
+    return std::exchange(entries[std::string(key)], entry) != entry;
+}
+
+void Set(std::string_view key, std::string_view type, std::string value) {
+    if (Put(key, type, std::move(value)) || unsaved) Save();
 }
 
 }  // namespace
@@ -89,7 +99,15 @@ void Open(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return;
 
-    if (auto parsed = Parse(File::ReadText(file).value_or(""))) {
+    const std::optional<std::string> text = File::ReadText(file);
+    if (!text && std::filesystem::is_regular_file(file, error)) {
+        // Unreadable is not damaged: a file that can't be opened now, as after an error of the disk or with no
+        // descriptor to spare, may well read at the next start, and written over it would be lost.
+        currentFile.clear();
+        Log::Error("Cannot read the preferences at {}: changes are kept only until the game ends", file.string());
+        return;
+    }
+    if (auto parsed = Parse(text.value_or(""))) {
         entries = std::move(*parsed);
         return;
     }
@@ -99,6 +117,8 @@ void Open(const std::filesystem::path& file) {
 }
 
 void Close() {
+    if (unsaved) Save();
+    unsaved = false;
     currentFile.clear();
     entries.clear();
 }
@@ -128,12 +148,18 @@ void SetString(std::string_view key, std::string_view value) {
     Set(key, kText, std::string(value));
 }
 
+void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) changed = Put(key, kText, std::string(value)) || changed;
+    if (changed || unsaved) Save();
+}
+
 bool HasKey(std::string_view key) {
     return entries.contains(key);
 }
 
 void DeleteKey(std::string_view key) {
-    if (entries.erase(std::string(key)) > 0) Save();
+    if (entries.erase(std::string(key)) > 0 || unsaved) Save();
 }
 
 void DeleteAll() {

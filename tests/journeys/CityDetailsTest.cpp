@@ -869,6 +869,39 @@ TEST_F(CityDetailsTest, APlayLaidUnderAnotherSceneStandsStillAndPlaysTheRestWhen
     }
 }
 
+// A play that may not be skipped locks the UI, and with it the camera, for its length. Held under the map, it leaves
+// the map its touches, and the map's scripts neither pause nor reset a play that is the city's; shown again, the city
+// plays the rest locked and ends it there, once. Before, the map took no touch until the lock ran out and a click came,
+// the map's reset called the city's completion on the map, and the rest of the play could be tapped through.
+TEST_F(CityDetailsTest, APlayThatMayNotBeSkippedHeldUnderTheMapLeavesItItsTouchesAndLocksTheRest) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const auto touchable = [] { return Gui::Stage::Instance().GetRoot().Touchable(); };
+    for (const char* asked : {"", "LuaHelper.PauseOuterCityTimeLine(true)", "LuaHelper.ResetOuterCityTimeLine(true)"}) {
+        SCOPED_TRACE(asked);
+        std::vector<SceneType> endedIn;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.PlayTimeLine([&] { endedIn.push_back(SceneManager::Instance()->curScene->sceneType); }, true, false);
+        game.GetPilot().Frames(15);
+        ASSERT_FALSE(touchable());
+        game.RunScript("LuaHelper.SwitchScene(2, 1)");
+        WaitUntilCurrent(SceneType::OuterCity);
+        game.RunScript(std::string(asked) + " Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')");
+        EXPECT_TRUE(touchable()) << "the map's UI";
+        EXPECT_TRUE(endedIn.empty()) << "ended on the map";
+
+        game.RunScript("LuaHelper.UnloadCurScene()");
+        WaitUntilCurrent(SceneType::MainCity);
+        game.GetPilot().Frames(2);
+        ASSERT_TRUE(timelines.IsPlayIng());
+        EXPECT_FALSE(touchable()) << "the rest of the play";
+        ASSERT_TRUE(game.GetPilot().Until([&] { return !endedIn.empty(); }));
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(endedIn, std::vector<SceneType>{SceneType::MainCity});
+        EXPECT_TRUE(touchable());
+        EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    }
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {

@@ -44,6 +44,10 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/internal/SeenTriangles.h"
+#include "engine/gui/display/Container.h"
+#include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Graph.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -892,6 +896,30 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
         assert(not Displays.lord))");
 }
 
+// A name or a hint that a translation makes longer stays on its pill or band: the pill grows with the name, and one
+// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole.
+TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
+    game.RunScript(R"(
+        local Plates = require "Scenes.CityPlates"
+        local anchor = Driver.Until(function() return City.buildings.market end, "the market").anchor
+        local function Within(text, back)
+            local from, to = text:LocalToGlobal(Vector2.New(0, 0)), text:LocalToGlobal(text.textSize)
+            local left, right = back:LocalToGlobal(Vector2.New(0, 0)), back:LocalToGlobal(back.size)
+            return from.x >= left.x and to.x <= right.x
+        end
+        local long = string.rep("Grand Market of the March ", 3)
+        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long } } do
+            local plate = Plates.Show(anchor, case[1], case[2])
+            Driver.Frames(2)
+            assert(Within(plate:GetChild("name"), plate:GetChild("back")), case[1] .. " runs past its pill")
+            assert(Within(plate:GetChild("hint"), plate:GetChild("hint back")), case[2] .. " runs past its band")
+            local band = plate:GetChild("hint back")
+            local across = band:LocalToGlobal(band.size).x - band:LocalToGlobal(Vector2.New(0, 0)).x
+            assert(across < Gui.Stage.Instance.size.x, "the hint can never read whole")
+            Plates.Remove(plate)
+        end)");
+}
+
 TEST_F(CityTest, ATimelineTakesTheCameraAndGivesItBack) {
     game.RunScript(R"(
         ends = ""
@@ -1016,6 +1044,85 @@ TEST_F(CityTest, AHudThatHoldsTheHudRootIsNotTakenOutOfTheCity) {
         EXPECT_EQ(hudRoot.Parent(), parent) << holder->Name();
         EXPECT_EQ(parent->Owner().Layer(), layer) << holder->Name();
     }
+}
+
+// A script's zone callback that fails has its error reported, and takes nothing else with it: neither the zone
+// scenery's merge once the seventh zone is cleared, nor the call that asked, to which the error was raised, whether the
+// zone was cleared or its scenery placed; nor the next call.
+TEST_F(CityTest, AZoneCallbackThatFailsTakesNeitherTheMergeNorTheOtherCallbacksWithIt) {
+    const Handle<Transform> zones = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+    ASSERT_TRUE(zones);
+    const Handle<SceneObject> scenery = SceneObject::Create("fixture", zones);
+    const Handle<MeshRenderer> mesh = scenery->AddComponent<MeshRenderer>();
+    const MeshRenderer& keep = *Part("keep/H").GetComponent<MeshRenderer>();
+    mesh->SetSharedMesh(keep.SharedMesh());
+    const std::shared_ptr<Material> look = keep.SharedMaterial()->Clone();
+    look->SetInstancingEnabled(false);  // Drawn instanced, it would not be merged.
+    mesh->SetSharedMaterial(look);
+    game.RunScript(R"(
+        local heard = {}
+        local function Fail() error("the scripts fail") end
+        for zone = 1, 6 do LuaHelper.RefreshZoneMonster(zone, 2, 0, 0, function() end) end
+        assert(pcall(LuaHelper.RefreshZoneMonster, 7, 2, 0, 0, Fail), "raised to the script")
+        LuaHelper.RefreshZoneMonster(2, 0, 0, 0, Fail)
+        LuaHelper.RefreshZoneMonster(2, 0, 0, 0, function() table.insert(heard, "second") end)
+        Driver.Frames(10)
+        assert(#heard == 1, #heard))");
+    EXPECT_TRUE(mesh->IsPartOfStaticBatch()) << "the zones' merge";
+    const std::string problems = game.TakeProblems();
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+}
+
+// A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine
+// refused the parent, and the next quality change switched off the city's parts beneath it.
+TEST_F(CityTest, ABuildingThatHoldsTheBuildingsRootIsNotTakenForOne) {
+    Transform& buildings = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
+    const Handle<Transform> parent = buildings.Parent();
+    ASSERT_TRUE(parent);
+    for (const char* call :
+         {"LuaHelper.AddInnerBuildToCityChild(holder)", "LuaHelper.AddOuterBuildToCityChild(holder, 1, 7)"}) {
+        for (Transform* holder : {&buildings, parent.Get()}) {
+            SCOPED_TRACE(std::string(call) + " of " + holder->Name());
+            LuaManager::Instance()->MainState()->Globals().Set("holder", Handle<Transform>(holder));
+            game.RunScript(std::string(call) +
+                           " LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) "
+                           "Driver.Frames(3) LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) "
+                           "Driver.Frames(3)");
+            EXPECT_EQ(buildings.Parent(), parent);
+            for (const Handle<Transform>& part : parent->Children())
+                EXPECT_TRUE(part->Owner().ActiveSelf()) << part->Name();
+            EXPECT_EQ(game.TakeProblems(), "");
+        }
+    }
+}
+
+// An instant camera move whose script callback fails has its error reported, and still lays the HUDs out for the new
+// pose, as the camera's every move does; the error no longer reaches the script that asked.
+TEST_F(CityTest, AnInstantCameraMoveWhoseCallbackFailsStillLaysTheHudsOut) {
+    game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    plate->SetSize({120, 30});
+    layer->AddChild(plate);
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), plate, 1);
+    const Transform& shown = *plate->Display()->GetTransform();
+    const float onScreen = shown.LocalScale().x;
+    ASSERT_GT(onScreen, 0.1f);
+
+    const Transform& camera = View().GetTransform();
+    const Vector3 away = camera.Position() - camera.Right() * 400.0f, turned = camera.EulerAngles();
+    game.RunScript(fmt::format(R"(
+        local move = GameFramework.CamInfo.New()
+        move.camPos, move.camRot, move.isSoon = Vector3.New({}, {}, {}), Vector3.New({}, {}, {}), true
+        move.callback = function() error("the scripts fail") end
+        moved = pcall(LuaHelper.CityCameraMoveAndRotate, move))",
+                               away.x, away.y, away.z, turned.x, turned.y, turned.z));
+    EXPECT_EQ(shown.LocalScale(), Vector3(0.001f)) << "the plate of a building out of sight";
+    game.RunScript("assert(moved, 'raised to the script')");
+    const std::string problems = game.TakeProblems();
+    EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+    layer->Dispose();
 }
 
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {

@@ -30,6 +30,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -265,6 +266,68 @@ TEST_F(WorldMap, AGlideUnderWayWhenTheCityIsLaidOverTheMapGoesOnWhenTheMapShows)
            Driver.Frames(10)
            assert(#heard[17] == 1 and ended[1] == home + 120 and LuaHelper.GetCurTileId() == home + 120))");
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A jump or glide that the scripts ask for while the city lies over the map is the map's: made then, it would move
+// the city's camera and tell the scripts of world cells under the city, and the map would show again where it was left.
+// Each is made when the map shows; the last one asked for wins.
+TEST_F(WorldMap, AJumpOrGlideAskedForWhileTheCityLiesOverTheMapIsMadeWhenTheMapShows) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    Run(R"(Scenes.Go("world")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20))");
+    struct Case {
+        const char* asked;
+        int cell;
+        int heard;
+    };
+    for (const Case& move :
+         {Case{"LuaHelper.GoToIdx(home + 120)", 120, 16},
+          Case{"LuaHelper.MoveToIdx(home + 240, Vector3.New(0, 0, 0))", 240, 17},
+          Case{"LuaHelper.MoveToIdx(home + 4, Vector3.New(0, 0, 0)) LuaHelper.GoToIdx(home + 360)", 360, 16}}) {
+        SCOPED_TRACE(move.asked);
+        Run(R"(Over(1, "the city") Driver.Frames(5) Forget())");
+        const Vector3 city = camera.Position();
+        Run(std::string(move.asked) + R"( Driver.Frames(60)
+            for _, id in ipairs { 16, 17, 49, 50 } do
+                assert(#heard[id] == 0, #heard[id] .. " of " .. id .. " over the city")
+            end)");
+        EXPECT_EQ(camera.Position(), city) << "the city's camera";
+        Run(fmt::format(R"(Over(nil, "the map again")
+            local ended = Driver.Until(function() return heard[{0}][1] end, "the move")
+            Driver.Frames(10)
+            assert(#heard[{0}] == 1 and ended[1] == home + {1}, #heard[{0}])
+            assert(LuaHelper.GetCurTileId() == home + {1}, LuaHelper.GetCurTileId() - home)
+            assert(#heard[16] + #heard[17] == 1 and heard[49][#heard[49]][2] == true))",
+                        move.heard, move.cell));
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+    }
+}
+
+// An object that holds the story's node cannot go into it: the call changes nothing. It went on after the engine
+// refused the parent, and put the holder at the origin of its own parent, out of its place in the story.
+TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    OuterCityMgr& map = *OuterCityMgr::Instance();
+    map.LoadTimeLine("Prefabs/Timeline/World/herald", {});
+    map.SetTimelinePosition({30, 0, -40});
+    const Handle<Transform> top = timelines.GetTimeLineObject("banner/top");
+    ASSERT_TRUE(top);
+    std::vector<Handle<Transform>> holders;
+    for (Handle<Transform> holder = top; holder; holder = holder->Parent()) holders.push_back(holder);
+    holders.resize(holders.size() - 1);  // Up to the story's own object.
+    for (const Handle<Transform>& holder : holders) {
+        SCOPED_TRACE(holder->Name());
+        const Vector3 at = holder->LocalPosition();
+        const Handle<Transform> parent = holder->Parent();
+        map.PutObjIntoNode("banner/top", holder->Owner(), "");
+        EXPECT_EQ(holder->LocalPosition(), at);
+        EXPECT_EQ(holder->Parent(), parent);
+    }
+    EXPECT_EQ(m_game.TakeProblems(), "");
+    timelines.Reset();
 }
 
 // The map's weather is the map's. Levels chosen while the city lies over the map start no world weather there, with
@@ -701,6 +764,30 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
     Run("Driver.Frames(5)");
     EXPECT_TRUE(cityLoaded);
     timelines.Reset();
+}
+
+// A story's text is written as it stands, in either form and through the map's controller; no text leaves it as it was,
+// and the empty text clears it.
+TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
+    m_game.Visit("world");
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story"))");
+    const Handle<Transform> title = MainCityTimelineMgr::Instance().GetTimeLineObject("Canvas/title");
+    ASSERT_TRUE(title);
+    const auto Shown = [&] { return title->GetComponent<Gui::TextControl>()->Text(); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"LuaHelper.SetTimeLineTxt('title', 'ธงถูกชักขึ้นแล้ว')", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxt('title', nil)", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxtByLanguage('title', nil, GameFramework.Data.LanguageManager.LanguageId.th)",
+         "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.GetOuterCityMgr():SetCanvasTxt('title', nil, 14)", "ธงถูกชักขึ้นแล้ว"},
+        {"LuaHelper.SetTimeLineTxt('title', '')", ""},
+    };
+    for (const auto& [call, expected] : cases) {
+        Run(call);
+        EXPECT_EQ(Shown(), expected) << call;
+    }
+    MainCityTimelineMgr::Instance().Reset();
 }
 
 // A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end

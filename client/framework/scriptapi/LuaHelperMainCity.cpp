@@ -50,6 +50,13 @@ void DrawHealthBarOnTop(const CityHud& hud, int type) {
     if (hud && type == static_cast<int>(HUD_ICON_TYPE::BLOOD)) SetCityHudZtestAlways(*hud->Display());
 }
 
+/// True, with a warning, when `node` is `part` or holds it, and so cannot become its child.
+bool Holds(std::string_view call, const Transform& node, const Transform& part) {
+    if (!part.IsChildOf(node)) return false;
+    Debug::LogWarningFormat("LuaHelper.{0}: \"{1}\" holds \"{2}\", and stays", call, node.Name(), part.Name());
+    return true;
+}
+
 QualityEnum CurrentQuality() {
     return DeviceQuality::Instance().GetCurrentQuality();
 }
@@ -95,13 +102,8 @@ void RemoveMainCityHud(CityHud go) {
 
 void SetHudToCityChild(CityNode hud) {
     const auto city = LoadedCity();
-    if (!city) return;
     // Refused before it is taken out of its parent: the HUD root, or what holds it, would leave the city for good.
-    Transform& hudRoot = city->cityBuildHUDRoot->GetTransform();
-    if (hudRoot.IsChildOf(*hud)) {
-        return Debug::LogWarningFormat("LuaHelper.SetHudToCityChild: \"{0}\" holds the city's HUDs, and stays",
-                                       hud->Name());
-    }
+    if (!city || Holds("SetHudToCityChild", *hud, city->cityBuildHUDRoot->GetTransform())) return;
     hud->SetParent(nullptr);
     Util::SetLayerRecursively(hud->Owner(), Layers::FromName("MainCity"));
     hud->SetParent(city->cityBuildHUDRoot->GetTransform(), false);
@@ -111,12 +113,20 @@ void AddEffectToCityChild(CityNode effect) {
     if (const auto city = LoadedCity()) city->AddEffectToCityChild(*effect);
 }
 
+// What holds the buildings' root cannot go under it: taken for a building, it would be given materials, drawn as
+// placements, and have its children switched by the quality.
 void AddInnerBuildToCityChild(CityNode build) {
-    if (const auto city = LoadedCity()) city->AddInnerBuildToCityChild(*build);
+    const auto city = LoadedCity();
+    if (city && !Holds("AddInnerBuildToCityChild", *build, city->cityBuildRoot->GetTransform())) {
+        city->AddInnerBuildToCityChild(*build);
+    }
 }
 
 void AddOuterBuildToCityChild(CityNode outerbuild, int resId, int positionId) {
-    if (const auto city = LoadedCity()) city->AddOuterBuildToCityChild(*outerbuild, resId, positionId);
+    const auto city = LoadedCity();
+    if (city && !Holds("AddOuterBuildToCityChild", *outerbuild, city->cityBuildRoot->GetTransform())) {
+        city->AddOuterBuildToCityChild(*outerbuild, resId, positionId);
+    }
 }
 
 void RemoveOuterBuild(int resId, int positionId) {

@@ -96,9 +96,10 @@ void ResetOuterCityTimeLine(bool needEnd);
 void OuterCityTimeLinePosition(const Engine::Vector3& vec);
 void PutObjIntoNode(const std::string& nodeUrl, Engine::Handle<Engine::SceneObject> obj,
                     const std::optional<std::string>& track);
-/// In the font of the language shown, or of the one named.
-void SetTimeLineTxt(const std::string& txtName, const std::string& txtStr);
-void SetTimeLineTxtByLanguage(const std::string& txtName, const std::string& txtStr, Data::LanguageId fontLangId);
+/// In the font of the language shown, or of the one named; nil changes nothing.
+void SetTimeLineTxt(const std::string& txtName, const std::optional<std::string>& txtStr);
+void SetTimeLineTxtByLanguage(const std::string& txtName, const std::optional<std::string>& txtStr,
+                              Data::LanguageId fontLangId);
 
 // A fight is named by its centre.
 int FightMarchCount(const Engine::Vector3& pos);

@@ -203,12 +203,13 @@ void PutObjIntoNode(const std::string& nodeUrl, Engine::Handle<Engine::SceneObje
     WorldScene().PutObjIntoNode(nodeUrl, obj, track.value_or(""));
 }
 
-void SetTimeLineTxt(const std::string& txtName, const std::string& txtStr) {
+void SetTimeLineTxt(const std::string& txtName, const std::optional<std::string>& txtStr) {
     const auto language = Data::LanguageManager::ResourcesInstance()->currentLanguage();
     WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(language));
 }
 
-void SetTimeLineTxtByLanguage(const std::string& txtName, const std::string& txtStr, Data::LanguageId fontLangId) {
+void SetTimeLineTxtByLanguage(const std::string& txtName, const std::optional<std::string>& txtStr,
+                              Data::LanguageId fontLangId) {
     WorldScene().SetCanvasTxt(txtName, txtStr, static_cast<int>(fontLangId));
 }
 

@@ -1,10 +1,14 @@
 #include "client/platform/quality/ResolutionSetMode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/camera/CameraController.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 
@@ -15,6 +19,21 @@ using namespace Engine;
 namespace {
 
 constexpr float kDesignHeightPerWidth = 750.0f / 1334.0f;
+
+/// The cameras fitted to the screen, each once; those that have gone are dropped at the next fitting.
+std::vector<Handle<Camera>>& FittedCameras() {
+    static std::vector<Handle<Camera>> cameras;
+    return cameras;
+}
+
+void Fit(Camera& camera) {
+    const auto width = static_cast<float>(Screen::Width());
+    const auto height = static_cast<float>(Screen::Height());
+    // The band is cut from the whole screen, so a camera banded while the screen was tall gets all of it back.
+    if (height / width <= kDesignHeightPerWidth) return camera.SetViewport({0, 0, 1, 1});
+    const float bars = (height - width * kDesignHeightPerWidth) / height;
+    camera.SetViewport({0, bars / 2, 1, 1 - bars});
+}
 
 void SetPostEffectScale(float scale) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
@@ -27,6 +46,8 @@ void ResolutionSetMode::InitResolutionMode() {
     nOriginalWidth = Screen::Width();
     nOriginalHeight = Screen::Height();
     DeviceQuality::Instance().RegisterAction({this, &ResolutionSetMode::OnQualityChange});
+    // A band kept from the screen before a turn would show the scene as a strip, or out of the design's shape.
+    if (Gui::Stage::Exists()) Gui::Stage::Instance().OnResized().Add(this, [] { FollowScreen(); });
 }
 
 void ResolutionSetMode::SetResolution(QualityEnum quality) {
@@ -54,13 +75,17 @@ void ResolutionSetMode::SetScreenScale(float scale) const {
 }
 
 void ResolutionSetMode::SetCameraViewPortRect(Handle<Camera> camera) {
-    const auto width = static_cast<float>(Screen::Width());
-    const auto height = static_cast<float>(Screen::Height());
     if (!camera) return;
-    // The band is cut from the whole screen, so a camera banded while the screen was tall gets all of it back.
-    if (height / width <= kDesignHeightPerWidth) return camera->SetViewport({0, 0, 1, 1});
-    const float bars = (height - width * kDesignHeightPerWidth) / height;
-    camera->SetViewport({0, bars / 2, 1, 1 - bars});
+    Fit(*camera);
+    std::vector<Handle<Camera>>& fitted = FittedCameras();
+    std::erase_if(fitted, [](const Handle<Camera>& each) { return !each; });
+    if (std::ranges::find(fitted, camera) == fitted.end()) fitted.push_back(camera);
+}
+
+void ResolutionSetMode::FollowScreen() {
+    for (const Handle<Camera>& camera : FittedCameras()) {
+        if (camera) Fit(*camera);
+    }
 }
 
 }  // namespace GameFramework

@@ -29,8 +29,11 @@ public:
     float ZoomRate() const { return zoomRate; }
 
     /// On a screen taller than the design's, confines the camera to a centred band of the design's shape; on any other
-    /// it gives the camera the whole screen, so that a band from a screen that was tall before goes.
+    /// it gives the camera the whole screen, so that a band from a screen that was tall before goes. The camera stays
+    /// fitted for as long as it lives: when the screen turns or changes its shape, it is fitted again.
     static void SetCameraViewPortRect(Engine::Handle<Engine::Camera> camera);
+    /// Fits every living camera that was fitted to the screen as it is now. The GUI's stage calls it on a resize.
+    static void FollowScreen();
 
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
 

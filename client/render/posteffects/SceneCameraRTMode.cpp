@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 
@@ -45,6 +46,8 @@ void SceneCameraRTMode::SetRenderCamera(Handle<Camera> targetCmr) {
 
 void SceneCameraRTMode::SwitchToBGMode() {
     if (!m_renderCamera) return;
+    // Heard after the cameras' own fitting to the new screen, which subscribed first.
+    if (Gui::Stage::Exists()) Gui::Stage::Instance().OnResized().Add(this, &SceneCameraRTMode::FollowScreen);
     ReBuildRT();
     NormalizedScale();
     // Drawing on until the stop, so that the picture left is a whole frame's: one dialog opened over another finds
@@ -103,7 +106,14 @@ void SceneCameraRTMode::RecoverScale() {
     m_lastScale = 0;
 }
 
+void SceneCameraRTMode::FollowScreen() {
+    if (!m_renderCamera || !m_renderTexture) return;
+    if (m_renderTexture->Width() == Screen::Width() && m_renderTexture->Height() == Screen::Height()) return;
+    SwitchToBGMode();
+}
+
 void SceneCameraRTMode::DisableRTMode() {
+    if (Gui::Stage::Exists()) Gui::Stage::Instance().OnResized().Remove(this, &SceneCameraRTMode::FollowScreen);
     if (m_renderCamera) m_renderCamera->SetTargetTexture(nullptr);
     m_renderCamera = nullptr;
     if (m_renderTexture) std::exchange(m_renderTexture, nullptr)->Destroy();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/Lifetime.h"
 #include "engine/scene/Handle.h"
 
 namespace Engine {
@@ -35,6 +36,11 @@ public:
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();
+    /// In background mode, a screen that has turned or changed its size since the picture was taken gets a new one:
+    /// the old one would fill only part of it. The GUI's stage calls it on a resize.
+    void FollowScreen();
+
+    Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
 
     const Engine::Handle<Engine::Camera>& renderCamera() const { return m_renderCamera; }
     const std::shared_ptr<Engine::RenderTexture>& renderTexture() const { return m_renderTexture; }
@@ -49,6 +55,7 @@ private:
     QualityEnum m_lastScaleQuality{};
     /// Counts the captures, so that the stop of one ends no later one.
     unsigned m_captures = 0;
+    Engine::Lifetime m_lifetime;
 };
 
 }  // namespace GameFramework

@@ -234,8 +234,7 @@ void FogParameterControl::ChangeWeather() {
         if (since && hours - city_snow_duration < *since) return;
     }
     wType = WeatherOfRoll(Random::Range(0, 100));
-    Preferences::SetString(kWeatherKey, NameOf(wType));
-    Preferences::SetString(kWeatherStartKey, std::to_string(hours));
+    Preferences::SetStrings({{kWeatherKey, NameOf(wType)}, {kWeatherStartKey, std::to_string(hours)}});
 }
 
 bool FogParameterControl::changeWeatherByType(WeatherType type, float dayNight) {

@@ -21,6 +21,7 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "client/scenes/show/ShowClock.h"
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -264,7 +265,7 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
         if (!m_framing.Configured()) return onShowCharacterLoaded(m_showCharacter, 0);
     }
-    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    TellCharacterLoaded();
     Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
 }
 
@@ -309,13 +310,17 @@ void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/
     if (m_curCharacterID == 0) return Destroy(timeLine);
     m_timeLine = timeLine;
     m_playableDirector = timeLine ? timeLine->GetComponentInChildren<Engine::Director>(true) : nullptr;
-    Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE");
+    TellCharacterLoaded();
     if (m_LookPoint && m_framing.Configured()) {
         if (m_ShowCamer) m_ShowCamer->SetFieldOfView(m_framing.FieldView());
         MoveToScreen(m_framing.CenterState() == CENTER ? CENTER : LEFT);
         return;
     }
     Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
+}
+
+void CharacterShow::TellCharacterLoaded() {
+    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE"); });
 }
 
 Handle<Transform> CharacterShow::GetBodyTransform() {

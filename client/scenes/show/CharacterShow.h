@@ -142,6 +142,9 @@ protected:
     void onLevelUpLoaded(Engine::Handle<Engine::SceneObject> effect, int reqID);
     void TakeMainCameraTag();
     void FitShowCamera();
+    /// Tells the scripts that the hero has come. A handler's error is logged: what follows the news (the framing, the
+    /// end of the move, the unlock's timeline) is the scene's own and must not be lost with it.
+    static void TellCharacterLoaded();
     Engine::Handle<Engine::Transform> LightNode(std::string_view name) const;
     /// The transform at `path` below an object, or none when either is missing.
     static Engine::Handle<Engine::Transform> Child(const Engine::Handle<Engine::SceneObject>& object,

@@ -6,7 +6,6 @@
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
-#include "client/framework/events/LuaCall.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -205,7 +204,7 @@ void CharacterUnlock::onShowCharacterLoaded(Handle<SceneObject> gb, int /*reqID*
         FitShowCamera();
     }
     // Held paused by a handler's error, the timeline would never end the scene.
-    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE"); });
+    TellCharacterLoaded();
     if (m_playableDirector) m_playableDirector->Resume();
 }
 

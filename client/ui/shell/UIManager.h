@@ -118,7 +118,8 @@ private:
     void LayOutLandscape();
     void LayOutPortrait();
     void ShowBars();
-    void PlaceSceneLayer(const Engine::Vector2& screen);
+    /// Sizes the layer of the scene's picture to cover the root, `offsetY` above its top.
+    void PlaceSceneLayer(const Engine::Vector2& screen, float offsetY);
     void CreatEffectLayer();
     Engine::Routine LayOutAfterQualityChange();
 

@@ -101,7 +101,7 @@ void UIManager::LayOutLandscape() {
         }
     }
     ScreenAdaptationOffsetY = margin < 1 ? 0 : margin;
-    PlaceSceneLayer(whole);
+    PlaceSceneLayer(whole, ScreenAdaptationOffsetY);
     CreatEffectLayer();
 }
 
@@ -120,7 +120,7 @@ void UIManager::ShowBars() {
     }
 }
 
-void UIManager::PlaceSceneLayer(const Vector2& screen) {
+void UIManager::PlaceSceneLayer(const Vector2& screen, float offsetY) {
     std::shared_ptr<Gui::Component> layer = Root::Instance().GetChild<Gui::Component>(kSceneLayer);
     if (!layer) {
         layer = AddLayer(kSceneLayer);
@@ -130,7 +130,7 @@ void UIManager::PlaceSceneLayer(const Vector2& screen) {
         layer->AddChild(m_sceneRT);
     }
     // The scene fills the screen even when the UI doesn't.
-    layer->SetPosition({0, -ScreenAdaptationOffsetY});
+    layer->SetPosition({0, -offsetY});
     layer->SetSize(screen + 1.0f);
     m_sceneRT->SetSize(screen + 1.0f);
 }
@@ -142,6 +142,8 @@ void UIManager::LayOutPortrait() {
     for (const char* name : {kTopBar, kBottomBar}) {
         if (const auto bar = root.GetChild(name)) bar->SetVisible(false);
     }
+    // A scene picture behind a dialog, taken again for the turned screen, covers it as it does in landscape.
+    if (Root::Instance().GetChild(kSceneLayer)) PlaceSceneLayer(root.Size(), 0);
 }
 
 void UIManager::FitWindow(Gui::Window& window) {

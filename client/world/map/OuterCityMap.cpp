@@ -120,6 +120,7 @@ void OuterCityMap::ClearMap() {
     }
     m_cameraTrans = nullptr;
     m_touchCamera = nullptr;
+    m_askedWhileHeld.reset();
     CancleFocus();
 }
 

@@ -104,7 +104,8 @@ public:
     /// Glides there.
     void MoveToTile(int tileIdx, const Engine::Vector3& cameraOffset);
     /// For the map laid under another scene, whose camera it is then: the first jump's zoom or a glide under way
-    /// stands still, and goes on when the map shows again from where the camera stood.
+    /// stands still, and goes on when the map shows again from where the camera stood. The last jump or glide asked
+    /// for meanwhile is made then.
     void HoldMove(bool hold);
     /// Unless forced, not for the cell last asked about, nor while the camera is fast.
     void RequestViewSvrDataRefresh(bool isForce);
@@ -187,6 +188,9 @@ private:
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
     std::optional<AskedMove> m_askedBeforeSetUp;
+    /// Laid under another scene.
+    bool m_isHeld = false;
+    std::optional<AskedMove> m_askedWhileHeld;
     /// Counts the jumps and glides begun; the tween of the glide under way, or 0; that of the first jump's zoom or of
     /// the glide, or 0.
     unsigned m_moves = 0;

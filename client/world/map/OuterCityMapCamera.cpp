@@ -176,13 +176,18 @@ int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()>
 }
 
 void OuterCityMap::HoldMove(bool hold) {
-    const std::shared_ptr<Tween> tween = m_moveTween ? Tweens::Find(m_moveTween) : nullptr;
-    if (!tween) return;
-    tween->SetPaused(hold);
+    m_isHeld = hold;
+    if (const std::shared_ptr<Tween> tween = m_moveTween ? Tweens::Find(m_moveTween) : nullptr) {
+        tween->SetPaused(hold);
+        if (hold) return;
+        // The scene above had the camera, and gave it to the player.
+        CameraController::Instance().SetTouchCameraEnabled(false);
+        if (m_glide) CameraController::Instance().SetTouchEnabled(false);
+    }
     if (hold) return;
-    // The scene above had the camera, and gave it to the player.
-    CameraController::Instance().SetTouchCameraEnabled(false);
-    if (m_glide) CameraController::Instance().SetTouchEnabled(false);
+    if (const auto asked = std::exchange(m_askedWhileHeld, std::nullopt)) {
+        asked->glideOffset ? MoveToTile(asked->cell, *asked->glideOffset) : GoToTile(asked->cell);
+    }
 }
 
 void OuterCityMap::GoToTargetTile() {
@@ -192,6 +197,8 @@ void OuterCityMap::GoToTargetTile() {
 
 void OuterCityMap::GoToTile(int tileIdx) {
     if (IsCleared()) return AskBeforeSetUp({tileIdx, std::nullopt});
+    // Made now, it would move the camera of the scene above, and the map would show again where it was left.
+    if (m_isHeld) return void(m_askedWhileHeld = AskedMove{tileIdx, std::nullopt});
     BeginMove();
     const float zoomed = m_touchCamera ? m_touchCamera->CamZoom() : 0;
     // The camera is put on the ground; setting its zoom then backs it away along its line of sight.
@@ -240,6 +247,7 @@ void OuterCityMap::MoveToTile(int tileIdx, const Vector3& cameraOffset) {
     if (IsCleared()) return AskBeforeSetUp({tileIdx, cameraOffset});
     // Like one asked for before the set-up, a glide follows the first jump.
     if (m_isFirstMove) return void(m_askedBeforeSetUp = AskedMove{tileIdx, cameraOffset});
+    if (m_isHeld) return void(m_askedWhileHeld = AskedMove{tileIdx, cameraOffset});
     const unsigned move = BeginMove();
     const auto finish = [this, tileIdx] {
         AfterJump();

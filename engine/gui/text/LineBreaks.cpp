@@ -14,6 +14,32 @@ bool IsThai(char32_t character) {
     return character >= 0x0E01 && character <= 0x0E5B;
 }
 
+// The line-breaking library knows regional indicators, the letters that flags are spelled with, but has no rule for
+// them and stops the process on an assertion; and it takes U+FFFF for the end of the text, with the same result. Both
+// reach it in anyone's text: a player's name, a chat line, a translation.
+bool IsRegionalIndicator(char32_t character) {
+    return character >= U'\U0001F1E6' && character <= U'\U0001F1FF';
+}
+
+/// The text with what the breaker cannot take replaced by stand-ins of classes that it can: an ideograph, which breaks
+/// on either side as a flag does, and the replacement character, a letter.
+std::u32string ForTheBreaker(std::u32string_view text) {
+    std::u32string safe(text);
+    for (char32_t& character : safe) {
+        if (IsRegionalIndicator(character)) character = U'\u4E00';
+        if (character == U'\uFFFF') character = U'\uFFFD';
+    }
+    return safe;
+}
+
+/// A flag is a pair of regional indicators, counted from the start of each run of them, and is never split.
+void KeepFlagsWhole(std::u32string_view text, std::vector<LineBreak>& breaks) {
+    for (size_t at = 0; at + 1 < text.size(); ++at) {
+        if (!IsRegionalIndicator(text[at])) continue;
+        if (IsRegionalIndicator(text[at + 1])) breaks[at++] = LineBreak::Forbidden;
+    }
+}
+
 void AllowBreaksBetweenThaiWords(std::u32string_view text, std::vector<LineBreak>& breaks) {
     for (auto begin = std::ranges::find_if(text, IsThai); begin != text.end();) {
         static const std::unique_ptr<ThBrk, void (*)(ThBrk*)> dictionary(th_brk_new(nullptr), th_brk_delete);
@@ -36,7 +62,8 @@ std::vector<LineBreak> FindLineBreaks(std::u32string_view text) {
     [[maybe_unused]] static const bool started = (init_linebreak(), true);
 
     std::string classes(text.size(), LINEBREAK_NOBREAK);
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, classes.data());
+    const std::u32string safe = ForTheBreaker(text);
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(safe.data()), safe.size(), nullptr, classes.data());
 
     std::vector<LineBreak> breaks(text.size(), LineBreak::Forbidden);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -45,6 +72,7 @@ std::vector<LineBreak> FindLineBreaks(std::u32string_view text) {
         else if (classes[i] == LINEBREAK_ALLOWBREAK || classes[i] == LINEBREAK_MUSTBREAK)
             breaks[i] = LineBreak::Allowed;
     }
+    KeepFlagsWhole(text, breaks);
     AllowBreaksBetweenThaiWords(text, breaks);
     return breaks;
 }

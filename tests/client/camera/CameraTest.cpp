@@ -15,6 +15,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -126,6 +127,29 @@ TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
         enter();
         EXPECT_EQ(camera.Viewport().y, 0) << name;
         EXPECT_EQ(camera.Viewport().height, 1) << name;
+    }
+}
+
+// A camera fitted to the screen stays fitted when the screen turns or changes its shape, as the city's main camera and
+// a show's camera are: kept in the band of the screen it was fitted to, the city would stand as a strip across a screen
+// turned wide, or leave the band of the shape a tall screen needs. A camera that nobody fitted keeps what it has.
+TEST_F(CameraTest, ACameraFittedToTheScreenStaysFittedWhenTheScreenTurns) {
+    EnterCity();
+    Camera& main = *Controller().mainCamera();
+    const auto show = SceneObject::Create("ShowCamera")->AddComponent<Camera>();
+    ResolutionSetMode::SetCameraViewPortRect(show);
+    const auto other = SceneObject::Create("Other")->AddComponent<Camera>();
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1000, 1000}, std::pair{1600, 720},
+                                        std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(1);
+        const float tall = static_cast<float>(height) / static_cast<float>(width);
+        const float bars = tall > 750.0f / 1334 ? (height - width * (750.0f / 1334)) / height : 0;
+        for (const Camera* camera : {&main, show.Get()}) {
+            EXPECT_NEAR(camera->Viewport().y, bars / 2, 1e-4f) << camera->Owner().Name() << " " << width;
+            EXPECT_NEAR(camera->Viewport().height, 1 - bars, 1e-4f) << camera->Owner().Name() << " " << width;
+        }
+        EXPECT_EQ(other->Viewport().height, 1) << width;
     }
 }
 
@@ -335,6 +359,38 @@ TEST_F(CameraTest, ATouchThatEndsUnseenOrTakenBackIsNoClickButTheNextTapIs) {
     }
 }
 
+// A finger that came down while touch was off, as on the loading screen of a scene switch, or that was down already
+// when it went off, began on no scene that touch saw: lifted soon after touch comes back it is no tap of the new scene,
+// which would select what lies under it or send a march, and moved it drags nothing, as a touch that began on the UI.
+// The next touch works.
+TEST_F(CameraTest, AFingerDownBeforeTouchCameBackIsNoTapOrDragUntilItLifts) {
+    for (const bool downBefore : {false, true}) {
+        for (const bool moves : {false, true}) {
+            SCOPED_TRACE(std::string(downBefore ? "down before touch went off" : "down while touch was off") +
+                         (moves ? ", then moved" : ", then lifted"));
+            EnterWorld();
+            if (downBefore) Slide(At(0.5f, 0.5f), {}, 0);
+            Controller().SetTouchEnabled(false);
+            if (!downBefore) Slide(At(0.5f, 0.5f), {}, 0);
+            client.Frames(3);
+            Controller().SetTouchEnabled(true);
+            client.Frames(2);
+            const Vector3 placed = Node().Position();
+            if (moves) {
+                Input::Inject::TouchMove(0, At(0.8f, 0.5f));
+                client.Frames(3);
+            }
+            Lift();
+            client.Frames(10);
+            EXPECT_FALSE(Heard("15()"));
+            EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
+            Slide(At(0.5f, 0.5f), {}, 0);
+            Lift();
+            EXPECT_TRUE(Heard("15()"));
+        }
+    }
+}
+
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
     EnterWorld();
     Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
@@ -351,7 +407,7 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffFlingsNothingWhenItComesBack) {
 }
 
 // A drag that touch going off cut short is over, also for a finger that is down again when touch comes back: that
-// finger starts afresh from where the camera was put meanwhile, and the scripts hear the first drag end once.
+// finger moves nothing from where the camera was put meanwhile, and the scripts hear the first drag end once.
 TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBack) {
     for (const bool lifted : {false, true}) {
         EnterWorld();
@@ -380,7 +436,7 @@ TEST_F(CameraTest, ADragCutShortByTouchGoingOffIsOverForAFingerDownWhenItComesBa
 
 // So is a drag or a pinch whose start is answered by turning touch off, as a script may, or by taking the main camera
 // away, as a scene that brings its own does: the finger that goes on moving meanwhile, and is still down when touch
-// comes back, starts afresh there, and the camera stays where it was.
+// comes back, moves nothing there, and the camera stays where it was.
 TEST_F(CameraTest, AGestureEndedByTouchGoingOffAsItBeginsIsOverForTheFingerStillDownWhenItComesBack) {
     struct Case {
         const char* what;

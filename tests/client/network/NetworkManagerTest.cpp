@@ -294,6 +294,10 @@ TEST_F(NetworkManagerTest, NoClockSetBackHidesASilence) {
         server.SetConduct({});
         ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "set back in way " << way;
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
+        // The reconnect's first ping is answered before the next way mutes the server: frames that outrun a reply
+        // still on its way would date it seconds late, and the silence would come after the frames counted for it.
+        Player().serverTimestamp = 0;
+        ASSERT_TRUE(Until([] { return Player().serverTimestamp != 0; })) << "after way " << way;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
@@ -15,6 +17,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
@@ -112,6 +115,33 @@ TEST_F(CityWeather, StoredRainLastsItsHoursAndABrokenHourHasRunOut) {
         weather->ChangeWeather();
         EXPECT_EQ(weather->wType, WeatherType::Nothing) << broken;
     }
+}
+
+TEST_F(CityWeather, ARollWritesTheWeatherAndItsHourInOneGo) {
+    // Written one after the other, a kill between the two would leave the new weather with the old one's hour. Each
+    // write of the file makes a new one beside it, to be renamed over it once whole.
+    const TemporaryFolder folder;
+    Preferences::Open(folder / "prefs");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_CREATE), 0);
+    Roll(0);
+    weather->ChangeWeather();
+
+    int writes = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < size; ++writes) {
+            at +=
+                static_cast<ssize_t>(sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(buffer + at)->len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(writes, 1);
+    Preferences::Open(folder / "prefs");
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Rain");
+    EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherStartKey), std::to_string(Util::GetTotalHours()));
+    Preferences::Close();
 }
 
 TEST_F(CityWeather, TheLocalHourPicksThePlaceInTheDay) {

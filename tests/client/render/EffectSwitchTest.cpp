@@ -4,12 +4,14 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/posteffects/RzPostEffects.h"
+#include "client/render/posteffects/SceneCameraRTMode.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
@@ -23,9 +25,11 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Image.h"
+#include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 
 namespace GameFramework {
@@ -291,6 +295,46 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_FALSE(blur->Enabled());
     EXPECT_FALSE(Main().TargetTexture());
     EXPECT_EQ(blur->BlurIterations, 0);
+}
+
+// A dialog's picture is of the screen it was taken on: on a screen turned or resized behind the dialog, the old one
+// would sit in a corner of the new shape over black. It is taken again for the new screen, and the scene stops again.
+TEST_F(DialogBlurTest, ADialogsPictureIsTakenAgainWhenTheScreenTurns) {
+    const SceneCameraRTMode& mode = *CameraController::Instance().sceneCameraRTMode;
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(3);
+        ASSERT_TRUE(mode.renderTexture()) << width;
+        EXPECT_EQ(mode.renderTexture()->Width(), width);
+        EXPECT_EQ(mode.renderTexture()->Height(), height);
+        EXPECT_EQ(Main().TargetTexture(), mode.renderTexture());
+        EXPECT_FALSE(Main().Enabled()) << "stopped again after the new picture";
+    }
+    // Turned to portrait, as the scripts may turn it, the picture covers the tall screen as it covers a wide one.
+    ScreenOrientationTool::ScreenOrientationChange(ScreenOrientation::Portrait, {});
+    client.Frames(3);
+    ScreenOrientationTool::CheckScreenOrientationChange(ScreenOrientation::Portrait);
+    client.Frames(1);
+    const std::shared_ptr<Gui::Widget> layer = Gui::Root::Instance().GetChild("UI_LAYER_RT");
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(mode.renderTexture()->Height(), 1280);
+    EXPECT_LE(layer->LocalToGlobal({0, 0}).y, 0.5f);
+    EXPECT_GE(layer->LocalToGlobal(layer->Size()).x, 720 - 0.5f);
+    EXPECT_GE(layer->LocalToGlobal(layer->Size()).y, 1280 - 0.5f);
+    ScreenOrientationTool::ScreenOrientationChange(ScreenOrientation::LandscapeLeft, {});
+    client.Frames(3);
+    ScreenOrientationTool::CheckScreenOrientationChange(ScreenOrientation::LandscapeLeft);
+
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    Screen::SetResolution(720, 1280);
+    client.Frames(3);
+    EXPECT_FALSE(mode.renderTexture()) << "no picture once the dialog has closed";
+    EXPECT_TRUE(Main().Enabled());
+    Screen::SetResolution(1280, 720);
+    client.Frames(1);
 }
 
 // A game that the scripts hold still, as behind a pause dialog, stops drawing its scene behind the dialog all the same.

@@ -312,19 +312,21 @@ TEST_F(ResourceMgrTest, AScriptsTableHoldsItsBundlesUntilItIsCollected) {
 }
 
 // A script reads under one table, or one scene object, for every unit that it places. Each holds the bundle once, as
-// long as it lives, and two of them are two holders.
+// long as it lives, and two of them are two holders. A read in flight keeps the bundle too, so the checks wait for
+// every answer: a thousand reads take as many frames as the loader threads need, which no count of frames bounds.
 TEST_F(ResourceMgrTest, AScriptsTableOrObjectThatReadsAgainAndAgainHoldsItsBundleOnce) {
     Serve();
     client.EnterGame();
     client.Lua().DoString(R"lua(
         Loader, Owner, Root = Hzn.Framework.Managers.ResourceLoader, {}, Engine.SceneObject.New("root")
+        Answers = 0
         for _ = 1, 500 do
-            Loader.ReadTextAssetForLua(Owner, "Art/Bottom", function() end)
-            Loader.ReadTextAssetForLua(Root, "Art/Bottom", function() end)
+            Loader.ReadTextAssetForLua(Owner, "Art/Bottom", function() Answers = Answers + 1 end)
+            Loader.ReadTextAssetForLua(Root, "Art/Bottom", function() Answers = Answers + 1 end)
             Loader.AddLifeRef(Owner, "Art/Bottom")
         end
     )lua");
-    client.Frames(3);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return Testing::Evaluate(client.Lua(), "Answers") == "1000"; }));
     EXPECT_EQ(Item("art/bottom").LifeRefCount(), 2u);
     client.Lua().DoString("Owner = nil collectgarbage() Loader.UnloadUnUseResources()");
     EXPECT_EQ(Item("art/bottom").State(), LOADED) << "the object still holds it";

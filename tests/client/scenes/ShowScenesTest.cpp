@@ -683,6 +683,51 @@ TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
     EXPECT_TRUE(unlock->HostEntered());
 }
 
+// A script whose handler of the hero's arrival fails has its error reported, and the rest of the arrival follows: the
+// framing's field of view when the handler had given the framing before failing, as the sample's does, and the end of
+// the move otherwise, for a new hero as for the one already shown.
+TEST_F(ShowScenesTest, AHeroWhoseArrivalAScriptFailsToHearIsFramedAndItsMoveEnds) {
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, ...)
+            before(id, ...)
+            if id ~= 'C_CHARACTER_LOAD_COMPLETE' then return end
+            if Configure then Configure() end
+            error('the handler fails')
+        end)");
+    const auto show = ReadyShow();
+    const auto camera = show->ShowRoot()->GetTransform().Find("ShowCamera")->Owner().GetComponent<Engine::Camera>();
+    camera->SetFieldOfView(60);
+    {
+        const Testing::LogCapture log;
+        show->SetCharacterShow(100002, true);  // the path is unknown, so the read is refused and counts as an arrival
+        EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+        show->onShowCharacterLoaded(Hero(), 0);
+        EXPECT_TRUE(log.Contains("the handler fails"));
+        EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    }
+    client.Lua().DoString(R"(
+        Configure = function()
+            GameFramework.Tool.LuaHelper.SetScalceConfig(0.09, 0.42, 1.7, Vector3.New(0, 1, -3),
+                Vector3.New(0, 1, 0), Vector3.New(1, 1, -3), Vector3.New(0.5, 1, 0), 35)
+        end)");
+    {
+        const Testing::LogCapture log;
+        show->SetCharacterShow(100003, true);
+        show->onShowCharacterLoaded(Hero(), 0);
+        EXPECT_TRUE(log.Contains("the handler fails"));
+        EXPECT_TRUE(show->FramingConfigured());
+        EXPECT_EQ(camera->FieldOfView(), 35);
+        client.TakeEvents();
+    }
+    {
+        const Testing::LogCapture log;
+        show->SetCharacterShow(100003, false);
+        EXPECT_TRUE(log.Contains("the handler fails"));
+        EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    }
+}
+
 // The show asks the scripts how fast a finger turns the hero as it enters. Their answer failing is reported, and the
 // show enters all the same, at the speed it had, with the turn by finger armed: thrown out of the entry, it would keep
 // the scripts from hearing that the show entered, and the loading screen up for good.

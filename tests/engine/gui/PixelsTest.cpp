@@ -6,6 +6,7 @@
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
+#include "engine/gui/text/LineBreaks.h"
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Image.h"
@@ -416,6 +417,29 @@ TEST_F(GuiDrawing, LinesBreakBetweenWordsAndNotBeforePunctuation) {
         field.SetText(text);
         EXPECT_EQ(field.LineStarts(), starts) << text;
     }
+}
+
+// Flags are spelled with pairs of regional indicators, which the line breaker once stopped the process on, as it did
+// on U+FFFF. A line may end between two flags and between a flag and a word, never inside a flag.
+TEST(LineBreaks, FlagsBreakAroundAndNeverInsideAndNoCharacterStopsTheBreaker) {
+    using enum LineBreak;
+    const std::pair<std::u32string, std::vector<LineBreak>> cases[] = {
+        {U"a \U0001F1F9\U0001F1ED\U0001F1EF\U0001F1F5\U0001F1EB b",
+         {Forbidden, Allowed, Forbidden, Allowed, Forbidden, Allowed, Forbidden, Allowed, Allowed}},
+        {U"\U0001F1F9", {Allowed}},
+        {U"a\uFFFFb \uFFFF", {Forbidden, Forbidden, Forbidden, Allowed, Allowed}},
+    };
+    for (const auto& [text, breaks] : cases) EXPECT_EQ(FindLineBreaks(text), breaks) << text.size();
+}
+
+TEST_F(GuiDrawing, ATextOfFlagsWrapsBetweenThem) {
+    auto& field =
+        *Show(R"({"children": [{"name": "t", "text": "", "width": 60, "fontSize": 20}]})").GetChild<TextField>("t");
+    field.SetText("Flags \U0001F1F9\U0001F1ED\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA \uFFFF end");
+    Frame();
+    ASSERT_GT(field.LineStarts().size(), 1u);
+    // Each flag is four UTF-16 units, from the seventh on.
+    for (const int start : field.LineStarts()) EXPECT_TRUE(start < 6 || (start - 6) % 4 == 0 || start > 22) << start;
 }
 
 TEST_F(GuiDrawing, ATextInputShowsOnlyWhatFitsItsBox) {

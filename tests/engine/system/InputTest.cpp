@@ -61,6 +61,32 @@ TEST_F(InputTest, FingersMoveApartAndOnlyTheFirstIsTheMouse) {
     EXPECT_TRUE(Input::IsHeld(MouseButton::Left));
 }
 
+// Positions are the screen's pixels: when the screen takes another size, as at a change of quality or a turn, a finger
+// held still stays on the point of the picture that it was on, and so does a move measured before the size took. Kept
+// in the old pixels, it would stand elsewhere on the picture, or off it, and leap when it next moved.
+TEST_F(InputTest, FingersHeldAcrossAChangeOfTheScreensSizeStayOnTheirPointOfThePicture) {
+    const auto next = [] {
+        Screen::BeginFrame();
+        Input::BeginFrame();
+    };
+    Inject::TouchDown(0, {1000, 600});
+    Inject::TouchDown(1, {200, 100});
+    next();
+    next();
+    Screen::SetResolution(640, 360);
+    Inject::TouchMove(1, {1280, 720});
+    next();
+    ASSERT_EQ(Input::Touches().size(), 2u);
+    EXPECT_EQ(Input::Touches()[0].position, Vector2(500, 300));
+    EXPECT_EQ(Input::MousePosition(), Vector2(500, 300));
+    EXPECT_EQ(Input::Touches()[1].position, Vector2(640, 360));
+    EXPECT_EQ(Input::Touches()[1].delta, Vector2(540, 310));
+    Inject::TouchMove(0, {100, 50});
+    next();
+    EXPECT_EQ(Input::Touches()[0].position, Vector2(100, 50));
+    EXPECT_EQ(Input::Touches()[0].delta, Vector2(-400, -250));
+}
+
 TEST_F(InputTest, TheWheelIsAPinchThatNeverLeavesOneFinger) {
     for (const float notches : {2.0f, -2.0f}) {
         Inject::MouseMove({400, 300});

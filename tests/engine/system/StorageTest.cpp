@@ -1,5 +1,11 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +68,61 @@ TEST(Preferences, SurviveAKillWhileWriting) {
         Preferences::Open(folder / "prefs");
         ASSERT_EQ(Preferences::GetString("kept").size(), 20'000u);
     }
+    Preferences::Close();
+}
+
+TEST(Preferences, AChangeThatCouldNotBeWrittenIsWrittenByTheNextAttempt) {
+    const std::vector<std::pair<std::string, std::function<void()>>> attempts{
+        {"the same change again", [] { Preferences::SetInt("music", 0); }},
+        {"a deletion of nothing", [] { Preferences::DeleteKey("never set"); }},
+        {"closing", [] { Preferences::Close(); }},
+    };
+    for (const auto& [name, attempt] : attempts) {
+        SCOPED_TRACE(name);
+        const TemporaryFolder folder;
+        const std::filesystem::path data = folder / "data";
+        Preferences::Open(data / "prefs");
+        Preferences::SetInt("music", 1);
+        // The folder can take nothing while a file stands in its place, even for a process that may write anywhere.
+        std::filesystem::remove_all(data);
+        File::Write(data, "in the way");
+        {
+            const Testing::LogCapture log;
+            Preferences::SetInt("music", 0);
+            EXPECT_EQ(log.Count("Cannot save the preferences"), 1);
+        }
+        std::filesystem::remove(data);
+        attempt();
+        Preferences::Open(data / "prefs");
+        EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+    }
+    Preferences::Close();
+}
+
+TEST(Preferences, AFileThatCannotBeReadNowIsNeitherSetAsideNorWrittenOver) {
+    const TemporaryFolder folder;
+    Preferences::Open(folder / "prefs");
+    Preferences::SetString("language", "th");
+    {
+        // With no descriptor to spare the file can't be opened, as after an error of the disk.
+        rlimit limits{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+        const int spare = dup(0);
+        ASSERT_GE(spare, 0);
+        close(spare);
+        const rlimit none{static_cast<rlim_t>(spare), limits.rlim_max};
+        const Testing::LogCapture log;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        Preferences::Open(folder / "prefs");
+        setrlimit(RLIMIT_NOFILE, &limits);
+        EXPECT_EQ(log.Count("Cannot read the preferences"), 1);
+    }
+    Preferences::SetInt("music", 0);
+    EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.damaged"));
+
+    Preferences::Open(folder / "prefs");
+    EXPECT_EQ(Preferences::GetString("language"), "th");
     Preferences::Close();
 }
 

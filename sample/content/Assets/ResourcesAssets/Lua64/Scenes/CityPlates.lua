@@ -3,13 +3,18 @@
 local Plates = {}
 
 local NAME = 1
+-- The name's pill is at least this large, and wider for a longer name.
 local SIZE = Vector2.New(110, 34)
+local NAME_PADDING = 12
 local NAME_COLOUR, NAME_BACK = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.14, 0.2, 0.31, 0.9)
 -- The hint reads on the keep's white walls as on the woods: light on a darker band, a little apart from the name.
 local HINT_COLOUR, HINT_BACK = Color.New(1, 0.9, 0.62, 1), Color.New(0.08, 0.1, 0.16, 0.8)
 local HINT_GAP, HINT_PADDING = 4, Vector2.New(14, 4)
 -- How near to the edge of the screen a hint may come.
 local EDGE = 8
+-- The widest that a name and a hint are drawn: a longer one is made smaller to fit on its line, so that a long
+-- translation stays on its pill and band, and a hint can still slide wholly onto the screen.
+local WIDEST_NAME, WIDEST_HINT = 300, 540
 
 --- The client looks for the layer and its mount by these names.
 local function Mount()
@@ -23,11 +28,16 @@ local function Mount()
     return root:GetChild("UI_HUD"):GetChild("mount")
 end
 
-local function Text(text, size, color)
+local function Text(text, size, color, widest)
     local field = Gui.TextField.New()
     local format = field.format
-    format.size, format.color = size, color
+    format.size, format.color, format.align = size, color, Gui.HorizontalAlign.Center
     field.format, field.text = format, text
+    if field.width > widest then
+        local height = field.height
+        field.singleLine, field.autoSize = true, Gui.AutoSizeType.Shrink
+        field.size = Vector2.New(widest, height)
+    end
     return field
 end
 
@@ -41,14 +51,16 @@ end
 
 --- A plate at the anchor; `hint` is the line under the name, or nil for none.
 function Plates.Show(anchor, title, hint)
-    local plate, back, label = Gui.Component.New(), Back(SIZE, NAME_BACK), Text(title, 22, NAME_COLOUR)
+    local label = Text(title, 22, NAME_COLOUR, WIDEST_NAME)
+    local width = math.max(SIZE.x, label.width + 2 * NAME_PADDING)
+    local plate, back = Gui.Component.New(), Back(Vector2.New(width, SIZE.y), NAME_BACK)
     back.name, label.name = "back", "name"
     back.y = -SIZE.y / 2
     label:SetPosition(-label.width / 2, -label.height / 2)
     plate:AddChild(back)
     plate:AddChild(label)
     if hint and hint ~= "" then
-        local line = Text(hint, 19, HINT_COLOUR)
+        local line = Text(hint, 19, HINT_COLOUR, WIDEST_HINT)
         local band = Back(Vector2.New(line.width + 2 * HINT_PADDING.x, line.height + 2 * HINT_PADDING.y), HINT_BACK)
         band.name, line.name = "hint back", "hint"
         band.y = SIZE.y / 2 + HINT_GAP
