@@ -12,6 +12,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -204,6 +205,54 @@ TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThem
         EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
         EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
     }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A scene laid over itself, in either mode that lays one scene over another, hides and shows again: it keeps the banks
+// it holds, and gives them back when it is left. Each such switch held them once more, for good.
+TEST(Scenes, ACityLaidOverItselfHoldsItsSoundBanksOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.RunScript("Over(1, 1) Over(1, 2)");
+    EXPECT_EQ(Holds("Ambience_City"), 1);
+    game.Visit("world");
+    EXPECT_EQ(Holds("Ambience_City"), 0);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A script that hears of an arrival may switch again at once, to a scene that takes long to enter. The loading window
+// stays until that scene has entered, and each scene hears of its load's end once: the first switch's end stopped the
+// window that the second had just started, which then went after half a second, from over a map still being made, and
+// the map heard of its load's end twice, the first time before it had entered.
+TEST(Scenes, ASwitchAskedForOnHearingOfAnArrivalKeepsTheLoadingWindowUntilItsSceneHasEntered) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        loads = {}
+        GameEvent.On(Event.SCENE_LOAD_COMPLETED, function(type) loads[#loads + 1] = type end)
+        GameEvent.On(Event.SCENE_CHANGE, function(type)
+            if type == 4 and not asked then
+                asked = true
+                LuaHelper.SwitchScene(2, 0)
+            end
+        end)
+        Report = LuaHelper.LuaEnterSceneComplete
+        LuaHelper.LuaEnterSceneComplete = function()
+            if Scenes.current and Scenes.current.type == 2 then held = true else Report() end
+        end
+        LuaHelper.SwitchScene(4, 0)
+        Driver.Until(function() return held end, "the map's arrival"))");
+    for (int frame = 0; frame < 60; ++frame) {
+        game.GetPilot().Frames(1);
+        ASSERT_TRUE(UIManager::Instance()->IsCovered()) << "frame " << frame;
+    }
+    game.RunScript(R"(
+        LuaHelper.LuaEnterSceneComplete = Report
+        Report()
+        Driver.Until(Driver.IsInGame, "the map")
+        Driver.Frames(30)
+        assert(table.concat(loads, " ") == "2", table.concat(loads, " ")))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

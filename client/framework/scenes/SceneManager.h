@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -91,9 +92,11 @@ private:
     void UnloadCurSceneComplete(ScenePointer scene);
     void ClearMemoryComplete();
     void AdditiveSceneComplete(ScenePointer previous);
-    void HideBeneath(const ScenePointer& previous);
+    /// The scene beneath one entered with `AdditiveThenLeave` hides a frame later, or as soon as another switch starts.
+    void HidePendingScene();
     void EnterSceneComplete();
-    void OnLoadingEnd();
+    /// `entered` is the count of switches when the scene had entered.
+    void OnLoadingEnd(std::uint32_t entered);
 
     std::array<ScenePointer, static_cast<size_t>(SceneType::SceneEnd)> m_scenesAry;
     /// The scenes in the order they entered, the latest last; one may be in it twice.
@@ -104,6 +107,10 @@ private:
     SceneType m_lastSceneType = SceneType::SceneEnd;
     /// Every loaded scene has been asked to leave, and the new one waits for the last of them.
     bool m_awaitingLeaves = false;
+    /// Accepted switches and unloads, wrapping; a step that waited for a later frame knows by it whether it is still
+    /// the switch under way.
+    std::uint32_t m_switches = 0;
+    ScenePointer m_hidePending;
     Action m_afterSwitch;
     bool m_scriptsExcused = false;
 };
