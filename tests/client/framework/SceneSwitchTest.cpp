@@ -9,6 +9,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -250,6 +251,36 @@ TEST_F(SceneSwitch, ASwitchAskedForOnHearingOfAnArrivalEndsOnce) {
     EXPECT_EQ(Switch(Character), "10(1) 9(5) 11(5,0) 6(5) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
     EXPECT_EQ(hero->ends, std::vector<std::string>{});
     EXPECT_EQ(battle->ends, std::vector<std::string>{"entered"});
+}
+
+// A script that fails to hear of a step, once it has given its word, stops nothing: one that failed as the scene was
+// about to enter kept it from entering, and one that failed as a scene left kept the others from being asked to, so
+// that either switch waited for good.
+TEST_F(SceneSwitch, AScriptThatFailsToHearOfAStepStopsNoSwitch) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    for (const int event : {9, 10, 11, 12, 13}) {
+        SCOPED_TRACE(event);
+        Testing::LogCapture log;
+        client.Lua().DoString(fmt::format(R"(
+            local hear, failed = GameEvent.OnEvent, false
+            function GameEvent.OnEvent(id, ...)
+                hear(id, ...)
+                if id == {} and not failed then
+                    failed = true
+                    error("a script that fails to hear")
+                end
+            end
+        )",
+                                          event));
+        const SceneType target = scenes->curScene == city ? Character : MainCity;
+        Switch(target, LoadSceneMode::Additive);
+        if (event == 10) Switch(target);
+        EXPECT_EQ(scenes->curScene->sceneType, target);
+        EXPECT_FALSE(scenes->IsSwitching());
+        EXPECT_TRUE(scenes->curScene->BSceneShowed());
+        EXPECT_TRUE(log.Contains("a script that fails to hear"));
+    }
 }
 
 TEST_F(SceneSwitch, EntersOnceWhenTheLastLoadedSceneIsTheHiddenOne) {
