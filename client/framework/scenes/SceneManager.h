@@ -56,7 +56,8 @@ public:
     bool ScriptsExcused() const { return m_scriptsExcused; }
     /// Switches to the world map when that is loaded, else to the main city.
     void BackMainScene();
-    /// Leaves the scene that was entered additively and shows the one beneath, if there is one.
+    /// Leaves the scene that was entered additively and shows the one beneath, if there is one. Ignored while another
+    /// switch is under way.
     void UnloadCurScene();
 
     void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped);

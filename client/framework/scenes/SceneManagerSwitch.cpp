@@ -84,7 +84,9 @@ void SceneManager::BackMainScene() {
 }
 
 void SceneManager::UnloadCurScene() {
-    if (!curScene || m_loadedScenes.size() < 2) return;
+    // As a switch is: asked for while the scenes left for another, the top one was asked to leave twice and the one
+    // beneath was shown, while the switch asked for first never ended.
+    if (!curScene || IsSwitching() || m_loadedScenes.size() < 2) return;
 
     const auto pop = [this] {
         const SceneType type = m_loadedScenes.back();

@@ -155,6 +155,20 @@ TEST_F(SceneSwitch, UnloadingAnAdditiveSceneShowsTheOneBeneath) {
     EXPECT_EQ(std::pair(city->updates, hero->updates), std::pair(1, 0));
 }
 
+// Taking the top scene away is a switch too, and is ignored while another is under way: asked for as the scenes left
+// for another switch, the scene on top was asked to leave twice and the one beneath shown, the switch asked for first
+// never ended, and it kept the sound banks it had taken.
+TEST_F(SceneSwitch, UnloadingIsIgnoredWhileASwitchIsUnderWay) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    hero->leaveFrames = 3;
+    scenes->SwitchScene(Battle);
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "10(1) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(scenes->curScene->sceneType, Battle);
+    EXPECT_FALSE(scenes->IsSwitching());
+}
+
 TEST_F(SceneSwitch, LightingGoesWhileASceneIsHiddenAndComesBackWithIt) {
     const Engine::Lighting& lighting = Engine::Lighting::Current();
     Switch(MainCity);
