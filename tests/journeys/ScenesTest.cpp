@@ -256,6 +256,21 @@ TEST(Scenes, ASwitchAskedForOnHearingOfAnArrivalKeepsTheLoadingWindowUntilItsSce
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// With the mode that enters the new scene first, the old one hides a frame after the new one has entered. A return to
+// login in between, as a kick may ask for, left the city, and then hid it: the next game's city came back as one shown
+// again, its scripts were told so, and it stood without its buildings.
+TEST(Scenes, AReturnToLoginJustAfterAShowEnteredOverTheCityLetsTheNextGameEnterTheCityAfresh) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript("LuaHelper.SwitchScene(5, 2) LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(game);
+    game.GetPilot().Frames(5);
+    EXPECT_FALSE(MainCityMgr::Instance()->sceneHided);
+    game.LogIn();
+    SavePicture(game, "city-after-a-return-over-a-show");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A battle keeps the main camera from the player. The city laid over it gives it him; shown again, the battle takes
 // it back, as entering does.
 TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) {
