@@ -174,7 +174,10 @@ void SceneManager::HideSceneComplete(ScenePointer /*scene*/) {
     gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
 }
 
-void SceneManager::UnloadCurSceneComplete(ScenePointer /*scene*/) {
+void SceneManager::UnloadCurSceneComplete(ScenePointer scene) {
+    // It has left, though it may also have stood beneath, laid over again since: asked to leave by a later switch, it
+    // would leave twice.
+    std::erase(m_loadedScenes, scene->sceneType);
     m_loadedTypes.clear();
     for (auto type = m_loadedScenes.rbegin(); type != m_loadedScenes.rend(); ++type) {
         if (std::ranges::count(m_loadedTypes, *type) == 0) m_loadedTypes.push_back(*type);

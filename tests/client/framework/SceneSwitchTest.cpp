@@ -169,6 +169,21 @@ TEST_F(SceneSwitch, UnloadingIsIgnoredWhileASwitchIsUnderWay) {
     EXPECT_FALSE(scenes->IsSwitching());
 }
 
+// A scene hidden beneath another may be laid over it again, and so stand twice in the stack. Taken away from the top,
+// it has left, and no later switch asks it to leave again: the scripts heard it leave twice.
+TEST_F(SceneSwitch, ASceneTakenAwayFromTheTopLeavesOnceThoughItStoodBeneathToo) {
+    for (const LoadSceneMode mode : {LoadSceneMode::Additive, LoadSceneMode::AdditiveThenLeave}) {
+        SCOPED_TRACE(ToString(mode));
+        Switch(MainCity);
+        Switch(Character, LoadSceneMode::Additive);
+        Switch(MainCity, mode);
+        scenes->UnloadCurScene();
+        EXPECT_EQ(Settle(), fmt::format("10(1) 9(5) 13(5,{}) 6(5) 8(5)", static_cast<int>(mode)));
+        EXPECT_FALSE(scenes->IsLoaded(MainCity));
+        EXPECT_EQ(Switch(Battle), "10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    }
+}
+
 TEST_F(SceneSwitch, LightingGoesWhileASceneIsHiddenAndComesBackWithIt) {
     const Engine::Lighting& lighting = Engine::Lighting::Current();
     Switch(MainCity);
