@@ -221,38 +221,53 @@ TEST(Scenes, ACityLaidOverItselfHoldsItsSoundBanksOnce) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// A script that hears of an arrival may switch again at once, to a scene that takes long to enter. The loading window
-// stays until that scene has entered, and each scene hears of its load's end once: the first switch's end stopped the
-// window that the second had just started, which then went after half a second, from over a map still being made, and
-// the map heard of its load's end twice, the first time before it had entered.
-TEST(Scenes, ASwitchAskedForOnHearingOfAnArrivalKeepsTheLoadingWindowUntilItsSceneHasEntered) {
+// A script that hears of an arrival, or of what the scene does as the loading window goes (the city's zoom ends then),
+// may switch again at once, to a scene that takes long to enter. The loading window stays until that scene has
+// entered, and each scene hears of its load's end once: the first switch's end stopped the window that the second had
+// just started, which then went after half a second, from over a map still being made, and the map heard of its
+// load's end twice, the first time before it had entered.
+TEST(Scenes, ASwitchAskedForAsAnotherEndsKeepsTheLoadingWindowUntilItsSceneHasEntered) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
+    const struct {
+        const char* from;
+        int first;
+        int heard;
+    } cases[] = {{"city", 4, 6}, {"world", 1, 26}};
     game.RunScript(R"(
-        loads = {}
+        loads, holding = {}, false
         GameEvent.On(Event.SCENE_LOAD_COMPLETED, function(type) loads[#loads + 1] = type end)
-        GameEvent.On(Event.SCENE_CHANGE, function(type)
-            if type == 4 and not asked then
-                asked = true
-                LuaHelper.SwitchScene(2, 0)
-            end
-        end)
+        for _, id in ipairs { 6, 26 } do
+            GameEvent.On(id, function()
+                if trigger == id then
+                    trigger = nil
+                    LuaHelper.SwitchScene(2, 0)
+                end
+            end)
+        end
         Report = LuaHelper.LuaEnterSceneComplete
         LuaHelper.LuaEnterSceneComplete = function()
-            if Scenes.current and Scenes.current.type == 2 then held = true else Report() end
-        end
-        LuaHelper.SwitchScene(4, 0)
-        Driver.Until(function() return held end, "the map's arrival"))");
-    for (int frame = 0; frame < 60; ++frame) {
-        game.GetPilot().Frames(1);
-        ASSERT_TRUE(UIManager::Instance()->IsCovered()) << "frame " << frame;
+            if holding and trigger == nil and Scenes.current.type == 2 then held = true else Report() end
+        end)");
+    for (const auto& [from, first, heard] : cases) {
+        SCOPED_TRACE(heard);
+        game.Visit(from);
+        game.RunScript(fmt::format(R"(
+            loads, holding, held, trigger = {{}}, true, false, {}
+            LuaHelper.SwitchScene({}, 0)
+            Driver.Until(function() return held end, "the map's arrival"))",
+                                   heard, first));
+        for (int frame = 0; frame < 60; ++frame) {
+            game.GetPilot().Frames(1);
+            ASSERT_TRUE(UIManager::Instance()->IsCovered()) << "frame " << frame;
+        }
+        game.RunScript(R"(
+            holding = false
+            Report()
+            Driver.Until(Driver.IsInGame, "the map")
+            Driver.Frames(30)
+            assert(table.concat(loads, " ") == "2", table.concat(loads, " ")))");
     }
-    game.RunScript(R"(
-        LuaHelper.LuaEnterSceneComplete = Report
-        Report()
-        Driver.Until(Driver.IsInGame, "the map")
-        Driver.Frames(30)
-        assert(table.concat(loads, " ") == "2", table.concat(loads, " ")))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
