@@ -56,9 +56,13 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     lastScene = curScene;
     const ScenePointer scene = GetSceneByType(type);
     if (!scene) return;
-
-    ++m_switches;
+    // The scene beneath the one entered last hides first. The scripts that hear of it may switch, and then this switch
+    // comes too late.
     HidePendingScene();
+    if (IsSwitching()) return;
+
+    lastScene = curScene;
+    ++m_switches;
     // Hidden, or laid over itself, which hides it first: it holds its banks already.
     const bool showsAgain = IsHidden(*scene) || (scene == curScene && mode != LoadSceneMode::Single);
     curScene = scene;
@@ -87,6 +91,8 @@ void SceneManager::UnloadCurScene() {
     // As a switch is: asked for while the scenes left for another, the top one was asked to leave twice and the one
     // beneath was shown, while the switch asked for first never ended.
     if (!curScene || IsSwitching() || m_loadedScenes.size() < 2) return;
+    HidePendingScene();
+    if (IsSwitching() || m_loadedScenes.size() < 2) return;
 
     const auto pop = [this] {
         const SceneType type = m_loadedScenes.back();
@@ -94,7 +100,6 @@ void SceneManager::UnloadCurScene() {
         return GetSceneByType(type);
     };
     ++m_switches;
-    HidePendingScene();
     const ScenePointer unloaded = pop();
     // The sound's rules read the detail type that the scene being left was entered with. The scene before the last
     // switch may be another, here the one beneath: the city taken away from over the map kept its ambience playing on

@@ -272,6 +272,18 @@ TEST_F(SceneSwitch, ASwitchAskedForBeforeTheOldSceneHidesFindsItHidden) {
     }
 }
 
+// The old scene hides as another switch starts, and the scripts that hear of it may switch themselves: that switch is
+// under way, and the one that made the old scene hide comes too late.
+TEST_F(SceneSwitch, ASwitchAskedForAsTheOldSceneHidesTakesThePlaceOfTheOneThatHidIt) {
+    Switch(MainCity);
+    SwitchOnHearing(6, Character, MainCity);
+    SwitchOnHearing(12, MainCity, Battle);
+    scenes->SwitchScene(Character, LoadSceneMode::AdditiveThenLeave);
+    EXPECT_EQ(Settle(), "9(5) 11(5,2) 6(5) 12(1) 10(1) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(scenes->curScene->sceneType, Battle);
+    EXPECT_FALSE(scenes->IsSwitching());
+}
+
 // A script that hears of an arrival may switch again at once. What is left of the first switch's end then belongs to
 // the second: the second scene was told its load had ended twice, once before it had even entered, and the first never.
 TEST_F(SceneSwitch, ASwitchAskedForOnHearingOfAnArrivalEndsOnce) {
