@@ -12,6 +12,7 @@
 #include "client/maincity/MainCityMgr.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Time.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
@@ -204,6 +205,84 @@ TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThem
         EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_2D_Play"), 0);
         EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
     }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A scene laid over itself, in either mode that lays one scene over another, hides and shows again: it keeps the banks
+// it holds, and gives them back when it is left. Each such switch held them once more, for good.
+TEST(Scenes, ACityLaidOverItselfHoldsItsSoundBanksOnce) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kCountChanges);
+    game.RunScript("Over(1, 1) Over(1, 2)");
+    EXPECT_EQ(Holds("Ambience_City"), 1);
+    game.Visit("world");
+    EXPECT_EQ(Holds("Ambience_City"), 0);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A script that hears of an arrival, or of what the scene does as the loading window goes (the city's zoom ends then),
+// may switch again at once, to a scene that takes long to enter. The loading window stays until that scene has
+// entered, and each scene hears of its load's end once: the first switch's end stopped the window that the second had
+// just started, which then went after half a second, from over a map still being made, and the map heard of its
+// load's end twice, the first time before it had entered.
+TEST(Scenes, ASwitchAskedForAsAnotherEndsKeepsTheLoadingWindowUntilItsSceneHasEntered) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const struct {
+        const char* from;
+        int first;
+        int heard;
+    } cases[] = {{"city", 4, 6}, {"world", 1, 26}};
+    game.RunScript(R"(
+        loads, holding = {}, false
+        GameEvent.On(Event.SCENE_LOAD_COMPLETED, function(type) loads[#loads + 1] = type end)
+        for _, id in ipairs { 6, 26 } do
+            GameEvent.On(id, function()
+                if trigger == id then
+                    trigger = nil
+                    LuaHelper.SwitchScene(2, 0)
+                end
+            end)
+        end
+        Report = LuaHelper.LuaEnterSceneComplete
+        LuaHelper.LuaEnterSceneComplete = function()
+            if holding and trigger == nil and Scenes.current.type == 2 then held = true else Report() end
+        end)");
+    for (const auto& [from, first, heard] : cases) {
+        SCOPED_TRACE(heard);
+        game.Visit(from);
+        game.RunScript(fmt::format(R"(
+            loads, holding, held, trigger = {{}}, true, false, {}
+            LuaHelper.SwitchScene({}, 0)
+            Driver.Until(function() return held end, "the map's arrival"))",
+                                   heard, first));
+        for (int frame = 0; frame < 60; ++frame) {
+            game.GetPilot().Frames(1);
+            ASSERT_TRUE(UIManager::Instance()->IsCovered()) << "frame " << frame;
+        }
+        game.RunScript(R"(
+            holding = false
+            Report()
+            Driver.Until(Driver.IsInGame, "the map")
+            Driver.Frames(30)
+            assert(table.concat(loads, " ") == "2", table.concat(loads, " ")))");
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// With the mode that enters the new scene first, the old one hides a frame after the new one has entered. A return to
+// login in between, as a kick may ask for, left the city, and then hid it: the next game's city came back as one shown
+// again, its scripts were told so, and it stood without its buildings.
+TEST(Scenes, AReturnToLoginJustAfterAShowEnteredOverTheCityLetsTheNextGameEnterTheCityAfresh) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript("LuaHelper.SwitchScene(5, 2) LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(game);
+    game.GetPilot().Frames(5);
+    EXPECT_FALSE(MainCityMgr::Instance()->sceneHided);
+    game.LogIn();
+    SavePicture(game, "city-after-a-return-over-a-show");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

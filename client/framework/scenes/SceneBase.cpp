@@ -7,6 +7,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/sdk/PerfMonitorAgent.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -18,6 +19,13 @@ constexpr EventConst kLeaveReport = EventConst::EVENT_LUA_SCENE_LEAVE_COMPLETE;
 void ListenOnce(EventConst report, const Action& handler) {
     EventDispatch::Instance().RemoveEvent(report, handler);
     EventDispatch::Instance().AddEvent(report, handler);
+}
+
+/// Tells the scripts of a step. One that fails to hear it, often after it has given its word, must not keep this scene
+/// from entering, nor the scenes that leave with it from being asked to.
+template <class... Args>
+void Tell(LuaEventConst event, const Args&... args) {
+    Engine::Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
 }
 
 }  // namespace
@@ -44,10 +52,10 @@ void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
     AskForInitData();
     if (sceneHided) {
         OnShowScene();
-        Util::RaiseLuaEvent(LuaEventConst::SCENE_SHOW, sceneType, mode);
+        Tell(LuaEventConst::SCENE_SHOW, sceneType, mode);
     } else {
         OnEnterScene();
-        Util::RaiseLuaEvent(LuaEventConst::SCENE_ENTER, sceneType, mode);
+        Tell(LuaEventConst::SCENE_ENTER, sceneType, mode);
     }
     ExcuseAbsentScripts();
 }
@@ -57,7 +65,7 @@ void SceneBase::AskForInitData() {
     const Engine::Lifetime asking;
     EventDispatch::Instance().AddEvent(EventConst::EVENT_LUA_SCENE_INIT_DATA, &asking,
                                        [this](const std::vector<std::string>& data) { OnInitData(data); });
-    Util::RaiseLuaEvent(LuaEventConst::SCENE_PRE_ENTER, sceneType);
+    Tell(LuaEventConst::SCENE_PRE_ENTER, sceneType);
 }
 
 void SceneBase::OnShowScene() {
@@ -99,10 +107,10 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
     sceneHided = hide;
     if (hide) {
         OnHideScene();
-        Util::RaiseLuaEvent(LuaEventConst::SCENE_HIDE, sceneType);
+        Tell(LuaEventConst::SCENE_HIDE, sceneType);
     } else {
         OnLeaveScene();
-        Util::RaiseLuaEvent(LuaEventConst::SCENE_LEAVE, sceneType);
+        Tell(LuaEventConst::SCENE_LEAVE, sceneType);
     }
     ExcuseAbsentScripts();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     bool ScriptsExcused() const { return m_scriptsExcused; }
     /// Switches to the world map when that is loaded, else to the main city.
     void BackMainScene();
-    /// Leaves the scene that was entered additively and shows the one beneath, if there is one.
+    /// Leaves the scene that was entered additively and shows the one beneath, if there is one. Ignored while another
+    /// switch is under way.
     void UnloadCurScene();
 
     void OnSceneTap(Engine::Handle<Engine::SceneObject> tapped);
@@ -91,9 +93,11 @@ private:
     void UnloadCurSceneComplete(ScenePointer scene);
     void ClearMemoryComplete();
     void AdditiveSceneComplete(ScenePointer previous);
-    void HideBeneath(const ScenePointer& previous);
+    /// The scene beneath one entered with `AdditiveThenLeave` hides a frame later, or as soon as another switch starts.
+    void HidePendingScene();
     void EnterSceneComplete();
-    void OnLoadingEnd();
+    /// `entered` is the count of switches when the scene had entered.
+    void OnLoadingEnd(std::uint32_t entered);
 
     std::array<ScenePointer, static_cast<size_t>(SceneType::SceneEnd)> m_scenesAry;
     /// The scenes in the order they entered, the latest last; one may be in it twice.
@@ -104,6 +108,10 @@ private:
     SceneType m_lastSceneType = SceneType::SceneEnd;
     /// Every loaded scene has been asked to leave, and the new one waits for the last of them.
     bool m_awaitingLeaves = false;
+    /// Accepted switches and unloads, wrapping; a step that waited for a later frame knows by it whether it is still
+    /// the switch under way.
+    std::uint32_t m_switches = 0;
+    ScenePointer m_hidePending;
     Action m_afterSwitch;
     bool m_scriptsExcused = false;
 };

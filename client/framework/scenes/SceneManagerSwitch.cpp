@@ -56,8 +56,15 @@ void SceneManager::SwitchScene(SceneType type, LoadSceneMode mode, int detail) {
     lastScene = curScene;
     const ScenePointer scene = GetSceneByType(type);
     if (!scene) return;
+    // The scene beneath the one entered last hides first. The scripts that hear of it may switch, and then this switch
+    // comes too late.
+    HidePendingScene();
+    if (IsSwitching()) return;
 
-    const bool showsAgain = IsHidden(*scene);
+    lastScene = curScene;
+    ++m_switches;
+    // Hidden, or laid over itself, which hides it first: it holds its banks already.
+    const bool showsAgain = IsHidden(*scene) || (scene == curScene && mode != LoadSceneMode::Single);
     curScene = scene;
     m_loadSceneMode = mode;
     scene->isLoading = true;
@@ -81,13 +88,18 @@ void SceneManager::BackMainScene() {
 }
 
 void SceneManager::UnloadCurScene() {
-    if (!curScene || m_loadedScenes.size() < 2) return;
+    // As a switch is: asked for while the scenes left for another, the top one was asked to leave twice and the one
+    // beneath was shown, while the switch asked for first never ended.
+    if (!curScene || IsSwitching() || m_loadedScenes.size() < 2) return;
+    HidePendingScene();
+    if (IsSwitching() || m_loadedScenes.size() < 2) return;
 
     const auto pop = [this] {
         const SceneType type = m_loadedScenes.back();
         m_loadedScenes.pop_back();
         return GetSceneByType(type);
     };
+    ++m_switches;
     const ScenePointer unloaded = pop();
     // The sound's rules read the detail type that the scene being left was entered with. The scene before the last
     // switch may be another, here the one beneath: the city taken away from over the map kept its ambience playing on
@@ -120,9 +132,11 @@ void SceneManager::SwitchLoadingUI(const ScenePointer& oldScene, const ScenePoin
 void SceneManager::OnScreenCovered() {
     if (m_loadSceneMode == LoadSceneMode::Single || !lastScene) {
         LeaveAllScenes();
-    } else if (m_loadSceneMode == LoadSceneMode::AdditiveThenLeave) {
+    } else if (m_loadSceneMode == LoadSceneMode::AdditiveThenLeave && lastScene != curScene) {
         AdditiveSceneComplete(lastScene);
     } else {
+        // A scene laid over itself hides first, whatever the mode: entered first, it would be built a second time while
+        // up, and then hidden beneath nothing.
         lastScene->LeaveScene({this, &SceneManager::HideSceneComplete}, /*hide=*/true);
     }
 }
@@ -165,7 +179,10 @@ void SceneManager::HideSceneComplete(ScenePointer /*scene*/) {
     gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
 }
 
-void SceneManager::UnloadCurSceneComplete(ScenePointer /*scene*/) {
+void SceneManager::UnloadCurSceneComplete(ScenePointer scene) {
+    // It has left, though it may also have stood beneath, laid over again since: asked to leave by a later switch, it
+    // would leave twice.
+    std::erase(m_loadedScenes, scene->sceneType);
     m_loadedTypes.clear();
     for (auto type = m_loadedScenes.rbegin(); type != m_loadedScenes.rend(); ++type) {
         if (std::ranges::count(m_loadedTypes, *type) == 0) m_loadedTypes.push_back(*type);
@@ -181,13 +198,17 @@ void SceneManager::ClearMemoryComplete() {
 void SceneManager::AdditiveSceneComplete(ScenePointer previous) {
     MarkLoaded(curScene->sceneType);
     const Action onEntered(this, [this, previous] {
+        // Before the scripts hear of the arrival, so that a switch they ask for on hearing it hides it first.
+        m_hidePending = previous;
         EnterSceneComplete();
-        UIResCollector::Instance()->DelayCall({this, [this, previous] { HideBeneath(previous); }});
+        UIResCollector::Instance()->DelayCall({this, &SceneManager::HidePendingScene});
     });
     curScene->EnterScene(onEntered, m_loadSceneMode);
 }
 
-void SceneManager::HideBeneath(const ScenePointer& previous) {
+void SceneManager::HidePendingScene() {
+    const ScenePointer previous = std::exchange(m_hidePending, nullptr);
+    if (!previous) return;
     const SceneBase::LeaveCallback onHidden(this, [this](const ScenePointer&) {
         if (!curScene->isFastSwitchIn()) gameManager()->ClearMemory();
     });
@@ -195,16 +216,24 @@ void SceneManager::HideBeneath(const ScenePointer& previous) {
 }
 
 void SceneManager::EnterSceneComplete() {
+    const std::uint32_t entered = m_switches;
     if (const auto stageCamera = Engine::Gui::StageCamera::Main()) stageCamera->SetClearMode(Engine::ClearMode::Depth);
     Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
     // A script that fails to hear must not keep the loading window up for good, nor lose a return to login that waits
     // for this switch's end.
     Engine::Log::Guard([this] { Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType); });
+    // A switch that the scripts asked for on hearing it, or on hearing what the scene does as the window goes (the
+    // city's zoom ends there), has the loading window and the end now: this scene's would come to the next one, once
+    // before it had even entered, and stop the window before that had covered the screen.
+    if (m_switches != entered) return;
     curScene->PreLoadingEnd();
-    uiManager()->StopLoading({this, &SceneManager::OnLoadingEnd});
+    if (m_switches != entered) return;
+    uiManager()->StopLoading({this, [this, entered] { OnLoadingEnd(entered); }});
 }
 
-void SceneManager::OnLoadingEnd() {
+void SceneManager::OnLoadingEnd(std::uint32_t entered) {
+    // A switch taken since, while the window went, ends on its own.
+    if (m_switches != entered) return;
     if (curScene) Engine::Log::Guard([this] { curScene->LoadingEnd(); });
     // The pictures that the scene before last left, and this one did not take, will not be wanted soon.
     Engine::Texture::AgeSpareStorage();

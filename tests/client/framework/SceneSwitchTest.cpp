@@ -9,6 +9,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -23,14 +24,26 @@ struct FakeScene : SceneBase {
         if (!slow) EnterOver();
     }
     void OnLeaveScene() override {
-        if (!slow) LeaveOver();
+        if (slow) return;
+        if (leaveFrames == 0) return LeaveOver();
+        framesToLeave = leaveFrames;
     }
-    void Update() override { ++updates; }
+    void Update() override {
+        ++updates;
+        if (framesToLeave > 0 && --framesToLeave == 0) LeaveOver();
+    }
+    void PreLoadingEnd() override { ends.push_back(isLoading ? "loading" : "entered"); }
 
     bool fast = false;
-    bool slow = false;  ///< The test ends its halves.
+    bool slow = false;    ///< The test ends its halves.
+    int leaveFrames = 0;  ///< The host's half of leaving ends that many frames later.
     std::vector<std::string> data;
     int updates = 0;
+    /// Each call of `PreLoadingEnd`, and whether the scene had entered by then.
+    std::vector<std::string> ends;
+
+private:
+    int framesToLeave = 0;
 };
 
 /// Starts on the login screen with the scripts running. There is no loading table, so no window covers a switch.
@@ -56,6 +69,21 @@ protected:
     std::string Switch(SceneType type, LoadSceneMode mode = LoadSceneMode::Single) {
         scenes->SwitchScene(type, mode);
         return Settle();
+    }
+
+    /// The scripts ask for a switch once, as they hear the event `id` of the scene `of`.
+    void SwitchOnHearing(int id, SceneType of, SceneType type, LoadSceneMode mode = LoadSceneMode::Single) {
+        client.Lua().DoString(fmt::format(R"(
+            local hear, asked = GameEvent.OnEvent, false
+            function GameEvent.OnEvent(id, type, ...)
+                hear(id, type, ...)
+                if id == {} and type == {} and not asked then
+                    asked = true
+                    GameFramework.Tool.LuaHelper.SwitchScene({}, {})
+                end
+            end
+        )",
+                                          id, static_cast<int>(of), static_cast<int>(type), static_cast<int>(mode)));
     }
 
     static constexpr int kSettle = 20;
@@ -127,6 +155,35 @@ TEST_F(SceneSwitch, UnloadingAnAdditiveSceneShowsTheOneBeneath) {
     EXPECT_EQ(std::pair(city->updates, hero->updates), std::pair(1, 0));
 }
 
+// Taking the top scene away is a switch too, and is ignored while another is under way: asked for as the scenes left
+// for another switch, the scene on top was asked to leave twice and the one beneath shown, the switch asked for first
+// never ended, and it kept the sound banks it had taken.
+TEST_F(SceneSwitch, UnloadingIsIgnoredWhileASwitchIsUnderWay) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    hero->leaveFrames = 3;
+    scenes->SwitchScene(Battle);
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "10(1) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(scenes->curScene->sceneType, Battle);
+    EXPECT_FALSE(scenes->IsSwitching());
+}
+
+// A scene hidden beneath another may be laid over it again, and so stand twice in the stack. Taken away from the top,
+// it has left, and no later switch asks it to leave again: the scripts heard it leave twice.
+TEST_F(SceneSwitch, ASceneTakenAwayFromTheTopLeavesOnceThoughItStoodBeneathToo) {
+    for (const LoadSceneMode mode : {LoadSceneMode::Additive, LoadSceneMode::AdditiveThenLeave}) {
+        SCOPED_TRACE(ToString(mode));
+        Switch(MainCity);
+        Switch(Character, LoadSceneMode::Additive);
+        Switch(MainCity, mode);
+        scenes->UnloadCurScene();
+        EXPECT_EQ(Settle(), fmt::format("10(1) 9(5) 13(5,{}) 6(5) 8(5)", static_cast<int>(mode)));
+        EXPECT_FALSE(scenes->IsLoaded(MainCity));
+        EXPECT_EQ(Switch(Battle), "10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    }
+}
+
 TEST_F(SceneSwitch, LightingGoesWhileASceneIsHiddenAndComesBackWithIt) {
     const Engine::Lighting& lighting = Engine::Lighting::Current();
     Switch(MainCity);
@@ -167,6 +224,104 @@ TEST_F(SceneSwitch, CanEnterBeforeHidingAndThenReturnBySingleSwitch) {
     EXPECT_EQ(Switch(Character, LoadSceneMode::AdditiveThenLeave), "9(5) 11(5,2) 6(5) 8(5) 12(1)");
     scenes->BackMainScene();
     EXPECT_EQ(Settle(), "10(5) 9(1) 13(1,0) 6(1) 8(1)");
+}
+
+// A scene laid over itself hides and shows again, whichever of the two modes asks: with the one that enters first it
+// was entered again while up, and then hidden beneath nothing.
+TEST_F(SceneSwitch, ASceneLaidOverItselfHidesAndShowsAgain) {
+    Switch(MainCity);
+    for (const LoadSceneMode mode : {LoadSceneMode::Additive, LoadSceneMode::AdditiveThenLeave}) {
+        const int number = static_cast<int>(mode);
+        EXPECT_EQ(Switch(MainCity, mode), fmt::format("12(1) 9(1) 13(1,{0}) 6(1) 8(1)", number));
+        EXPECT_TRUE(city->BSceneShowed() && city->rootObj->ActiveSelf());
+    }
+    scenes->UnloadCurScene();
+    Settle();
+    EXPECT_TRUE(city->BSceneShowed() && city->rootObj->ActiveSelf());
+}
+
+// With the mode that enters the new scene first, the old one hides a frame after the new one has entered. A switch
+// asked for in between, as by a script that hears of the arrival, finds the old scene hidden, whatever it asks: the
+// city that such a switch had made leave was hidden on top, and came back shown with nothing in it; one whose leave
+// took a frame longer ended its leave as a hide, and the switch waited for it for good.
+TEST_F(SceneSwitch, ASwitchAskedForBeforeTheOldSceneHidesFindsItHidden) {
+    const struct {
+        SceneType target;
+        LoadSceneMode mode;
+        int leaveFrames;
+        std::string events;
+    } cases[] = {
+        {MainCity, LoadSceneMode::Single, 0, "12(1) 10(5) 9(1) 13(1,0) 6(1) 8(1)"},
+        {MainCity, LoadSceneMode::Single, 3, "12(1) 10(5) 9(1) 13(1,0) 6(1) 8(1)"},
+        {Battle, LoadSceneMode::Single, 3, "12(1) 10(1) 10(5) 9(4) 11(4,0) 6(4) 8(4)"},
+        {MainCity, LoadSceneMode::Additive, 0, "12(1) 12(5) 9(1) 13(1,1) 6(1) 8(1)"},
+        {Battle, LoadSceneMode::AdditiveThenLeave, 0, "12(1) 9(4) 11(4,2) 6(4) 8(4) 12(5)"},
+    };
+    for (const auto& [target, mode, leaveFrames, events] : cases) {
+        SCOPED_TRACE(fmt::format("{} {} {}", ToString(target), ToString(mode), leaveFrames));
+        Switch(MainCity);
+        city->leaveFrames = leaveFrames;
+        SwitchOnHearing(6, Character, target, mode);
+        scenes->SwitchScene(Character, LoadSceneMode::AdditiveThenLeave);
+        EXPECT_EQ(Settle(), "9(5) 11(5,2) 6(5) " + events);
+        EXPECT_EQ(scenes->curScene->sceneType, target);
+        EXPECT_FALSE(scenes->IsSwitching());
+        EXPECT_EQ(city->BSceneShowed(), target == MainCity);
+        EXPECT_EQ(city->rootObj->ActiveSelf(), target == MainCity);
+        city->leaveFrames = 0;
+    }
+}
+
+// The old scene hides as another switch starts, and the scripts that hear of it may switch themselves: that switch is
+// under way, and the one that made the old scene hide comes too late.
+TEST_F(SceneSwitch, ASwitchAskedForAsTheOldSceneHidesTakesThePlaceOfTheOneThatHidIt) {
+    Switch(MainCity);
+    SwitchOnHearing(6, Character, MainCity);
+    SwitchOnHearing(12, MainCity, Battle);
+    scenes->SwitchScene(Character, LoadSceneMode::AdditiveThenLeave);
+    EXPECT_EQ(Settle(), "9(5) 11(5,2) 6(5) 12(1) 10(1) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(scenes->curScene->sceneType, Battle);
+    EXPECT_FALSE(scenes->IsSwitching());
+}
+
+// A script that hears of an arrival may switch again at once. What is left of the first switch's end then belongs to
+// the second: the second scene was told its load had ended twice, once before it had even entered, and the first never.
+TEST_F(SceneSwitch, ASwitchAskedForOnHearingOfAnArrivalEndsOnce) {
+    Switch(MainCity);
+    SwitchOnHearing(6, Character, Battle);
+    EXPECT_EQ(Switch(Character), "10(1) 9(5) 11(5,0) 6(5) 10(5) 9(4) 11(4,0) 6(4) 8(4)");
+    EXPECT_EQ(hero->ends, std::vector<std::string>{});
+    EXPECT_EQ(battle->ends, std::vector<std::string>{"entered"});
+}
+
+// A script that fails to hear of a step, once it has given its word, stops nothing: one that failed as the scene was
+// about to enter kept it from entering, and one that failed as a scene left kept the others from being asked to, so
+// that either switch waited for good.
+TEST_F(SceneSwitch, AScriptThatFailsToHearOfAStepStopsNoSwitch) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    for (const int event : {9, 10, 11, 12, 13}) {
+        SCOPED_TRACE(event);
+        Testing::LogCapture log;
+        client.Lua().DoString(fmt::format(R"(
+            local hear, failed = GameEvent.OnEvent, false
+            function GameEvent.OnEvent(id, ...)
+                hear(id, ...)
+                if id == {} and not failed then
+                    failed = true
+                    error("a script that fails to hear")
+                end
+            end
+        )",
+                                          event));
+        const SceneType target = scenes->curScene == city ? Character : MainCity;
+        Switch(target, LoadSceneMode::Additive);
+        if (event == 10) Switch(target);
+        EXPECT_EQ(scenes->curScene->sceneType, target);
+        EXPECT_FALSE(scenes->IsSwitching());
+        EXPECT_TRUE(scenes->curScene->BSceneShowed());
+        EXPECT_TRUE(log.Contains("a script that fails to hear"));
+    }
 }
 
 TEST_F(SceneSwitch, EntersOnceWhenTheLastLoadedSceneIsTheHiddenOne) {
