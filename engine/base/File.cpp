@@ -3,15 +3,19 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Stream.h"
+#include "engine/base/Text.h"
 
 namespace Engine::File {
 
@@ -94,11 +98,44 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(descriptor);
 }
 
+/// The writer of a draft named "NAME.PID-SERIAL.tmp", or nothing when the name is not one of a draft.
+std::optional<pid_t> WriterOf(const std::string& name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(0, name.size() - kEnd.size());
+    const size_t dot = rest.rfind('.');
+    const size_t dash = rest.rfind('-');
+    if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos || dash < dot) return std::nullopt;
+    const auto pid = Text::ParseExact<pid_t>(rest.substr(dot + 1, dash - dot - 1));
+    const auto serial = Text::ParseExact<unsigned>(rest.substr(dash + 1));
+    if (!pid || *pid <= 0 || !serial) return std::nullopt;
+    return pid;
+}
+
+/// A process that died while writing, as when it was killed, leaves its draft, which nobody will rename. The first
+/// write of each run into a folder removes the drafts there of writers that are gone. One whose number now belongs to
+/// another process is left for a later run.
+void RemoveDeadDrafts(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> swept;
+    {
+        const std::scoped_lock lock(mutex);
+        if (!swept.insert(folder).second) return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::optional<pid_t> writer = WriterOf(entry.path().filename().string());
+        if (!writer || *writer == getpid() || !entry.is_regular_file(error)) continue;
+        if (::kill(*writer, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
 void Write(const std::filesystem::path& path, ByteSpan bytes) {
     static std::atomic<unsigned> serial;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    RemoveDeadDrafts(path.parent_path());
     const std::string draft = fmt::format("{}.{}-{}.tmp", path.string(), getpid(), serial++);
 
     std::FILE* file = std::fopen(draft.c_str(), "wbe");

@@ -19,7 +19,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& path);
 std::optional<Bytes> ReadBelow(const std::filesystem::path& folder, const std::filesystem::path& relative, size_t most);
 
 /// Writes beside the target and renames, making missing folders: whenever the process dies, or the power goes, the
-/// file is either as it was or complete. Throws `std::system_error` and leaves nothing behind on failure.
+/// file is either as it was or complete. Throws `std::system_error` and leaves nothing behind on failure. The draft
+/// of a writer that died on the way is removed by the first write into its folder of a later run.
 void Write(const std::filesystem::path& path, ByteSpan bytes);
 void Write(const std::filesystem::path& path, std::string_view text);
 

@@ -33,7 +33,7 @@ using Entries = std::map<std::string, Entry, std::less<>>;
 std::filesystem::path currentFile;
 Entries entries;
 /// Set while the file lacks what is in memory because writing it failed, as on a full or unwritable disk. The next
-/// setter writes it again, even one that changes nothing, and so does closing.
+/// setter writes it again, even one that changes nothing, and so does closing. Only the first failure is logged.
 bool unsaved = false;
 
 bool IsSound(const Entry& entry) {
@@ -71,8 +71,8 @@ void Save() {
         File::Write(currentFile, text);
         unsaved = false;
     } catch (const std::system_error& error) {
-        unsaved = true;
-        Log::Error("Cannot save the preferences: {}", error.what());
+        // Once a spell: a script may set its value every frame while the disk stays full.
+        if (!std::exchange(unsaved, true)) Log::Error("Cannot save the preferences: {}", error.what());
     }
 }
 

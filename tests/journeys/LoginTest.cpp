@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "client/audio/BankManager.h"
 #include "client/framework/boot/AppConfigManager.h"
@@ -19,6 +22,8 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
+#include "engine/gui/widgets/Button.h"
+#include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
 #include "tests/support/common/Folders.h"
 #include "tests/support/common/LogCapture.h"
@@ -111,6 +116,34 @@ TEST_F(LoginTest, OnlyAServerWhoseNameHoldsTheSavedOneIsChosen) {
         game.GetPilot().Frames(2);
         EXPECT_EQ(Part("serverName")->Text(), chosen) << saved;
     }
+}
+
+// A kill between two writes of the file would pre-fill the next start with this user and the last one's server.
+TEST_F(LoginTest, ADevelopmentLoginSavesItsUserAndServerInOneWrite) {
+    game.ReachLogin();
+    const auto guide = std::dynamic_pointer_cast<Engine::Gui::Button>(Part("check_guide"));
+    ASSERT_TRUE(guide);
+    Engine::Preferences::SetInt("check_guide_key", guide->Selected());
+    Engine::Preferences::SetStrings({{"UserID", "grace"}, {"ServerID", "Elsewhere"}});
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Engine::Device::PersistentFolder().c_str(), IN_CREATE), 0);
+    Start();
+    // Each write makes a draft of its own name beside the file, so no two of their events merge.
+    int written = 0;
+    alignas(inotify_event) std::array<char, 4096> events{};
+    for (ssize_t length; (length = read(watch, events.data(), events.size())) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto& event = *reinterpret_cast<const inotify_event*>(events.data() + at);
+            written += event.len > 0 && std::string_view(event.name).starts_with("preferences.txt.");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(Engine::Preferences::GetString("UserID"), "ada");
+    EXPECT_EQ(Engine::Preferences::GetString("ServerID"), StandIns::GameServer::kName);
 }
 
 // A development login that chose the stand-in server while it was listed as "Stand-in" finds it chosen still.

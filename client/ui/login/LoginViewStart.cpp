@@ -242,8 +242,8 @@ bool LoginView::TakeDevelopmentAccount() {
     config.SetTestCloseGuide(Child<Gui::Button>("check_guide")->Selected());
     config.serverID.clear();
     Preferences::SetInt("check_guide_key", config.TestCloseGuide());
-    Preferences::SetString("UserID", user);
-    Preferences::SetString("ServerID", server);
+    // In one write, so that a kill on the way never leaves the next player this user with the last one's server.
+    Preferences::SetStrings({{"UserID", user}, {"ServerID", server}});
 
     DataManager& data = *DataManager::Instance();
     data.Account = user;

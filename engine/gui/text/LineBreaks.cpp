@@ -57,6 +57,11 @@ void AllowBreaksBetweenThaiWords(std::u32string_view text, std::vector<LineBreak
 
 }  // namespace
 
+bool IsLineEnd(char32_t character) {
+    return (character >= U'\n' && character <= U'\r') || character == U'\u0085' || character == U'\u2028' ||
+           character == U'\u2029';
+}
+
 std::vector<LineBreak> FindLineBreaks(std::u32string_view text) {
     if (text.empty()) return {};
     [[maybe_unused]] static const bool started = (init_linebreak(), true);
@@ -65,9 +70,11 @@ std::vector<LineBreak> FindLineBreaks(std::u32string_view text) {
     const std::u32string safe = ForTheBreaker(text);
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(safe.data()), safe.size(), nullptr, classes.data());
 
+    // The breaker ends a line after each line end, a carriage return before a line feed aside, and at the end of the
+    // text, which ends no line unless its last character does.
     std::vector<LineBreak> breaks(text.size(), LineBreak::Forbidden);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\n')
+        if (classes[i] == LINEBREAK_MUSTBREAK && (i + 1 < text.size() || IsLineEnd(text[i])))
             breaks[i] = LineBreak::Required;
         else if (classes[i] == LINEBREAK_ALLOWBREAK || classes[i] == LINEBREAK_MUSTBREAK)
             breaks[i] = LineBreak::Allowed;

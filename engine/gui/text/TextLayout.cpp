@@ -25,8 +25,9 @@ constexpr float kImageAscent = 0.8f;
 /// A box sized to its own text must not wrap it through rounding.
 constexpr float kWrapTolerance = 0.01f;
 
+/// Drawn as nothing and taking no room but a tab's.
 bool IsControl(char32_t character) {
-    return character < U' ' || character == 0x7F;
+    return character < U' ' || character == 0x7F || IsLineEnd(character);
 }
 
 bool IsBlank(char32_t character) {

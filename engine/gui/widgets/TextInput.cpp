@@ -111,6 +111,10 @@ void TextInput::ReplaceSelection(const std::string& text) {
 void TextInput::Replace(int begin, int end, std::string text) {
     if (!editable) return;
     std::erase_if(text, [&](unsigned char byte) { return byte < ' ' && (byte != '\n' || SingleLine()); });
+    // Nor any other line end: a field of one line keeps to one.
+    if (SingleLine()) {
+        for (const char* end : {"\u0085", "\u2028", "\u2029"}) text = Text::Replace(text, end, "");
+    }
     if (maxLength > 0) text = Slice(text, 0, std::max(0, maxLength - Length() + (end - begin)));
 
     const std::string before = Text();

@@ -1,5 +1,6 @@
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/base/File.h"
@@ -68,6 +70,37 @@ TEST(File, AWriteOrACommitReachesTheDiskBeforeItsNameAndThenItsFolder) {
     EXPECT_FALSE(File::Commit(folder.Path() / "missing", folder.Path() / "file", error));
     EXPECT_TRUE(error);
     EXPECT_EQ(File::ReadText(folder.Path() / "file"), "bytes");
+}
+
+TEST(File, TheFirstWriteIntoAFolderRemovesTheDraftsThatWritersWhoDiedLeftThere) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid()), own = std::to_string(getpid());
+
+    const TemporaryFolder folder;
+    const std::vector<std::string> removed{"preferences.txt." + dead + "-0.tmp", "chat." + dead + "-17.tmp"};
+    const std::vector<std::string> kept{
+        "preferences.txt." + alive + "-3.tmp",  // another run, still writing
+        "preferences.txt." + own + "-900.tmp",  // this run's, under way on another thread
+        "notes.tmp",
+        "notes." + dead + ".tmp",
+        "notes." + dead + "-x.tmp",
+        "." + dead + "-1.tmp",
+        "notes." + dead + "-1.tmp.keep",
+    };
+    // Made by hand: the first write into the folder is the one under test.
+    for (const auto& names : {removed, kept}) {
+        for (const std::string& name : names) std::ofstream(folder / name) << "draft";
+    }
+    std::filesystem::create_directory(folder / ("cache." + dead + "-2.tmp"));
+
+    File::Write(folder / "preferences.txt", "volume=3");
+    for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ("cache." + dead + "-2.tmp")));
+    EXPECT_EQ(File::ReadText(folder / "preferences.txt"), "volume=3");
 }
 
 TEST(File, ReadsBelowAFolderOnlyWhatLiesThereWithNoLinkOnTheWay) {

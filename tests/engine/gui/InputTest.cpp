@@ -145,7 +145,7 @@ TEST_F(GuiInput, TextIsTypedSelectedPastedAndComposed) {
     Press(Key::Home);
     Input::Inject::KeyUp(Key::LeftShift);
     EXPECT_EQ(input.SelectedText(), "ab");
-    Device::SetClipboard("12\n3456789");
+    Device::SetClipboard("12\n3\u2028456\u0085\u20297\r89");
     Input::Inject::KeyDown(Key::LeftControl);
     Press(Key::V);
     Input::Inject::KeyUp(Key::LeftControl);

@@ -412,10 +412,24 @@ TEST_F(GuiDrawing, LinesBreakBetweenWordsAndNotBeforePunctuation) {
     auto& field =
         *Show(R"({"children": [{"name": "t", "text": "", "width": 84, "fontSize": 20}]})").GetChild<TextField>("t");
     const std::pair<std::string, std::vector<int>> cases[] = {
-        {"one two three", {0, 8}}, {"一二三四。五", {0, 3}}, {"a\n😀\nb", {0, 2, 5}}, {"ภาษาไทยง่ายมาก", {0, 7}}};
+        {"one two three", {0, 8}},
+        {"一二三四。五", {0, 3}},
+        {"a\n😀\nb", {0, 2, 5}},
+        {"ภาษาไทยง่ายมาก", {0, 7}},
+        // A lone carriage return, the next-line control and the line and paragraph separators end a line as a line
+        // feed does; a carriage return before a line feed ends one with it.
+        {"a\rb\u2028c\u0085d\r\ne\u2029", {0, 2, 4, 6, 9, 11}},
+    };
     for (const auto& [text, starts] : cases) {
         field.SetText(text);
         EXPECT_EQ(field.LineStarts(), starts) << text;
+    }
+    // A line end takes no room on its line, so that a line it ends is as wide as its text.
+    field.SetText("a");
+    const float width = field.TextSize().x;
+    for (const std::string end : {"\n", "\r", "\u0085", "\u2028", "\u2029"}) {
+        field.SetText("a" + end);
+        EXPECT_EQ(field.TextSize().x, width) << end;
     }
 }
 
@@ -428,6 +442,17 @@ TEST(LineBreaks, FlagsBreakAroundAndNeverInsideAndNoCharacterStopsTheBreaker) {
          {Forbidden, Allowed, Forbidden, Allowed, Forbidden, Allowed, Forbidden, Allowed, Allowed}},
         {U"\U0001F1F9", {Allowed}},
         {U"a\uFFFFb \uFFFF", {Forbidden, Forbidden, Forbidden, Allowed, Allowed}},
+    };
+    for (const auto& [text, breaks] : cases) EXPECT_EQ(FindLineBreaks(text), breaks) << text.size();
+}
+
+// The end of the text is a chance to break, and a line end there leaves an empty last line after it.
+TEST(LineBreaks, EveryLineEndEndsALineThoughItEndsTheText) {
+    using enum LineBreak;
+    const std::pair<std::u32string, std::vector<LineBreak>> cases[] = {
+        {U"a", {Allowed}},
+        {U"a\r\n\r", {Forbidden, Forbidden, Required, Required}},
+        {U"\n\v\f\u0085\u2028\u2029", {Required, Required, Required, Required, Required, Required}},
     };
     for (const auto& [text, breaks] : cases) EXPECT_EQ(FindLineBreaks(text), breaks) << text.size();
 }

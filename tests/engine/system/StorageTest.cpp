@@ -99,6 +99,28 @@ TEST(Preferences, AChangeThatCouldNotBeWrittenIsWrittenByTheNextAttempt) {
     Preferences::Close();
 }
 
+TEST(Preferences, AWriteThatKeepsFailingIsLoggedOncePerSpell) {
+    const TemporaryFolder folder;
+    const std::filesystem::path data = folder / "data";
+    Preferences::Open(data / "prefs");
+    const Testing::LogCapture log;
+    for (int spell = 1; spell <= 2; ++spell) {
+        SCOPED_TRACE(spell);
+        std::filesystem::remove_all(data);
+        File::Write(data, "in the way");
+        // As a script that sets its value every frame on a full disk.
+        for (int frame = 0; frame < 5; ++frame) Preferences::SetInt("music", 0);
+        Preferences::SetInt("music", spell);
+        Preferences::DeleteKey("never set");
+        EXPECT_EQ(log.Count("Cannot save the preferences"), spell);
+        std::filesystem::remove(data);
+        Preferences::SetInt("music", spell);
+    }
+    Preferences::Open(data / "prefs");
+    EXPECT_EQ(Preferences::GetInt("music"), 2);
+    Preferences::Close();
+}
+
 TEST(Preferences, AFileThatCannotBeReadNowIsNeitherSetAsideNorWrittenOver) {
     const TemporaryFolder folder;
     Preferences::Open(folder / "prefs");
