@@ -147,9 +147,15 @@ void CityCamMoveTool::OnCameraFocus() {
     const auto zoom = [rig = TouchCamera](float progress) {
         if (rig) rig->SetCamZoom(kFocusStartZoom + kFocusZoomChange * progress);
     };
-    Tweens::Custom(Owner(), kFocusSeconds, zoom).SetEase(Ease::BackOut).OnComplete([tool = Handle(this)] {
-        if (tool) tool->SetTouchCameraEnabled(true);
-    });
+    // Held keys start it again every frame: an older one that ended would give the camera back while the newest still
+    // zooms it.
+    Tweens::Stop(m_focusTween);
+    m_focusTween = Tweens::Custom(Owner(), kFocusSeconds, zoom)
+                       .SetEase(Ease::BackOut)
+                       .OnComplete([tool = Handle(this)] {
+                           if (tool) tool->SetTouchCameraEnabled(true);
+                       })
+                       .Id();
     LogZoom();
 }
 

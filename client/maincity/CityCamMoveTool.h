@@ -58,6 +58,8 @@ private:
     /// The main camera's, added when it has none.
     Engine::Handle<Pannix::TouchCameraRig> TouchCamera;
     Engine::Handle<Pannix::TouchInputController> InputController;
+    /// The entry zoom that plays, which a new one takes the place of.
+    int m_focusTween = 0;
 };
 
 }  // namespace GameFramework

@@ -52,6 +52,7 @@
 #include "engine/motion/Director.h"
 #include "engine/motion/ParticleRenderer.h"
 #include "engine/motion/ParticleSystem.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -664,6 +665,17 @@ TEST_F(CityDetailsTest, TheTuningToolSetsTheCameraUpAndStartsOverOnControlD) {
     const std::string reports = game.TakeProblems();
     EXPECT_EQ(std::ranges::count(reports, '\n'), 6) << reports;
     EXPECT_TRUE(reports.starts_with("CamZoom->")) << reports;
+
+    // Held, the keys start over in every frame; the camera comes back only once the last start has ended, with no zoom
+    // still playing under the player's fingers.
+    Input::Inject::KeyDown(Key::D);
+    Input::Inject::KeyDown(Key::LeftControl);
+    game.GetPilot().Seconds(0.4);
+    Input::Inject::KeyUp(Key::D);
+    Input::Inject::KeyUp(Key::LeftControl);
+    game.WaitFor("the camera given back", [&] { return tool->TouchCameraEnabled(); });
+    EXPECT_TRUE(Tweens::Of(bench).empty());
+    game.TakeProblems();
 }
 
 // The bake samples a model's height at every whole-numbered point of its ground plan, from above.

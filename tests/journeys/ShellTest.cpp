@@ -103,6 +103,44 @@ TEST_F(ShellTest, TheBackKeyAnswersABoxAsItsCrossOrItsOnlyButtonWould) {
     EXPECT_FALSE(OpenBox());
 }
 
+// The game's scripts take the back key for what the player opened, the last first: the question, the settings, the lord
+// on show. With nothing of theirs up it leaves the player where they are.
+TEST_F(ShellTest, TheBackKeyTakesBackTheGamesOwnWindowsOneAtATimeAndThenTheLord) {
+    const auto back = [&] {
+        game.GetPilot().Press(Key::Escape);
+        Frames(2);
+    };
+    game.RunScript(R"(
+        Settings = require "Hud.Settings"
+        function SettingsUp()
+            for i = 0, Gui.Root.Instance.childCount - 1 do
+                local pane = Gui.Root.Instance:GetChildAt(i).contentPane
+                if pane and pane:GetChild("rows") then return true end
+            end
+            return false
+        end
+        Start, Answers = Scenes.current.name, ""
+        Settings.Open()
+        Settings.Confirm("?", function() Answers = Answers .. "yes;" end, function() Answers = Answers .. "no;" end)
+        Driver.Frames(2))");
+    back();
+    game.RunScript(R"(assert(Answers == "no;" and Settings.asking.isDisposed and SettingsUp(), Answers))");
+    back();
+    game.RunScript(R"(
+        assert(Answers == "no;" and not SettingsUp(), "the settings are still up")
+        Displays.Show("lord")
+        Driver.Until(function() return Displays.lord end, "the lord"))");
+    back();
+    game.RunScript(R"(
+        Driver.Until(function() return not Displays.lord and Scenes.current.name == Start and Driver.IsInGame() end,
+            "the way back")
+        Driver.Frames(5))");
+    back();
+    game.RunScript(R"(assert(Scenes.current.name == Start and Answers == "no;" and Driver.IsInGame()))");
+    EXPECT_FALSE(OpenBox());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {
     const auto screen = Ui().StartLoading(1, "", Note("covered"), false);
     screen->SetBackGround({"Prefabs/Effect/UI/LoadingMarches"});

@@ -24,6 +24,8 @@ return {
     BATTLE_EFFECT_STATE_TRIGGER = 70,
     BATTLE_EFFECT_THROW_PARABOLA_END = 71,
     BATTLE_ANIMATION_ATTACK1_END = 72,
+    -- The phone's back key, or Escape on a desktop, when the client has no box of its own to answer with it.
+    ON_CLICK_BTN_ESCAPE = 86,
     -- The game is over and the login screen comes: raised while the scripts still run, before the state goes.
     ON_GAME_RETURN_LOGIN = 89,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",

@@ -105,6 +105,14 @@ GameEvent.On("notice", function(text)
     end
 end)
 
+-- The back key takes back the last thing the player opened: the settings' question, the settings, the lord on show,
+-- as their Cancel, their cross and the player's card do. Elsewhere it does nothing.
+GameEvent.On(Event.ON_CLICK_BTN_ESCAPE, function()
+    if not Settings.Back() and Displays.lord then
+        Displays.Back()
+    end
+end)
+
 GameEvent.On(Event.CLOSE_LUA_UI, function()
     Settings.Close()
     if view then

@@ -5,6 +5,9 @@ local Settings = {}
 local LANGUAGES = { "zh_cn", "en", "th" }
 local LANGUAGE_NAMES = { "简体中文", "English", "ไทย" }
 
+-- The Cancel of the question that is asked.
+local answerNo
+
 --- Asks the player before something that takes them away: `onYes` runs once they agree, `onNo` when they don't.
 function Settings.Confirm(text, onYes, onNo)
     local window = Gui.Window.New()
@@ -16,13 +19,14 @@ function Settings.Confirm(text, onYes, onNo)
         window:Dispose()
         onYes()
     end)
-    pane:GetChild("cancel").onClick:Add(function()
+    local function No()
         window:Dispose()
         if onNo then onNo() end
-    end)
+    end
+    pane:GetChild("cancel").onClick:Add(No)
     window:Center(true)
     window:Show()
-    Settings.asking = window
+    Settings.asking, answerNo = window, No
     return window
 end
 
@@ -143,11 +147,25 @@ function Settings.Close()
     if Settings.asking and not Settings.asking.isDisposed then
         Settings.asking:Dispose()
     end
-    Settings.asking = nil
+    Settings.asking, answerNo = nil, nil
     if window then
         window:Dispose()
         window = nil
     end
+end
+
+--- The back key: it answers the question that is asked as its Cancel does, or else closes the window. False when
+--- neither is up.
+function Settings.Back()
+    if Settings.asking and not Settings.asking.isDisposed then
+        answerNo()
+        return true
+    end
+    if window then
+        Settings.Close()
+        return true
+    end
+    return false
 end
 
 return Settings
