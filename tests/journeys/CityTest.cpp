@@ -838,6 +838,13 @@ TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
         EXPECT_GT(std::abs(eye.Position().z - before.z), 5) << "a drag of " << across;
         EXPECT_NEAR(eye.Position().x, before.x, 1);
     }
+    // A drag up the screen walks back over the fields before the walls, away from the keep; one down walks on.
+    for (const float up : {1.f, -1.f}) {
+        const Vector3 before = eye.Position();
+        pilot.Drag({480, 270 - up * 60}, {480, 270 + up * 60}, 8);
+        pilot.Frames(40);
+        EXPECT_LT(up * (eye.Position().x - before.x), -5) << "a drag of " << up;
+    }
     for (const float progress : {2 / 3.f, 1 / 3.f, 0.f}) {
         pilot.Wheel({480, 270}, 1);
         pilot.Frames(20);
