@@ -680,14 +680,15 @@ class City:
         sails = self.part("sails", town.sails(), position=[MILL[0] - 3.2, 9.6, MILL[1]], components=turning)
         return self.template("movers", boat(1, p.CRIMSON, 42, 8), boat(2, p.AZURE, 88, 120), sails, *walkers())
 
-    def building(self, name, mesh, *children):
-        """With what a tap hits, and the place of its name plate."""
+    def building(self, name, mesh, *children, appointed=()):
+        """With what a tap hits, and the place of its name plate; `appointed` goes beside the plate's place."""
         low, high = mesh.bounds()
         size = v.sub(high, low)
         collider = {"BoxCollider": {"center": [(a + b) / 2 for a, b in zip(low, high)], "size": size}}
         # An inner building keeps this child on at every quality.
         appoint = {"name": "appoint", "position": [0, 0, 0], "components": collider}
-        appoint["children"] = [{"name": "anchor", "position": [0, high[1] * 0.5, 0], "scale": [0.03] * 3}]
+        anchor = {"name": "anchor", "position": [0, high[1] * 0.5, 0], "scale": [0.03] * 3}
+        appoint["children"] = [anchor, *appointed]
         self.template("Buildings/" + name, appoint, *children)
 
     def buildings(self):
@@ -727,8 +728,8 @@ class City:
             cast("M", "CityRole"),
             cast("MF", "CityRole", "CityRole"),
         ]}
-        appoint = {"name": "appoint", "children": [scene]}
-        self.template("Buildings/arena", self.part("arena", floor + posts, name="HML"), appoint)
+        # A tap selects it as any other building, and its plate says what it is for.
+        self.building("arena", floor + posts, self.part("arena", floor + posts, name="HML"), appointed=[scene])
 
     def scenery(self, houses, trees):
         # What stands on the land needs no base, and the city's camera looks down on every tree.

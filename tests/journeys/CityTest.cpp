@@ -80,7 +80,10 @@ protected:
     static Camera& View() { return *CameraController::Instance().mainCamera(); }
 
     void Tap(const std::string& building) {
-        game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(Part(building + "/appoint/anchor").Position())));
+        const Handle<Transform> anchor =
+            MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find(building + "/appoint/anchor");
+        ASSERT_TRUE(anchor) << building << " has no place for its plate";
+        game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(anchor->Position())));
         game.GetPilot().Frames(12);
     }
 
@@ -839,6 +842,13 @@ TEST_F(CityTest, TheCameraPansBothWaysAndTheWheelStepsEvenly) {
         EXPECT_GT(std::abs(eye.Position().z - before.z), 5) << "a drag of " << across;
         EXPECT_NEAR(eye.Position().x, before.x, 1);
     }
+    // A drag up the screen walks back over the fields before the walls, away from the keep; one down walks on.
+    for (const float up : {1.f, -1.f}) {
+        const Vector3 before = eye.Position();
+        pilot.Drag({480, 270 - up * 60}, {480, 270 + up * 60}, 8);
+        pilot.Frames(40);
+        EXPECT_LT(up * (eye.Position().x - before.x), -5) << "a drag of " << up;
+    }
     for (const float progress : {2 / 3.f, 1 / 3.f, 0.f}) {
         pilot.Wheel({480, 270}, 1);
         pilot.Frames(20);
@@ -875,10 +885,11 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
             assert(notice.text == "" or Apart(Box(notice), name) and Apart(Box(notice), hint), "the notice covers them")
         end)");
     // The farms stand at the screen's sides.
-    for (const char* building : {"market", "chapel", "farm1", "farm2", "farm3", "farm4", "market"}) {
+    for (const char* building :
+         {"market", "chapel", "farm1", "farm2", "farm3", "farm4", "city_build15_arena", "market"}) {
         Tap(building);
         game.RunScript(fmt::format(R"(
-            assert(City.selected.plan.name == "{0}", City.selected.plan.name)
+            assert(City.selected and City.selected.plan.name == "{0}", "{0} is not selected")
             assert(Hint() ~= "", "nothing said of {0}")
             assert(Scenes.current.name == "city")
             ReadsClear())",
@@ -894,6 +905,23 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
         Driver.Until(function() return Scenes.current and Scenes.current.name == "city" and Driver.IsInGame() end,
             "the city again")
         assert(not Displays.lord))");
+}
+
+// A building that a script picks but that has no place for a plate (a studio's model without one) is refused once:
+// nothing stays picked or half made, and the city's later ticks go on quietly.
+TEST_F(CityTest, ABuildingWithNoPlaceForItsPlateIsRefusedOnce) {
+    game.RunScript(R"(
+        local market = Driver.Until(function() return City.buildings.market end, "the market")
+        local anchor = market.anchor
+        market.anchor = nil
+        assert(not pcall(City.Select, market), "picked with no place for its plate")
+        Driver.Frames(5)
+        assert(City.selected == nil, "left picked")
+        local mount = Gui.Root.Instance:GetChild("UI_HUD"):GetChild("mount")
+        assert(mount.childCount == 0, "a plate stays")
+        market.anchor = anchor
+        City.Select(market)
+        assert(City.selected == market and mount.childCount == 1))");
 }
 
 // A name or a hint that a translation makes longer stays on its pill or band: the pill grows with the name, and one

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/language/LanguageContent.h"
+#include "client/data/language/LanguageDataParser.h"
+#include "client/data/language/LanguageManager.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
@@ -226,6 +229,29 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     unlock->ShowCharacter()->SetActive(true);
     game.Visit("city");
     game.RunScript("assert(said == '', said)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A translator's stray "%" in a wording that names someone shows as written, as a "%%" shows one "%": formatting it
+// raised, and the notice never came.
+TEST(Shows, AStrayPercentInATranslationShowsAsWritten) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    using namespace Data;
+    const auto id = [](std::string_view wording) {
+        return LanguageDataParser::GetLanguageStringCRC32(LanguageDataParser::SerializeStringFromShow(wording));
+    };
+    LanguageContent texts;
+    texts.language[id("%s 已解锁！")] = "%s is 100% unlocked!";
+    texts.language[id("你的领主：%s")] = "Lord %d: %s, 50%% sure%";
+    LanguageManager::ResourcesInstance()->Install(texts);
+    game.RunScript(R"(GameEvent.On("notice", function(text) said = text end))");
+    game.Visit("unlock");
+    game.RunScript(R"(Driver.Frames(60)
+        assert(said == Hero.Name(200001) .. " is 100% unlocked!", tostring(said)))");
+    game.Visit("lord");
+    game.RunScript(R"(Driver.Frames(30)
+        assert(said == "Lord %d: " .. Hero.Name(200002) .. ", 50% sure%", tostring(said)))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -196,7 +196,7 @@ function Battle.End()
     -- The beaten side's hero falls with his men.
     Battle.Fall(Battle.units[report.attackerWon and "right" or "left"])
     local winner = report.attackerWon and report.attacker or report.defender
-    Say(string.format(L("%s 获胜！点击返回主城"), winner))
+    Say(L("%s 获胜！点击返回主城", winner))
     GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
 end
 

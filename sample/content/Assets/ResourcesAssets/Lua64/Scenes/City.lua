@@ -66,17 +66,20 @@ function City.Select(building)
     if building == City.selected then
         return
     end
-    if City.selected then
-        LuaHelper.HightLightBuild(City.selected.object, false, GLOW_SECONDS)
-        Plates.Remove(City.selected.plate)
+    local last = City.selected
+    City.selected = nil
+    if last then
+        LuaHelper.HightLightBuild(last.object, false, GLOW_SECONDS)
+        Plates.Remove(last.plate)
     end
-    City.selected = building
     if not building then
         return
     end
     local kind = building.plan.model or building.plan.name
-    LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
+    -- Remembered only once it has its plate, so that one that cannot have one is not followed at every tick.
     building.plate = Plates.Show(building.anchor, L(TITLES[kind]), L(PURPOSES[kind]))
+    LuaHelper.HightLightBuild(building.object, true, GLOW_SECONDS)
+    City.selected = building
 end
 
 local function Build(plan)

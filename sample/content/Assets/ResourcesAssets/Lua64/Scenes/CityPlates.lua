@@ -69,7 +69,12 @@ function Plates.Show(anchor, title, hint)
         plate:AddChild(line)
     end
     Mount():AddChild(plate)
-    LuaHelper.AddMainCityHud(anchor, plate, NAME)
+    -- A building with no place for its plate gets none, rather than one at the screen's corner.
+    local placed, problem = pcall(LuaHelper.AddMainCityHud, anchor, plate, NAME)
+    if not placed then
+        plate:Dispose()
+        error(problem, 0)
+    end
     return plate
 end
 

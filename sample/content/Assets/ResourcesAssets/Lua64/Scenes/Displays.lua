@@ -15,7 +15,7 @@ function Displays.OpenLord()
     if Displays.lord then
         return
     end
-    GameEvent.OnEvent("notice", string.format(L("你的领主：%s"), Hero.Name(QUEEN)))
+    GameEvent.OnEvent("notice", L("你的领主：%s", Hero.Name(QUEEN)))
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
         -- Each keeps its bundle loaded for as long as it is shown.
         Loader.AddLifeRef(display, LORD_DISPLAY)
@@ -45,7 +45,7 @@ end
 --- With `stop`, the camp is abandoned while it loads, and whatever arrives is taken down at once.
 function Displays.OpenCamp(stop)
     Displays.campReady = false
-    GameEvent.OnEvent("notice", string.format(L("%s 在你的营地"), Hero.Name(KNIGHT)))
+    GameEvent.OnEvent("notice", L("%s 在你的营地", Hero.Name(KNIGHT)))
     LuaHelper.ShowCamp(CAMP[1], CAMP[2], CAMP[3])
     if stop then
         LuaHelper.SetCampShowLoadStop(true)

@@ -18,6 +18,6 @@ Scenes.Add {
 GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()
     if Scenes.next and Scenes.next.name == "unlock" or Scenes.current and Scenes.current.name == "unlock" then
         Unlock.placed = true
-        GameEvent.OnEvent("notice", string.format(L("%s 已解锁！"), Hero.Name(KNIGHT)))
+        GameEvent.OnEvent("notice", L("%s 已解锁！", Hero.Name(KNIGHT)))
     end
 end)
