@@ -131,8 +131,12 @@ void WebRequest::Receive() {
     m_downloaded += std::ssize(news.data);
 
     if (!m_handler || m_status >= kFirstErrorStatus) {
-        m_data.insert(m_data.end(), news.data.begin(), news.data.end());
-        if (m_data.size() > KeptBodyLimit()) news.outcome = std::string(kTooLongError);
+        // What the transfer's thread took in since the last frame may be far past the limit, as much more as the
+        // machine was busy: only the limit's worth is kept, however late this frame came.
+        const std::size_t room = KeptBodyLimit() - std::min(KeptBodyLimit(), m_data.size());
+        const std::size_t kept = std::min(room, news.data.size());
+        m_data.insert(m_data.end(), news.data.begin(), news.data.begin() + static_cast<std::ptrdiff_t>(kept));
+        if (news.data.size() > room) news.outcome = std::string(kTooLongError);
     } else if (!FeedHandler(news.reply.has_value(), news.data, news.outcome == ""))
         news.outcome = "The download handler refused the data";
 

@@ -124,6 +124,14 @@ protected:
         return condition();
     }
 
+    /// Runs frames until the ping that a reconnect's heartbeat starts with is answered, before the test mutes the
+    /// server again: frames that outrun a reply still on its way would date it seconds late, and the silence would come
+    /// after the frames counted for it.
+    void AwaitTheFirstPing() {
+        Player().serverTimestamp = 0;
+        ASSERT_TRUE(Until([] { return Player().serverTimestamp != 0; }));
+    }
+
     static Data::PlayerData& Player() { return *DataManager::Instance()->m_playerData; }
     static LOGIN_STATE State() { return GameManager::Instance()->LoginState(); }
     std::string Lua(std::string_view expression) const { return Testing::Evaluate(client.Lua(), expression); }
@@ -265,6 +273,7 @@ TEST_F(NetworkManagerTest, NoTimeScaleHidesASilence) {
         server.SetConduct({});
         ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "at a time scale of " << scale;
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
+        AwaitTheFirstPing();
     }
 }
 
@@ -294,10 +303,7 @@ TEST_F(NetworkManagerTest, NoClockSetBackHidesASilence) {
         server.SetConduct({});
         ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "set back in way " << way;
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
-        // The reconnect's first ping is answered before the next way mutes the server: frames that outrun a reply
-        // still on its way would date it seconds late, and the silence would come after the frames counted for it.
-        Player().serverTimestamp = 0;
-        ASSERT_TRUE(Until([] { return Player().serverTimestamp != 0; })) << "after way " << way;
+        AwaitTheFirstPing();
     }
 }
 

@@ -123,13 +123,14 @@ TEST_F(FordBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKe
     barrier->FinishLoading();
     ASSERT_FALSE(barrier->Layout()) << "the layout is to come later";
     barrier->OnLeaveScene();
-    client.Frames(60);
+    // Frames that wait for the loader threads, so that the late answers do come while the scene is away.
+    client.FramesAfterLoads(60);
     EXPECT_FALSE(Engine::Scene::Find("Ford")) << "it would have stood in every later scene";
     EXPECT_TRUE(Engine::Lighting::Current().lightmaps.empty()) << "it would have lit the next scene";
 
     // The next entry reads both again, and takes them.
     barrier->OnEnterScene();
-    client.Frames(3);
+    client.FramesAfterLoads(3);
     ASSERT_TRUE(barrier->Layout());
     EXPECT_EQ(barrier->Points().size(), 1u);
     ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "engine/base/ByteReader.h"
 #include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundDecoder.h"
 #include "tests/support/sound/Tones.h"
@@ -77,7 +78,9 @@ TEST(SoundBank, ACompressedClipIsMeasuredAsItPlaysAndRefusedWhereverItIsDamaged)
 
 // The sound library plays Ogg streams of other codecs too, and the packer keeps any Ogg file as it comes.
 TEST(SoundBank, AnOpusClipIsMeasuredAsTheSoundLibraryOpensIt) {
-    const std::string path = testing::TempDir() + "tone.opus";
+    // A folder of its own: another run of the suite may be writing its clip at the same time.
+    const TemporaryFolder folder;
+    const std::string path = (folder / "tone.opus").string();
     SF_INFO info{.frames = 0, .samplerate = 48'000, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_OPUS};
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_TRUE(file) << sf_strerror(nullptr);

@@ -158,6 +158,7 @@ TEST_F(WebRequestTest, ABodyKeptInMemoryIsBounded) {
     large->SetMaxBodySize(1 << 20);
     EXPECT_EQ(Finish(large)->Error(), "The reply is longer than it may be");
     EXPECT_TRUE(large->IsNetworkError());
+    EXPECT_EQ(large->Data().size(), 1u << 20) << "however much the transfer took in before the frame came";
     const auto echo = Get("/echo?q=12345");
     echo->SetMaxBodySize(5);
     EXPECT_EQ(Finish(echo)->Text(), "12345");
@@ -169,7 +170,7 @@ TEST_F(WebRequestTest, ABodyKeptInMemoryIsBounded) {
         if (handled) broken->SetDownloadHandler(handler);
         EXPECT_EQ(Finish(broken)->Error(), WebRequest::kTooLongError) << handled;
         EXPECT_EQ(broken->ResponseCode(), 500);
-        EXPECT_LE(broken->Data().size(), WebRequest::kMaxErrorBodySize + (4 << 20));
+        EXPECT_LE(broken->Data().size(), WebRequest::kMaxErrorBodySize);
         EXPECT_EQ(handler->size, 0u);
     }
     const auto gone = Get("/gone");
