@@ -811,6 +811,46 @@ TEST_F(WorldMap, AStoryUnderAShowStandsStillAndEndsOnTheMapOnceItShows) {
            assert(#ended == 1 and ended[1] == 2 and fired == 2, #ended .. " ends, in " .. ended[1] .. ", " .. fired))");
 }
 
+// The story has the camera and the touches to its end. The map shown again from under a show takes back its preset,
+// which gives a player in the guide the touches: the rest of the story takes them again, so that a tap on the map
+// beneath the story sends nothing, and its end gives them back.
+TEST_F(WorldMap, AStoryShownAgainFromUnderAShowKeepsTheTouchesToItsEnd) {
+    m_game.Visit("world");
+    ASSERT_TRUE(DataManager::Instance()->m_playerData->isInGuide);
+    Run(R"(ended = false
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.PlayOuterCityTimeLine(function() ended = true end, true, true)
+           Driver.Frames(15)
+           Over(5, "the show")
+           Over(nil, "the map again")
+           Driver.Frames(2)
+           assert(not ended, "the story ended beneath the show"))");
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(CameraController::Instance().TouchCameraEnabled());
+    Run(R"(Driver.Until(function() return ended end, "the end of the story"))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A player past the guide has the map's touches from the scripts, once the map is made. Shown again from under the
+// city or a show, the map takes back its preset, which leaves such a player's touches off: the map gives back those
+// that the player had on it.
+TEST_F(WorldMap, APlayerPastTheGuideHasTheTouchesOfTheMapShownAgain) {
+    DataManager::Instance()->m_playerData->isInGuide = false;
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
+    ASSERT_TRUE(CameraController::Instance().TouchEnabled());
+    for (const int over : {1, 5}) {
+        Run(fmt::format(R"(Over({}, "the scene over the map")
+                           Over(nil, "the map again")
+                           Driver.Frames(2))",
+                        over));
+        EXPECT_TRUE(CameraController::Instance().TouchEnabled()) << "from under " << over;
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled()) << "from under " << over;
+    }
+}
+
 // The times at which a story calls the scripts back are the map's: a story cut short by leaving must not call them
 // from the city's timelines.
 TEST_F(WorldMap, AStoryCutShortByLeavingCallsNoMoreOfItsTimesBack) {
