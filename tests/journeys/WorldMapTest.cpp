@@ -475,6 +475,21 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
            assert(out > opened + 1 and out < LuaHelper.GetCameraControllerMax() + 0.01, opened .. " to " .. out))");
 }
 
+// Shown again from under the city, the map has its preset back, with the guide's near limit of 11.5 at which the wheel
+// had nothing to draw back by, and its light, which went with the city laid over it, hangs over it again.
+TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityDrawsBackAsFarAndHasItsLight) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           local farthest = LuaHelper.GetCameraControllerMax()
+           assert(World.overlay, "no light over the map")
+           Over(1, "the city over the map")
+           assert(not World.overlay, "the map's light hangs over the city")
+           Over(nil, "the map again")
+           Driver.Frames(30)
+           assert(LuaHelper.GetCameraControllerMax() == farthest, LuaHelper.GetCameraControllerMax() .. " against " .. farthest)
+           assert(World.overlay, "no light over the map shown again"))");
+}
+
 // A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
 // it.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
