@@ -1053,12 +1053,9 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
     Run(R"(Driver.Frames(40)
            assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
     EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
-    fmt::print("loaded {} {} cur {} loading {}\n", SceneManager::Instance()->IsLoaded(SceneType::OuterCity),
-               SceneManager::Instance()->IsLoaded(SceneType::MainCity),
-               (int)SceneManager::Instance()->curScene->sceneType, SceneManager::Instance()->curScene->isLoading);
     Run(R"(local before = changes
            LuaHelper.UnloadCurScene()
-           Driver.Frames(100) print("after unload", changes, before, Driver.IsInGame())
+           Driver.Frames(100)
            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
            Driver.Frames(5)
            assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");
