@@ -180,9 +180,15 @@ void MainCityTimelineMgr::Hold(const SceneBase& scene, bool hold) {
     const Handle<Camera> camera = MainCamera();
     const Handle<CameraBrain> brain = camera ? camera->GetComponent<CameraBrain>() : nullptr;
     if (brain) brain->SetEnabled(!hold);
-    // The scene above has the touches, and its UI is not the play's to lock; shown again, the rest of the play locks
-    // them for the time left.
-    if (!m_isTimelineCtrlCamera || !m_locksTouch) return;
+    // The scene above has the touches, and its UI is not the play's to lock; shown again, the rest of the play takes
+    // the touches back, which the scene's own camera set-up may have given the player, and locks the UI for the time
+    // left.
+    if (!m_isTimelineCtrlCamera) return;
+    if (!hold) {
+        CameraController::Instance().SetTouchCameraEnabled(false);
+        CameraController::Instance().SetTouchEnabled(false);
+    }
+    if (!m_locksTouch) return;
     if (hold) {
         RootTouchHelper::SetRootTouchable(kTouchLock, true, 0);
     } else {

@@ -86,6 +86,9 @@ void OuterCityMgrBase::OnShowScene() {
     }
     SceneBase::OnShowScene();
     LoadCameraPreset();
+    // The preset leaves a player past the guide without touches, which the scripts gave once the map was made: the
+    // player has back those of the map, unless a move or a story under way takes them again.
+    if (m_cameraPose && m_cameraPose->touch) CameraController::Instance().SetTouchEnabled(true);
 }
 
 void OuterCityMgrBase::LoadCameraPreset() {
@@ -143,7 +146,8 @@ void OuterCityMgrBase::Update() {
     if (const auto map = outerCityMap; map && FollowsTheCamera()) {
         map->Update();
         if (const auto rig = CameraController::Instance().TouchCamera) {
-            m_cameraPose = CameraPose{rig->GetTransform().Position(), rig->GetTransform().Rotation()};
+            m_cameraPose = CameraPose{rig->GetTransform().Position(), rig->GetTransform().Rotation(),
+                                      CameraController::Instance().TouchEnabled()};
         }
     }
     CommandHub::Instance().OnWorldUpdate();

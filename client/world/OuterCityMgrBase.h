@@ -79,6 +79,8 @@ private:
     struct CameraPose {
         Engine::Vector3 position;
         Engine::Quaternion rotation;
+        /// The player's touches on the map.
+        bool touch = false;
     };
     /// The main camera's, when the map last followed it in this visit.
     std::optional<CameraPose> m_cameraPose;

@@ -475,6 +475,21 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
            assert(out > opened + 1 and out < LuaHelper.GetCameraControllerMax() + 0.01, opened .. " to " .. out))");
 }
 
+// Shown again from under the city, the map has its preset back, with the guide's near limit of 11.5 at which the wheel
+// had nothing to draw back by, and its light, which went with the city laid over it, hangs over it again.
+TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityDrawsBackAsFarAndHasItsLight) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           local farthest = LuaHelper.GetCameraControllerMax()
+           assert(World.overlay, "no light over the map")
+           Over(1, "the city over the map")
+           assert(not World.overlay, "the map's light hangs over the city")
+           Over(nil, "the map again")
+           Driver.Frames(30)
+           assert(LuaHelper.GetCameraControllerMax() == farthest, LuaHelper.GetCameraControllerMax() .. " against " .. farthest)
+           assert(World.overlay, "no light over the map shown again"))");
+}
+
 // A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
 // it.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
@@ -811,6 +826,46 @@ TEST_F(WorldMap, AStoryUnderAShowStandsStillAndEndsOnTheMapOnceItShows) {
            assert(#ended == 1 and ended[1] == 2 and fired == 2, #ended .. " ends, in " .. ended[1] .. ", " .. fired))");
 }
 
+// The story has the camera and the touches to its end. The map shown again from under a show takes back its preset,
+// which gives a player in the guide the touches: the rest of the story takes them again, so that a tap on the map
+// beneath the story sends nothing, and its end gives them back.
+TEST_F(WorldMap, AStoryShownAgainFromUnderAShowKeepsTheTouchesToItsEnd) {
+    m_game.Visit("world");
+    ASSERT_TRUE(DataManager::Instance()->m_playerData->isInGuide);
+    Run(R"(ended = false
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.PlayOuterCityTimeLine(function() ended = true end, true, true)
+           Driver.Frames(15)
+           Over(5, "the show")
+           Over(nil, "the map again")
+           Driver.Frames(2)
+           assert(not ended, "the story ended beneath the show"))");
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(CameraController::Instance().TouchCameraEnabled());
+    Run(R"(Driver.Until(function() return ended end, "the end of the story"))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A player past the guide has the map's touches from the scripts, once the map is made. Shown again from under the
+// city or a show, the map takes back its preset, which leaves such a player's touches off: the map gives back those
+// that the player had on it.
+TEST_F(WorldMap, APlayerPastTheGuideHasTheTouchesOfTheMapShownAgain) {
+    DataManager::Instance()->m_playerData->isInGuide = false;
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
+    ASSERT_TRUE(CameraController::Instance().TouchEnabled());
+    for (const int over : {1, 5}) {
+        Run(fmt::format(R"(Over({}, "the scene over the map")
+                           Over(nil, "the map again")
+                           Driver.Frames(2))",
+                        over));
+        EXPECT_TRUE(CameraController::Instance().TouchEnabled()) << "from under " << over;
+        EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled()) << "from under " << over;
+    }
+}
+
 // The times at which a story calls the scripts back are the map's: a story cut short by leaving must not call them
 // from the city's timelines.
 TEST_F(WorldMap, AStoryCutShortByLeavingCallsNoMoreOfItsTimesBack) {
@@ -998,12 +1053,9 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
     Run(R"(Driver.Frames(40)
            assert(#told == 0, "the hidden map told of " .. table.concat(told, ", ")))");
     EXPECT_NE(camera.Position(), city) << "the city's camera was dragged";
-    fmt::print("loaded {} {} cur {} loading {}\n", SceneManager::Instance()->IsLoaded(SceneType::OuterCity),
-               SceneManager::Instance()->IsLoaded(SceneType::MainCity),
-               (int)SceneManager::Instance()->curScene->sceneType, SceneManager::Instance()->curScene->isLoading);
     Run(R"(local before = changes
            LuaHelper.UnloadCurScene()
-           Driver.Frames(100) print("after unload", changes, before, Driver.IsInGame())
+           Driver.Frames(100)
            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
            Driver.Frames(5)
            assert(LuaHelper.GetCurTileId() == cell, LuaHelper.GetCurTileId() .. " against " .. cell))");

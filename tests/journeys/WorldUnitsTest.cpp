@@ -721,5 +721,33 @@ TEST(WorldUnitsClients, AFightRunningAsTheClientEndsIsNotTheNextClients) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The units of the map and their badges are the map's. Another scene laid over the map and taken away again, or a show
+// left from over it, leaves them there: the sample forgot them all, and let go of the badges' textures, on the leaving
+// of any scene, and the castle's badge came back a bare square.
+TEST(WorldUnitsScenes, TheUnitsAndBadgesOfTheMapOutlastAnotherScenesLeaving) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        Driver.Visit("world")
+        Driver.Until(function() return #WorldUnits.badges > 0 and next(WorldUnits.known) end, "the castles")
+        local badges = #WorldUnits.badges
+        local changes = 0
+        GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+        for _, over in ipairs { 1, 5 } do
+            local before = changes
+            LuaHelper.SwitchScene(over, 1)
+            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the scene over the map")
+            before = changes
+            LuaHelper.UnloadCurScene()
+            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map again")
+            assert(#WorldUnits.badges == badges, #WorldUnits.badges .. " badges of " .. badges .. " after " .. over)
+            assert(next(WorldUnits.known), "the units forgotten after " .. over)
+        end
+        Scenes.Go("city")
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+        assert(#WorldUnits.badges == 0 and not next(WorldUnits.known), "the map left its units"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

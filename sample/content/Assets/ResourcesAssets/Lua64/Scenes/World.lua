@@ -50,10 +50,22 @@ GameEvent.On(Event.QUALITY_CHANGED, function()
     end
 end)
 
+-- The farthest the camera may draw back from the ground. The map opens at about 12, and the client's own limit for a
+-- player in the guide, 11.5, would leave the wheel and the pinch nothing to zoom out by; farther than this the land's
+-- far edge comes into the picture.
+local FARTHEST_ZOOM = 14
+
 Scenes.Add {
     name = "world", title = "世界", type = 2,
     -- What there is to do here, save while a fight's end has its say.
     Enter = function()
+        GameEvent.OnEvent("notice", L(World.HINT))
+    end,
+    -- Shown again from under another scene, the map has the client's camera limits back, the guide's near one among
+    -- them, and its light went when it was hidden.
+    Show = function()
+        LuaHelper.SetCameraControllerMax(FARTHEST_ZOOM)
+        LayOverlay()
         GameEvent.OnEvent("notice", L(World.HINT))
     end,
     Leave = function()
@@ -74,11 +86,6 @@ local FIRST_WEATHER = 1303
 function World.ApplyWeather()
     LuaHelper.ChangeWeather(FIRST_WEATHER - 1 + Engine.Preferences.GetInt(World.WEATHER_KEY, 1))
 end
-
--- The farthest the camera may draw back from the ground. The map opens at about 12, and the client's own limit for a
--- player in the guide, 11.5, would leave the wheel and the pinch nothing to zoom out by; farther than this the land's
--- far edge comes into the picture.
-local FARTHEST_ZOOM = 14
 
 -- The map exists, and is about to stream its first cells.
 GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()

@@ -338,8 +338,11 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     AddMarch(unit, 1)
 end)
 
--- Leaving the map takes every unit with it.
-GameEvent.On(Event.SCENE_LEAVE, function()
+-- Leaving the map takes every unit with it. Other scenes are left too, the city or a show laid over the map among them,
+-- which leave the map's units where they are.
+local WORLD_SCENE = 2
+GameEvent.On(Event.SCENE_LEAVE, function(type)
+    if type ~= WORLD_SCENE then return end
     for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
     WorldUnits.badges = {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
