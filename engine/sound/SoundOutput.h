@@ -39,6 +39,14 @@ public:
     bool IsSuspended() const { return m_suspended; }
     void SetSuspended(bool suspended);
 
+    /// Whether what plays can be heard. A device can go away (headphones pulled out, a headset unplugged), and then
+    /// every one of its sources stops; while it is gone it is asked now and then to come back. Once a frame, with the
+    /// real time since the last.
+    bool KeepConnected(double seconds);
+    /// Under "capture", stands for a device that goes away and comes back: while it is away nothing is mixed and every
+    /// source stops, as a device's do. Throws `std::logic_error` for any other output.
+    void SetCaptureConnected(bool connected);
+
     /// Under "capture" nothing is mixed until this asks for it. Left and right alternate, at `kCaptureRate`.
     /// Throws `std::logic_error` for any other output.
     std::vector<float> Render(double seconds);
@@ -64,7 +72,13 @@ private:
     void* m_context = nullptr;
     bool m_captures = false;
     bool m_suspended = false;
-    int m_sourceCount = 0;
+    bool m_connected = true;
+    bool m_captureConnected = true;
+    /// Seconds until a gone device is asked again to come back.
+    double m_untilRetry = 0;
+    std::vector<unsigned> m_sources;
+    /// As the context was made with, for a device that is asked to come back.
+    std::vector<int> m_attributes;
     std::vector<Source> m_spareSources;
     /// By bus id, with the room that each was last set to.
     std::map<int, std::pair<unsigned, Reverb>> m_slots;
