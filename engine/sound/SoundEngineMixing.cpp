@@ -12,7 +12,14 @@ void SoundEngine::Update(float seconds) {
         const bool heard = m_state->output->KeepConnected(seconds);
         m_state->Advance(seconds, callbacks);
         for (const auto& posting : m_state->postings) {
-            for (const auto& voice : posting.voices) heard ? m_state->Mix(*voice, *posting.object) : voice->Release();
+            for (const auto& voice : posting.voices) {
+                heard ? m_state->Mix(*voice, *posting.object) : voice->Release();
+                // A device opened anew knows none of the buffers of the old one.
+                if (!heard) voice->Bank()->decoded.clear();
+            }
+        }
+        if (!heard) {
+            for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
     }
     // Last, as they may post, stop and unload.

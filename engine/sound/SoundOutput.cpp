@@ -61,15 +61,51 @@ void SoundOutput::Open(bool capture) {
 }
 
 SoundOutput::~SoundOutput() {
+    Close();
+}
+
+void SoundOutput::DropSpareSources() {
+    for (const Source& source : m_spareSources) {
+        alDeleteSources(1, &source.name);
+        std::erase(m_sources, source.name);
+    }
+    m_spareSources.clear();
+}
+
+void SoundOutput::Close() {
     if (m_context) {
-        for (const Source& source : m_spareSources) alDeleteSources(1, &source.name);
-        m_spareSources.clear();
+        DropSpareSources();
         for (const auto& [id, room] : m_slots) alDeleteAuxiliaryEffectSlots(1, &room.first);
+        m_slots.clear();
         alDeleteFilters(1, &m_sendFilter);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(m_context));
     }
     if (m_device) alcCloseDevice(m_device);
+    m_device = nullptr;
+    m_context = nullptr;
+    m_sources.clear();
+}
+
+bool SoundOutput::DeviceIsConnected() const {
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(m_device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_TRUE;
+}
+
+bool SoundOutput::ComeBack() {
+    // What the device's libraries say of each try would fill the terminal; the log has said it has gone.
+    StandardErrorCapture said;
+    if (!m_captures && m_device && alcResetDeviceSOFT(m_device, m_attributes.data()) && DeviceIsConnected())
+        return true;
+    // Opened anew, it knows none of the old names: every channel and buffer must have gone first.
+    DropSpareSources();
+    if (s_liveObjects > 0) return false;
+    const bool capture = m_captures;
+    Close();
+    Open(capture);
+    said.Take();
+    return !IsSilent() && (capture || DeviceIsConnected());
 }
 
 void SoundOutput::SetSuspended(bool suspended) {
@@ -79,19 +115,15 @@ void SoundOutput::SetSuspended(bool suspended) {
 }
 
 bool SoundOutput::KeepConnected(double seconds) {
-    if (IsSilent()) return true;
-    const auto asked = [this] {
-        ALCint connected = ALC_TRUE;
-        alcGetIntegerv(m_device, ALC_CONNECTED, 1, &connected);
-        return connected == ALC_TRUE;
-    };
-    bool connected = m_captures ? m_captureConnected : asked();
-    if (!connected && !m_captures && (m_untilRetry -= seconds) <= 0) {
+    if (IsSilent() && m_connected) return true;
+    bool connected = false;
+    if (m_captures) {
+        connected = m_captureConnected && (m_connected || ComeBack());
+    } else if (m_connected) {
+        connected = DeviceIsConnected();
+    } else if ((m_untilRetry -= seconds) <= 0) {
         m_untilRetry = kRetrySeconds;
-        // What the device's libraries say of each try would fill the terminal; the log has said it has gone.
-        StandardErrorCapture said;
-        connected = alcResetDeviceSOFT(m_device, m_attributes.data()) && asked();
-        said.Take();
+        connected = ComeBack();
     }
     if (connected == m_connected) return connected;
     m_connected = connected;

@@ -40,11 +40,11 @@ public:
     void SetSuspended(bool suspended);
 
     /// Whether what plays can be heard. A device can go away (headphones pulled out, a headset unplugged), and then
-    /// every one of its sources stops; while it is gone it is asked now and then to come back. Once a frame, with the
-    /// real time since the last.
+    /// every one of its sources stops. While it is gone it is asked now and then to come back, or opened anew once
+    /// every channel and buffer has been let go. Once a frame, with the real time since the last.
     bool KeepConnected(double seconds);
     /// Under "capture", stands for a device that goes away and comes back: while it is away nothing is mixed and every
-    /// source stops, as a device's do. Throws `std::logic_error` for any other output.
+    /// source stops, as a device's do, and back it is opened anew. Throws `std::logic_error` for any other output.
     void SetCaptureConnected(bool connected);
 
     /// Under "capture" nothing is mixed until this asks for it. Left and right alternate, at `kCaptureRate`.
@@ -53,6 +53,7 @@ public:
 
 private:
     friend class SoundChannel;
+    friend class SoundBuffer;
 
     /// A mixer source, and whatever it must keep alive while it plays out.
     struct Source {
@@ -62,11 +63,19 @@ private:
 
     SoundOutput();
     void Open(bool capture);
+    void Close();
+    void DropSpareSources();
+    bool DeviceIsConnected() const;
+    /// Asks a gone device to come back, and else opens the device anew once nothing holds a channel or a buffer.
+    bool ComeBack();
     /// 0 when all are in use.
     unsigned TakeSource();
     void GiveBack(Source source);
     /// The mixer's effect for a room, made on first use and set anew when the room's declaration changes.
     unsigned SlotFor(int id, const Reverb& reverb);
+
+    /// Channels and buffers alive, of whichever device was open when they were made.
+    static inline int s_liveObjects = 0;
 
     ALCdevice_struct* m_device = nullptr;
     void* m_context = nullptr;
