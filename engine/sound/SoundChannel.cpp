@@ -9,11 +9,13 @@ namespace Engine {
 
 SoundBuffer::SoundBuffer(std::span<const int16_t> samples, int channels, int rate)
     : m_seconds(static_cast<double>(samples.size()) / channels / rate) {
+    ++SoundOutput::s_liveObjects;
     alGenBuffers(1, &m_name);
     alBufferData(m_name, SampleFormat(channels), samples.data(), static_cast<ALsizei>(samples.size_bytes()), rate);
 }
 
 SoundBuffer::~SoundBuffer() {
+    --SoundOutput::s_liveObjects;
     alDeleteBuffers(1, &m_name);
 }
 
@@ -23,6 +25,7 @@ std::unique_ptr<SoundChannel> SoundChannel::Take(SoundOutput& output) {
 }
 
 SoundChannel::SoundChannel(SoundOutput& output, unsigned source) : m_output(output), m_source(source) {
+    ++SoundOutput::s_liveObjects;
     alSourceRewind(source);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_AUTO_SOFT);
@@ -38,6 +41,7 @@ SoundChannel::SoundChannel(SoundOutput& output, unsigned source) : m_output(outp
 }
 
 SoundChannel::~SoundChannel() {
+    --SoundOutput::s_liveObjects;
     if (m_playsOut) {
         m_output.GiveBack({m_source, std::make_shared<decltype(m_buffers)>(std::move(m_buffers))});
         return;

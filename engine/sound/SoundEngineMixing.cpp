@@ -8,9 +8,18 @@ void SoundEngine::Update(float seconds) {
     if (!m_state) return;
     auto callbacks = m_state->library.TakeCompletions();
     if (!m_state->output->IsSuspended()) {
+        // Time goes on while the device is away, so what comes back when it does is where it would have got to.
+        const bool heard = m_state->output->KeepConnected(seconds);
         m_state->Advance(seconds, callbacks);
         for (const auto& posting : m_state->postings) {
-            for (const auto& voice : posting.voices) m_state->Mix(*voice, *posting.object);
+            for (const auto& voice : posting.voices) {
+                heard ? m_state->Mix(*voice, *posting.object) : voice->Release();
+                // A device opened anew knows none of the buffers of the old one.
+                if (!heard) voice->Bank()->decoded.clear();
+            }
+        }
+        if (!heard) {
+            for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
     }
     // Last, as they may post, stop and unload.

@@ -37,6 +37,7 @@ public:
     static bool IsPlainName(std::string_view name);
 
     const Index& Declared() const { return m_index; }
+    const std::vector<std::shared_ptr<LoadedSoundBank>>& Banks() const { return m_banks; }
     bool Holds(const LoadedSoundBank& bank) const;
     bool Holds(std::string_view name) const;
 

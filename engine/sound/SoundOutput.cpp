@@ -11,6 +11,11 @@
 #include "engine/system/Window.h"
 
 namespace Engine {
+namespace {
+
+constexpr double kRetrySeconds = 2;
+
+}  // namespace
 
 std::shared_ptr<SoundOutput> SoundOutput::Shared() {
     static std::weak_ptr<SoundOutput> shared;
@@ -37,13 +42,13 @@ void SoundOutput::Open(bool capture) {
     m_device = capture ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!m_device) return;
 
-    std::vector<ALCint> attributes{ALC_MAX_AUXILIARY_SENDS, kMaxSends};
+    m_attributes = {ALC_MAX_AUXILIARY_SENDS, kMaxSends};
     if (capture) {
-        attributes.insert(attributes.end(), {ALC_FREQUENCY, kCaptureRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                             ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+        m_attributes.insert(m_attributes.end(), {ALC_FREQUENCY, kCaptureRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
     }
-    attributes.push_back(0);
-    ALCcontext* context = alcCreateContext(m_device, attributes.data());
+    m_attributes.push_back(0);
+    ALCcontext* context = alcCreateContext(m_device, m_attributes.data());
     if (!context) return;
 
     alcMakeContextCurrent(context);
@@ -56,15 +61,51 @@ void SoundOutput::Open(bool capture) {
 }
 
 SoundOutput::~SoundOutput() {
+    Close();
+}
+
+void SoundOutput::DropSpareSources() {
+    for (const Source& source : m_spareSources) {
+        alDeleteSources(1, &source.name);
+        std::erase(m_sources, source.name);
+    }
+    m_spareSources.clear();
+}
+
+void SoundOutput::Close() {
     if (m_context) {
-        for (const Source& source : m_spareSources) alDeleteSources(1, &source.name);
-        m_spareSources.clear();
+        DropSpareSources();
         for (const auto& [id, room] : m_slots) alDeleteAuxiliaryEffectSlots(1, &room.first);
+        m_slots.clear();
         alDeleteFilters(1, &m_sendFilter);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(m_context));
     }
     if (m_device) alcCloseDevice(m_device);
+    m_device = nullptr;
+    m_context = nullptr;
+    m_sources.clear();
+}
+
+bool SoundOutput::DeviceIsConnected() const {
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(m_device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_TRUE;
+}
+
+bool SoundOutput::ComeBack() {
+    // What the device's libraries say of each try would fill the terminal; the log has said it has gone.
+    StandardErrorCapture said;
+    if (!m_captures && m_device && alcResetDeviceSOFT(m_device, m_attributes.data()) && DeviceIsConnected())
+        return true;
+    // Opened anew, it knows none of the old names: every channel and buffer must have gone first.
+    DropSpareSources();
+    if (s_liveObjects > 0) return false;
+    const bool capture = m_captures;
+    Close();
+    Open(capture);
+    said.Take();
+    return !IsSilent() && (capture || DeviceIsConnected());
 }
 
 void SoundOutput::SetSuspended(bool suspended) {
@@ -73,11 +114,38 @@ void SoundOutput::SetSuspended(bool suspended) {
     suspended ? alcDevicePauseSOFT(m_device) : alcDeviceResumeSOFT(m_device);
 }
 
+bool SoundOutput::KeepConnected(double seconds) {
+    if (IsSilent() && m_connected) return true;
+    bool connected = false;
+    if (m_captures) {
+        connected = m_captureConnected && (m_connected || ComeBack());
+    } else if (m_connected) {
+        connected = DeviceIsConnected();
+    } else if ((m_untilRetry -= seconds) <= 0) {
+        m_untilRetry = kRetrySeconds;
+        connected = ComeBack();
+    }
+    if (connected == m_connected) return connected;
+    m_connected = connected;
+    m_untilRetry = kRetrySeconds;
+    connected ? Log::Info("The sound device is back")
+              : Log::Warning("The sound device has gone, so the game is silent");
+    return connected;
+}
+
+void SoundOutput::SetCaptureConnected(bool connected) {
+    if (!m_captures) throw std::logic_error("The sound output is not set to capture");
+    m_captureConnected = connected;
+}
+
 std::vector<float> SoundOutput::Render(double seconds) {
     if (!m_captures) throw std::logic_error("The sound output is not set to capture");
     const auto frames = static_cast<ALCsizei>(std::lrint(seconds * kCaptureRate));
     std::vector<float> samples(size_t{2} * frames);
-    if (!m_suspended) alcRenderSamplesSOFT(m_device, samples.data(), frames);
+    for (const unsigned source : m_sources) {
+        if (!m_captureConnected && source) alSourceStop(source);
+    }
+    if (!m_suspended && m_captureConnected) alcRenderSamplesSOFT(m_device, samples.data(), frames);
     return samples;
 }
 
@@ -94,9 +162,10 @@ unsigned SoundOutput::TakeSource() {
         name = idle->name;
         alSourcei(name, AL_BUFFER, 0);
         m_spareSources.erase(idle);
-    } else if (m_sourceCount < kMaxChannels) {
+    } else if (std::ssize(m_sources) < kMaxChannels) {
         alGenSources(1, &name);
-        ++m_sourceCount;
+        // A device may refuse more than a few; each refusal takes a place, so it is not asked for ever.
+        m_sources.push_back(name);
     }
     return name;
 }

@@ -39,12 +39,21 @@ public:
     bool IsSuspended() const { return m_suspended; }
     void SetSuspended(bool suspended);
 
+    /// Whether what plays can be heard. A device can go away (headphones pulled out, a headset unplugged), and then
+    /// every one of its sources stops. While it is gone it is asked now and then to come back, or opened anew once
+    /// every channel and buffer has been let go. Once a frame, with the real time since the last.
+    bool KeepConnected(double seconds);
+    /// Under "capture", stands for a device that goes away and comes back: while it is away nothing is mixed and every
+    /// source stops, as a device's do, and back it is opened anew. Throws `std::logic_error` for any other output.
+    void SetCaptureConnected(bool connected);
+
     /// Under "capture" nothing is mixed until this asks for it. Left and right alternate, at `kCaptureRate`.
     /// Throws `std::logic_error` for any other output.
     std::vector<float> Render(double seconds);
 
 private:
     friend class SoundChannel;
+    friend class SoundBuffer;
 
     /// A mixer source, and whatever it must keep alive while it plays out.
     struct Source {
@@ -54,17 +63,31 @@ private:
 
     SoundOutput();
     void Open(bool capture);
+    void Close();
+    void DropSpareSources();
+    bool DeviceIsConnected() const;
+    /// Asks a gone device to come back, and else opens the device anew once nothing holds a channel or a buffer.
+    bool ComeBack();
     /// 0 when all are in use.
     unsigned TakeSource();
     void GiveBack(Source source);
     /// The mixer's effect for a room, made on first use and set anew when the room's declaration changes.
     unsigned SlotFor(int id, const Reverb& reverb);
 
+    /// Channels and buffers alive, of whichever device was open when they were made.
+    static inline int s_liveObjects = 0;
+
     ALCdevice_struct* m_device = nullptr;
     void* m_context = nullptr;
     bool m_captures = false;
     bool m_suspended = false;
-    int m_sourceCount = 0;
+    bool m_connected = true;
+    bool m_captureConnected = true;
+    /// Seconds until a gone device is asked again to come back.
+    double m_untilRetry = 0;
+    std::vector<unsigned> m_sources;
+    /// As the context was made with, for a device that is asked to come back.
+    std::vector<int> m_attributes;
     std::vector<Source> m_spareSources;
     /// By bus id, with the room that each was last set to.
     std::map<int, std::pair<unsigned, Reverb>> m_slots;

@@ -68,8 +68,7 @@ SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch) {
     m_pitch = pitch > kLowestPitch ? std::min(pitch, kHighestPitch) : kLowestPitch;
     gain *= m_life.Level() * m_pause.Level();
     if (!m_clip || !(gain > kInaudible)) {
-        m_channel.reset();
-        m_decoder.reset();
+        Release();
         return nullptr;
     }
 
@@ -81,6 +80,11 @@ SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch) {
     m_channel->SetGain(gain);
     m_channel->SetPitch(m_pitch);
     return m_channel.get();
+}
+
+void SoundVoice::Release() {
+    m_channel.reset();
+    m_decoder.reset();
 }
 
 void SoundVoice::Feed() {

@@ -45,6 +45,8 @@ public:
     void Advance(float seconds, std::vector<std::string>& markers);
     /// Brings the mixer up to date. Gives the channel, for placing it, unless it has none.
     SoundChannel* Mix(SoundOutput& output, float gain, float pitch);
+    /// Lets its channel go, as when the device has gone; the next `Mix` takes one again and starts where it has got to.
+    void Release();
     /// Gives that channel its samples. It comes after the placing, so that the first of them are heard right.
     void Feed();
 

@@ -282,6 +282,41 @@ TEST_F(SoundEngineTest, ALongCompressedClipStreamsRoundItsLoopAndThroughAHitch) 
     EXPECT_LT(Listen(0.1).Peak(), 1e-4);
 }
 
+// Headphones pulled out stop every source of the device. Time goes on meanwhile, ends and markers come on time, and
+// once the device is back each sound plays again from where it has got to, a loop decoded at once as well as a stream.
+TEST_F(SoundEngineTest, ADeviceThatGoesAwayAndComesBackPlaysWhatWouldBePlayingThen) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Hum", 400, 1, true);
+    AddTone(m_bank, "Theme", 600, 7, true);
+    m_bank.clips[1].file = SoundDecoder::Compress(m_bank.clips[1].file);
+    AddTone(m_bank, "Line", 800, 2, false);
+    m_bank.clips[2].markers = {{1.2f, "late"}};
+    Start();
+    m_sound.PostEvent("Hum", kEmitter);
+    m_sound.PostEvent("Theme", kEars);
+    std::string heard;
+    m_sound.PostEvent("Line", kEmitter, 5, [&](SoundCallbackType type, const SoundCallbackInfo& info) {
+        heard += type == SoundCallbackType::Marker ? info.label : "end";
+    });
+    const Recording before = Settled();
+    EXPECT_TRUE(before.Has(400) && before.Has(600) && before.Has(800));
+
+    SoundOutput::Shared()->SetCaptureConnected(false);
+    EXPECT_LT(Listen(1.2).Peak(), 1e-4);
+    EXPECT_EQ(heard, "late");
+    Listen(0.8);
+    EXPECT_EQ(heard, "lateend");
+    SoundOutput::Shared()->SetCaptureConnected(true);
+    const Recording after = Settled();
+    EXPECT_NEAR(after.Level(400), 1, 0.1);
+    EXPECT_NEAR(after.Level(600), 1, 0.1);
+    EXPECT_FALSE(after.Has(800));
+    EXPECT_EQ(log.Count("sound device has gone"), 1);
+    EXPECT_EQ(log.Count("sound device is back"), 1);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     SoundBank english, fallback;
     AddTone(english, "Hello", 400, 0.1, false);
