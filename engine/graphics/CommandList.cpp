@@ -1,5 +1,8 @@
 #include "engine/graphics/CommandList.h"
 
+#include <array>
+#include <span>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
@@ -58,6 +61,7 @@ public:
         if (!color || !depth || !color->texture || !depth->texture || !depth->texture->HasDepth() ||
             color->texture == depth->texture)
             return Bind(color);
+        if (const std::array pair{&*color, &*depth}; !SameSize(pair)) return Bind(std::optional<Gpu::Target>());
         const GLuint colorName = color->texture->Prepare();
         const GLuint depthName = depth->texture->DepthTexture();
         Gpu::BindFramebuffer(m_mixed.Ensure(), color->viewport, true);
@@ -68,27 +72,30 @@ public:
 
     void Bind(const std::vector<TargetId>& colors, const TargetId& depth) {
         std::vector<GLenum> buffers;
-        std::optional<Gpu::Target> first;
+        std::vector<Gpu::Target> targets;
         for (const TargetId& color : colors) {
             std::optional<Gpu::Target> target = TargetOf(color);
             if (!target || !target->texture) return Bind(std::optional<Gpu::Target>());
-            if (!first) {
-                first = target;
-                Gpu::BindFramebuffer(m_multiple.Ensure(), first->viewport, true);
-            }
+            targets.push_back(std::move(*target));
+        }
+        const std::optional<Gpu::Target> depthTarget =
+            depth.texture || depth.temporary.IsValid() ? TargetOf(depth) : std::optional<Gpu::Target>();
+        const bool hasDepth = depthTarget && depthTarget->texture && depthTarget->texture->HasDepth();
+        std::vector<const Gpu::Target*> attached;
+        for (const Gpu::Target& target : targets) attached.push_back(&target);
+        if (hasDepth) attached.push_back(&*depthTarget);
+        if (targets.empty() || !SameSize(attached)) return Bind(std::optional<Gpu::Target>());
+        Gpu::BindFramebuffer(m_multiple.Ensure(), targets.front().viewport, true);
+        for (const Gpu::Target& target : targets) {
             const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(buffers.size());
-            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, target->texture->Prepare(), 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, target.texture->Prepare(), 0);
             buffers.push_back(attachment);
         }
-        if (!first) return Bind(first);
         // Attachments left from a wider earlier bind would be drawn into too.
         for (GLint extra = static_cast<GLint>(buffers.size()); extra < m_multipleWidth; ++extra) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + extra, GL_TEXTURE_2D, 0, 0);
         }
         m_multipleWidth = static_cast<GLint>(buffers.size());
-        const std::optional<Gpu::Target> depthTarget =
-            depth.texture || depth.temporary.IsValid() ? TargetOf(depth) : std::optional<Gpu::Target>();
-        const bool hasDepth = depthTarget && depthTarget->texture && depthTarget->texture->HasDepth();
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
                                hasDepth ? depthTarget->texture->DepthTexture() : 0, 0);
         glDrawBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
@@ -126,6 +133,16 @@ public:
     }
 
 private:
+    /// Attachments of one framebuffer must be of one size, or a strict driver takes none of it.
+    bool SameSize(std::span<const Gpu::Target* const> targets) const {
+        const RenderTexture& first = *targets.front()->texture;
+        const bool same = std::ranges::all_of(targets, [&](const Gpu::Target* target) {
+            return target->texture->Width() == first.Width() && target->texture->Height() == first.Height();
+        });
+        if (!same) Log::Error("The command list \"{}\" draws into textures of different sizes together", m_name);
+        return same;
+    }
+
     /// The camera's target texture stands for its picture too, which may be in an intermediate texture for now.
     bool IsPicture(const TargetId& id) const {
         return id.texture ? m_render && id.texture == m_render->GetCamera().TargetTexture() : !id.temporary.IsValid();

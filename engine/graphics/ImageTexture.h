@@ -59,6 +59,8 @@ protected:
 
 private:
     size_t PixelSize() const { return m_format == PixelFormat::Alpha8 ? 1 : 4; }
+    /// The pixels averaged down to a smaller size, as a picture too large for the device reaches it.
+    Bytes Shrunk(int width, int height) const;
     size_t OffsetOf(int x, int y) const;
     void MarkRowsChanged(int first, int end);
 
@@ -67,6 +69,8 @@ private:
     mutable Bytes m_pixels;
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;
+    /// How often the sides were halved on the GPU. Such a picture keeps its pixels, since the GPU's are coarser.
+    int m_halvings = 0;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/system/Device.h"
 #include "engine/system/Image.h"
 
 namespace Engine {
@@ -48,8 +49,9 @@ void DecodeSrgb(Bytes& pixels) {
 }  // namespace
 
 RenderTextureDescription RenderTextureDescription::Normalized() const {
-    return {std::clamp(width, 1, Texture::kMaxSize),
-            std::clamp(height, 1, Texture::kMaxSize),
+    const int side = RenderTexture::LargestSide();
+    return {std::clamp(width, 1, side),
+            std::clamp(height, 1, side),
             depthBits > 0 || format == RenderFormat::None ? 24 : 0,
             format,
             std::max(samples, 1),
@@ -72,6 +74,11 @@ bool RenderTexture::SupportsFormat(RenderFormat format) {
     static const bool halfFloats =
         Gpu::HasExtension("GL_EXT_color_buffer_float") || Gpu::HasExtension("GL_EXT_color_buffer_half_float");
     return halfFloats;
+}
+
+int RenderTexture::LargestSide() {
+    const int device = Device::MaxRenderTextureSize();
+    return device > 0 ? std::min(device, kMaxSize) : kMaxSize;
 }
 
 bool RenderTexture::HoldsFloats() const {

@@ -36,7 +36,7 @@ struct RenderTextureDescription {
 /// Spread over RenderTexture.cpp and RenderTexturePool.cpp (the temporary pool).
 class RenderTexture : public Texture {
 public:
-    /// Sizes are clamped to 1 to kMaxSize.
+    /// Sizes are clamped to 1 to LargestSide().
     explicit RenderTexture(const RenderTextureDescription& description);
     static std::shared_ptr<RenderTexture> Create(const RenderTextureDescription& description);
 
@@ -51,6 +51,8 @@ public:
     static void DropTemporaries();
 
     static bool SupportsFormat(RenderFormat format);
+    /// The longest side that the device draws into: kMaxSize, or less where its context says so.
+    static int LargestSide();
 
     const RenderTextureDescription& Description() const { return m_description; }
     bool HasDepth() const { return m_description.depthBits > 0; }

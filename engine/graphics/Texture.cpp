@@ -10,6 +10,7 @@
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/SpareTextures.h"
+#include "engine/system/Device.h"
 
 namespace Engine {
 
@@ -121,6 +122,11 @@ void Texture::RecallPixels() const {
 
 void Texture::ForgetPixelsOnGpu() const {
     if (std::exchange(m_isOnGpuOnly, false)) std::erase(OnGpuOnly(), this);
+}
+
+int Texture::LargestSide() {
+    const int device = Device::MaxTextureSize();
+    return device > 0 ? std::min(device, kMaxSize) : kMaxSize;
 }
 
 void Texture::SetSize(int width, int height) {

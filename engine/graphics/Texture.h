@@ -43,7 +43,11 @@ struct TextureData {
 class Texture : public Asset {
 public:
     static constexpr std::string_view kKind = "texture";
+    /// The longest side that a texture can be made with; the GPU may take less (LargestSide).
     static constexpr int kMaxSize = 8192;
+    /// The longest side that the device samples: kMaxSize, or less where its context says so. A picture with a longer
+    /// side keeps its size and pixels, and reaches the GPU halved as often as it takes to fit.
+    static int LargestSide();
 
     /// Gives an ImageTexture or a CubeTexture.
     static std::shared_ptr<Texture> Read(AssetReader& reader);

@@ -92,6 +92,7 @@ void OverrideFromSettings() {
     Override(facts.supportsInstancing, "supportsInstancing");
     Override(facts.supportsImageEffects, "supportsImageEffects");
     Override(facts.supportsDepthTextures, "supportsDepthTextures");
+    Override(facts.maxTextureSize, "maxTextureSize");
     Override(facts.processorCount, "processorCount");
     Override(facts.processorMegahertz, "processorMegahertz");
     Override(facts.memoryMegabytes, "memoryMegabytes");

@@ -24,6 +24,8 @@ struct DeviceOverrides {
     std::optional<bool> supportsInstancing;
     std::optional<bool> supportsImageEffects;
     std::optional<bool> supportsDepthTextures;
+    /// The longest side of a texture or a render target, as a phone that allows less than this machine reports it.
+    std::optional<int> maxTextureSize;
     std::optional<int> processorCount;
     std::optional<int> processorMegahertz;
     std::optional<int> memoryMegabytes;
@@ -92,7 +94,10 @@ bool SupportsInstancing();
 bool SupportsImageEffects();
 /// Whether a texture can take a depth buffer that passes then read.
 bool SupportsDepthTextures();
+/// The longest side that a texture may have, and one that is drawn into, as the context reported them when it was
+/// made (an override lowers both). Both are 0 without a context.
 int MaxTextureSize();
+int MaxRenderTextureSize();
 
 std::string ProcessorName();
 int ProcessorCount();

@@ -99,10 +99,24 @@ bool SupportsDepthTextures() {
     return Overrides().supportsDepthTextures.value_or(Window::Current() != nullptr);
 }
 
+namespace {
+
+/// The context's own limit, lowered by the override. Read where textures are sized, so it asks the driver nothing.
+int Lowered(int reported) {
+    const std::optional<int>& given = Overrides().maxTextureSize;
+    return given && *given > 0 && reported > 0 ? std::min(*given, reported) : reported;
+}
+
+}  // namespace
+
 int MaxTextureSize() {
-    GLint size = 0;
-    if (Window::Current()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    return size;
+    const Window* window = Window::Current();
+    return Lowered(window ? window->Limits().textureSide : 0);
+}
+
+int MaxRenderTextureSize() {
+    const Window* window = Window::Current();
+    return Lowered(window ? std::min(window->Limits().textureSide, window->Limits().renderbufferSide) : 0);
 }
 
 std::string ProcessorName() {

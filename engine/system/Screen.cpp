@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include "engine/system/Device.h"
 #include "engine/system/Window.h"
 
 namespace Engine::Screen {
@@ -44,7 +45,10 @@ struct BackBuffer {
 } backBuffer;
 
 Size Clamped(int width, int height) {
-    return {std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide)};
+    // The back buffer is drawn into, so it keeps to the device's limit for that, where a context has said it.
+    const int limit = Device::MaxRenderTextureSize();
+    const int side = limit > 0 ? std::min(limit, kMaxSide) : kMaxSide;
+    return {std::clamp(width, 1, side), std::clamp(height, 1, side)};
 }
 bool IsPortrait(ScreenOrientation orientation) {
     return orientation == Portrait || orientation == PortraitUpsideDown;

@@ -24,8 +24,8 @@ namespace Engine::Screen {
 int Width();
 int Height();
 
-/// Takes effect at the start of the next frame. Sizes are clamped to 1..8192. The device's screen is the window,
-/// so `fullScreen` is remembered but never takes over the desktop.
+/// Takes effect at the start of the next frame. Sizes are clamped to 1..8192, and to the device's limit for drawing
+/// into. The device's screen is the window, so `fullScreen` is remembered but never takes over the desktop.
 void SetResolution(int width, int height, bool fullScreen = true);
 bool IsFullScreen();
 

@@ -20,6 +20,12 @@ struct WindowOptions {
     std::string title = "Marchland";
 };
 
+/// What the context allows, read once when it is made.
+struct GraphicsLimits {
+    int textureSide = 0;
+    int renderbufferSide = 0;
+};
+
 /// What the desktop asked of the program since the last look.
 struct WindowRequests {
     bool close = false;
@@ -47,6 +53,7 @@ public:
     static Event<>& Closing();
 
     bool IsOffscreen() const { return m_offscreen; }
+    const GraphicsLimits& Limits() const { return m_limits; }
 
     /// Hands the waiting key, pointer and text events to Input, and returns the rest.
     WindowRequests PumpEvents();
@@ -68,6 +75,7 @@ private:
     /// The fence at the end of the frame before, while the driver may still be drawing it.
     void* m_frameInFlight = nullptr;
     bool m_offscreen;
+    GraphicsLimits m_limits;
     std::array<int, 2> m_offscreenSize;
 };
 

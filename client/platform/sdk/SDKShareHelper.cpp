@@ -34,7 +34,7 @@ std::string InMadeFolder(const std::string& path) {
 }
 
 int WholePixels(float size) {
-    return size >= 1 ? static_cast<int>(std::min<float>(size, Texture::kMaxSize)) : 1;
+    return size >= 1 ? static_cast<int>(std::min<float>(size, RenderTexture::LargestSide())) : 1;
 }
 
 std::shared_ptr<RenderTexture> RenderOnce(Camera& camera, int width, int height) {

@@ -89,8 +89,10 @@ void SkinSSSTaPostEffect::UpdateSubsurface() {
     CommandList& list = *SubsurfaceBuffer;
     list.Clear();
     const auto& target = RenderCamera->TargetTexture();
+    // The camera's picture is its viewport, a part of its target texture where its rect is, and the scattering is
+    // tested against that picture's depth: a colour of another size would leave the pair incomplete.
     RenderTextureDescription description{RenderCamera->PixelWidth(), RenderCamera->PixelHeight()};
-    if (target) description = {target->Width(), target->Height(), 0, target->Description().format};
+    if (target) description.format = target->Description().format;
     list.GetTemporary(SceneColorID, description);
     list.GetTemporary(SceneColorID_SP, description);
     list.SetGlobalTexture(ShaderIDs::MainTex, TargetId::CameraTarget());

@@ -101,9 +101,7 @@ bool HasPlainPicture(const PixelBox& box) {
     if (std::ranges::find(kGridSamples, samples) == std::end(kGridSamples)) return false;
     if (long{box.width} * box.height * samples * samples > kMostPlainPixels) return false;
     // A side that a texture cannot have would squeeze the grid off the samples' places.
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    const long side = std::min<long>(largest, Texture::kMaxSize);
+    const long side = RenderTexture::LargestSide();
     return long{box.width} * samples <= side && long{box.height} * samples <= side;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -104,6 +105,22 @@ TEST_F(SkinScatteringTest, TheKernelTakesItsColoursScaledToUnitLength) {
 }
 
 // A body shown again, or handed another camera, without a release between: one list stays, on the camera last given.
+// A camera that draws into a part of its texture draws its picture at the part's size, and the scattering tests its
+// working colour against that picture's depth: at the texture's whole size the pair was of two sizes.
+TEST_F(SkinScatteringTest, ACameraOnAPartOfItsTextureScattersAtThePartsSize) {
+    Testing::LogCapture log;
+    camera->SetTargetTexture(RenderTexture::Create({.width = 128, .height = 128, .depthBits = 24}));
+    camera->SetViewport({0, 0, 0.5f, 1});
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    Frame();
+    const auto working = std::dynamic_pointer_cast<RenderTexture>(Shader::Globals().GetTexture("_SceneColor_SP"));
+    ASSERT_TRUE(working);
+    EXPECT_EQ(working->Width(), 64);
+    EXPECT_EQ(working->Height(), 128);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
 TEST_F(SkinScatteringTest, ASecondCreationReplacesTheFirstList) {
     Frame();
     const float sharpFace = Contrast(-0.5f);

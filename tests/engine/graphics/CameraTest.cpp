@@ -667,5 +667,31 @@ TEST_F(CameraTest, ACommandListDrawsAgainstTheCamerasStencilAndRedrawsARenderer)
     EXPECT_EQ(masked.At(48, 32)[1], 0);
 }
 
+// Mesa draws into a colour and a depth of different sizes where they overlap; a strict driver takes no such pair.
+TEST_F(CameraTest, ACommandListDrawsIntoNoColourAndDepthOfDifferentSizes) {
+    const PropertyId narrow = "_Narrow", wide = "_Wide";
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several colours" : "one colour");
+        LogCapture log;
+        const auto list = std::make_shared<CommandList>();
+        list->GetTemporary(narrow, {32, 64});
+        list->GetTemporary(wide, {64, 64});
+        several ? list->SetTargets({wide, narrow}, TargetId::CameraTarget())
+                : list->SetTarget(narrow, TargetId::CameraTarget());
+        list->ClearTarget(false, true, kGreen);
+        list->SetTargets({wide}, TargetId::CameraTarget());
+        list->ClearTarget(false, true, kBlue);
+        camera->AddCommandList(CameraStage::AfterOpaque, list);
+        Frame();
+        camera->RemoveCommandList(CameraStage::AfterOpaque, list);
+        const auto texture = [](PropertyId name) {
+            return std::static_pointer_cast<RenderTexture>(Shader::Globals().GetTexture(name))->ReadPixels();
+        };
+        EXPECT_EQ(texture(narrow).At(16, 32)[1], 0) << "the mismatched pair was not drawn into";
+        EXPECT_EQ(texture(wide).At(16, 32)[2], 255) << "one of the picture's size was";
+        EXPECT_EQ(log.Count("textures of different sizes"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace Testing

@@ -6,6 +6,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/internal/SpareTextures.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Device.h"
 #include "engine/system/Memory.h"
 #include "engine/system/Screen.h"
 #include "tests/engine/graphics/Fixtures.h"
@@ -133,6 +134,51 @@ TEST_F(TextureTest, ADepthOnlyTargetHoldsNoColour) {
     EXPECT_TRUE(target->HasDepth());
     EXPECT_LT(depthOnly, withColour - 3 * 1024) << "a depth-only target grew by " << depthOnly << " KB";
     EXPECT_EQ(target->ReadPixels().pixels, Bytes(size_t{4} * 1024 * 1024, 0)) << "no colour to read";
+}
+
+// A phone may take textures and targets of 4096 texels a side where this machine takes 16384: what is sized from the
+// screen or from content keeps to what the device says, and a picture larger than that reaches it shrunk.
+TEST_F(TextureTest, SizesKeepToTheLimitThatTheDeviceReports) {
+    ASSERT_GT(window.Limits().textureSide, 0);
+    EXPECT_EQ(Device::MaxTextureSize(), window.Limits().textureSide);
+    Device::Overrides().maxTextureSize = 16;
+    EXPECT_EQ(Device::MaxTextureSize(), 16);
+    EXPECT_EQ(RenderTexture::LargestSide(), 16);
+
+    const auto made = RenderTexture::Create({.width = 40, .height = 8, .depthBits = 24});
+    EXPECT_EQ(made->Width(), 16);
+    EXPECT_EQ(made->Height(), 8);
+    const auto pooled = RenderTexture::GetTemporary({100, 100, 24});
+    EXPECT_EQ(pooled->Width(), 16);
+    EXPECT_EQ(pooled->Height(), 16);
+    RenderTexture::ReleaseTemporary(pooled);
+    Screen::SetResolution(40, 12);
+    Frame();
+    EXPECT_EQ(Screen::Width(), 16);
+    EXPECT_EQ(Screen::Height(), 12);
+
+    // Columns of red and green, 32 of them: on the device, 16 that each average a red and a green one.
+    const auto stripes = std::make_shared<ImageTexture>(32, 2);
+    stripes->SetFilter(TextureFilter::Point);
+    for (int x = 0; x < 32; ++x) {
+        for (int y = 0; y < 2; ++y) stripes->SetPixel(x, y, x % 2 ? kGreen : kRed);
+    }
+    stripes->SetKeepsPixels(false);
+    const auto shown = RenderTexture::Create({.width = 8, .height = 1});
+    Graphics::Blit(stripes, shown);
+    const Image drawn = shown->ReadPixels();
+    for (int x = 0; x < 8; ++x)
+        EXPECT_TRUE(Looks(std::bit_cast<Color32>(drawn.At(x, 0)), {0.5f, 0.5f, 0})) << "pixel " << x;
+    EXPECT_EQ(stripes->Width(), 32) << "content keeps its own size";
+    EXPECT_EQ(stripes->Pixel(1, 1), kGreen) << "and its pixels, which the device holds only coarser";
+
+    Device::Overrides().maxTextureSize.reset();
+    Screen::SetResolution(64, 64);
+    Frame();
+    EXPECT_EQ(Screen::Width(), 64);
+    stripes->SetPixel(2, 1, kBlue);
+    Graphics::Blit(stripes, shown);
+    EXPECT_TRUE(Looks(std::bit_cast<Color32>(shown->ReadPixels().At(0, 0)), kBlue)) << "whole again where it fits";
 }
 
 TEST_F(TextureTest, ThePoolReusesReleasedTexturesAndDropsIdleOnes) {
