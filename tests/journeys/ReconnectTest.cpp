@@ -66,6 +66,7 @@ TEST_F(ReconnectTest, AQuitQuestionDeclinedOverTheFailureBoxGivesItBack) {
         ASSERT_TRUE(OpenBox());
         EXPECT_EQ(AwaitBox(game), failure);
     }
+    SavePicture(game, "quit-declined");
 
     server.Start();
     TapInBox(game, "button_ok");
