@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/boot/GameManager.h"
 #include "client/resources/update/TipStrings.h"
+#include "engine/system/Input.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -39,6 +42,35 @@ TEST_F(ReconnectTest, ADeadServerCostsThreeAttemptsAndABoxWhoseRetryWorks) {
     TapInBox(game, "button_ok");
     AwaitState(LOGIN_STATE::LOGINED);
     ExpectNotices(" 1/3;;");
+    EXPECT_FALSE(OpenBox());
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The quit question may come from the scripts or the launcher while the failure box is up. Declined, by its button, its
+// cross or the back key, it must give that box back: nothing else is left that retries or returns to login.
+TEST_F(ReconnectTest, AQuitQuestionDeclinedOverTheFailureBoxGivesItBack) {
+    server.Stop();
+    const std::string failure = TipStrings::Instance().strReconnectFailure() + "(1101)";
+    EXPECT_EQ(AwaitBox(game), failure);
+    const std::function<void()> declines[] = {
+        [&] { TapInBox(game, "button_cancle"); },
+        [&] { TapInBox(game, "PanelBg.btnClose"); },
+        [&] { game.GetPilot().Press(Engine::Key::Escape); },
+    };
+    for (const auto& decline : declines) {
+        game.RunScript("LuaHelper.ExitGame()");
+        EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strQuit());
+        game.RunScript("LuaHelper.ExitGame()");
+        decline();
+        game.GetPilot().Frames(2);
+        ASSERT_TRUE(OpenBox());
+        EXPECT_EQ(AwaitBox(game), failure);
+    }
+    SavePicture(game, "quit-declined");
+
+    server.Start();
+    TapInBox(game, "button_ok");
+    AwaitState(LOGIN_STATE::LOGINED);
     EXPECT_FALSE(OpenBox());
     EXPECT_EQ(game.TakeProblems(), "");
 }

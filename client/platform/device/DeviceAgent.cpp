@@ -140,8 +140,10 @@ void DeviceAgent::PopupExitMessage() {
     MessageBoxWin* box = MessageBox();
     if (!box) return;
     auto& tips = Hzn::Framework::TipStrings::Instance();
-    box->PopMessageBox(tips.strWarmPrompt(), tips.strQuit(), tips.strOk(), tips.strCancle(), &Quit,
-                       {this, &DeviceAgent::CloseExitMessageBox});
+    // The launcher and the scripts ask at any time, also over a box that waits for its answer, such as a failed
+    // reconnect's: kept, that box is still there for the player who stays.
+    box->AskOverMessageBox(tips.strWarmPrompt(), tips.strQuit(), tips.strOk(), tips.strCancle(), &Quit,
+                           {this, &DeviceAgent::CloseExitMessageBox});
 }
 
 void DeviceAgent::CloseExitMessageBox() {

@@ -14,6 +14,11 @@ void MessageBoxWin::PopMessageBox(const std::string& title, const std::string& c
     Pop({title, content, okText, onOk ? CloseThen(onOk) : Action(), CloseThen(std::move(onCancel)), cancelText});
 }
 
+void MessageBoxWin::AskOverMessageBox(const std::string& title, const std::string& content, const std::string& okText,
+                                      const std::string& cancelText, Action onOk, Action onCancel) {
+    PopOver({title, content, okText, onOk ? CloseThen(onOk) : Action(), CloseThen(std::move(onCancel)), cancelText});
+}
+
 Action MessageBoxWin::OnQuit() {
     return {this, [this] {
                 Close(/*withSound=*/false);

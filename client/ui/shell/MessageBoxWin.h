@@ -12,6 +12,9 @@ public:
     /// Without `onOk` that button does nothing. The cross cancels.
     void PopMessageBox(const std::string& title, const std::string& content, const std::string& okText,
                        const std::string& cancelText, Action onOk, Action onCancel);
+    /// The two-button box, asked over an open one that comes back when this is cancelled.
+    void AskOverMessageBox(const std::string& title, const std::string& content, const std::string& okText,
+                           const std::string& cancelText, Action onOk, Action onCancel);
     void ClosePopMessageBox() { Close(); }
 
     // Ready-made callbacks.

@@ -64,8 +64,26 @@ bool ModalBox::Dismiss() {
 }
 
 void ModalBox::Pop(const Face& face) {
+    m_under.reset();
+    Show(face);
+}
+
+void ModalBox::PopOver(Face question) {
+    if (!IsShowing()) return Pop(question);
+    if (!m_under) m_under = m_face;
+    question.onCancel = {this, [this, decline = question.onCancel] {
+                             // Taken first, as declining closes the box.
+                             std::optional<Face> under = std::exchange(m_under, std::nullopt);
+                             decline();
+                             if (under && !m_window) Show(*under);
+                         }};
+    Show(question);
+}
+
+void ModalBox::Show(const Face& face) {
     Melvane::AudioManager::PlaySound("UI_Menu_S_Open");
     if (!m_window && !Build()) return;
+    m_face = face;
     m_onBack = face.onCancel ? face.onCancel : face.onOk;
 
     const Gui::Component& content = *m_window->ContentPane();
@@ -90,6 +108,7 @@ void ModalBox::Close(bool withSound) {
     const std::shared_ptr<Gui::Window> window = std::exchange(m_window, nullptr);
     if (!window) return;
     m_onBack = {};
+    m_under.reset();
     if (withSound) Melvane::AudioManager::PlaySound("UI_Menu_S_Close");
     window->Hide();
     window->Dispose();

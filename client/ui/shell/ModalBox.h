@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/framework/events/Action.h"
@@ -42,14 +43,21 @@ protected:
 
     /// An open box takes the new face in place of the old. Nothing shows when the component can't be built.
     void Pop(const Face& face);
+    /// A question asked over the open box, which comes back when the question is declined (unless the answer puts up a
+    /// box of its own), so that what it asked is still answered. Asked again, it stays over the same box.
+    void PopOver(Face question);
+    /// Also drops a box that waits under a question.
     void Close(bool withSound = true);
 
 private:
     bool Build();
     void Fit();
+    void Show(const Face& face);
 
     std::shared_ptr<Engine::Gui::Window> m_window;
     Action m_onBack;
+    Face m_face;
+    std::optional<Face> m_under;
     Engine::Lifetime m_lifetime;
 };
 
