@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -33,6 +34,7 @@
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/Stream.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
@@ -1237,8 +1239,8 @@ Data::Maincity_Settings SampleCitySettings() {
 }
 
 /// Has the patch server offer, in the latest version, a settings bundle whose record is `record`, or (none) no
-/// settings bundle.
-void ServeCitySettings(StandIns::PatchServer& patches, const std::optional<Bytes>& record) {
+/// settings bundle. Answers where the bundle is kept, which goes with the server's routes.
+std::filesystem::path ServeCitySettings(StandIns::PatchServer& patches, const std::optional<Bytes>& record) {
     const std::filesystem::path release = BuildFolder() / "sample/release";
     const std::string bundleName(kSettingsBundle);
     const bool dropped = !record;
@@ -1263,16 +1265,29 @@ void ServeCitySettings(StandIns::PatchServer& patches, const std::optional<Bytes
     const std::string signature = Encoding::ToBase64(Ed25519::Sign(AsBytes(text), key));
     patches.Route("/android/" + list + ".sig",
                   [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
-    // Written out, so that it is served with ranges as the real files are.
-    const std::filesystem::path stored = std::filesystem::temp_directory_path() / ("marchland-" + md5);
+    // Written out, so that it is served with ranges as the real files are, in a folder that the route keeps.
+    const auto folder = std::make_shared<const TemporaryFolder>();
+    const std::filesystem::path stored = *folder / md5;
     File::Write(stored, bundle);
     patches.Route("/android/" + md5,
-                  [stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+                  [folder, stored](const StandIns::HttpRequest&) { return StandIns::HttpResponse::File(stored); });
+    return stored;
 }
 
 /// A settings bundle whose record is not MessagePack at all, or (`dropped`) none.
 void ServeDamagedCitySettings(StandIns::PatchServer& patches, bool dropped = false) {
     ServeCitySettings(patches, dropped ? std::nullopt : std::optional(ToBytes("\xc1 not a record")));
+}
+
+// The served bundle lives as long as the server that serves it, and leaves nothing behind.
+TEST(CitySettings, AServedBundleGoesWithItsServer) {
+    std::filesystem::path stored;
+    {
+        StandIns::PatchServer patches(Pack::Release(BuildFolder() / "sample/release").PatchFolderPath());
+        stored = ServeCitySettings(patches, std::nullopt);
+        EXPECT_TRUE(std::filesystem::exists(stored));
+    }
+    EXPECT_FALSE(std::filesystem::exists(stored)) << stored;
 }
 
 // A version that has no settings bundle at all refuses the read, which never answers; the city says what it lacks and

@@ -1,7 +1,10 @@
 #include <chrono>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/LuaChecks.h"
 #include "tests/support/common/Near.h"
 #include "tests/support/journey/Journey.h"
 
@@ -527,6 +531,35 @@ std::optional<Vector3> WolvesInSight() {
     return std::nullopt;
 }
 
+/// Taps live wolves in the view until a tap lands on them, and answers where on the screen that tap was. The pack
+/// patrols and a tap is read a frame after it was aimed, and anything else that stands or walks in front takes the tap
+/// as its own: a tap that met something else is tried again where the wolves then stand, as a player would.
+Vector3 TapWolvesInSight(Driver::Game& game, const std::string& what) {
+    game.RunScript(R"(TappedWolves, LastTapped = false, "nothing"
+                      if not WatchingTaps then
+                          WatchingTaps = true
+                          GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
+                              LastTapped = Runtime.IsNull(tapped) and "nothing" or tapped.name
+                              if not Runtime.IsNull(tapped) and tapped:GetComponent("MonsterControl") then
+                                  TappedWolves = true
+                              end
+                          end)
+                      end)");
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    constexpr int kTries = 5;
+    for (int tries = 1;; ++tries) {
+        std::optional<Vector3> inSight;
+        game.WaitFor(what, [&inSight] { return (inSight = WolvesInSight()).has_value(); });
+        game.GetPilot().Tap(Vector2(*inSight));
+        game.RunScript("Driver.Frames(1)");
+        if (Testing::Evaluate(lua, "TappedWolves") == "true") return *inSight;
+        const std::string met = Testing::Evaluate(lua, "LastTapped");
+        if (tries == kTries) throw std::runtime_error("no tap on the wolves landed; the last met " + met);
+        std::cout << "A tap on the wolves at (" << inSight->x << ", " << inSight->y << ") met " << met << "\n";
+        LuaManager::Instance()->DoString("TappedWolves, LastTapped = false, 'nothing'");
+    }
+}
+
 // The map opens on the player's castle with wolves in that first view, so that the notice's "click them" needs no
 // search; a click on them there has the server send the player's march. Once it has won, the server sends a fresh
 // pack to another place in that view, and so on after every win, as a new player who has just won wants another.
@@ -537,13 +570,12 @@ TEST(WorldUnitsServed, WolvesInSightOfTheCastleComeBackFreshAfterEveryWin) {
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
     std::vector<Vector3> places;
     for (int round = 1; round <= 2; ++round) {
-        std::optional<Vector3> inSight = WolvesInSight();
-        if (round > 1)
-            game.WaitFor("fresh wolves in sight", [&inSight] { return (inSight = WolvesInSight()).has_value(); });
-        ASSERT_TRUE(inSight) << "no wolves in the view, round " << round;
-        for (const Vector3& place : places) EXPECT_GT(glm::distance(Vector2(place), Vector2(*inSight)), 20) << round;
-        places.push_back(*inSight);
-        game.GetPilot().Tap(Vector2(*inSight));
+        if (round == 1) {
+            ASSERT_TRUE(WolvesInSight()) << "no wolves in the view";
+        }
+        const Vector3 tapped = TapWolvesInSight(game, "fresh wolves in sight");
+        for (const Vector3& place : places) EXPECT_GT(glm::distance(Vector2(place), Vector2(tapped)), 20) << round;
+        places.push_back(tapped);
         game.RunScript(R"(Driver.Until(function()
                               for _, march in ipairs(WorldUnits.marches) do if march.own then return true end end
                           end, "the player's march"))");
@@ -560,9 +592,8 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     game.LogIn();
     game.RunScript(R"(Driver.Visit('world')
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
-    const std::optional<Vector3> before = WolvesInSight();
-    ASSERT_TRUE(before);
-    game.GetPilot().Tap(Vector2(*before));
+    ASSERT_TRUE(WolvesInSight());
+    const std::optional<Vector3> before = TapWolvesInSight(game, "wolves in sight");
     game.RunScript(R"(Driver.Until(function() return #WorldUnits.marches > 0 end, "the player's march"))");
     const auto sent = std::chrono::steady_clock::now();
     game.RunScript("LuaHelper.ReturnLogin()");
