@@ -177,6 +177,12 @@ constexpr std::string_view kCountChanges = R"(
         Driver.Frames(10)
     end)";
 
+/// Logs in and gives the scripts `Over(type, mode)` and `Back()`, each of which returns once its switch has ended.
+void LogInWithSwitchSteps(Driver::Game& game) {
+    game.LogIn();
+    game.RunScript(kCountChanges);
+}
+
 // A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by
 // taking the scene above away, it takes them no second time: taken again, each show laid over the city held its banks
 // once more for good, and leaving the city let go of one. Left, however that comes, it ends its ambience and gives its
@@ -184,8 +190,7 @@ constexpr std::string_view kCountChanges = R"(
 // before it, so its birds and rain played on over the map, and its banks were held once more, for good.
 TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThemBack) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(kCountChanges);
+    LogInWithSwitchSteps(game);
     ASSERT_EQ(Holds("Ambience_City"), 1);
     for (const char* back : {"Over(1, 0)", "Back()", "Over(1, 0)", "Back()"}) {
         SCOPED_TRACE(back);
@@ -212,8 +217,7 @@ TEST(Scenes, ASceneShownAgainTakesNoSecondHoldOnItsSoundBanksAndOneLeftGivesThem
 // it holds, and gives them back when it is left. Each such switch held them once more, for good.
 TEST(Scenes, ACityLaidOverItselfHoldsItsSoundBanksOnce) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(kCountChanges);
+    LogInWithSwitchSteps(game);
     game.RunScript("Over(1, 1) Over(1, 2)");
     EXPECT_EQ(Holds("Ambience_City"), 1);
     game.Visit("world");
@@ -290,8 +294,7 @@ TEST(Scenes, AReturnToLoginJustAfterAShowEnteredOverTheCityLetsTheNextGameEnterT
 // it back, as entering does.
 TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(kCountChanges);
+    LogInWithSwitchSteps(game);
     game.RunScript("Over(4, 0)");
     const CameraController& camera = CameraController::Instance();
     ASSERT_FALSE(camera.TouchEnabled());
@@ -331,8 +334,7 @@ TEST(Scenes, EachVisitToTheCityPostsItsWeathersSoundOnce) {
 // Shown again, the city posts the rain's sound once more, and once.
 TEST(Scenes, TheCitysRainFallsSilentUnderABattleLaidOverItAndComesBackOnce) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(kCountChanges);
+    LogInWithSwitchSteps(game);
     // Rain falls at High. Each step's sounds are counted once its fades are over.
     for (const auto& [steps, weather] :
          {std::pair{"LuaHelper.ChangeQuality(2) Engine.Preferences.SetInt(City.WEATHER_KEY, 4) "
