@@ -667,6 +667,7 @@ TEST_F(WorldMap, TheHeraldsSparksKeepTheirLookThroughAWarningOfLowMemory) {
     ASSERT_TRUE(sparks);
     Scene::NotifyLowMemory();
     Run("Driver.Frames(3)");
+    SavePicture(m_game, "herald-sparks-after-low-memory");
     ASSERT_TRUE(sparks);
     const auto renderers = sparks->GetComponentsInChildren<Renderer>(true);
     ASSERT_FALSE(renderers.empty());
