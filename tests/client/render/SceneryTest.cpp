@@ -11,6 +11,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/common/GameClock.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -168,12 +169,7 @@ TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
 
 // A float of a week's game time steps by 60 ms, longer than a frame.
 TEST_F(Scenery, ACityDecorationsCurvesRunSmoothlyInAGameLeftOpenForAWeek) {
-    Time::SetScale(100);
-    while (Time::PreciseNow() < 7 * 86'400) {
-        Time::BeginFrame(1);
-        while (Time::NextFixedStep()) continue;
-    }
-    Time::SetScale(1);
+    RunGameClockTo(7 * 86'400);
     const Handle<SceneObject> smoke = SceneObject::Create("smoke");
     Part("quad", smoke->GetTransform(), kWhite);
     const auto animation = smoke->AddComponent<CityParticleAnimation>();

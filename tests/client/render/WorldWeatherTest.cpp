@@ -25,6 +25,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/GameClock.h"
 
 namespace GameFramework::Werther {
 namespace {
@@ -170,12 +171,7 @@ TEST_F(WorldWeather, LandTypesTintSpritesEvenWhenUnchanged) {
 
 // A float of a week's game time steps by 60 ms, longer than a frame: fades would stand still every other frame.
 TEST_F(WorldWeather, FadesAndCurvesMoveInEveryFrameOfAGameLeftOpenForAWeek) {
-    Time::SetScale(100);
-    while (Time::PreciseNow() < 7 * 86'400) {
-        Time::BeginFrame(1);
-        while (Time::NextFixedStep()) continue;
-    }
-    Time::SetScale(1);
+    Testing::RunGameClockTo(7 * 86'400);
     const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
     BrightnessManager& brightness = *system->Brightness();
     const auto ground = SceneObject::Create("ground");
