@@ -317,6 +317,38 @@ TEST_F(SoundEngineTest, ADeviceThatGoesAwayAndComesBackPlaysWhatWouldBePlayingTh
     Listen(0.2);
 }
 
+// A device opened anew knows none of the old one's names, so nothing may hold a channel across the reopen: a video's
+// sound, which plays for as long as the video (for good, if it loops), lets go of its own while the device is away.
+TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Hum", 400, 1, true);
+    Start();
+    PcmVoice film(Testing::kToneRate, 1);
+    film.Play();
+    const auto frames = [&](double seconds) {
+        return Testing::Record(seconds, [&](float delta) {
+            Time::BeginFrame(delta);
+            m_sound.Update(delta);
+            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
+        });
+    };
+    m_sound.PostEvent("Hum", kEmitter);
+    frames(0.1);
+    const Recording before = frames(0.2);
+    EXPECT_TRUE(before.Has(400) && before.Has(700));
+
+    SoundOutput::Shared()->SetCaptureConnected(false);
+    EXPECT_LT(frames(1).Peak(), 1e-4);
+    SoundOutput::Shared()->SetCaptureConnected(true);
+    frames(0.1);
+    const Recording after = frames(0.5);
+    EXPECT_NEAR(after.Level(400), 1, 0.1);
+    EXPECT_TRUE(after.Has(700));
+    EXPECT_EQ(log.Count("sound device is back"), 1);
+    m_sound.StopAll();
+    Time::Reset();
+}
+
 TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     SoundBank english, fallback;
     AddTone(english, "Hello", 400, 0.1, false);
