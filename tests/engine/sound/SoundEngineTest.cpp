@@ -349,6 +349,31 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
     Time::Reset();
 }
 
+// The mixer has so many channels. With all of them taken, a sound that would be heard louder takes the channel of the
+// faintest, which goes on keeping its time and comes back once there is room: the music of a battle is not lost to
+// the distant steps of a march, and nothing changes places back and forth.
+TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
+    AddTone(m_bank, "Step", 400, 1, true).volume = 0.002f;
+    AddTone(m_bank, "Theme", 600, 1, true);
+    AddTone(m_bank, "Drum", 800, 1, true).volume = 0.001f;
+    Start();
+    for (int step = 0; step < SoundOutput::kMaxChannels; ++step) m_sound.PostEvent("Step", kEmitter);
+    Settled();
+    m_sound.PostEvent("Theme", kEars);
+    m_sound.PostEvent("Drum", kEars);
+    const Recording crowded = Settled();
+    EXPECT_NEAR(crowded.Level(600), 1, 0.1);
+    EXPECT_NEAR(crowded.Level(400), 0.002f * (SoundOutput::kMaxChannels - 1), 0.02);
+    EXPECT_LT(crowded.Level(800), 1e-4);
+
+    m_sound.ExecuteAction("Step", SoundAction::Stop, kEmitter);
+    const Recording cleared = Settled();
+    EXPECT_NEAR(cleared.Level(600), 1, 0.1);
+    EXPECT_NEAR(cleared.Level(800), 0.001f, 0.0005);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     SoundBank english, fallback;
     AddTone(english, "Hello", 400, 0.1, false);
