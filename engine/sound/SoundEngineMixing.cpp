@@ -25,7 +25,8 @@ void SoundEngine::Update(float seconds) {
                 voice->Bank()->decoded.clear();
             }
         }
-        if (everyChannelTaken) m_state->GiveChannelsToTheLoudest();
+        // A silent output has no channels to give.
+        if (everyChannelTaken && !m_state->output->IsSilent()) m_state->GiveChannelsToTheLoudest();
         if (!heard) {
             for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
