@@ -43,6 +43,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
+#include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/Container.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Component.h"
@@ -911,6 +912,44 @@ TEST_F(CityDetailsTest, APlayThatMayNotBeSkippedHeldUnderTheMapLeavesItItsTouche
         EXPECT_EQ(endedIn, std::vector<SceneType>{SceneType::MainCity});
         EXPECT_TRUE(touchable());
         EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    }
+}
+
+// A play that the city holds under the map is the city's: the map's scripts, which find their own story refused while
+// it is held, reach nothing of it. Before, the map's times were called back in the city, and the map moved the city's
+// story, wrote its texts and put its own objects into it.
+TEST_F(CityDetailsTest, TheMapsScriptsLeaveAPlayThatTheCityHoldsAsItIs) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const char* asked[] = {
+        "LuaHelper.DoOuterCityTimeLineByTime({0, 1}, function(index) heard = index end)",
+        "LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7))",
+        "LuaHelper.SetTimeLineTxt('title', 'From the map')",
+        "LuaHelper.PutObjIntoNode('Keep', Engine.SceneObject.New('probe', LuaHelper.GetWorldNodeRoot()), "
+        "'rebind_Keep')",
+    };
+    for (const char* call : asked) {
+        SCOPED_TRACE(call);
+        int ended = 0;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        const Handle<Transform> story = timelines.GetTimeLineObject("Keep")->Parent();
+        const Handle<Transform> canvas = SceneObject::Create("Canvas", story)->GetTransform();
+        const Handle<Gui::TextControl> title = SceneObject::Create("title", canvas)->AddComponent<Gui::TextControl>();
+        title->SetText("The keep");
+        timelines.PlayTimeLine([&] { ++ended; }, true, true);
+        game.GetPilot().Frames(15);
+        game.RunScript("heard = nil LuaHelper.SwitchScene(2, 1)");
+        WaitUntilCurrent(SceneType::OuterCity);
+        game.RunScript(std::string(call) + " Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')");
+        EXPECT_EQ(story->LocalPosition(), Vector3(0));
+        EXPECT_EQ(title->Text(), "The keep");
+        EXPECT_FALSE(story->Find("Keep/probe"));
+
+        game.RunScript("LuaHelper.UnloadCurScene()");
+        WaitUntilCurrent(SceneType::MainCity);
+        ASSERT_TRUE(game.GetPilot().Until([&] { return ended > 0; }));
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(ended, 1);
+        EXPECT_NO_THROW(game.RunScript("assert(heard == nil, 'heard at ' .. tostring(heard))"));
     }
 }
 
