@@ -120,6 +120,8 @@ void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSki
 }
 
 void MainCityMgr::SkipTimeline() {
+    // A story that the map beneath holds is the map's, to play to its end when the map shows.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().SkipTimeline();
 }
 

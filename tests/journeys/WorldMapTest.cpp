@@ -805,6 +805,27 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// The city laid over the map leaves a story that the map holds alone: its scripts' skip is for the city's own plays.
+// Before, the map's story ended as soon as the map showed again.
+TEST_F(WorldMap, TheCitysSkipLeavesAStoryThatTheMapHoldsBeneathIt) {
+    m_game.Visit("world");
+    Run(R"(ended = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.PlayOuterCityTimeLine(function() ended = ended + 1 end, true, true)
+           Driver.Frames(15)
+           LuaHelper.SwitchScene(1, 1)
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           LuaHelper.SkipMainCityTimeLine()
+           LuaHelper.UnloadCurScene()
+           Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+           Driver.Frames(30)
+           assert(ended == 0, "the story ended at once")
+           Driver.Until(function() return ended > 0 end, "the end of the story")
+           Driver.Frames(10)
+           assert(ended == 1, ended))");
+}
+
 // A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end
 // there, nor give the touches and the HUD to the show. Shown again, the map plays the rest, and the story ends there,
 // once.
