@@ -244,7 +244,9 @@ void MainCityMgr::PreLoadingEnd() {
     RefreshInstanceDatas();
     SetHudPosition(Vector3(0));
     if (const auto rig = CameraController::Instance().TouchCamera) rig->SetZoomProgress(1);
-    if (!GetPlayFirstTimeLine()) return ZoomEnded();
+    // Asked once an entry: the pose at the zoom's end follows this answer, whatever the scripts would say by then.
+    m_playsFirstTimeline = GetPlayFirstTimeLine();
+    if (!m_playsFirstTimeline) return ZoomEnded();
 
     SetCameraPosNear(false);
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
@@ -273,7 +275,7 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     const auto rig = CameraController::Instance().TouchCamera;
     if (!rig) return;
     Pose pose = near ? kNearPose : kFarPose;
-    if (near && !GetPlayFirstTimeLine() && position != Vector3(0) && eulerAngles != Vector3(0))
+    if (near && !m_playsFirstTimeline && position != Vector3(0) && eulerAngles != Vector3(0))
         pose = {position, eulerAngles};
     rig->GetTransform().SetPosition(pose.position);
     rig->GetTransform().SetEulerAngles(pose.angles);

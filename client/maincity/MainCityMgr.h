@@ -131,6 +131,8 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
+    /// The scripts' answer at this entry's loading end: its first timeline plays.
+    bool m_playsFirstTimeline = false;
     /// The camera's pose on leaving or hiding, where the next zoom's end puts it back; zero for none.
     Engine::Vector3 position{0};
     Engine::Vector3 eulerAngles{0};

@@ -1146,6 +1146,28 @@ TEST_F(CityDetailsTest, ATimelineThatCouldNeverPlayIsNotHeldSoTheEntryPlaysItsOw
     EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
 }
 
+// The entry asks the scripts once whether its first timeline plays, and the camera's pose at the zoom's end follows
+// that answer: after the first timeline, the city's default near pose, though a pose was kept and the scripts would
+// answer otherwise now. Before, they were asked again at the end, and the pose kept from the last visit came back.
+TEST_F(CityDetailsTest, TheEntryAsksOnceWhetherItsFirstTimelinePlaysAndTheZoomsEndFollowsThatAnswer) {
+    Rig().GetTransform().SetPosition({-20, 40, 70});
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    game.RunScript(R"(
+        zoomEnds, asked = 0, 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() asked = asked + 1 return asked == 1 end)");
+    City().PreLoadingEnd();
+    game.RunScript(R"(
+        Driver.Frames(2)
+        LuaHelper.SkipMainCityTimeLine()
+        Driver.Until(function() return zoomEnds > 0 end, "the first timeline"))");
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+    EXPECT_NO_THROW(game.RunScript("assert(asked == 1, asked .. ' questions')"));
+}
+
 // Two loads asked for while another read is loading the template's bundle both answer in a later frame. The first
 // holds its timeline; the second is refused as a load while one is held is, and says so: the city's entry, which
 // loads its first timeline while the scripts' is on its way, then gives the player the camera.
