@@ -805,6 +805,34 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// A scripted move of the camera asked for on the map is the map's: leaving, the map finishes it, as it finishes its
+// tweens; laid under the city, it stops it, which then fails, as the city's own move fails when the city hides. Before,
+// the move went on placing the camera of the city laid over the map, and would have called back there.
+TEST_F(WorldMap, ACameraMoveAskedForOnTheMapEndsWhenAnotherSceneComesUp) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        m_game.Visit("world");
+        Run(fmt::format(R"(
+            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+            ended = nil
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
+            move.callback = function() ended = "arrived in " .. Scenes.current.name end
+            move.errCallBack = function() ended = "stopped" end
+            LuaHelper.CityCameraMoveAndRotate(move)
+            Driver.Frames(5)
+            LuaHelper.SwitchScene(1, {})
+            Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+            Driver.Frames(30))",
+                        mode));
+        const Transform& camera = CameraController::Instance().mainCamera()->GetTransform();
+        EXPECT_LT(camera.Position().y, 100) << "the city's camera stands where the move went";
+        const char* ended = mode == 0 ? "arrived in world" : "stopped";
+        EXPECT_NO_THROW(Run(fmt::format("assert(ended == '{}', tostring(ended))", ended)));
+        if (mode == 1) Run("LuaHelper.UnloadCurScene() Driver.Until(Driver.IsInGame, 'the map')");
+    }
+}
+
 // The city laid over the map leaves a story that the map holds alone: its scripts' skip is for the city's own plays.
 // Before, the map's story ended as soon as the map showed again.
 TEST_F(WorldMap, TheCitysSkipLeavesAStoryThatTheMapHoldsBeneathIt) {
