@@ -1,3 +1,4 @@
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "tests/engine/graphics/Fixtures.h"
 
@@ -150,6 +151,25 @@ TEST_F(MaterialTest, AnObjectWhoseVariantForTheScenesEffectsIsRefusedDrawsWithou
     Shader::DisableKeyword("WET");
     Frame();
     EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+}
+
+// So does one whose variant is refused under the fog, the shadows, the lights or the lightmap of its scene, which the
+// renderer switches on by itself: it vanished while the fog was on. Its material's own keywords stay.
+TEST_F(MaterialTest, AnObjectWhoseVariantForTheScenesFogIsRefusedDrawsWithoutIt) {
+    const LogCapture log;
+    const std::string foggy =
+        "#ifdef FOG\nconst float g = noSuchFog;\n#else\nconst float g = 1.0;\n#endif\n"
+        "#ifdef TINTED\nconst float r = 1.0;\n#else\nconst float r = 0.0;\n#endif";
+    const auto shader = Shader::Create("#pragma shader \"Test\"\n" + MeshPass("vec4(r, g, 0.0, 1.0)", foggy));
+    const auto tinted = Material::Create(shader);
+    tinted->EnableKeyword("TINTED");
+    AddQuad(tinted, {0.5f, 0, 0});
+    Lighting& lighting = Lighting::Current();
+    lighting.fog = true;
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    lighting.fog = false;
+    EXPECT_TRUE(Looks(At(0.5f, 0), {1, 1, 0})) << "drawn without the fog, with the material's own keywords";
+    EXPECT_EQ(log.Count("does not compile"), 1);
 }
 
 // A draw gives textures to two kinds of sampler, on 15 units. A third kind, or a sixteenth sampler, was left on the
