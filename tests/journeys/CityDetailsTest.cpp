@@ -14,6 +14,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
+#include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
@@ -616,6 +617,23 @@ TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighSt
     City().ChangeQuality(QualityEnum::High);
     game.GetPilot().Frames(2);
     EXPECT_TRUE(look->GetTexture("_DetailTex"));
+    fixture->Destroy();
+}
+
+// A script that changes an object's material twice gets the one asked for last, though the first answers later, as
+// it does while another read loads its bundle. Before, the late answer took the place of the later one.
+TEST_F(CityDetailsTest, TheMaterialAskedForLastStaysThoughAnEarlierOneAnswersLater) {
+    const std::string late = "Misc/Weather/Material/Sandstorm", now = "MainCity4/Look/Ground";
+    const Handle<SceneObject> fixture = SceneObject::Create("fixture_material");
+    const Handle<MeshRenderer> renderer = fixture->AddComponent<MeshRenderer>();
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Material>(nullptr, late, [](auto&&...) {});
+    Tool::LuaHelper::SetMaterial(fixture, late);
+    ASSERT_FALSE(renderer->SharedMaterial()) << "the first is to come later";
+    Tool::LuaHelper::SetMaterial(fixture, now);
+    ASSERT_TRUE(renderer->SharedMaterial()) << "the second comes at once";
+    const std::string asked = renderer->SharedMaterial()->Name();
+    game.GetPilot().Frames(30);
+    EXPECT_EQ(renderer->SharedMaterial()->Name(), asked);
     fixture->Destroy();
 }
 
