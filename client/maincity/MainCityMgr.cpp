@@ -115,6 +115,8 @@ void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSki
 
 void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
                                Action aheadComplete) {
+    // A story that the map beneath has loaded is the map's.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime,
                                                  std::move(aheadComplete));
 }

@@ -59,7 +59,7 @@ public:
     void LoadTimeLine(const std::string& path, Action complete = {});
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip);
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime, Action aheadComplete);
-    /// Leaves a story that the map beneath holds alone.
+    /// Leaves a story that the map beneath holds alone, as the plays do.
     void SkipTimeline();
     /// Ends the play at once, and takes the camera's blending away with it.
     void EndTimeLine();

@@ -138,6 +138,7 @@ void OuterCityMgr::Update() {
 }
 
 void OuterCityMgr::PlayTimeLine(Action complete, bool, bool isCanSkip) {
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), true, isCanSkip);
 }
 

@@ -971,6 +971,26 @@ TEST_F(CityDetailsTest, TheMapsScriptsLeaveAPlayThatTheCityHoldsAsItIs) {
     }
 }
 
+// A timeline that the city has loaded and not played yet is the city's too while the map lies over it: the map neither
+// plays it nor takes it away as it leaves, and the city plays it once it shows. Before, the map's leaving dropped it,
+// and the city's play of it never came, nor called back.
+TEST_F(CityDetailsTest, ATimelineLoadedInTheCityAndNotPlayedYetOutlastsTheMapLaidOverIt) {
+    game.RunScript(R"(
+        ended = {}
+        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase")
+        LuaHelper.SwitchScene(2, 1)
+        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+        Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+        LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
+        Driver.Frames(5)
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+        LuaHelper.PlayMainCityTimeLine(function() table.insert(ended, "in the city") end, true, true)
+        Driver.Until(function() return #ended > 0 end, "the end of the play")
+        Driver.Frames(10)
+        assert(#ended == 1 and ended[1] == "in the city", table.concat(ended, ", ")))");
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
