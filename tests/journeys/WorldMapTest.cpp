@@ -805,9 +805,9 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     MainCityTimelineMgr::Instance().Reset();
 }
 
-// A scripted move of the camera asked for on the map is the map's: leaving, the map finishes it, as it finishes its
-// tweens; laid under the city, it stops it, which then fails, as the city's own move fails when the city hides. Before,
-// the move went on placing the camera of the city laid over the map, and would have called back there.
+// A scripted move of the camera asked for on the map is the map's: leaving, the map finishes it with the other
+// tweens of its camera; laid under the city, it stops it, which then fails, as the city's own move fails when the city
+// hides. Before, the move went on placing the camera of the city laid over the map, and would have called back there.
 TEST_F(WorldMap, ACameraMoveAskedForOnTheMapEndsWhenAnotherSceneComesUp) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
