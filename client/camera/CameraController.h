@@ -56,6 +56,10 @@ public:
 
     /// Touch is off while it moves. A move under way is interrupted first.
     void CityCameraMoveAndRotate(const CamInfo& camInfo);
+    /// Stops a scripted move under way, which calls its `errCallBack`; a move that its callback asks for fails. The
+    /// scene that asked for it calls it as it hides, since the move would otherwise place the camera of the scene
+    /// above.
+    void InterruptCityMove();
 
     /// Whether gestures are recognised.
     bool TouchEnabled() const;
@@ -85,8 +89,6 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
-    /// Stops a scripted move under way, which calls its `errCallBack`; a move that its callback asks for fails.
-    void InterruptCityMove();
     void EndCityMove(bool isInBuild);
     /// Ends a scripted move under way without its end.
     void OnReturnLogin();

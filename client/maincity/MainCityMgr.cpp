@@ -115,11 +115,15 @@ void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSki
 
 void MainCityMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
                                Action aheadComplete) {
+    // A story that the map beneath has loaded is the map's.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime,
                                                  std::move(aheadComplete));
 }
 
 void MainCityMgr::SkipTimeline() {
+    // A story that the map beneath holds is the map's, to play to its end when the map shows.
+    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
     MainCityTimelineMgr::Instance().SkipTimeline();
 }
 
@@ -242,7 +246,9 @@ void MainCityMgr::PreLoadingEnd() {
     RefreshInstanceDatas();
     SetHudPosition(Vector3(0));
     if (const auto rig = CameraController::Instance().TouchCamera) rig->SetZoomProgress(1);
-    if (!GetPlayFirstTimeLine()) return ZoomEnded();
+    // Asked once an entry: the pose at the zoom's end follows this answer, whatever the scripts would say by then.
+    m_playsFirstTimeline = GetPlayFirstTimeLine();
+    if (!m_playsFirstTimeline) return ZoomEnded();
 
     SetCameraPosNear(false);
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
@@ -271,7 +277,7 @@ void MainCityMgr::SetCameraPosNear(bool near) {
     const auto rig = CameraController::Instance().TouchCamera;
     if (!rig) return;
     Pose pose = near ? kNearPose : kFarPose;
-    if (near && !GetPlayFirstTimeLine() && position != Vector3(0) && eulerAngles != Vector3(0))
+    if (near && !m_playsFirstTimeline && position != Vector3(0) && eulerAngles != Vector3(0))
         pose = {position, eulerAngles};
     rig->GetTransform().SetPosition(pose.position);
     rig->GetTransform().SetEulerAngles(pose.angles);

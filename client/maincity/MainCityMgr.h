@@ -59,6 +59,7 @@ public:
     void LoadTimeLine(const std::string& path, Action complete = {});
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip);
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime, Action aheadComplete);
+    /// Leaves a story that the map beneath holds alone, as the plays do.
     void SkipTimeline();
     /// Ends the play at once, and takes the camera's blending away with it.
     void EndTimeLine();
@@ -130,6 +131,8 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
+    /// The scripts' answer at this entry's loading end: its first timeline plays.
+    bool m_playsFirstTimeline = false;
     /// The camera's pose on leaving or hiding, where the next zoom's end puts it back; zero for none.
     Engine::Vector3 position{0};
     Engine::Vector3 eulerAngles{0};

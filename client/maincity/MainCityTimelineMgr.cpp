@@ -173,8 +173,10 @@ void MainCityTimelineMgr::Update() {
 }
 
 void MainCityTimelineMgr::Hold(const SceneBase& scene, bool hold) {
-    if (!m_hasPlay || !m_playableDirector || (hold ? m_heldBy != nullptr : m_heldBy != &scene)) return;
+    if (!m_timeLine || (hold ? m_heldBy != nullptr : m_heldBy != &scene)) return;
+    // One loaded and not played yet is held too: it is the scene's, which plays it when it shows.
     m_heldBy = hold ? &scene : nullptr;
+    if (!m_hasPlay || !m_playableDirector) return;
     // A play that the scripts paused stays paused.
     if (m_playIng) hold ? m_playableDirector->Pause() : m_playableDirector->Resume();
     const Handle<Camera> camera = MainCamera();

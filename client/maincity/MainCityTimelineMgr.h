@@ -36,7 +36,8 @@ public:
     /// A play belongs to the scene that shows it. Laid under another scene, that scene holds its play where it stands,
     /// takes the camera's blending off the main camera, which the scene above moves, and lets go of the touch lock of
     /// a play that may not be skipped; shown again, it plays the rest, with the camera and the touches taken again and
-    /// locked for the time left. Nothing holds a play twice, and only the scene that held it lets it go.
+    /// locked for the time left. A timeline loaded and not played yet is held as it is. Nothing holds a play twice,
+    /// and only the scene that held it lets it go.
     void Hold(const SceneBase& scene, bool hold);
     /// A play held by another scene than this one, which this one's leaving leaves alone.
     bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }

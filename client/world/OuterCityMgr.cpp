@@ -138,6 +138,7 @@ void OuterCityMgr::Update() {
 }
 
 void OuterCityMgr::PlayTimeLine(Action complete, bool, bool isCanSkip) {
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().PlayTimeLine(std::move(complete), true, isCanSkip);
 }
 
@@ -145,25 +146,31 @@ void OuterCityMgr::LoadTimeLine(const std::string& path, Action complete) {
     MainCityTimelineMgr::Instance().LoadTimeLine(path, std::move(complete));
 }
 
+bool OuterCityMgr::HoldsAnothersStory() const {
+    return MainCityTimelineMgr::Instance().IsHeldByAnother(*this);
+}
+
 void OuterCityMgr::DoActionByTime(std::vector<int> timeArr, Delegate<void(int)> action) {
+    // Set on the city's play, the map's times would be called back in the city.
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().DoActionByTime(std::move(timeArr), std::move(action));
 }
 
 void OuterCityMgr::PauseTimeLine(bool isPause) {
-    // A play that the city beneath holds is the city's, as in the map's leaving.
-    if (MainCityTimelineMgr::Instance().IsHeldByAnother(*this)) return;
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().PauseTimeLine(isPause);
 }
 
 void OuterCityMgr::ResetTimeLine(bool needEnd) {
-    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     // Ended here, the city's play would call its scripts back on the map, and the city show no rest of it.
-    if (timeline.IsHeldByAnother(*this)) return;
+    if (HoldsAnothersStory()) return;
+    MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     timeline.Reset();
     timeline.EndTimeLine(needEnd);
 }
 
 void OuterCityMgr::SetTimelinePosition(const Vector3& position) {
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().SetTimelinePosition(position);
 }
 
@@ -172,6 +179,7 @@ void OuterCityMgr::ResetMainCamera(const Vector3& rotation, const Vector3& posit
 }
 
 void OuterCityMgr::PutObjIntoNode(const std::string& nodeUrl, Handle<SceneObject> obj, const std::string& trackName) {
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     const Handle<Transform> node = timeline.GetTimeLineObject(nodeUrl);
     if (!node || !obj) return;
@@ -186,6 +194,7 @@ void OuterCityMgr::PutObjIntoNode(const std::string& nodeUrl, Handle<SceneObject
 }
 
 void OuterCityMgr::SetCanvasTxt(const std::string& txtName, const std::optional<std::string>& txtStr, int fontLangId) {
+    if (HoldsAnothersStory()) return;
     MainCityTimelineMgr::Instance().SetCanvasTxt(txtName, txtStr, fontLangId);
 }
 
@@ -207,7 +216,7 @@ void OuterCityMgr::OnLeaveScene() {
     // One that is paused gives back the HUD layer and the camera it took, and calls nothing back.
     // A play that the city beneath holds is the city's, to play on when it shows.
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
-    if (!timeline.IsHeldByAnother(*this)) {
+    if (!HoldsAnothersStory()) {
         if (timeline.IsPlayIng()) {
             timeline.EndTimeLine(true);
         } else {
@@ -222,8 +231,10 @@ void OuterCityMgr::OnLeaveScene() {
 
 void OuterCityMgr::OnHideScene() {
     MainCityTimelineMgr::Instance().Hold(*this, true);
-    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there.
+    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there; so would
+    // a scripted move that the map asked for, which fails as the city's does when the city hides.
     if (outerCityMap) outerCityMap->HoldMove(true);
+    CameraController::Instance().InterruptCityMove();
     OuterCityMgrBase::OnHideScene();
 }
 

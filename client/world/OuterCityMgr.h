@@ -24,7 +24,8 @@ public:
     void ChangeWeather(int weatherEnum);
     void Update() override;
 
-    // The story timelines of the world map, played by the one timeline player.
+    // The story timelines of the world map, played by the one timeline player. While the city beneath holds a play of
+    // its own, the map's load is refused and the calls below leave that play alone.
     /// The camera is always taken: `isCtrlCamera` plays no part.
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip);
     void LoadTimeLine(const std::string& path, Action complete);
@@ -95,6 +96,8 @@ protected:
     void CreateTerrain() override;
 
 private:
+    /// The player holds a play of the scene beneath, which is not the map's to change.
+    bool HoldsAnothersStory() const;
     void InitHudNode();
     using LayersRead = Engine::Delegate<void(std::shared_ptr<const Data::TileMapDataBinary>)>;
     /// Calls `done` once every layer has answered, which may be later while another read loads their bundle.

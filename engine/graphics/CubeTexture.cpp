@@ -1,5 +1,7 @@
 #include "engine/graphics/CubeTexture.h"
 
+#include <algorithm>
+
 #include "engine/graphics/internal/Gpu.h"
 
 namespace Engine {
@@ -19,21 +21,28 @@ void CubeTexture::OnDestroy() {
 }
 
 unsigned CubeTexture::StorageFormat() const {
-    return GL_RGBA8;
+    // Shrunk storage is not of the texture's size, so no other texture could take it over.
+    return HalvingsToFit(Width(), Height(), LargestCubeSide()) > 0 ? 0 : GL_RGBA8;
 }
 
 void CubeTexture::Upload(bool) {
+    m_halvings = HalvingsToFit(Width(), Height(), LargestCubeSide());
+    const int side = std::max(Width() >> m_halvings, 1);
+    const size_t faceBytes = m_faces.size() / 6;
     for (size_t face = 0; face < 6; ++face) {
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, m_faces.data() + face * m_faces.size() / 6);
+        const ByteSpan pixels(m_faces.data() + face * faceBytes, faceBytes);
+        const Bytes shrunk = m_halvings > 0 ? Shrink(pixels, Width(), Height(), 4, side, side) : Bytes();
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     m_halvings > 0 ? shrunk.data() : pixels.data());
     }
 }
 
 void CubeTexture::DropPixels() {
-    m_faces = Bytes();
+    if (m_halvings == 0) m_faces = Bytes();
 }
 
 void CubeTexture::ReadBackPixels() const {
+    if (m_halvings > 0) return;
     const GLuint name = m_texture.Get();
     m_faces.clear();
     for (GLenum face = 0; face < 6; ++face) {

@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-/// Six faces, sampled by direction: a sky or a reflection.
+/// Six faces, sampled by direction: a sky or a reflection. Faces longer than the device takes keep their size and
+/// pixels, and reach the GPU halved as often as it takes to fit.
 class CubeTexture : public Texture {
 public:
     /// Throws std::invalid_argument unless `data` holds six square RGBA faces.
@@ -21,8 +22,10 @@ protected:
     void ReadBackPixels() const override;
 
 private:
-    /// Empty while they live on the GPU alone: see KeepsPixels.
+    /// Empty while they live on the GPU alone: see KeepsPixels. Kept while the GPU holds them halved.
     mutable Bytes m_faces;
+    /// How often the faces on the GPU were halved.
+    int m_halvings = 0;
 };
 
 }  // namespace Engine

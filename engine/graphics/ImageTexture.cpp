@@ -15,14 +15,6 @@ std::optional<Image> DecodeUsable(ByteSpan file, int maxSide) {
     return Image::Decode(file, std::min(maxSide, Texture::kMaxSize));
 }
 
-/// How often both sides must be halved for the device to take them.
-int HalvingsToFit(int width, int height) {
-    const int largest = Texture::LargestSide();
-    int halvings = 0;
-    while ((width >> halvings) > largest || (height >> halvings) > largest) ++halvings;
-    return halvings;
-}
-
 }  // namespace
 
 ImageTexture::ImageTexture(int width, int height, PixelFormat format, bool mipmaps)
@@ -160,39 +152,19 @@ void ImageTexture::OnDestroy() {
 
 unsigned ImageTexture::StorageFormat() const {
     // Shrunk storage is not of the texture's size, so no other texture could take it over.
-    if (HalvingsToFit(Width(), Height()) > 0) return 0;
+    if (HalvingsToFit(Width(), Height(), LargestSide()) > 0) return 0;
     return m_format == PixelFormat::Alpha8 ? GL_R8 : GL_RGBA8;
 }
 
 Bytes ImageTexture::Shrunk(int width, int height) const {
-    const size_t channels = PixelSize();
-    Bytes shrunk(channels * width * height);
-    // Each pixel averages the block of the picture that it stands for; a last, narrower block takes what is left.
-    for (int y = 0; y < height; ++y) {
-        const int top = y * Height() / height;
-        const int bottom = std::max((y + 1) * Height() / height, top + 1);
-        for (int x = 0; x < width; ++x) {
-            const int left = x * Width() / width;
-            const int right = std::max((x + 1) * Width() / width, left + 1);
-            const auto count = static_cast<unsigned>((bottom - top) * (right - left));
-            for (size_t channel = 0; channel < channels; ++channel) {
-                unsigned sum = 0;
-                for (int row = top; row < bottom; ++row) {
-                    for (int column = left; column < right; ++column) sum += m_pixels[OffsetOf(column, row) + channel];
-                }
-                shrunk[(static_cast<size_t>(y) * width + x) * channels + channel] =
-                    static_cast<uint8_t>((sum + count / 2) / count);
-            }
-        }
-    }
-    return shrunk;
+    return Shrink(m_pixels, Width(), Height(), PixelSize(), width, height);
 }
 
 void ImageTexture::Upload(bool isNew) {
     const bool isAlpha = m_format == PixelFormat::Alpha8;
     const GLenum layout = isAlpha ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int halvings = HalvingsToFit(Width(), Height());
+    const int halvings = HalvingsToFit(Width(), Height(), LargestSide());
     const bool wasHalved = std::exchange(m_halvings, halvings) > 0;
     if (halvings > 0) {
         const int width = std::max(Width() >> halvings, 1);

@@ -129,6 +129,40 @@ int Texture::LargestSide() {
     return device > 0 ? std::min(device, kMaxSize) : kMaxSize;
 }
 
+int Texture::LargestCubeSide() {
+    const int device = Device::MaxCubeMapSize();
+    return device > 0 ? std::min(device, kMaxSize) : kMaxSize;
+}
+
+int Texture::HalvingsToFit(int width, int height, int largest) {
+    int halvings = 0;
+    while ((width >> halvings) > largest || (height >> halvings) > largest) ++halvings;
+    return halvings;
+}
+
+Bytes Texture::Shrink(ByteSpan pixels, int width, int height, size_t channels, int toWidth, int toHeight) {
+    Bytes shrunk(channels * toWidth * toHeight);
+    for (int y = 0; y < toHeight; ++y) {
+        const int top = y * height / toHeight;
+        const int bottom = std::max((y + 1) * height / toHeight, top + 1);
+        for (int x = 0; x < toWidth; ++x) {
+            const int left = x * width / toWidth;
+            const int right = std::max((x + 1) * width / toWidth, left + 1);
+            const auto count = static_cast<unsigned>((bottom - top) * (right - left));
+            for (size_t channel = 0; channel < channels; ++channel) {
+                unsigned sum = 0;
+                for (int row = top; row < bottom; ++row) {
+                    for (int column = left; column < right; ++column)
+                        sum += pixels[(static_cast<size_t>(row) * width + column) * channels + channel];
+                }
+                shrunk[(static_cast<size_t>(y) * toWidth + x) * channels + channel] =
+                    static_cast<uint8_t>((sum + count / 2) / count);
+            }
+        }
+    }
+    return shrunk;
+}
+
 void Texture::SetSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
         throw std::invalid_argument(fmt::format("a texture cannot be {} x {} pixels", width, height));

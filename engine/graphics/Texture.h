@@ -48,6 +48,8 @@ public:
     /// The longest side that the device samples: kMaxSize, or less where its context says so. A picture with a longer
     /// side keeps its size and pixels, and reaches the GPU halved as often as it takes to fit.
     static int LargestSide();
+    /// The same for a face of a cube map, for which a device may have a limit of its own.
+    static int LargestCubeSide();
 
     /// Gives an ImageTexture or a CubeTexture.
     static std::shared_ptr<Texture> Read(AssetReader& reader);
@@ -91,6 +93,11 @@ protected:
     void SetSize(int width, int height);
     bool HasMipmaps() const { return m_mipmaps; }
     void MarkChanged() { m_changed = true; }
+    /// How often both sides must be halved to be no longer than `largest`.
+    static int HalvingsToFit(int width, int height, int largest);
+    /// Pixels of `channels` bytes, `width` by `height`, made `toWidth` by `toHeight`: each averages the block of the
+    /// picture that it stands for, and a last, narrower block takes what is left.
+    static Bytes Shrink(ByteSpan pixels, int width, int height, size_t channels, int toWidth, int toHeight);
 
     /// Fills the bound GL texture. When `isNew`, it holds none of this texture yet: no storage, or that which a
     /// destroyed texture of the same shape left (see StorageFormat), so the upload specifies all of it.

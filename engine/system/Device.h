@@ -94,9 +94,10 @@ bool SupportsInstancing();
 bool SupportsImageEffects();
 /// Whether a texture can take a depth buffer that passes then read.
 bool SupportsDepthTextures();
-/// The longest side that a texture may have, and one that is drawn into, as the context reported them when it was
-/// made (an override lowers both). Both are 0 without a context.
+/// The longest side that a texture may have, a face of a cube map, and a texture that is drawn into, as the context
+/// reported them when it was made (an override lowers all three). All are 0 without a context.
 int MaxTextureSize();
+int MaxCubeMapSize();
 int MaxRenderTextureSize();
 
 std::string ProcessorName();

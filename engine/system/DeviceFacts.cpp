@@ -114,6 +114,11 @@ int MaxTextureSize() {
     return Lowered(window ? window->Limits().textureSide : 0);
 }
 
+int MaxCubeMapSize() {
+    const Window* window = Window::Current();
+    return Lowered(window ? window->Limits().cubeSide : 0);
+}
+
 int MaxRenderTextureSize() {
     const Window* window = Window::Current();
     return Lowered(window ? std::min(window->Limits().textureSide, window->Limits().renderbufferSide) : 0);

@@ -190,6 +190,7 @@ void Window::Open(const WindowOptions& options) {
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) Fail("Cannot make an OpenGL ES 3.0 context");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_limits.textureSide);
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &m_limits.cubeSide);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &m_limits.renderbufferSide);
     SDL_GL_SetSwapInterval(1);
     KeepDriverLoaded();

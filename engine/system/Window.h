@@ -23,6 +23,7 @@ struct WindowOptions {
 /// What the context allows, read once when it is made.
 struct GraphicsLimits {
     int textureSide = 0;
+    int cubeSide = 0;
     int renderbufferSide = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
+#include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/maincity/CityCamMoveTool.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
@@ -43,6 +44,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/gui/Panel.h"
+#include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/Container.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Component.h"
@@ -618,6 +620,23 @@ TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighSt
     fixture->Destroy();
 }
 
+// A script that changes an object's material twice gets the one asked for last, though the first answers later, as
+// it does while another read loads its bundle. Before, the late answer took the place of the later one.
+TEST_F(CityDetailsTest, TheMaterialAskedForLastStaysThoughAnEarlierOneAnswersLater) {
+    const std::string late = "Misc/Weather/Material/Sandstorm", now = "MainCity4/Look/Ground";
+    const Handle<SceneObject> fixture = SceneObject::Create("fixture_material");
+    const Handle<MeshRenderer> renderer = fixture->AddComponent<MeshRenderer>();
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Material>(nullptr, late, [](auto&&...) {});
+    Tool::LuaHelper::SetMaterial(fixture, late);
+    ASSERT_FALSE(renderer->SharedMaterial()) << "the first is to come later";
+    Tool::LuaHelper::SetMaterial(fixture, now);
+    ASSERT_TRUE(renderer->SharedMaterial()) << "the second comes at once";
+    const std::string asked = renderer->SharedMaterial()->Name();
+    game.GetPilot().Frames(30);
+    EXPECT_EQ(renderer->SharedMaterial()->Name(), asked);
+    fixture->Destroy();
+}
+
 // A texture that the version lacks refuses its read, which never answers; the city says that it failed, as it does
 // for one that fails to load, and the property keeps what it had.
 TEST_F(CityDetailsTest, AHighTextureThatTheVersionLacksIsSaidToFail) {
@@ -914,6 +933,64 @@ TEST_F(CityDetailsTest, APlayThatMayNotBeSkippedHeldUnderTheMapLeavesItItsTouche
     }
 }
 
+// A play that the city holds under the map is the city's: the map's scripts, which find their own story refused while
+// it is held, reach nothing of it. Before, the map's times were called back in the city, and the map moved the city's
+// story, wrote its texts and put its own objects into it.
+TEST_F(CityDetailsTest, TheMapsScriptsLeaveAPlayThatTheCityHoldsAsItIs) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const char* asked[] = {
+        "LuaHelper.DoOuterCityTimeLineByTime({0, 1}, function(index) heard = index end)",
+        "LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7))",
+        "LuaHelper.SetTimeLineTxt('title', 'From the map')",
+        "LuaHelper.PutObjIntoNode('Keep', Engine.SceneObject.New('probe', LuaHelper.GetWorldNodeRoot()), "
+        "'rebind_Keep')",
+    };
+    for (const char* call : asked) {
+        SCOPED_TRACE(call);
+        int ended = 0;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        const Handle<Transform> story = timelines.GetTimeLineObject("Keep")->Parent();
+        const Handle<Transform> canvas = SceneObject::Create("Canvas", story)->GetTransform();
+        const Handle<Gui::TextControl> title = SceneObject::Create("title", canvas)->AddComponent<Gui::TextControl>();
+        title->SetText("The keep");
+        timelines.PlayTimeLine([&] { ++ended; }, true, true);
+        game.GetPilot().Frames(15);
+        game.RunScript("heard = nil LuaHelper.SwitchScene(2, 1)");
+        WaitUntilCurrent(SceneType::OuterCity);
+        game.RunScript(std::string(call) + " Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')");
+        EXPECT_EQ(story->LocalPosition(), Vector3(0));
+        EXPECT_EQ(title->Text(), "The keep");
+        EXPECT_FALSE(story->Find("Keep/probe"));
+
+        game.RunScript("LuaHelper.UnloadCurScene()");
+        WaitUntilCurrent(SceneType::MainCity);
+        ASSERT_TRUE(game.GetPilot().Until([&] { return ended > 0; }));
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(ended, 1);
+        EXPECT_NO_THROW(game.RunScript("assert(heard == nil, 'heard at ' .. tostring(heard))"));
+    }
+}
+
+// A timeline that the city has loaded and not played yet is the city's too while the map lies over it: the map neither
+// plays it nor takes it away as it leaves, and the city plays it once it shows. Before, the map's leaving dropped it,
+// and the city's play of it never came, nor called back.
+TEST_F(CityDetailsTest, ATimelineLoadedInTheCityAndNotPlayedYetOutlastsTheMapLaidOverIt) {
+    game.RunScript(R"(
+        ended = {}
+        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase")
+        LuaHelper.SwitchScene(2, 1)
+        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+        Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+        LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
+        Driver.Frames(5)
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+        LuaHelper.PlayMainCityTimeLine(function() table.insert(ended, "in the city") end, true, true)
+        Driver.Until(function() return #ended > 0 end, "the end of the play")
+        Driver.Frames(10)
+        assert(#ended == 1 and ended[1] == "in the city", table.concat(ended, ", ")))");
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
@@ -1105,6 +1182,28 @@ TEST_F(CityDetailsTest, ATimelineThatCouldNeverPlayIsNotHeldSoTheEntryPlaysItsOw
         "assert(zoomEnds == 1, zoomEnds)");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
     EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+}
+
+// The entry asks the scripts once whether its first timeline plays, and the camera's pose at the zoom's end follows
+// that answer: after the first timeline, the city's default near pose, though a pose was kept and the scripts would
+// answer otherwise now. Before, they were asked again at the end, and the pose kept from the last visit came back.
+TEST_F(CityDetailsTest, TheEntryAsksOnceWhetherItsFirstTimelinePlaysAndTheZoomsEndFollowsThatAnswer) {
+    Rig().GetTransform().SetPosition({-20, 40, 70});
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    game.RunScript(R"(
+        zoomEnds, asked = 0, 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() asked = asked + 1 return asked == 1 end)");
+    City().PreLoadingEnd();
+    game.RunScript(R"(
+        Driver.Frames(2)
+        LuaHelper.SkipMainCityTimeLine()
+        Driver.Until(function() return zoomEnds > 0 end, "the first timeline"))");
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+    EXPECT_NO_THROW(game.RunScript("assert(asked == 1, asked .. ' questions')"));
 }
 
 // Two loads asked for while another read is loading the template's bundle both answer in a later frame. The first

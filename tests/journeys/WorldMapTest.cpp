@@ -826,6 +826,74 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     MainCityTimelineMgr::Instance().Reset();
 }
 
+// A scripted move of the camera asked for on the map is the map's: leaving, the map finishes it with the other
+// tweens of its camera; laid under the city, it stops it, which then fails, as the city's own move fails when the city
+// hides. Before, the move went on placing the camera of the city laid over the map, and would have called back there.
+TEST_F(WorldMap, ACameraMoveAskedForOnTheMapEndsWhenAnotherSceneComesUp) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        m_game.Visit("world");
+        Run(fmt::format(R"(
+            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+            ended = nil
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
+            move.callback = function() ended = "arrived in " .. Scenes.current.name end
+            move.errCallBack = function() ended = "stopped" end
+            LuaHelper.CityCameraMoveAndRotate(move)
+            Driver.Frames(5)
+            LuaHelper.SwitchScene(1, {})
+            Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+            Driver.Frames(30))",
+                        mode));
+        const Transform& camera = CameraController::Instance().mainCamera()->GetTransform();
+        EXPECT_LT(camera.Position().y, 100) << "the city's camera stands where the move went";
+        const char* ended = mode == 0 ? "arrived in world" : "stopped";
+        EXPECT_NO_THROW(Run(fmt::format("assert(ended == '{}', tostring(ended))", ended)));
+        if (mode == 1) Run("LuaHelper.UnloadCurScene() Driver.Until(Driver.IsInGame, 'the map')");
+    }
+}
+
+// The city laid over the map leaves a story that the map holds alone: its scripts' skip is for the city's own plays.
+// Before, the map's story ended as soon as the map showed again.
+TEST_F(WorldMap, TheCitysSkipLeavesAStoryThatTheMapHoldsBeneathIt) {
+    m_game.Visit("world");
+    Run(R"(ended = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.PlayOuterCityTimeLine(function() ended = ended + 1 end, true, true)
+           Driver.Frames(15)
+           LuaHelper.SwitchScene(1, 1)
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           LuaHelper.SkipMainCityTimeLine()
+           LuaHelper.UnloadCurScene()
+           Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+           Driver.Frames(30)
+           assert(ended == 0, "the story ended at once")
+           Driver.Until(function() return ended > 0 end, "the end of the story")
+           Driver.Frames(10)
+           assert(ended == 1, ended))");
+}
+
+// So is a story that the map has loaded and not played yet: the city laid over the map does not play it as its own,
+// and the map plays it once it shows. Before, the city played it, and it ended there.
+TEST_F(WorldMap, TheCityLeavesAStoryThatTheMapLoadedBeneathItForTheMapToPlay) {
+    m_game.Visit("world");
+    Run(R"(ended = {}
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.SwitchScene(1, 1)
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           LuaHelper.PlayMainCityTimeLine(function() table.insert(ended, "in the city") end, true, true)
+           Driver.Frames(5)
+           LuaHelper.UnloadCurScene()
+           Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+           LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
+           Driver.Until(function() return #ended > 0 end, "the end of the story")
+           Driver.Frames(10)
+           assert(#ended == 1 and ended[1] == "on the map", table.concat(ended, ", ")))");
+}
+
 // A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end
 // there, nor give the touches and the HUD to the show. Shown again, the map plays the rest, and the story ends there,
 // once.

@@ -1,5 +1,6 @@
 #include "client/framework/scenes/SceneBase.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "client/framework/events/EventDispatch.h"
@@ -21,11 +22,11 @@ void ListenOnce(EventConst report, const Action& handler) {
     EventDispatch::Instance().AddEvent(report, handler);
 }
 
-/// Tells the scripts of a step. One that fails to hear it, often after it has given its word, must not keep this scene
-/// from entering, nor the scenes that leave with it from being asked to.
+/// Tells the scripts of a step. One that fails to hear it must not keep this scene from entering, nor the scenes that
+/// leave with it from being asked to. False when it failed.
 template <class... Args>
-void Tell(LuaEventConst event, const Args&... args) {
-    Engine::Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
+bool Tell(LuaEventConst event, const Args&... args) {
+    return Engine::Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
 }
 
 }  // namespace
@@ -50,13 +51,16 @@ void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
 
     OnPreEnterScene();
     AskForInitData();
+    const std::uint32_t step = ++m_steps;
+    bool heard;
     if (sceneHided) {
         OnShowScene();
-        Tell(LuaEventConst::SCENE_SHOW, sceneType, mode);
+        heard = Tell(LuaEventConst::SCENE_SHOW, sceneType, mode);
     } else {
         OnEnterScene();
-        Tell(LuaEventConst::SCENE_ENTER, sceneType, mode);
+        heard = Tell(LuaEventConst::SCENE_ENTER, sceneType, mode);
     }
+    if (!heard) ExcuseFailedScripts(step);
     ExcuseAbsentScripts();
 }
 
@@ -105,13 +109,16 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
     ListenOnce(kLeaveReport, {this, &SceneBase::OnLuaLeaveComplete});
 
     sceneHided = hide;
+    const std::uint32_t step = ++m_steps;
+    bool heard;
     if (hide) {
         OnHideScene();
-        Tell(LuaEventConst::SCENE_HIDE, sceneType);
+        heard = Tell(LuaEventConst::SCENE_HIDE, sceneType);
     } else {
         OnLeaveScene();
-        Tell(LuaEventConst::SCENE_LEAVE, sceneType);
+        heard = Tell(LuaEventConst::SCENE_LEAVE, sceneType);
     }
+    if (!heard) ExcuseFailedScripts(step);
     ExcuseAbsentScripts();
 }
 
@@ -135,6 +142,18 @@ void SceneBase::CheckLeft() {
     EventDispatch::Instance().RemoveEvent(kLeaveReport, this, &SceneBase::OnLuaLeaveComplete);
     // Last, because the completion may make this very scene enter again.
     std::exchange(m_leaveSceneCallBack, {})(SharedFrom(this));
+}
+
+void SceneBase::ExcuseFailedScripts(std::uint32_t step) {
+    // Scripts that failed as they heard of the step may never give their word, and the player would wait on the
+    // loading screen for good: the failure stands for it. A word that comes later finds nothing waiting. The step may
+    // have ended, and another begun, while they were told.
+    if (step != m_steps) return;
+    if (m_leaving) {
+        OnLuaLeaveComplete();
+    } else if (m_enterSceneCallBack) {
+        OnLuaEnterComplete();
+    }
 }
 
 void SceneBase::ExcuseAbsentScripts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ protected:
 
 private:
     void AskForInitData();
+    /// The scripts' half of `step`, an entry or a leave, when they failed to hear of it and it is still under way.
+    void ExcuseFailedScripts(std::uint32_t step);
     void OnLuaEnterComplete();
     void OnLuaLeaveComplete();
     void CheckEntered();
@@ -122,6 +125,8 @@ private:
     Action m_enterSceneCallBack;
     LeaveCallback m_leaveSceneCallBack;
     bool m_leaving = false;
+    /// Counts the entries and leaves begun.
+    std::uint32_t m_steps = 0;
 };
 
 }  // namespace GameFramework

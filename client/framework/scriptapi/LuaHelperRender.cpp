@@ -1,5 +1,8 @@
 #include "client/framework/scriptapi/LuaHelperRender.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
@@ -68,14 +71,27 @@ Hzn::Framework::Managers::ReadCallback<SceneObject> PlaceSnowPlane() {
     };
 }
 
-/// Loads an asset by path and ties its bundle's life to the asset itself, then hands it on.
+/// The last of the requests of one kind made for each object, by the object's key, while it is still to answer.
+using LastAsked = std::unordered_map<uint64_t, uint64_t>;
+
+/// Loads an asset by path and ties its bundle's life to the asset itself, then hands it on, unless a later request of
+/// the same kind was made for the object: a read answers late while another read loads its bundle, and would take the
+/// place of what was asked for since.
 template <class T, class Apply>
 void ReadAndApply(Handle<SceneObject> target, const std::string& path, Apply apply) {
-    ResourceLoader::ReadSimpleResSync<T>(nullptr, path, [target, path, apply](std::shared_ptr<T> asset, int) {
+    static LastAsked lastAsked;
+    static uint64_t requests = 0;
+    const uint64_t key = target.Id().Key();
+    const uint64_t request = lastAsked[key] = ++requests;
+    const auto answer = [target, key, request, path, apply](std::shared_ptr<T> asset, int) {
+        const auto last = lastAsked.find(key);
+        if (last == lastAsked.end() || last->second != request) return;
+        lastAsked.erase(last);
         if (!asset) return;
         ResourceLoader::AddLifeRef(asset, path);
         if (target) apply(*target, asset);
-    });
+    };
+    ResourceLoader::ReadSimpleResSync<T>(nullptr, path, answer);
 }
 
 }  // namespace

@@ -187,14 +187,38 @@ bool Selects(int wanted, int number, const ShaderPass& pass) {
     return wanted >= 0 ? wanted == number : pass.CastsShadow() == (wanted == kShadowPasses);
 }
 
+/// What the renderer switches on for the scene's fog, shadows, lights and lightmaps.
+const Keywords& SceneKeywords() {
+    static const Keywords keywords = [] {
+        const EngineKeywords& engine = EngineKeywords::Get();
+        Keywords all = engine.LocalLights(1);
+        for (const size_t count : {2, 3}) all |= engine.LocalLights(count);
+        for (const Keywords* scene :
+             {&engine.fog, &engine.fogLinear, &engine.shadows, &engine.softShadows, &engine.lightmap})
+            all |= *scene;
+        return all;
+    }();
+    return keywords;
+}
+
 /// The pass's program for these keywords. Where the driver refused that variant (it logged why, once), the variant
-/// without the keywords that the scene's effects switch on for everything: the object still draws, without them.
+/// without the keywords that the scene's effects switch on for everything, and then also without the scene's own fog,
+/// shadows, lights and lightmaps: the object still draws, without them. Its material's keywords, and those that make
+/// the draw what it is, stay.
 Program* ProgramOf(ShaderPass& pass, const Keywords& keywords, bool drawsIds) {
-    Program* program = drawsIds ? pass.IdVariant(keywords) : pass.Variant(keywords);
-    if (program || !pass.Tests(Shader::GlobalKeywords())) return program;
-    Keywords own = keywords;
-    own -= Shader::GlobalKeywords();
-    return drawsIds ? pass.IdVariant(own) : pass.Variant(own);
+    const auto variant = [&pass, drawsIds](const Keywords& wanted) {
+        return drawsIds ? pass.IdVariant(wanted) : pass.Variant(wanted);
+    };
+    Program* program = variant(keywords);
+    if (program) return program;
+    Keywords fewer = keywords;
+    const Keywords* const effects[] = {&Shader::GlobalKeywords(), &SceneKeywords()};
+    for (const Keywords* effect : effects) {
+        if (!pass.Tests(*effect) || !fewer.Intersects(*effect)) continue;
+        fewer -= *effect;
+        if ((program = variant(fewer))) return program;
+    }
+    return nullptr;
 }
 
 /// Covers the viewport with no seam down the middle.

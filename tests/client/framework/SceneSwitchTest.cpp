@@ -294,34 +294,36 @@ TEST_F(SceneSwitch, ASwitchAskedForOnHearingOfAnArrivalEndsOnce) {
     EXPECT_EQ(battle->ends, std::vector<std::string>{"entered"});
 }
 
-// A script that fails to hear of a step, once it has given its word, stops nothing: one that failed as the scene was
-// about to enter kept it from entering, and one that failed as a scene left kept the others from being asked to, so
-// that either switch waited for good.
+// A script that fails to hear of a step stops nothing, whether it had given its word or not: one that failed as the
+// scene was about to enter kept it from entering, and one that failed as a scene left kept the others from being asked
+// to; one that failed before its word left the switch waiting for it. Either waited for good.
 TEST_F(SceneSwitch, AScriptThatFailsToHearOfAStepStopsNoSwitch) {
     Switch(MainCity);
     Switch(Character, LoadSceneMode::Additive);
-    for (const int event : {9, 10, 11, 12, 13}) {
-        SCOPED_TRACE(event);
-        Testing::LogCapture log;
-        client.Lua().DoString(fmt::format(R"(
+    for (const bool beforeItsWord : {false, true})
+        for (const int event : {9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(fmt::format("event {}, {} its word", event, beforeItsWord ? "before" : "after"));
+            Testing::LogCapture log;
+            client.Lua().DoString(fmt::format(R"(
             local hear, failed = GameEvent.OnEvent, false
             function GameEvent.OnEvent(id, ...)
-                hear(id, ...)
-                if id == {} and not failed then
+                local fails = id == {} and not failed
+                if not (fails and {}) then hear(id, ...) end
+                if fails then
                     failed = true
                     error("a script that fails to hear")
                 end
             end
         )",
-                                          event));
-        const SceneType target = scenes->curScene == city ? Character : MainCity;
-        Switch(target, LoadSceneMode::Additive);
-        if (event == 10) Switch(target);
-        EXPECT_EQ(scenes->curScene->sceneType, target);
-        EXPECT_FALSE(scenes->IsSwitching());
-        EXPECT_TRUE(scenes->curScene->BSceneShowed());
-        EXPECT_TRUE(log.Contains("a script that fails to hear"));
-    }
+                                              event, beforeItsWord));
+            const SceneType target = scenes->curScene == city ? Character : MainCity;
+            Switch(target, LoadSceneMode::Additive);
+            if (event == 10) Switch(target);
+            EXPECT_EQ(scenes->curScene->sceneType, target);
+            EXPECT_FALSE(scenes->IsSwitching());
+            EXPECT_TRUE(scenes->curScene->BSceneShowed());
+            EXPECT_TRUE(log.Contains("a script that fails to hear"));
+        }
 }
 
 TEST_F(SceneSwitch, EntersOnceWhenTheLastLoadedSceneIsTheHiddenOne) {

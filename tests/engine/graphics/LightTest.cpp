@@ -5,6 +5,7 @@
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
 #include "engine/graphics/StaticBatching.h"
+#include "engine/system/Device.h"
 #include "tests/engine/graphics/Fixtures.h"
 
 namespace Testing {
@@ -541,6 +542,36 @@ TEST_F(LightTest, ACubeMapServesAsSkyAndAsReflection) {
     Frame();
     EXPECT_TRUE(Looks(At(0, 0), kBlue));
     EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
+}
+
+// A cube map keeps to the device's limit for cube maps, as a picture keeps to its own: faces longer than it reach the
+// GPU halved as often as needed. Before, they went as they were, which a device with a smaller limit refuses, and the
+// sky drew black. Columns of red and green, faces of 32 on a device that takes 16: each texel averages a red and a
+// green.
+TEST_F(LightTest, ACubeMapLargerThanTheDeviceTakesIsHalvedToFit) {
+    constexpr int kSide = 32;
+    TextureData data{.width = kSide, .height = kSide, .filter = TextureFilter::Point, .cube = true};
+    for (int face = 0; face < 6; ++face) {
+        for (int row = 0; row < kSide; ++row) {
+            for (int x = 0; x < kSide; ++x) {
+                const Color32 texel = x % 2 ? Color32{0, 255, 0, 255} : Color32{255, 0, 0, 255};
+                data.pixels.insert(data.pixels.end(), {texel.r, texel.g, texel.b, texel.a});
+            }
+        }
+    }
+    const auto cube = std::make_shared<CubeTexture>(data);
+    Device::Overrides().maxTextureSize = 16;
+    EXPECT_EQ(Device::MaxCubeMapSize(), 16);
+    lighting.sky = Material::Create("Engine/SkyCube");
+    lighting.sky->SetTexture("_Cube", cube);
+    wall->Owner().SetActive(false);
+    camera->SetOrthographic(false);
+    Frame();
+    for (const float x : {-0.5f, 0.0f, 0.5f}) EXPECT_TRUE(Looks(At(x, 0), {0.5f, 0.5f, 0}, 0.02f)) << x;
+    EXPECT_EQ(cube->Width(), kSide) << "content keeps its own size";
+
+    Device::Overrides().maxTextureSize.reset();
+    Frame();
 }
 
 TEST_F(LightTest, AProjectorPaintsOnlyInsideItsBeam) {

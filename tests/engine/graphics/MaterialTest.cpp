@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "engine/base/Time.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/FrameUniforms.h"
 #include "tests/engine/graphics/Fixtures.h"
@@ -146,28 +149,43 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
 }
 
 // A stricter driver may refuse one variant alone. One that an effect's global keyword asks for used to take the object
-// out of the picture while the effect was on, as the city's every house while it rained; it draws without the effect.
-// The city's many variants that failed alike each logged the same fault.
+// out of the picture while the effect was on, as the city's every house while it rained; so did one under the fog, the
+// shadows, the lights or the lightmap that the renderer switches on by itself. It draws without them, and with its
+// material's own keywords. The city's many variants that failed alike each logged the same fault.
 TEST_F(MaterialTest, AnObjectWhoseVariantForTheScenesEffectsIsRefusedDrawsWithoutThem) {
-    const LogCapture log;
-    const std::string wet =
-        "#ifdef WET\nconst float g = noSuchWetness;\n#else\nconst float g = 1.0;\n#endif\n"
-        "#ifdef TINTED\nconst float r = 1.0;\n#else\nconst float r = 0.0;\n#endif";
-    const auto shader = Shader::Create("#pragma shader \"Test\"\n" + MeshPass("vec4(r, g, 0.0, 1.0)", wet));
-    const auto tinted = Material::Create(shader);
-    tinted->EnableKeyword("TINTED");
-    AddQuad(Material::Create(shader), {-0.5f, 0, 0});
-    AddQuad(tinted, {0.5f, 0, 0});
-    Frame();
-    ASSERT_TRUE(Looks(At(-0.5f, 0), kGreen));
-    Shader::EnableKeyword("WET");
-    for (int frame = 0; frame < 3; ++frame) Frame();
-    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen)) << "drawn without the effect";
-    EXPECT_TRUE(Looks(At(0.5f, 0), {1, 1, 0})) << "with the material's own keywords";
-    EXPECT_EQ(log.Count("does not compile"), 1) << "once for both, not every frame";
-    Shader::DisableKeyword("WET");
-    Frame();
-    EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+    Lighting& lighting = Lighting::Current();
+    const struct {
+        const char* keyword;
+        std::function<void(bool)> effect;
+    } cases[] = {
+        {"WET", [](bool on) { on ? Shader::EnableKeyword("WET") : Shader::DisableKeyword("WET"); }},
+        {"FOG", [&lighting](bool on) { lighting.fog = on; }},
+    };
+    for (const auto& [keyword, effect] : cases) {
+        SCOPED_TRACE(keyword);
+        const LogCapture log;
+        const std::string broken = fmt::format(
+            "#ifdef {}\nconst float g = noSuchEffect;\n#else\nconst float g = 1.0;\n#endif\n"
+            "#ifdef TINTED\nconst float r = 1.0;\n#else\nconst float r = 0.0;\n#endif",
+            keyword);
+        const auto shader = Shader::Create("#pragma shader \"Test\"\n" + MeshPass("vec4(r, g, 0.0, 1.0)", broken));
+        const auto tinted = Material::Create(shader);
+        tinted->EnableKeyword("TINTED");
+        const auto plain = AddQuad(Material::Create(shader), {-0.5f, 0, 0});
+        const auto tint = AddQuad(tinted, {0.5f, 0, 0});
+        Frame();
+        ASSERT_TRUE(Looks(At(-0.5f, 0), kGreen));
+        effect(true);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        effect(false);
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen)) << "drawn without the effect";
+        EXPECT_TRUE(Looks(At(0.5f, 0), {1, 1, 0})) << "with the material's own keywords";
+        EXPECT_EQ(log.Count("does not compile"), 1) << "once for both, not every frame";
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
+        plain->Owner().Destroy();
+        tint->Owner().Destroy();
+    }
 }
 
 // A draw gives textures to two kinds of sampler, on 15 units. A third kind, or a sixteenth sampler, was left on the
