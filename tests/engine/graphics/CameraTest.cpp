@@ -370,7 +370,7 @@ TEST_F(CameraTest, AfterAPictureThatItWaitedForThePictureGoesInTwoParts) {
     // 2,400 indices a grid. With the hook: one hand-over before it (the shadow map's place), none in the inner
     // picture, and 16 grids in two parts, the first of eight or nine once the inner picture's two grids and quads and
     // more than 19,200 of the scene camera's have been sent. Without: the first part of five after 12,000, and the rest
-    // of eleven at the opaque queues' end. Before this, each picture's opaque queues went as a part of their own.
+    // of eleven at the opaque queues' end.
     for (const Case& each : {Case{true, 2}, Case{false, 2}, Case{true, 2}}) {
         hooks->SetEnabled(each.hook);
         for (int frame = 0; frame < 3; ++frame) Frame();
