@@ -1,7 +1,9 @@
 #include "engine/graphics/internal/CameraRender.h"
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -70,6 +72,41 @@ bool ShowsShadows(const DrawItem& item) {
                return pass->Tests(EngineKeywords::Get().shadows);
            });
 }
+
+/// How many vertices each camera's opaque queues sent in the last frame that drew them. A camera that goes stays
+/// listed until it has not drawn for a while.
+class OpaqueSent {
+public:
+    static OpaqueSent& Get() {
+        static OpaqueSent sent;
+        return sent;
+    }
+
+    /// None where the camera drew no opaque queues in the frame before this one.
+    std::optional<long> LastFrame(const Camera& camera) const {
+        const auto found = m_sent.find(&camera);
+        if (found == m_sent.end() || found->second.frame + 1 != FrameNumber()) return std::nullopt;
+        return found->second.vertices;
+    }
+
+    void Note(const Camera& camera, long vertices) {
+        const uint64_t frame = FrameNumber();
+        if (frame - m_swept > kForgetAfter) {
+            std::erase_if(m_sent, [&](const auto& entry) { return frame - entry.second.frame > kForgetAfter; });
+            m_swept = frame;
+        }
+        m_sent[&camera] = {vertices, frame};
+    }
+
+private:
+    static constexpr uint64_t kForgetAfter = 120;
+    struct Sent {
+        long vertices = 0;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const Camera*, Sent> m_sent;
+    uint64_t m_swept = 0;
+};
 
 bool HasWord(std::string_view words, std::string_view word) {
     for (size_t at = 0; at < words.size();) {
@@ -164,15 +201,29 @@ void CameraRender::Run() {
     // A picture that goes through a texture of its own anyway gives it to the effect as usual.
     if (m_intermediate) inPlace = nullptr;
     // What was handed over before, such as a shadow map of moving casters, left the driver little to draw: the opaque
-    // queues' first part goes as soon as a frame's first.
-    if (!m_outer && !m_items.Opaque().empty()) HandOverSoon();
+    // queues' first part goes as soon as a frame's first. After the pictures of hooks that the camera waited for,
+    // which the driver has drawn to their end, they go in two parts instead: the first once it holds more than half of
+    // what they sent in the last frame, so that the rest goes with the transparent queues (below) rather than as a
+    // part of its own, whose last tiles the driver draws on a few threads while the others stand idle.
+    const std::optional<long> sentBefore = OpaqueSent::Get().LastFrame(m_camera);
+    if (!m_outer && !m_items.Opaque().empty()) {
+        if (!m_storage.waiting.empty() && sentBefore)
+            HandOverOnceMore(*sentBefore / 2 + 1);
+        else
+            HandOverSoon();
+    }
     const long handedBefore = VerticesHandedOver();
+    const long waitingBefore = VerticesWaiting();
     DrawOpaque();
+    OpaqueSent::Get().Note(m_camera, VerticesHandedOver() - handedBefore + VerticesWaiting() - waitingBefore);
     // The driver may start on the opaque part while the rest of the picture is still being sent. But a rest smaller
     // than what it was given of them already would only wait behind that, and then hold all the driver's threads
     // through a tail of its own: it goes with the transparent queues, whose last few tiles leave most of them idle.
     const bool restWaits = !m_outer && VerticesWaiting() < VerticesHandedOver() - handedBefore;
-    if (!m_items.Opaque().empty() && !restWaits) HandOver();
+    // A render from another's hook that draws through a texture of its own is copied into its target as it ends, and
+    // the copy waits for all of it: a hand-over here would only cut that wait into two parts.
+    const bool isCopiedNext = m_outer && m_intermediate;
+    if (!m_items.Opaque().empty() && !restWaits && !isCopiedNext) HandOver();
     if (needsDepth) CopyDepth();
     // What the still camera's opaque draws left in depth holds while nothing can push it back: command lists may.
     DrawContext afterOpaque = m_context;

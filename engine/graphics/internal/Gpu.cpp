@@ -53,6 +53,8 @@ constexpr long kVerticesFirst = 12000;
 constexpr long kVerticesLater = 30000;
 /// Whether a camera asked for its next part to go as soon as a frame's first does.
 bool g_firstPartWaits = false;
+/// How many vertices the next part waits for where a camera asked for a size of its own; 0 where none did.
+long g_nextPartAt = 0;
 
 GLenum ToGl(BlendFactor factor) {
     constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
@@ -405,6 +407,7 @@ void CountInThisFrame() {
     if (std::exchange(g_sentInFrame, FrameNumber()) == FrameNumber()) return;
     g_sentSinceHandOver = 0;
     g_handedOverInFrame = 0;
+    g_nextPartAt = 0;
 }
 
 void HandOver() {
@@ -413,11 +416,17 @@ void HandOver() {
     g_handedOverInFrame += g_sentSinceHandOver;
     g_sentSinceHandOver = 0;
     g_firstPartWaits = false;
+    g_nextPartAt = 0;
     ++Statistics().handOvers;
 }
 
 void HandOverSoon() {
     g_firstPartWaits = true;
+}
+
+void HandOverOnceMore(long vertices) {
+    CountInThisFrame();
+    g_nextPartAt = g_sentSinceHandOver + std::max(vertices, 1L);
 }
 
 void HandOverAhead() {
@@ -430,7 +439,8 @@ void HandOverAfter(long vertices) {
     CountInThisFrame();
     g_sentSinceHandOver += vertices;
     const bool isFirst = g_firstPartWaits || Statistics().handOvers == 0;
-    if (g_sentSinceHandOver >= (isFirst ? kVerticesFirst : kVerticesLater)) HandOver();
+    const long limit = g_nextPartAt > 0 ? g_nextPartAt : isFirst ? kVerticesFirst : kVerticesLater;
+    if (g_sentSinceHandOver >= limit) HandOver();
 }
 
 long VerticesHandedOver() {

@@ -98,6 +98,8 @@ void HandOver();
 void HandOverAfter(long vertices);
 /// Has the next part handed over as soon as a frame's first, for when what went before gave the driver little to do.
 void HandOverSoon();
+/// Has the next part handed over once so many more vertices have been sent, whatever the sizes above.
+void HandOverOnceMore(long vertices);
 /// Hands over a small part ahead of the rest, such as a camera's background: what follows still goes as soon as a
 /// frame's first part would have.
 void HandOverAhead();

@@ -364,6 +364,46 @@ TEST_F(CameraTest, ARenderInsideAnotherHandsItsBackgroundOverWithTheRest) {
     EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
 }
 
+// A camera whose hook renders a picture that it waits for (as the river's mirror does) finds the driver done with
+// everything when its own picture begins. So that picture goes in two parts, the first once more than half of what its
+// opaque queues sent in the last frame has been sent, and the rest with the transparent queues; and the hook's
+// picture, drawn through a texture of its own and copied as it ends, goes whole. Without the hook, as before.
+TEST_F(CameraTest, AfterAPictureThatItWaitedForThePictureGoesInTwoParts) {
+    const AllTrianglesSent countsEveryDraw;
+    const auto inner = AddCamera();
+    inner->SetEnabled(false);
+    inner->GetTransform().SetPosition({20, 0, -10});
+    // No depth of its own: the camera draws through a pooled picture, which it copies into the texture as it ends.
+    inner->SetTargetTexture(RenderTexture::Create({32, 32, 0}));
+    const auto white = Paint(kWhite);
+    const auto red = Paint(kRed);
+    AddQuad(red, {20, 0, 1}, 2);
+    for (int i = 0; i < 2; ++i) Add(Grid(20, 0.2f), red, {19.8f + 0.4f * static_cast<float>(i), 0.5f, 0});
+    AddQuad(Paint(Color(0, 0, 1, 0.5f), "Engine/UnlitTransparent"), {20, -0.7f, 0}, 0.2f);
+    for (int i = 0; i < 16; ++i)
+        Add(Grid(20, 0.2f), white, {0.1f * static_cast<float>(i % 8) - 0.35f, i < 8 ? 0.2f : 0.4f, 0});
+    const auto screen = AddQuad(Paint(kWhite), {0, -0.5f, 0}, 0.8f);
+    screen->SharedMaterial()->SetMainTexture(inner->TargetTexture());
+    const auto hooks = screen->Owner().AddComponent<HooksBeforeThePicture>([&](const std::string& hook) {
+        if (hook == "will-render") inner->Render();
+    });
+    struct Case {
+        bool hook;
+        int handOvers;
+    };
+    // 2,400 indices a grid. With the hook: one hand-over before it (the shadow map's place), none in the inner
+    // picture, and 16 grids in two parts, the first of eight or nine once the inner picture's two grids and quads and
+    // more than 19,200 of the scene camera's have been sent. Without: the first part of five after 12,000, and the rest
+    // of eleven at the opaque queues' end.
+    for (const Case& each : {Case{true, 2}, Case{false, 2}, Case{true, 2}}) {
+        hooks->SetEnabled(each.hook);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(Graphics::LastFrame().handOvers, each.handOvers) << (each.hook ? "with" : "without") << " the hook";
+        EXPECT_TRUE(Looks(At(0, 0.3f), kWhite));
+    }
+    EXPECT_TRUE(Looks(At(0, -0.5f), kRed)) << "the inner camera's picture, which the hook drew";
+}
+
 // What a frame sends after its last hand-over goes to the driver as the frame ends, so it does not bring the next
 // frame's first part forward: there that part would hold only the first draws, and the rest would wait for 30,000.
 TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
