@@ -274,9 +274,13 @@ void Window::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearBufferfv(GL_COLOR, 0, kBlack);
+    // Bars are cleared only where the picture leaves some; a picture of the window's own size is copied texel for
+    // texel, which filtering would only make slower.
+    const bool fills = place.x == 0 && place.y == 0 && place.width == width && place.height == height;
+    if (!fills) glClearBufferfv(GL_COLOR, 0, kBlack);
+    const bool sameSize = place.width == Screen::Width() && place.height == Screen::Height();
     glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), place.x, place.y, place.x + place.width,
-                      place.y + place.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                      place.y + place.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
     HoldBackDriver();
 
