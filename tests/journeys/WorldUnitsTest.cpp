@@ -486,6 +486,38 @@ TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
     EXPECT_GT(moved, 0);
 }
 
+// A deer on the screen stands tall enough to make out and to tap, a good half of a wolf's height, and a tap on it names
+// it.
+TEST_F(WorldUnits, ADeerInSightIsLargeEnoughToSeeAndATapOnItNamesIt) {
+    Run(R"(GameEvent.On("label", function(text) said = text end))");
+    int seen = 0;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        const auto renderer = object->Owner().GetComponent<MeshRenderer>();
+        if (!object->Owner().GetComponent<AnimalControl>() || !renderer || !object->Owner().ActiveInHierarchy())
+            continue;
+        const Bounds bounds = renderer->WorldBounds();
+        Vector2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 at =
+                bounds.center + bounds.extents * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const Vector3 point = Camera::Main()->WorldToScreenPoint(at);
+            low = glm::min(low, Vector2(point)), high = glm::max(high, Vector2(point));
+        }
+        // Clear of the top bar and the bottom row of buttons.
+        const auto height = static_cast<float>(Screen::Height());
+        if (low.x < 0 || high.x > static_cast<float>(Screen::Width()) || low.y < 0.1f * height ||
+            high.y > 0.85f * height)
+            continue;
+        ++seen;
+        EXPECT_GE(high.y - low.y, 0.1f * height) << "a deer " << high.y - low.y << " pixels high";
+        m_game.GetPilot().Tap((low + high) / 2.0f);
+        Run(R"(Driver.Frames(2)
+               assert(said and said:find(L("鹿：野兽不必征讨"), 1, true) == 1, tostring(said))
+               said = nil)");
+    }
+    EXPECT_GT(seen, 0) << "no deer in sight of the castle";
+}
+
 /// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
 /// left with fights running and entered again.
 TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
