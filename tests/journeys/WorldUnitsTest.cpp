@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -729,6 +731,42 @@ TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
         green += colour.g > 0.9f && colour.r < 0.1f;
     }
     EXPECT_EQ(green, 8) << "of the rim's cells, with the border of the player's own alliance";
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The castle's badge, which looks like a piece of the HUD, is not drawn cut off under the player's card: panned there,
+// it goes, and it comes back when the map is panned away again.
+TEST(WorldUnitsServed, TheCastlesBadgeIsNotDrawnUnderThePlayersCard) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return WorldUnits.territories[LuaHelper.GetMyCastleIdx()] end, "the border")
+                      Driver.Frames(10))");
+    const Vector3 castle = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    Handle<SceneObject> model;
+    for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+        if (child->Owner().Name().starts_with("badge") &&
+            glm::distance(child->Position(), castle + Vector3(0, 1.3f, 0)) < 0.01f)
+            model = &child->Find("model")->Owner();
+    }
+    ASSERT_TRUE(model);
+    const Vector3 middle = castle + Vector3(0, 1.3f + 0.65f, 0);
+    // Moves the camera across the land until the badge's middle stands at a point of the screen, given from its top
+    // left.
+    const auto bring = [&](float x, float y) {
+        const Ray ray = Camera::Main()->ScreenPointToRay(Driver::Pilot::FromTop(x, y));
+        const Vector3 there = ray.origin + ray.direction * ((middle.y - ray.origin.y) / ray.direction.y);
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(middle.x - there.x, 0, middle.z - there.z));
+        game.RunScript("Driver.Frames(2)");
+    };
+    EXPECT_TRUE(model->ActiveInHierarchy());
+    bring(40, 14);  // the card's middle, at a quarter of the HUD's 1334 by 750
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the card";
+    bring(300, 14);  // the gear's
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the gear";
+    bring(160, 100);
+    EXPECT_TRUE(model->ActiveInHierarchy()) << "the badge stays hidden in the open";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -5,6 +5,9 @@ local Settings = require "Hud.Settings"
 
 local view
 
+-- What the scenes may ask of the HUD.
+Hud = {}
+
 -- The bar's button of each place, lit while the player is there: the lord and the camp belong to the place that
 -- opened them.
 local placeButtons = {}
@@ -93,6 +96,25 @@ for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
         end
         MarkPlace()
     end)
+end
+
+--- Whether the player's card or the gear would cover any of a circle on the stage, given in the stage's units (a
+--- touch's).
+function Hud.Covers(point, radius)
+    if not view then
+        return false
+    end
+    local stage = Gui.Stage.Instance.size
+    local x, y, r = point.x / stage.x * view.width, point.y / stage.y * view.height, radius / stage.y * view.height
+    for _, name in ipairs { "card", "settings" } do
+        local piece = view:GetChild(name)
+        local nearX = math.max(piece.x, math.min(x, piece.x + piece.width))
+        local nearY = math.max(piece.y, math.min(y, piece.y + piece.height))
+        if (x - nearX) ^ 2 + (y - nearY) ^ 2 < r * r then
+            return true
+        end
+    end
+    return false
 end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
