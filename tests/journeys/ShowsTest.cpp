@@ -306,6 +306,27 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// Each prize of the draw on show is named just under it.
+void ExpectEachPrizeNamedJustUnderIt() {
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    ASSERT_TRUE(set);
+    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->ChildCount(), 10);
+    for (int n = 0; n < 10; ++n) {
+        const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+        ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
+        const Engine::Vector3 prize =
+            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
+        const Engine::Vector2 at = name->LocalToGlobal({0, 0});
+        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
+        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
+        EXPECT_GT(at.y, below) << "prize " << n;
+        EXPECT_LT(at.y, below + 30) << "prize " << n;
+    }
+}
+
 // The draw shudders the chest and bursts its lid open, and ten prizes fly out to rest facing the player; a tap while it
 // plays skips to them, and one after draws again, and gives other prizes: each place shows the one that it gave.
 TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
@@ -392,25 +413,21 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 60) << "the underside of gem " << gem << " is black";
     }
     EXPECT_GT(gems, 0) << "the draw gave no gem to look at";
-    // Each prize is named just under it.
-    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
-    ASSERT_TRUE(names);
-    ASSERT_EQ(names->ChildCount(), 10);
-    for (int n = 0; n < 10; ++n) {
-        const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
-        ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
-        const Engine::Vector3 prize =
-            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
-        const Engine::Vector2 at = name->LocalToGlobal({0, 0});
-        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
-        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
-        EXPECT_GT(at.y, below) << "prize " << n;
-        EXPECT_LT(at.y, below + 30) << "prize " << n;
-    }
+    ExpectEachPrizeNamedJustUnderIt();
     game.RunScript("Draw.Tap() Driver.Frames(2)");
     EXPECT_FALSE(Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names"))
         << "the next draw kept the names";
     EXPECT_LT(WashedOut(), 0.01);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.
+TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
+    Driver::Game game(SampleGame(180, 320));
+    game.LogIn();
+    game.Visit("draw");
+    game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5)");
+    ExpectEachPrizeNamedJustUnderIt();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -47,7 +47,7 @@ local function ShowNames()
     if not shot then
         return
     end
-    local size = Gui.Root.Instance.size
+    local corner, size = Scenes.Picture(Gui.Root.Instance.size)
     local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
     for n = 1, #Draw.won do
         local prize, name = set.transform:Find("Won/prize" .. (n - 1)), Draw.names:GetChildAt(n - 1)
@@ -56,7 +56,7 @@ local function ShowNames()
             local at = prize.position
             local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - Draw.won[n][3], at.z))
             local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
-            name:SetPosition((x + 1) / 2 * size.x, (1 - y) / 2 * size.y)
+            name:SetPosition(corner.x + (x + 1) / 2 * size.x, corner.y + (1 - y) / 2 * size.y)
         end
         name.visible = out == true
     end
