@@ -701,16 +701,21 @@ TEST(WorldUnitsServed, NoOtherLordsCastleStandsInThePlayersBlock) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
-// of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
-TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
-    Driver::Game game(Testing::SampleGame(320, 180));
+/// Logs in and enters the map, and waits until the player's castle has its alliance's marks; answers where it stands.
+Vector3 EnterTheMapTillTheCastleIsMarked(Driver::Game& game) {
     game.LogIn();
     game.RunScript(R"(Driver.Visit('world')
                       Driver.Until(function() return WorldUnits.territories[LuaHelper.GetMyCastleIdx()] end, "the border")
                       Driver.Frames(10))");
+    return WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+}
+
+// The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
+// of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
+TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    const Vector3 castle = EnterTheMapTillTheCastleIsMarked(game);
     const int home = OuterCityMgr::Instance()->CurCenterTileIdx();
-    const Vector3 castle = WorldTool::IdxToWorldPos(home);
     const auto near = [](const Transform& root, std::string_view name, const Vector3& at) {
         int found = 0;
         for (const auto& child : root.Children()) {
@@ -738,11 +743,7 @@ TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
 // it goes, and it comes back when the map is panned away again.
 TEST(WorldUnitsServed, TheCastlesBadgeIsNotDrawnUnderThePlayersCard) {
     Driver::Game game(Testing::SampleGame(320, 180));
-    game.LogIn();
-    game.RunScript(R"(Driver.Visit('world')
-                      Driver.Until(function() return WorldUnits.territories[LuaHelper.GetMyCastleIdx()] end, "the border")
-                      Driver.Frames(10))");
-    const Vector3 castle = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const Vector3 castle = EnterTheMapTillTheCastleIsMarked(game);
     Handle<SceneObject> model;
     for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
         if (child->Owner().Name().starts_with("badge") &&
