@@ -34,6 +34,20 @@ float Curve::WrapTime(float time) const {
     }
 }
 
+float Curve::Fold(float time) const {
+    if (m_keys.empty() || !(time > m_keys.back().time)) return time;
+    const float start = m_keys.front().time, span = m_keys.back().time - start;
+    switch (m_after) {
+        case WrapMode::Loop:
+            return start + Math::Repeat(time - start, span);
+        case WrapMode::PingPong:
+            // Within two spans of the start the curve runs back as `Evaluate` does.
+            return start + Math::Repeat(time - start, 2 * span);
+        default:
+            return time;
+    }
+}
+
 float Curve::Evaluate(float time) const {
     if (m_keys.empty()) return 0;
     time = WrapTime(time);

@@ -45,6 +45,7 @@ void PcmVoice::Pause() {
 
 void PcmVoice::Clear() {
     m_appended = m_counted = 0;
+    m_awaitsDevice = false;
     m_channel.reset();
     m_channel = SoundChannel::Take(*m_output);
     SetVolume(m_volume);
@@ -60,7 +61,22 @@ double PcmVoice::QueuedSeconds() {
     return m_channel ? m_channel->QueuedSeconds() : m_appended - m_counted;
 }
 
+void PcmVoice::FollowTheDevice() {
+    if (m_channel && !m_output->IsConnected()) {
+        // What it held is lost with the device; the clock counts on from here.
+        m_counted = m_appended - m_channel->QueuedSeconds();
+        m_channel.reset();
+        m_awaitsDevice = true;
+    } else if (m_awaitsDevice && m_output->IsConnected()) {
+        // What was appended meanwhile is past; the next samples are heard.
+        m_awaitsDevice = false;
+        m_channel = SoundChannel::Take(*m_output);
+        SetVolume(m_volume);
+    }
+}
+
 void PcmVoice::CatchUp() {
+    FollowTheDevice();
     const double elapsed = Time::PreciseUnscaled() - std::exchange(m_countedAt, Time::PreciseUnscaled());
     if (m_playing && !m_output->IsSuspended()) m_counted = std::min(m_appended, m_counted + std::max(0.0, elapsed));
 }

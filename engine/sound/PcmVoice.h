@@ -33,11 +33,14 @@ public:
 
 private:
     void CatchUp();
+    /// Lets the channel go while the device is away, so that it can be opened anew, and takes one when it is back.
+    void FollowTheDevice();
 
     const int m_sampleRate;
     const int m_channels;
     const std::shared_ptr<SoundOutput> m_output;
     std::unique_ptr<SoundChannel> m_channel;
+    bool m_awaitsDevice = false;
     bool m_playing = false;
     float m_volume = 1;
     double m_appended = 0;

@@ -1,4 +1,6 @@
 // Each frame's mix: voices advance, take their controls and bus levels, and reach the device.
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/sound/SoundEngineState.h"
 
@@ -11,13 +13,20 @@ void SoundEngine::Update(float seconds) {
         // Time goes on while the device is away, so what comes back when it does is where it would have got to.
         const bool heard = m_state->output->KeepConnected(seconds);
         m_state->Advance(seconds, callbacks);
+        bool everyChannelTaken = false;
         for (const auto& posting : m_state->postings) {
             for (const auto& voice : posting.voices) {
-                heard ? m_state->Mix(*voice, *posting.object) : voice->Release();
+                if (heard) {
+                    everyChannelTaken |= !m_state->Mix(*voice, *posting.object);
+                    continue;
+                }
+                voice->Release();
                 // A device opened anew knows none of the buffers of the old one.
-                if (!heard) voice->Bank()->decoded.clear();
+                voice->Bank()->decoded.clear();
             }
         }
+        // A silent output has no channels to give.
+        if (everyChannelTaken && !m_state->output->IsSilent()) m_state->GiveChannelsToTheLoudest();
         if (!heard) {
             for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
@@ -48,7 +57,7 @@ void SoundEngine::State::Advance(float seconds, std::vector<std::function<void()
     std::erase_if(postings, [](const Posting& posting) { return posting.voices.empty(); });
 }
 
-void SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
+bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
     const SoundBank::Sound& sound = voice.Definition();
     Factors factors = BusFactors(sound.bus);
     ApplyControls(sound.controls, &object, factors);
@@ -56,7 +65,7 @@ void SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
 
     SoundChannel* channel =
         voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch);
-    if (!channel) return;
+    if (!channel) return voice.Loudness() == 0;
     channel->SetDirection(arrival.direction);
     const auto& reverbs = library.Declared().reverbs;
     for (int index = 0; index < SoundOutput::kMaxSends; ++index) {
@@ -66,6 +75,30 @@ void SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
         channel->SetSend(index, send.busId, reverb == reverbs.end() ? nullptr : reverb->second, send.amount);
     }
     voice.Feed();
+    return true;
+}
+
+void SoundEngine::State::GiveChannelsToTheLoudest() {
+    // So much louder that two sounds of about one level don't trade places from frame to frame.
+    constexpr float kMargin = 2;
+    std::vector<SoundVoice*> holding;
+    std::vector<std::pair<SoundVoice*, const SoundObject*>> waiting;
+    for (const Posting& posting : postings) {
+        for (const auto& voice : posting.voices) {
+            if (voice->HasChannel()) {
+                holding.push_back(voice.get());
+            } else if (voice->Loudness() > 0) {
+                waiting.emplace_back(voice.get(), posting.object.get());
+            }
+        }
+    }
+    std::ranges::sort(holding, {}, &SoundVoice::Loudness);
+    std::ranges::sort(waiting, std::ranges::greater(), [](const auto& entry) { return entry.first->Loudness(); });
+    for (size_t index = 0; index < std::min(holding.size(), waiting.size()); ++index) {
+        if (!(waiting[index].first->Loudness() > kMargin * holding[index]->Loudness())) return;
+        holding[index]->Release();
+        Mix(*waiting[index].first, *waiting[index].second);
+    }
 }
 
 SoundObject::Arrival SoundEngine::State::Arrive(const SoundBank::Sound& sound, const SoundObject& object) const {

@@ -43,7 +43,10 @@ struct SoundEngine::State {
 
     // The frame: SoundEngineMixing.cpp.
     void Advance(float seconds, std::vector<std::function<void()>>& callbacks);
-    void Mix(SoundVoice& voice, const SoundObject& object);
+    /// False when the voice would be heard but found no channel free.
+    bool Mix(SoundVoice& voice, const SoundObject& object);
+    /// With every channel taken, hands those of the faintest voices to the loudest that have none.
+    void GiveChannelsToTheLoudest();
     SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;
     void ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
                        Factors& factors) const;

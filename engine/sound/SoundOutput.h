@@ -43,6 +43,8 @@ public:
     /// every one of its sources stops. While it is gone it is asked now and then to come back, or opened anew once
     /// every channel and buffer has been let go. Once a frame, with the real time since the last.
     bool KeepConnected(double seconds);
+    /// As the last `KeepConnected` found it. While it is false, whatever holds a channel should let it go.
+    bool IsConnected() const { return m_connected; }
     /// Under "capture", stands for a device that goes away and comes back: while it is away nothing is mixed and every
     /// source stops, as a device's do, and back it is opened anew. Throws `std::logic_error` for any other output.
     void SetCaptureConnected(bool connected);

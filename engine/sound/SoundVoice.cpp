@@ -67,10 +67,12 @@ SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch) {
     m_started = true;
     m_pitch = pitch > kLowestPitch ? std::min(pitch, kHighestPitch) : kLowestPitch;
     gain *= m_life.Level() * m_pause.Level();
+    m_loudness = 0;
     if (!m_clip || !(gain > kInaudible)) {
         Release();
         return nullptr;
     }
+    m_loudness = gain;
 
     if (!m_channel) {
         m_channel = SoundChannel::Take(output);

@@ -47,6 +47,9 @@ public:
     SoundChannel* Mix(SoundOutput& output, float gain, float pitch);
     /// Lets its channel go, as when the device has gone; the next `Mix` takes one again and starts where it has got to.
     void Release();
+    bool HasChannel() const { return m_channel != nullptr; }
+    /// The gain that the last `Mix` asked for, whether or not it found a channel; 0 when it needed none.
+    float Loudness() const { return m_loudness; }
     /// Gives that channel its samples. It comes after the placing, so that the first of them are heard right.
     void Feed();
 
@@ -66,6 +69,7 @@ private:
     size_t m_nextMarker = 0;
     bool m_reportsMarkers = true;
     float m_pitch = 1;
+    float m_loudness = 0;
     SoundFade m_life{0};
     SoundFade m_pause;
 

@@ -30,7 +30,7 @@ layout(std140) uniform Frame {
     vec4 u_CameraPosition;
     vec4 u_CameraClip;     // near, far, 1 if orthographic, 0
     vec4 u_ViewportRect;   // x, y, 1 / width, 1 / height, in pixels
-    vec4 u_Time;           // scaled seconds, their step, unscaled seconds, 0
+    vec4 u_Time;           // scaled seconds, their step, unscaled seconds, 0; the seconds start again every 4096
     vec4 u_Ambient;        // colour, and the reflection probe's intensity
     vec4 u_LightDirection; // toward the main light
     vec4 u_LightColor;

@@ -25,6 +25,7 @@
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Application.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "engine/video/VideoPlayer.h"
@@ -223,6 +224,25 @@ TEST_F(DeviceTest, AVideoHoldsInTheBackgroundAndAClosedOneStaysClosed) {
     EXPECT_FALSE(DeviceVideo::Current()->isPlaying());
     EXPECT_NE(Camera::Main()->CullingMask(), 0u);
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Each return from the background takes a pixel off the screen's width for a moment, which makes the device build its
+// back buffer anew; returns in quick succession take no more off, and the screen comes back to its own size.
+TEST_F(DeviceTest, ReturnsFromTheBackgroundInQuickSuccessionLeaveTheScreenItsSize) {
+    game.LogIn();
+    game.Visit("city");
+    const int width = Screen::Width(), height = Screen::Height();
+    for (int away = 0; away < 5; ++away) {
+        Application::Current()->SetPaused(true);
+        pilot.Frames(2);
+        Application::Current()->SetPaused(false);
+        pilot.Frames(3);
+        EXPECT_EQ(Screen::Width(), width - 1) << away;
+    }
+    pilot.Seconds(1);
+    EXPECT_EQ(Screen::Width(), width);
+    EXPECT_EQ(Screen::Height(), height);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -29,6 +29,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/StageCamera.h"
@@ -677,6 +678,26 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     }
     ResourceMgr::Instance()->ImmediatelyUnload();
     EXPECT_FALSE(item()->IsLoaded());
+}
+
+// The herald's sparks keep their bundle for as long as they burst: a warning of low memory while they do leaves them
+// their look, which went with the bundle when nothing held it.
+TEST_F(WorldMap, TheHeraldsSparksKeepTheirLookThroughAWarningOfLowMemory) {
+    m_game.Visit("world");
+    Run(R"(
+        World.PlayHerald()
+        Driver.Until(function() return Engine.SceneObject.Find("herald_sparks") end, "the sparks"))");
+    const Handle<SceneObject> sparks = Scene::Find("herald_sparks");
+    ASSERT_TRUE(sparks);
+    Scene::NotifyLowMemory();
+    Run("Driver.Frames(3)");
+    SavePicture(m_game, "herald-sparks-after-low-memory");
+    ASSERT_TRUE(sparks);
+    const auto renderers = sparks->GetComponentsInChildren<Renderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (const Handle<Renderer>& renderer : renderers) {
+        for (const auto& material : renderer->SharedMaterials()) EXPECT_FALSE(material && material->IsDestroyed());
+    }
 }
 
 // The world's bundles belong to the scene, which outlives a visit: they are not read again for the next. Nor does the

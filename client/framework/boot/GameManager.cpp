@@ -145,7 +145,12 @@ void GameManager::RefreshResolution() {
     using enum Engine::ScreenOrientation;
     const Engine::ScreenOrientation recorded = ScreenOrientationTool::CurrentOrientation();
     if (recorded == Portrait || recorded == PortraitUpsideDown) return;
-    const auto [smaller, larger] = std::minmax({Screen::Width(), Screen::Height()});
+    // A return that finds the size the last one left, not yet put back, takes the pixel off the size before it: else
+    // returns in quick succession would narrow the screen a pixel each.
+    const std::pair now(Screen::Width(), Screen::Height());
+    if (now != m_sizeAfterResume) m_sizeBeforeResume = now;
+    const auto [smaller, larger] = std::minmax(m_sizeBeforeResume.first, m_sizeBeforeResume.second);
+    m_sizeAfterResume = {larger - 1, smaller};
     Screen::SetResolution(larger - 1, smaller, /*fullScreen=*/true);
     CallAfter("SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); });
 }

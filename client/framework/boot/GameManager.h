@@ -59,6 +59,8 @@ private:
 
     LOGIN_STATE m_loginState = LOGIN_STATE::NONE;
     bool m_appPause = false;
+    /// The width and height that the last resume found, and those it asked for a pixel narrower.
+    std::pair<int, int> m_sizeBeforeResume{}, m_sizeAfterResume{};
     bool m_holdsAudioInitData = false;
 };
 

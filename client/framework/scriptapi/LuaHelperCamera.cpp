@@ -71,7 +71,12 @@ void SetCameraRot(float x, float y, float z) {
 }
 
 void SetCameraFov(float fieldOfView) {
-    if (MainCamera() && AreCameraNumbers("SetCameraFov", {fieldOfView})) MainCamera()->SetFieldOfView(fieldOfView);
+    if (!MainCamera() || !AreCameraNumbers("SetCameraFov", {fieldOfView})) return;
+    // Through an angle of none, or of a half turn, nothing is seen.
+    if (!(fieldOfView > 0 && fieldOfView < 180)) {
+        return Debug::LogWarningFormat("LuaHelper.SetCameraFov: {0} is no angle of view; left as it was", fieldOfView);
+    }
+    MainCamera()->SetFieldOfView(fieldOfView);
 }
 
 Vector3 GetCameraNearestRot() {

@@ -1,6 +1,7 @@
 #include "client/maincity/decorations/CityParticleAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/camera/CameraController.h"
 #include "client/framework/scriptapi/LuaHelperReports.h"
@@ -61,7 +62,8 @@ void CityParticleAnimation::OnUpdate() {
 
     Advance();
     if (isBillboard) FaceCamera();
-    const float t = lifeTime > 0 ? Math::Repeat(Time::Now(), lifeTime) / lifeTime : 0;
+    // In double: a float of a week's game time steps by 60 ms, and the curves would stutter.
+    const float t = lifeTime > 0 ? static_cast<float>(std::fmod(Time::PreciseNow(), lifeTime)) / lifeTime : 0;
     if (isScale)
         GetTransform().SetLocalScale({scaleCurveX.Evaluate(t), scaleCurveY.Evaluate(t), scaleCurveZ.Evaluate(t)});
     if (isGradientColor) ChangeColor(gradientColor.Evaluate(t) * color);

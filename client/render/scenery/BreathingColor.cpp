@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/framework/boot/Debug.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
@@ -59,7 +60,8 @@ void BreathingColor::SetSpeed(float speed) {
 
 void BreathingColor::Update() {
     if (!m_IsPlaying) return;
-    m_CurrDeltaT += Time::Delta() * m_Speed;
+    // Kept within one swing, a half turn: grown for days, the phase would step by more than a frame's advance.
+    m_CurrDeltaT = Math::Repeat(m_CurrDeltaT + Time::Delta() * m_Speed, Math::kPi);
     const float t = std::abs(std::sin(m_CurrDeltaT));
     // Unbound or cleared, there is no material to write to.
     if (!m_Mat) return;

@@ -20,7 +20,7 @@ bool IsTint(const Engine::Color& color) {
 }  // namespace
 
 void BrightnessQuad::ChangeBrightnessQuad(const Engine::Color& target) {
-    startTime = Engine::Time::Now();
+    startTime = Engine::Time::PreciseNow();
     startColor = currentColor;
     targetColor = target;
     isChangeingColor = true;
@@ -36,7 +36,7 @@ void BrightnessQuad::DrawOnlyATint() {
 
 void BrightnessQuad::OnUpdate() {
     if (!isChangeingColor) return;
-    const float elapsed = Engine::Time::Now() - startTime;
+    const auto elapsed = static_cast<float>(Engine::Time::PreciseNow() - startTime);
     if (elapsed >= fadeTime) {
         currentColor = targetColor;
         isChangeingColor = false;

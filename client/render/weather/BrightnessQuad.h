@@ -33,7 +33,7 @@ private:
     Engine::Color targetColor = Engine::Color::White();
     Engine::Color currentColor = Engine::Color::White();
     std::shared_ptr<Engine::Material> matBrightness;
-    float startTime = 0;
+    double startTime = 0;  ///< Game seconds, in double: a float of a week's steps by 60 ms.
     bool isChangeingColor = false;
 };
 

@@ -1,5 +1,6 @@
 // The blend of day and night, sun and moon, into the fog's parameters.
 #include <algorithm>
+#include <cmath>
 
 #include "client/audio/AudioManager.h"
 #include "client/maincity/decorations/CityCloud.h"
@@ -8,6 +9,7 @@
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
@@ -67,6 +69,9 @@ void FogParameterControl::SetFogParams(WeatherType type, float weatherValue) {
         v = _TimeLinedayNight;
     } else if (dayNightTimeEnable) {
         dayNightTimeCount += Time::Delta();
+        // Kept within a turn of the cycle, so that a city left open for days keeps its pace rather than stall.
+        const float turn = dayNightTimeCount / dayNightAnimationLength, folded = dayNightCurve.Fold(turn);
+        if (folded != turn && std::isfinite(folded)) dayNightTimeCount = folded * dayNightAnimationLength;
         v = dayNightCurve.Evaluate(dayNightTimeCount / dayNightAnimationLength);
     } else {
         dayNightTimeCount = 0.5f;
@@ -125,7 +130,8 @@ void FogParameterControl::BlendSunMoon(const TAWeatherData& current) {
         globals.SetFloat("_SMDiskIntensity", current.moonIntensity);
         globals.SetVector("_SunMoonOffest", Flat(current._MoonOffest));
     }
-    m_noiseMatrixRotation += current.starsScintillation * Time::Delta();
+    // Degrees, kept within a turn for the same reason.
+    m_noiseMatrixRotation = Math::Repeat(m_noiseMatrixRotation + current.starsScintillation * Time::Delta(), 360);
     m_noiseRotation = Math::FromEuler(Vector3(m_noiseMatrixRotation));
     m_noiseMatrix = Math::Compose(Vector3(0.0f), m_noiseRotation, Vector3(1.0f));
     globals.SetColor("_StarColor", current.starfieldColor);

@@ -44,7 +44,7 @@ void ScreenSpaceCloudShadow::OnCreate() {
     _ren = GetComponent<Renderer>();
     GetTransform().SetLocalScale(kScale);
     GetTransform().SetLocalEulerAngles(kFlat);
-    begain_time = Time::Now();
+    begain_time = Time::PreciseNow();
 }
 
 void ScreenSpaceCloudShadow::OnEnable() {
@@ -101,7 +101,7 @@ void ScreenSpaceCloudShadow::RenderObject() {
     if (material) {
         material->SetVector("_CloudFactor", {cloudWindSpeed.x, cloudWindSpeed.y, cloudTiling.x, cloudTiling.y});
     }
-    const float elapsed = Time::Now() - begain_time;
+    const auto elapsed = static_cast<float>(Time::PreciseNow() - begain_time);
     if (!isDestorying) {
         shadowColor.a = Math::Lerp(startAlpha, shadowColorAlphaMax, std::clamp(elapsed / duration, 0.0f, 1.0f));
         if (material) material->SetColor("_Color", shadowColor);
@@ -117,7 +117,7 @@ void ScreenSpaceCloudShadow::RenderObject() {
 void ScreenSpaceCloudShadow::FadeDestroyCloud() {
     isDestorying = true;
     startAlpha = shadowColor.a;
-    begain_time = Time::Now();
+    begain_time = Time::PreciseNow();
 }
 
 }  // namespace GameFramework::Werther

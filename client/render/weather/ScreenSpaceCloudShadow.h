@@ -46,7 +46,7 @@ private:
     Engine::Handle<Engine::Renderer> _ren;
     std::shared_ptr<Engine::Shader> _shader;
     bool isInit = false;
-    float begain_time = 0;
+    double begain_time = 0;  ///< Game seconds, in double: a float of a week's steps by 60 ms.
     float startAlpha = 0;
     bool isDestorying = false;
 };

@@ -41,12 +41,12 @@ void TextureLerpColor::OnCreate() {
 void TextureLerpColor::ChangeColor(const Color& color) {
     m_targetColor = color;
     oldColor = m_currentColor;
-    begain_time = Time::Now();
+    begain_time = Time::PreciseNow();
 }
 
 void TextureLerpColor::OnUpdate() {
     if (m_currentColor.Near(m_targetColor)) return;
-    const float t = duration > 0 ? (Time::Now() - begain_time) / duration : 1;
+    const float t = duration > 0 ? static_cast<float>(Time::PreciseNow() - begain_time) / duration : 1;
     m_currentColor = Math::Lerp(oldColor, m_targetColor, std::clamp(t, 0.0f, 1.0f));
     if (m_texMaterial) m_texMaterial->SetColor(kColor, m_currentColor);
 }
@@ -76,16 +76,16 @@ void RainController::Reflect(Fields& fields) {
 
 void RainController::OnStart() {
     if (const Handle<Renderer> renderer = GetComponent<Renderer>()) weatherMaterial = renderer->OwnMaterial();
-    startTime = Time::Now();
+    startTime = Time::PreciseNow();
 }
 
 void RainController::OnEnable() {
-    startTime = Time::Now();
+    startTime = Time::PreciseNow();
 }
 
 void RainController::OnUpdate() {
     if (!weatherMaterial) return;
-    const float t = Time::Now() - startTime;
+    const auto t = static_cast<float>(Time::PreciseNow() - startTime);
     if (rainCurve) weatherMaterial->SetFloat("_RainIntensity", rainCurve->Evaluate(t));
     if (thunderCurve) weatherMaterial->SetColor("_ThunderLighting", lightingColor * thunderCurve->Evaluate(t));
 }

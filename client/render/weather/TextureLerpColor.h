@@ -32,7 +32,7 @@ private:
     Engine::Color m_currentColor = Engine::Color::White();
     Engine::Color m_targetColor = Engine::Color::White();
     Engine::Color oldColor = Engine::Color::White();
-    float begain_time = 0;
+    double begain_time = 0;  ///< Game seconds, in double: a float of a week's steps by 60 ms.
 };
 
 /// Tints its object by the world map's land type, through the TextureLerpColor beside it.
@@ -66,7 +66,7 @@ public:
 
 private:
     std::shared_ptr<Engine::Material> weatherMaterial;
-    float startTime = 0;
+    double startTime = 0;  ///< Game seconds, in double: a float of a week's steps by 60 ms.
 };
 
 }  // namespace GameFramework::Werther

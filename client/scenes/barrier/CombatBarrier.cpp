@@ -68,12 +68,12 @@ Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene, int
 void CombatBarrier::LoadLightmap() {
     if (!m_barrierLightmap || m_barrierLightmap->empty() || !m_barrierLightmap->front()) {
         m_barrierLightmap = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(1);
-        const auto arrive = [this](std::shared_ptr<Engine::Texture> texture, int reqID) {
+        const auto arrive = [this, lightmaps = m_barrierLightmap](std::shared_ptr<Engine::Texture> texture, int reqID) {
             // Late, it would light whichever scene is shown by then.
             if (!texture || !m_lightmapRequest.Answers(reqID)) return;
             m_lightmapRequest.End();
-            m_barrierLightmap->at(0) = std::move(texture);
-            Engine::Lighting::Current().lightmaps = *m_barrierLightmap;
+            lightmaps->at(0) = std::move(texture);
+            Engine::Lighting::Current().lightmaps = *lightmaps;
         };
         m_lightmapRequest.Begin();
         m_lightmapRequest.Asked(ResourceLoader::ReadSimpleResSync<Engine::Texture>(
@@ -160,7 +160,8 @@ void CombatBarrier::ClearLayout() {
     m_lightmapRequest.End();
     m_layoutRequest.End();
     Engine::Lighting::Current().lightmaps.clear();
-    if (m_barrierLightmap && !m_barrierLightmap->empty()) m_barrierLightmap->front().reset();
+    // The array holds the lightmap's bundle; the next entry makes and reads another.
+    m_barrierLightmap.reset();
     m_barrierPoint.clear();
     if (m_barrierRoot) m_barrierRoot->Destroy();
     m_barrierRoot = nullptr;

@@ -72,6 +72,7 @@ private:
 
     Engine::Handle<Engine::Camera> m_mainCamera;
     bool m_sceneInit = false;
+    /// The lightmaps of a visit, and what holds their bundle loaded: none between visits.
     std::shared_ptr<std::vector<std::shared_ptr<Engine::Texture>>> m_barrierLightmap;
     /// The reads of this visit. One that answers after the scene was left, or entered again, belongs to no visit.
     Hzn::Framework::Managers::PendingRead m_lightmapRequest;

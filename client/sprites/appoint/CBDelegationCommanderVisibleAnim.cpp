@@ -1,5 +1,6 @@
 #include "client/sprites/appoint/CBDelegationCommanderVisibleAnim.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/sprites/crowd/AnimSprite.h"
@@ -16,11 +17,18 @@ void CBDelegationCommanderVisibleAnim::_DoInit(const std::shared_ptr<AnimSprite>
     if (sprite) sprite->color.a = 0;
 }
 
+void CBDelegationCommanderVisibleAnim::_DoBegin() {
+    m_unstepped = 0;
+}
+
 bool CBDelegationCommanderVisibleAnim::_DoProcessUpdate(float delta) {
     if (!m_AnimSprite) return true;
     int alpha = static_cast<int>(std::lround(std::clamp(m_AnimSprite->color.a, 0.0f, 1.0f) * kOpaque));
-    // Truncated, so that a very short frame makes no progress.
-    const int step = static_cast<int>(std::abs(delta) * kOpaque);
+    // Whole steps of alpha; the rest is kept for the next frame, or frames shorter than a step (at a high frame rate, a
+    // low speed or a slowed clock) would never fade at all.
+    const float owed = m_unstepped + (std::isnan(delta) ? 0 : std::abs(delta)) * kOpaque;
+    const int step = static_cast<int>(std::min(owed, static_cast<float>(kOpaque)));
+    m_unstepped = owed - static_cast<float>(step);
     if (m_IsPlayForwards) {
         alpha = kOpaque - alpha < step ? kOpaque : alpha + step;
     } else {

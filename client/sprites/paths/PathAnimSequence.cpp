@@ -210,7 +210,9 @@ void PathAnimSequence::TimeAndPathControl(size_t queueIndex) {
         if (!MoveControl(state, wholeFrame)) return;
     }
     state.Rewind();
-    if (loopTime_now != -1 && --loopTime_now == 0) PathFinish(queueIndex);
+    // A count of runs below 1, but for the -1 that runs for ever, ends with the first run, which would otherwise count
+    // past 0 and never end.
+    if (loopTime_now != -1 && --loopTime_now <= 0) PathFinish(queueIndex);
 }
 
 /// False when every leg is done.

@@ -82,7 +82,7 @@ public:
     /// How many of the actions are used.
     int m_count = 0;
     int useAnimType = kSpriteMode;
-    /// Runs until it ends; -1 for ever.
+    /// Runs until it ends; -1 for ever, and any other count below 1 as one.
     int LoopTime = 1;
     std::string pathName;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Math.h"
 
 namespace Engine {
@@ -24,10 +27,17 @@ inline Matrix4 ViewFrom(const Vector3& position, const Quaternion& rotation) {
     return view;
 }
 
-/// An OpenGL projection. `size` is half the height when orthographic, else the vertical angle in degrees.
+/// Vertical angles of view, in degrees, that hold a picture. Outside them (none, a negative one, a half turn or more,
+/// no number) the projection would be of infinities, or turned inside out, and draw nothing.
+constexpr float kNarrowestView = 0.01f;
+constexpr float kWidestView = 179;
+
+/// An OpenGL projection. `size` is half the height when orthographic, else the vertical angle in degrees, taken as
+/// the nearest that holds a picture.
 inline Matrix4 ProjectionOf(bool orthographic, float size, float aspect, float near, float far) {
     if (orthographic) return glm::orthoRH_NO(-size * aspect, size * aspect, -size, size, near, far);
-    const float halfHeight = near * std::tan(size / 2 * Math::kDegreesToRadians);
+    const float angle = size > kNarrowestView ? std::min(size, kWidestView) : kNarrowestView;
+    const float halfHeight = near * std::tan(angle / 2 * Math::kDegreesToRadians);
     return glm::frustumRH_NO(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, near, far);
 }
 

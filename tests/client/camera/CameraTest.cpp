@@ -303,6 +303,23 @@ TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
     }
 }
 
+// An angle of view of none, a negative one or a half turn shows nothing through the camera: a script's is refused, and
+// the camera keeps the one it had.
+TEST_F(CameraTest, AnAngleOfViewThatShowsNothingIsRefused) {
+    EnterCity();
+    const Camera& camera = *Controller().mainCamera();
+    const float before = camera.FieldOfView();
+    for (const char* call : {"SetCameraFov(0)", "SetCameraFov(-30)", "SetCameraFov(180)", "SetCameraFov(1/0)"}) {
+        const Testing::LogCapture log;
+        client.Lua().DoString(std::string("Helper.") + call);
+        client.Frames(2);
+        EXPECT_EQ(camera.FieldOfView(), before) << call;
+        EXPECT_TRUE(log.Contains("left as it was")) << call;
+    }
+    client.Lua().DoString("Helper.SetCameraFov(41)");
+    EXPECT_EQ(camera.FieldOfView(), 41);
+}
+
 TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     EnterWorld();
     Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);

@@ -18,6 +18,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/base/TemporaryFolder.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
@@ -208,6 +209,26 @@ TEST_F(CityWeather, TheBlendMixesDayNightAndTheWeatherRecordOverTheClearOne) {
     Shader::Globals().SetFloat("_DayNightValue", 7);
     weather->SetFogParams(WeatherType::Nothing, 0);
     EXPECT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 7) << "nothing without both records";
+}
+
+// A week's seconds, as a float, step by a sixteenth of a second: more than a frame.
+TEST_F(CityWeather, ADayAndItsStarsLeftRunningForAWeekKeepTheirPace) {
+    weather->currentWeatherData = weather->targetWeatherData = sunny;
+    weather->dayNightCurve =
+        Curve({{0, 0.35f}, {0.3f, 0.9f}, {0.9f, 1.7f}, {1, 1.99f}}, WrapMode::Clamp, WrapMode::Loop);
+    weather->dayNightAnimationLength = 600;
+    weather->dayNightTimeEnable = true;
+    weather->seaskyLight = SceneObject::Create("sun")->AddComponent<Light>();
+    constexpr float kWeek = 7 * 86'400, kTurns = 5000 * 360;
+    weather->dayNightTimeCount = kWeek + 100;
+    weather->m_noiseMatrixRotation = kTurns;
+    Time::BeginFrame(1.0 / 60);
+    for (int frame = 0; frame < 600; ++frame) weather->SetFogParams(WeatherType::Nothing, 0);
+    EXPECT_NEAR(weather->dayNightValue, weather->dayNightCurve.Evaluate(110.0f / 600), 1e-4f);
+    EXPECT_LE(weather->dayNightTimeCount, 600);
+    EXPECT_NEAR(weather->m_noiseMatrixRotation, sunny->starsScintillation * 10, 0.1f)
+        << "degrees turned in 10 s, less the first frame";
+    Time::Reset();
 }
 
 TEST_F(CityWeather, TheSunLightTurnsWithTheDayAndTheKeywordsFollowTheWeather) {

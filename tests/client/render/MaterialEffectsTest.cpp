@@ -12,6 +12,7 @@
 #include "client/render/scenery/FloatTweenMatProperty.h"
 #include "client/render/scenery/GraphicsUtility.h"
 #include "client/render/scenery/MeshEffectSystem.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +71,23 @@ TEST_F(MaterialEffects, BreathingReachesTheTargetHalfwayAndLeavesNeighboursAlone
             << speed;
         EXPECT_TRUE(Looks(now, before, 0.01f)) << speed << ": a whole swing every second, as before";
     }
+}
+
+// Frames of 33 s each, at the greatest time scale, take the phase as far as a week of play would.
+TEST_F(MaterialEffects, BreathingLeftRunningForAWeekKeepsItsSwing) {
+    const auto entry = BreathingColorManager::Instance()->AddTarget(AddQuad(Paint(kGrey))->Owner());
+    entry->SetSpeed(kPi);
+    entry->SetTargetColor(kRed);
+    Time::SetScale(100);
+    Time::BeginFrame(1);
+    for (int frame = 0; frame < 20'000; ++frame) entry->Update();
+    Time::SetScale(1);
+    Time::BeginFrame(0.1);
+    entry->Update();
+    const Color before = entry->Material()->MainColor();
+    for (int frame = 0; frame < 10; ++frame) entry->Update();
+    EXPECT_TRUE(Looks(entry->Material()->MainColor(), before, 0.01f)) << "a whole swing takes a second at speed pi";
+    Time::Reset();
 }
 
 TEST_F(MaterialEffects, RemovingRestoresColoursAndClearingLeavesThem) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "client/maincity/decorations/CityParticleAnimation.h"
 #include "client/render/InstancingData.h"
 #include "client/render/scenery/MatirxTool.h"
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/common/GameClock.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
@@ -162,6 +165,27 @@ TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
     late->color = kBlue;
     Frame();
     EXPECT_TRUE(Looks(At(0.5f, 0), kBlue));
+}
+
+// A float of a week's game time steps by 60 ms, longer than a frame.
+TEST_F(Scenery, ACityDecorationsCurvesRunSmoothlyInAGameLeftOpenForAWeek) {
+    RunGameClockTo(7 * 86'400);
+    const Handle<SceneObject> smoke = SceneObject::Create("smoke");
+    Part("quad", smoke->GetTransform(), kWhite);
+    const auto animation = smoke->AddComponent<CityParticleAnimation>();
+    animation->isScale = true;
+    animation->scaleCurveX = animation->scaleCurveY = animation->scaleCurveZ = Curve::Linear(0, 0, 1, 1);
+    animation->isGradientColor = animation->isBillboard = false;
+    Scene::Step(1.0 / 60);
+    int uneven = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const float before = smoke->GetTransform().LocalScale().x;
+        Scene::Step(1.0 / 60);
+        // Where the cycle starts again, the scale falls back once.
+        uneven += std::abs(smoke->GetTransform().LocalScale().x - before - 1.0f / 60) > 1e-3f;
+    }
+    EXPECT_LE(uneven, 1) << "frames of 1/60 s that the curves saw as longer or shorter";
+    Time::Reset();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <array>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/render/weather/WorldLand.h"
+#include "engine/base/Curve.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/GameClock.h"
 
 namespace GameFramework::Werther {
 namespace {
@@ -164,6 +167,43 @@ TEST_F(WorldWeather, LandTypesTintSpritesEvenWhenUnchanged) {
     EXPECT_EQ(lerp->TargetColor(), Color(1, 0, 0, 1)) << "ice looks like sand";
     Seconds(5.1);
     EXPECT_EQ(renderer->OwnMaterial()->MainColor(), Color(1, 0, 0, 1));
+}
+
+// A float of a week's game time steps by 60 ms, longer than a frame: fades would stand still every other frame.
+TEST_F(WorldWeather, FadesAndCurvesMoveInEveryFrameOfAGameLeftOpenForAWeek) {
+    Testing::RunGameClockTo(7 * 86'400);
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    BrightnessManager& brightness = *system->Brightness();
+    const auto ground = SceneObject::Create("ground");
+    const auto renderer = ground->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    const auto lerp = ground->AddComponent<TextureLerpColor>();
+    const auto rain = ground->AddComponent<RainController>();
+    rain->rainCurve = Curve::Linear(0, 0, 10, 1);
+    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->Owner().SetTag(std::string(Camera::kMainTag));
+    CameraController::Instance().InitController();
+    const auto cloud = SceneObject::Create("cloud");
+    cloud->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
+    const auto shadow = cloud->AddComponent<ScreenSpaceCloudShadow>();
+    Scene::Step(1.0 / 60);
+    brightness.SetBrightness(Color(0, 0, 0));
+    lerp->ChangeColor(Color(0, 0, 0));
+    const auto values = [&] {
+        return std::array{brightness.Component()->CurrentColor().r, lerp->CurrentColor().r,
+                          renderer->OwnMaterial()->GetFloat("_RainIntensity"), shadow->shadowColor.a};
+    };
+    const char* names[] = {"the tint", "the land colour", "the rain", "the cloud shadow"};
+    std::array<int, 4> still{};
+    for (int frame = 0; frame < 30; ++frame) {
+        const auto before = values();
+        Scene::Step(1.0 / 60);
+        const auto after = values();
+        for (size_t each = 0; each < still.size(); ++each) still[each] += after[each] == before[each];
+    }
+    for (size_t each = 0; each < still.size(); ++each) EXPECT_EQ(still[each], 0) << names[each];
+    Time::Reset();
 }
 
 TEST_F(WorldWeather, ACloudShadowWaitsForACameraBeforeFadingOut) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/barrier/CombatBarrier.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
@@ -137,6 +139,25 @@ TEST_F(FordBarrierTest, ALayoutAndLightmapThatAnswerAfterTheSceneWasLeftAreNotKe
     EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
     barrier->OnLeaveScene();
     client.Frames(2);
+}
+
+// Once the scene has gone, nothing of it keeps the lightmap's bundle: a clean-up of memory unloads it.
+TEST_F(FordBarrierTest, LeavingLetsTheLightmapsBundleGo) {
+    using Hzn::Framework::Managers::ResourceMgr;
+    const auto lightmap = [] {
+        return ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "lightmap/barrier/barrier_light_ford");
+    };
+    for (int entry = 0; entry < 2; ++entry) {
+        barrier->OnEnterScene();
+        client.FramesAfterLoads(3);
+        ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+        ASSERT_TRUE(Engine::Lighting::Current().lightmaps[0]) << "entry " << entry;
+        barrier->OnLeaveScene();
+        client.Frames(3);
+        ResourceMgr::Instance()->ImmediatelyUnload();
+        ASSERT_TRUE(lightmap());
+        EXPECT_FALSE(lightmap()->IsLoaded()) << "entry " << entry;
+    }
 }
 
 // Left before its loading steps have run: what they would do then, they would do for a scene that is gone.

@@ -97,6 +97,30 @@ TEST(PathSequence, LoopTypesRepeatAMoveSoManyTimesAndEndWhereTheyShould) {
     }
 }
 
+// The number of runs comes from a bundle: one of 0 or below, but for the -1 that runs for ever, ends after the first
+// run rather than never.
+TEST(PathSequence, ARunCountBelowOneEndsAfterOneRun) {
+    Testing::TestClient client;
+    struct Case {
+        int loopTime;
+        int runs;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-2, 1}, Case{1, 1}, Case{2, 2}}) {
+        Lane lane({0});
+        lane.Add(1, 3);
+        lane.sequence->LoopTime = c.loopTime;
+        lane.sequence->PlaySpriteAnimation();
+        // A run takes a second.
+        client.Frames(30 * c.runs - 3);
+        EXPECT_EQ(lane.completions, 0) << c.loopTime;
+        client.Frames(6);
+        EXPECT_EQ(lane.completions, 1) << c.loopTime;
+        EXPECT_FALSE(lane.sequence->IsPlaying()) << c.loopTime;
+        client.Frames(60);
+        EXPECT_EQ(lane.completions, 1) << c.loopTime;
+    }
+}
+
 // A repeat count read from a bundle can't make the sequence build billions of legs; it walks those it keeps.
 TEST(PathSequence, ARepeatCountOfBillionsKeepsOnlyTheLegsASequenceHolds) {
     Testing::TestClient client;

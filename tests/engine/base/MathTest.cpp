@@ -68,6 +68,22 @@ TEST(Curve, InterpolatesWrapsAndSteps) {
     EXPECT_EQ(Gradient({{1, Color::White()}, {0, Color::Black()}}).Evaluate(0.25f), Color(0.25f, 0.25f, 0.25f));
 }
 
+TEST(Curve, AFoldedTimeReadsAsTheTimeDoesAndStaysWithinTwoSpans) {
+    Curve curve({{1, 0.5f, 0, 2}, {1.5f, 2}, {3, 1}});
+    for (const WrapMode mode : {WrapMode::Clamp, WrapMode::Loop, WrapMode::PingPong}) {
+        curve.SetWrapAfter(mode);
+        for (const float time : {0.0f, 2.0f, 3.0f, 4.5f, 5.0f, 7.0f, 40.25f, 1000.5f}) {
+            const float folded = curve.Fold(time);
+            EXPECT_FLOAT_EQ(curve.Evaluate(folded), curve.Evaluate(time)) << time << " in mode " << int(mode);
+            if (mode == WrapMode::Clamp || time <= 3)
+                EXPECT_EQ(folded, time);
+            else
+                EXPECT_LT(folded, 5) << time;
+        }
+    }
+    EXPECT_EQ(Curve().Fold(7), 7);
+}
+
 TEST(Color, ReadsHtml) {
     EXPECT_EQ(Color::FromHtml("#f80")->ToHtml(), "#FF8800FF");
     EXPECT_EQ(Color::FromHtml("#10203040")->ToHtml(), "#10203040");

@@ -112,6 +112,30 @@ TEST_F(CameraTest, ConvertsPointsEvenWhenDisabled) {
     EXPECT_LT(camera->WorldToViewportPoint({0, 5, 0}).z, 0);
 }
 
+// An angle of view that holds no picture (none, a negative one, a half turn or more, no number), which a script, a
+// setting or a zoom can give, draws and converts as the nearest that does, rather than a black screen of infinities.
+TEST_F(CameraTest, AnAngleOfViewThatHoldsNoPictureIsTakenAsTheNearestThatDoes) {
+    // Wide enough to cover the centre at any of the angles.
+    AddQuad(Paint(kWhite), {}, 2000);
+    camera->SetOrthographic(false);
+    const auto finite = [](const auto& numbers) {
+        for (int k = 0; k < numbers.length(); ++k) {
+            if (!std::isfinite(numbers[k])) return false;
+        }
+        return true;
+    };
+    for (const float angle : {0.0f, -30.0f, 180.0f, 200.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        camera->SetFieldOfView(angle);
+        const Matrix4 projection = camera->ProjectionMatrix();
+        for (int column = 0; column < 4; ++column) EXPECT_TRUE(finite(projection[column])) << angle;
+        const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+        EXPECT_TRUE(finite(centre)) << angle;
+        EXPECT_NEAR(centre.x, camera->PixelWidth() / 2.0f, 0.5f) << angle;
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), kWhite)) << angle;
+    }
+}
+
 TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
     const auto over = AddCamera(1);
     over->Owner().SetTag(std::string(Camera::kMainTag));

@@ -1,4 +1,6 @@
+#include "engine/base/Time.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
+#include "engine/graphics/internal/FrameUniforms.h"
 #include "tests/engine/graphics/Fixtures.h"
 
 namespace Testing {
@@ -51,6 +53,22 @@ TEST_F(MaterialTest, EveryEmbeddedShaderCompiles) {
         }
     }
     EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST(FrameUniforms, ShadersKeepTheFractionsOfTheirTimeInAGameLeftOpenForDays) {
+    Time::SetScale(3);
+    for (int second = 0; second < 2 * 86'400; ++second) Time::BeginFrame(1);
+    Time::SetScale(1);
+    int uneven = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const Vector4 before = Gpu::FrameUniforms::Now().time;
+        Time::BeginFrame(1.0 / 60);
+        const Vector4 after = Gpu::FrameUniforms::Now().time;
+        // Where the time starts again, it may jump once.
+        uneven += std::abs(after.x - before.x - 1.0f / 60) > 1e-4f || std::abs(after.z - before.z - 1.0f / 60) > 1e-4f;
+    }
+    EXPECT_LE(uneven, 1) << "frames of 1/60 s that shaders saw as longer or shorter";
+    Time::Reset();
 }
 
 TEST_F(MaterialTest, LooksInTheBlockThenTheMaterialThenTheGlobals) {

@@ -317,6 +317,63 @@ TEST_F(SoundEngineTest, ADeviceThatGoesAwayAndComesBackPlaysWhatWouldBePlayingTh
     Listen(0.2);
 }
 
+// A device opened anew knows none of the old one's names, so nothing may hold a channel across the reopen: a video's
+// sound, which plays for as long as the video (for good, if it loops), lets go of its own while the device is away.
+TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Hum", 400, 1, true);
+    Start();
+    PcmVoice film(Testing::kToneRate, 1);
+    film.Play();
+    const auto frames = [&](double seconds) {
+        return Testing::Record(seconds, [&](float delta) {
+            Time::BeginFrame(delta);
+            m_sound.Update(delta);
+            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
+        });
+    };
+    m_sound.PostEvent("Hum", kEmitter);
+    frames(0.1);
+    const Recording before = frames(0.2);
+    EXPECT_TRUE(before.Has(400) && before.Has(700));
+
+    SoundOutput::Shared()->SetCaptureConnected(false);
+    EXPECT_LT(frames(1).Peak(), 1e-4);
+    SoundOutput::Shared()->SetCaptureConnected(true);
+    frames(0.1);
+    const Recording after = frames(0.5);
+    EXPECT_NEAR(after.Level(400), 1, 0.1);
+    EXPECT_TRUE(after.Has(700));
+    EXPECT_EQ(log.Count("sound device is back"), 1);
+    m_sound.StopAll();
+    Time::Reset();
+}
+
+// The mixer has so many channels. With all of them taken, a sound that would be heard louder takes the channel of the
+// faintest, which goes on keeping its time and comes back once there is room: the music of a battle is not lost to
+// the distant steps of a march, and nothing changes places back and forth.
+TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
+    AddTone(m_bank, "Step", 400, 1, true).volume = 0.002f;
+    AddTone(m_bank, "Theme", 600, 1, true);
+    AddTone(m_bank, "Drum", 800, 1, true).volume = 0.001f;
+    Start();
+    for (int step = 0; step < SoundOutput::kMaxChannels; ++step) m_sound.PostEvent("Step", kEmitter);
+    Settled();
+    m_sound.PostEvent("Theme", kEars);
+    m_sound.PostEvent("Drum", kEars);
+    const Recording crowded = Settled();
+    EXPECT_NEAR(crowded.Level(600), 1, 0.1);
+    EXPECT_NEAR(crowded.Level(400), 0.002f * (SoundOutput::kMaxChannels - 1), 0.02);
+    EXPECT_LT(crowded.Level(800), 1e-4);
+
+    m_sound.ExecuteAction("Step", SoundAction::Stop, kEmitter);
+    const Recording cleared = Settled();
+    EXPECT_NEAR(cleared.Level(600), 1, 0.1);
+    EXPECT_NEAR(cleared.Level(800), 0.001f, 0.0005);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     SoundBank english, fallback;
     AddTone(english, "Hello", 400, 0.1, false);

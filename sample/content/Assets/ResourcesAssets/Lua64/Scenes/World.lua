@@ -104,9 +104,13 @@ local HERALD = "Prefabs/Timeline/World/herald"
 local HERALD_TITLES = { "旗帜升起", "王国万岁" }
 
 -- Once the realm is hailed, sparks burst from the banner's top; when they have all died away they go.
+local HERALD_SPARKS = "Prefabs/Timeline/World/herald_sparks"
+
 function World.HeraldSparks()
-    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Timeline/World/herald_sparks", function(sparks)
+    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, HERALD_SPARKS, function(sparks)
         if not sparks then return end
+        -- Their look stays loaded for as long as they burst, through a clean-up of memory too.
+        Hzn.Framework.Managers.ResourceLoader.AddLifeRef(sparks, HERALD_SPARKS)
         LuaHelper.PutObjIntoNode("banner/top", sparks, nil)
         LuaHelper.AddLuaEngineCompomentHelp(sparks):PlayEff(true, function()
             if not Runtime.IsNull(sparks) then sparks:Destroy() end

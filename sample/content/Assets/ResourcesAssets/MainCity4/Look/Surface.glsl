@@ -38,7 +38,9 @@ FLAT VARYING vec3 v_Sunlit;      // what the main light adds to the face's colou
 FLAT VARYING vec3 v_ShadeSunlit; // and to _ShadeColor
 #endif
 #ifdef VERTEX_LIT
-VARYING float v_FogVisibility; // at the corners
+// At the corners, in the eye depth's part of v_SmoothParts (engine/Common.glsl), which the fragment stage does not
+// read here: so the lightmapped ground reads four inputs, not five.
+#define v_FogVisibility v_SmoothParts.x
 #endif
 #ifdef LIGHTMAP
 VARYING vec3 v_Glow;           // the local lights and the glow, between the corners
