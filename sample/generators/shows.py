@@ -155,10 +155,15 @@ def stage(out):
         {"name": "light", "children": stage_lights((1.4, 2.2, 1.4))}]})
 
 
-# The ten prizes of a draw, in the order in which they leave the chest: a shape and its colour, and a larger, golden one
-# last, which is the rare prize.
-PRIZE_LOOKS = [("gem", p.AZURE), ("coin", p.GOLD), ("scroll", p.PARCHMENT), ("gem", p.EMERALD), ("shield", p.CRIMSON),
-               ("coin", p.GOLD), ("gem", p.VIOLET), ("scroll", p.PARCHMENT), ("shield", p.AZURE), ("crown", p.GOLD)]
+# What a draw may give, by the name that the rules know each by: a shape and its colour. A draw gives ten, each of the
+# first nine any of the common ones, which the rules choose; the tenth is the rare prize, the crown, larger and golden.
+PRIZE_KINDS = {"sapphire": ("gem", p.AZURE), "coins": ("coin", p.GOLD), "scroll": ("scroll", p.PARCHMENT),
+               "emerald": ("gem", p.EMERALD), "crimson_shield": ("shield", p.CRIMSON), "amethyst": ("gem", p.VIOLET),
+               "azure_shield": ("shield", p.AZURE), "crown": ("crown", p.GOLD)}
+RARE_PRIZE = "crown"
+# What each place shows until the rules choose, in the order in which the prizes leave the chest.
+PRIZE_LOOKS = ["sapphire", "coins", "scroll", "emerald", "crimson_shield", "coins", "amethyst", "scroll", "azure_shield",
+               RARE_PRIZE]
 # Seconds into the draw: the lid bursts open, then the prizes leave one after another, each flying for a while.
 LID_OPENS, FIRST_PRIZE, PRIZE_GAP, PRIZE_FLIGHT = 2.0, 2.25, 0.12, 0.5
 DRAW_SECONDS = 4.6
@@ -232,10 +237,14 @@ def ten_draw(out):
     # The light that spills out of the open chest: drawn added to what is behind it, so it glows.
     light = out.write(f"{folder}lucky_burst.mat", {"shader": "Engine/Additive", "values": {"_Color": [0.32, 0.24, 0.08, 1]}})
     out.write(f"{folder}lucky_burst.glb", gltf.encode(burst, light))
+    models = {name: out.write(f"{folder}prize_{name}.glb", gltf.encode(prize(kind, colour).scaled(1.5 if kind == "crown" else 1)))
+              for name, (kind, colour) in PRIZE_KINDS.items()}
+    # Each place holds every prize that it may show, the one it shows the only one active.
     prizes = []
-    for n, (kind, colour) in enumerate(PRIZE_LOOKS):
-        model = out.write(f"{folder}prize_{n}.glb", gltf.encode(prize(kind, colour).scaled(1.5 if kind == "crown" else 1)))
-        prizes.append({"name": f"prize{n}", "template": model, "position": [0, 0.7, 0.2], "scale": [0, 0, 0]})
+    for n, shown in enumerate(PRIZE_LOOKS):
+        kinds = [RARE_PRIZE] if shown == RARE_PRIZE else [name for name in PRIZE_KINDS if name != RARE_PRIZE]
+        looks = [{"name": name, "template": models[name], "active": name == shown} for name in kinds]
+        prizes.append({"name": f"prize{n}", "position": [0, 0.7, 0.2], "scale": [0, 0, 0], "children": looks})
     draw_clips(out, folder)
     scene = "zebgl_lucky_scene"
     out.write(f"{folder}lucky_timeline.timeline", {"duration": DRAW_SECONDS, "tracks": [

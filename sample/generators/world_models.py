@@ -53,13 +53,14 @@ def castle():
 
 
 def deer():
-    """A small deer, facing +z, that wanders on the meadows."""
+    """A deer, facing +z, that wanders on the meadows: larger than life beside the castle, as the wolves are, so that a
+    player makes it out and can tap it."""
     body = box(0.22, 0.16, 0.5, p.EARTH).moved(y=0.3)
     legs = join(box(0.05, 0.3, 0.05, p.TIMBER).moved(x, 0, z) for x in (-0.07, 0.07) for z in (-0.18, 0.18))
     neck = box(0.08, 0.22, 0.08, p.EARTH).moved(0, 0.42, 0.22)
     head = box(0.1, 0.1, 0.18, p.EARTH).moved(0, 0.6, 0.28)
     antlers = cone(0.02, 0.16, p.PARCHMENT, 3).moved(-0.04, 0.68, 0.24) + cone(0.02, 0.16, p.PARCHMENT, 3).moved(0.04, 0.68, 0.24)
-    return (body + legs + neck + head + antlers).scaled(0.45)
+    return (body + legs + neck + head + antlers).scaled(0.8)
 
 
 def deer_template(out):
@@ -73,10 +74,10 @@ def deer_template(out):
 
     out.write(FOLDER + "Grassland/deer_shadow.png", png.paint(16, 16, patch).encode())
     out.write(FOLDER + "Grassland/deer_shadow.mat", {"shader": "Engine/UnlitTransparent", "textures": {"_MainTex": "./deer_shadow.png"}})
-    shadow = {"name": "shadow", "position": [0, 0.01, 0.02], "rotation": [90, 0, 0], "scale": [0.22, 0.36, 1],
+    shadow = {"name": "shadow", "position": [0, 0.01, 0.04], "rotation": [90, 0, 0], "scale": [0.39, 0.64, 1],
               "components": {"MeshRenderer": {"mesh": "builtin/quad", "materials": ["./deer_shadow.mat"], "castShadows": "Off", "receiveShadows": False}}}
     out.write(FOLDER + "Grassland/deer.prefab", {"template": model, "components": {"MeshRenderer": {"castShadows": "Off"},
-                                                                        "BoxCollider": {"center": [0, 0.35, 0], "size": [0.5, 0.7, 0.8]}},
+                                                                        "BoxCollider": {"center": [0, 0.4, 0.03], "size": [0.6, 0.8, 0.8]}},
                                                   "children": [shadow]})
 
 

@@ -160,6 +160,21 @@ TEST(LoginServerList, AChoiceSavedUnderTheStandInsFormerNameStillChoosesIt) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// On a tall screen the version line stands in the bottom corner, where it does on a wide one, over the shade along the
+// screen's bottom.
+TEST(LoginLayout, TheVersionLineStandsInTheBottomCornerOfATallScreen) {
+    Driver::Game game(SampleGame(180, 320));
+    game.ReachLogin();
+    const auto pane = LoginView::Instance().GetWindow()->ContentPane();
+    for (const char* name : {"appVersion", "inputBg"}) {
+        const auto part = pane->GetChild(name);
+        ASSERT_TRUE(part) << name;
+        EXPECT_NEAR(part->Y() + part->Height(), pane->Height(), 50)
+            << name << " ends at " << part->Y() + part->Height() << " of " << pane->Height();
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
     game.ReachLogin();
     game.Tap(*Part("inputUseID"));

@@ -65,6 +65,46 @@ TEST(Layout, ATallScreenGetsBarsAndAWideOneASafeZone) {
     EXPECT_EQ(UIManager::Instance()->ScreenAdaptationOffsetY, 0);
 }
 
+// The sample's HUD fits a tall screen as it does a wide one: every button of the bar whole on the screen, and the
+// notice clear of the player's card and the gear, in the top bar where there is room for it and under the card where
+// not.
+TEST(Layout, TheSamplesHudFitsATallScreenAndAWideOne) {
+    Driver::Game game(SampleGame(360, 640));
+    game.LogIn();
+    game.Visit("city");
+    game.RunScript(R"(
+        GameEvent.OnEvent("notice", "Where the notice stands")
+        function Fits(where, inBar)
+            local hud = Gui.Root.Instance:GetChild("Hud")
+            local card, gear, band = hud:GetChild("card"), hud:GetChild("settings"), hud:GetChild("noticeBand")
+            local places = hud:GetChild("places")
+            assert(places.childCount == 6, where .. ": " .. places.childCount .. " buttons")
+            for n = 0, places.childCount - 1 do
+                local button = places:GetChildAt(n)
+                local left = places.x + button.x
+                assert(left >= 0 and left + button.width <= hud.width, where .. ": button " .. n .. " at " .. left)
+                local title = button:GetChild("title")
+                assert(title.textSize.x <= title.width, where .. ": " .. title.text .. " cut short")
+            end
+            local function Apart(a, b)
+                return a.x + a.width <= b.x or b.x + b.width <= a.x or a.y + a.height <= b.y or b.y + b.height <= a.y
+            end
+            assert(Apart(band, card) and Apart(band, gear), where .. ": the notice over the card or the gear")
+            assert(band.x >= 0 and band.x + band.width <= hud.width, where .. ": the notice past the screen's side")
+            assert((band.y < card.y + card.height) == inBar, where .. ": the notice at " .. band.y)
+        end
+        Driver.Frames(2)
+        Fits("tall", false))");
+    SavePicture(game, "hud-tall");
+    Screen::SetResolution(640, 360);
+    game.GetPilot().Frames(3);
+    game.RunScript(R"(Fits("wide", true))");
+    Screen::SetResolution(360, 640);
+    game.GetPilot().Frames(3);
+    game.RunScript(R"(Fits("tall again", false))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(ShellTest, AQualityChangeLaysTheRootOutAgainASecondLater) {
     Gui::Root& root = Gui::Root::Instance();
     const Vector2 laidOut = root.Size();

@@ -1,5 +1,6 @@
+#include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -256,17 +257,33 @@ TEST(Shows, AStrayPercentInATranslationShowsAsWritten) {
 }
 
 // The battle plays the server's report to its last round: the raiders fall, the winner is named, and a tap anywhere
-// takes the player back to the city.
+// takes the player back to the city. Its rounds come a second apart in the game's time, whatever the frame rate, and
+// each shot of the camera lasts long enough to watch.
 TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
     game.RunScript(R"(
-        heard = {}
-        GameEvent.On("notice", function(text) said = text heard[text] = true end))");
+        heard, cuts = {}, {}
+        GameEvent.On("notice", function(text) said = text heard[text] = heard[text] or Runtime.Time.time end)
+        local function Cut(kind, shoot)
+            return function(...)
+                if #cuts == 0 or cuts[#cuts].kind ~= kind then cuts[#cuts + 1] = { kind = kind, at = Runtime.Time.time } end
+                return shoot(...)
+            end
+        end
+        Battle.Strike, Battle.Wide = Cut("close", Battle.Strike), Cut("wide", Battle.Wide))");
     game.Visit("battle");
     game.RunScript(R"(
         Driver.Until(function() return Battle.over end, "the battle's end")
         assert(Battle.round == #Battle.report.rounds and Battle.landed > 0)
+        local rounds = Battle.report.rounds
+        local apart = (heard[rounds[#rounds]] - heard[rounds[1]]) / (#rounds - 1)
+        assert(math.abs(apart - 1) < 0.05, "rounds " .. apart .. " s apart")
+        assert(#cuts >= 6, #cuts .. " shots")
+        for n = 2, #cuts do
+            local held = cuts[n].at - cuts[n - 1].at
+            assert(held > 2.9, "a shot of " .. held .. " s")
+        end
         for _, text in ipairs { Battle.report.rounds[1], Battle.report.rounds[#Battle.report.rounds], L("石块砸在骑士的盾上！") } do
             assert(heard[text], "never said: " .. text)
         end
@@ -289,8 +306,29 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// Each prize of the draw on show is named just under it.
+void ExpectEachPrizeNamedJustUnderIt() {
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    ASSERT_TRUE(set);
+    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->ChildCount(), 10);
+    for (int n = 0; n < 10; ++n) {
+        const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+        ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
+        const Engine::Vector3 prize =
+            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
+        const Engine::Vector2 at = name->LocalToGlobal({0, 0});
+        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
+        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
+        EXPECT_GT(at.y, below) << "prize " << n;
+        EXPECT_LT(at.y, below + 30) << "prize " << n;
+    }
+}
+
 // The draw shudders the chest and bursts its lid open, and ten prizes fly out to rest facing the player; a tap while it
-// plays skips to them, and one after draws again.
+// plays skips to them, and one after draws again, and gives other prizes: each place shows the one that it gave.
 TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
@@ -306,6 +344,19 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
             return out
         end
         local function Open() local x = lid.localEulerAngles.x return x > 200 and x < 300 end
+        local function Shown()
+            local shown = {}
+            for n = 0, 9 do
+                local active = {}
+                for _, look in ipairs(set:Find("Won/prize" .. n):Children()) do
+                    if look.sceneObject.activeSelf then active[#active + 1] = look.name end
+                end
+                assert(#active == 1 and active[1] == Draw.won[n + 1][1], "place " .. n .. " shows " .. table.concat(active, ", "))
+                shown[n + 1] = active[1]
+            end
+            assert(shown[10] == "crown", "the rare prize is " .. shown[10])
+            return table.concat(shown, " ")
+        end
         -- The most that a prize at rest turns its face, +z, away from the shot that frames them, in degrees: a coin or
         -- a shield seen edge on reads as a stick, a scroll seen end on as a dot.
         local function Askew()
@@ -325,6 +376,7 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         assert(Draw.due and Draw.skipped == true, "the tap skipped nothing")
         assert(Out() == 10 and Open(), Out() .. " prizes out")
         assert(Askew() < 30, "a skipped draw holds a prize turned " .. Askew() .. " degrees away")
+        local first = Shown()
         Draw.Tap()
         Driver.Frames(5)
         assert(not Draw.due and Out() == 0, "the next draw began with its prizes out")
@@ -332,7 +384,13 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         assert(Draw.skipped == false and Open())
         Driver.Frames(40)
         assert(Out() == 10, Out() .. " prizes out")
-        assert(Askew() < 30, "the draw holds a prize turned " .. Askew() .. " degrees away"))");
+        assert(Askew() < 30, "the draw holds a prize turned " .. Askew() .. " degrees away")
+        assert(Shown() ~= first, "two draws gave the same prizes: " .. first)
+        local names = Gui.Root.Instance:GetChild("prize names")
+        for n = 1, 10 do
+            local said = names:GetChildAt(n - 1):GetChildAt(1).text
+            assert(said == L(Draw.won[n][2]), "prize " .. n .. " is named " .. said)
+        end)");
     SavePicture(game, "draw-prizes");
     // The key light comes from above; a gem's lower half, which faces the camera, is lit too, and nothing is washed
     // out.
@@ -340,37 +398,36 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");
     ASSERT_TRUE(set);
     const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
-    for (const int gem : {0, 3, 6}) {
-        const Engine::Vector3 below =
-            set->GetTransform().Find(fmt::format("Won/prize{}", gem))->Position() - Engine::Vector3(0, 0.08f, 0);
+    int gems = 0;
+    for (int gem = 0; gem < 10; ++gem) {
+        const Engine::Handle<Engine::Transform> place = set->GetTransform().Find(fmt::format("Won/prize{}", gem));
+        const bool isGem = std::ranges::any_of(std::array{"sapphire", "emerald", "amethyst"}, [&](const char* kind) {
+            const Engine::Handle<Engine::Transform> look = place->Find(kind);
+            return look && look->Owner().ActiveSelf();
+        });
+        if (!isGem) continue;
+        ++gems;
+        const Engine::Vector3 below = place->Position() - Engine::Vector3(0, 0.08f, 0);
         const Engine::Vector3 point = camera.WorldToScreenPoint(below);
         const Engine::Image::Pixel pixel = image.At(static_cast<int>(point.x), static_cast<int>(point.y));
         EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 60) << "the underside of gem " << gem << " is black";
     }
-    // Each prize is named just under it, and the names read apart but for the two coins and the two scrolls.
-    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
-    ASSERT_TRUE(names);
-    ASSERT_EQ(names->ChildCount(), 10);
-    std::set<std::string> read;
-    for (int n = 0; n < 10; ++n) {
-        const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
-        ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
-        for (int part = 0; part < name->ChildCount(); ++part) {
-            if (const std::string said = name->GetChildAt(part)->Text(); !said.empty()) read.insert(said);
-        }
-        const Engine::Vector3 prize =
-            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
-        const Engine::Vector2 at = name->LocalToGlobal({0, 0});
-        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
-        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
-        EXPECT_GT(at.y, below) << "prize " << n;
-        EXPECT_LT(at.y, below + 30) << "prize " << n;
-    }
-    EXPECT_EQ(read.size(), 8u);
+    EXPECT_GT(gems, 0) << "the draw gave no gem to look at";
+    ExpectEachPrizeNamedJustUnderIt();
     game.RunScript("Draw.Tap() Driver.Frames(2)");
     EXPECT_FALSE(Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names"))
         << "the next draw kept the names";
     EXPECT_LT(WashedOut(), 0.01);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.
+TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
+    Driver::Game game(SampleGame(180, 320));
+    game.LogIn();
+    game.Visit("draw");
+    game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5)");
+    ExpectEachPrizeNamedJustUnderIt();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

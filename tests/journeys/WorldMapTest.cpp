@@ -35,6 +35,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -522,28 +523,51 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
 }
 
-// A tap on bare ground marks the cell whose diamond the tapped point lies in, wherever on the screen it is; a point
-// near a diamond's side is not its neighbour's.
-TEST_F(WorldMap, ATapOnTheGroundMarksTheCellUnderThePoint) {
-    m_game.Visit("world");
-    Pan(-8);
-    Run(R"(GameEvent.On("label", function(text) said = text end))");
-    for (float y = 50; y <= 140; y += 18) {
-        for (float x = 20; x <= 300; x += 23) {
-            const Vector2 point = Driver::Pilot::FromTop(x, y);
+/// Taps points from the top left (x, y) to the bottom right (x + across, y + down) of the screen, read from its top, on
+/// the map panned away from the castle, and checks that each tap on bare ground marks the cell whose diamond the point
+/// lies in.
+void ExpectTapsMarkTheCellsUnderThem(Driver::Game& game, float x, float y, float across, float down) {
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    camera.SetPosition(camera.Position() + Vector3(-8, 0, 0));
+    game.RunScript(R"(Driver.Frames(1)
+                      GameEvent.On("label", function(text) said = text end))");
+    for (float top = y; top <= y + down; top += down / 5) {
+        for (float left = x; left <= x + across; left += across / 12) {
+            const Vector2 point = Driver::Pilot::FromTop(left, top);
             const Ray ray = Camera::Main()->ScreenPointToRay(point);
             const Vector3 ground = ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
-            m_game.GetPilot().Tap(point);
-            Run(fmt::format(R"(Driver.Frames(2)
+            game.GetPilot().Tap(point);
+            game.RunScript(fmt::format(R"(Driver.Frames(2)
                                if said:find(L("空地"), 1, true) or said:find(L("无法通行"), 1, true) then
                                    local centre = LuaHelper.IdxToWorldPos(World.tapped)
                                    local apart = math.abs(centre.x - {0}) + math.abs(centre.z - {1})
                                    assert(apart <= 1.01, string.format("%s marks %s, %.2f from %.2f, %.2f", "{2}, {3}",
                                                                        said, apart, {0}, {1}))
                                end)",
-                            ground.x, ground.z, x, y));
+                                       ground.x, ground.z, left, top));
         }
     }
+}
+
+// A tap on bare ground marks the cell whose diamond the tapped point lies in, wherever on the screen it is; a point
+// near a diamond's side is not its neighbour's.
+TEST_F(WorldMap, ATapOnTheGroundMarksTheCellUnderThePoint) {
+    m_game.Visit("world");
+    ExpectTapsMarkTheCellsUnderThem(m_game, 20, 50, 280, 90);
+}
+
+// So it does on a tall screen, where the map fills a band across its middle: a window that the map cannot turn wide.
+TEST(WorldMapTall, ATapOnTheGroundMarksTheCellUnderThePoint) {
+    Driver::Game game(SampleGame(180, 320));
+    game.LogIn();
+    game.RunScript("WorldUnits.quiet = true");
+    game.Visit("world");
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    game.GetPilot().Frames(3);
+    ASSERT_EQ(Screen::Height(), 320);
+    // The band is the design's shape, 180 by 101, from 109.5 down.
+    ExpectTapsMarkTheCellsUnderThem(game, 10, 115, 160, 90);
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The castle is named within the border drawn round it (its cell and the eight that touch it) and on the cell straight

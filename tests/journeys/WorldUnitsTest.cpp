@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -486,6 +488,38 @@ TEST_F(WorldUnits, TheMapsDeerWanderWhileShown) {
     EXPECT_GT(moved, 0);
 }
 
+// A deer on the screen stands tall enough to make out and to tap, a good half of a wolf's height, and a tap on it names
+// it.
+TEST_F(WorldUnits, ADeerInSightIsLargeEnoughToSeeAndATapOnItNamesIt) {
+    Run(R"(GameEvent.On("label", function(text) said = text end))");
+    int seen = 0;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        const auto renderer = object->Owner().GetComponent<MeshRenderer>();
+        if (!object->Owner().GetComponent<AnimalControl>() || !renderer || !object->Owner().ActiveInHierarchy())
+            continue;
+        const Bounds bounds = renderer->WorldBounds();
+        Vector2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 at =
+                bounds.center + bounds.extents * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const Vector3 point = Camera::Main()->WorldToScreenPoint(at);
+            low = glm::min(low, Vector2(point)), high = glm::max(high, Vector2(point));
+        }
+        // Clear of the top bar and the bottom row of buttons.
+        const auto height = static_cast<float>(Screen::Height());
+        if (low.x < 0 || high.x > static_cast<float>(Screen::Width()) || low.y < 0.1f * height ||
+            high.y > 0.85f * height)
+            continue;
+        ++seen;
+        EXPECT_GE(high.y - low.y, 0.1f * height) << "a deer " << high.y - low.y << " pixels high";
+        m_game.GetPilot().Tap((low + high) / 2.0f);
+        Run(R"(Driver.Frames(2)
+               assert(said and said:find(L("鹿：野兽不必征讨"), 1, true) == 1, tostring(said))
+               said = nil)");
+    }
+    EXPECT_GT(seen, 0) << "no deer in sight of the castle";
+}
+
 /// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
 /// left with fights running and entered again.
 TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
@@ -667,16 +701,21 @@ TEST(WorldUnitsServed, NoOtherLordsCastleStandsInThePlayersBlock) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
-// of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
-TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
-    Driver::Game game(Testing::SampleGame(320, 180));
+/// Logs in and enters the map, and waits until the player's castle has its alliance's marks; answers where it stands.
+Vector3 EnterTheMapTillTheCastleIsMarked(Driver::Game& game) {
     game.LogIn();
     game.RunScript(R"(Driver.Visit('world')
                       Driver.Until(function() return WorldUnits.territories[LuaHelper.GetMyCastleIdx()] end, "the border")
                       Driver.Frames(10))");
+    return WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+}
+
+// The player's own castle is marked as every castle of an alliance is: its alliance's badge turns above it, the rim
+// of its territory carries the border in the colour of the player's own alliance, and the castle's effect stands on it.
+TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    const Vector3 castle = EnterTheMapTillTheCastleIsMarked(game);
     const int home = OuterCityMgr::Instance()->CurCenterTileIdx();
-    const Vector3 castle = WorldTool::IdxToWorldPos(home);
     const auto near = [](const Transform& root, std::string_view name, const Vector3& at) {
         int found = 0;
         for (const auto& child : root.Children()) {
@@ -697,6 +736,38 @@ TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
         green += colour.g > 0.9f && colour.r < 0.1f;
     }
     EXPECT_EQ(green, 8) << "of the rim's cells, with the border of the player's own alliance";
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The castle's badge, which looks like a piece of the HUD, is not drawn cut off under the player's card: panned there,
+// it goes, and it comes back when the map is panned away again.
+TEST(WorldUnitsServed, TheCastlesBadgeIsNotDrawnUnderThePlayersCard) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    const Vector3 castle = EnterTheMapTillTheCastleIsMarked(game);
+    Handle<SceneObject> model;
+    for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+        if (child->Owner().Name().starts_with("badge") &&
+            glm::distance(child->Position(), castle + Vector3(0, 1.3f, 0)) < 0.01f)
+            model = &child->Find("model")->Owner();
+    }
+    ASSERT_TRUE(model);
+    const Vector3 middle = castle + Vector3(0, 1.3f + 0.65f, 0);
+    // Moves the camera across the land until the badge's middle stands at a point of the screen, given from its top
+    // left.
+    const auto bring = [&](float x, float y) {
+        const Ray ray = Camera::Main()->ScreenPointToRay(Driver::Pilot::FromTop(x, y));
+        const Vector3 there = ray.origin + ray.direction * ((middle.y - ray.origin.y) / ray.direction.y);
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(middle.x - there.x, 0, middle.z - there.z));
+        game.RunScript("Driver.Frames(2)");
+    };
+    EXPECT_TRUE(model->ActiveInHierarchy());
+    bring(40, 14);  // the card's middle, at a quarter of the HUD's 1334 by 750
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the card";
+    bring(300, 14);  // the gear's
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the gear";
+    bring(160, 100);
+    EXPECT_TRUE(model->ActiveInHierarchy()) << "the badge stays hidden in the open";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -5,6 +5,9 @@ local Settings = require "Hud.Settings"
 
 local view
 
+-- What the scenes may ask of the HUD.
+Hud = {}
+
 -- The bar's button of each place, lit while the player is there: the lord and the camp belong to the place that
 -- opened them.
 local placeButtons = {}
@@ -38,6 +41,32 @@ local function ShowPlaces()
     places.itemCount = #Scenes.all
 end
 
+-- In the HUD's own units: the room kept at the screen's sides and between the bar's buttons, the widest that the notice
+-- band and a bar's button grow, and the notice's inset in its band.
+local EDGE, GAP, BAND_WIDTH, PLACE_WIDTH, NOTICE_INSET = 16, 8, 630, 128, Vector2.New(12, 4)
+
+--- Lays the HUD out for the screen's shape. The notice stands in the top bar between the player's card and the gear
+--- where there is room for it, as on a wide screen, and under the card on a narrow one; the bar's buttons shrink to
+--- fit the screen's width, all in one row.
+local function Lay()
+    local card, gear = view:GetChild("card"), view:GetChild("settings")
+    local band, notice = view:GetChild("noticeBand"), view:GetChild("notice")
+    local inBar = gear.x - (card.x + card.width) - 2 * GAP >= BAND_WIDTH
+    local width = math.min(BAND_WIDTH, view.width - 2 * EDGE)
+    local top = inBar and gear.y + NOTICE_INSET.y or card.y + card.height + GAP
+    band:SetSize(width, band.height)
+    band:SetPosition(math.floor((view.width - width) / 2), top)
+    notice:SetSize(width - 2 * NOTICE_INSET.x, notice.height)
+    notice:SetPosition(band.x + NOTICE_INSET.x, top + NOTICE_INSET.y)
+    local places = view:GetChild("places")
+    local count = places.childCount
+    local room = math.floor((view.width - 2 * EDGE - (count - 1) * GAP) / math.max(count, 1))
+    for n = 0, count - 1 do
+        local button = places:GetChildAt(n)
+        button:SetSize(math.min(PLACE_WIDTH, room), button.height)
+    end
+end
+
 local function Open()
     view = Gui.Package.CreateObject("Hud", "Hud")
     view.name = "Hud"
@@ -56,6 +85,8 @@ local function Open()
         end
     end)
     ShowPlaces()
+    Lay()
+    view.onSizeChanged:Add(Lay)
 end
 
 for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
@@ -65,6 +96,25 @@ for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
         end
         MarkPlace()
     end)
+end
+
+--- Whether the player's card or the gear would cover any of a circle on the stage, given in the stage's units (a
+--- touch's).
+function Hud.Covers(point, radius)
+    if not view then
+        return false
+    end
+    local stage = Gui.Stage.Instance.size
+    local x, y, r = point.x / stage.x * view.width, point.y / stage.y * view.height, radius / stage.y * view.height
+    for _, name in ipairs { "card", "settings" } do
+        local piece = view:GetChild(name)
+        local nearX = math.max(piece.x, math.min(x, piece.x + piece.width))
+        local nearY = math.max(piece.y, math.min(y, piece.y + piece.height))
+        if (x - nearX) ^ 2 + (y - nearY) ^ 2 < r * r then
+            return true
+        end
+    end
+    return false
 end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.

@@ -2,14 +2,15 @@
 -- the fight out.
 
 Battle = { ready = false, units = {}, soldiers = {}, raiders = {}, report = nil, round = 0, strikes = 0, blowsEnded = {},
-           landed = 0, over = false }
+           landed = 0, over = false, waited = 0 }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local pb = require "protobuf_c"
 local GROUND = "Ford"
 local REPORT, REPORT_ID = 9002, "skirmish"
--- Frames between two rounds of the report's playback.
-local ROUND_FRAMES = 20
+-- Seconds between two rounds of the report's playback, and the rounds that one shot of the camera holds: a cut comes
+-- no oftener than every three seconds, long enough to see what the shot shows.
+local ROUND_SECONDS, SHOT_ROUNDS = 1, 3
 -- The player's knight against the hill raiders' chief.
 local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Raider" }
 -- The knight's rank of soldiers, who share one model, its clips and its controller.
@@ -67,7 +68,7 @@ end
 Scenes.Add {
     name = "battle", title = "战斗", type = 4,
     Enter = function()
-        Battle.ready, Battle.units, Battle.report, Battle.round, Battle.over = false, {}, nil, 0, false
+        Battle.ready, Battle.units, Battle.report, Battle.round, Battle.over, Battle.waited = false, {}, nil, 0, false, 0
         Battle.soldiers, Battle.raiders, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, {}, 0, {}, 0
         -- The ground brings its own two cameras; the city's would draw over them.
         LuaHelper.CloseMainCamera()
@@ -125,30 +126,32 @@ GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     LuaHelper.SendSLGBattleHttp(LuaHelper.DataMgr().m_playerData.ApiUrl, REPORT_ID)
 end)
 
--- Plays the report back: the knight strikes in a close-up on odd rounds, the wide camera shows the field on even ones.
-local frames = 0
+-- Plays the report back, a round a second: each shot holds three rounds, the knight's rank striking in a close-up and
+-- then the field wide while the chief's stone flies.
 GameEvent.On("tick", function()
     local report = Battle.report
     if not (Battle.ready and report and Battle.units.left) or Battle.over then
         return
     end
-    frames = frames + 1
-    if frames < ROUND_FRAMES then
+    Battle.waited = Battle.waited + Runtime.Time.deltaTime
+    if Battle.waited < ROUND_SECONDS then
         return
     end
-    frames = 0
+    Battle.waited = Battle.waited - ROUND_SECONDS
     if Battle.round >= #report.rounds then
         return Battle.End()
     end
     Battle.round = Battle.round + 1
     Say(report.rounds[Battle.round])
     Battle.Fell()
-    if Battle.round % 2 == 1 then
+    local shot, into = math.floor((Battle.round - 1) / SHOT_ROUNDS), (Battle.round - 1) % SHOT_ROUNDS
+    if into ~= 0 then
+        return
+    end
+    if shot % 2 == 0 then
         Battle.Strike()
     else
         Battle.Wide()
-    end
-    if Battle.round % 4 == 2 then
         Battle.Throw()
     end
 end)

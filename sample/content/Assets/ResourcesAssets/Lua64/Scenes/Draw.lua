@@ -1,13 +1,17 @@
 -- The ten-fold draw. The client plays the set's timeline; the rules hear early, before its end, that the prizes may show.
 
-Draw = { due = false, skipped = nil, names = nil }
+Draw = { due = false, skipped = nil, names = nil, won = {} }
 
 local EARLY = 1
 local SET = "zebgl_lucky_scene"
--- The prizes in the order in which they leave the chest, as generators/shows.py makes them, each with how far under
--- its middle its name stands; the crown is the rare one, and larger.
-local PRIZES = { { "蓝宝石", 0.25 }, { "金币", 0.25 }, { "古卷", 0.25 }, { "祖母绿", 0.25 }, { "赤盾", 0.25 },
-                 { "金币", 0.25 }, { "紫水晶", 0.25 }, { "古卷", 0.25 }, { "蓝盾", 0.25 }, { "边境王冠", 0.28 } }
+-- What a draw may give: the name of its model in each of the set's places, as generators/shows.py makes them, its
+-- word, and how far under its middle its name stands. Each of the first nine places gives any common prize; the tenth
+-- gives the rare one, the crown, which is larger.
+local COMMON = { { "sapphire", "蓝宝石", 0.25 }, { "coins", "金币", 0.25 }, { "scroll", "古卷", 0.25 },
+                 { "emerald", "祖母绿", 0.25 }, { "crimson_shield", "赤盾", 0.25 }, { "amethyst", "紫水晶", 0.25 },
+                 { "azure_shield", "蓝盾", 0.25 } }
+local RARE = { "crown", "边境王冠", 0.28 }
+local PLACES = 10
 -- The shot that frames the prizes once they are out, and its field of view in degrees.
 local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
 local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
@@ -32,8 +36,8 @@ local function ShowNames()
     if not Draw.names then
         local layer = Gui.Component.New()
         layer.name, layer.touchable = "prize names", false
-        for _, prize in ipairs(PRIZES) do
-            layer:AddChild(NameOf(prize[1]))
+        for _, prize in ipairs(Draw.won) do
+            layer:AddChild(NameOf(prize[2]))
         end
         Gui.Root.Instance:AddChildAt(layer, 0)
         Draw.names = layer
@@ -43,16 +47,16 @@ local function ShowNames()
     if not shot then
         return
     end
-    local size = Gui.Root.Instance.size
+    local corner, size = Scenes.Picture(Gui.Root.Instance.size)
     local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
-    for n = 1, #PRIZES do
+    for n = 1, #Draw.won do
         local prize, name = set.transform:Find("Won/prize" .. (n - 1)), Draw.names:GetChildAt(n - 1)
         local out = prize and prize.localScale.x > 0.99
         if out then
             local at = prize.position
-            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - PRIZES[n][2], at.z))
+            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - Draw.won[n][3], at.z))
             local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
-            name:SetPosition((x + 1) / 2 * size.x, (1 - y) / 2 * size.y)
+            name:SetPosition(corner.x + (x + 1) / 2 * size.x, corner.y + (1 - y) / 2 * size.y)
         end
         name.visible = out == true
     end
@@ -72,9 +76,24 @@ GameEvent.On("tick", function()
 end)
 GameEvent.On(Event.CLOSE_LUA_UI, HideNames)
 
+--- Chooses what this draw gives, and shows in each of the set's places only the model of its prize.
+local function Choose()
+    local set = Engine.SceneObject.Find(SET)
+    Draw.won = {}
+    for n = 1, PLACES do
+        local prize = n < PLACES and COMMON[math.random(#COMMON)] or RARE
+        Draw.won[n] = prize
+        local place = set and set.transform:Find("Won/prize" .. (n - 1))
+        for _, look in ipairs(place and place:Children() or {}) do
+            look.sceneObject:SetActive(look.name == prize[1])
+        end
+    end
+end
+
 function Draw.Play()
     Draw.due, Draw.skipped = false, nil
     HideNames()
+    Choose()
     LuaHelper.TheTenLuckCameraActive(true)
     LuaHelper.TheTenLuckPlayTimeLine(function(skipped)
         Draw.due, Draw.skipped = true, skipped

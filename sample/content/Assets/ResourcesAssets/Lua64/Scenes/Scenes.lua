@@ -12,6 +12,17 @@ local byName, byType = {}, {}
 -- it says with SCENE_CHANGE. The last place asked for in that time waits here, and goes once the loading screen is gone.
 local loading, waiting = false, nil
 
+-- The design's shape, height over width. On a screen taller than that the client confines a scene's camera to a
+-- centred band of this shape, and leaves the rest of the screen black.
+local DESIGN_HEIGHT_PER_WIDTH = 750 / 1334
+
+--- The part of a screen of this size that a scene's camera draws, as its top left corner and its size, in the same
+--- units, y down: the whole screen, or the centred band that a screen taller than the design's leaves the camera.
+function Scenes.Picture(screen)
+    local height = math.min(screen.y, screen.x * DESIGN_HEIGHT_PER_WIDTH)
+    return Vector2.New(0, (screen.y - height) / 2), Vector2.New(screen.x, height)
+end
+
 function Scenes.Add(scene)
     table.insert(Scenes.all, scene)
     byName[scene.name] = scene

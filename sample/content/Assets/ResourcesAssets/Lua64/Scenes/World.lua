@@ -152,12 +152,16 @@ end)
 -- cross it. The client hands the scripts a tap on an object alone, so the ray from the camera through the tapped point
 -- is followed down to the ground here.
 local function GroundUnder(point)
-    local size = Gui.Stage.Instance.size
+    local corner, size = Scenes.Picture(Gui.Stage.Instance.size)
+    local x, y = (point.x - corner.x) / size.x, (point.y - corner.y) / size.y
+    if y < 0 or y > 1 then
+        return nil
+    end
     local eye, angles = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
     local pitch, yaw = math.rad(angles.x), math.rad(angles.y)
     local reach = math.tan(math.rad(LuaHelper.GetCameraFov()) / 2)
-    local across = (point.x / size.x * 2 - 1) * reach * size.x / size.y
-    local up = (1 - point.y / size.y * 2) * reach
+    local across = (x * 2 - 1) * reach * size.x / size.y
+    local up = (1 - y * 2) * reach
     -- The camera's forward, up and right axes, turned by the yaw and then pitched down.
     local sp, cp, sy, cy = math.sin(pitch), math.cos(pitch), math.sin(yaw), math.cos(yaw)
     local dx = sy * cp + sy * sp * up + cy * across
@@ -169,6 +173,26 @@ local function GroundUnder(point)
     end
     local t = (ground - eye.y) / dy
     return Vector3.New(eye.x + dx * t, ground, eye.z + dz * t)
+end
+
+--- Where a point of the land stands on the stage, in the stage's units with y down as a touch's, and how many of those
+--- units one unit of the land spans there; nil behind the camera. The camera's axes are those that GroundUnder follows.
+function World.ScreenPoint(at)
+    local corner, size = Scenes.Picture(Gui.Stage.Instance.size)
+    local eye, angles = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
+    local pitch, yaw = math.rad(angles.x), math.rad(angles.y)
+    local reach = math.tan(math.rad(LuaHelper.GetCameraFov()) / 2)
+    local sp, cp, sy, cy = math.sin(pitch), math.cos(pitch), math.sin(yaw), math.cos(yaw)
+    local x, y, z = at.x - eye.x, at.y - eye.y, at.z - eye.z
+    local ahead = x * sy * cp - y * sp + z * cy * cp
+    if ahead <= 0 then
+        return nil
+    end
+    local across = (x * cy - z * sy) / ahead
+    local up = (x * sy * sp + y * cp + z * cy * sp) / ahead
+    local aspect = size.x / size.y
+    local point = corner + Vector2.New((across / (reach * aspect) + 1) / 2 * size.x, (1 - up / reach) / 2 * size.y)
+    return point, size.y / 2 / (reach * ahead)
 end
 
 World.tapped = nil

@@ -18,7 +18,8 @@ end
 local REBEL_ATTACK_EVERY = 12
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
-WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {}, clock = 0 }
+WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {},
+               badgeModels = {}, clock = 0 }
 -- The cells that castles stand on. The map makes their scenery afresh whenever they stream back in.
 WorldUnits.occupied = {}
 
@@ -81,6 +82,7 @@ local function MarkAlliance(unit)
         local badge = WorldUnits.DressBadge(object, unit.alliance)
         object:GetComponent("LuaEngineCompomentHelp"):StartUnlockBadgeAnimator()
         WorldUnits.badges[#WorldUnits.badges + 1] = badge
+        WorldUnits.badgeModels[#WorldUnits.badgeModels + 1] = object.transform:Find("model").sceneObject
     end)
     local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
     for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
@@ -338,13 +340,33 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     AddMarch(unit, 1)
 end)
 
+-- A castle's badge stands high over the land and looks like a piece of the HUD: where the map is panned so that the
+-- player's card or the gear would cut it off, it is not drawn until it comes out from under them. Its middle stands
+-- this far over its object, and it reaches this far round its middle, in units of the land.
+local BADGE_MIDDLE, BADGE_REACH = 0.65, 0.65
+GameEvent.On("tick", function()
+    if not (Scenes.current and Scenes.current.name == "world") then
+        return
+    end
+    for _, model in ipairs(WorldUnits.badgeModels) do
+        if not Runtime.IsNull(model) then
+            local at = model.transform.parent.position
+            local point, scale = World.ScreenPoint(Vector3.New(at.x, at.y + BADGE_MIDDLE, at.z))
+            local shown = not (point and Hud.Covers(point, BADGE_REACH * scale))
+            if model.activeSelf ~= shown then
+                model:SetActive(shown)
+            end
+        end
+    end
+end)
+
 -- Leaving the map takes every unit with it. Other scenes are left too, the city or a show laid over the map among them,
 -- which leave the map's units where they are.
 local WORLD_SCENE = 2
 GameEvent.On(Event.SCENE_LEAVE, function(type)
     if type ~= WORLD_SCENE then return end
     for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
-    WorldUnits.badges = {}
+    WorldUnits.badges, WorldUnits.badgeModels = {}, {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.fights = {}
     WorldUnits.occupied = {}
