@@ -21,7 +21,7 @@ public:
     /// Whether the segment between two cells touches the rectangle.
     bool IsInVision(int startIdx, int endIdx) const;
 
-    /// Touching counts, and so does lying on one line.
+    /// Touching counts. Two segments on one line cross where they overlap or meet, not merely for sharing the line.
     static bool IsSegmentsCross(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4);
     /// Its sign says on which side of the line through the first two points the third lies.
     static float PointAtLineSide(const Vector2& p1, const Vector2& p2, const Vector2& p3);

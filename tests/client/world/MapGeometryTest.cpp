@@ -1,4 +1,5 @@
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,30 @@ TEST(WorldVision, SeesASegmentThatOnlyPassesThrough) {
     EXPECT_TRUE(vision.IsInVision(cell(0, 15), cell(30, 16)));
     EXPECT_TRUE(vision.IsInVision(cell(0, 20), cell(20, 0)));  // Touches a corner.
     EXPECT_FALSE(vision.IsInVision(cell(0, 18), cell(18, 0)));
+}
+
+// A march that keeps to the column or row of a side of the view, or stands on one cell there, is seen only where it
+// reaches that side itself: the line through the side runs on across the whole map.
+TEST(WorldVision, SeesAMarchAlongTheLineOfASideOnlyWhereItMeetsThatSide) {
+    WorldVisionMgr vision;
+    vision.UpdateVision(10, 10, 20, 20);
+    const auto cell = [](int x, int y) { return WorldTool::GridPosToIdx(x, y); };
+    const std::tuple<int, int, int, int, bool> cases[] = {
+        {10, 0, 10, 5, false},    // up the left side's column, short of the view
+        {20, 40, 20, 30, false},  // the right side's column, below it
+        {0, 10, 5, 10, false},    // the top side's row, left of it
+        {10, 40, 10, 40, false},  // one cell in the left side's column
+        {40, 20, 40, 20, false},  // one cell in the bottom side's row
+        {10, 0, 10, 10, true},    // ends on the corner
+        {0, 10, 30, 10, true},    // runs the whole top side
+        {20, 0, 20, 40, true},    // runs past the whole right side
+    };
+    for (const auto& [x1, y1, x2, y2, seen] : cases) {
+        EXPECT_EQ(vision.IsInVision(cell(x1, y1), cell(x2, y2)), seen) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+    EXPECT_FALSE(WorldVisionMgr::IsSegmentsCross({0, 0}, {1, 1}, {2, 2}, {3, 3}));
+    EXPECT_TRUE(WorldVisionMgr::IsSegmentsCross({0, 0}, {2, 2}, {2, 2}, {3, 3}));
+    EXPECT_TRUE(WorldVisionMgr::IsSegmentsCross({0, 0}, {3, 3}, {1, 1}, {2, 2}));
 }
 
 }  // namespace
