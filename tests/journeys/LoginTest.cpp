@@ -175,6 +175,24 @@ TEST(LoginLayout, TheVersionLineStandsInTheBottomCornerOfATallScreen) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// Until the login's film is ready, and before the update, the still backdrop is all there is behind the login; it is
+// scaled to its holder's height, which on a tall screen must be the screen's and not the design's.
+TEST(LoginLayout, TheBackdropCoversATallScreenFromTopToBottom) {
+    Driver::Game game(SampleGame(180, 320));
+    float covered = 0;
+    float whole = 0;
+    game.OnQuestion.Add([&] {
+        const auto pane = LoginView::Instance().GetWindow()->ContentPane();
+        const auto holder = pane->GetChild("loginbackground");
+        covered = holder->Y() <= 0 ? holder->Y() + holder->Height() : 0;
+        whole = pane->Height();
+    });
+    game.ReachLogin();
+    ASSERT_GT(whole, 0) << "the update asked nothing";
+    EXPECT_GE(covered, whole);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
     game.ReachLogin();
     game.Tap(*Part("inputUseID"));

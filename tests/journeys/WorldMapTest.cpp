@@ -35,6 +35,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
 
@@ -556,17 +557,43 @@ TEST_F(WorldMap, ATapOnTheGroundMarksTheCellUnderThePoint) {
     ExpectTapsMarkTheCellsUnderThem(m_game, 20, 50, 280, 90);
 }
 
-// So it does on a tall screen, where the map fills a band across its middle: a window that the map cannot turn wide.
-TEST(WorldMapTall, ATapOnTheGroundMarksTheCellUnderThePoint) {
-    Driver::Game game(SampleGame(180, 320));
-    game.LogIn();
-    game.RunScript("WorldUnits.quiet = true");
-    game.Visit("world");
-    Screen::SetOrientation(ScreenOrientation::Portrait);
-    game.GetPilot().Frames(3);
+/// The map on a tall screen, where it fills a band across the middle: a window that the map cannot turn wide.
+class WorldMapTall : public testing::Test {
+protected:
+    WorldMapTall() {
+        game.LogIn();
+        game.RunScript("WorldUnits.quiet = true");
+        game.Visit("world");
+        Screen::SetOrientation(ScreenOrientation::Portrait);
+        game.GetPilot().Frames(3);
+    }
+
+    Driver::Game game{SampleGame(180, 320)};
+};
+
+// So it does on a tall screen.
+TEST_F(WorldMapTall, ATapOnTheGroundMarksTheCellUnderThePoint) {
     ASSERT_EQ(Screen::Height(), 320);
     // The band is the design's shape, 180 by 101, from 109.5 down.
     ExpectTapsMarkTheCellsUnderThem(game, 10, 115, 160, 90);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The light that the weather lays over the map (the sunny shafts from the corner) keeps to the map's band of a tall
+// screen: the bar below it stays black, down to the HUD's buttons.
+TEST_F(WorldMapTall, TheSunnyLightStaysOffTheBarsOfATallScreen) {
+    game.RunScript("LuaHelper.ChangeWeather(1303) Driver.Frames(90)");
+    ASSERT_EQ(Screen::Height(), 320);
+    const Image shown = Screen::ReadPixels();
+    // The band runs from 109.5 to 210.75 from the top, the buttons from about 275; rows are counted from the bottom.
+    int lit = 0;
+    for (int y = 55; y <= 100; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const Image::Pixel pixel = shown.At(x, y);
+            lit += pixel[0] + pixel[1] + pixel[2] > 6;
+        }
+    }
+    EXPECT_EQ(lit, 0);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -28,6 +28,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Value.h"
+#include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -405,6 +406,30 @@ TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {
     const Handle<Engine::Camera> second = LuaHelper::BattleCamera();
     EXPECT_FALSE(first);
     EXPECT_TRUE(second);
+}
+
+// The battle's own cameras, described over the whole screen, keep to the band of the design's shape on a tall screen,
+// as the main camera does, and follow the screen when it turns: over the whole of a tall screen the wide shot would
+// lose its sides (and the troops at them) and draw over the bars.
+TEST_F(BattleGroundTest, TheBattlesCamerasKeepToTheBandOfATallScreen) {
+    Engine::Screen::SetResolution(720, 1280);
+    client.Frames(1);
+    ASSERT_TRUE(Import("Skirmish"));
+    const Handle<Engine::Camera> main = LuaHelper::BattleCamera();
+    const Handle<Engine::Camera> shot = LuaHelper::ShotCamera();
+    ASSERT_TRUE(main && shot);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}, std::pair{720, 1280}}) {
+        if (width != Engine::Screen::Width()) {
+            Engine::Screen::SetResolution(width, height);
+            client.Frames(1);
+        }
+        const float tall = static_cast<float>(height) / static_cast<float>(width);
+        const float bars = tall > 750.0f / 1334 ? (height - width * (750.0f / 1334)) / height : 0;
+        for (const Engine::Camera* camera : {main.Get(), shot.Get()}) {
+            EXPECT_NEAR(camera->Viewport().y, bars / 2, 1e-4f) << camera->Owner().Name() << " " << width;
+            EXPECT_NEAR(camera->Viewport().height, 1 - bars, 1e-4f) << camera->Owner().Name() << " " << width;
+        }
+    }
 }
 
 TEST_F(BattleGroundTest, TheExporterDescribesALaidOutGroundThatTheImporterBuildsAgain) {

@@ -2,6 +2,7 @@
 
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/tools/Util.h"
+#include "client/platform/quality/ResolutionSetMode.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -32,7 +33,12 @@ void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
     camera.SetFieldOfView(data.fieldOfView);
     camera.SetNearClip(data.clippingPlanes.x);
     camera.SetFarClip(data.clippingPlanes.y);
-    camera.SetViewport({data.viewportXYZW.x, data.viewportXYZW.y, data.viewportXYZW.z, data.viewportXYZW.w});
+    const Engine::Rect viewport{data.viewportXYZW.x, data.viewportXYZW.y, data.viewportXYZW.z, data.viewportXYZW.w};
+    camera.SetViewport(viewport);
+    // A camera described over the whole screen is laid out for a screen of the design's shape: on a taller one it keeps
+    // to the band that every other scene camera keeps to, or its wide shots lose their sides and it draws over the
+    // bars. A part of the screen that the description asks for stays as it is.
+    if (viewport == Engine::Rect{0, 0, 1, 1}) ResolutionSetMode::SetCameraViewPortRect(&camera);
     camera.SetBackgroundColor(
         {data.backgroundColor.x, data.backgroundColor.y, data.backgroundColor.z, data.backgroundColor.w});
 }

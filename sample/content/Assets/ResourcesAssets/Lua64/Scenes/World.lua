@@ -26,15 +26,29 @@ function HostLuaHelper.ClearCastleEdgeLine() end
 -- and hides. It hangs under the interface's camera while the map is up.
 local OVERLAY = "Misc/Weather/Material/WeatherOverlay"
 
+-- The overlay is drawn for a screen of the design's shape; on a taller one the map is a band across the middle, and
+-- the light keeps to it rather than fall over the bars.
+local function FitOverlay()
+    if not World.overlay then
+        return
+    end
+    local screen = Gui.Stage.Instance.size
+    local _, size = Scenes.Picture(screen)
+    local scale = screen.y > 0 and size.y / screen.y or 1
+    World.overlay.transform.localScale = Vector3.New(scale, scale, 1)
+end
+
 local function LayOverlay()
     local stage = Engine.SceneObject.Find("Stage Camera")
     if World.overlay or not stage then
-        return
+        return FitOverlay()
     end
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, OVERLAY, function(overlay)
         Hzn.Framework.Managers.ResourceLoader.AddLifeRef(overlay, OVERLAY)
         overlay.transform:SetParent(stage.transform, false)
         World.overlay = overlay
+        FitOverlay()
+        Gui.Stage.Instance.onResized:Add(FitOverlay)
     end)
 end
 
@@ -71,6 +85,7 @@ Scenes.Add {
     Leave = function()
         GameEvent.OnEvent("notice", "")
         if World.overlay then
+            Gui.Stage.Instance.onResized:Remove(FitOverlay)
             Engine.SceneObject.Destroy(World.overlay)
             World.overlay = nil
         end
