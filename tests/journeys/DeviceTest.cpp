@@ -246,6 +246,22 @@ TEST_F(DeviceTest, ReturnsFromTheBackgroundInQuickSuccessionLeaveTheScreenItsSiz
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// Scripts pause the game with a time scale of 0; the screen's own size comes back all the same, on the frames' time.
+TEST_F(DeviceTest, AReturnFromTheBackgroundGivesTheScreenItsSizeBackWhileTheGameIsPaused) {
+    game.LogIn();
+    const int width = Screen::Width();
+    game.RunScript("LuaHelper.SetTimeScale(0)");
+    Application::Current()->SetPaused(true);
+    pilot.Frames(2);
+    Application::Current()->SetPaused(false);
+    pilot.Frames(3);
+    EXPECT_EQ(Screen::Width(), width - 1);
+    pilot.Seconds(1);
+    EXPECT_EQ(Screen::Width(), width);
+    game.RunScript("LuaHelper.SetTimeScale(1)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(DeviceTest, ReturningToLoginFromPortraitTurnsTheScreenBackFirst) {
     using enum ScreenOrientation;
     game.LogIn();

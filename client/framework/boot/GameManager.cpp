@@ -152,7 +152,10 @@ void GameManager::RefreshResolution() {
     const auto [smaller, larger] = std::minmax(m_sizeBeforeResume.first, m_sizeBeforeResume.second);
     m_sizeAfterResume = {larger - 1, smaller};
     Screen::SetResolution(larger - 1, smaller, /*fullScreen=*/true);
-    CallAfter("SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); });
+    // On the frames' time: a script that paused the game with a time scale of 0 would keep the screen a pixel narrow.
+    CallAfter(
+        "SetOriginalResolution", kResolutionRestoreDelay, [this] { SetOriginalResolution(); },
+        Engine::CallClock::Unscaled);
 }
 
 void GameManager::SetOriginalResolution() {

@@ -34,6 +34,11 @@ bool IsBlank(char32_t character) {
     return character == U' ' || character == 0x3000 || IsControl(character);
 }
 
+/// The shaper hides these where the face lacks them.
+bool IsVariationSelector(char32_t character) {
+    return (character >= 0xFE00 && character <= 0xFE0F) || (character >= 0xE0100 && character <= 0xE01EF);
+}
+
 hb_script_t ScriptOf(char32_t character) {
     return hb_unicode_script(hb_unicode_funcs_get_default(), character);
 }
@@ -74,10 +79,29 @@ void TextLayout::ShapeRun(size_t run, std::u32string_view text, size_t begin, si
     const auto font = FontManager::GetFont(source.format.font);
     std::shared_ptr<FontFace> face;
     hb_script_t script = HB_SCRIPT_COMMON;
+    size_t base = begin;  // the letter that the marks that follow belong to
     for (size_t at = begin; at < end; ++at) {
         const char32_t character = text[at];
         const hb_script_t own = ScriptOf(character);
-        if (own == HB_SCRIPT_INHERITED && face && face->Covers(character)) continue;
+        if (own != HB_SCRIPT_INHERITED) base = at;
+        if (own == HB_SCRIPT_INHERITED && face && (face->Covers(character) || IsVariationSelector(character))) continue;
+        if (own == HB_SCRIPT_INHERITED && face) {
+            // A mark that the letter's face lacks is placed by the shaper only beside its letter, in one face: shaped
+            // alone it would stand, without width, over the next letter (a keycap's frame about the letter after).
+            // With no face for both, the letter stands without it.
+            auto both = font->FaceFor(character, source.format.bold);
+            const bool together = base >= begin && both && both->Covers(character) && both->Covers(text[base]);
+            if (const size_t cut = together ? base : at; cut > begin) ShapeSegment(run, face, text, begin, cut);
+            if (together) {
+                begin = base;
+                face = std::move(both);
+                script = ScriptOf(text[base]);
+            } else {
+                ShapeSegment(run, nullptr, text, at, at + 1);
+                begin = at + 1;
+            }
+            continue;
+        }
         const bool hasScript = own != HB_SCRIPT_COMMON && own != HB_SCRIPT_INHERITED;
         auto wanted = IsControl(character) ? nullptr : font->FaceFor(character, source.format.bold);
         if (wanted != face || (hasScript && script != HB_SCRIPT_COMMON && own != script)) {

@@ -467,6 +467,23 @@ TEST_F(GuiDrawing, ATextOfFlagsWrapsBetweenThem) {
     for (const int start : field.LineStarts()) EXPECT_TRUE(start < 6 || (start - 6) % 4 == 0 || start > 22) << start;
 }
 
+// A keycap's frame comes from another face than its digit's. Shaped apart from the digit, it stood without width over
+// the letter after it; it frames its digit, and the text makes room for it.
+TEST_F(GuiDrawing, AKeycapFramesItsOwnDigit) {
+    auto& field = *Show(R"({"children": [{"name": "t", "text": "", "fontSize": 40}]})").GetChild<TextField>("t");
+    field.SetText("1");
+    Frame();
+    const float digit = field.TextSize().x;
+    for (const char* keycap : {"1\u20E3", "1\uFE0F\u20E3", "#\uFE0F\u20E3"}) {
+        field.SetText(keycap);
+        Frame();
+        const float width = std::ceil(field.TextSize().x);
+        EXPECT_GT(width, digit + 4) << keycap;
+        EXPECT_GT(Count({0, 0, width, 60}, kWhite), 0) << keycap;
+        EXPECT_EQ(Count({width + 1, 0, 319 - width, 60}, kWhite), 0) << keycap;
+    }
+}
+
 TEST_F(GuiDrawing, ATextInputShowsOnlyWhatFitsItsBox) {
     Show(R"({"children": [{"name": "in", "input": "WWWWWWWWWWWWWWWWWWWW", "at": [20, 20], "size": [60, 30]}]})");
     Frames(1);
