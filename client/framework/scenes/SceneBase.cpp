@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
@@ -112,6 +113,9 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
     const std::uint32_t step = ++m_steps;
     bool heard;
     if (hide) {
+        // A scripted move of the main camera asked for in this scene would go on placing the camera of the scene laid
+        // over it, and call back there: it fails, whichever scene asked for it.
+        CameraController::Instance().InterruptCityMove();
         OnHideScene();
         heard = Tell(LuaEventConst::SCENE_HIDE, sceneType);
     } else {
