@@ -111,17 +111,16 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
 
     sceneHided = hide;
     const std::uint32_t step = ++m_steps;
-    bool heard;
     if (hide) {
-        // A scripted move of the main camera asked for in this scene would go on placing the camera of the scene laid
-        // over it, and call back there: it fails, whichever scene asked for it.
-        CameraController::Instance().InterruptCityMove();
         OnHideScene();
-        heard = Tell(LuaEventConst::SCENE_HIDE, sceneType);
     } else {
         OnLeaveScene();
-        heard = Tell(LuaEventConst::SCENE_LEAVE, sceneType);
     }
+    // A scripted move of the main camera asked for in this scene would go on placing the camera of the scene that
+    // comes, and call back there: it fails, whichever scene asked for it, unless the scene's own leaving finished it,
+    // as the map's does. The leaving cannot end before the scripts have heard of it below.
+    CameraController::Instance().InterruptCityMove();
+    const bool heard = Tell(hide ? LuaEventConst::SCENE_HIDE : LuaEventConst::SCENE_LEAVE, sceneType);
     if (!heard) ExcuseFailedScripts(step);
     ExcuseAbsentScripts();
 }
