@@ -56,9 +56,8 @@ public:
 
     /// Touch is off while it moves. A move under way is interrupted first.
     void CityCameraMoveAndRotate(const CamInfo& camInfo);
-    /// Stops a scripted move under way, which calls its `errCallBack`; a move that its callback asks for fails. The
-    /// scene that asked for it calls it as it hides, since the move would otherwise place the camera of the scene
-    /// above.
+    /// Stops a scripted move under way, which calls its `errCallBack`; a move that its callback asks for fails. Every
+    /// scene calls it as it hides or leaves, since the move would otherwise place the camera of the scene that comes.
     void InterruptCityMove();
 
     /// Whether gestures are recognised.

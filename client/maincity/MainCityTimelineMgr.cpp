@@ -38,7 +38,8 @@ Handle<Camera> MainCamera() {
 }  // namespace
 
 void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete, Action failed) {
-    if (m_timeLine || m_playIng) return;
+    // One on its way for a scene that lies hidden is held too.
+    if (m_timeLine || m_playIng || m_heldBy) return;
     m_LODGroups.clear();
     ++m_reading;
     const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
@@ -47,6 +48,8 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
         if (!director || m_timeLine) {
             // A play that waits goes on waiting for a read still to come, if there is one.
             if (m_reading == 0) m_askedPlay.reset();
+            // Nothing is left to hold for the scene that hid while it was read.
+            if (m_reading == 0 && !m_timeLine) m_heldBy = nullptr;
             if (!timeline) return failed();
             // Another load that was on its way came first: this one is refused as a load while a timeline is held
             // is, but whoever waits on its failure hears of it.
@@ -65,14 +68,21 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
         timeline->SetActive(false);
         m_playableDirector = director;
         BindTracks();
-        const std::optional<AskedPlay> asked = std::exchange(m_askedPlay, std::nullopt);
-        if (!asked) return complete();
+        // Come while its scene lies hidden, the play waiting for it waits on until the scene shows.
+        if (!m_askedPlay || m_heldBy) return complete();
         // A late answer, with a play waiting for it: a load callback that fails is reported, and the play still
         // follows.
         Log::Guard(complete);
-        PlayTimeLine(asked->complete, asked->isCtrlCamera, asked->isCanSkip, asked->aheadEndTime, asked->aheadComplete);
+        PlayAsked();
     };
     CityReads::Read(nullptr, path, CityReads::Timing::Sync, {&m_loads, arrive});
+}
+
+void MainCityTimelineMgr::PlayAsked() {
+    const std::optional<AskedPlay> asked = std::exchange(m_askedPlay, std::nullopt);
+    if (asked) {
+        PlayTimeLine(asked->complete, asked->isCtrlCamera, asked->isCanSkip, asked->aheadEndTime, asked->aheadComplete);
+    }
 }
 
 void MainCityTimelineMgr::BindTracks() {
@@ -173,9 +183,11 @@ void MainCityTimelineMgr::Update() {
 }
 
 void MainCityTimelineMgr::Hold(const SceneBase& scene, bool hold) {
-    if (!m_timeLine || (hold ? m_heldBy != nullptr : m_heldBy != &scene)) return;
-    // One loaded and not played yet is held too: it is the scene's, which plays it when it shows.
+    if (hold ? m_heldBy || (!m_timeLine && m_reading == 0) : m_heldBy != &scene) return;
+    // One loaded and not played yet is held too, and so is one still being read: it is the scene's, which plays it
+    // when it shows.
     m_heldBy = hold ? &scene : nullptr;
+    if (!hold && m_timeLine && m_askedPlay) return PlayAsked();
     if (!m_hasPlay || !m_playableDirector) return;
     // A play that the scripts paused stays paused.
     if (m_playIng) hold ? m_playableDirector->Pause() : m_playableDirector->Resume();

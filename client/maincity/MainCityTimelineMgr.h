@@ -24,9 +24,9 @@ class SceneBase;
 /// its own that runs on when the director holds or stalls. Times are seconds.
 class MainCityTimelineMgr : public Singleton<MainCityTimelineMgr> {
 public:
-    /// Ignored while a timeline is held. A track named "rebind_X" is bound to the scene's object X, and one named
-    /// "lod_X" holds X at its second level of detail. `failed` runs in place of `complete` when there is no such asset,
-    /// or when another load, on its way at the same time, arrived first.
+    /// Ignored while a timeline is held, or one is read for a scene that lies hidden. A track named "rebind_X" is bound
+    /// to the scene's object X, and one named "lod_X" holds X at its second level of detail. `failed` runs in place of
+    /// `complete` when there is no such asset, or when another load, on its way at the same time, arrived first.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
     /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing, or
     /// one is still being read: the first play asked for then follows once it has come.
@@ -36,8 +36,9 @@ public:
     /// A play belongs to the scene that shows it. Laid under another scene, that scene holds its play where it stands,
     /// takes the camera's blending off the main camera, which the scene above moves, and lets go of the touch lock of
     /// a play that may not be skipped; shown again, it plays the rest, with the camera and the touches taken again and
-    /// locked for the time left. A timeline loaded and not played yet is held as it is. Nothing holds a play twice,
-    /// and only the scene that held it lets it go.
+    /// locked for the time left. A timeline loaded and not played yet is held as it is, and so is one still being
+    /// read, with the play asked for meanwhile, which starts when the scene shows. Nothing holds a play twice, and only
+    /// the scene that held it lets it go.
     void Hold(const SceneBase& scene, bool hold);
     /// A play held by another scene than this one, which this one's leaving leaves alone.
     bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }
@@ -71,6 +72,8 @@ public:
 
 private:
     void BindTracks();
+    /// The play asked for while the timeline was being read, if any.
+    void PlayAsked();
     void TakeCamera(bool isCanSkip);
     /// For the rest of the play, and a second more.
     void LockTouch();

@@ -231,10 +231,8 @@ void OuterCityMgr::OnLeaveScene() {
 
 void OuterCityMgr::OnHideScene() {
     MainCityTimelineMgr::Instance().Hold(*this, true);
-    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there; so would
-    // a scripted move that the map asked for, which fails as the city's does when the city hides.
+    // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there.
     if (outerCityMap) outerCityMap->HoldMove(true);
-    CameraController::Instance().InterruptCityMove();
     OuterCityMgrBase::OnHideScene();
 }
 

@@ -991,6 +991,40 @@ TEST_F(CityDetailsTest, ATimelineLoadedInTheCityAndNotPlayedYetOutlastsTheMapLai
         assert(#ended == 1 and ended[1] == "in the city", table.concat(ended, ", ")))");
 }
 
+// So is one still being read as the map is laid over the city, with a play asked for or not: when it comes under the
+// map it waits for the city, which plays it once it shows. Before, it was nobody's, and the map's leaving dropped it;
+// a play asked for before it came went on over the map.
+TEST_F(CityDetailsTest, ATimelineStillReadWhenTheMapIsLaidOverTheCityWaitsForTheCity) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        game.RunScript(fmt::format(R"(
+            ended = {{}}
+            local asked = {}
+            local function InTheCity() table.insert(ended, "in the city") end
+            local showcase = "Prefabs/Timeline/CityShowcase"
+            -- Another read loads the showcase's bundle, so that the city's own read answers frames later.
+            Hzn.Framework.Managers.ResourceLoader.ReadPrefabForLua(nil, showcase, function(copy)
+                Engine.SceneObject.Destroy(copy)
+            end)
+            LuaHelper.LoadMainCityTimeLine(showcase)
+            if asked then LuaHelper.PlayMainCityTimeLine(InTheCity, true, true) end
+            LuaHelper.SwitchScene(2, 1)
+            Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+            LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
+            Driver.Frames(30)
+            assert(#ended == 0, table.concat(ended, ", "))
+            LuaHelper.UnloadCurScene()
+            Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+            if not asked then LuaHelper.PlayMainCityTimeLine(InTheCity, true, true) end
+            Driver.Until(function() return #ended > 0 end, "the end of the play")
+            Driver.Frames(10)
+            assert(#ended == 1 and ended[1] == "in the city", table.concat(ended, ", ")))",
+                                   asked));
+        EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+    }
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {

@@ -218,6 +218,21 @@ TEST_F(LoginTest, ASecondReturnWhileTheLoginRunsStartsNoSecondLogin) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A tick of "Skip the prologue" takes the keyboard from the name field; Return still plays, and once only.
+TEST_F(LoginTest, ReturnAfterTickingTheBoxBesideTheNamePlaysOnce) {
+    game.ReachLogin();
+    game.Tap(*Part("inputUseID"));
+    game.GetPilot().Type("ada");
+    game.Tap(*Part("check_guide"));
+    game.GetPilot().Press(Engine::Key::Return);
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the city", [&] { return game.IsInGame(); }, 60);
+    game.GetPilot().Seconds(3);
+    EXPECT_EQ(server.AcceptedConnections(), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(LoginTest, AKickEndsInABoxAndOnTheLoginScreen) {
     game.LogIn();
     server.Kick(static_cast<int>(Messages::ChannelExpireEnum::KICKED_BY_SERVER_CLOSED));

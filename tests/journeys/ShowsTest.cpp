@@ -588,6 +588,37 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// A scripted move of the camera asked for in a show stops when the show is left, or another scene is laid over it, and
+/// fails, as the city's moves do. Before, it went on placing the camera of the scene that came, for as long as the
+/// move lasted, and would have called back there.
+TEST(Shows, ACameraMoveAskedForInAShowStopsWhenAnotherSceneComesUp) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    for (const auto& [mode, scene] : {std::pair{0, 1}, std::pair{1, 2}}) {
+        SCOPED_TRACE(mode);
+        game.Visit("hero");
+        game.RunScript(fmt::format(R"(
+            ended = nil
+            local move = GameFramework.CamInfo.New()
+            move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
+            move.callback = function() ended = "arrived in " .. Scenes.current.name end
+            move.errCallBack = function() ended = "stopped" end
+            LuaHelper.CityCameraMoveAndRotate(move)
+            Driver.Frames(5)
+            LuaHelper.SwitchScene({1}, {0})
+            Driver.Until(function() return Scenes.current.type == {1} and Driver.IsInGame() end, "the next scene")
+            Driver.Frames(60))",
+                                   mode, scene));
+        const Engine::Transform& camera = CameraController::Instance().mainCamera()->GetTransform();
+        const Engine::Vector3 still = camera.Position();
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(camera.Position(), still) << "the move goes on placing the next scene's camera";
+        EXPECT_NO_THROW(game.RunScript("assert(ended == 'stopped', tostring(ended))"));
+        if (mode == 1) game.RunScript("LuaHelper.UnloadCurScene() Driver.Until(Driver.IsInGame, 'the show')");
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// A camp that is up when the game goes back to login belongs to that game: kept, it would stand over the login
 /// screen, and the next game's first camp would be it, whatever that one asks for.
 TEST(Shows, ACampThatIsUpAtTheReturnToLoginGoesWithTheGame) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/lua/LuaManager.h"
@@ -110,14 +111,16 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
 
     sceneHided = hide;
     const std::uint32_t step = ++m_steps;
-    bool heard;
     if (hide) {
         OnHideScene();
-        heard = Tell(LuaEventConst::SCENE_HIDE, sceneType);
     } else {
         OnLeaveScene();
-        heard = Tell(LuaEventConst::SCENE_LEAVE, sceneType);
     }
+    // A scripted move of the main camera asked for in this scene would go on placing the camera of the scene that
+    // comes, and call back there: it fails, whichever scene asked for it, unless the scene's own leaving finished it,
+    // as the map's does. The leaving cannot end before the scripts have heard of it below.
+    CameraController::Instance().InterruptCityMove();
+    const bool heard = Tell(hide ? LuaEventConst::SCENE_HIDE : LuaEventConst::SCENE_LEAVE, sceneType);
     if (!heard) ExcuseFailedScripts(step);
     ExcuseAbsentScripts();
 }

@@ -25,6 +25,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/gui/widgets/Controller.h"
 #include "engine/gui/widgets/Gauge.h"
@@ -105,10 +106,12 @@ void LoginView::Init() {
     }
     Child("button_login")->OnClick().Add(this, &LoginView::OnStartShowSDKLogin);
     Child("button_enter")->OnClick().Add(this, &LoginView::OnStartAutoLoginConnect);
-    // Return in the name field plays, as the button beside it does; while the waiting sheet covers that button, a
-    // login is under way and a second one would start the game twice over one connection.
-    Child<Gui::TextInput>("inputUseID")->OnSubmit().Add(this, [this] {
-        if (Child("button_enter")->IsShown() && !Child("n84")->IsShown()) OnStartAutoLoginConnect();
+    // Return plays, as the button does: in the name field, and wherever no text input has the keyboard, as after a
+    // tick of the box beside the field, which takes the keyboard from it.
+    Child<Gui::TextInput>("inputUseID")->OnSubmit().Add(this, &LoginView::PlayOnReturn);
+    Gui::Stage::Instance().OnKeyDown().Add(this, [this](Gui::EventContext& event) {
+        const auto input = std::dynamic_pointer_cast<Gui::TextInput>(Gui::Stage::Instance().Focus());
+        if (event.input.key == Key::Return && !(input && input->IsFocused())) PlayOnReturn();
     });
     Child("changeservice")->OnClick().Add(this, [this] { SetVisible("server_list", true); });
     Child<Gui::List>("server_list")->OnClickItem().Add(this, [this] {
@@ -117,6 +120,14 @@ void LoginView::Init() {
     });
     Child<Gui::Button>("check_guide")->SetSelected(Preferences::GetInt("check_guide_key") == 1);
     SetBackground();
+}
+
+void LoginView::PlayOnReturn() {
+    // While the waiting sheet covers the button, a login is under way, and a second one would start the game twice
+    // over one connection; a window over the login screen has the keys to itself.
+    if (!GetWindow() || !Child("button_enter")->IsShown() || Child("n84")->IsShown()) return;
+    if (Gui::Root::Instance().TopWindow() != GetWindow()) return;
+    OnStartAutoLoginConnect();
 }
 
 void LoginView::SetBackground() {

@@ -75,6 +75,8 @@ private:
     void OnStartShowSDKLogin();
     void ShowNoticesOrConnect();
     void OnStartAutoLoginConnect();
+    /// Return plays as the button does, while it can be pressed.
+    void PlayOnReturn();
     void StartConnectGameServer();
 
     // Development mode.
