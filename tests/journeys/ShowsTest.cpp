@@ -597,18 +597,12 @@ TEST(Shows, ACameraMoveAskedForInAShowStopsWhenAnotherSceneComesUp) {
     for (const auto& [mode, scene] : {std::pair{0, 1}, std::pair{1, 2}}) {
         SCOPED_TRACE(mode);
         game.Visit("hero");
-        game.RunScript(fmt::format(R"(
-            ended = nil
-            local move = GameFramework.CamInfo.New()
-            move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
-            move.callback = function() ended = "arrived in " .. Scenes.current.name end
-            move.errCallBack = function() ended = "stopped" end
-            LuaHelper.CityCameraMoveAndRotate(move)
+        game.RunScript(kALongCameraMove + fmt::format(R"(
             Driver.Frames(5)
             LuaHelper.SwitchScene({1}, {0})
             Driver.Until(function() return Scenes.current.type == {1} and Driver.IsInGame() end, "the next scene")
             Driver.Frames(60))",
-                                   mode, scene));
+                                                      mode, scene));
         const Engine::Transform& camera = CameraController::Instance().mainCamera()->GetTransform();
         const Engine::Vector3 still = camera.Position();
         game.GetPilot().Frames(10);

@@ -884,14 +884,8 @@ TEST_F(WorldMap, ACameraMoveAskedForOnTheMapEndsWhenAnotherSceneComesUp) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         m_game.Visit("world");
-        Run(fmt::format(R"(
-            Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
-            ended = nil
-            local move = GameFramework.CamInfo.New()
-            move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
-            move.callback = function() ended = "arrived in " .. Scenes.current.name end
-            move.errCallBack = function() ended = "stopped" end
-            LuaHelper.CityCameraMoveAndRotate(move)
+        Run(std::string("Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')") + kALongCameraMove +
+            fmt::format(R"(
             Driver.Frames(5)
             LuaHelper.SwitchScene(1, {})
             Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")

@@ -54,6 +54,15 @@ void AwaitTheLoginScene(Driver::Game& game) {
         120);
 }
 
+const char* const kALongCameraMove = R"(
+    ended = nil
+    local move = GameFramework.CamInfo.New()
+    move.camPos, move.camRot, move.duration = Vector3.New(0, 300, 0), Vector3.New(80, 0, 0), 60
+    move.callback = function() ended = "arrived in " .. Scenes.current.name end
+    move.errCallBack = function() ended = "stopped" end
+    LuaHelper.CityCameraMoveAndRotate(move)
+)";
+
 void SavePicture(Driver::Game& game, const std::string& name) {
     game.GetPilot().Screenshot(BuildFolder() / "pictures" / (name + ".png"));
 }

@@ -24,6 +24,10 @@ void TapInBox(Driver::Game& game, const std::string& button);
 /// Until the login screen has come and the game's scripts are gone.
 void AwaitTheLoginScene(Driver::Game& game);
 
+/// Lua that starts a scripted camera move of 60 s and notes in the global `ended` how it ends: "arrived in" the scene
+/// it called back in, or "stopped".
+extern const char* const kALongCameraMove;
+
 /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
 void SavePicture(Driver::Game& game, const std::string& name);
 
