@@ -565,9 +565,21 @@ std::optional<Vector3> WolvesInSight() {
     return std::nullopt;
 }
 
+/// Whether a deer grazing on the screen stands over that point, so that a tap there would be the deer's.
+bool ADeerStandsOver(const Vector3& point) {
+    const float reach = 0.1f * static_cast<float>(Screen::Height());
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        if (!object->Owner().GetComponent<AnimalControl>() || !object->Owner().ActiveInHierarchy()) continue;
+        const Vector3 at = Camera::Main()->WorldToScreenPoint(object->Position());
+        if (at.z > 0 && glm::distance(Vector2(at), Vector2(point)) < reach) return true;
+    }
+    return false;
+}
+
 /// Taps live wolves in the view until a tap lands on them, and answers where on the screen that tap was. The pack
 /// patrols and a tap is read a frame after it was aimed, and anything else that stands or walks in front takes the tap
-/// as its own: a tap that met something else is tried again where the wolves then stand, as a player would.
+/// as its own: as a player would, it waits for a deer that grazes in front of the pack to move on, and a tap that met
+/// something else is tried again where the wolves then stand.
 Vector3 TapWolvesInSight(Driver::Game& game, const std::string& what) {
     game.RunScript(R"(TappedWolves, LastTapped = false, "nothing"
                       if not WatchingTaps then
@@ -583,7 +595,7 @@ Vector3 TapWolvesInSight(Driver::Game& game, const std::string& what) {
     constexpr int kTries = 5;
     for (int tries = 1;; ++tries) {
         std::optional<Vector3> inSight;
-        game.WaitFor(what, [&inSight] { return (inSight = WolvesInSight()).has_value(); });
+        game.WaitFor(what, [&inSight] { return (inSight = WolvesInSight()) && !ADeerStandsOver(*inSight); });
         game.GetPilot().Tap(Vector2(*inSight));
         game.RunScript("Driver.Frames(1)");
         if (Testing::Evaluate(lua, "TappedWolves") == "true") return *inSight;
