@@ -76,12 +76,22 @@ GameEvent.On("tick", function()
 end)
 GameEvent.On(Event.CLOSE_LUA_UI, HideNames)
 
+-- The draws' own sequence of numbers, so that what a draw gives depends on which draw of the game it is and on
+-- nothing else that asked for a random number before it.
+local luck = 1
+
+--- A whole number from 1 to `count`, the next of the draws' sequence.
+local function NextLuck(count)
+    luck = luck * 16807 % 2147483647
+    return math.floor(luck / 2147483647 * count) + 1
+end
+
 --- Chooses what this draw gives, and shows in each of the set's places only the model of its prize.
 local function Choose()
     local set = Engine.SceneObject.Find(SET)
     Draw.won = {}
     for n = 1, PLACES do
-        local prize = n < PLACES and COMMON[math.random(#COMMON)] or RARE
+        local prize = n < PLACES and COMMON[NextLuck(#COMMON)] or RARE
         Draw.won[n] = prize
         local place = set and set.transform:Find("Won/prize" .. (n - 1))
         for _, look in ipairs(place and place:Children() or {}) do
