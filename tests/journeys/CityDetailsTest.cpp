@@ -975,20 +975,10 @@ TEST_F(CityDetailsTest, TheMapsScriptsLeaveAPlayThatTheCityHoldsAsItIs) {
 // plays it nor takes it away as it leaves, and the city plays it once it shows. Before, the map's leaving dropped it,
 // and the city's play of it never came, nor called back.
 TEST_F(CityDetailsTest, ATimelineLoadedInTheCityAndNotPlayedYetOutlastsTheMapLaidOverIt) {
-    game.RunScript(R"(
-        ended = {}
-        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase")
-        LuaHelper.SwitchScene(2, 1)
-        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
-        Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
-        LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
-        Driver.Frames(5)
-        LuaHelper.UnloadCurScene()
-        Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
-        LuaHelper.PlayMainCityTimeLine(function() table.insert(ended, "in the city") end, true, true)
-        Driver.Until(function() return #ended > 0 end, "the end of the play")
-        Driver.Frames(10)
-        assert(#ended == 1 and ended[1] == "in the city", table.concat(ended, ", ")))");
+    game.RunScript(R"(LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase"))"
+                   "\n" +
+                   PlayTheStoryUnderAnotherSceneAndBack(2, "PlayOuterCityTimeLine", 1, "PlayMainCityTimeLine",
+                                                        "Driver.Until(LuaHelper.CheckCameraMoveOver, 'the zoom')"));
 }
 
 // So is one still being read as the map is laid over the city, with a play asked for or not: when it comes under the

@@ -924,19 +924,10 @@ TEST_F(WorldMap, TheCitysSkipLeavesAStoryThatTheMapHoldsBeneathIt) {
 // and the map plays it once it shows. Before, the city played it, and it ended there.
 TEST_F(WorldMap, TheCityLeavesAStoryThatTheMapLoadedBeneathItForTheMapToPlay) {
     m_game.Visit("world");
-    Run(R"(ended = {}
-           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
-           Driver.Until(function() return loaded end, "the story")
-           LuaHelper.SwitchScene(1, 1)
-           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
-           LuaHelper.PlayMainCityTimeLine(function() table.insert(ended, "in the city") end, true, true)
-           Driver.Frames(5)
-           LuaHelper.UnloadCurScene()
-           Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
-           LuaHelper.PlayOuterCityTimeLine(function() table.insert(ended, "on the map") end, true, true)
-           Driver.Until(function() return #ended > 0 end, "the end of the story")
-           Driver.Frames(10)
-           assert(#ended == 1 and ended[1] == "on the map", table.concat(ended, ", ")))");
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story"))"
+        "\n" +
+        PlayTheStoryUnderAnotherSceneAndBack(1, "PlayMainCityTimeLine", 2, "PlayOuterCityTimeLine"));
 }
 
 // A story belongs to the map. A show laid over the map holds it where it stands: it calls back no time and does not end

@@ -63,6 +63,32 @@ const char* const kALongCameraMove = R"(
     LuaHelper.CityCameraMoveAndRotate(move)
 )";
 
+std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& overPlay, int home,
+                                                 const std::string& homePlay, const std::string& arrived) {
+    const std::string overType = std::to_string(over), homeType = std::to_string(home);
+    return "ended = {}\n"
+           "LuaHelper.SwitchScene(" +
+           overType +
+           ", 1)\n"
+           "Driver.Until(function() return Scenes.current.type == " +
+           overType + " and Driver.IsInGame() end, 'the scene laid over')\n" + arrived +
+           "\n"
+           "LuaHelper." +
+           overPlay +
+           "(function() table.insert(ended, 'over') end, true, true)\n"
+           "Driver.Frames(5)\n"
+           "LuaHelper.UnloadCurScene()\n"
+           "Driver.Until(function() return Scenes.current.type == " +
+           homeType +
+           " and Driver.IsInGame() end, 'the scene beneath')\n"
+           "LuaHelper." +
+           homePlay +
+           "(function() table.insert(ended, 'home') end, true, true)\n"
+           "Driver.Until(function() return #ended > 0 end, 'the end of the story')\n"
+           "Driver.Frames(10)\n"
+           "assert(#ended == 1 and ended[1] == 'home', table.concat(ended, ', '))";
+}
+
 void SavePicture(Driver::Game& game, const std::string& name) {
     game.GetPilot().Screenshot(BuildFolder() / "pictures" / (name + ".png"));
 }

@@ -28,6 +28,12 @@ void AwaitTheLoginScene(Driver::Game& game);
 /// it called back in, or "stopped".
 extern const char* const kALongCameraMove;
 
+/// Lua that lays the scene of type `over` over the current one, whose story has been loaded, has `over` ask to play
+/// its story (`overPlay`, e.g. "PlayOuterCityTimeLine") and leaves it again, then plays the story where it was loaded
+/// (`homePlay`), and asserts that it ended there once. `arrived` runs once `over` is up.
+std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& overPlay, int home,
+                                                 const std::string& homePlay, const std::string& arrived = "");
+
 /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
 void SavePicture(Driver::Game& game, const std::string& name);
 
