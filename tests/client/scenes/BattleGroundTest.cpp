@@ -13,6 +13,7 @@
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
+#include "client/scenes/battle/import/CameraNodeImport.h"
 #include "client/scenes/battle/import/LightmapNodeImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -221,6 +222,36 @@ TEST_F(BattleGroundTest, AnUnreadableDescriptionBuildsNothingAndStillCompletes) 
         EXPECT_FALSE(Engine::Scene::Find("Marker")) << name;
         EXPECT_EQ(log.Errors().size(), 1u) << name;
     }
+}
+
+// A description from elsewhere nests its objects, or a camera, thousands deep: each level is made under the one before
+// at a cost that grows with the depth above it, and 16,000 levels kept the battle on its loading screen for half a
+// minute. A path nested past the deepest builds nothing and is told once; one at the deepest is built.
+TEST_F(BattleGroundTest, APathNestedPastTheDeepestBuildsNothing) {
+    const auto nested = [](size_t depth, std::string_view leaf) {
+        std::string path;
+        for (size_t level = 1; level < depth; ++level) path += "Deep/";
+        return path + std::string(leaf);
+    };
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Deep"));
+    settings->nodeData["[Root]"].objs = {Item("@@|" + nested(kDeepestPath, "Kept") + "|x|-1"),
+                                         Item("@@|" + nested(kDeepestPath + 1, "Refused") + "|x|-1"),
+                                         Item("Prefabs/Battle/Rock.prefab|" + nested(kDeepestPath + 1, "Rock") + "|x")};
+    settings->mainCameraData = CameraAt(nested(kDeepestPath + 1, "Camera"), "MainCamera", 0);
+    const Testing::LogCapture log;
+    SceneNodeImport root("[Root]");
+    root.Import(settings, [] {});
+    CameraNodeImport camera;
+    camera.Import(settings, [] {});
+    client.FramesAfterLoads(5);
+    EXPECT_TRUE(Engine::Scene::Find(nested(kDeepestPath, "Kept")));
+    EXPECT_FALSE(Engine::Scene::Find(nested(kDeepestPath + 1, "Refused")));
+    EXPECT_FALSE(Engine::Scene::Find(nested(kDeepestPath + 1, "Rock")));
+    EXPECT_FALSE(camera.TargetCamera());
+    EXPECT_EQ(log.Errors().size(), 3u);
+    int deep = 0;
+    for (const auto& object : Engine::Scene::Roots()) deep += object->Name() == "Deep";
+    EXPECT_EQ(deep, 1) << "the refused paths made no parents either";
 }
 
 TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {

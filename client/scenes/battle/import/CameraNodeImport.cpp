@@ -3,6 +3,7 @@
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -46,6 +47,8 @@ void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
 }  // namespace
 
 Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data, Handle<SceneObject>* made) {
+    if (made) *made = nullptr;
+    if (NestsTooDeep(data.nodePath)) return nullptr;
     Handle<Transform> node;
     Handle<SceneObject> outermost;
     for (const std::string& segment : Util::GetSplitArray(data.nodePath, '/')) {
