@@ -77,6 +77,31 @@ TEST_F(LookAtTest, ATargetStraightAheadLeavesThePoseAndAChainSharesItsTurnEvenly
     EXPECT_NEAR(neck->GetTransform().EulerAngles().y, 20, 1e-2f);
 }
 
+// A template whose chain names a first bone that does not stand above its last: the chain ends at the character, whose
+// stage (and the camera on it) the bending would otherwise turn further every frame, and whose rest pose a chain that
+// puts its set-up pose back would set again, undoing a finger's turn of the stage.
+TEST_F(LookAtTest, AChainWhoseFirstBoneIsNotAboveItsLastEndsAtTheCharacter) {
+    const auto stage = SceneObject::Create("Stage");
+    figure->GetTransform().SetParent(stage->GetTransform());
+    const auto hip = SceneObject::Create("Hip", figure->GetTransform());
+    for (const bool overrideAnimation : {false, true}) {
+        const auto look = LookAt(hip, 10);
+        look->overrideAnimation = overrideAnimation;
+        EXPECT_EQ(look->segments[0].chainLength, 3) << "head, neck and spine";
+        stage->GetTransform().SetLocalEulerAngles({0, 40, 0});  // turned by a finger after the set-up
+        Aim(70);
+        for (int frame = 0; frame < 5; ++frame) look->Step(0.1f);
+        EXPECT_NEAR(stage->GetTransform().LocalEulerAngles().y, 40, 1e-3f) << overrideAnimation;
+        EXPECT_NEAR(Engine::Math::Angle(figure->GetTransform().LocalRotation(), Engine::Quaternion(1, 0, 0, 0)), 0,
+                    1e-3f)
+            << overrideAnimation;
+        look->DestroyNow();
+        stage->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
 // A target above or below the line of sight bends the chain up or down as well as sideways, within its vertical
 // limits.
 TEST_F(LookAtTest, TheChainLooksUpAndDownAtATargetAboveOrBelowItsEyes) {
