@@ -154,13 +154,23 @@ TEST_F(LookAtTest, ASwitchOffWaitsForTheFrameAndEasesBack) {
     EXPECT_NEAR(Engine::Math::Angle(head->GetTransform().LocalRotation(), Engine::Quaternion(1, 0, 0, 0)), 0, 0.01f);
 }
 
+// A name that reads as no usable number ("nan", "inf", one past the float range) adds no roll: it would turn the neck
+// into no rotation at all, which it then keeps for good.
 TEST_F(LookAtTest, ANeckParentNamedByANumberAddsItsRoll) {
-    const auto parent = SceneObject::Create("10");
-    const auto neckBone = SceneObject::Create("Neck", parent->GetTransform());
     const auto camera = SceneObject::Create("ShowCamera");
     camera->GetTransform().SetPosition({0, 0, 5});
     const auto follow = camera->AddComponent<CharacterLookatShowCamera>();
+    for (const auto& [name, roll] : {std::pair{"nan", 15.0f}, {"-inf", 15.0f}, {"Infinity", 15.0f}, {"1e39", 15.0f}}) {
+        const auto bone = SceneObject::Create("Neck", SceneObject::Create(name)->GetTransform());
+        follow->characterNeckTrans = bone->GetTransform();
+        follow->currentRotation = Engine::Quaternion(1, 0, 0, 0);
+        follow->Step(1);
+        EXPECT_NEAR(bone->GetTransform().LocalEulerAngles().z, roll, 1e-3f) << name;
+    }
+    const auto parent = SceneObject::Create("10");
+    const auto neckBone = SceneObject::Create("Neck", parent->GetTransform());
     follow->characterNeckTrans = neckBone->GetTransform();
+    follow->currentRotation = Engine::Quaternion(1, 0, 0, 0);
     follow->Step(1);
     EXPECT_NEAR(neckBone->GetTransform().LocalEulerAngles().z, 25, 1e-3f);
 
