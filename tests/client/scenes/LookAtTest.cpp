@@ -100,6 +100,7 @@ TEST_F(LookAtTest, AChainWhoseFirstBoneIsNotAboveItsLastEndsAtTheCharacter) {
         for (const auto& bone : {spine, neck, head})
             bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     }
+    EXPECT_EQ(LookAt(figure)->segments[0].chainLength, 4) << "a first bone above the last: the character's own node";
 }
 
 // A target above or below the line of sight bends the chain up or down as well as sideways, within its vertical
