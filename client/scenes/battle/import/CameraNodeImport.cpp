@@ -64,7 +64,8 @@ struct FoundCamera {
 };
 
 std::vector<FoundCamera>& FoundCameras() {
-    static std::vector<FoundCamera> found;
+    // Never destroyed: a battle may stand when the process ends, and its handles must not outlive the scene's books.
+    static auto& found = *new std::vector<FoundCamera>;
     std::erase_if(found, [](const FoundCamera& each) { return !each.camera; });
     return found;
 }
