@@ -8,16 +8,18 @@ using Engine::Handle;
 using Engine::SceneObject;
 using Engine::Transform;
 
-Handle<Transform> Util::FindNameRecursively(Handle<Transform> tran, std::string_view name, int recCount) {
-    if (!tran || tran->Name() == name) return tran;
+Handle<Transform> Util::FindNameRecursively(Handle<Transform> tran, std::string_view name, int recCount,
+                                            const Transform* skipped) {
+    if (!tran || tran.Get() == skipped) return nullptr;
+    if (tran->Name() == name) return tran;
 
     const std::vector<Handle<Transform>> children = tran->Children();
     for (const Handle<Transform>& child : children) {
-        if (child->Name() == name) return child;
+        if (child.Get() != skipped && child->Name() == name) return child;
     }
     if (recCount <= 0) return nullptr;
     for (const Handle<Transform>& child : children) {
-        if (const Handle<Transform> found = FindNameRecursively(child, name, recCount - 1)) return found;
+        if (const Handle<Transform> found = FindNameRecursively(child, name, recCount - 1, skipped)) return found;
     }
     return nullptr;
 }

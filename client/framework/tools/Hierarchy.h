@@ -12,8 +12,9 @@
 namespace GameFramework::Util {
 
 /// The transform itself or one of its children by name, else the same search in each child, `recCount` levels down.
+/// Nothing in `skipped`, or below it, is found.
 Engine::Handle<Engine::Transform> FindNameRecursively(Engine::Handle<Engine::Transform> tran, std::string_view name,
-                                                      int recCount);
+                                                      int recCount, const Engine::Transform* skipped = nullptr);
 
 /// A layer outside 0 to 31 is ignored.
 void SetLayerRecursively(Engine::SceneObject& go, int layer);

@@ -142,10 +142,15 @@ void AnimatorHeadLookAtCtrl::InitSegments() {
         segment.angleV = 0;
         segment.needBack = false;
         segment.dirUp = segment.referenceUpDir;
+        // A first bone that does not stand above the last (a template naming its bones otherwise) would have the
+        // chain run up past the character into the stage that holds it, and turn that, and its camera, every frame:
+        // such a chain ends below the character's own node.
+        const bool firstAbove = segment.firstTransform && segment.lastTransform &&
+                                segment.lastTransform->IsChildOf(*segment.firstTransform);
         segment.chainLength = 1;
         for (Engine::Handle<Transform> bone = segment.lastTransform; bone && bone != segment.firstTransform;) {
             bone = bone->Parent();
-            if (!bone) break;
+            if (!bone || (!firstAbove && bone == GetTransform())) break;
             ++segment.chainLength;
         }
         segment.origRotations.assign(static_cast<size_t>(segment.chainLength), kIdentity);

@@ -224,9 +224,12 @@ void CharacterAction::AttachObject(const std::string& strEvent) {
         Engine::Transform* item = attachment();
         if (!item) return;
         const std::string bone = parts.size() >= 3 ? parts[2] : std::string();
-        if (!bone.empty()) {
+        // An attachment that holds the body itself has no bone of it to go on.
+        if (!bone.empty() && !GetTransform().IsChildOf(*item)) {
+            // An attachment may carry bones of its own named like the model's (a costume part skinned to the same
+            // skeleton): it goes onto the model's, as nothing can become a child of itself.
             Engine::Handle<Engine::Transform> target =
-                Util::FindNameRecursively(GetTransform(), bone, std::numeric_limits<int>::max());
+                Util::FindNameRecursively(GetTransform(), bone, std::numeric_limits<int>::max(), item);
             if (!target) target = GetTransform();
             item->SetParent(target, true);
             item->SetLocalPosition(Engine::Vector3(0));

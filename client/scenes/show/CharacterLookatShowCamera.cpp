@@ -1,5 +1,7 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 
+#include <cmath>
+
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Fields.h"
@@ -12,11 +14,13 @@ const Engine::ComponentClass<CharacterLookatShowCamera> kRegistered;
 
 namespace {
 
-/// The parent's name read as a number of degrees; authored rigs use it to give each neck its own roll.
+/// The parent's name read as a number of degrees; authored rigs use it to give each neck its own roll. A bone named
+/// "nan" or "inf" names no roll.
 float ParentRoll(const Engine::Transform& neck) {
     const Engine::Handle<Engine::Transform> parent = neck.Parent();
     if (!parent) return 0;
-    return Engine::Text::ParseExact<float>(parent->Owner().Name()).value_or(0);
+    const float roll = Engine::Text::ParseExact<float>(parent->Owner().Name()).value_or(0);
+    return std::isfinite(roll) ? roll : 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
 #include "client/scenes/battle/import/BattleSceneImport.h"
+#include "client/scenes/battle/import/CameraNodeImport.h"
 #include "client/scenes/battle/import/LightmapNodeImport.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -221,6 +222,78 @@ TEST_F(BattleGroundTest, AnUnreadableDescriptionBuildsNothingAndStillCompletes) 
         EXPECT_FALSE(Engine::Scene::Find("Marker")) << name;
         EXPECT_EQ(log.Errors().size(), 1u) << name;
     }
+}
+
+// A description from elsewhere nests its objects, or a camera, thousands deep: each level is made under the one before
+// at a cost that grows with the depth above it, and 16,000 levels kept the battle on its loading screen for half a
+// minute. A path nested past the deepest builds nothing and is told once; one at the deepest is built.
+TEST_F(BattleGroundTest, APathNestedPastTheDeepestBuildsNothing) {
+    const auto nested = [](size_t depth, std::string_view leaf) {
+        std::string path;
+        for (size_t level = 1; level < depth; ++level) path += "Deep/";
+        return path + std::string(leaf);
+    };
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Deep"));
+    settings->nodeData["[Root]"].objs = {Item("@@|" + nested(kDeepestPath, "Kept") + "|x|-1"),
+                                         Item("@@|" + nested(kDeepestPath + 1, "Refused") + "|x|-1"),
+                                         Item("Prefabs/Battle/Rock.prefab|" + nested(kDeepestPath + 1, "Rock") + "|x")};
+    settings->mainCameraData = CameraAt(nested(kDeepestPath + 1, "Camera"), "MainCamera", 0);
+    const Testing::LogCapture log;
+    SceneNodeImport root("[Root]");
+    root.Import(settings, [] {});
+    CameraNodeImport camera;
+    camera.Import(settings, [] {});
+    client.FramesAfterLoads(5);
+    EXPECT_TRUE(Engine::Scene::Find(nested(kDeepestPath, "Kept")));
+    EXPECT_FALSE(Engine::Scene::Find(nested(kDeepestPath + 1, "Refused")));
+    EXPECT_FALSE(Engine::Scene::Find(nested(kDeepestPath + 1, "Rock")));
+    EXPECT_FALSE(camera.TargetCamera());
+    EXPECT_EQ(log.Errors().size(), 3u);
+    int deep = 0;
+    for (const auto& object : Engine::Scene::Roots()) deep += object->Name() == "Deep";
+    EXPECT_EQ(deep, 1) << "the refused paths made no parents either";
+}
+
+// A description from elsewhere puts its cameras where the client has objects of its own: at "Main Camera" (the name
+// a camera is given by default), which is the client's one camera, or at the manager's host. The battle configures
+// them while it stands; clearing gives them back as they were: destroyed with the shot cameras, or left orthographic,
+// tagged and masked for the battle, every later scene would draw without its camera, and the game without managers.
+TEST_F(BattleGroundTest, CamerasDescribedAtTheClientsOwnObjectsAreGivenBackAsTheyWere) {
+    const Handle<SceneObject> own = Engine::Scene::Find("Main Camera");
+    const Handle<SceneObject> host = Engine::Scene::Find("GameManager");
+    ASSERT_TRUE(own && host);
+    const Handle<Engine::Camera> camera = own->GetComponent<Engine::Camera>();
+    ASSERT_TRUE(camera);
+    ASSERT_FALSE(host->GetComponent<Engine::Camera>());
+    own->GetTransform().SetPosition({4, 5, 6});
+    const auto settingsOf = [&] {
+        return std::tuple(own->Tag(), own->GetTransform().Position(), own->GetTransform().Rotation(),
+                          camera->CullingMask(), camera->Orthographic(), camera->FieldOfView(), camera->NearClip(),
+                          camera->FarClip(), camera->Viewport(), camera->BackgroundColor());
+    };
+    const auto before = settingsOf();
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Borrowed"));
+    settings->mainCameraData = CameraAt("Main Camera", "Untagged", 30);
+    settings->mainCameraData.projection = true;
+    settings->mainCameraData.cullingMask = 1;
+    settings->mainCameraData.backgroundColor = {1, 0, 0, 1};
+    settings->listSubCameraData = {CameraAt("Main Camera", "BattleShot", 9), CameraAt("GameManager", "BattleShot", 9)};
+    CameraNodeImport main;
+    SubCameraNodeImport shots(std::string(BattleSceneImport::kShotTag));
+    main.Import(settings, [] {});
+    ASSERT_TRUE(camera->Orthographic());
+    shots.Import(settings, [] {});
+    ASSERT_TRUE(host->GetComponent<Engine::Camera>());
+    main.Clear();  // in the importers' order: the shots still hold the camera that the main camera's import found
+    shots.Clear();
+    client.Frames(1);
+    ASSERT_TRUE(own) << "the client's camera is not the battle's to destroy";
+    ASSERT_TRUE(host) << "nor the manager's host";
+    EXPECT_TRUE(camera);
+    EXPECT_FALSE(host->GetComponent<Engine::Camera>());
+    EXPECT_TRUE(settingsOf() == before);
+    EXPECT_EQ(own->Tag(), Engine::Camera::kMainTag);
+    EXPECT_FALSE(camera->Orthographic());
 }
 
 TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -159,6 +160,30 @@ TEST_F(CharacterActionTest, AttachmentCommandsCheckTheirIndexAndMoveOntoBones) {
     action->AttachObject("ON$1$NoSuchBone");
     EXPECT_EQ(items[1]->Parent(), &body->GetTransform());
     EXPECT_TRUE(items[1]->Owner().ActiveSelf());
+}
+
+// A costume part skinned to the model's skeleton carries bones named like the model's: shown on the hand, it goes onto
+// the model's hand, not into itself, which the hierarchy refuses, leaving it where it was. Nor is a bone of the model
+// looked for inside an attachment that holds the body itself.
+TEST_F(CharacterActionTest, AnAttachmentGoesOntoTheModelsBoneThoughItCarriesABoneOfThatNameItself) {
+    const Testing::LogCapture log;
+    const auto cape = SceneObject::Create("Cape", body->GetTransform());
+    SceneObject::Create("Hand", SceneObject::Create("Arm", cape->GetTransform())->GetTransform());
+    cape->GetTransform().SetSiblingIndex(0);  // searched before the model's own arm
+    action->m_AttachObjects.push_back(&cape->GetTransform());
+    action->AttachObject("ON$3$Hand");
+    EXPECT_EQ(cape->GetTransform().Parent(), &hand->GetTransform());
+    action->AttachObject("ON$3$Cape");
+    EXPECT_EQ(cape->GetTransform().Parent(), &body->GetTransform()) << "no bone of that name but itself";
+
+    const auto rig = SceneObject::Create("Rig");
+    body->GetTransform().SetParent(rig->GetTransform());
+    action->m_AttachObjects.push_back(&rig->GetTransform());
+    action->AttachObject("ON$4$Hand");
+    EXPECT_EQ(body->GetTransform().Parent(), &rig->GetTransform());
+    EXPECT_FALSE(rig->GetTransform().Parent());
+    EXPECT_TRUE(rig->ActiveSelf());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(CharacterActionTest, BoundsWithoutRenderersAreAnEmptyBoxAtTheNode) {

@@ -77,6 +77,32 @@ TEST_F(LookAtTest, ATargetStraightAheadLeavesThePoseAndAChainSharesItsTurnEvenly
     EXPECT_NEAR(neck->GetTransform().EulerAngles().y, 20, 1e-2f);
 }
 
+// A template whose chain names a first bone that does not stand above its last: the chain ends at the character, whose
+// stage (and the camera on it) the bending would otherwise turn further every frame, and whose rest pose a chain that
+// puts its set-up pose back would set again, undoing a finger's turn of the stage.
+TEST_F(LookAtTest, AChainWhoseFirstBoneIsNotAboveItsLastEndsAtTheCharacter) {
+    const auto stage = SceneObject::Create("Stage");
+    figure->GetTransform().SetParent(stage->GetTransform());
+    const auto hip = SceneObject::Create("Hip", figure->GetTransform());
+    for (const bool overrideAnimation : {false, true}) {
+        const auto look = LookAt(hip, 10);
+        look->overrideAnimation = overrideAnimation;
+        EXPECT_EQ(look->segments[0].chainLength, 3) << "head, neck and spine";
+        stage->GetTransform().SetLocalEulerAngles({0, 40, 0});  // turned by a finger after the set-up
+        Aim(70);
+        for (int frame = 0; frame < 5; ++frame) look->Step(0.1f);
+        EXPECT_NEAR(stage->GetTransform().LocalEulerAngles().y, 40, 1e-3f) << overrideAnimation;
+        EXPECT_NEAR(Engine::Math::Angle(figure->GetTransform().LocalRotation(), Engine::Quaternion(1, 0, 0, 0)), 0,
+                    1e-3f)
+            << overrideAnimation;
+        look->DestroyNow();
+        stage->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+    EXPECT_EQ(LookAt(figure)->segments[0].chainLength, 4) << "a first bone above the last: the character's own node";
+}
+
 // A target above or below the line of sight bends the chain up or down as well as sideways, within its vertical
 // limits.
 TEST_F(LookAtTest, TheChainLooksUpAndDownAtATargetAboveOrBelowItsEyes) {
@@ -129,13 +155,23 @@ TEST_F(LookAtTest, ASwitchOffWaitsForTheFrameAndEasesBack) {
     EXPECT_NEAR(Engine::Math::Angle(head->GetTransform().LocalRotation(), Engine::Quaternion(1, 0, 0, 0)), 0, 0.01f);
 }
 
+// A name that reads as no usable number ("nan", "inf", one past the float range) adds no roll: it would turn the neck
+// into no rotation at all, which it then keeps for good.
 TEST_F(LookAtTest, ANeckParentNamedByANumberAddsItsRoll) {
-    const auto parent = SceneObject::Create("10");
-    const auto neckBone = SceneObject::Create("Neck", parent->GetTransform());
     const auto camera = SceneObject::Create("ShowCamera");
     camera->GetTransform().SetPosition({0, 0, 5});
     const auto follow = camera->AddComponent<CharacterLookatShowCamera>();
+    for (const auto& [name, roll] : {std::pair{"nan", 15.0f}, {"-inf", 15.0f}, {"Infinity", 15.0f}, {"1e39", 15.0f}}) {
+        const auto bone = SceneObject::Create("Neck", SceneObject::Create(name)->GetTransform());
+        follow->characterNeckTrans = bone->GetTransform();
+        follow->currentRotation = Engine::Quaternion(1, 0, 0, 0);
+        follow->Step(1);
+        EXPECT_NEAR(bone->GetTransform().LocalEulerAngles().z, roll, 1e-3f) << name;
+    }
+    const auto parent = SceneObject::Create("10");
+    const auto neckBone = SceneObject::Create("Neck", parent->GetTransform());
     follow->characterNeckTrans = neckBone->GetTransform();
+    follow->currentRotation = Engine::Quaternion(1, 0, 0, 0);
     follow->Step(1);
     EXPECT_NEAR(neckBone->GetTransform().LocalEulerAngles().z, 25, 1e-3f);
 

@@ -1,8 +1,11 @@
 #include "client/scenes/battle/import/CameraNodeImport.h"
 
+#include <algorithm>
+
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/quality/ResolutionSetMode.h"
+#include "client/scenes/battle/import/SceneNodeImport.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -43,11 +46,70 @@ void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
         {data.backgroundColor.x, data.backgroundColor.y, data.backgroundColor.z, data.backgroundColor.w});
 }
 
+/// What a camera found at a described path had before the first import that configured it.
+struct FoundCamera {
+    Handle<Engine::Camera> camera;
+    /// The import added the camera to the object it found, and takes it away again.
+    bool added = false;
+    /// The imports that hold it now.
+    int holders = 0;
+    std::string tag;
+    Engine::Vector3 position;
+    Engine::Quaternion rotation;
+    uint32_t cullingMask = 0;
+    bool orthographic = false;
+    float fieldOfView = 0, nearClip = 0, farClip = 0;
+    Engine::Rect viewport;
+    Engine::Color backgroundColor;
+};
+
+std::vector<FoundCamera>& FoundCameras() {
+    // Never destroyed: a battle may stand when the process ends, and its handles must not outlive the scene's books.
+    static auto& found = *new std::vector<FoundCamera>;
+    std::erase_if(found, [](const FoundCamera& each) { return !each.camera; });
+    return found;
+}
+
+void Hold(Engine::Camera& camera, bool added) {
+    std::vector<FoundCamera>& found = FoundCameras();
+    const auto held = std::ranges::find(found, &camera, [](const FoundCamera& each) { return each.camera.Get(); });
+    if (held != found.end()) {
+        ++held->holders;
+        return;
+    }
+    const SceneObject& object = camera.Owner();
+    found.push_back({&camera, added, 1, object.Tag(), object.GetTransform().LocalPosition(),
+                     object.GetTransform().LocalRotation(), camera.CullingMask(), camera.Orthographic(),
+                     camera.FieldOfView(), camera.NearClip(), camera.FarClip(), camera.Viewport(),
+                     camera.BackgroundColor()});
+}
+
+void Release(const Handle<Engine::Camera>& camera) {
+    std::vector<FoundCamera>& found = FoundCameras();
+    const auto held = std::ranges::find(found, camera.Get(), [](const FoundCamera& each) { return each.camera.Get(); });
+    if (held == found.end() || --held->holders > 0) return;
+    const FoundCamera was = *held;
+    found.erase(held);
+    if (was.added) return camera->DestroyNow();
+    SceneObject& object = camera->Owner();
+    object.SetTag(was.tag);
+    object.GetTransform().SetLocalPosition(was.position);
+    object.GetTransform().SetLocalRotation(was.rotation);
+    camera->SetCullingMask(was.cullingMask);
+    camera->SetOrthographic(was.orthographic);
+    camera->SetFieldOfView(was.fieldOfView);
+    camera->SetNearClip(was.nearClip);
+    camera->SetFarClip(was.farClip);
+    camera->SetViewport(was.viewport);
+    camera->SetBackgroundColor(was.backgroundColor);
+}
+
 }  // namespace
 
-Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data, Handle<SceneObject>* made) {
+ImportedCamera ImportedCamera::Import(const Data::SceneCameraData& data) {
+    ImportedCamera imported;
+    if (NestsTooDeep(data.nodePath)) return imported;
     Handle<Transform> node;
-    Handle<SceneObject> outermost;
     for (const std::string& segment : Util::GetSplitArray(data.nodePath, '/')) {
         if (segment.empty()) continue;
         Handle<Transform> next;
@@ -58,26 +120,35 @@ Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data, Handl
         }
         if (!next) {
             next = &SceneObject::Create(segment, node)->GetTransform();
-            if (!outermost) outermost = &next->Owner();
+            if (!imported.m_made) imported.m_made = &next->Owner();
         }
         node = next;
     }
-    if (made) *made = outermost;
-    if (!node) return nullptr;
-    const Handle<Engine::Camera> camera = node->Owner().GetOrAddComponent<Engine::Camera>();
-    Configure(*camera, data);
-    return camera;
+    if (!node) return imported;
+    const Handle<Engine::Camera> had = node->Owner().GetComponent<Engine::Camera>();
+    imported.m_camera = had ? had : node->Owner().AddComponent<Engine::Camera>();
+    if (!imported.m_made) Hold(*imported.m_camera, !had);
+    Configure(*imported.m_camera, data);
+    return imported;
+}
+
+void ImportedCamera::GiveBack() {
+    if (m_made) {
+        m_made->DestroyNow();
+    } else if (m_camera) {
+        Release(m_camera);
+    }
+    m_made = nullptr;
+    m_camera = nullptr;
 }
 
 void CameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
-    if (settings && !m_TargetCamera) m_TargetCamera = ImportCameraNode(settings->mainCameraData, &m_madeNode);
+    if (settings && !m_TargetCamera.Camera()) m_TargetCamera = ImportedCamera::Import(settings->mainCameraData);
     done();
 }
 
 void CameraNodeImport::Clear() {
-    m_TargetCamera = nullptr;
-    if (m_madeNode) m_madeNode->DestroyNow();
-    m_madeNode = nullptr;
+    m_TargetCamera.GiveBack();
 }
 
 void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
@@ -85,17 +156,15 @@ void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSett
     if (settings) {
         for (const Data::SceneCameraData& data : settings->listSubCameraData) {
             if (data.tag != m_CameraTag) continue;
-            if (const Handle<Engine::Camera> camera = ImportCameraNode(data))
-                m_ListGOCamera.push_back(&camera->Owner());
+            ImportedCamera camera = ImportedCamera::Import(data);
+            if (camera.Camera()) m_ListGOCamera.push_back(camera);
         }
     }
     done();
 }
 
 void SubCameraNodeImport::Clear() {
-    for (const Handle<SceneObject>& object : m_ListGOCamera) {
-        if (object) object->DestroyNow();
-    }
+    for (ImportedCamera& camera : m_ListGOCamera) camera.GiveBack();
     m_ListGOCamera.clear();
 }
 

@@ -17,10 +17,24 @@ namespace Data {
 struct SceneCameraData;
 }
 
-/// Finds or makes the camera at a description's node path and configures it; an empty path gives none. `made`, when
-/// given, receives the outermost node that had to be made, or nothing when the whole path was there.
-Engine::Handle<Engine::Camera> ImportCameraNode(const Data::SceneCameraData& data,
-                                                Engine::Handle<Engine::SceneObject>* made = nullptr);
+/// A camera that an import found or made at a description's node path and configured, and what giving it back takes
+/// away: the nodes made for it, or, at an object that the scene had already (a description may name the client's own
+/// "Main Camera"), the camera added to it or the settings of the camera it had. An object found is never destroyed.
+/// Imports that configure one camera found give it back in any order; the last one puts back what the first found.
+class ImportedCamera {
+public:
+    /// An empty path gives none.
+    static ImportedCamera Import(const Data::SceneCameraData& data);
+
+    Engine::Handle<Engine::Camera> Camera() const { return m_camera; }
+    /// Once; the camera is forgotten.
+    void GiveBack();
+
+private:
+    Engine::Handle<Engine::Camera> m_camera;
+    /// The outermost node made; none when the whole path was there.
+    Engine::Handle<Engine::SceneObject> m_made;
+};
 
 /// The battle's main camera, configured once and kept until `Clear`, which forgets it and takes away the nodes that
 /// the import made for it: no scene load does that here, and a camera left behind would go on drawing, tagged as the
@@ -30,14 +44,13 @@ public:
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
 
-    Engine::Handle<Engine::Camera> TargetCamera() const { return m_TargetCamera; }
+    Engine::Handle<Engine::Camera> TargetCamera() const { return m_TargetCamera.Camera(); }
 
 private:
-    Engine::Handle<Engine::Camera> m_TargetCamera;
-    Engine::Handle<Engine::SceneObject> m_madeNode;
+    ImportedCamera m_TargetCamera;
 };
 
-/// The shot cameras: every described camera with the importer's tag. `Clear` destroys them.
+/// The shot cameras: every described camera with the importer's tag. `Clear` gives them back: the ones it made go.
 class SubCameraNodeImport : public ISceneNodeImport {
 public:
     explicit SubCameraNodeImport(std::string cameraTag) : m_CameraTag(std::move(cameraTag)) {}
@@ -47,7 +60,7 @@ public:
 
 private:
     std::string m_CameraTag;
-    std::vector<Engine::Handle<Engine::SceneObject>> m_ListGOCamera;
+    std::vector<ImportedCamera> m_ListGOCamera;
 };
 
 }  // namespace GameFramework

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "client/data/records/SceneRecords.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/tools/Util.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/base/Text.h"
@@ -26,6 +29,8 @@ enum Field : size_t { kTemplate = 0, kPath = 1, kUnused = 2, kChildIndex = 3 };
 constexpr size_t kFieldsWithTemplate = 3;
 constexpr size_t kFieldsWithoutTemplate = 4;
 constexpr std::string_view kNoTemplate = "@@";
+/// Of a path refused, the log shows its start.
+constexpr size_t kShownPath = 80;
 
 std::string WithoutMarker(std::string_view name) {
     return Engine::Text::Replace(name, SceneNodeImport::kEmptyNodeMarker, "");
@@ -81,6 +86,15 @@ SceneNodeImport::Lightmaps LightmapsOf(const Data::SceneNodeData& node, size_t i
 
 }  // namespace
 
+bool NestsTooDeep(std::string_view path) {
+    size_t depth = 0;
+    for (const std::string& segment : Util::GetSplitArray(path, '/')) depth += !segment.empty();
+    if (depth <= kDeepestPath) return false;
+    Debug::LogError(fmt::format("battle object refused: its path nests {} deep, past {}: {}...", depth, kDeepestPath,
+                                path.substr(0, kShownPath)));
+    return true;
+}
+
 void SceneNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
     const Data::SceneNodeData* node = nullptr;
     if (settings) {
@@ -100,6 +114,7 @@ void SceneNodeImport::BuildItem(const Data::SceneItemData& item, Lightmaps light
     const bool withTemplate = HasTemplate(fields[kTemplate]);
     if (fields.size() < (withTemplate ? kFieldsWithTemplate : kFieldsWithoutTemplate)) return;
     const std::string& path = fields[kPath];
+    if (NestsTooDeep(path)) return;
     const size_t slash = path.rfind('/');
     const Handle<Transform> parent = FindOrCreateParent(slash == std::string::npos ? path : path.substr(0, slash));
     if (withTemplate) return BuildFromTemplate(fields, item, parent, std::move(lightmaps));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/scenes/battle/import/ISceneNodeImport.h"
@@ -19,6 +20,13 @@ struct SceneItemData;
 struct SceneNodeData;
 struct object_lightmap_info;
 }  // namespace Data
+
+/// How deep a described path may nest, counting its top-level object: a laid-out ground is some ten deep, and each
+/// level is made under the one before, at a cost that grows with the depth above it.
+inline constexpr size_t kDeepestPath = 256;
+
+/// Whether a described path ('/' between its nodes) nests past `kDeepestPath`; one that does is logged.
+bool NestsTooDeep(std::string_view path);
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
 /// keeps what it made (parents, placeholder cubes, empty objects and template instances), and `Clear` destroys it,
