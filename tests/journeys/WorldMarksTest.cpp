@@ -484,6 +484,43 @@ TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
     }
 }
 
+// A region's castles come one after another, each rebuilding every outline. Each quad then shows what drawing its cell
+// afresh would show: a rebuild that finds a cell drawn as it should be leaves it so.
+TEST_F(WorldMarks, ARegionArrivingCastleByCastleLeavesEveryQuadAsDrawingItAfreshWould) {
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    std::vector<int> centres;
+    for (int n = 0; n < 60; ++n) {
+        const int centre = WorldTool::GridPosToIdx(home + Vector2(n % 8 * 3 - 12, n / 8 * 2 - 8));
+        const int64_t alliance = 1 + n * 7 % 3;
+        auto cells = WorldTool::CreateArea(centre, 3 + n % 2, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        Map().DrawMapArea(centre, 3 + n % 2, alliance, cells, false);
+        centres.push_back(centre);
+    }
+    const auto borders = DrawArea::Instance();
+    int compared = 0;
+    for (const auto& quad : Map().MapRootNode()->Children()) {
+        const Handle<MeshRenderer> render = quad->GetComponent<MeshRenderer>();
+        if (render->SharedMaterials().size() != 2) continue;
+        const int cell = WorldTool::WorldPosToIdx(quad->Position());
+        const MeshData before = render->OwnMesh()->Data();
+        const auto materials = render->SharedMaterials();
+        const std::optional<DrawArea::DrawAreaData> drawn = borders->RemoveGrid(cell);
+        ASSERT_TRUE(drawn) << cell;
+        EXPECT_EQ(drawn->side, borders->SideOf(cell)) << cell;
+        borders->DrawGrid(*drawn);
+        const MeshData& after = render->OwnMesh()->Data();
+        EXPECT_EQ(after.uvs, before.uvs) << cell;
+        EXPECT_EQ(after.positions, before.positions) << cell;
+        EXPECT_EQ(after.indices, before.indices) << cell;
+        EXPECT_EQ(render->SharedMaterials(), materials) << cell;
+        ++compared;
+    }
+    EXPECT_GT(compared, 40);
+    for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
 // The player's record is filled from the server's answers (at login and at every reconnect), and telling it of a new
 // alliance moves the castles' effects. A script that fails to give a castle's place, or to clear its own lines, has
 // its error logged: the record is filled whole, and the other castles of the alliance get their effects.

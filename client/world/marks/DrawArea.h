@@ -90,6 +90,9 @@ private:
     void OnDestroy() override;
     void OnMaterial(std::shared_ptr<Engine::Material> material, int);
     void CreateUV(Edge side);
+    /// Whether the cell's quad shows that side in that material already, as every rebuild draws the cells that did
+    /// not change again.
+    bool IsDrawnAs(const DrawAreaData& drawData, const std::shared_ptr<Engine::Material>& border) const;
 
     void SplitCastle(const Ground& ground);
     void GroupCastles();

@@ -1,6 +1,7 @@
 // Alliance territories: castles grouped into areas, and the outline drawn round each.
 #include "client/world/WorldContent.h"
 #include "client/world/marks/DrawArea.h"
+#include "client/world/marks/SquareGroups.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 
 namespace GameFramework {
@@ -123,15 +124,20 @@ void DrawArea::SplitCastle(const Ground& ground) {
 }
 
 void DrawArea::GroupCastles() {
-    for (const auto& [centre, castle] : m_dic) castle->ClearChain();
-    for (auto earlier = m_dic.begin(); earlier != m_dic.end(); ++earlier) {
-        CrossData& owner = *earlier->second;
-        for (auto later = std::next(earlier); later != m_dic.end(); ++later) {
-            CrossData& other = *later->second;
-            if (other.isBelong != 0) continue;
-            if (!WorldTool::CheckAreaCross(owner.center, owner.length, other.center, other.length, true)) continue;
-            owner.chain.push_back(other.center);
-            other.isBelong = owner.center;
+    std::vector<CrossData*> castles;
+    std::vector<SquareGroups::Square> squares;
+    castles.reserve(m_dic.size());
+    squares.reserve(m_dic.size());
+    for (const auto& [centre, castle] : m_dic) {
+        castle->ClearChain();
+        castles.push_back(castle.get());
+        squares.push_back({castle->center, castle->length});
+    }
+    const std::vector<std::vector<int>> chains = SquareGroups::Group(squares);
+    for (size_t owner = 0; owner < castles.size(); ++owner) {
+        for (const int later : chains[owner]) {
+            castles[owner]->chain.push_back(castles[later]->center);
+            castles[later]->isBelong = castles[owner]->center;
         }
     }
 }
