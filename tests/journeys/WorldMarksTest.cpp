@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -517,6 +518,56 @@ TEST_F(WorldMarks, ARegionArrivingCastleByCastleLeavesEveryQuadAsDrawingItAfresh
         ++compared;
     }
     EXPECT_GT(compared, 40);
+    for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
+// A castle sent again with other cells keeps its outline until the next rebuild, which takes the border off the cells
+// it no longer lists; its removal takes them off too.
+TEST_F(WorldMarks, ACastleSentAgainWithFewerCellsLeavesNoBorderOnThoseItDropped) {
+    const int far = m_home + 200;
+    for (const bool rebuildFirst : {true, false}) {
+        AddSquare(m_home, 7);
+        Map().DrawMapArea(m_home, 3, 7, WorldTool::CreateArea(m_home, 1, true), false);
+        EXPECT_EQ(BorderedQuads(), 8) << "nothing is drawn again at once";
+        if (rebuildFirst) {
+            AddSquare(far, 7);
+            EXPECT_EQ(BorderedQuads(), 1);
+            EXPECT_EQ(DrawArea::Instance()->SideOf(m_home + 1), Edge::center);
+            Map().RemoveMpaArea(far);
+        }
+        Map().RemoveMpaArea(m_home);
+        EXPECT_EQ(BorderedQuads(), 0) << rebuildFirst;
+    }
+}
+
+// A server's bursts: castles twice, out of order, far outside the window, removed before they came or in the middle of
+// their region, with their rims or their whole squares. Once all are gone no cell keeps a border.
+TEST_F(WorldMarks, BurstsOfTerritoriesLeaveNoBorderOnceTheirCastlesAreGone) {
+    std::mt19937 random(8113);
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    std::set<int> centres;
+    for (int burst = 0; burst < 6; ++burst) {
+        for (int n = 0; n < 40; ++n) {
+            const bool far = random() % 8 == 0;
+            const Vector2 at = home +
+                               Vector2(static_cast<float>(random() % 24) - 12, static_cast<float>(random() % 16) - 8) +
+                               Vector2(far ? 200 : 0, 0);
+            const int centre = WorldTool::GridPosToIdx(at), side = 2 + static_cast<int>(random() % 4);
+            if (random() % 5 == 0) {
+                Map().RemoveMpaArea(centre);
+                centres.erase(centre);
+                continue;
+            }
+            const int64_t alliance = 1 + random() % 3;
+            auto cells = WorldTool::CreateArea(centre, side, random() % 3 != 0);
+            for (auto& cell : cells) cell.belongAlliance = alliance;
+            Map().DrawMapArea(centre, side, alliance, cells, false);
+            centres.insert(centre);
+        }
+        Run("Driver.Frames(1)");
+    }
+    EXPECT_GT(BorderedQuads(), 0);
     for (const int centre : centres) Map().RemoveMpaArea(centre);
     EXPECT_EQ(BorderedQuads(), 0);
 }

@@ -28,6 +28,7 @@ void DrawArea::CrossData::Reset() {
     if (instance) instance->RemoveEffect(center);
     AllianceID = center = length = 0;
     list.clear();
+    dropped.clear();
     ClearChain();
 }
 
