@@ -1,5 +1,6 @@
 #include "engine/motion/TimelineTracks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/graphics/Camera.h"
