@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/graphics/Camera.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
@@ -126,7 +128,8 @@ TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
 // A timeline from another packer may list a track's clips in any order: each still plays from its own start, and a
 // shot blends from the one before it in time.
 TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
-    Add<MotionTrack>({{{1, 1}, Slide(10, 10), 0.5f}, {{0, 1}, Slide(0, 4)}});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Add<MotionTrack>({{{1, 1}, Slide(10, 10), 0.5f}, {{nan, 1}, Slide(99, 99)}, {{0, 1}, Slide(0, 4)}});
     const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->Owner().SetTag(std::string(Camera::kMainTag));
     camera->Owner().AddComponent<CameraBrain>();
@@ -135,7 +138,7 @@ TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
         shot->GetTransform().SetPosition({x, 0, 0});
         shot->AddComponent<VirtualCamera>();
     }
-    Add<ShotTrack>({{{1, 1}, "Close", 0.5f}, {{0, 1}, "Wide", 0.5f}});
+    Add<ShotTrack>({{{1, 1}, "Close", 0.5f}, {{nan, 1}, "Wide", 0.5f}, {{0, 1}, "Wide", 0.5f}});
     director->Play();
     for (const auto& [x, cameraX] : {std::pair{1, 5}, {2, 10}, {3, 10}, {4, 10}, {7, 15}, {10, 20}}) {
         EXPECT_EQ(After(1), x);
