@@ -14,6 +14,7 @@ void SoundEngine::Update(float seconds) {
         const bool heard = m_state->output->KeepConnected(seconds);
         m_state->Advance(seconds, callbacks);
         bool everyChannelTaken = false;
+        m_state->channelsOfSound.clear();
         for (const auto& posting : m_state->postings) {
             for (const auto& voice : posting.voices) {
                 if (heard) {
@@ -63,9 +64,12 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
     ApplyControls(sound.controls, &object, factors);
     const SoundObject::Arrival arrival = Arrive(sound, object);
 
+    int& channelsOfTheSound = channelsOfSound[&sound];
+    const bool mayTakeChannel = voice.HasChannel() || channelsOfTheSound < kMostChannelsOfASound;
     SoundChannel* channel =
-        voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch);
-    if (!channel) return voice.Loudness() == 0;
+        voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch, mayTakeChannel);
+    if (!channel) return !mayTakeChannel || voice.Loudness() == 0;
+    ++channelsOfTheSound;
     channel->SetDirection(arrival.direction);
     const auto& reverbs = library.Declared().reverbs;
     for (int index = 0; index < SoundOutput::kMaxSends; ++index) {
@@ -87,7 +91,7 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
         for (const auto& voice : posting.voices) {
             if (voice->HasChannel()) {
                 holding.push_back(voice.get());
-            } else if (voice->Loudness() > 0) {
+            } else if (voice->Loudness() > 0 && channelsOfSound[&voice->Definition()] < kMostChannelsOfASound) {
                 waiting.emplace_back(voice.get(), posting.object.get());
             }
         }
@@ -97,6 +101,7 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     for (size_t index = 0; index < std::min(holding.size(), waiting.size()); ++index) {
         if (!(waiting[index].first->Loudness() > kMargin * holding[index]->Loudness())) return;
         holding[index]->Release();
+        --channelsOfSound[&holding[index]->Definition()];
         Mix(*waiting[index].first, *waiting[index].second);
     }
 }

@@ -43,7 +43,7 @@ struct SoundEngine::State {
 
     // The frame: SoundEngineMixing.cpp.
     void Advance(float seconds, std::vector<std::function<void()>>& callbacks);
-    /// False when the voice would be heard but found no channel free.
+    /// False when the voice would be heard but found no channel free. One whose sound has its share of channels waits.
     bool Mix(SoundVoice& voice, const SoundObject& object);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
@@ -74,6 +74,8 @@ struct SoundEngine::State {
     std::vector<SoundObjectId> defaultListeners;
     std::vector<Posting> postings;
     PlayingId lastPlayingId = 0;
+    /// Counted afresh in every mix.
+    std::unordered_map<const SoundBank::Sound*, int> channelsOfSound;
 
     ByName<std::string> states;
     ByName<float> parameters;

@@ -353,11 +353,17 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
 // faintest, which goes on keeping its time and comes back once there is room: the music of a battle is not lost to
 // the distant steps of a march, and nothing changes places back and forth.
 TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
-    AddTone(m_bank, "Step", 400, 1, true).volume = 0.002f;
+    // Steps of a few kinds, since none takes more than its share of the channels.
+    std::vector<std::string> steps;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        steps.push_back(fmt::format("Step {}", kind));
+        AddTone(m_bank, steps.back(), 400, 1, true).volume = 0.002f;
+    }
     AddTone(m_bank, "Theme", 600, 1, true);
     AddTone(m_bank, "Drum", 800, 1, true).volume = 0.001f;
     Start();
-    for (int step = 0; step < SoundOutput::kMaxChannels; ++step) m_sound.PostEvent("Step", kEmitter);
+    for (int step = 0; step < SoundOutput::kMaxChannels; ++step)
+        m_sound.PostEvent(steps[step % steps.size()], kEmitter);
     Settled();
     m_sound.PostEvent("Theme", kEars);
     m_sound.PostEvent("Drum", kEars);
@@ -366,10 +372,38 @@ TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
     EXPECT_NEAR(crowded.Level(400), 0.002f * (SoundOutput::kMaxChannels - 1), 0.02);
     EXPECT_LT(crowded.Level(800), 1e-4);
 
-    m_sound.ExecuteAction("Step", SoundAction::Stop, kEmitter);
+    for (const std::string& step : steps) m_sound.ExecuteAction(step, SoundAction::Stop, kEmitter);
     const Recording cleared = Settled();
     EXPECT_NEAR(cleared.Level(600), 1, 0.1);
     EXPECT_NEAR(cleared.Level(800), 0.001f, 0.0005);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
+// A battle asks for one sound hundreds of times a frame. Copies that start together only add up to a louder sound, so
+// one sound takes no more than its share of the channels, and the music and the interface are heard over it.
+TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest) {
+    constexpr SoundObjectId kCrowd = 3;
+    AddTone(m_bank, "Clash", 400, 1, true);
+    AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
+    AddTone(m_bank, "Click", 800, 1, true);
+    Start();
+    m_sound.RegisterObject(kCrowd);
+    m_sound.PostEvent("Theme", kEars);
+    Listen(0.1);
+    for (int clash = 0; clash < 300; ++clash) m_sound.PostEvent("Clash", clash < 100 ? kEmitter : kCrowd);
+    m_sound.PostEvent("Click", kEars);
+    const Recording battle = Settled();
+    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
+    EXPECT_NEAR(battle.Level(800), 1, 0.1);
+    EXPECT_NEAR(battle.Level(400), SoundEngine::kMostChannelsOfASound, 1);
+
+    // Those beyond its share keep their time, and take the channels that the first let go.
+    m_sound.ExecuteAction("Clash", SoundAction::Stop, kEmitter);
+    const Recording later = Settled();
+    EXPECT_EQ(m_sound.PlayingCount("Clash"), 200);
+    EXPECT_NEAR(later.Level(400), SoundEngine::kMostChannelsOfASound, 1);
+    EXPECT_NEAR(later.Level(600), 0.3f, 0.05);
     m_sound.StopAll();
     Listen(0.2);
 }
