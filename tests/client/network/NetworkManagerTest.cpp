@@ -315,40 +315,51 @@ TEST_F(NetworkManagerTest, AReturnAfterALongStayAwayReconnectsOnce) {
     const auto count = [&](std::uint16_t id) {
         return std::ranges::count(server.Received(), id, &StandIns::GameMessage::id);
     };
-    const std::pair<const char*, std::function<void()>> whileAway[] = {
-        {"the server closed the connection", [&] { server.Drop(); }},
-        {"the server fell silent", [&] { server.SetConduct({.mute = true}); }},
+    struct Case {
+        const char* away;
+        std::function<void()> happen;
+        /// What the scripts hear, which says how many attempts were made.
+        std::string heard;
+    };
+    const std::string reconnects = "ShowWaiting() SetWaitingTip( 1/3)";
+    const Case cases[] = {
+        {"the server closed the connection", [&] { server.Drop(); }, reconnects},
+        {"the server fell silent", [&] { server.SetConduct({.mute = true}); }, reconnects},
         {"a ping went unanswered as the game left",
          [&] {
              server.SetConduct({.mute = true});
              Pass(3);
              server.Drop();
-         }},
-        {"nothing happened", [] {}},
+         },
+         reconnects},
+        {"a message that cannot be read waited", [&] { server.Push(8, Engine::Bytes{1}); },
+         "DeserializeFailure(8) " + reconnects},
+        {"nothing happened", [] {}, ""},
     };
-    for (const auto& [what, happen] : whileAway) {
+    for (const Case& away : cases) {
+        SCOPED_TRACE(away.away);
         server.SetConduct({});
         LogIn();
         const int connections = server.AcceptedConnections();
         const auto logins = count(1);
-        const auto reconnects = count(5);
+        const auto requests = count(5);
 
         Engine::Scene::NotifyPause(true);
-        happen();
-        std::this_thread::sleep_for(100ms);  // For the socket's thread to hear of a drop.
+        away.happen();
+        std::this_thread::sleep_for(100ms);  // For the socket's thread to hear of it.
         ticks += 3 * 3600 * Engine::WallClock::kTicksPerSecond;
         Player().serverTimestamp = 0;
         Engine::Scene::NotifyPause(false);
-        const bool lost = std::string_view(what) != "nothing happened";
+        const bool lost = !away.heard.empty();
         // A silence takes the heartbeat's time to be heard; a server that answers must not look silent meanwhile.
         for (int frame = 0; lost && frame < 150 && State() == LOGIN_STATE::LOGINED; ++frame) Pass(client.kFrame);
         server.SetConduct({});
-        ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED && Player().serverTimestamp != 0; })) << what;
+        ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED && Player().serverTimestamp != 0; }));
 
-        EXPECT_EQ(server.AcceptedConnections(), connections + (lost ? 1 : 0)) << what;
-        EXPECT_EQ(count(5), reconnects + (lost ? 1 : 0)) << what;
-        EXPECT_EQ(count(1), logins) << what;
-        EXPECT_EQ(TakeCalls(), lost ? "ShowWaiting() SetWaitingTip( 1/3)" : "") << what;
+        EXPECT_EQ(server.AcceptedConnections(), connections + (lost ? 1 : 0));
+        EXPECT_EQ(count(5), requests + (lost ? 1 : 0));
+        EXPECT_EQ(count(1), logins);
+        EXPECT_EQ(TakeCalls(), away.heard);
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
         TakeCalls();
     }
