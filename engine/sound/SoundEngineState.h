@@ -47,6 +47,8 @@ struct SoundEngine::State {
     bool Mix(SoundVoice& voice, const SoundObject& object);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
+    /// Whether as many of its voices as may hold a channel hold one this frame.
+    bool HasItsShare(const SoundBank::Sound& sound);
     SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;
     void ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
                        Factors& factors) const;
@@ -74,7 +76,8 @@ struct SoundEngine::State {
     std::vector<SoundObjectId> defaultListeners;
     std::vector<Posting> postings;
     PlayingId lastPlayingId = 0;
-    /// Counted afresh in every mix.
+    /// Counted afresh in every mix, and only when a sound could have more voices than its share.
+    bool countsChannelsOfSounds = false;
     std::unordered_map<const SoundBank::Sound*, int> channelsOfSound;
 
     ByName<std::string> states;
