@@ -583,6 +583,17 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
         assert(Lit() == L("主城"), "the barracks' camp lit " .. Lit())
         -- The camp says whose it is, as the lord's display does.
         assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
+        -- The card shows the lord over the camp, and takes the lord away again back to the camp, not the city.
+        local card = Gui.Root.Instance:GetChild("Hud"):GetChild("card")
+        card.onClick:Call()
+        Driver.Until(function() return Displays.lord end, "the lord over the camp")
+        assert(said == lord and Lit() == L("主城"), tostring(said) .. ", lit " .. Lit())
+        card.onClick:Call()
+        Driver.Until(function() return Displays.campReady end, "the camp again")
+        Driver.Frames(10)
+        assert(Scenes.current.name == "hero" and not Displays.lord, "the card left the camp for " .. Scenes.current.name)
+        assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
+        assert(Lit() == L("主城"), "the camp again lit " .. Lit())
         Displays.CloseAll()
     )");
     EXPECT_EQ(game.TakeProblems(), "");
