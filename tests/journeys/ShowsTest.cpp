@@ -306,7 +306,7 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-/// Each prize of the draw on show is named just under it.
+/// Each prize of the draw on show is named just under it, and no two names cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");
     ASSERT_TRUE(set);
@@ -324,6 +324,18 @@ void ExpectEachPrizeNamedJustUnderIt() {
         EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
         EXPECT_GT(at.y, below) << "prize " << n;
         EXPECT_LT(at.y, below + 30) << "prize " << n;
+    }
+    const auto box = [&](int n) {
+        const auto back = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n))->GetChildAt(0);
+        return std::pair(back->LocalToGlobal({0, 0}), back->LocalToGlobal(back->Size()));
+    };
+    for (int one = 0; one < 10; ++one) {
+        for (int other = one + 1; other < 10; ++other) {
+            const auto [from, to] = box(one);
+            const auto [otherFrom, otherTo] = box(other);
+            const bool apart = to.x <= otherFrom.x || otherTo.x <= from.x || to.y <= otherFrom.y || otherTo.y <= from.y;
+            EXPECT_TRUE(apart) << "the names of prizes " << one << " and " << other << " cover each other";
+        }
     }
 }
 
