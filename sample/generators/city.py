@@ -419,6 +419,10 @@ LANES = {
 # parade ground, which is what shows over the wall from where the player first looks.
 SQUARE_SPOTS = [(0.5 + 3.7 * n, 0) for n in range(6)]
 SQUARE_CORNER = (PARADE[0] + 2, PARADE[1] - 11)
+# The middle of the squares' ranks, in world coordinates, where Lua64/Scenes/City.lua places the drill yard, and the
+# size of what a tap on its soldiers hits: their four ranks deep, the six squares' length along, and a soldier's height.
+DRILL_YARD = (SQUARE_CORNER[0] + 1.8, SQUARE_CORNER[1] + 11)
+DRILL_YARD_SIZE = (7, 3, 24)
 
 
 def lanes():
@@ -706,6 +710,18 @@ class City:
         self.building("farm", town.farm(), model)
         self.template("Buildings/grid", self.part("grid", plane(14, 14, p.WHITE), GRID), components={"MainCityMarkGrid": {}})
         self.arena()
+        self.drill_yard()
+
+    def drill_yard(self):
+        """The parade ground, where the barracks' soldiers drill: the ground and the soldiers are drawn already, so it
+        is only what a tap on them hits, and the place of its name plate. It stands where the scripts place it, at the
+        middle of the squares' ranks."""
+        x, z = DRILL_YARD
+        ground = height(x, z)
+        appoint = {"name": "appoint", "position": [0, 0, 0], "components": {"BoxCollider": {
+            "center": [0, ground + DRILL_YARD_SIZE[1] / 2, 0], "size": list(DRILL_YARD_SIZE)}}}
+        appoint["children"] = [{"name": "anchor", "position": [0, ground + DRILL_YARD_SIZE[1], 0], "scale": [0.03] * 3}]
+        self.template("Buildings/drill_yard", appoint)
 
     def arena(self):
         """A ring of posts on a sanded floor, where newly appointed commanders walk in: the scene "hall" for a man and a

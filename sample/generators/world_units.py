@@ -188,7 +188,9 @@ def herald(out):
     shots = [("High", [0, 16, -20], [38, 0, 0]), ("Low", [-2.8, 6.5, -4.6], [40, 33, 0]), ("Round", [4.6, 6, -3.6], [40, -44, 0])]
     shot = lambda name, at, turn: {"name": name, "position": at, "rotation": turn,
                                    "components": {"VirtualCamera": {"fieldOfView": 35, "nearClip": 0.3, "farClip": 200}}}
-    title = {"TextControl": {"box": [0, 60, 1136, 60], "fontSize": 40, "align": "Center", "color": p.css(p.PARCHMENT), "outline": 2}}
+    # Under the HUD's top bar, which holds the player's card, the notice and the gear, and across the middle of the
+    # design's width, in its units.
+    title = {"TextControl": {"box": [99, 124, 1136, 60], "fontSize": 40, "align": "Center", "color": p.css(p.PARCHMENT), "outline": 2}}
     out.write(folder + "herald.timeline", {"duration": 6, "tracks": [
         {"class": "ShotTrack", "clips": [{"start": 0, "duration": 1.5, "camera": "High"},
                                          {"start": 1.5, "duration": 2.5, "blend": 1.5, "camera": "Low"},

@@ -886,9 +886,9 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
             local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
             assert(notice.text == "" or Apart(Box(notice), name) and Apart(Box(notice), hint), "the notice covers them")
         end)");
-    // The farms stand at the screen's sides.
+    // The farms stand at the screen's sides; the drill yard is the parade ground's soldiers.
     for (const char* building :
-         {"market", "chapel", "farm1", "farm2", "farm3", "farm4", "city_build15_arena", "market"}) {
+         {"market", "chapel", "farm1", "farm2", "farm3", "farm4", "city_build15_arena", "drill_yard", "market"}) {
         Tap(building);
         game.RunScript(fmt::format(R"(
             assert(City.selected and City.selected.plan.name == "{0}", "{0} is not selected")

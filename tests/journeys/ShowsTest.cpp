@@ -306,7 +306,7 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-/// Each prize of the draw on show is named just under it.
+/// Each prize of the draw on show is named just under it, and no two names cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");
     ASSERT_TRUE(set);
@@ -324,6 +324,18 @@ void ExpectEachPrizeNamedJustUnderIt() {
         EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
         EXPECT_GT(at.y, below) << "prize " << n;
         EXPECT_LT(at.y, below + 30) << "prize " << n;
+    }
+    const auto box = [&](int n) {
+        const auto back = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n))->GetChildAt(0);
+        return std::pair(back->LocalToGlobal({0, 0}), back->LocalToGlobal(back->Size()));
+    };
+    for (int one = 0; one < 10; ++one) {
+        for (int other = one + 1; other < 10; ++other) {
+            const auto [from, to] = box(one);
+            const auto [otherFrom, otherTo] = box(other);
+            const bool apart = to.x <= otherFrom.x || otherTo.x <= from.x || to.y <= otherFrom.y || otherTo.y <= from.y;
+            EXPECT_TRUE(apart) << "the names of prizes " << one << " and " << other << " cover each other";
+        }
     }
 }
 
@@ -583,6 +595,17 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
         assert(Lit() == L("主城"), "the barracks' camp lit " .. Lit())
         -- The camp says whose it is, as the lord's display does.
         assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
+        -- The card shows the lord over the camp, and takes the lord away again back to the camp, not the city.
+        local card = Gui.Root.Instance:GetChild("Hud"):GetChild("card")
+        card.onClick:Call()
+        Driver.Until(function() return Displays.lord end, "the lord over the camp")
+        assert(said == lord and Lit() == L("主城"), tostring(said) .. ", lit " .. Lit())
+        card.onClick:Call()
+        Driver.Until(function() return Displays.campReady end, "the camp again")
+        Driver.Frames(10)
+        assert(Scenes.current.name == "hero" and not Displays.lord, "the card left the camp for " .. Scenes.current.name)
+        assert(said == string.format(L("%s 在你的营地"), knight), tostring(said))
+        assert(Lit() == L("主城"), "the camp again lit " .. Lit())
         Displays.CloseAll()
     )");
     EXPECT_EQ(game.TakeProblems(), "");

@@ -33,6 +33,8 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/StageCamera.h"
+#include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
@@ -725,6 +727,36 @@ TEST_F(WorldMap, TheHeraldsSparksKeepTheirLookThroughAWarningOfLowMemory) {
     for (const Handle<Renderer>& renderer : renderers) {
         for (const auto& material : renderer->SharedMaterials()) EXPECT_FALSE(material && material->IsDestroyed());
     }
+}
+
+// The herald's title stands under the HUD's top bar, clear of the player's card, the notice and the gear, across the
+// middle of the screen. It stood over the notice, left of the middle.
+TEST_F(WorldMap, TheHeraldsTitleStandsUnderTheTopBarInTheMiddle) {
+    m_game.Visit("world");
+    Run(R"(
+        GameEvent.OnEvent("notice", L(World.HINT))
+        World.PlayHerald(function() heraldOver = true end)
+        Driver.Until(function()
+            local title = Engine.SceneObject.Find("Canvas/title")
+            return title and title.activeInHierarchy
+        end, "the title")
+        Driver.Frames(2))");
+    const Handle<SceneObject> title = Scene::Find("Canvas/title");
+    ASSERT_TRUE(title && title->GetComponent<Gui::TextControl>());
+    const auto field = title->GetComponent<Gui::TextControl>()->GetWidget();
+    ASSERT_TRUE(field && field->IsShown());
+    const auto hud = Gui::Root::Instance().GetChild<Gui::Component>("Hud");
+    ASSERT_TRUE(hud);
+    const float top = field->LocalToGlobal({0, 0}).y;
+    for (const char* piece : {"card", "noticeBand", "settings"}) {
+        const auto widget = hud->GetChild<Gui::Widget>(piece);
+        ASSERT_TRUE(widget) << piece;
+        if (!widget->IsShown()) continue;
+        EXPECT_GE(top, widget->LocalToGlobal({0, widget->Height()}).y) << "the title stands over the " << piece;
+    }
+    const float middle = field->LocalToGlobal({field->Width() / 2, 0}).x;
+    EXPECT_NEAR(middle, Gui::Root::Instance().LocalToGlobal({Gui::Root::Instance().Width() / 2, 0}).x, 2);
+    Run("Driver.Until(function() return heraldOver end, \"the herald's end\")");
 }
 
 // The world's bundles belong to the scene, which outlives a visit: they are not read again for the next. Nor does the

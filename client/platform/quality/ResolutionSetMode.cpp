@@ -35,6 +35,12 @@ void Fit(Camera& camera) {
     camera.SetViewport({0, bars / 2, 1, 1 - bars});
 }
 
+bool StandsUpright() {
+    using enum ScreenOrientation;
+    const ScreenOrientation now = Screen::Orientation();
+    return now == Portrait || now == PortraitUpsideDown;
+}
+
 void SetPostEffectScale(float scale) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     if (const auto after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr) after->SetScale(scale);
@@ -45,14 +51,21 @@ void SetPostEffectScale(float scale) {
 void ResolutionSetMode::InitResolutionMode() {
     nOriginalWidth = Screen::Width();
     nOriginalHeight = Screen::Height();
+    m_takenUpright = StandsUpright();
     DeviceQuality::Instance().RegisterAction({this, &ResolutionSetMode::OnQualityChange});
     // A band kept from the screen before a turn would show the scene as a strip, or out of the design's shape.
     if (Gui::Stage::Exists()) Gui::Stage::Instance().OnResized().Add(this, [] { FollowScreen(); });
 }
 
+Vector2Int ResolutionSetMode::DeviceSize() const {
+    if (StandsUpright() == m_takenUpright) return {nOriginalWidth, nOriginalHeight};
+    return {nOriginalHeight, nOriginalWidth};
+}
+
 void ResolutionSetMode::SetResolution(QualityEnum quality) {
     if (quality == QualityEnum::Middle) {
-        zoomRate = std::min(1.0f, SCR_720P_WIDTH / static_cast<float>(std::min(nOriginalWidth, SCR_1080P_WIDTH)));
+        const int width = DeviceSize().x;
+        zoomRate = std::min(1.0f, SCR_720P_WIDTH / static_cast<float>(std::min(width, SCR_1080P_WIDTH)));
         SetScreenScale(ScaleTo(SCR_1080P_WIDTH));
         return SetPostEffectScale(zoomRate);
     }
@@ -66,12 +79,14 @@ void ResolutionSetMode::SetResolution(QualityEnum quality) {
 }
 
 float ResolutionSetMode::ScaleTo(int cap) const {
-    return nOriginalWidth > cap ? static_cast<float>(cap) / static_cast<float>(nOriginalWidth) : 1;
+    const int width = DeviceSize().x;
+    return width > cap ? static_cast<float>(cap) / static_cast<float>(width) : 1;
 }
 
 void ResolutionSetMode::SetScreenScale(float scale) const {
-    Screen::SetResolution(Math::RoundToInt(static_cast<float>(nOriginalWidth) * scale),
-                          Math::RoundToInt(static_cast<float>(nOriginalHeight) * scale), /*fullScreen=*/true);
+    const Vector2Int size = DeviceSize();
+    Screen::SetResolution(Math::RoundToInt(static_cast<float>(size.x) * scale),
+                          Math::RoundToInt(static_cast<float>(size.y) * scale), /*fullScreen=*/true);
 }
 
 void ResolutionSetMode::SetCameraViewPortRect(Handle<Camera> camera) {

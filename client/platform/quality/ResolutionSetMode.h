@@ -2,6 +2,7 @@
 
 #include "client/platform/quality/QualityEnum.h"
 #include "engine/base/Lifetime.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
 namespace Engine {
@@ -38,12 +39,17 @@ public:
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
 
 private:
+    /// The device's size, as it was taken, the way the screen stands now: a phone that started upright and was turned
+    /// for the world map is as wide as it was tall. Else a level chosen after the turn would stand the picture upright
+    /// again under a GUI laid out for the turn.
+    Engine::Vector2Int DeviceSize() const;
     /// The scale that brings the device's width down to `cap`.
     float ScaleTo(int cap) const;
     void SetScreenScale(float scale) const;
 
     int nOriginalWidth = 0;
     int nOriginalHeight = 0;
+    bool m_takenUpright = false;
     float zoomRate = 1;
     Engine::Lifetime m_lifetime;
 };

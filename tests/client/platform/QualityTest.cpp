@@ -69,6 +69,33 @@ TEST_F(QualityTest, EachLevelCapsTheScreen) {
     EXPECT_NEAR(camera->Viewport().height, 0.7496, 1e-4);
 }
 
+// A phone that started upright and was turned for the world map keeps its turn through a change of level, and takes
+// the caps as a screen of that shape does; turned upright again, it gets its first size back. Before, every level
+// after the turn stood the picture upright under a GUI laid out for the turn.
+TEST_F(QualityTest, ALevelChosenAfterTheScreenTurnedKeepsTheTurn) {
+    Screen::Reset(1080, 2400);
+    ResolutionSetMode mode;
+    mode.InitResolutionMode();
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Screen::BeginFrame();
+    ASSERT_EQ(Vector2Int(Screen::Width(), Screen::Height()), Vector2Int(2400, 1080));
+    const struct {
+        ScreenOrientation held;
+        QualityEnum level;
+        Vector2Int screen;
+    } cases[] = {{ScreenOrientation::LandscapeLeft, Low, {1280, 576}},
+                 {ScreenOrientation::LandscapeRight, Middle, {1920, 864}},
+                 {ScreenOrientation::LandscapeLeft, Perfect, {2048, 922}},
+                 {ScreenOrientation::Portrait, Middle, {1080, 2400}}};
+    for (const auto& [held, level, screen] : cases) {
+        Screen::SetOrientation(held);
+        Screen::BeginFrame();
+        quality.ChangeQuality(level);
+        Screen::BeginFrame();
+        EXPECT_EQ(Vector2Int(Screen::Width(), Screen::Height()), screen) << ToString(level);
+    }
+}
+
 TEST_F(QualityTest, ASavedGradeBeatsTheTableWhichBeatsTheHardware) {
     const auto grade = [](const char* gpu, int megahertz, int megabytes) {
         Device::Overrides().gpuName = gpu;

@@ -5,12 +5,15 @@ City = { buildings = {}, selected = nil }
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
-local TITLES = { keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场" }
+local TITLES = {
+    keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场", drill_yard = "校场",
+}
 -- What each building is for, under its name plate while it is selected: the plate follows the building, so the two
 -- never cover each other, at any zoom or pan.
 local PURPOSES = {
     keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "伤兵在这里养伤",
     market = "商队在这里买卖粮食和木材", farm = "为全城种粮", arena = "受任命的将领在这里入场",
+    drill_yard = "兵营的士兵在这里操练",
 }
 -- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
 -- bounds.
@@ -30,6 +33,8 @@ local PLAN = {
     { name = "barracks", at = { 92, 0, 29 } },
     { name = "market", at = { 84, 0, 84 } },
     { name = "city_build15_arena", model = "arena", at = { 38, 0, 74 } },
+    -- Its soldiers are the parade ground's; this is what a tap on them hits.
+    { name = "drill_yard", at = { 75.8, 0, 45 } },
     { name = "farm1", model = "farm", plot = 1, at = { 3, 0, 30 } },
     { name = "farm2", model = "farm", plot = 2, at = { 2, 0, 101 } },
     { name = "farm3", model = "farm", plot = 3, at = { 46, 0, 6 } },

@@ -1,7 +1,8 @@
 -- Displays that lie over whatever scene is shown: the player's lord, and the camp.
 
--- `open`: the display asked for or up, "lord" or "camp"; `from`: the place that asked for it, which it belongs to.
-Displays = { lord = nil, campReady = false, open = nil, from = nil }
+-- `open`: the display asked for or up, "lord" or "camp"; `from`: the place that asked for it, which it belongs to;
+-- `under`: the display that the lord was shown over, which the card brings back.
+Displays = { lord = nil, campReady = false, open = nil, from = nil, under = nil }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
@@ -67,7 +68,7 @@ end
 
 --- Whatever display is up, as when the player goes elsewhere.
 function Displays.CloseAll()
-    Displays.open = nil
+    Displays.open, Displays.under = nil, nil
     Displays.CloseLord()
     Displays.CloseCamp()
 end
@@ -95,20 +96,28 @@ local OPENERS = { lord = Displays.OpenLord, camp = function() Displays.OpenCamp(
 --- For the player: "lord" or "camp". Both are lit for the hero's stage, so from anywhere else the player is taken there
 --- first, and the display opens as the stage is entered.
 function Displays.Show(which)
+    local onStage = Scenes.current and Scenes.current.name == "hero"
+    -- Asked for again while it loads, the lord still lies over what it was shown over.
+    local under = Displays.open ~= which and Displays.open or Displays.under
+    under = which == "lord" and onStage and under or nil
     Displays.CloseAll()
-    Displays.open = which
-    if Scenes.current and Scenes.current.name == "hero" then
+    Displays.open, Displays.under = which, under
+    if onStage then
         return OPENERS[which]()
     end
     Displays.wanted, Displays.from = which, Scenes.current and Scenes.current.name
     Scenes.Go("hero")
 end
 
---- Takes the display down, and the player back to where they asked for it; on the hero's stage itself the hero
---- stands there again, and is named again.
+--- Takes the display down, and the player back to where they asked for it: to the camp that the lord was shown over,
+--- or to the place; on the hero's stage itself the hero stands there again, and is named again.
 function Displays.Back()
-    local from = Displays.from
+    local from, under = Displays.from, Displays.under
     Displays.CloseAll()
+    if under then
+        Displays.open = under
+        return OPENERS[under]()
+    end
     Displays.from = nil
     if from and from ~= "hero" then
         Scenes.Go(from)

@@ -15,16 +15,20 @@ local PLACES = 10
 -- The shot that frames the prizes once they are out, and its field of view in degrees.
 local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
 local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
+-- The names' size where the picture is as wide as the design, and the least share of it that they keep where it is
+-- narrower, as in the band of a tall screen: the prizes stand closer together there, and so must their names.
+local NAME_SIZE, NAME_LEAST_SCALE, DESIGN_WIDTH = 17, 11 / 17, 1334
 
-local function NameOf(prize)
+local function NameOf(prize, scale)
     local plate, field, back = Gui.Component.New(), Gui.TextField.New(), Gui.Graph.New()
     local format = field.format
-    format.size, format.color = 17, NAME_COLOUR
+    format.size, format.color = math.floor(NAME_SIZE * scale + 0.5), NAME_COLOUR
     field.format, field.text = format, L(prize)
-    back.size = Vector2.New(field.width + 2 * NAME_PADDING.x, field.height + 2 * NAME_PADDING.y)
+    local padding = Vector2.New(NAME_PADDING.x * scale, NAME_PADDING.y * scale)
+    back.size = Vector2.New(field.width + 2 * padding.x, field.height + 2 * padding.y)
     back:DrawRect(NAME_BACK, back.size.y / 2)
     back:SetPosition(-back.size.x / 2, 0)
-    field:SetPosition(-field.width / 2, NAME_PADDING.y)
+    field:SetPosition(-field.width / 2, padding.y)
     plate:AddChild(back)
     plate:AddChild(field)
     plate.name, plate.touchable, plate.visible = "name", false, false
@@ -33,11 +37,13 @@ end
 
 --- Names each prize under it once it is out of the chest, on a layer under the interface.
 local function ShowNames()
+    local corner, size = Scenes.Picture(Gui.Root.Instance.size)
     if not Draw.names then
         local layer = Gui.Component.New()
         layer.name, layer.touchable = "prize names", false
+        local scale = math.max(NAME_LEAST_SCALE, math.min(1, size.x / DESIGN_WIDTH))
         for _, prize in ipairs(Draw.won) do
-            layer:AddChild(NameOf(prize[2]))
+            layer:AddChild(NameOf(prize[2], scale))
         end
         Gui.Root.Instance:AddChildAt(layer, 0)
         Draw.names = layer
@@ -47,7 +53,6 @@ local function ShowNames()
     if not shot then
         return
     end
-    local corner, size = Scenes.Picture(Gui.Root.Instance.size)
     local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
     for n = 1, #Draw.won do
         local prize, name = set.transform:Find("Won/prize" .. (n - 1)), Draw.names:GetChildAt(n - 1)
