@@ -625,6 +625,26 @@ TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
 }
 
+// A drag whose finger, or button, the system takes back, as when the window loses the focus or goes to the background
+// mid-drag, was never let go by the player: the camera stops where it is instead of gliding on by itself, and the
+// scripts hear the drag end there with no momentum.
+TEST_F(CameraTest, ADragThatTheSystemTakesBackFlingsNothing) {
+    EnterWorld();
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    client.TakeEvents();
+    Input::Inject::ReleaseAll();
+    client.Frames(2);
+    const Vector3 stopped = Node().Position();
+    client.Frames(30);
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_TRUE(Near(Node().Position(), stopped, 0.01f)) << glm::distance(Node().Position(), stopped);
+    const std::string events = client.TakeEvents();
+    EXPECT_TRUE(events.starts_with("2((1024, 360, 0),(0, 0, 0))")) << events;
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    Lift();
+    EXPECT_TRUE(Rig().IsAutoScrolling()) << "a drag that the player lets go of still flings";
+}
+
 // So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
 TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EnterCity();
