@@ -19,6 +19,7 @@
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -832,6 +833,32 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     client.Frames(1);
     EXPECT_FALSE(shake->Enabled());
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+}
+
+// The interface's shake, as the scripts start it, while the screen turns: the stage camera takes its place for the new
+// screen meanwhile, and the shake ends there instead of putting the interface back where the old screen had it.
+// Another shaken camera that something else moves meanwhile ends where that put it too.
+TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
+    const Handle<Camera> stage = Gui::StageCamera::Main();
+    ASSERT_TRUE(stage);
+    client.Lua().DoString("Helper.UIShakeCamera()");
+    client.Frames(3);
+    Screen::SetResolution(720, 1280);
+    client.Frames(12);
+    const Vector3 shaken = stage->GetTransform().Position();
+    Gui::StageCamera::Frame({720, 1280});
+    EXPECT_EQ(shaken, stage->GetTransform().Position());
+    Screen::SetResolution(1280, 720);
+    client.Frames(2);
+
+    const auto object = SceneObject::Create();
+    const auto shake = ShakeCamera::Shake(*object);
+    shake->shakeLevel = 100;
+    client.Frames(3);
+    object->GetTransform().SetPosition({5, 6, 7});
+    client.Frames(12);
+    EXPECT_FALSE(shake->Enabled());
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(5, 6, 7));
 }
 
 // In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
