@@ -25,22 +25,31 @@ void ShakeCamera::Reflect(Fields& fields) {
 void ShakeCamera::OnEnable() {
     m_Time = 0;
     selfCamera = GetComponent<Camera>();
-    m_OldPos = GetTransform().Position();
+    m_OldPos = m_shakenPos = GetTransform().Position();
     m_BisOnShake = true;
 }
 
 void ShakeCamera::OnDisable() {
     m_BisOnShake = false;
     m_Time = 0;
+    FollowMoves();
     GetTransform().SetPosition(m_OldPos);
 }
 
 void ShakeCamera::OnUpdate() {
     if (!m_BisOnShake) return;
+    FollowMoves();
     m_Time += kFrameStep;
     if (m_Time >= m_FduringTime) return SetEnabled(false);
     const Vector3 jolt{Random::Range(kLowestJolt, shakeLevel), Random::Range(kLowestJolt, shakeLevel), 0};
-    GetTransform().SetPosition(Math::Lerp(m_OldPos, m_OldPos + jolt, kReach));
+    m_shakenPos = Math::Lerp(m_OldPos, m_OldPos + jolt, kReach);
+    GetTransform().SetPosition(m_shakenPos);
+}
+
+void ShakeCamera::FollowMoves() {
+    // Another owner placed the camera while it shook, as the stage camera is placed anew for a screen that turns: the
+    // shake goes on about that place and ends there.
+    if (const Vector3 now = GetTransform().Position(); now != m_shakenPos) m_OldPos = m_shakenPos = now;
 }
 
 }  // namespace GameFramework

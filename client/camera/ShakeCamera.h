@@ -37,8 +37,14 @@ public:
     int shakeLevel = 1;
 
 private:
+    /// Takes a place that another owner gave the camera during the shake as the one to shake about and end at.
+    void FollowMoves();
+
     bool m_BisOnShake = true;
+    /// Where the camera rests: where the shake found it, or where another owner put it since.
     Engine::Vector3 m_OldPos{0};
+    /// Where the shake last put it.
+    Engine::Vector3 m_shakenPos{0};
     float m_Time = 0;
     Engine::Handle<Engine::Camera> selfCamera;
 };

@@ -53,7 +53,8 @@ void TouchCameraRig::OnDragUpdate(Vector3 start, Vector3 current, Vector3 correc
 }
 
 void TouchCameraRig::OnDragStop(Vector3, Vector3) {
-    if (m_canDrag) {
+    // A drag whose finger the system took back stops where the camera is: nobody flung it.
+    if (m_canDrag && !TouchWrapper::AnyCanceled()) {
         m_scrollVelocity = Math::ClampMagnitude(m_dragCameraMoves.Mean(), m_autoScrollVelocityMax);
         m_dragStopTime = Time::PreciseNow();
         m_dragCameraMoves.Clear();

@@ -73,7 +73,11 @@ void TouchInputController::OnDisable() {
 }
 
 void TouchInputController::OnUpdate() {
-    const int fingers = TouchWrapper::TouchCount();
+    // Fingers that the system takes back, as when the window loses the focus or goes to the background, were not let go
+    // by the player: they leave now, in the frame that tells of it, and a drag they leave has no momentum to carry on.
+    const bool takenBack = TouchWrapper::AnyCanceled();
+    if (takenBack) m_dragMomentum.Clear();
+    const int fingers = takenBack ? 0 : TouchWrapper::TouchCount();
     if (fingers == 0) {
         m_isInputOnLockedArea = false;
     } else if (!m_wasFingerDownLastFrame && (UiTakesTouches() || !TouchWrapper::FirstJustLanded())) {
@@ -82,8 +86,8 @@ void TouchInputController::OnUpdate() {
         // neither a tap nor a drag of this one.
         m_isInputOnLockedArea = true;
     }
-    // A touch that the system took back was not lifted by the player: it is no click, as it is none on the UI.
-    if (TouchWrapper::AnyCanceled()) m_isClickPrevented = true;
+    // Nor is it a click, as it is none on the UI.
+    if (takenBack) m_isClickPrevented = true;
 
     // A handler that turns touch off, as a script may on hearing a gesture begin, or takes its camera away, as a scene
     // with a camera of its own does, has ended that gesture: the rest of the frame would note the fingers as touch's

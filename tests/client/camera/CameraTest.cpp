@@ -19,6 +19,7 @@
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -648,6 +649,26 @@ TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EXPECT_TRUE(Near(Node().Position(), placed, 0.01f)) << glm::distance(Node().Position(), placed);
 }
 
+// A drag whose finger, or button, the system takes back, as when the window loses the focus or goes to the background
+// mid-drag, was never let go by the player: the camera stops where it is instead of gliding on by itself, and the
+// scripts hear the drag end there with no momentum.
+TEST_F(CameraTest, ADragThatTheSystemTakesBackFlingsNothing) {
+    EnterWorld();
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    client.TakeEvents();
+    Input::Inject::ReleaseAll();
+    client.Frames(2);
+    const Vector3 stopped = Node().Position();
+    client.Frames(30);
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_TRUE(Near(Node().Position(), stopped, 0.01f)) << glm::distance(Node().Position(), stopped);
+    const std::string events = client.TakeEvents();
+    EXPECT_TRUE(events.starts_with("2((1024, 360, 0),(0, 0, 0))")) << events;
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    Lift();
+    EXPECT_TRUE(Rig().IsAutoScrolling()) << "a drag that the player lets go of still flings";
+}
+
 // So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
 TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EnterCity();
@@ -835,6 +856,32 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     client.Frames(1);
     EXPECT_FALSE(shake->Enabled());
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
+}
+
+// The interface's shake, as the scripts start it, while the screen turns: the stage camera takes its place for the new
+// screen meanwhile, and the shake ends there instead of putting the interface back where the old screen had it.
+// Another shaken camera that something else moves meanwhile ends where that put it too.
+TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
+    const Handle<Camera> stage = Gui::StageCamera::Main();
+    ASSERT_TRUE(stage);
+    client.Lua().DoString("Helper.UIShakeCamera()");
+    client.Frames(3);
+    Screen::SetResolution(720, 1280);
+    client.Frames(12);
+    const Vector3 shaken = stage->GetTransform().Position();
+    Gui::StageCamera::Frame({720, 1280});
+    EXPECT_EQ(shaken, stage->GetTransform().Position());
+    Screen::SetResolution(1280, 720);
+    client.Frames(2);
+
+    const auto object = SceneObject::Create();
+    const auto shake = ShakeCamera::Shake(*object);
+    shake->shakeLevel = 100;
+    client.Frames(3);
+    object->GetTransform().SetPosition({5, 6, 7});
+    client.Frames(12);
+    EXPECT_FALSE(shake->Enabled());
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(5, 6, 7));
 }
 
 // In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
