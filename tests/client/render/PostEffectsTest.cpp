@@ -281,6 +281,28 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
     EXPECT_GT(RenderTexture::TemporaryCount(), 0u);
 }
 
+TEST_F(PostEffectsTest, AGradientWhoseEndLiesBelowItsStartRunsDownTheScreen) {
+    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+    after->SetGradualColor({0.2f, 0.6f, 0.4f, 1});
+    after->Set_fGradualExp(1);
+    after->SetVignetteIntensity({0, 0});
+    const auto picture = [&](float start, float end) {
+        after->Set_fGradualStart(start);
+        after->Set_fGradualEnd(end);
+        Frame();
+        std::vector<Color> column;
+        for (const float y : {-0.95f, -0.6f, -0.3f, 0.3f, 0.6f, 0.95f}) column.push_back(At(-0.6f, y));
+        return column;
+    };
+    // The picture is the same upside down, so a band from 0.9 down to 0.1 is the band from 0.1 up to 0.9, turned over.
+    std::vector<Color> down = picture(0.9f, 0.1f);
+    SavePicture("gradient-down");
+    const std::vector<Color> up = picture(0.1f, 0.9f);
+    std::ranges::reverse(down);
+    for (size_t row = 0; row < up.size(); ++row) EXPECT_TRUE(Looks(down[row], up[row])) << row;
+    EXPECT_FALSE(Looks(up.front(), up.back())) << "the band shows";
+}
+
 TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs) {
     const auto shader = Testing::Unsupported();
     ASSERT_FALSE(shader->IsSupported());
