@@ -88,6 +88,24 @@ TEST_F(PostEffectsTest, AScaledPictureStillFillsTheViewport) {
     EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
 }
 
+TEST_F(PostEffectsTest, TwoScaledEffectsOnOneCameraLeaveItsViewportWhole) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+    after->SetVignetteIntensity({0, 0});
+    after->Set_vColorAdjustParam({1, 1, 0, 0});
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    after->SetScale(0.5f);
+    bloom->SetScale(0.5f);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    SavePicture("two-scales");
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    EXPECT_TRUE(Looks(At(0.2f, 0.2f), Testing::kWhite, 0.1f));
+    EXPECT_TRUE(Looks(At(-0.2f, -0.2f), Testing::kWhite, 0.1f));
+    EXPECT_TRUE(Looks(At(0.8f, 0.8f), Testing::kBlack, 0.1f));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 TEST_F(PostEffectsTest, ScalesAreClampedToATenthAndOne) {
     const auto effects = AddUber();
     for (const auto& [given, stored] : {std::pair{0.05f, 0.1f}, {2.0f, 1.0f}, {0.0f, 0.1f}, {0.67f, 0.67f}}) {
