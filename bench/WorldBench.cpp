@@ -11,10 +11,12 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
+#include "client/world/marks/DrawArea.h"
 #include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/MarchControl.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/common/Folders.h"
 #include "tools/driver/Game.h"
@@ -175,5 +177,80 @@ void WindowRefresh(benchmark::State& state) {
 const Bench::Comparison kWorldFrame("world.frame", 3, WorldFrame, Bench::Fill);
 const Bench::Comparison kSize("world.size", 1.2, WindowRefresh<false>, WindowRefresh<true>);
 const Bench::Comparison kMarches("world.marches", 12, MarchFrames<500>, MarchFrames<50>);
+
+}  // namespace
+
+namespace {
+
+/// A crowded region round the camera, as the server sends it on the map's entry: 20 by 20 castles two columns and two
+/// rows apart, whose squares of side 3 overlap their neighbours', ten alliances each holding two rows of them.
+constexpr int kRegionCastles = 400;
+
+struct Castle {
+    int centre;
+    int64_t alliance;
+    std::vector<WorldTool::OffSetData> cells;
+};
+
+std::vector<Castle> Region() {
+    const Vector2 home = WorldTool::IdxToGirdPos(Home());
+    std::vector<Castle> castles;
+    for (int n = 0; n < kRegionCastles; ++n) {
+        const int column = n % 20, row = n / 20;
+        const Vector2 at = home + Vector2(column * 2 - 20, row * 2 - 20);
+        const int centre = WorldTool::GridPosToIdx(at);
+        const int64_t alliance = 1 + row / 2 % 10;
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        castles.push_back({centre, alliance, std::move(cells)});
+    }
+    return castles;
+}
+
+/// Every castle registered in one frame; each rebuilds every outline.
+void RegionArrives(benchmark::State& state) {
+    const auto game = EnterWorld(320, 180);
+    const auto castles = Region();
+    OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    for (auto _ : state) {
+        for (const Castle& castle : castles) map.DrawMapArea(castle.centre, 3, castle.alliance, castle.cells, false);
+        state.PauseTiming();
+        for (const Castle& castle : castles) map.RemoveMpaArea(castle.centre);
+        state.ResumeTiming();
+    }
+}
+
+/// What any rebuild does at the least: each rim cell of the region in view given its border once.
+void RegionLaid(benchmark::State& state) {
+    const auto game = EnterWorld(320, 180);
+    const auto castles = Region();
+    const OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    const auto borders = DrawArea::Instance();
+    std::unordered_map<int, Handle<MeshRenderer>> ground;
+    for (const auto& quad : map.MapRootNode()->Children()) {
+        // Quads parked in the pool stand out of sight.
+        const int cell = WorldTool::WorldPosToIdx(quad->Position());
+        if (WorldTool::IdxToWorldPos(cell) == quad->Position()) ground[cell] = quad->GetComponent<MeshRenderer>();
+    }
+    int laid = 0;
+    for (auto _ : state) {
+        for (const Castle& castle : castles) {
+            for (const auto& cell : castle.cells) {
+                if (const auto quad = ground.find(cell.idx); quad != ground.end()) {
+                    borders->DrawGrid(cell, quad->second);
+                    ++laid;
+                }
+            }
+        }
+        state.PauseTiming();
+        for (const Castle& castle : castles) {
+            for (const auto& cell : castle.cells) borders->RemoveGrid(cell.idx);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(laid) / static_cast<double>(state.iterations());
+}
+
+const Bench::Comparison kRegion("world.territories", 1200, RegionArrives, RegionLaid);
 
 }  // namespace

@@ -23,6 +23,16 @@ if(MARCHLAND_SANITIZERS)
     add_link_options(-fsanitize=${MARCHLAND_SANITIZERS})
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
+if(MARCHLAND_SANITIZERS MATCHES "thread")
+    # The thread sanitizer cannot follow Asio's lone fences, and the compiler refuses them. The lock of Asio's own
+    # queue already orders a handler after whatever posted it, which is what the fences add to.
+    add_compile_definitions(ASIO_DISABLE_FENCED_BLOCK)
+    # Every program takes the suppressions in, so that no run needs to be told of them.
+    file(READ "${CMAKE_CURRENT_LIST_DIR}/thread-sanitizer.supp" MARCHLAND_TSAN_SUPPRESSIONS)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/thread-sanitizer.supp")
+    set(MARCHLAND_TSAN_SOURCE "${PROJECT_BINARY_DIR}/ThreadSanitizer.cpp")
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/ThreadSanitizer.cpp.in" "${MARCHLAND_TSAN_SOURCE}" @ONLY)
+endif()
 if(MARCHLAND_SANITIZERS MATCHES "undefined")
     # These three instrument every member access and call, which makes compiling half again as slow; the address
     # sanitizer already reports the null and dangling pointers that they would.

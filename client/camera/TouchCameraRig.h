@@ -200,7 +200,8 @@ private:
     Vector3 m_targetPositionClamped;
     MomentumSamples m_dragCameraMoves;
     Vector3 m_scrollVelocity;
-    float m_dragStopTime = 0;
+    /// Game seconds, in double: a float of weeks of them steps by half a second, and the glide's braking with it.
+    double m_dragStopTime = 0;
 
     bool m_isPinching = false;
     Vector3 m_pinchStartIntersectionCenter;

@@ -55,7 +55,7 @@ void TouchCameraRig::OnDragUpdate(Vector3 start, Vector3 current, Vector3 correc
 void TouchCameraRig::OnDragStop(Vector3, Vector3) {
     if (m_canDrag) {
         m_scrollVelocity = Math::ClampMagnitude(m_dragCameraMoves.Mean(), m_autoScrollVelocityMax);
-        m_dragStopTime = Time::Now();
+        m_dragStopTime = Time::PreciseNow();
         m_dragCameraMoves.Clear();
     }
     SetDragging(false);
@@ -125,7 +125,8 @@ void TouchCameraRig::OnLateUpdate() {
 void TouchCameraRig::DecayMomentum() {
     if (!IsAutoScrolling()) return;
     const float speed = glm::length(m_scrollVelocity);
-    const float ramp = Math::Clamp01((Time::Now() - m_dragStopTime) * m_dampFactorTimeMultiplier);
+    const float ramp =
+        Math::Clamp01(static_cast<float>(Time::PreciseNow() - m_dragStopTime) * m_dampFactorTimeMultiplier);
     const float weight =
         m_autoScrollDampCurve.Keys().empty() ? 1 : m_autoScrollDampCurve.Evaluate(1 - speed / m_autoScrollVelocityMax);
     const float loss = ramp * m_autoScrollDamp * Time::SmoothDelta() * weight;

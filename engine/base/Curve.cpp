@@ -34,18 +34,22 @@ float Curve::WrapTime(float time) const {
     }
 }
 
-float Curve::Fold(float time) const {
-    if (m_keys.empty() || !(time > m_keys.back().time)) return time;
-    const float start = m_keys.front().time, span = m_keys.back().time - start;
+float Curve::Fold(double time) const {
+    if (m_keys.empty() || !(time > m_keys.back().time)) return static_cast<float>(time);
+    const double start = m_keys.front().time, span = m_keys.back().time - start;
+    double turn;
     switch (m_after) {
         case WrapMode::Loop:
-            return start + Math::Repeat(time - start, span);
+            turn = span;
+            break;
         case WrapMode::PingPong:
             // Within two spans of the start the curve runs back as `Evaluate` does.
-            return start + Math::Repeat(time - start, 2 * span);
+            turn = 2 * span;
+            break;
         default:
-            return time;
+            return static_cast<float>(time);
     }
+    return static_cast<float>(turn > 0 ? start + std::fmod(time - start, turn) : start);
 }
 
 float Curve::Evaluate(float time) const {

@@ -30,8 +30,8 @@ public:
     float Evaluate(float time) const;
     /// A time that reads as `time` does, brought back by whole turns once past the last key of a curve that repeats
     /// there; any other time as it is. A clock that drives a repeating curve stays small with it, where a float of a
-    /// week's seconds would step by a sixteenth of a second.
-    float Fold(float time) const;
+    /// week's seconds would step by a sixteenth of a second; one kept in double is folded without losing its fractions.
+    float Fold(double time) const;
 
     const std::vector<CurveKey>& Keys() const { return m_keys; }
     void SetWrapAfter(WrapMode mode) { m_after = mode; }

@@ -68,7 +68,10 @@ AnimationClipData AnimationClipData::Read(AssetReader& reader) {
                                reader.ReadEnum(AnimationTrack::Interpolation::Smooth), reader.ReadArray<float>(),
                                reader.ReadArray<Vector4>()});
         const AnimationTrack& track = data.tracks.back();
-        if (track.times.empty() || track.times.size() != track.values.size() || !std::ranges::is_sorted(track.times)) {
+        // A time that is no number passes for one in order, as every comparison with it is false.
+        const bool timed = std::ranges::all_of(track.times, [](float time) { return std::isfinite(time); });
+        if (track.times.empty() || track.times.size() != track.values.size() || !timed ||
+            !std::ranges::is_sorted(track.times)) {
             throw FormatError("the track \"" + track.path + "\" needs keys in order of time");
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/motion/TimelineTracks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/graphics/Camera.h"
@@ -25,7 +27,9 @@ float BlendOf(const auto& clip, double time) {
 class MotionPlayer : public TrackPlayer {
 public:
     explicit MotionPlayer(std::vector<MotionClip> clips) : m_clips(std::move(clips)) {
-        std::erase_if(m_clips, [](const MotionClip& clip) { return !clip.animation; });
+        // Found by their starts, in whatever order the timeline lists them; a start that is no number is nowhere.
+        std::erase_if(m_clips, [](const MotionClip& clip) { return !clip.animation || std::isnan(clip.start); });
+        std::ranges::stable_sort(m_clips, {}, &MotionClip::start);
     }
 
     void Evaluate(const TimelineFrame& frame) override {
@@ -83,7 +87,11 @@ private:
 
 class ShotPlayer : public TrackPlayer {
 public:
-    ShotPlayer(std::vector<Shot> shots, Transform& root) : m_shots(std::move(shots)), m_root(root) {}
+    ShotPlayer(std::vector<Shot> shots, Transform& root) : m_shots(std::move(shots)), m_root(root) {
+        // A shot blends from the one before it in time, whatever order the timeline lists them in.
+        std::erase_if(m_shots, [](const Shot& shot) { return std::isnan(shot.start); });
+        std::ranges::stable_sort(m_shots, {}, &Shot::start);
+    }
 
     void Evaluate(const TimelineFrame& frame) override {
         const Handle<CameraBrain> brain = BrainFor(frame.target);

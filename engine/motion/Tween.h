@@ -132,6 +132,8 @@ Tween& EulerAngles(Handle<SceneObject> target, float duration, const Vector3& to
 
 /// Null unless it is active.
 std::shared_ptr<Tween> Find(int id);
+/// Ids count up from 1 and start again after the largest int. For tests: the id that the next one follows.
+void SetLastId(int id);
 /// Says whether there was an active tween of that id.
 bool Stop(int id, bool finish = false);
 

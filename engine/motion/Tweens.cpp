@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -110,9 +112,9 @@ class TweenRunner {
 public:
     static Tween& Add(Handle<SceneObject> target, float duration, std::function<void(float)> step,
                       Tween::Callback prepare = {}) {
-        static int lastId = 0;
         Tween& tween = *All().emplace_back(std::allocate_shared<Tween>(TweenAllocator<Tween>()));
-        tween.m_id = ++lastId;
+        // Ids start again at 1 after the largest, rather than overflow into numbers that no search finds.
+        tween.m_id = s_lastId = s_lastId == kLargestId ? 1 : s_lastId + 1;
         tween.m_object = target.Id();
         tween.m_hasObject = target.Id() != EntityId();
         tween.m_step = std::move(step);
@@ -157,9 +159,19 @@ public:
     }
 
     static std::shared_ptr<Tween> Find(int id) {
-        const auto found = std::ranges::lower_bound(All(), id, {}, &Tween::Id);
-        return found != All().end() && (*found)->Id() == id && IsLive(**found) ? *found : nullptr;
+        const auto& all = All();
+        if (all.empty() || id <= 0) return nullptr;
+        // Kept in the order they were made, so their ids count up from the oldest's, through a new start at 1.
+        const std::int64_t oldest = all.front()->Id();
+        const auto age = [oldest](const std::int64_t of) {
+            return of >= oldest ? of - oldest : of - oldest + kLargestId;
+        };
+        const auto found =
+            std::ranges::lower_bound(all, age(id), {}, [&age](const auto& tween) { return age(tween->Id()); });
+        return found != all.end() && (*found)->Id() == id && IsLive(**found) ? *found : nullptr;
     }
+
+    static void SetLastId(int id) { s_lastId = id; }
 
     static std::vector<std::shared_ptr<Tween>> Of(EntityId object, const void* key) {
         std::vector<std::shared_ptr<Tween>> found;
@@ -180,6 +192,8 @@ private:
     static bool IsLive(const Tween& tween) { return tween.IsActive() && tween.TargetLives(); }
 
     static inline bool s_needsSweep = false;
+    static constexpr int kLargestId = std::numeric_limits<int>::max();
+    static inline int s_lastId = 0;
 };
 
 namespace {
@@ -230,6 +244,10 @@ Tween& EulerAngles(Handle<SceneObject> target, float duration, const Vector3& to
 
 std::shared_ptr<Tween> Find(int id) {
     return TweenRunner::Find(id);
+}
+
+void SetLastId(int id) {
+    TweenRunner::SetLastId(id);
 }
 
 bool Stop(int id, bool finish) {

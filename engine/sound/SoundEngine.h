@@ -22,6 +22,10 @@ public:
     using FileOpener = std::function<std::shared_ptr<Stream>(const std::string& fileName)>;
     using BankCallback = std::function<void(SoundResult)>;
 
+    /// No one sound is mixed on more channels than this, however often it plays at once: copies that start together
+    /// only add up to a louder sound, and the rest of the game must still be heard. The others keep their time.
+    static constexpr int kMostChannelsOfASound = 32;
+
     SoundEngine();
     ~SoundEngine();
 

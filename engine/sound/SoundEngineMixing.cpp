@@ -14,6 +14,11 @@ void SoundEngine::Update(float seconds) {
         const bool heard = m_state->output->KeepConnected(seconds);
         m_state->Advance(seconds, callbacks);
         bool everyChannelTaken = false;
+        size_t voices = 0;
+        for (const auto& posting : m_state->postings) voices += posting.voices.size();
+        // With no more voices than one sound may have channels, none can go beyond its share.
+        m_state->countsChannelsOfSounds = voices > kMostChannelsOfASound;
+        m_state->channelsOfSound.clear();
         for (const auto& posting : m_state->postings) {
             for (const auto& voice : posting.voices) {
                 if (heard) {
@@ -63,9 +68,13 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
     ApplyControls(sound.controls, &object, factors);
     const SoundObject::Arrival arrival = Arrive(sound, object);
 
+    int* channelsOfTheSound = countsChannelsOfSounds ? &channelsOfSound[&sound] : nullptr;
+    const bool mayTakeChannel =
+        !channelsOfTheSound || voice.HasChannel() || *channelsOfTheSound < kMostChannelsOfASound;
     SoundChannel* channel =
-        voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch);
-    if (!channel) return voice.Loudness() == 0;
+        voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch, mayTakeChannel);
+    if (!channel) return !mayTakeChannel || voice.Loudness() == 0;
+    if (channelsOfTheSound) ++*channelsOfTheSound;
     channel->SetDirection(arrival.direction);
     const auto& reverbs = library.Declared().reverbs;
     for (int index = 0; index < SoundOutput::kMaxSends; ++index) {
@@ -87,7 +96,7 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
         for (const auto& voice : posting.voices) {
             if (voice->HasChannel()) {
                 holding.push_back(voice.get());
-            } else if (voice->Loudness() > 0) {
+            } else if (voice->Loudness() > 0 && !HasItsShare(voice->Definition())) {
                 waiting.emplace_back(voice.get(), posting.object.get());
             }
         }
@@ -97,8 +106,13 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     for (size_t index = 0; index < std::min(holding.size(), waiting.size()); ++index) {
         if (!(waiting[index].first->Loudness() > kMargin * holding[index]->Loudness())) return;
         holding[index]->Release();
+        if (countsChannelsOfSounds) --channelsOfSound[&holding[index]->Definition()];
         Mix(*waiting[index].first, *waiting[index].second);
     }
+}
+
+bool SoundEngine::State::HasItsShare(const SoundBank::Sound& sound) {
+    return countsChannelsOfSounds && channelsOfSound[&sound] >= kMostChannelsOfASound;
 }
 
 SoundObject::Arrival SoundEngine::State::Arrive(const SoundBank::Sound& sound, const SoundObject& object) const {

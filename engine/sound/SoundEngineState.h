@@ -43,10 +43,12 @@ struct SoundEngine::State {
 
     // The frame: SoundEngineMixing.cpp.
     void Advance(float seconds, std::vector<std::function<void()>>& callbacks);
-    /// False when the voice would be heard but found no channel free.
+    /// False when the voice would be heard but found no channel free. One whose sound has its share of channels waits.
     bool Mix(SoundVoice& voice, const SoundObject& object);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
+    /// Whether as many of its voices as may hold a channel hold one this frame.
+    bool HasItsShare(const SoundBank::Sound& sound);
     SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;
     void ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
                        Factors& factors) const;
@@ -74,6 +76,9 @@ struct SoundEngine::State {
     std::vector<SoundObjectId> defaultListeners;
     std::vector<Posting> postings;
     PlayingId lastPlayingId = 0;
+    /// Counted afresh in every mix, and only when a sound could have more voices than its share.
+    bool countsChannelsOfSounds = false;
+    std::unordered_map<const SoundBank::Sound*, int> channelsOfSound;
 
     ByName<std::string> states;
     ByName<float> parameters;

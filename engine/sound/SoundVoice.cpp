@@ -63,7 +63,7 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
     Stop(0);
 }
 
-SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch) {
+SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch, bool mayTakeChannel) {
     m_started = true;
     m_pitch = pitch > kLowestPitch ? std::min(pitch, kHighestPitch) : kLowestPitch;
     gain *= m_life.Level() * m_pause.Level();
@@ -74,7 +74,7 @@ SoundChannel* SoundVoice::Mix(SoundOutput& output, float gain, float pitch) {
     }
     m_loudness = gain;
 
-    if (!m_channel) {
+    if (!m_channel && mayTakeChannel) {
         m_channel = SoundChannel::Take(output);
         m_fed = false;
     }

@@ -43,8 +43,9 @@ public:
 
     /// Moves its time on, and appends the labels of the markers that it passes.
     void Advance(float seconds, std::vector<std::string>& markers);
-    /// Brings the mixer up to date. Gives the channel, for placing it, unless it has none.
-    SoundChannel* Mix(SoundOutput& output, float gain, float pitch);
+    /// Brings the mixer up to date, taking a channel if it has none and may. Gives the channel, for placing it, unless
+    /// it has none.
+    SoundChannel* Mix(SoundOutput& output, float gain, float pitch, bool mayTakeChannel = true);
     /// Lets its channel go, as when the device has gone; the next `Mix` takes one again and starts where it has got to.
     void Release();
     bool HasChannel() const { return m_channel != nullptr; }

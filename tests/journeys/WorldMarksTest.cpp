@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -482,6 +483,93 @@ TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
         for (const int centre : order) Map().RemoveMpaArea(centre);
         EXPECT_EQ(BorderedQuads(), 0);
     }
+}
+
+// A region's castles come one after another, each rebuilding every outline. Each quad then shows what drawing its cell
+// afresh would show: a rebuild that finds a cell drawn as it should be leaves it so.
+TEST_F(WorldMarks, ARegionArrivingCastleByCastleLeavesEveryQuadAsDrawingItAfreshWould) {
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    std::vector<int> centres;
+    for (int n = 0; n < 60; ++n) {
+        const int centre = WorldTool::GridPosToIdx(home + Vector2(n % 8 * 3 - 12, n / 8 * 2 - 8));
+        const int64_t alliance = 1 + n * 7 % 3;
+        auto cells = WorldTool::CreateArea(centre, 3 + n % 2, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        Map().DrawMapArea(centre, 3 + n % 2, alliance, cells, false);
+        centres.push_back(centre);
+    }
+    const auto borders = DrawArea::Instance();
+    int compared = 0;
+    for (const auto& quad : Map().MapRootNode()->Children()) {
+        const Handle<MeshRenderer> render = quad->GetComponent<MeshRenderer>();
+        if (render->SharedMaterials().size() != 2) continue;
+        const int cell = WorldTool::WorldPosToIdx(quad->Position());
+        const MeshData before = render->OwnMesh()->Data();
+        const auto materials = render->SharedMaterials();
+        const std::optional<DrawArea::DrawAreaData> drawn = borders->RemoveGrid(cell);
+        ASSERT_TRUE(drawn) << cell;
+        EXPECT_EQ(drawn->side, borders->SideOf(cell)) << cell;
+        borders->DrawGrid(*drawn);
+        const MeshData& after = render->OwnMesh()->Data();
+        EXPECT_EQ(after.uvs, before.uvs) << cell;
+        EXPECT_EQ(after.positions, before.positions) << cell;
+        EXPECT_EQ(after.indices, before.indices) << cell;
+        EXPECT_EQ(render->SharedMaterials(), materials) << cell;
+        ++compared;
+    }
+    EXPECT_GT(compared, 40);
+    for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
+// A castle sent again with other cells keeps its outline until the next rebuild, which takes the border off the cells
+// it no longer lists; its removal takes them off too.
+TEST_F(WorldMarks, ACastleSentAgainWithFewerCellsLeavesNoBorderOnThoseItDropped) {
+    const int far = m_home + 200;
+    for (const bool rebuildFirst : {true, false}) {
+        AddSquare(m_home, 7);
+        Map().DrawMapArea(m_home, 3, 7, WorldTool::CreateArea(m_home, 1, true), false);
+        EXPECT_EQ(BorderedQuads(), 8) << "nothing is drawn again at once";
+        if (rebuildFirst) {
+            AddSquare(far, 7);
+            EXPECT_EQ(BorderedQuads(), 1);
+            EXPECT_EQ(DrawArea::Instance()->SideOf(m_home + 1), Edge::center);
+            Map().RemoveMpaArea(far);
+        }
+        Map().RemoveMpaArea(m_home);
+        EXPECT_EQ(BorderedQuads(), 0) << rebuildFirst;
+    }
+}
+
+// A server's bursts: castles twice, out of order, far outside the window, removed before they came or in the middle of
+// their region, with their rims or their whole squares. Once all are gone no cell keeps a border.
+TEST_F(WorldMarks, BurstsOfTerritoriesLeaveNoBorderOnceTheirCastlesAreGone) {
+    std::mt19937 random(8113);
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    std::set<int> centres;
+    for (int burst = 0; burst < 6; ++burst) {
+        for (int n = 0; n < 40; ++n) {
+            const bool far = random() % 8 == 0;
+            const Vector2 at = home +
+                               Vector2(static_cast<float>(random() % 24) - 12, static_cast<float>(random() % 16) - 8) +
+                               Vector2(far ? 200 : 0, 0);
+            const int centre = WorldTool::GridPosToIdx(at), side = 2 + static_cast<int>(random() % 4);
+            if (random() % 5 == 0) {
+                Map().RemoveMpaArea(centre);
+                centres.erase(centre);
+                continue;
+            }
+            const int64_t alliance = 1 + random() % 3;
+            auto cells = WorldTool::CreateArea(centre, side, random() % 3 != 0);
+            for (auto& cell : cells) cell.belongAlliance = alliance;
+            Map().DrawMapArea(centre, side, alliance, cells, false);
+            centres.insert(centre);
+        }
+        Run("Driver.Frames(1)");
+    }
+    EXPECT_GT(BorderedQuads(), 0);
+    for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
 }
 
 // The player's record is filled from the server's answers (at login and at every reconnect), and telling it of a new

@@ -10,15 +10,22 @@ namespace Debug {
 namespace {
 
 void Write(Engine::LogKind kind, std::string_view message, std::string_view context, std::string_view stack = {}) {
-    Engine::Log::Write(kind, context.empty() ? std::string(message) : fmt::format("{} ({})", message, context), stack);
+    Engine::Log::Write(
+        kind, context.empty() ? Bounded(message) : fmt::format("{} ({})", Bounded(message), Bounded(context)), stack);
 }
 
 }  // namespace
 
+std::string Bounded(std::string_view text) {
+    // Bytes are never fewer than UTF-16 units, so a text of fewer bytes fits.
+    if (text.size() <= kLongestText || Engine::Text::Utf16Length(text) <= kLongestText) return std::string(text);
+    return fmt::format("{}… ({} bytes in all)", Engine::Text::Utf16Substring(text, 0, kLongestText), text.size());
+}
+
 void Log(std::string_view message) {
     if (!Enabled()) return;
     const Engine::DateTime now = Engine::WallClock::LocalNow();
-    Engine::Log::Info("{:02}:{:02}:{:02}: {}", now.hour, now.minute, now.second, message);
+    Engine::Log::Info("{:02}:{:02}:{:02}: {}", now.hour, now.minute, now.second, Bounded(message));
 }
 
 void Log(std::string_view message, std::string_view context) {

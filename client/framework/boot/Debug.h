@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -24,6 +25,13 @@ inline constexpr bool isDebugBuild = false;
 inline constexpr bool isDebugBuild = true;
 #endif
 
+/// Texts longer than this many UTF-16 units are cut short in the log, with their length: what the scripts, the server
+/// or the content hand over may be of any length, and one of a megabyte a frame would fill the log and hold up the
+/// frame.
+inline constexpr size_t kLongestText = 4096;
+/// The text as the log keeps it.
+std::string Bounded(std::string_view text);
+
 /// Writes the local time of day in front: "14:05:09: message".
 void Log(std::string_view message);
 void Log(std::string_view message, std::string_view context);
@@ -34,7 +42,7 @@ void LogException(const std::exception& exception, std::string_view context = {}
 /// The pattern names its values "{0}", "{1}"...
 template <class... Values>
 void LogFormat(std::string_view pattern, const Values&... values) {
-    if (Enabled()) Engine::Log::Info(Engine::Text::Format(pattern, values...));
+    if (Enabled()) Engine::Log::Info(Bounded(Engine::Text::Format(pattern, values...)));
 }
 template <class... Values>
 void LogWarningFormat(std::string_view pattern, const Values&... values) {

@@ -72,18 +72,22 @@ void CityParticleAnimation::OnUpdate() {
 void CityParticleAnimation::LimitFrames() {
     gridX = std::clamp(gridX, 1, kLargestGrid);
     gridY = std::clamp(gridY, 1, kLargestGrid);
-    endFrame = std::min(endFrame, gridX * gridY - 1);
+    endFrame = std::clamp(endFrame, 0, gridX * gridY - 1);
+    // A run from a template that starts past its end, or past the sheet, is its last cell alone.
+    startFrame = std::clamp(startFrame, 0, endFrame);
 }
 
 void CityParticleAnimation::Advance() {
-    const float interval = lifeTime / (static_cast<float>(endFrame) - static_cast<float>(startFrame));
+    // A run of one cell shows it for the lifetime; one that no number times steps with every frame.
+    const float interval = std::isnan(lifeTime) ? 0 : lifeTime / static_cast<float>(std::max(endFrame - startFrame, 1));
     time += Time::Delta();
     if (!(time > interval)) return;
     if (!isFrameAnimation) {
         finished = true;
         return;
     }
-    if (++frame > endFrame) {
+    // The first pass starts at the run's first cell, not at the sheet's.
+    if (frame = std::max(frame + 1, startFrame); frame > endFrame) {
         frame = looping ? startFrame : endFrame;
         finished = !looping;
     }
@@ -92,7 +96,7 @@ void CityParticleAnimation::Advance() {
 }
 
 void CityParticleAnimation::ShowCell(int cell) {
-    const Rect part = Rect::GridCell(std::clamp(cell, 0, gridX * gridY), gridX, gridY);
+    const Rect part = Rect::GridCell(std::clamp(cell, 0, gridX * gridY - 1), gridX, gridY);
     ChangeTilingOffset({part.Size(), part.Min()});
 }
 

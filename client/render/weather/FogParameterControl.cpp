@@ -349,7 +349,7 @@ void FogParameterControl::SetWeatherSnow() {
         _SnowStr = _TimeLineSnowStr;
     } else {
         snowTimeCount += Time::Delta();
-        _SnowStr = snowStrCurve.Evaluate(snowTimeCount / snowAnimationLength);
+        _SnowStr = snowStrCurve.Evaluate(snowStrCurve.Fold(snowTimeCount / snowAnimationLength));
     }
     DestroyRain();
     if (thunderEffect) thunderEffect->SetActive(false);
@@ -451,9 +451,10 @@ void FogParameterControl::GenerateRainMap() {
         _RainAnimateValues = {_TimeLineRainIntensity, _TimeLineWetLevel, _TimeLineFloodLevelHM, _TimeLineFloodLevelVC};
     } else {
         rainTimeCount += Time::Delta();
-        const float t = rainTimeCount / rainAnimationLength;
-        _RainAnimateValues = {rainIntensity.Evaluate(t), wetLevel.Evaluate(t), floodLevelHM.Evaluate(t),
-                              floodLevelVC.Evaluate(t)};
+        const double t = rainTimeCount / rainAnimationLength;
+        // Each curve read within its own turn, as a repeating one may be, with the fractions of a week's seconds.
+        const auto at = [t](const Curve& curve) { return curve.Evaluate(curve.Fold(t)); };
+        _RainAnimateValues = {at(rainIntensity), at(wetLevel), at(floodLevelHM), at(floodLevelVC)};
     }
     PropertyBlock& globals = Shader::Globals();
     globals.SetVector("_RainAnimateValues", _RainAnimateValues);

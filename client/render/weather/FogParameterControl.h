@@ -110,7 +110,8 @@ public:
     float _TimeLineSnowStr = 0.5f;
     Engine::Curve snowStrCurve;
     float snowAnimationLength = 100;
-    float snowTimeCount = 0;
+    /// Seconds of snow, in double like `rainTimeCount`: a float of a week's seconds takes no frame's time.
+    double snowTimeCount = 0;
     float _SnowLine = -50, _SnowStr = 0.5f, _SnowNoiseStr = 0.04f, _SnowSlopeDamp = 50, _SnowDissolve = 1.5f,
           _SnowWetness = 50;
     Engine::Color _SnowColor{0.78f, 0.82f, 0.85f, 1}, _SnowBackColor{0.25f, 0.41f, 0.553f, 1},
@@ -128,7 +129,7 @@ public:
     float _TimeLineRainIntensity = 0.5f, _TimeLineWetLevel = 1, _TimeLineFloodLevelHM = 1, _TimeLineFloodLevelVC = 1;
     Engine::Curve rainIntensity, wetLevel, floodLevelHM, floodLevelVC;
     float rainAnimationLength = 500;
-    float rainTimeCount = 0;
+    double rainTimeCount = 0;
     Engine::Vector4 _RainAnimateValues{0.0f};
     std::shared_ptr<Engine::Material> rippleMat;
     std::shared_ptr<Engine::Texture> _RippleTexture;

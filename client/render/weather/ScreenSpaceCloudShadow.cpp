@@ -103,7 +103,9 @@ void ScreenSpaceCloudShadow::RenderObject() {
     }
     const auto elapsed = static_cast<float>(Time::PreciseNow() - begain_time);
     if (!isDestorying) {
-        shadowColor.a = Math::Lerp(startAlpha, shadowColorAlphaMax, std::clamp(elapsed / duration, 0.0f, 1.0f));
+        // A fade of no time, or of none that a number says, from a template, is done at once rather than writing NaN.
+        const float done = duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1;
+        shadowColor.a = Math::Lerp(startAlpha, shadowColorAlphaMax, done);
         if (material) material->SetColor("_Color", shadowColor);
         return;
     }

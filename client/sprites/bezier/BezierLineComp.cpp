@@ -38,7 +38,8 @@ void BezierLineComp::ReBuild() {
 void BezierLineComp::Run(float time) {
     if (!m_canRun) return;
     const float elapsed = std::max(0.0f, time - m_delayTime);
-    const bool ended = elapsed >= m_totalTime;
+    // A duration that is no number, from a template, ends the line as one of 0 does.
+    const bool ended = !(elapsed < m_totalTime);
     SetProgressValue(Eased(m_easeType, ended ? 1 : elapsed / m_totalTime));
     if (!ended) return;
     m_canRun = false;

@@ -212,7 +212,7 @@ void PathAnimSequence::TimeAndPathControl(size_t queueIndex) {
     state.Rewind();
     // A count of runs below 1, but for the -1 that runs for ever, ends with the first run, which would otherwise count
     // past 0 and never end.
-    if (loopTime_now != -1 && --loopTime_now <= 0) PathFinish(queueIndex);
+    if (loopTime_now != -1 && --loopTime_now <= 0) PathFinish();
 }
 
 /// False when every leg is done.
@@ -290,10 +290,12 @@ void PathAnimSequence::ChangeAnimation(const AnimationAction& action) {
     }
 }
 
-void PathAnimSequence::PathFinish(size_t queueIndex) {
+void PathAnimSequence::PathFinish() {
     playAnimationLock = false;
     loopTime_now = LoopTime;
-    if (m_count > 1 || queueIndex == 0) onComplete.Raise();
+    // Whichever walker is home first stops them all, and what waits for the walk hears of it: a walk whose first walker
+    // home was not the first of its queue would otherwise end unheard, and leave a scene waiting for it for good.
+    onComplete.Raise();
 }
 
 }  // namespace GameFramework

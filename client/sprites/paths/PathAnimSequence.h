@@ -126,7 +126,7 @@ private:
     bool MoveControl(QueueState& state, bool wholeFrame);
     void Face(const QueueState& state) const;
     void ChangeAnimation(const AnimationAction& action);
-    void PathFinish(size_t queueIndex);
+    void PathFinish();
 
     MoveState m_state = MoveState::Wait_Start;
     std::shared_ptr<KitLitePathManager> curPathManager;

@@ -10,7 +10,8 @@ void WorldVisionMgr::UpdateVision(float leftTopX, float leftTopY, float rightBot
 }
 
 bool WorldVisionMgr::IsInVision(const Vector2& gridPos) const {
-    return !outerCityMap.expired() && glm::clamp(gridPos, leftTopViewPos, rightBottomViewPos) == gridPos;
+    return !outerCityMap.expired() && glm::all(glm::lessThanEqual(leftTopViewPos, gridPos)) &&
+           glm::all(glm::lessThanEqual(gridPos, rightBottomViewPos));
 }
 
 bool WorldVisionMgr::IsInVision(int idx) const {

@@ -28,6 +28,7 @@ void DrawArea::CrossData::Reset() {
     if (instance) instance->RemoveEffect(center);
     AllianceID = center = length = 0;
     list.clear();
+    dropped.clear();
     ClearChain();
 }
 
@@ -90,14 +91,25 @@ void DrawArea::CreateUV(Edge side) {
 void DrawArea::DrawGrid(const DrawAreaData& drawData) {
     CreateUV(drawData.side);
     if (const Handle<MeshRenderer> render = drawData.render; render && render->SharedMesh()) {
-        const std::shared_ptr<Mesh>& mesh = render->OwnMesh();
-        BorderStrip::Remove(mesh->Edit());
-        for (int channel = 1; const auto& uvs : m_uvs) mesh->SetUv(uvs, channel++);
-        BorderStrip::Add(mesh->Edit(), drawData.side, m_reach);
-        const bool isOwn = drawData.allianceID == PlayerAlliance();
-        render->SetSharedMaterials({render->SharedMaterial(), isOwn ? m_ownMat : m_mat});
+        const std::shared_ptr<Material>& border = drawData.allianceID == PlayerAlliance() ? m_ownMat : m_mat;
+        if (!IsDrawnAs(drawData, border)) {
+            const std::shared_ptr<Mesh>& mesh = render->OwnMesh();
+            BorderStrip::Remove(mesh->Edit());
+            for (int channel = 1; const auto& uvs : m_uvs) mesh->SetUv(uvs, channel++);
+            BorderStrip::Add(mesh->Edit(), drawData.side, m_reach);
+            render->SetSharedMaterials({render->SharedMaterial(), border});
+        }
     }
     m_drawList[drawData.index] = drawData;
+}
+
+bool DrawArea::IsDrawnAs(const DrawAreaData& drawData, const std::shared_ptr<Material>& border) const {
+    const auto drawn = m_drawList.find(drawData.index);
+    if (drawn == m_drawList.end() || drawn->second.render != drawData.render || drawn->second.side != drawData.side) {
+        return false;
+    }
+    const auto& materials = drawData.render->SharedMaterials();
+    return materials.size() == 2 && materials[1] == border;
 }
 
 void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {

@@ -41,6 +41,8 @@ public:
         int length = 0;
         int64_t AllianceID = 0;
         std::vector<OffSetData> list;
+        /// Cells of the lists it was given before, and no longer lists: they lose their borders at the next rebuild.
+        std::vector<int> dropped;
         /// The centres of the later castles that this one's square crosses, and that of the earlier one whose chain it
         /// is in, or 0.
         std::vector<int> chain;
@@ -90,12 +92,16 @@ private:
     void OnDestroy() override;
     void OnMaterial(std::shared_ptr<Engine::Material> material, int);
     void CreateUV(Edge side);
+    /// Whether the cell's quad shows that side in that material already, as every rebuild draws the cells that did
+    /// not change again.
+    bool IsDrawnAs(const DrawAreaData& drawData, const std::shared_ptr<Engine::Material>& border) const;
 
     void SplitCastle(const Ground& ground);
     void GroupCastles();
     /// Merges the cells of the owner's chain into the draw set, and collects those that end up inside the outline.
     void Recursive(Cells& drawArr, std::vector<int>& inside, const CrossData& owner);
     void CutRepeat(Cells& drawArr, const std::vector<int>& inside);
+    void TakeOff(const std::vector<int>& cells);
     void DrawCombinArea(const Cells& drawArr, const Ground& ground);
     /// Takes a straight edge off the cell and off the neighbour that shares it, or else leaves it waiting for one.
     void CanDraw(OffSetData& data, Edge edge);

@@ -1,6 +1,9 @@
 // Alliance territories: castles grouped into areas, and the outline drawn round each.
+#include <unordered_set>
+
 #include "client/world/WorldContent.h"
 #include "client/world/marks/DrawArea.h"
+#include "client/world/marks/SquareGroups.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 
 namespace GameFramework {
@@ -71,7 +74,14 @@ size_t SlotOf(Edge edge) {
 void DrawArea::AddCastle(int idx, int length, int64_t allianceID, std::vector<OffSetData> dataList,
                          const Ground& ground) {
     if (const auto known = m_dic.find(idx); known != m_dic.end()) {
-        known->second->list = std::move(dataList);
+        // The cells that it no longer lists would keep their borders for good: no outline has them any more.
+        CrossData& castle = *known->second;
+        std::unordered_set<int> listed;
+        for (const OffSetData& cell : dataList) listed.insert(cell.idx);
+        for (const OffSetData& cell : castle.list) {
+            if (!listed.contains(cell.idx)) castle.dropped.push_back(cell.idx);
+        }
+        castle.list = std::move(dataList);
         return;
     }
     CrossData& castle = *(m_dic[idx] = MemoryPoolMgr::Instance().GetCrossData());
@@ -91,6 +101,7 @@ void DrawArea::RemoveCastle(int idx, const Ground& ground) {
             m_sideArr.erase(cell.idx);
             RemoveGrid(cell.idx);
         }
+        TakeOff(castle->dropped);
         const bool wasLone = castle->IsLone();
         MemoryPoolMgr::Instance().RecoverCrossData(std::move(castle));
         if (wasLone) return;
@@ -99,6 +110,8 @@ void DrawArea::RemoveCastle(int idx, const Ground& ground) {
 }
 
 void DrawArea::SplitCastle(const Ground& ground) {
+    // Those of them that another outline has are drawn again below.
+    for (const auto& [centre, castle] : m_dic) TakeOff(std::exchange(castle->dropped, {}));
     for (auto& cells : m_unpaired) cells.clear();
     GroupCastles();
 
@@ -123,15 +136,20 @@ void DrawArea::SplitCastle(const Ground& ground) {
 }
 
 void DrawArea::GroupCastles() {
-    for (const auto& [centre, castle] : m_dic) castle->ClearChain();
-    for (auto earlier = m_dic.begin(); earlier != m_dic.end(); ++earlier) {
-        CrossData& owner = *earlier->second;
-        for (auto later = std::next(earlier); later != m_dic.end(); ++later) {
-            CrossData& other = *later->second;
-            if (other.isBelong != 0) continue;
-            if (!WorldTool::CheckAreaCross(owner.center, owner.length, other.center, other.length, true)) continue;
-            owner.chain.push_back(other.center);
-            other.isBelong = owner.center;
+    std::vector<CrossData*> castles;
+    std::vector<SquareGroups::Square> squares;
+    castles.reserve(m_dic.size());
+    squares.reserve(m_dic.size());
+    for (const auto& [centre, castle] : m_dic) {
+        castle->ClearChain();
+        castles.push_back(castle.get());
+        squares.push_back({castle->center, castle->length});
+    }
+    const std::vector<std::vector<int>> chains = SquareGroups::Group(squares);
+    for (size_t owner = 0; owner < castles.size(); ++owner) {
+        for (const int later : chains[owner]) {
+            castles[owner]->chain.push_back(castles[later]->center);
+            castles[later]->isBelong = castles[owner]->center;
         }
     }
 }
@@ -157,10 +175,14 @@ void DrawArea::Recursive(Cells& drawArr, std::vector<int>& inside, const CrossDa
 }
 
 void DrawArea::CutRepeat(Cells& drawArr, const std::vector<int>& inside) {
-    for (const int cell : inside) {
-        RemoveGrid(cell);
-        drawArr.erase(cell);
+    for (const int cell : inside) drawArr.erase(cell);
+    TakeOff(inside);
+}
+
+void DrawArea::TakeOff(const std::vector<int>& cells) {
+    for (const int cell : cells) {
         m_sideArr.erase(cell);
+        RemoveGrid(cell);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/GameClock.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/Near.h"
 
@@ -240,6 +241,28 @@ TEST_F(CameraTest, TheGroundFollowsTheFingerAndAFlingComesToRestInBounds) {
     client.Frames(90);
     EXPECT_FALSE(Rig().IsAutoScrolling());
     EXPECT_NEAR(Node().Position().x, Rig().CamPosMin().x + 1, 0.05);
+}
+
+// The glide brakes from the moment the finger lifts: read from a float of seven weeks' game seconds, which steps by
+// half a second, it braked late or at once.
+TEST_F(CameraTest, AFlingInAGameLeftOpenForWeeksGlidesAsFarAsInAFreshOne) {
+    const auto fling = [this] {
+        EnterWorld();
+        Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+        Input::Inject::TouchUp(0);
+        client.Frames(1);
+        const Vector3 lifted = Node().Position();
+        client.Frames(60);
+        EXPECT_FALSE(Rig().IsAutoScrolling());
+        return glm::distance(Node().Position(), lifted);
+    };
+    const float fresh = fling();
+    Testing::RunGameClockTo(49 * 86'400 + 0.3);
+    // Until the smoothed frame time is a frame's again.
+    client.Frames(60);
+    const float late = fling();
+    EXPECT_GT(fresh, 1);
+    EXPECT_NEAR(late, fresh, 0.02f * fresh);
 }
 
 TEST_F(CameraTest, TheWheelZoomsToTheLimitsAndTiltsInTheCity) {

@@ -1,3 +1,6 @@
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/boot/Debug.h"
@@ -97,6 +100,31 @@ TEST(Util, ReadsTheClockInItsZone) {
     EXPECT_EQ(Util::GetTimezone(), "-3");
     WallClock::SetSource({});
     WallClock::SetUtcOffset({});
+}
+
+// What the scripts, the server or the content hand over may be of any length: the log keeps the start of it.
+TEST(Debug, CutsALongTextShortInEveryKindOfLine) {
+    const std::string name = "é" + std::string(1 << 20, 'x');
+    const std::function<void()> writes[] = {
+        [&] { Debug::Log(name); },
+        [&] { Debug::Log(name, name); },
+        [&] { Debug::LogWarning(name); },
+        [&] { Debug::LogError(name); },
+        [&] { Debug::LogErrorFormat("Name: {0}", name); },
+        [&] { Debug::LogFormat("Name: {0}", name); },
+        [&] { Debug::LogException(std::runtime_error(name)); },
+    };
+    for (size_t way = 0; way < std::size(writes); ++way) {
+        Testing::LogCapture log;
+        writes[way]();
+        ASSERT_EQ(log.Entries().size(), 1u) << way;
+        const std::string text = log.Entries()[0].text;
+        EXPECT_LT(text.size(), 3 * (Debug::kLongestText + 100)) << way;
+        EXPECT_TRUE(text.find("éxxx") != std::string::npos && text.find(" bytes in all)") != std::string::npos) << way;
+    }
+    const std::string fits(Debug::kLongestText - 1, 'x');
+    EXPECT_EQ(Debug::Bounded("é" + fits), "é" + fits);
+    EXPECT_EQ(Debug::Bounded("é" + fits + "é"), "é" + fits + "… (4099 bytes in all)");
 }
 
 TEST(Util, DigestsAWholeFileOrFails) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/WebRequest.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -304,6 +306,62 @@ TEST_F(NetworkManagerTest, NoClockSetBackHidesASilence) {
         ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED; })) << "set back in way " << way;
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
         AwaitTheFirstPing();
+    }
+}
+
+// Back from a long stay away, the heartbeat's silence and the return's check of the socket both find the connection
+// lost, in the same frame: they must make one reconnect between them, and the login is never sent again.
+TEST_F(NetworkManagerTest, AReturnAfterALongStayAwayReconnectsOnce) {
+    const auto count = [&](std::uint16_t id) {
+        return std::ranges::count(server.Received(), id, &StandIns::GameMessage::id);
+    };
+    struct Case {
+        const char* away;
+        std::function<void()> happen;
+        /// What the scripts hear, which says how many attempts were made.
+        std::string heard;
+    };
+    const std::string reconnects = "ShowWaiting() SetWaitingTip( 1/3)";
+    const Case cases[] = {
+        {"the server closed the connection", [&] { server.Drop(); }, reconnects},
+        {"the server fell silent", [&] { server.SetConduct({.mute = true}); }, reconnects},
+        {"a ping went unanswered as the game left",
+         [&] {
+             server.SetConduct({.mute = true});
+             Pass(3);
+             server.Drop();
+         },
+         reconnects},
+        {"a message that cannot be read waited", [&] { server.Push(8, Engine::Bytes{1}); },
+         "DeserializeFailure(8) " + reconnects},
+        {"nothing happened", [] {}, ""},
+    };
+    for (const Case& away : cases) {
+        SCOPED_TRACE(away.away);
+        server.SetConduct({});
+        LogIn();
+        const int connections = server.AcceptedConnections();
+        const auto logins = count(1);
+        const auto requests = count(5);
+
+        Engine::Scene::NotifyPause(true);
+        away.happen();
+        std::this_thread::sleep_for(100ms);  // For the socket's thread to hear of it.
+        ticks += 3 * 3600 * Engine::WallClock::kTicksPerSecond;
+        Player().serverTimestamp = 0;
+        Engine::Scene::NotifyPause(false);
+        const bool lost = !away.heard.empty();
+        // A silence takes the heartbeat's time to be heard; a server that answers must not look silent meanwhile.
+        for (int frame = 0; lost && frame < 150 && State() == LOGIN_STATE::LOGINED; ++frame) Pass(client.kFrame);
+        server.SetConduct({});
+        ASSERT_TRUE(Until([] { return State() == LOGIN_STATE::LOGINED && Player().serverTimestamp != 0; }));
+
+        EXPECT_EQ(server.AcceptedConnections(), connections + (lost ? 1 : 0));
+        EXPECT_EQ(count(5), requests + (lost ? 1 : 0));
+        EXPECT_EQ(count(1), logins);
+        EXPECT_EQ(TakeCalls(), away.heard);
+        client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
+        TakeCalls();
     }
 }
 

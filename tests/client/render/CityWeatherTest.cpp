@@ -444,5 +444,27 @@ TEST_F(WetGround, GroundWithoutARippleMapIsWetButDoesNotShine) {
     Shader::DisableKeyword("_EnableRain");
 }
 
+// Seconds of rain or snow drive their curves, which a studio may make repeat: a float of a week's seconds takes no
+// frame's time at all, and the rain and snow would have stood still.
+TEST_F(WetGround, RainAndSnowLeftRunningForAWeekFollowTheirRepeatingCurves) {
+    const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    weather->sunnyData = weather->rainData = weather->snowData = std::make_shared<TAWeatherData>();
+    weather->_RippleTexture = Texture::White();
+    Curve sawtooth = Curve::Linear(0, 0, 1, 1);
+    sawtooth.SetWrapAfter(WrapMode::Loop);
+    weather->rainIntensity = weather->snowStrCurve = sawtooth;
+    weather->rainAnimationLength = weather->snowAnimationLength = 100;
+    // Ten seconds into the 6049th turn of each curve; then two seconds more.
+    constexpr double kWeekAndTen = 7 * 86'400 + 10;
+    Time::BeginFrame(1.0 / 60);
+    weather->rainTimeCount = kWeekAndTen;
+    for (int frame = 0; frame < 120; ++frame) weather->SetWeatherRain();
+    EXPECT_NEAR(weather->_RainAnimateValues.x, 0.12f, 1e-3f);
+    weather->snowTimeCount = kWeekAndTen;
+    for (int frame = 0; frame < 120; ++frame) weather->SetWeatherSnow();
+    EXPECT_NEAR(weather->_SnowStr, 0.12f, 1e-3f);
+    Time::Reset();
+}
+
 }  // namespace
 }  // namespace GameFramework

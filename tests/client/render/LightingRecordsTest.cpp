@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/common/GameClock.h"
 
 namespace GameFramework {
 namespace {
@@ -178,6 +179,28 @@ TEST_F(LightingRecordsTest, EachPointLightPublishesItsOwnPosition) {
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_LT(glm::distance(Vector3(positions[1]), Vector3(12, 0, 2)), 1e-4f);
     EXPECT_LT(glm::distance(Vector3(positions[2]), Vector3(20, 0, 0)), 1e-4f) << "not the light before it";
+}
+
+// The lights' curves run on the game's seconds, which a float of a week's steps by a sixteenth of a second: three
+// frames in four stood still.
+TEST_F(LightingRecordsTest, PointLightCurvesRunSmoothlyInAGameLeftOpenForAWeek) {
+    Testing::RunGameClockTo(7 * 86'400);
+    const auto control = SceneObject::Create("lights")->AddComponent<FourPointLightsControl>();
+    const auto light = SceneObject::Create("point")->AddComponent<Light>();
+    light->SetType(LightType::Point);
+    control->pointLights.push_back(light);
+    Curve flicker = Curve::Linear(0, 0, 1, 1);
+    flicker.SetWrapAfter(WrapMode::Loop);
+    control->animationCurvesStr = {flicker};
+    Scene::Step(1.0 / 60);
+    int still = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const float before = light->Intensity();
+        Scene::Step(1.0 / 60);
+        still += light->Intensity() == before;
+    }
+    EXPECT_EQ(still, 0) << "frames of 1/60 s in which the light stood still";
+    Time::Reset();
 }
 
 }  // namespace

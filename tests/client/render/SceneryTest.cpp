@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,45 @@ TEST_F(Scenery, ACityDecorationsCurvesRunSmoothlyInAGameLeftOpenForAWeek) {
     }
     EXPECT_LE(uneven, 1) << "frames of 1/60 s that the curves saw as longer or shorter";
     Time::Reset();
+}
+
+// A template's run of cells keeps to itself and to the sheet: a run of one cell showed none (the quad showed the whole
+// sheet), one whose start lay past its end or past the sheet flickered a cell a frame and showed a cell below the
+// sheet, the first pass of a run showed the sheet's cells before it, and a lifetime that is no number showed none.
+TEST_F(Scenery, ADecorationsFlipBookShowsOnlyTheCellsOfItsRunAndKeepsToTheSheet) {
+    struct Case {
+        int start, end;
+        float lifeTime;
+        int runStart, runEnd;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{5, 5, 1, 5, 5}, Case{10, 3, 1, 3, 3}, Case{20, 30, 1, 15, 15}, Case{8, 11, 1, 8, 11},
+                          Case{0, 3, nan, 0, 3}, Case{0, 3, 1, 0, 3}}) {
+        const Handle<SceneObject> smoke = SceneObject::Create("smoke");
+        const auto material = Part("quad", smoke->GetTransform(), kWhite)->SharedMaterial();
+        material->SetVector("_MainTex_ST", Vector4(-1));
+        const auto animation = smoke->AddComponent<CityParticleAnimation>();
+        animation->isFrameAnimation = true;
+        animation->isGradientColor = animation->isBillboard = false;
+        animation->startFrame = c.start;
+        animation->endFrame = c.end;
+        animation->lifeTime = c.lifeTime;
+        std::set<int> shown;
+        for (int frame = 0; frame < 75; ++frame) {
+            Scene::Step(1.0 / 30);
+            const Vector4 cell = material->GetVector("_MainTex_ST");
+            if (cell == Vector4(-1)) continue;
+            EXPECT_EQ(Vector2(cell), Vector2(0.25f)) << c.start << ".." << c.end;
+            EXPECT_TRUE(cell.z >= 0 && cell.z <= 0.75f && cell.w >= 0 && cell.w <= 0.75f)
+                << c.start << ".." << c.end << " shows a cell off the sheet at " << cell.z << ", " << cell.w;
+            shown.insert(static_cast<int>(std::lround((0.75f - cell.w) * 16 + cell.z * 4)));
+        }
+        smoke->Destroy();
+        EXPECT_FALSE(shown.empty()) << c.start << ".." << c.end;
+        if (shown.empty()) continue;
+        EXPECT_EQ(*shown.begin(), c.runStart) << c.start << ".." << c.end;
+        EXPECT_EQ(*shown.rbegin(), c.runEnd) << c.start << ".." << c.end;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <array>
+#include <limits>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,27 @@ TEST_F(WorldWeather, ACloudShadowWaitsForACameraBeforeFadingOut) {
     shadow->RenderObject();  // without a main camera it waits
     Seconds(1.2);
     EXPECT_TRUE(quad) << "nothing runs before there is a camera";
+}
+
+// A template's fade-in of no time, or of none that a number says, is done at once: 0 / 0 wrote NaN into the material,
+// and a negative length held the shadow unseen for good.
+TEST_F(WorldWeather, ACloudShadowWhoseFadeInTakesNoTimeShowsAtOnce) {
+    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->Owner().SetTag(std::string(Camera::kMainTag));
+    CameraController::Instance().InitController();
+    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const auto quad = SceneObject::Create("cloud");
+        const auto renderer = quad->AddComponent<MeshRenderer>();
+        renderer->SetSharedMesh(Mesh::Quad());
+        renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+        const auto shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+        shadow->duration = duration;
+        shadow->RenderObject();
+        EXPECT_EQ(renderer->SharedMaterial()->GetColor("_Color").a, shadow->shadowColorAlphaMax) << duration;
+        Seconds(0.5);
+        EXPECT_EQ(renderer->SharedMaterial()->GetColor("_Color").a, shadow->shadowColorAlphaMax) << duration;
+        quad->Destroy();
+    }
 }
 
 TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {

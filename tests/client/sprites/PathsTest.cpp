@@ -278,6 +278,25 @@ TEST(PathSequence, WalkersSetOutInTurnWaitShowingTheirActionAndTheFirstHomeStops
     EXPECT_EQ(lane.completions, 1);
 }
 
+// A walk of one action ends when the first walker is home, whichever of the queue it is, and says so: one whose first
+// home was not the first of its queue ended unheard, and an appointment scene waited for it for good.
+TEST(PathSequence, AWalkOfOneActionCompletesWhicheverWalkerIsHomeFirst) {
+    Testing::TestClient client;
+    for (const std::vector<float>& delays : {std::vector<float>{0, 0.5f}, std::vector<float>{0.5f, 0}}) {
+        Lane lane(delays);
+        lane.Add(1, 3);
+        lane.sequence->PlaySpriteAnimation();
+        // The walk takes a second.
+        client.Frames(27);
+        EXPECT_EQ(lane.completions, 0) << delays[0];
+        client.Frames(6);
+        EXPECT_EQ(lane.completions, 1) << "walker " << (delays[0] > 0) << " home first";
+        EXPECT_FALSE(lane.sequence->IsPlaying());
+        client.Frames(30);
+        EXPECT_EQ(lane.completions, 1) << delays[0];
+    }
+}
+
 }  // namespace
 
 // A sprite queue's walkers hang below the sequence's object, and wait for their turn at the parking place, where they

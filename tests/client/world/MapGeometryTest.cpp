@@ -1,4 +1,5 @@
 #include <limits>
+#include <memory>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ TEST(WorldVision, SeesAMarchAlongTheLineOfASideOnlyWhereItMeetsThatSide) {
     EXPECT_FALSE(WorldVisionMgr::IsSegmentsCross({0, 0}, {1, 1}, {2, 2}, {3, 3}));
     EXPECT_TRUE(WorldVisionMgr::IsSegmentsCross({0, 0}, {2, 2}, {2, 2}, {3, 3}));
     EXPECT_TRUE(WorldVisionMgr::IsSegmentsCross({0, 0}, {3, 3}, {1, 1}, {2, 2}));
+}
+
+// The rectangle is kept as given. Corners given the wrong way round hold no cell, not even the corner named last.
+TEST(WorldVision, HoldsTheCellsBetweenItsCornersAndNoneWhenTheyAreReversed) {
+    // Only that a map is there counts.
+    const std::shared_ptr<OuterCityMap> map(std::make_shared<int>(), nullptr);
+    WorldVisionMgr vision;
+    vision.outerCityMap = map;
+    vision.UpdateVision(10, 10, 20, 20);
+    for (const Vector2 cell : {Vector2(10, 10), Vector2(20, 20), Vector2(15, 12)}) EXPECT_TRUE(vision.IsInVision(cell));
+    EXPECT_FALSE(vision.IsInVision(Vector2(21, 15)));
+    vision.UpdateVision(20, 20, 10, 10);
+    for (const Vector2 cell : {Vector2(10, 10), Vector2(20, 20), Vector2(15, 15)})
+        EXPECT_FALSE(vision.IsInVision(cell));
 }
 
 }  // namespace

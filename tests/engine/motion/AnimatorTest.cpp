@@ -1,3 +1,7 @@
+#include <limits>
+
+#include "engine/assets/AssetReader.h"
+#include "engine/assets/AssetWriter.h"
 #include "engine/base/Time.h"
 #include "engine/motion/AnimationPlayer.h"
 #include "engine/motion/Animator.h"
@@ -131,6 +135,20 @@ TEST_F(MotionTest, APlayerHoldsItsLastFrameAndStartsAgainWithItsObject) {
         EXPECT_EQ(ear->Take(), "end completed ");
     }
     EXPECT_FALSE(player->Play("Other"));
+}
+
+// A clip from another packer whose keys are not in order of time is refused: one that is no number passed the order's
+// test, and the bone it moved went to positions that are no numbers.
+TEST(AnimationClip, ATrackWhoseKeysAreNotInOrderOfTimeIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    for (const std::vector<float>& times : {std::vector<float>{1, 0}, {0, nan, 1}, {-infinity, 0}, {0, infinity}}) {
+        const AnimationTrack track{
+            .path = "Bone", .property = "position", .times = times, .values = std::vector<Vector4>(times.size())};
+        AssetWriter writer;
+        AnimationClipData{1, false, {track}, {}}.Write(writer);
+        AssetReader reader(writer.Data());
+        EXPECT_THROW(AnimationClipData::Read(reader), FormatError) << times[1];
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/graphics/Camera.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
@@ -121,6 +123,27 @@ TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
     EXPECT_EQ(viewAfter(3), Vector2(20, 20));
     camera->SetFieldOfView(45);
     EXPECT_EQ(viewAfter(1).y, 45);
+}
+
+// A timeline from another packer may list a track's clips in any order: each still plays from its own start, and a
+// shot blends from the one before it in time.
+TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Add<MotionTrack>({{{1, 1}, Slide(10, 10), 0.5f}, {{nan, 1}, Slide(99, 99)}, {{0, 1}, Slide(0, 4)}});
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->Owner().SetTag(std::string(Camera::kMainTag));
+    camera->Owner().AddComponent<CameraBrain>();
+    for (const auto& [name, x] : {std::pair{"Wide", 10}, {"Close", 20}}) {
+        const auto shot = SceneObject::Create(name, object->GetTransform());
+        shot->GetTransform().SetPosition({x, 0, 0});
+        shot->AddComponent<VirtualCamera>();
+    }
+    Add<ShotTrack>({{{1, 1}, "Close", 0.5f}, {{nan, 1}, "Wide", 0.5f}, {{0, 1}, "Wide", 0.5f}});
+    director->Play();
+    for (const auto& [x, cameraX] : {std::pair{1, 5}, {2, 10}, {3, 10}, {4, 10}, {7, 15}, {10, 20}}) {
+        EXPECT_EQ(After(1), x);
+        EXPECT_EQ(camera->GetTransform().Position().x, cameraX) << director->GetTime();
+    }
 }
 
 }  // namespace

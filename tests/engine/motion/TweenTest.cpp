@@ -1,4 +1,6 @@
+#include <limits>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,21 @@ TEST_F(TweenTest, StartsFromWhereTheObjectIsAfterTheDelayAndChains) {
     EXPECT_EQ(object->GetTransform().Position(), Vector3(8, 0, 0));
     EXPECT_TRUE(Near(object->GetTransform().EulerAngles(), {0, 10, 0}));
     EXPECT_EQ(trace, "complete ");
+}
+
+// Ids overflowed after 2^31 tweens, into numbers that the search for a tween to stop never found.
+TEST_F(TweenTest, IdsStartAgainAfterTheLargestAndEveryTweenIsStillFoundAndStopped) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    Tweens::SetLastId(kLargest - 2);
+    std::vector<int> ids;
+    for (int made = 0; made < 5; ++made) ids.push_back(Tweens::Custom(object, 10, {}).Id());
+    EXPECT_EQ(ids, (std::vector{kLargest - 1, kLargest, 1, 2, 3}));
+    EXPECT_TRUE(Tweens::Stop(ids[3]));
+    Frames(1);
+    for (const int id : ids) EXPECT_EQ(Tweens::Find(id) != nullptr, id != ids[3]) << id;
+    for (const int id : {0, 4, kLargest - 2}) EXPECT_FALSE(Tweens::Find(id)) << id;
+    EXPECT_TRUE(Tweens::Stop(ids[0])) << "the oldest";
+    EXPECT_TRUE(Tweens::Stop(ids[4])) << "the newest";
 }
 
 TEST_F(TweenTest, StoppingKillsOrFinishesOnce) {

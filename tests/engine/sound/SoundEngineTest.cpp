@@ -1,6 +1,12 @@
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/ByteReader.h"
+#include "engine/base/File.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/sound/PcmVoice.h"
 #include "engine/sound/SoundDecoder.h"
@@ -107,6 +113,59 @@ TEST_F(SoundEngineTest, WithoutADeviceItWarnsOnceAndStillCallsBackOnTime) {
         m_sound.Update(0.25f);
     }
     EXPECT_EQ(heard, "first@1 second@5 end@6 ");
+}
+
+// The device's own path, which a loopback never takes: the device opened by name, its mixer's thread at its own pace,
+// and its close. The sound library can write what a device would play to a file, and does so here, where the machine
+// has no sound card. (Its writer loses the file's header when the device is paused and resumed, so a pause is not
+// tried through it.)
+TEST_F(SoundEngineTest, ADevicePlaysWhatItIsGivenAtItsOwnPace) {
+    const TemporaryFolder folder;
+    const std::string wave = (folder / "device.wav").string();
+    File::Write(folder / "device.conf", fmt::format("[general]\ndrivers = wave\nchannels = stereo\n"
+                                                    "sample-type = float32\nfrequency = {}\n[wave]\nfile = {}\n",
+                                                    SoundOutput::kCaptureRate, wave));
+    // Read when the library first opens a device, so only in a process where nothing has yet.
+    setenv("ALSOFT_CONF", (folder / "device.conf").c_str(), 1);
+    Settings::Set("sound.output", "device");
+    AddTone(m_bank, "Hum", 400, 1, true);
+    const Bytes bank = m_bank.Write();
+    const auto opened = std::chrono::steady_clock::now();
+    {
+        SoundEngine sound;
+        sound.Start([&](const std::string&) { return std::make_shared<MemoryStream>(bank); });
+        unsetenv("ALSOFT_CONF");
+        if (SoundOutput::Shared()->IsSilent()) GTEST_SKIP() << "the sound library had opened a device before";
+        ASSERT_EQ(sound.LoadBank("Main"), Success);
+        sound.RegisterObject(kEars);
+        sound.AddDefaultListener(kEars);
+        sound.PostEvent("Hum", kEars);
+        for (int frame = 0; frame < 27; ++frame) {
+            sound.Update(1.0f / 30);
+            std::this_thread::sleep_for(std::chrono::microseconds(33'333));
+        }
+    }
+    const double open = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+
+    // Closed, the file has its length: a RIFF header, then chunks, "data" among them.
+    const Bytes file = File::ReadBytes(wave).value();
+    ByteReader reader(file);
+    reader.Skip(12);
+    Recording heard;
+    while (heard.samples.empty() && reader.Remaining() >= 8) {
+        const auto id = reader.ReadBytes(4);
+        const auto size = reader.Read<uint32_t>();
+        const ByteSpan body = reader.ReadBytes(std::min<size_t>(size, reader.Remaining()));
+        if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) != "data") continue;
+        heard.samples.resize(body.size() / sizeof(float));
+        std::memcpy(heard.samples.data(), body.data(), heard.samples.size() * sizeof(float));
+    }
+    const double seconds = static_cast<double>(heard.samples.size()) / 2 / SoundOutput::kCaptureRate;
+    EXPECT_GT(seconds, 0.8);
+    EXPECT_LT(seconds, open + 0.1);
+    heard.samples.erase(heard.samples.begin(), heard.samples.begin() + heard.samples.size() / 3);
+    heard.samples.resize(heard.samples.size() / 2);
+    EXPECT_NEAR(heard.Level(400), 1, 0.15);
 }
 
 TEST_F(SoundEngineTest, BusesAndParametersScaleWhatIsBelowThem) {
@@ -353,11 +412,17 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
 // faintest, which goes on keeping its time and comes back once there is room: the music of a battle is not lost to
 // the distant steps of a march, and nothing changes places back and forth.
 TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
-    AddTone(m_bank, "Step", 400, 1, true).volume = 0.002f;
+    // Steps of a few kinds, since none takes more than its share of the channels.
+    std::vector<std::string> steps;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        steps.push_back(fmt::format("Step {}", kind));
+        AddTone(m_bank, steps.back(), 400, 1, true).volume = 0.002f;
+    }
     AddTone(m_bank, "Theme", 600, 1, true);
     AddTone(m_bank, "Drum", 800, 1, true).volume = 0.001f;
     Start();
-    for (int step = 0; step < SoundOutput::kMaxChannels; ++step) m_sound.PostEvent("Step", kEmitter);
+    for (int step = 0; step < SoundOutput::kMaxChannels; ++step)
+        m_sound.PostEvent(steps[step % steps.size()], kEmitter);
     Settled();
     m_sound.PostEvent("Theme", kEars);
     m_sound.PostEvent("Drum", kEars);
@@ -366,10 +431,38 @@ TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
     EXPECT_NEAR(crowded.Level(400), 0.002f * (SoundOutput::kMaxChannels - 1), 0.02);
     EXPECT_LT(crowded.Level(800), 1e-4);
 
-    m_sound.ExecuteAction("Step", SoundAction::Stop, kEmitter);
+    for (const std::string& step : steps) m_sound.ExecuteAction(step, SoundAction::Stop, kEmitter);
     const Recording cleared = Settled();
     EXPECT_NEAR(cleared.Level(600), 1, 0.1);
     EXPECT_NEAR(cleared.Level(800), 0.001f, 0.0005);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
+// A battle asks for one sound hundreds of times a frame. Copies that start together only add up to a louder sound, so
+// one sound takes no more than its share of the channels, and the music and the interface are heard over it.
+TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest) {
+    constexpr SoundObjectId kCrowd = 3;
+    AddTone(m_bank, "Clash", 400, 1, true);
+    AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
+    AddTone(m_bank, "Click", 800, 1, true);
+    Start();
+    m_sound.RegisterObject(kCrowd);
+    m_sound.PostEvent("Theme", kEars);
+    Listen(0.1);
+    for (int clash = 0; clash < 300; ++clash) m_sound.PostEvent("Clash", clash < 100 ? kEmitter : kCrowd);
+    m_sound.PostEvent("Click", kEars);
+    const Recording battle = Settled();
+    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
+    EXPECT_NEAR(battle.Level(800), 1, 0.1);
+    EXPECT_NEAR(battle.Level(400), SoundEngine::kMostChannelsOfASound, 1);
+
+    // Those beyond its share keep their time, and take the channels that the first let go.
+    m_sound.ExecuteAction("Clash", SoundAction::Stop, kEmitter);
+    const Recording later = Settled();
+    EXPECT_EQ(m_sound.PlayingCount("Clash"), 200);
+    EXPECT_NEAR(later.Level(400), SoundEngine::kMostChannelsOfASound, 1);
+    EXPECT_NEAR(later.Level(600), 0.3f, 0.05);
     m_sound.StopAll();
     Listen(0.2);
 }
