@@ -42,7 +42,9 @@ void main()
 {
     v_Uv = a_Position.xy * 0.5 + 0.5;
     gl_Position = vec4(a_Position.xy, 0.0, 1.0);
-    v_Band = (v_Uv.y - _fGradualStart) / max(_fGradualEnd - _fGradualStart, 1e-4);
+    // The band runs down the screen when its end lies below its start; ends that meet make a sharp edge.
+    float span = _fGradualEnd - _fGradualStart;
+    v_Band = (v_Uv.y - _fGradualStart) / (abs(span) < 1e-4 ? 1e-4 : span);
     v_Away = (v_Uv - 0.5) * 2.0 / max(_VignetteOffest.xy, vec2(1e-3));
 
     // Brightness scales; saturation blends from the scaled grey; contrast spreads around the middle.

@@ -18,9 +18,11 @@ vec4 RadialBlur(sampler2D source, vec2 uv)
     return sum / 6.0;
 }
 
-// How much a texel lies within the shafts' reach of the sun, with the screen's aspect taken out.
+// How much a texel lies within the shafts' reach of the sun, with the screen's aspect taken out. A sun behind the
+// camera reaches nothing: its place on the screen is where it would stand seen through the camera's back.
 float SunReach(vec2 uv)
 {
+    if (_SunPosition.z < 0.0) return 0.0;
     vec2 away = (_SunPosition.xy - uv) * vec2(_MainTex_Size.w * _MainTex_Size.x, 1.0);
     return clamp(_SunPosition.w - length(away), 0.0, 1.0);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
@@ -18,7 +20,25 @@ namespace GameFramework {
 namespace {
 constexpr float kMinimumScale = 0.1f;
 constexpr float kMiddleWidth = 1280;
+
+/// The cameras shrunk now, each with the scale that shrank it and the frame it did so in. A scale whose effect never
+/// gave the viewport back (switched off between the two steps) holds its camera no longer than that frame.
+struct Shrunk {
+    const Engine::Camera* camera;
+    const RenderScale* by;
+    int frame;
+};
+
+std::vector<Shrunk>& ShrunkCameras() {
+    static std::vector<Shrunk> shrunk;
+    return shrunk;
+}
+
 }  // namespace
+
+RenderScale::~RenderScale() {
+    std::erase_if(ShrunkCameras(), [this](const Shrunk& entry) { return entry.by == this; });
+}
 
 void RenderScale::SetScale(float scale) {
     m_renderScale = std::clamp(scale, kMinimumScale, 1.0f);
@@ -30,6 +50,11 @@ bool RenderScale::Applies() const {
 
 void RenderScale::Shrink(Engine::Camera& camera) {
     if (!Applies()) return;
+    std::vector<Shrunk>& shrunk = ShrunkCameras();
+    const int frame = Engine::Time::FrameCount();
+    std::erase_if(shrunk, [frame](const Shrunk& entry) { return entry.frame != frame; });
+    if (std::ranges::any_of(shrunk, [&camera](const Shrunk& entry) { return entry.camera == &camera; })) return;
+    shrunk.push_back({&camera, this, frame});
     m_originalRect = camera.Viewport();
     m_scaledRect = {m_originalRect.x, m_originalRect.y, m_originalRect.width * m_renderScale,
                     m_originalRect.height * m_renderScale};
@@ -39,6 +64,7 @@ void RenderScale::Shrink(Engine::Camera& camera) {
 
 void RenderScale::Restore(Engine::Camera& camera, const std::shared_ptr<Engine::RenderTexture>& source) {
     if (!std::exchange(m_shrunk, false)) return;
+    std::erase_if(ShrunkCameras(), [this](const Shrunk& entry) { return entry.by == this; });
     camera.SetViewport(m_originalRect);
     if (source) source->SetFilter(filterMode);
 }

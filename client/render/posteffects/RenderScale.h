@@ -19,8 +19,15 @@ namespace GameFramework {
 /// Lets a camera draw the scene into a fraction of its viewport, for weak devices: the viewport shrinks just before
 /// the camera renders and is given back at the start of its image effect, which then fills the whole of it. Never in
 /// the main city, whose picture is captured for the UI at full size. Held by each effect that offers a `Scale`.
+/// Of several effects on one camera only the first to shrink it in a frame does, and it alone gives the viewport back:
+/// else each would shrink the last one's picture again, and the viewport would come back smaller every frame.
 class RenderScale {
 public:
+    RenderScale() = default;
+    RenderScale(const RenderScale&) = delete;
+    RenderScale& operator=(const RenderScale&) = delete;
+    ~RenderScale();
+
     /// Always within 0.1 to 1.
     float Scale() const { return m_renderScale; }
     void SetScale(float scale);

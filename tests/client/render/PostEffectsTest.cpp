@@ -88,6 +88,24 @@ TEST_F(PostEffectsTest, AScaledPictureStillFillsTheViewport) {
     EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
 }
 
+TEST_F(PostEffectsTest, TwoScaledEffectsOnOneCameraLeaveItsViewportWhole) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+    after->SetVignetteIntensity({0, 0});
+    after->Set_vColorAdjustParam({1, 1, 0, 0});
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    after->SetScale(0.5f);
+    bloom->SetScale(0.5f);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    SavePicture("two-scales");
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    EXPECT_TRUE(Looks(At(0.2f, 0.2f), Testing::kWhite, 0.1f));
+    EXPECT_TRUE(Looks(At(-0.2f, -0.2f), Testing::kWhite, 0.1f));
+    EXPECT_TRUE(Looks(At(0.8f, 0.8f), Testing::kBlack, 0.1f));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 TEST_F(PostEffectsTest, ScalesAreClampedToATenthAndOne) {
     const auto effects = AddUber();
     for (const auto& [given, stored] : {std::pair{0.05f, 0.1f}, {2.0f, 1.0f}, {0.0f, 0.1f}, {0.67f, 0.67f}}) {
@@ -279,6 +297,28 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
     after->SetScale(0.5f);
     Frame();
     EXPECT_GT(RenderTexture::TemporaryCount(), 0u);
+}
+
+TEST_F(PostEffectsTest, AGradientWhoseEndLiesBelowItsStartRunsDownTheScreen) {
+    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+    after->SetGradualColor({0.2f, 0.6f, 0.4f, 1});
+    after->Set_fGradualExp(1);
+    after->SetVignetteIntensity({0, 0});
+    const auto picture = [&](float start, float end) {
+        after->Set_fGradualStart(start);
+        after->Set_fGradualEnd(end);
+        Frame();
+        std::vector<Color> column;
+        for (const float y : {-0.95f, -0.6f, -0.3f, 0.3f, 0.6f, 0.95f}) column.push_back(At(-0.6f, y));
+        return column;
+    };
+    // The picture is the same upside down, so a band from 0.9 down to 0.1 is the band from 0.1 up to 0.9, turned over.
+    std::vector<Color> down = picture(0.9f, 0.1f);
+    SavePicture("gradient-down");
+    const std::vector<Color> up = picture(0.1f, 0.9f);
+    std::ranges::reverse(down);
+    for (size_t row = 0; row < up.size(); ++row) EXPECT_TRUE(Looks(down[row], up[row])) << row;
+    EXPECT_FALSE(Looks(up.front(), up.back())) << "the band shows";
 }
 
 TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs) {

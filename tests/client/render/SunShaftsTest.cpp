@@ -201,6 +201,30 @@ TEST_F(SunShaftsTest, ASunThatStartsDuringADialogsCaptureShinesOnceTheCaptureEnd
     EXPECT_GT(Brightness(At(0.35f, 0.3f)), plainBeside + 0.5f) << "the shafts read the picture the camera draws now";
 }
 
+TEST_F(SunShaftsTest, TheCitysSunBehindTheCameraCastsNoShafts) {
+    Frame();
+    const float plainBeside = Brightness(At(0.35f, 0.3f)), plainPatch = Brightness(At(0, 0.3f));
+    const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
+    const auto screen = AddQuad(sunMaterial, {}, 2);
+    const auto shafts = screen->Owner().AddComponent<SunShaftBuffer>();
+    shafts->sunShaftMat = sunMaterial;
+    shafts->sunColor = Testing::kWhite;
+    shafts->sunTransform = sun;
+    shafts->SetCamera(camera);
+    ASSERT_TRUE(shafts->Initialized());
+    Frame();
+    Frame();
+    ASSERT_GT(Brightness(At(0.35f, 0.3f)), plainBeside + 0.5f) << "ahead, the sun shines";
+
+    // Seen through the camera's back, the sun would stand in the middle of the picture, where the shafts first were.
+    sun->SetForward({0, 0, 1});
+    Frame();
+    Frame();
+    SavePicture("sun-behind");
+    EXPECT_NEAR(Brightness(At(0.35f, 0.3f)), plainBeside, 0.05f);
+    EXPECT_NEAR(Brightness(At(0, 0.3f)), plainPatch, 0.05f);
+}
+
 TEST_F(SunShaftsTest, AHiddenSunGivenTheCameraAndThenDestroyedLeavesNothingBehind) {
     // The city hands the camera to a sun object that is hidden below Perfect, and may drop it before it is ever shown.
     const auto object = SceneObject::Create("sun");
