@@ -21,13 +21,14 @@ void SoundEngine::Update(float seconds) {
         m_state->channelsOfSound.clear();
         for (const auto& posting : m_state->postings) {
             for (const auto& voice : posting.voices) {
-                if (heard) {
-                    everyChannelTaken |= !m_state->Mix(*voice, *posting.object);
-                    continue;
+                if (!heard) {
+                    voice->Release();
+                    // A device opened anew knows none of the buffers of the old one.
+                    voice->Bank()->decoded.clear();
                 }
-                voice->Release();
-                // A device opened anew knows none of the buffers of the old one.
-                voice->Bank()->decoded.clear();
+                // Unheard, a voice still keeps its time, so one that began while the device was away ends and calls
+                // back when it would have.
+                everyChannelTaken |= !m_state->Mix(*voice, *posting.object, heard);
             }
         }
         // A silent output has no channels to give.
@@ -62,7 +63,7 @@ void SoundEngine::State::Advance(float seconds, std::vector<std::function<void()
     std::erase_if(postings, [](const Posting& posting) { return posting.voices.empty(); });
 }
 
-bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
+bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object, bool heard) {
     const SoundBank::Sound& sound = voice.Definition();
     Factors factors = BusFactors(sound.bus);
     ApplyControls(sound.controls, &object, factors);
@@ -70,7 +71,7 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
 
     int* channelsOfTheSound = countsChannelsOfSounds ? &channelsOfSound[&sound] : nullptr;
     const bool mayTakeChannel =
-        !channelsOfTheSound || voice.HasChannel() || *channelsOfTheSound < kMostChannelsOfASound;
+        heard && (!channelsOfTheSound || voice.HasChannel() || *channelsOfTheSound < kMostChannelsOfASound);
     SoundChannel* channel =
         voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch, mayTakeChannel);
     if (!channel) return !mayTakeChannel || voice.Loudness() == 0;
