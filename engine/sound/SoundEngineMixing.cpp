@@ -89,7 +89,8 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object, bool 
 }
 
 void SoundEngine::State::GiveChannelsToTheLoudest() {
-    // So much louder that two sounds of about one level don't trade places from frame to frame.
+    // So much louder, or so much more crowded, that two sounds of about one level or count don't trade places from
+    // frame to frame.
     constexpr float kMargin = 2;
     std::vector<SoundVoice*> holding;
     std::vector<std::pair<SoundVoice*, const SoundObject*>> waiting;
@@ -104,11 +105,31 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     }
     std::ranges::sort(holding, {}, &SoundVoice::Loudness);
     std::ranges::sort(waiting, std::ranges::greater(), [](const auto& entry) { return entry.first->Loudness(); });
-    for (size_t index = 0; index < std::min(holding.size(), waiting.size()); ++index) {
-        if (!(waiting[index].first->Loudness() > kMargin * holding[index]->Loudness())) return;
-        holding[index]->Release();
-        if (countsChannelsOfSounds) --channelsOfSound[&holding[index]->Definition()];
-        Mix(*waiting[index].first, *waiting[index].second);
+    const auto channelsOf = [this](const SoundVoice* voice) {
+        return countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
+    };
+    for (const auto& [voice, object] : waiting) {
+        const int own = channelsOf(voice);
+        // One copy fewer of a sound that many hold is hardly missed, so a voice at least as loud takes that first; else
+        // the faintest voice far fainter than it, unless that is of a sound with fewer channels: copies of a sound
+        // that floods take nothing from the music or the interface.
+        SoundVoice* copy = nullptr;
+        SoundVoice* faint = nullptr;
+        int mostCrowded = 0;
+        for (SoundVoice* holder : holding) {
+            if (!holder->HasChannel()) continue;
+            const int channels = channelsOf(holder);
+            if (kMargin * own < channels && channels > mostCrowded && !(voice->Loudness() < holder->Loudness())) {
+                copy = holder;
+                mostCrowded = channels;
+            }
+            if (!faint && channels >= own && voice->Loudness() > kMargin * holder->Loudness()) faint = holder;
+        }
+        SoundVoice* taken = copy ? copy : faint;
+        if (!taken) continue;
+        taken->Release();
+        if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];
+        Mix(*voice, *object);
     }
 }
 

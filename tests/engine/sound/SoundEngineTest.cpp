@@ -539,6 +539,32 @@ TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest)
     Listen(0.2);
 }
 
+// Several sounds asked for hundreds of times each (clashes, arrows, shouts) take every channel between them. A click
+// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music.
+TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) {
+    std::vector<std::string> kinds;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        kinds.push_back(fmt::format("Clash {}", kind));
+        AddTone(m_bank, kinds.back(), 400, 1, true);
+    }
+    AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
+    AddTone(m_bank, "Click", 800, 1, true);
+    Start();
+    m_sound.PostEvent("Theme", kEars);
+    Listen(0.1);
+    for (int clash = 0; clash < 100; ++clash) {
+        for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
+    }
+    Settled();
+    m_sound.PostEvent("Click", kEars);
+    const Recording battle = Settled();
+    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
+    EXPECT_NEAR(battle.Level(800), 1, 0.1);
+    EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     SoundBank english, fallback;
     AddTone(english, "Hello", 400, 0.1, false);
