@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/Text.h"
+
 namespace Engine::Log {
 namespace {
 
@@ -54,13 +56,19 @@ void Write(LogKind kind, std::string_view text, std::string_view stack) {
     log.notifying = false;
 }
 
+std::string Bounded(std::string_view text) {
+    // Bytes are never fewer than UTF-16 units, so a text of fewer bytes fits.
+    if (text.size() <= kLongestText || Text::Utf16Length(text) <= kLongestText) return std::string(text);
+    return fmt::format("{}… ({} bytes in all)", Text::Utf16Substring(text, 0, kLongestText), text.size());
+}
+
 void CurrentException() {
     try {
         throw;
     } catch (const TracedError& error) {
-        Write(LogKind::Exception, error.what(), error.Stack());
+        Write(LogKind::Exception, Bounded(error.what()), error.Stack());
     } catch (const std::exception& error) {
-        Write(LogKind::Exception, error.what());
+        Write(LogKind::Exception, Bounded(error.what()));
     } catch (...) {
         Write(LogKind::Exception, "unknown exception");
     }

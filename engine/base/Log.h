@@ -35,6 +35,13 @@ namespace Log {
 
 void Write(LogKind kind, std::string_view text, std::string_view stack = {});
 
+/// Texts longer than this many UTF-16 units are cut short in the log, with their length: what the scripts, the server
+/// or the content hand over may be of any length, and one of a megabyte a frame would fill the log and hold up the
+/// frame.
+inline constexpr size_t kLongestText = 4096;
+/// The text as the log keeps it. Exceptions, a script's errors among them, are kept so.
+std::string Bounded(std::string_view text);
+
 /// With one argument the text is written as it stands; with more it is an fmt pattern.
 inline void Info(std::string_view text) {
     Write(LogKind::Info, text);

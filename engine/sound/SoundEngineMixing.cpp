@@ -21,13 +21,14 @@ void SoundEngine::Update(float seconds) {
         m_state->channelsOfSound.clear();
         for (const auto& posting : m_state->postings) {
             for (const auto& voice : posting.voices) {
-                if (heard) {
-                    everyChannelTaken |= !m_state->Mix(*voice, *posting.object);
-                    continue;
+                if (!heard) {
+                    voice->Release();
+                    // A device opened anew knows none of the buffers of the old one.
+                    voice->Bank()->decoded.clear();
                 }
-                voice->Release();
-                // A device opened anew knows none of the buffers of the old one.
-                voice->Bank()->decoded.clear();
+                // Unheard, a voice still keeps its time, so one that began while the device was away ends and calls
+                // back when it would have.
+                everyChannelTaken |= !m_state->Mix(*voice, *posting.object, heard);
             }
         }
         // A silent output has no channels to give.
@@ -62,7 +63,7 @@ void SoundEngine::State::Advance(float seconds, std::vector<std::function<void()
     std::erase_if(postings, [](const Posting& posting) { return posting.voices.empty(); });
 }
 
-bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
+bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object, bool heard) {
     const SoundBank::Sound& sound = voice.Definition();
     Factors factors = BusFactors(sound.bus);
     ApplyControls(sound.controls, &object, factors);
@@ -70,7 +71,7 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
 
     int* channelsOfTheSound = countsChannelsOfSounds ? &channelsOfSound[&sound] : nullptr;
     const bool mayTakeChannel =
-        !channelsOfTheSound || voice.HasChannel() || *channelsOfTheSound < kMostChannelsOfASound;
+        heard && (!channelsOfTheSound || voice.HasChannel() || *channelsOfTheSound < kMostChannelsOfASound);
     SoundChannel* channel =
         voice.Mix(*output, sound.volume * factors.volume * arrival.gain, sound.pitch * factors.pitch, mayTakeChannel);
     if (!channel) return !mayTakeChannel || voice.Loudness() == 0;
@@ -88,7 +89,8 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object) {
 }
 
 void SoundEngine::State::GiveChannelsToTheLoudest() {
-    // So much louder that two sounds of about one level don't trade places from frame to frame.
+    // So much louder, or so much more crowded, that two sounds of about one level or count don't trade places from
+    // frame to frame.
     constexpr float kMargin = 2;
     std::vector<SoundVoice*> holding;
     std::vector<std::pair<SoundVoice*, const SoundObject*>> waiting;
@@ -103,11 +105,31 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     }
     std::ranges::sort(holding, {}, &SoundVoice::Loudness);
     std::ranges::sort(waiting, std::ranges::greater(), [](const auto& entry) { return entry.first->Loudness(); });
-    for (size_t index = 0; index < std::min(holding.size(), waiting.size()); ++index) {
-        if (!(waiting[index].first->Loudness() > kMargin * holding[index]->Loudness())) return;
-        holding[index]->Release();
-        if (countsChannelsOfSounds) --channelsOfSound[&holding[index]->Definition()];
-        Mix(*waiting[index].first, *waiting[index].second);
+    const auto channelsOf = [this](const SoundVoice* voice) {
+        return countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
+    };
+    for (const auto& [voice, object] : waiting) {
+        const int own = channelsOf(voice);
+        // One copy fewer of a sound that many hold is hardly missed, so a voice at least as loud takes that first; else
+        // the faintest voice far fainter than it, unless that is of a sound with fewer channels: copies of a sound
+        // that floods take nothing from the music or the interface.
+        SoundVoice* copy = nullptr;
+        SoundVoice* faint = nullptr;
+        int mostCrowded = 0;
+        for (SoundVoice* holder : holding) {
+            if (!holder->HasChannel()) continue;
+            const int channels = channelsOf(holder);
+            if (kMargin * own < channels && channels > mostCrowded && !(voice->Loudness() < holder->Loudness())) {
+                copy = holder;
+                mostCrowded = channels;
+            }
+            if (!faint && channels >= own && voice->Loudness() > kMargin * holder->Loudness()) faint = holder;
+        }
+        SoundVoice* taken = copy ? copy : faint;
+        if (!taken) continue;
+        taken->Release();
+        if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];
+        Mix(*voice, *object);
     }
 }
 

@@ -43,8 +43,9 @@ struct SoundEngine::State {
 
     // The frame: SoundEngineMixing.cpp.
     void Advance(float seconds, std::vector<std::function<void()>>& callbacks);
-    /// False when the voice would be heard but found no channel free. One whose sound has its share of channels waits.
-    bool Mix(SoundVoice& voice, const SoundObject& object);
+    /// False when the voice would be heard but found no channel free. One whose sound has its share of channels waits,
+    /// and while the device is away, none takes one.
+    bool Mix(SoundVoice& voice, const SoundObject& object, bool heard = true);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
     /// Whether as many of its voices as may hold a channel hold one this frame.

@@ -35,7 +35,13 @@ SoundOutput::SoundOutput() {
         Open(mode == "capture");
         for (const std::string& line : said.Take()) Log::Info("Sound device: {}", line);
     }
-    if (IsSilent()) Log::Warning("There is no sound device, so the game will be silent");
+    if (!IsSilent()) return;
+    Log::Warning("There is no sound device, so the game will be silent");
+    // Asked for again now and then, as one that has gone is: it may only be plugged in or started later.
+    if (mode == "device") {
+        m_connected = false;
+        m_untilRetry = kRetrySeconds;
+    }
 }
 
 void SoundOutput::Open(bool capture) {

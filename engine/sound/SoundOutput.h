@@ -21,7 +21,8 @@ struct Reverb {
 /// Where all sound goes: the mixer and its device, open for as long as someone holds it. Main thread only.
 ///
 /// The setting "sound.output" chooses "device", "silent" or "capture". Without it a window on a display gets the
-/// device and any other run is silent. A device that cannot be opened leaves it silent too, after one warning.
+/// device and any other run is silent. A device that cannot be opened leaves it silent too, after one warning, and is
+/// asked for now and then as one that has gone is.
 class SoundOutput {
 public:
     static constexpr int kCaptureRate = 48'000;

@@ -16,12 +16,6 @@ void Write(Engine::LogKind kind, std::string_view message, std::string_view cont
 
 }  // namespace
 
-std::string Bounded(std::string_view text) {
-    // Bytes are never fewer than UTF-16 units, so a text of fewer bytes fits.
-    if (text.size() <= kLongestText || Engine::Text::Utf16Length(text) <= kLongestText) return std::string(text);
-    return fmt::format("{}… ({} bytes in all)", Engine::Text::Utf16Substring(text, 0, kLongestText), text.size());
-}
-
 void Log(std::string_view message) {
     if (!Enabled()) return;
     const Engine::DateTime now = Engine::WallClock::LocalNow();

@@ -25,12 +25,8 @@ inline constexpr bool isDebugBuild = false;
 inline constexpr bool isDebugBuild = true;
 #endif
 
-/// Texts longer than this many UTF-16 units are cut short in the log, with their length: what the scripts, the server
-/// or the content hand over may be of any length, and one of a megabyte a frame would fill the log and hold up the
-/// frame.
-inline constexpr size_t kLongestText = 4096;
-/// The text as the log keeps it.
-std::string Bounded(std::string_view text);
+using Engine::Log::Bounded;
+using Engine::Log::kLongestText;
 
 /// Writes the local time of day in front: "14:05:09: message".
 void Log(std::string_view message);

@@ -21,5 +21,24 @@ TEST(LogTest, TheCurrentStackNamesTheCallersInnermostFirst) {
     EXPECT_TRUE(frames[1].starts_with("Engine::(anonymous namespace)::LogTest_")) << frames[1];
 }
 
+// A callback run on behalf of a loop (a sound's, a timer's) may throw what a script hands over, of any length: the log
+// keeps the start of it, and the stack whole.
+TEST(LogTest, AnExceptionOfALongTextIsCutShortWithItsLength) {
+    const std::string said = "é" + std::string(1 << 20, 'x');
+    std::vector<LogEntry> heard;
+    const Log::Listener listener([&](const LogEntry& entry) { heard.push_back(entry); });
+    Log::SetEcho(Log::Echo::Nothing);
+    Log::Guard([&] { throw std::runtime_error(said); });
+    Log::Guard([&] { throw TracedError(said, "in a script"); });
+    Log::Guard([&] { throw std::runtime_error(said.substr(0, Log::kLongestText)); });
+    Log::SetEcho(Log::Echo::Everything);
+    ASSERT_EQ(heard.size(), 3u);
+    const std::string cut = said.substr(0, Log::kLongestText + 1) + fmt::format("… ({} bytes in all)", said.size());
+    EXPECT_EQ(heard[0].text, cut);
+    EXPECT_EQ(heard[1].text, cut);
+    EXPECT_EQ(heard[1].stack, "in a script");
+    EXPECT_EQ(heard[2].text, said.substr(0, Log::kLongestText));
+}
+
 }  // namespace
 }  // namespace Engine

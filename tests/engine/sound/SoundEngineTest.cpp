@@ -28,6 +28,24 @@ using enum SoundResult;
 constexpr SoundObjectId kEars = 1;
 constexpr SoundObjectId kEmitter = 2;
 
+/// What the sound library's file writer wrote, once its device has closed: a RIFF header, then chunks, "data" among
+/// them.
+Recording WrittenByTheDevice(const std::filesystem::path& wave) {
+    const Bytes file = File::ReadBytes(wave).value_or(Bytes());
+    ByteReader reader(file);
+    reader.Skip(std::min<size_t>(12, file.size()));
+    Recording heard;
+    while (heard.samples.empty() && reader.Remaining() >= 8) {
+        const auto id = reader.ReadBytes(4);
+        const auto size = reader.Read<uint32_t>();
+        const ByteSpan body = reader.ReadBytes(std::min<size_t>(size, reader.Remaining()));
+        if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) != "data") continue;
+        heard.samples.resize(body.size() / sizeof(float));
+        std::memcpy(heard.samples.data(), body.data(), heard.samples.size() * sizeof(float));
+    }
+    return heard;
+}
+
 class SoundEngineTest : public testing::Test {
 protected:
     void TearDown() override { Settings::Clear(); }
@@ -147,24 +165,54 @@ TEST_F(SoundEngineTest, ADevicePlaysWhatItIsGivenAtItsOwnPace) {
     }
     const double open = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
 
-    // Closed, the file has its length: a RIFF header, then chunks, "data" among them.
-    const Bytes file = File::ReadBytes(wave).value();
-    ByteReader reader(file);
-    reader.Skip(12);
-    Recording heard;
-    while (heard.samples.empty() && reader.Remaining() >= 8) {
-        const auto id = reader.ReadBytes(4);
-        const auto size = reader.Read<uint32_t>();
-        const ByteSpan body = reader.ReadBytes(std::min<size_t>(size, reader.Remaining()));
-        if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) != "data") continue;
-        heard.samples.resize(body.size() / sizeof(float));
-        std::memcpy(heard.samples.data(), body.data(), heard.samples.size() * sizeof(float));
-    }
+    Recording heard = WrittenByTheDevice(wave);
     const double seconds = static_cast<double>(heard.samples.size()) / 2 / SoundOutput::kCaptureRate;
     EXPECT_GT(seconds, 0.8);
     EXPECT_LT(seconds, open + 0.1);
     heard.samples.erase(heard.samples.begin(), heard.samples.begin() + heard.samples.size() / 3);
     heard.samples.resize(heard.samples.size() / 2);
+    EXPECT_NEAR(heard.Level(400), 1, 0.15);
+}
+
+// A device may be missing when the game starts (headphones plugged in only later, a sound server still starting) and
+// appear while it runs: it is asked for now and then, as one that went away is, and once there it plays. The file
+// writer stands for it, missing while the folder of its file is.
+TEST_F(SoundEngineTest, ADeviceMissingAtTheStartIsTakenWhenItAppears) {
+    const Testing::LogCapture log;
+    const TemporaryFolder folder;
+    const std::filesystem::path later = folder / "later";
+    File::Write(folder / "device.conf", fmt::format("[general]\ndrivers = wave\nchannels = stereo\n"
+                                                    "sample-type = float32\nfrequency = {}\n[wave]\nfile = {}\n",
+                                                    SoundOutput::kCaptureRate, (later / "device.wav").string()));
+    // Read when the library first opens a device, so only in a process where nothing has yet.
+    setenv("ALSOFT_CONF", (folder / "device.conf").c_str(), 1);
+    Settings::Set("sound.output", "device");
+    AddTone(m_bank, "Hum", 400, 1, true);
+    const Bytes bank = m_bank.Write();
+    {
+        SoundEngine sound;
+        sound.Start([&](const std::string&) { return std::make_shared<MemoryStream>(bank); });
+        unsetenv("ALSOFT_CONF");
+        if (!SoundOutput::Shared()->IsSilent()) GTEST_SKIP() << "the sound library had opened a device before";
+        ASSERT_EQ(sound.LoadBank("Main"), Success);
+        sound.RegisterObject(kEars);
+        sound.AddDefaultListener(kEars);
+        sound.PostEvent("Hum", kEars);
+        for (int frame = 0; frame < 30; ++frame) sound.Update(0.1f);
+        EXPECT_EQ(log.Count("no sound device"), 1);
+
+        std::filesystem::create_directory(later);
+        for (int frame = 0; frame < 30 && SoundOutput::Shared()->IsSilent(); ++frame) sound.Update(0.1f);
+        EXPECT_FALSE(SoundOutput::Shared()->IsSilent());
+        EXPECT_EQ(log.Count("sound device is back"), 1);
+        for (int frame = 0; frame < 10; ++frame) {
+            sound.Update(1.0f / 30);
+            std::this_thread::sleep_for(std::chrono::microseconds(33'333));
+        }
+    }
+    Recording heard = WrittenByTheDevice(later / "device.wav");
+    EXPECT_GT(heard.samples.size(), SoundOutput::kCaptureRate / 10u);
+    heard.samples.erase(heard.samples.begin(), heard.samples.begin() + heard.samples.size() / 3);
     EXPECT_NEAR(heard.Level(400), 1, 0.15);
 }
 
@@ -376,6 +424,30 @@ TEST_F(SoundEngineTest, ADeviceThatGoesAwayAndComesBackPlaysWhatWouldBePlayingTh
     Listen(0.2);
 }
 
+// What begins while the device is away keeps time too: its markers and its end come when they would have, and a loop
+// is heard from where it has got to once the device is back.
+TEST_F(SoundEngineTest, WhatBeginsWhileTheDeviceIsAwayKeepsItsTime) {
+    AddTone(m_bank, "Hum", 400, 1, true);
+    AddTone(m_bank, "Line", 800, 2, false);
+    m_bank.clips[1].markers = {{1.2f, "late"}};
+    Start();
+    SoundOutput::Shared()->SetCaptureConnected(false);
+    Listen(0.1);
+    std::string heard;
+    m_sound.PostEvent("Line", kEmitter, 5, [&](SoundCallbackType type, const SoundCallbackInfo& info) {
+        heard += type == SoundCallbackType::Marker ? info.label : "end";
+    });
+    m_sound.PostEvent("Hum", kEmitter);
+    Listen(1.5);
+    EXPECT_EQ(heard, "late");
+    Listen(0.7);
+    EXPECT_EQ(heard, "lateend");
+    SoundOutput::Shared()->SetCaptureConnected(true);
+    EXPECT_NEAR(Settled().Level(400), 1, 0.1);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 // A device opened anew knows none of the old one's names, so nothing may hold a channel across the reopen: a video's
 // sound, which plays for as long as the video (for good, if it loops), lets go of its own while the device is away.
 TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) {
@@ -463,6 +535,32 @@ TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest)
     EXPECT_EQ(m_sound.PlayingCount("Clash"), 200);
     EXPECT_NEAR(later.Level(400), SoundEngine::kMostChannelsOfASound, 1);
     EXPECT_NEAR(later.Level(600), 0.3f, 0.05);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
+// Several sounds asked for hundreds of times each (clashes, arrows, shouts) take every channel between them. A click
+// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music.
+TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) {
+    std::vector<std::string> kinds;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        kinds.push_back(fmt::format("Clash {}", kind));
+        AddTone(m_bank, kinds.back(), 400, 1, true);
+    }
+    AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
+    AddTone(m_bank, "Click", 800, 1, true);
+    Start();
+    m_sound.PostEvent("Theme", kEars);
+    Listen(0.1);
+    for (int clash = 0; clash < 100; ++clash) {
+        for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
+    }
+    Settled();
+    m_sound.PostEvent("Click", kEars);
+    const Recording battle = Settled();
+    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
+    EXPECT_NEAR(battle.Level(800), 1, 0.1);
+    EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2);
     m_sound.StopAll();
     Listen(0.2);
 }
