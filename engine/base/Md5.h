@@ -1,16 +1,15 @@
 #pragma once
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Bytes.h"
 
-struct evp_md_ctx_st;
-
 namespace Engine {
 
-/// An MD5 digest that is fed piece by piece.
+/// An MD5 digest that is fed piece by piece. It needs nothing outside itself, so that a thread still digesting a file
+/// while the process exits finds nothing torn down under it.
 class Md5 {
 public:
     using Digest = std::array<uint8_t, 16>;
@@ -20,7 +19,7 @@ public:
     static std::string HexOf(ByteSpan bytes);
     static std::string HexOf(std::string_view text) { return HexOf(AsBytes(text)); }
 
-    Md5();
+    Md5() = default;
 
     void Add(ByteSpan bytes);
     /// The digest of all that was added; the object then starts afresh.
@@ -28,7 +27,14 @@ public:
     std::string FinishHex();
 
 private:
-    std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> m_context;
+    static constexpr std::size_t kBlockSize = 64;
+    static constexpr std::array<uint32_t, 4> kStart = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+    void Mix(const uint8_t* block);
+
+    std::array<uint32_t, 4> m_state = kStart;
+    uint64_t m_length = 0;
+    std::array<uint8_t, kBlockSize> m_pending{};
 };
 
 }  // namespace Engine

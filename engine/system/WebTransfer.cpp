@@ -36,8 +36,13 @@ std::string ErrorText(CURLcode code) {
 /// The system's authorities and those of the setting "web.trustedCertificates", as one PEM text; empty without the
 /// setting. Read again only when the setting names another file.
 std::string TrustedCertificates() {
-    static std::mutex mutex;
-    static std::string file, certificates;
+    struct Cache {
+        std::mutex mutex;
+        std::string file, certificates;
+    };
+    // Never destroyed: the web thread, which reads it, is stopped only after the statics made later than it are gone.
+    static Cache& cache = *new Cache;
+    auto& [mutex, file, certificates] = cache;
     const std::string wanted = Settings::Text("web.trustedCertificates");
     const std::scoped_lock lock(mutex);
     if (wanted == file) return certificates;

@@ -13,12 +13,21 @@ namespace {
 
 constexpr std::size_t kPieceSize = 256 * 1024;
 
-std::mutex beforeReadMutex;
-std::function<void()> beforeRead;
+/// Never destroyed: a digest may still be reading while the process exits.
+struct Hook {
+    std::mutex mutex;
+    std::function<void()> beforeRead;
+};
+
+Hook& TheHook() {
+    static Hook& hook = *new Hook;
+    return hook;
+}
 
 std::function<void()> BeforeRead() {
-    const std::scoped_lock lock(beforeReadMutex);
-    return beforeRead;
+    Hook& hook = TheHook();
+    const std::scoped_lock lock(hook.mutex);
+    return hook.beforeRead;
 }
 
 }  // namespace
@@ -64,8 +73,9 @@ FileDigest::FileDigest(std::vector<std::filesystem::path> files) : m_state(std::
 }
 
 void FileDigest::SetBeforeRead(std::function<void()> hook) {
-    const std::scoped_lock lock(beforeReadMutex);
-    beforeRead = std::move(hook);
+    Hook& shared = TheHook();
+    const std::scoped_lock lock(shared.mutex);
+    shared.beforeRead = std::move(hook);
 }
 
 FileDigest::~FileDigest() {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <future>
 #include <limits>
 #include <thread>
@@ -8,7 +9,9 @@
 #include "engine/base/File.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/TemporaryFolder.h"
+#include "engine/system/Settings.h"
 #include "engine/system/WebRequest.h"
+#include "engine/system/WebTransfer.h"
 
 namespace Engine {
 namespace {
@@ -273,6 +276,45 @@ TEST_F(WebRequestTest, EndsWhenRefusedAbortedOrDropped) {
     WebRequest::DropAll();
     MainThread::RunPosted();
     EXPECT_EQ(errors, std::vector<std::string>{"Request aborted"});
+}
+
+std::string OutcomeOf(WebTransfer& transfer) {
+    for (const auto giveUp = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < giveUp;) {
+        if (auto news = transfer.Take(); news.outcome) return *news.outcome;
+        std::this_thread::sleep_for(1ms);
+    }
+    return "no outcome";
+}
+
+std::shared_ptr<WebTransfer> Started(const std::string& url) {
+    const auto transfer = std::make_shared<WebTransfer>(WebTransfer::Order{.method = "GET", .url = url}, [] {});
+    transfer->Start();
+    return transfer;
+}
+
+std::string exitingFile;
+
+// A transfer that the web thread takes up after the statics made after it are gone, and before it is stopped.
+void TransferWhileExiting() {
+    const bool ended = OutcomeOf(*Started(exitingFile)).empty();
+    std::filesystem::remove(exitingFile);
+    std::_Exit(ended ? 0 : 2);
+}
+
+TEST(WebTransferTest, ATransferTakenUpWhileTheProcessExitsFindsTheTrustedCertificates) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto exiting = [] {
+        // Long enough that the names and the text live on the heap, where a stale one is seen.
+        exitingFile = fmt::format("{}trusted-certificates-of-process-{}.pem", testing::TempDir(), getpid());
+        File::Write(exitingFile, std::string(256, '-'));
+        Settings::Set("web.trustedCertificates", exitingFile);
+        // The web thread starts first, as it does when the first request is made.
+        std::make_shared<WebTransfer>(WebTransfer::Order{}, [] {})->Cancel();
+        std::atexit(TransferWhileExiting);
+        if (!OutcomeOf(*Started(exitingFile)).empty()) std::_Exit(3);
+        std::exit(0);
+    };
+    EXPECT_EXIT(exiting(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
