@@ -773,6 +773,28 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
     EXPECT_EQ(glows(), (std::vector<float>{0, 0, 0}));
 }
 
+// A plot holds one building: a farm placed again on its plot under another resource is drawn once, in the batch of that
+// resource, and back under its own in the farms' batch again; a farm the scripts destroy without taking it off its plot
+// is no longer drawn.
+TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
+    const auto sizes = [] {
+        std::vector<size_t> sizes;
+        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
+            sizes.push_back(batch.matrix.size());
+        return sizes;
+    };
+    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    const std::pair<const char*, std::vector<size_t>> cases[] = {
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
+        {"City.buildings.farm3.object:Destroy()", {3}},
+    };
+    for (const auto& [script, expected] : cases) {
+        game.RunScript(std::string(script) + " Driver.Frames(2)");
+        EXPECT_EQ(sizes(), expected) << script;
+    }
+}
+
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
 TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
