@@ -205,12 +205,15 @@ void CityObjectFactory::LoadPathManager() {
     kitLitePathManager = std::make_shared<KitLitePathManager>(CityDataManager->GetTransform(), 0);
     PathAnimSequence::InitPathManager(kitLitePathManager);
     Read(nullptr, kSquareData, Timing::Async, [this](Object object) {
-        if (!object) return;
-        ResourceLoader::AddLifeRef(object, kSquareData);
-        SquareData = object;
-        object->SetName("SquareData");
-        object->GetTransform().SetParent(CityDataManager->GetTransform());
-        InitializeSpriteSystem();
+        // Without it the city has no squares nor walkers, but is ready all the same: its quality is applied, and the
+        // scripts, which may wait for this to set the city up, hear of it.
+        if (object) {
+            ResourceLoader::AddLifeRef(object, kSquareData);
+            SquareData = object;
+            object->SetName("SquareData");
+            object->GetTransform().SetParent(CityDataManager->GetTransform());
+            InitializeSpriteSystem();
+        }
         std::exchange(m_initHandler, {})();
         Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT);
     });

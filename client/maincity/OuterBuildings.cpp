@@ -33,6 +33,11 @@ Handle<Transform> InstancePartOf(const Transform& building) {
 }  // namespace
 
 void OuterBuildings::Add(Transform& building, int resId, int positionId) {
+    // A plot holds one building: placed again under another resource, it leaves the batch of the one before, which
+    // would otherwise draw what stands there now a second time, and with its own mesh.
+    for (auto& [otherId, others] : dicBuildIdPostionId) {
+        if (otherId != resId) std::erase(others, positionId);
+    }
     std::vector<int>& positions = dicBuildIdPostionId[resId];
     if (std::ranges::find(positions, positionId) == positions.end()) positions.push_back(positionId);
     dicPisitionIdOuterBuilding[positionId] = building;
@@ -46,6 +51,7 @@ void OuterBuildings::Remove(int resId, int positionId) {
 void OuterBuildings::Refresh() {
     dicTransformBuildIndex.clear();
     outerBuildingInstancingData.clear();
+    m_parts.clear();
     for (const auto& [resId, positions] : dicBuildIdPostionId) {
         std::vector<Handle<Transform>> parts;
         for (const int positionId : positions) {
@@ -58,6 +64,7 @@ void OuterBuildings::Refresh() {
             parts.push_back(part);
         }
         if (!parts.empty()) outerBuildingInstancingData.emplace_back(parts);
+        m_parts.insert(m_parts.end(), parts.begin(), parts.end());
     }
     FollowGlow();
 }
@@ -79,6 +86,8 @@ void OuterBuildings::FollowGlow() {
 }
 
 void OuterBuildings::Draw() {
+    // A building that the scripts destroyed without taking it off its plot would go on being drawn where it stood.
+    if (std::ranges::any_of(m_parts, [](const Handle<Transform>& part) { return !part; })) Refresh();
     if (targetInstanceLigtValue && m_lightInstanceBuildIndex.buildTypeIndex < outerBuildingInstancingData.size()) {
         StepGlow(outerBuildingInstancingData[m_lightInstanceBuildIndex.buildTypeIndex]);
     }
@@ -129,6 +138,7 @@ void OuterBuildings::Clear() {
     dicPisitionIdOuterBuilding.clear();
     dicBuildIdPostionId.clear();
     outerBuildingInstancingData.clear();
+    m_parts.clear();
     // A glow under way belongs to the visit: kept, it would light the instance in its place in the next.
     targetInstanceLigtValue.reset();
     curInstanceLigtValue = 0;

@@ -51,6 +51,8 @@ private:
     std::unordered_map<int, Engine::Handle<Engine::Transform>> dicPisitionIdOuterBuilding;
     Engine::OrderedMap<int, std::vector<int>> dicBuildIdPostionId;
     std::unordered_map<Engine::Handle<Engine::Transform>, transformBuildIndex> dicTransformBuildIndex;
+    /// The instance parts in the batches, batch by batch.
+    std::vector<Engine::Handle<Engine::Transform>> m_parts;
 
     transformBuildIndex m_lightInstanceBuildIndex;
     /// The instance part whose glow was last changed; its place moves when the batches are built again.

@@ -23,6 +23,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "client/render/weather/FogParameterControl.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
 #include "engine/assets/BundleFile.h"
@@ -773,6 +774,28 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
     EXPECT_EQ(glows(), (std::vector<float>{0, 0, 0}));
 }
 
+// A plot holds one building: a farm placed again on its plot under another resource is drawn once, in the batch of that
+// resource, and back under its own in the farms' batch again; a farm the scripts destroy without taking it off its plot
+// is no longer drawn.
+TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
+    const auto sizes = [] {
+        std::vector<size_t> sizes;
+        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
+            sizes.push_back(batch.matrix.size());
+        return sizes;
+    };
+    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    const std::pair<const char*, std::vector<size_t>> cases[] = {
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
+        {"City.buildings.farm3.object:Destroy()", {3}},
+    };
+    for (const auto& [script, expected] : cases) {
+        game.RunScript(std::string(script) + " Driver.Frames(2)");
+        EXPECT_EQ(sizes(), expected) << script;
+    }
+}
+
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
 TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
@@ -1238,33 +1261,39 @@ Data::Maincity_Settings SampleCitySettings() {
     return Data::Deserialize<Data::Maincity_Settings>(SampleSettingsBundle().Unpack(0));
 }
 
+/// Has the patch server offer, in the latest version, the sample's version list as `change` makes it, line by line: a
+/// line it answers with none is left out. Signed as the studio would sign the list it published, with the sample's key.
+void ServeVersionList(StandIns::PatchServer& patches,
+                      const std::function<std::optional<std::string>(const std::string&)>& change) {
+    const Pack::Release release(BuildFolder() / "sample/release");
+    const std::string list = "version" + release.LatestVersion();
+    std::string text;
+    for (const std::string& line : Text::Split(File::ReadText(release.PatchFolderPath() / list).value(), '\n')) {
+        if (line.empty()) continue;
+        if (const std::optional<std::string> changed = change(line)) text += *changed + "\n";
+    }
+    patches.Route("/android/" + list,
+                  [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
+    const std::string key = File::ReadText(BuildFolder() / "sample/signing/version-lists.pem").value();
+    const std::string signature = Encoding::ToBase64(Ed25519::Sign(AsBytes(text), key));
+    patches.Route("/android/" + list + ".sig",
+                  [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
+}
+
 /// Has the patch server offer, in the latest version, a settings bundle whose record is `record`, or (none) no
 /// settings bundle. Answers where the bundle is kept, which goes with the server's routes.
 std::filesystem::path ServeCitySettings(StandIns::PatchServer& patches, const std::optional<Bytes>& record) {
-    const std::filesystem::path release = BuildFolder() / "sample/release";
     const std::string bundleName(kSettingsBundle);
-    const bool dropped = !record;
     const BundleFile original = SampleSettingsBundle();
     Bytes bundle =
         BundleWriter(original.Name()).AddText(original.Entries().at(0).path, record ? AsText(*record) : "").Finish();
     Core::CustomEncryption::ShiftHead(bundle, 0, bundle.size());
     const std::string md5 = Md5::HexOf(bundle);
-
-    const std::string list = "version" + Pack::Release(release).LatestVersion();
-    std::string text;
-    for (const std::string& line : Text::Split(File::ReadText(release / "patch" / list).value(), '\n')) {
-        if (line.empty()) continue;
-        const bool isSettings = line.starts_with(bundleName + "\t");
-        if (isSettings && dropped) continue;
-        text += (isSettings ? fmt::format("{}\t{}\t{}", bundleName, md5, bundle.size()) : line) + "\n";
-    }
-    patches.Route("/android/" + list,
-                  [text](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(text); });
-    // Signed as the studio would sign the list it published, with the sample's key.
-    const std::string key = File::ReadText(BuildFolder() / "sample/signing/version-lists.pem").value();
-    const std::string signature = Encoding::ToBase64(Ed25519::Sign(AsBytes(text), key));
-    patches.Route("/android/" + list + ".sig",
-                  [signature](const StandIns::HttpRequest&) { return StandIns::HttpResponse::Text(signature); });
+    ServeVersionList(patches, [&](const std::string& line) -> std::optional<std::string> {
+        if (!line.starts_with(bundleName + "\t")) return line;
+        if (!record) return std::nullopt;
+        return fmt::format("{}\t{}\t{}", bundleName, md5, bundle.size());
+    });
     // Written out, so that it is served with ranges as the real files are, in a folder that the route keeps.
     const auto folder = std::make_shared<const TemporaryFolder>();
     const std::filesystem::path stored = *folder / md5;
@@ -1302,6 +1331,24 @@ TEST(CitySettings, AMissingRecordIsLoggedAndTheCityOpensWithoutItsSettings) {
     EXPECT_TRUE(MainCityMgr::IsCurrentScene());
     EXPECT_FALSE(MainCityMgr::Instance()->SceneSettings());
     EXPECT_EQ(log.Count("没有找到加载资源->Config/Config_Pack/mainSceneSettings"), 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A version without the squares' data opens a city without its squares, which still tells the scripts that it is
+// ready: the sample's then sets its weather.
+TEST(CitySettings, ACityWithoutItsSquaresDataStillTellsTheScriptsThatItIsReady) {
+    Driver::Game game{SampleGame()};
+    ServeVersionList(game.GetServices().patches, [](const std::string& line) -> std::optional<std::string> {
+        if (line.starts_with("prefabs/character/2danimation/squaredata\t")) return std::nullopt;
+        return line;
+    });
+    game.Expect("没有找到加载资源->Prefabs/Character/2DAnimation/SquareData");
+    game.LogIn();
+    game.Visit("city");
+    game.RunScript("Driver.Frames(30)");
+    const MainCityMgr& city = *MainCityMgr::Instance();
+    EXPECT_FALSE(city.cityRoot->GetTransform().Find("CityDataManager/SquareData"));
+    EXPECT_TRUE(city.objectFactory->WeatherControler()->timeLineControl);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
