@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
@@ -48,6 +49,7 @@ namespace {
 constexpr std::string_view kWeatherGroup = "City_Weather";
 constexpr std::string_view kCityWeatherKeyword = "WV_CITY_WEATHER";
 constexpr int kRippleSize = 512;
+constexpr float kIntLimit = 2147483648.0f;  // 2^31, the first float past every int
 
 /// Particles per unit of strength, by quality: Low, Middle, High, Perfect.
 int Budget(float strength, std::array<int, 4> byQuality) {
@@ -55,7 +57,10 @@ int Budget(float strength, std::array<int, 4> byQuality) {
     const int factor = quality >= QualityEnum::Low && quality <= QualityEnum::Perfect
                            ? byQuality[static_cast<size_t>(quality)]
                            : byQuality[0];
-    return static_cast<int>(strength * static_cast<float>(factor) * 2);
+    // The strength comes from a curve or a timeline: any float, which a plain cast leaves undefined past an int.
+    const float budget = strength * static_cast<float>(factor) * 2;
+    if (!(budget > 0)) return 0;
+    return budget < kIntLimit ? static_cast<int>(budget) : std::numeric_limits<int>::max();
 }
 
 constexpr std::array kWeatherParticles{10, 100, 300, 500};

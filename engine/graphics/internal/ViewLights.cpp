@@ -1,5 +1,7 @@
 #include "engine/graphics/internal/ViewLights.h"
 
+#include <cmath>
+
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/ReflectionProbe.h"
@@ -39,9 +41,14 @@ void WriteLocalLight(const Light& light, size_t slot, FrameUniforms& uniforms) {
 Vector4 FogParameters(const Lighting& lighting) {
     constexpr float kLog2E = std::numbers::log2e_v<float>;
     if (!lighting.fog) return {0, 1, 0, 0};
-    if (lighting.fogMode == FogMode::Exponential) return {0, 1, lighting.fogDensity * kLog2E, 0};
-    if (lighting.fogMode == FogMode::ExponentialSquared)
-        return {0, 1, 0, lighting.fogDensity * lighting.fogDensity * kLog2E};
+    // A density that is no number would paint black, and one below zero make the air clearer than clear: both clear.
+    const float density = lighting.fogDensity > 0 ? lighting.fogDensity : 0;
+    if (lighting.fogMode == FogMode::Exponential) return {0, 1, density * kLog2E, 0};
+    if (lighting.fogMode == FogMode::ExponentialSquared) {
+        const float squared = lighting.fogDensity * lighting.fogDensity;  // the sign is lost here
+        return {0, 1, 0, std::isnan(squared) ? 0 : squared * kLog2E};
+    }
+    // Ends in the wrong order, or equal, make a step at the end: fog is full from the end on, as with any order.
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-4f);
     return {-1 / span, lighting.fogEnd / span, 0, 0};
 }

@@ -25,6 +25,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -329,6 +330,34 @@ TEST_F(CityWeather, AnEffectPinnedInTheCallThatAsksForItsWeatherStaysPinned) {
     weather->changeWeatherByType(WeatherType::Rain, 0.5f);
     EXPECT_FALSE(weather->EffectOnCameraController());
     EXPECT_FALSE(weather->rainEffectCopy);
+}
+
+// A curve or a timeline may give any strength; its particle budget stays a count that a particle system can hold.
+TEST_F(CityWeather, AnyStrengthGivesABudgetOfParticlesThatIsACount) {
+    const Handle<SceneObject> eye = SceneObject::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->SetTag(std::string(Camera::kMainTag));
+    constexpr float kHuge = 1e30f, kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const struct {
+        float strength;
+        int budget;
+    } cases[] = {{0.5f, 10}, {kHuge, kMost}, {-kHuge, 0}, {-1, 0}, {kNaN, 0}, {1e9f, kMost}};
+    for (const WeatherType type : {WeatherType::Rain, WeatherType::Snow}) {
+        const bool rainy = type == WeatherType::Rain;
+        const Handle<SceneObject> prototype = SceneObject::CreatePrototype("effect");
+        SceneObject::Create(rainy ? "rain" : "snow_01", prototype->GetTransform())->AddComponent<ParticleSystem>();
+        (rainy ? weather->rainEffect : weather->snowEffect) = std::make_shared<ObjectTemplate>(*prototype);
+        for (const auto& [strength, budget] : cases) {
+            // The rain's strength stands as its curves left it, as no ripple map is given to read them again.
+            (rainy ? weather->_RainAnimateValues.x : weather->_TimeLineSnowStr) = strength;
+            weather->changeWeatherByType(type, 0.5f);
+            Scene::Step(0.1);
+            const Handle<SceneObject> copy = rainy ? weather->rainEffectCopy : weather->snowEffectCopy;
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->GetComponentInChildren<ParticleSystem>()->maxParticles, budget) << strength;
+        }
+    }
 }
 
 // The snow's two poses lie more than a half turn apart as four-part rotations, so a blend that doesn't take the shorter

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/render/shadows/DynamicShadow.h"
@@ -129,6 +131,26 @@ TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {
     Frame();
     EXPECT_TRUE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow)) << "the next frame fits again";
     EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow)) << "until a map is made again";
+}
+
+TEST_F(DynamicShadowTest, ACasterWithNoWidthInTheLightCastsNothingAndLeavesTheGlobalsFinite) {
+    // A box of no size, and one flat along the light's up axis (the light turns about it): an ortho box of no width
+    // or height would divide by zero.
+    for (const Vector3 extents : {Vector3(0), Vector3(0.5f, 0, 0.5f)}) {
+        SCOPED_TRACE(testing::Message() << extents.x << " " << extents.y << " " << extents.z);
+        shadow->castBounds = {Vector3(0), extents};
+        Frame();
+        EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow));
+        EXPECT_EQ(Shader::Globals().GetTexture("_SMTex2D"), Texture::White());
+        const Matrix4 toShadow = Shader::Globals().GetMatrix(PropertyId("_W2SMatrix"));
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_TRUE(std::isfinite(toShadow[column][row]));
+        EXPECT_TRUE(Looks(At(0.03f, 0), Testing::kWhite));
+
+        shadow->castBounds = {Vector3(0), Vector3(0.5f)};
+        Frame();
+        EXPECT_TRUE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow)) << "a caster with a size casts again";
+    }
 }
 
 TEST_F(DynamicShadowTest, NoMapIsDrawnWhileADisplayPaintsOverTheMainCamera) {

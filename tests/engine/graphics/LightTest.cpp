@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/graphics/CubeTexture.h"
 #include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
@@ -513,6 +515,25 @@ TEST_F(LightTest, FogThickensByItsMode) {
         Frame();
         EXPECT_TRUE(Looks(At(0, 0), {1, clear, clear}, 0.01f));
     }
+}
+
+// A lighting record may carry any density. One below zero would make the air clearer than clear: past 1, the
+// visibility pushed a grey wall away from the fog's red, to cyan.
+TEST_F(LightTest, ADensityBelowZeroOrNoNumberLeavesTheAirClear) {
+    const Color grey(0.5f, 0.5f, 0.5f);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [mode, density] :
+         {std::pair(FogMode::Exponential, -0.05f), {FogMode::Exponential, kNaN}, {FogMode::ExponentialSquared, kNaN}}) {
+        lighting = {.ambient = grey, .fog = true, .fogMode = mode, .fogColor = kRed, .fogDensity = density};
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), grey, 0.01f)) << density << " " << static_cast<int>(mode);
+    }
+    // Squared, the sign is lost: such a record fogs as its size says.
+    lighting.fogMode = FogMode::ExponentialSquared;
+    lighting.fogDensity = -0.05f;
+    Frame();
+    EXPECT_TRUE(
+        Looks(At(0, 0), {1 - 0.5f * std::exp(-0.25f), 0.5f * std::exp(-0.25f), 0.5f * std::exp(-0.25f)}, 0.01f));
 }
 
 TEST_F(LightTest, AnUnlitSurfaceIsFoggedFadedOrLeftClearByItsShader) {
