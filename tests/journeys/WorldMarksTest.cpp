@@ -72,6 +72,16 @@ protected:
         return count;
     }
     static constexpr int kGlow = 2100001;
+    /// Whether the cell's ground quad shows a border; it must be streamed in.
+    static bool Bordered(int cell) {
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            if (WorldTool::WorldPosToIdx(quad->Position()) == cell) {
+                return quad->GetComponent<MeshRenderer>()->SharedMaterials().size() == 2;
+            }
+        }
+        ADD_FAILURE() << cell << " is not streamed in";
+        return false;
+    }
     static int BorderedQuads() {
         int count = 0;
         for (const auto& quad : Map().MapRootNode()->Children()) {
@@ -539,6 +549,37 @@ TEST_F(WorldMarks, ACastleSentAgainWithFewerCellsLeavesNoBorderOnThoseItDropped)
         Map().RemoveMpaArea(m_home);
         EXPECT_EQ(BorderedQuads(), 0) << rebuildFirst;
     }
+}
+
+// Squares of two alliances that overlap and list all their cells: where the later one's inside covers the earlier
+// one's rim, the later one's cells stand, so that rim loses the border that the earlier square drew while alone, and
+// does not come back when its cell streams in again.
+TEST_F(WorldMarks, ARimThatAnotherAlliancesSquareCoversLosesTheBorderItHadAlone) {
+    const int east = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(2, 0));
+    std::set<int> covered;
+    for (const WorldTool::OffSetData& cell : WorldTool::CreateArea(east, 5, false)) {
+        if (!cell.isEdge) covered.insert(cell.idx);
+    }
+    std::vector<int> rim;
+    for (const WorldTool::OffSetData& cell : WorldTool::CreateArea(m_home, 5, true)) {
+        if (covered.contains(cell.idx)) rim.push_back(cell.idx);
+    }
+    ASSERT_FALSE(rim.empty());
+    const auto add = [](int centre, int64_t alliance) {
+        auto cells = WorldTool::CreateArea(centre, 5, false);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        Map().DrawMapArea(centre, 5, alliance, cells, false);
+    };
+    add(m_home, 1);
+    for (const int cell : rim) ASSERT_TRUE(Bordered(cell)) << cell;
+    add(east, 2);
+    for (const int cell : rim) {
+        EXPECT_FALSE(Bordered(cell)) << cell;
+        EXPECT_EQ(DrawArea::Instance()->SideOf(cell), Edge::center) << cell;
+    }
+    Map().RemoveMpaArea(east);
+    Map().RemoveMpaArea(m_home);
+    EXPECT_EQ(BorderedQuads(), 0);
 }
 
 // A server's bursts: castles twice, out of order, far outside the window, removed before they came or in the middle of

@@ -835,6 +835,42 @@ TEST(WorldUnitsClients, AFightRunningAsTheClientEndsIsNotTheNextClients) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A long game of jumps over the map: what the camera left far behind goes, its badge and territory with it, so that
+// the map holds and walks each frame only what stands round the camera; what stands round home comes back with it.
+TEST(WorldUnitsServed, AGameOfJumpsHoldsOnlyTheUnitsRoundTheCamera) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        local function count(units) local n = 0 for _ in pairs(units) do n = n + 1 end return n end
+        local home = LuaHelper.GetMyCastleIdx()
+        local function near(cell)
+            local at = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+            for castle in pairs(WorldUnits.territories) do
+                local there = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(castle))
+                if castle ~= home and math.max(math.abs(there.x - at.x), math.abs(there.y - at.y)) < 30 then return true end
+            end
+        end
+        Driver.Visit("world")
+        Driver.Until(function() return near(home) and #WorldUnits.badges > 0 end, "the castles round home")
+        local seen = {}
+        local function see() for cell in pairs(WorldUnits.territories) do seen[cell] = true end end
+        see()
+        for _, place in ipairs { { 100, 100 }, { 600, 100 }, { 100, 600 }, { 600, 600 }, { 350, 100 }, { 100, 350 } } do
+            local cell = LuaHelper.GridPosToIdx(place[1], place[2])
+            LuaHelper.GoToIdx(cell)
+            Driver.Until(function() return near(cell) end, "the units round " .. place[1] .. ", " .. place[2])
+            Driver.Frames(15)
+            see()
+        end
+        local territories = count(WorldUnits.territories)
+        assert(#WorldUnits.badges == #WorldUnits.badgeModels and #WorldUnits.badges <= territories + 1,
+               #WorldUnits.badges .. " badges for " .. territories .. " territories")
+        assert(territories <= count(seen) / 2, territories .. " territories held of " .. count(seen) .. " seen")
+        LuaHelper.GoToIdx(home)
+        Driver.Until(function() return near(home) end, "the units round home again"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The units of the map and their badges are the map's. Another scene laid over the map and taken away again, or a show
 // left from over it, leaves them there: the sample forgot them all, and let go of the badges' textures, on the leaving
 // of any scene, and the castle's badge came back a bare square.

@@ -188,9 +188,13 @@ void DrawArea::TakeOff(const std::vector<int>& cells) {
 
 void DrawArea::DrawCombinArea(const Cells& drawArr, const Ground& ground) {
     for (const auto& [cell, listed] : drawArr) {
-        if (listed.side == center) continue;
-        OffSetData data = listed;
         m_sideArr.erase(cell);
+        // A cell inside a square, which may stand over another alliance's rim that an earlier rebuild drew.
+        if (listed.side == center) {
+            RemoveGrid(cell);
+            continue;
+        }
+        OffSetData data = listed;
         const Halves halves = HalvesOf(data.side);
         for (const Edge edge : {halves.horizontal, halves.vertical}) {
             if (edge != center) CanDraw(data, edge);

@@ -22,6 +22,9 @@ WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {
                badgeModels = {}, clock = 0 }
 -- The cells that castles stand on. The map makes their scenery afresh whenever they stream back in.
 WorldUnits.occupied = {}
+-- The castles, monsters and rebel camps placed, by id, with their objects, so that those the camera leaves far behind
+-- can be forgotten.
+WorldUnits.placed = {}
 
 HostLuaHelper.variables.march_width = 24
 HostLuaHelper.variables.march_dragon_width = 32
@@ -36,10 +39,16 @@ local function Schema()
     end
 end
 
-local function Place(path, cell, ready)
+-- An object of a placed unit that comes once the unit is forgotten goes at once.
+local function Place(path, cell, ready, unit)
     local root = LuaHelper.GetWorldNodeRoot()
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, PREFABS .. path, function(object)
         if not object then return end
+        if unit and unit.gone then
+            object:Destroy()
+            return
+        end
+        if unit then unit.objects[#unit.objects + 1] = object end
         object.transform:SetParent(root)
         object.transform.position = LuaHelper.IdxToWorldPos(cell)
         ready(object)
@@ -81,13 +90,20 @@ local function MarkAlliance(unit)
         object.transform.position = object.transform.position + Vector3.New(0, 1.3, 0)
         local badge = WorldUnits.DressBadge(object, unit.alliance)
         object:GetComponent("LuaEngineCompomentHelp"):StartUnlockBadgeAnimator()
+        unit.badge, unit.badgeModel = badge, object.transform:Find("model").sceneObject
         WorldUnits.badges[#WorldUnits.badges + 1] = badge
-        WorldUnits.badgeModels[#WorldUnits.badgeModels + 1] = object.transform:Find("model").sceneObject
-    end)
+        WorldUnits.badgeModels[#WorldUnits.badgeModels + 1] = unit.badgeModel
+    end, unit.objects and unit)
     local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
     for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
     LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
     WorldUnits.territories[unit.cell] = cells
+end
+
+local function Without(list, item)
+    for n = #list, 1, -1 do
+        if list[n] == item then table.remove(list, n) end
+    end
 end
 
 local function AddCastle(unit)
@@ -96,7 +112,7 @@ local function AddCastle(unit)
         WorldUnits.occupied[cell.idx] = true
         LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
     end
-    Place("castle", unit.cell, function() end)
+    Place("castle", unit.cell, function() end, unit)
     if unit.alliance >= 1 then MarkAlliance(unit) end
 end
 
@@ -114,8 +130,9 @@ local function AddMonster(unit)
         local monster = object:GetComponent("MonsterControl")
         monster:Reset(unit.cell)
         monster:StartPatrol()
+        unit.monster = monster
         WorldUnits.monsters[unit.cell] = monster
-    end)
+    end, unit)
 end
 
 local function AddRebels(unit)
@@ -123,8 +140,48 @@ local function AddRebels(unit)
         local camp = object:GetComponent("RebelsControl")
         camp:CreateSoliders()
         camp:ChangeState(GameFramework.RebelsBehaviorState.Patroling, -1)
-        WorldUnits.camps[#WorldUnits.camps + 1] = { camp = camp, cell = unit.cell, due = WorldUnits.clock + math.random() * REBEL_ATTACK_EVERY }
-    end)
+        unit.camp = { camp = camp, cell = unit.cell, due = WorldUnits.clock + math.random() * REBEL_ATTACK_EVERY }
+        WorldUnits.camps[#WorldUnits.camps + 1] = unit.camp
+    end, unit)
+end
+
+-- A unit that the camera has left far behind: its objects, its badge and its territory go, and the server's next view
+-- round it places it afresh.
+local function Forget(unit)
+    unit.gone = true
+    WorldUnits.placed[unit.id], WorldUnits.known[unit.id] = nil, nil
+    for _, object in ipairs(unit.objects) do
+        if not Runtime.IsNull(object) then object:Destroy() end
+    end
+    if unit.badge then
+        unit.badge:Dispose()
+        Without(WorldUnits.badges, unit.badge)
+        Without(WorldUnits.badgeModels, unit.badgeModel)
+    end
+    if WorldUnits.territories[unit.cell] then
+        LuaHelper.RemoveMpaArea(unit.cell)
+        WorldUnits.territories[unit.cell] = nil
+    end
+    if unit.kind == CASTLE or unit.kind == "CASTLE" then
+        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do WorldUnits.occupied[cell.idx] = nil end
+    end
+    if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then WorldUnits.monsters[unit.cell] = nil end
+    if unit.camp then Without(WorldUnits.camps, unit.camp) end
+end
+
+-- The server's view round a cell reaches some 36 columns and rows from it; what stands more than twice as far from the
+-- cell that the camera has settled on is forgotten, so that a long game of jumps holds only what is round the camera.
+local FORGET_BEYOND = 72
+local function GridOf(cell)
+    return GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+end
+local function ForgetFarFrom(cell)
+    local at = GridOf(cell)
+    local far = {}
+    for _, unit in pairs(WorldUnits.placed) do
+        if math.max(math.abs(unit.at.x - at.x), math.abs(unit.at.y - at.y)) > FORGET_BEYOND then far[#far + 1] = unit end
+    end
+    for _, unit in ipairs(far) do Forget(unit) end
 end
 
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it.
@@ -146,6 +203,8 @@ local function FoesAt(target)
 end
 
 local function EndMarch(march)
+    -- A view that still lists it once it has ended leaves it out.
+    WorldUnits.known[march.id] = nil
     LuaHelper.DelLine(march.line)
     if not Runtime.IsNull(march.control) then
         march.control:StartLineup(march.to, ATTACK, march.fightMs, march.id)
@@ -228,6 +287,11 @@ local function OnView(body)
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if not WorldUnits.known[unit.id] then
             WorldUnits.known[unit.id] = true
+            local kind = unit.kind
+            if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
+                unit.objects, unit.at = {}, GridOf(unit.cell)
+                WorldUnits.placed[unit.id] = unit
+            end
             if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
             elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
             elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
@@ -249,7 +313,10 @@ local function AskForView(cell)
 end
 
 -- The camera has settled on a cell: ask what stands round it.
-GameEvent.On(Event.WORLD_VISION_REQUEST, AskForView)
+GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell)
+    if type(cell) == "number" then ForgetFarFrom(cell) end
+    AskForView(cell)
+end)
 
 -- A view asked for while the connection was being made again went nowhere, and the map asks for a cell only once: once
 -- the connection is back, ask for the one in view again. Before its first jump has ended the map has asked for none,
@@ -309,6 +376,7 @@ GameEvent.On(Event.WORLD_MARCH_SERVER_DATA_COMING, function(record)
         for n = #WorldUnits.marches, 1, -1 do
             local march = WorldUnits.marches[n]
             if march.id == id then
+                WorldUnits.known[id] = nil
                 table.remove(WorldUnits.marches, n)
                 LuaHelper.DelLine(march.line)
                 if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
@@ -369,6 +437,6 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.badges, WorldUnits.badgeModels = {}, {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.fights = {}
-    WorldUnits.occupied = {}
+    WorldUnits.occupied, WorldUnits.placed = {}, {}
     WorldUnits.victoryUntil = nil
 end)
