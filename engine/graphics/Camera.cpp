@@ -5,6 +5,7 @@
 #include "engine/graphics/internal/ActiveList.h"
 #include "engine/graphics/internal/CameraRender.h"
 #include "engine/graphics/internal/Projection.h"
+#include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -19,6 +20,8 @@ constexpr float kNearestClip = 1e-5f;
 
 Camera::~Camera() {
     std::erase(ActiveList<Camera>(), this);
+    // What was kept of its view would otherwise outlive it by some frames, and pass to a camera made at its address.
+    Gpu::SeenTriangles::ForgetCamera(*this);
 }
 
 Handle<Camera> Camera::Main() {

@@ -128,6 +128,10 @@ void SeenTriangles::Age() {
     std::erase_if(Records(), [&](const auto& entry) { return entry.second->m_lastDrawn + kKeptFrames < frame; });
 }
 
+void SeenTriangles::ForgetCamera(const Camera& camera) {
+    Records().erase(&camera);
+}
+
 int SeenTriangles::PixelsPerPixel() {
     return g_pixelsPerPixel;
 }

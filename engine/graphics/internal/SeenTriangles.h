@@ -59,6 +59,8 @@ public:
     static SeenTriangles& Of(const Camera& camera);
     /// Forgets the cameras that have not drawn for a while. Once a frame.
     static void Age();
+    /// Lets a camera's record go, with the copies of meshes that its cut batches draw: the camera is going.
+    static void ForgetCamera(const Camera& camera);
     /// True while an id picture is drawn: then a draw uses its passes' id programs.
     static bool IsTakingPicture();
     /// While an id picture is drawn: its pixels across each of the real picture's.

@@ -432,5 +432,33 @@ TEST_F(SeenTrianglesTest, KeepsNoPictureAndForgetsACameraThatStopsDrawing) {
     EXPECT_TRUE(other);
 }
 
+TEST_F(SeenTrianglesTest, ACameraThatGoesGivesBackTheCopiesThatItsCutDrew) {
+    // As a scene left takes its camera with it: a camera that stands still over instances that show different parts
+    // of their mesh draws a copy of it, and the copy goes with the camera rather than some frames later.
+    const auto alive = [] {
+        using Kind = Gpu::Name::Kind;
+        return std::array{Gpu::Name::Alive(Kind::Buffer), Gpu::Name::Alive(Kind::VertexArray)};
+    };
+    const auto white = Paint(kWhite);
+    white->SetInstancingEnabled(true);
+    const auto grid = Grid(10, 0.6f);
+    ground->Owner().SetActive(false);
+    for (const float x : {-0.5f, 0.5f}) Add(grid, white, {x, 0, 0.5f});
+    // Each round starts after the first frame of a camera, which has nothing to compare with yet.
+    const auto standAndGo = [&] {
+        const auto moving = alive();
+        Sent();
+        Sent();
+        EXPECT_GT(alive()[1], moving[1]) << "the instances draw a copy of the grid";
+        camera->Owner().Destroy();
+        camera = AddCamera();
+        Frame();
+        return alive();
+    };
+    Sent();
+    const auto first = standAndGo();
+    EXPECT_EQ(standAndGo(), first);
+}
+
 }  // namespace
 }  // namespace Testing
