@@ -193,6 +193,31 @@ TEST(LoginLayout, TheBackdropCoversATallScreenFromTopToBottom) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A tall screen's window is as wide as the design is high: the update's line and bar keep clear of its edges there,
+// as on a wide one, in a phone's shapes as well as the window's.
+TEST(LoginLayout, TheUpdatesLineAndBarKeepClearOfTheEdgesOfEveryShape) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 3>{{{180, 320}, {108, 234}, {234, 108}}}) {
+        Driver::Game game(SampleGame(width, height));
+        bool seen = false;
+        game.OnQuestion.Add([&] {
+            if (std::exchange(seen, true)) return;
+            const auto pane = LoginView::Instance().GetWindow()->ContentPane();
+            const float margin = pane->Width() * 0.05f;
+            for (const char* name : {"updata_progress", "updata_content"}) {
+                const auto part = pane->GetChild(name);
+                ASSERT_TRUE(part) << name;
+                EXPECT_GE(part->X(), margin) << name << " at " << width << "x" << height;
+                EXPECT_LE(part->X() + part->Width(), pane->Width() - margin)
+                    << name << " at " << width << "x" << height << " ends at " << part->X() + part->Width() << " of "
+                    << pane->Width();
+            }
+        });
+        game.ReachLogin();
+        EXPECT_TRUE(seen) << "the update asked nothing at " << width << "x" << height;
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
 TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
     game.ReachLogin();
     game.Tap(*Part("inputUseID"));

@@ -1,6 +1,10 @@
+#include <string_view>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/framework/events/EventDispatch.h"
+#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/platform/photos/PictureDownload.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -15,6 +19,7 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/packages/Package.h"
+#include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Gauge.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
@@ -102,6 +107,45 @@ TEST(Layout, TheSamplesHudFitsATallScreenAndAWideOne) {
     Screen::SetResolution(360, 640);
     game.GetPilot().Frames(3);
     game.RunScript(R"(Fits("tall again", false))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A tall screen's root is as wide as the design is high: the settings keep clear of its sides, and every choice's word
+// fits its button, in English and in Thai.
+TEST(Layout, TheSettingsFitATallScreenInEveryLanguage) {
+    Driver::Game game(SampleGame(180, 320));
+    for (const char* language : {"en", "th"}) {
+        SCOPED_TRACE(language);
+        if (std::string_view(language) != "en") {
+            LuaManager::Instance()->DoString(
+                fmt::format("GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage('{}')", language));
+            game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
+        }
+        game.LogIn();
+        game.Visit("city");
+        game.Tap(*Gui::Root::Instance().GetChild<Gui::Component>("Hud")->GetChild("settings"));
+        game.RunScript(R"(
+            Driver.Frames(5)
+            local root, pane = Gui.Root.Instance
+            for n = 0, root.childCount - 1 do
+                local window = root:GetChildAt(n)
+                local ok, content = pcall(function() return window.contentPane end)
+                if ok and content and content:GetChild("rows") then pane = window end
+            end
+            assert(pane, "no settings")
+            local margin = root.width * 0.02
+            assert(pane.x >= margin and pane.x + pane.width <= root.width - margin,
+                   "the settings span " .. pane.x .. " to " .. pane.x + pane.width .. " of " .. root.width)
+            local rows = pane.contentPane:GetChild("rows")
+            for r = 0, rows.childCount - 1 do
+                local choices = rows:GetChildAt(r):GetChild("choices")
+                for c = 0, choices.childCount - 1 do
+                    local title = choices:GetChildAt(c):GetChild("title")
+                    assert(title.textSize.x <= title.width, title.text .. " cut short")
+                end
+            end)");
+        LuaManager::Instance()->DoString("require('Hud.Settings').Close()");
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

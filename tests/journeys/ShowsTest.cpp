@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "engine/graphics/SkinnedRenderer.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -441,6 +444,37 @@ TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
     game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5)");
     ExpectEachPrizeNamedJustUnderIt();
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The band of a tall screen sets the prizes closer together than a wide screen does, but their names stay as large as
+// the interface's small print, a long one going onto a second line rather than over its neighbour's, in every language
+// and in a phone's shape as well as the window's.
+TEST(Shows, OnATallScreenThePrizesNamesStayReadableAndApart) {
+    constexpr float kSmallPrint = 15;
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{180, 320}, {108, 234}}}) {
+        Driver::Game game(SampleGame(width, height));
+        for (const char* language : {"en", "th", "zh_cn"}) {
+            SCOPED_TRACE(fmt::format("{}x{} in {}", width, height, language));
+            if (std::string_view(language) != "en") {
+                LuaManager::Instance()->DoString(fmt::format(
+                    "GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage('{}')", language));
+                game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
+            }
+            game.LogIn();
+            game.Visit("draw");
+            game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5)");
+            ExpectEachPrizeNamedJustUnderIt();
+            const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+            ASSERT_TRUE(names);
+            for (int n = 0; n < names->ChildCount(); ++n) {
+                const auto plate = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+                const auto field = std::dynamic_pointer_cast<Engine::Gui::TextField>(plate->GetChildAt(1));
+                ASSERT_TRUE(field) << "prize " << n;
+                EXPECT_GE(field->Format().size, kSmallPrint) << "prize " << n << ": " << field->Text();
+            }
+        }
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
 }
 
 // The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.

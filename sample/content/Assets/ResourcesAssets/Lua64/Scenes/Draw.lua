@@ -10,22 +10,30 @@ local SET = "zebgl_lucky_scene"
 local COMMON = { { "sapphire", "蓝宝石", 0.25 }, { "coins", "金币", 0.25 }, { "scroll", "古卷", 0.25 },
                  { "emerald", "祖母绿", 0.25 }, { "crimson_shield", "赤盾", 0.25 }, { "amethyst", "紫水晶", 0.25 },
                  { "azure_shield", "蓝盾", 0.25 } }
-local RARE = { "crown", "边境王冠", 0.28 }
+local RARE = { "crown", "边境王冠", 0.2 }
 local PLACES = 10
 -- The shot that frames the prizes once they are out, and its field of view in degrees.
 local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
 local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
--- The names' size where the picture is as wide as the design, and the least share of it that they keep where it is
--- narrower, as in the band of a tall screen: the prizes stand closer together there, and so must their names.
-local NAME_SIZE, NAME_LEAST_SCALE, DESIGN_WIDTH = 17, 11 / 17, 1334
+-- The names' size where the picture is as wide as the design, and the least they keep where it is narrower, as in the
+-- band of a tall screen: the interface's own small print. The prizes stand closer together there, so a name wider
+-- than its share of the picture's width goes on two lines.
+local NAME_SIZE, NAME_LEAST, NAME_ROOM, DESIGN_WIDTH = 17, 15, 0.12, 1334
 
-local function NameOf(prize, scale)
+local function NameOf(prize, scale, room)
     local plate, field, back = Gui.Component.New(), Gui.TextField.New(), Gui.Graph.New()
     local format = field.format
-    format.size, format.color = math.floor(NAME_SIZE * scale + 0.5), NAME_COLOUR
+    format.size, format.color = math.max(NAME_LEAST, math.floor(NAME_SIZE * scale + 0.5)), NAME_COLOUR
+    format.align = Gui.HorizontalAlign.Center
     field.format, field.text = format, L(prize)
-    local padding = Vector2.New(NAME_PADDING.x * scale, NAME_PADDING.y * scale)
-    back.size = Vector2.New(field.width + 2 * padding.x, field.height + 2 * padding.y)
+    if field.width > room then
+        field.singleLine, field.autoSize = false, Gui.AutoSizeType.Height
+        field.width = room
+    end
+    local grow = format.size / NAME_SIZE
+    local padding = Vector2.New(NAME_PADDING.x * grow, NAME_PADDING.y * grow)
+    local text = field.textSize
+    back.size = Vector2.New(text.x + 2 * padding.x, field.height + 2 * padding.y)
     back:DrawRect(NAME_BACK, back.size.y / 2)
     back:SetPosition(-back.size.x / 2, 0)
     field:SetPosition(-field.width / 2, padding.y)
@@ -41,9 +49,9 @@ local function ShowNames()
     if not Draw.names then
         local layer = Gui.Component.New()
         layer.name, layer.touchable = "prize names", false
-        local scale = math.max(NAME_LEAST_SCALE, math.min(1, size.x / DESIGN_WIDTH))
+        local scale = math.min(1, size.x / DESIGN_WIDTH)
         for _, prize in ipairs(Draw.won) do
-            layer:AddChild(NameOf(prize[2], scale))
+            layer:AddChild(NameOf(prize[2], scale, size.x * NAME_ROOM))
         end
         Gui.Root.Instance:AddChildAt(layer, 0)
         Draw.names = layer
