@@ -58,7 +58,11 @@ std::shared_ptr<Sprite> Sprite::Read(AssetReader& reader) {
             throw FormatError(error.what());
         }
     }
-    return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border, std::move(outline));
+    try {
+        return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border, std::move(outline));
+    } catch (const std::invalid_argument& error) {
+        throw FormatError(error.what());
+    }
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
@@ -70,6 +74,11 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2
       m_border(border),
       m_outline(std::move(outline)) {
     if (!(pixelsPerUnit > 0)) throw std::invalid_argument("a sprite's pixels per unit must be above 0");
+    if (!(rect.width > 0 && rect.height > 0)) throw std::invalid_argument("a sprite's rectangle has no pixels");
+    // Beyond its texture a rectangle would show whatever the sampler makes of the pixels that are not there.
+    if (m_texture && !(rect.x >= 0 && rect.y >= 0 && rect.XMax() <= static_cast<float>(m_texture->Width()) &&
+                       rect.YMax() <= static_cast<float>(m_texture->Height())))
+        throw std::invalid_argument("a sprite's rectangle leaves its texture");
     m_outline.Check(m_rect);
 }
 

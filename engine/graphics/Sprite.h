@@ -51,6 +51,8 @@ class Sprite : public Asset {
 public:
     static constexpr std::string_view kKind = "sprite";
 
+    /// Throws std::invalid_argument unless the rectangle has pixels and lies within the texture, and the outline is
+    /// sound (`SpriteOutline::Check`).
     Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot = Vector2(0.5f),
            float pixelsPerUnit = 100, const Vector4& border = Vector4(0.0f), SpriteOutline outline = {});
     static std::shared_ptr<Sprite> Read(AssetReader& reader);

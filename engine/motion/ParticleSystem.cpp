@@ -1,6 +1,7 @@
 #include "engine/motion/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Time.h"
@@ -128,8 +129,10 @@ void ParticleSystem::Step(float seconds) {
         const float emitting =
             emission.loop ? seconds : std::max(0.0f, std::min(seconds, emission.duration - m_runTime));
         m_owed += emission.rate * emitting + (std::exchange(m_isBurstDue, false) ? emission.burst : 0);
-        Spawn(Math::ToInt(std::min<double>(m_owed, maxParticles - std::ssize(m_emitted))));
-        m_owed -= std::floor(m_owed);
+        const int most = std::clamp(maxParticles, 0, kMostEmitted);
+        Spawn(Math::ToInt(std::min<double>(m_owed, most - std::ssize(m_emitted))));
+        // An endless rate owes as many as the system takes each frame, not a debt that no frame can pay.
+        m_owed = std::isfinite(m_owed) ? m_owed - std::floor(m_owed) : 0;
         m_runTime += seconds;
         if (m_runTime >= emission.duration) {
             m_runTime = 0;

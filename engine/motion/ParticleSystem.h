@@ -126,8 +126,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// However many a system's content asks for, it emits no more than this at once.
+    static constexpr int kMostEmitted = 1 << 16;
+
     ParticleEmission emission;
-    /// Emission pauses at this many.
+    /// Emission pauses at this many, or at `kMostEmitted`.
     int maxParticles = 1000;
     bool playOnActivation = true;
     /// Otherwise the particles live in the object's own space, and move with it.

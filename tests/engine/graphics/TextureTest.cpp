@@ -1,3 +1,6 @@
+#include <limits>
+#include <string>
+
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/AssetWriter.h"
 #include "engine/assets/Bundle.h"
@@ -391,6 +394,30 @@ TEST(StoredForms, InconsistentOnesAreRefused) {
         AssetReader reader(stored.Data());
         EXPECT_THROW(Texture::Read(reader), std::invalid_argument);
     }
+}
+
+TEST(StoredForms, ASpriteWhoseRectangleLeavesItsTextureOrHoldsNoPixelsIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Rect rect;
+        bool sound;
+    } cases[] = {
+        {{0, 0, 2, 2}, true},  {{0.5f, 0, 1.5f, 1}, true}, {{1, 1, 1, 1}, true},      {{1, 0, 2, 2}, false},
+        {{0, 1, 2, 2}, false}, {{-1, 0, 2, 2}, false},     {{0, -0.5f, 1, 1}, false}, {{5, 5, 1, 1}, false},
+        {{0, 0, 0, 2}, false}, {{0, 0, 2, -1}, false},     {{nan, 0, 1, 1}, false},   {{0, 0, nan, 1}, false},
+    };
+    BundleWriter writer;
+    writer.Add("assets/a.png", Texture::kKind,
+               Stored(TextureData{.width = 2, .height = 2, .pixels = FourColors()->ToImage().pixels}));
+    for (size_t index = 0; index < std::size(cases); ++index)
+        writer.Add("assets/a.png#" + std::to_string(index), Sprite::kKind,
+                   Stored(SpriteData{"assets/a.png", cases[index].rect}));
+    const auto bundle = Bundle::Load(std::make_shared<MemoryStream>(writer.Finish()));
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto sprite = bundle->Fetch<Sprite>(std::to_string(index));
+        EXPECT_EQ(sprite != nullptr, cases[index].sound) << index;
+    }
+    bundle->Unload(true);
 }
 
 TEST(StoredForms, ASpriteKeepsItsOutlineAndOneStoredBeforeOutlinesReadsAsItWas) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/base/Time.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Material.h"
@@ -320,6 +322,33 @@ TEST_F(EffectsTest, AnEmitterKeepsToItsMaximumAndStopsWhenItsLastParticleDies) {
     }
     Steps(8);
     EXPECT_TRUE(system->IsStopped());
+}
+
+TEST_F(EffectsTest, AnEmitterWhoseContentAsksForNoEndOfParticlesKeepsToTheEnginesMost) {
+    const float endless = std::numeric_limits<float>::infinity();
+    const struct {
+        float rate;
+        int burst, most, expected;
+    } cases[] = {
+        {1e9f, 0, std::numeric_limits<int>::max(), ParticleSystem::kMostEmitted},
+        {0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), ParticleSystem::kMostEmitted},
+        {endless, 0, 2'000'000'000, ParticleSystem::kMostEmitted},
+        {endless, 0, 30, 30},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 1000, 0},
+        {1e9f, 0, -5, 0},
+    };
+    for (const auto& each : cases) {
+        const auto system = object->AddComponent<ParticleSystem>();
+        system->emission = {.rate = each.rate, .burst = each.burst, .lifetime = {0.05f, 0.05f}};
+        system->maxParticles = each.most;
+        // Each frame the last frame's particles die and as many again are born.
+        for (int frame = 0; frame < 3; ++frame) {
+            Scene::Step(0.1);
+            EXPECT_EQ(system->ParticleCount(), frame == 0 || each.burst == 0 ? each.expected : 0)
+                << each.rate << " a second, a burst of " << each.burst << ", at most " << each.most;
+        }
+        system->DestroyNow();
+    }
 }
 
 TEST_F(EffectsTest, AOneShotEmitterGivesItsDurationsWorthWhateverTheFrames) {

@@ -274,6 +274,14 @@ TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {
         }
         std::filesystem::remove(Source(file));
     }
+    // The client refuses such sprites, so the packer names them.
+    Put("A.svg", kFlag);
+    for (const char* rect : {"[0, 0, 0, 4]", "[0, 0, 4, -1]", "[6, 0, 4, 4]"}) {
+        Put("A.svg.pack", std::string(R"({"sprites": [{"name": "Flat", "rect": )") + rect + "}]}");
+        EXPECT_THROW(Run(), ContentError) << rect;
+    }
+    std::filesystem::remove(Source("A.svg"));
+    std::filesystem::remove(Source("A.svg.pack"));
     EXPECT_EQ(Fetch<TextAsset>("note", "note")->Text(), "before");
 }
 

@@ -43,6 +43,7 @@ void AddSprites(Import& import, const TextureData& sheet) {
             sprite.rect = {rect[0], sheet.height - rect[1] - rect[3], rect[2], rect[3]};
             sprite.pivot = entry["pivot"].Vector2(whole.pivot);
         }
+        if (!(sprite.rect.width > 0 && sprite.rect.height > 0)) entry.Fail("the sprite holds no pixels");
         if (whole.rect.Union(sprite.rect) != whole.rect) entry.Fail("the sprite lies outside the picture");
         if (outlined) sprite.outline = OutlineOf(sheet, sprite.rect);
         import.AddInner(entry.IsText() ? entry.Text() : entry["name"].Text(), Sprite::kKind, Stored(sprite));
