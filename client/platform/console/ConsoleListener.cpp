@@ -27,8 +27,10 @@ constexpr const char* kReadMethods = "(GET|HEAD)";
 constexpr const char* kEveryInterface = "0.0.0.0";
 constexpr int kForbidden = 403;
 constexpr size_t kKeyBytes = 16;
-/// What a peer may take to send its request, in all, and to take each part of the answer.
+/// What a peer may take to send its request, in all, and to take each part of the answer; and to start talking, so
+/// that silent peers, which each hold one of the few workers, are let go soon.
 constexpr auto kPeerTime = std::chrono::seconds(5);
+constexpr auto kSilenceTime = std::chrono::seconds(1);
 /// The console reads no bodies, so a request is its head, and a browser's is a few kilobytes.
 constexpr size_t kMaxRequestBytes = 64 * 1024;
 
@@ -37,9 +39,11 @@ constexpr size_t kMaxRequestBytes = 64 * 1024;
 class PeerStream final : public httplib::Stream {
 public:
     PeerStream(int socket, int stopped)
-        : m_socket(socket), m_stopped(stopped), m_readBy(std::chrono::steady_clock::now() + kPeerTime) {}
+        : m_socket(socket), m_stopped(stopped), m_accepted(std::chrono::steady_clock::now()) {}
 
-    bool is_readable() const override { return m_next < m_end || Await(POLLIN, m_readBy); }
+    bool is_readable() const override {
+        return m_next < m_end || Await(POLLIN, m_accepted + (m_read == 0 ? kSilenceTime : kPeerTime));
+    }
     bool is_writable() const override { return Await(POLLOUT, std::chrono::steady_clock::now() + kPeerTime); }
 
     ssize_t read(char* out, size_t size) override {
@@ -98,7 +102,7 @@ private:
 
     const int m_socket;
     const int m_stopped;
-    const std::chrono::steady_clock::time_point m_readBy;
+    const std::chrono::steady_clock::time_point m_accepted;
     size_t m_read = 0;
     char m_buffer[4096];
     char* m_next = m_buffer;

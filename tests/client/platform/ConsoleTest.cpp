@@ -140,6 +140,17 @@ TEST_F(ConsoleTest, APeerThatSaysLittleDoesNotHoldUpTheStop) {
     }
 }
 
+TEST_F(ConsoleTest, ASilentPeerIsLetGoSoon) {
+    const int peer = ConnectToConsole();
+    const timeval patience{.tv_sec = 3};
+    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char byte = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(recv(peer, &byte, 1, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    close(peer);
+}
+
 TEST_F(ConsoleTest, ARequestWithoutEndIsCutShort) {
     const int peer = ConnectToConsole();
     const std::string line = "GET /" + std::string(64 * 1024, 'a');
