@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -111,6 +114,56 @@ TEST_F(ConsoleTest, TheSettingsSayWhetherAndWhereItListens) {
     EXPECT_EQ(Console::Port(), 0);
     close(holder);
     Settings::Clear();
+}
+
+/// A raw connection to the console, which speaks only what the test sends.
+int ConnectToConsole() {
+    const int peer = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET,
+                        .sin_port = htons(static_cast<uint16_t>(Console::Port())),
+                        .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    EXPECT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return peer;
+}
+
+TEST_F(ConsoleTest, APeerThatSaysLittleDoesNotHoldUpTheStop) {
+    for (const std::string said : {"", "GET / HTTP/1.1\r\n", "GET / HTTP/1.1\r\nHost: a\r\n"}) {
+        const int peer = ConnectToConsole();
+        send(peer, said.data(), said.size(), MSG_NOSIGNAL);
+        // Long enough for the console to take the connection and start reading it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto start = std::chrono::steady_clock::now();
+        Console::Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << said;
+        close(peer);
+        Console::Start(0);
+    }
+}
+
+TEST_F(ConsoleTest, ASilentPeerIsLetGoSoon) {
+    const int peer = ConnectToConsole();
+    const timeval patience{.tv_sec = 3};
+    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char byte = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(recv(peer, &byte, 1, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    close(peer);
+}
+
+TEST_F(ConsoleTest, ARequestWithoutEndIsCutShort) {
+    const int peer = ConnectToConsole();
+    const std::string line = "GET /" + std::string(64 * 1024, 'a');
+    size_t sent = 0;
+    // The console stops reading well before the whole line, where it would once keep all of it.
+    while (sent < 256 * line.size()) {
+        const ssize_t n = send(peer, line.data(), line.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    EXPECT_LT(sent, 256 * line.size());
+    close(peer);
+    EXPECT_EQ(Ask("/console/output")->ResponseCode(), 200);
 }
 
 TEST_F(ConsoleTest, APeerCanHideOnlyAFewScopesWithShortNames) {
