@@ -6,6 +6,7 @@
 #include "engine/graphics/internal/CameraRender.h"
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/SeenTriangles.h"
+#include "engine/graphics/internal/ShadowMap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -22,6 +23,7 @@ Camera::~Camera() {
     std::erase(ActiveList<Camera>(), this);
     // What was kept of its view would otherwise outlive it by some frames, and pass to a camera made at its address.
     Gpu::SeenTriangles::ForgetCamera(*this);
+    Gpu::ForgetShadowsOf(*this);
 }
 
 Handle<Camera> Camera::Main() {

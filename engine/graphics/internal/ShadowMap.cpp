@@ -181,9 +181,15 @@ struct StillLayer {
     uint64_t seenIn = 0;
 };
 
+/// The cameras' kept layers. A camera's goes with it; one that stopped drawing lets it go after a while.
+std::unordered_map<const Camera*, StillLayer>& StillLayers() {
+    static std::unordered_map<const Camera*, StillLayer> layers;
+    return layers;
+}
+
 /// The kept layer of a camera, with a map of `size`. Layers that no camera used lately are let go.
 StillLayer& StillLayerOf(const Camera& camera, int size) {
-    static std::unordered_map<const Camera*, StillLayer> layers;
+    auto& layers = StillLayers();
     const uint64_t frame = FrameNumber();
     std::erase_if(layers, [&](const auto& entry) { return frame - entry.second.usedAt > kForgetAfter; });
     StillLayer& layer = layers[&camera];
@@ -739,6 +745,10 @@ private:
 };
 
 }  // namespace
+
+void ForgetShadowsOf(const Camera& camera) {
+    StillLayers().erase(&camera);
+}
 
 void DrawShadowsAhead() {
     SpareLayer::Get().DrawPlanned();

@@ -18,6 +18,10 @@ namespace Engine::Gpu {
 Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const Drawable> drawables,
                        std::span<const Bounds> receivers, FrameUniforms& uniforms);
 
+/// Lets go of the layer of still casters that the camera kept, a shadow texture and its framebuffer: the camera is
+/// going, and a camera made at its address starts its own.
+void ForgetShadowsOf(const Camera& camera);
+
 /// Draws the kept layer that a moving view's shadow map is about to step to, if one was found since the last call.
 /// Once a frame, after its last draw. Keeps the target.
 void DrawShadowsAhead();

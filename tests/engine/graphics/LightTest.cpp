@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "engine/graphics/CubeTexture.h"
+#include "engine/graphics/GpuName.h"
 #include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
@@ -217,6 +218,30 @@ TEST_F(LightTest, CastersThatComeStandingStillAreKeptFromTheirSecondFrame) {
     for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(trianglesNow(), wall + cube) << "only the boat, " << frame;
     for (const Vector2 shadow : {Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f), Vector2(0.5f, -0.5f)})
         EXPECT_TRUE(Looks(At(shadow.x, shadow.y), lighting.ambient)) << shadow.x << ", " << shadow.y;
+}
+
+// As a scene left takes its camera with it: the layer of still casters that a camera keeps, a shadow texture and its
+// framebuffer, goes with the camera rather than some frames later, and a camera in its place starts a layer of its own.
+TEST_F(LightTest, ACameraThatGoesGivesBackItsLayerOfStillCasters) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
+    lighting.shadows = ShadowQuality::All;
+    lighting.shadowDistance = 15;
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    const auto alive = [] {
+        using Kind = Gpu::Name::Kind;
+        return std::array{Gpu::Name::Alive(Kind::Texture), Gpu::Name::Alive(Kind::Framebuffer)};
+    };
+    const auto drawAndGo = [&] {
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        camera->Owner().Destroy();
+        camera = AddCamera();
+        Frame();
+        return alive();
+    };
+    const auto first = drawAndGo();
+    EXPECT_EQ(drawAndGo(), first);
+    EXPECT_EQ(drawAndGo(), first);
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the new camera sees the shadow";
 }
 
 // A shadow map drawn before the opaque queues is handed over on its own, and leaves the queues' first part its sooner
