@@ -1,5 +1,7 @@
 // The console's listening socket and the requests it answers.
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -27,67 +29,65 @@ constexpr const char* kReadMethods = "(GET|HEAD)";
 constexpr const char* kEveryInterface = "0.0.0.0";
 constexpr int kForbidden = 403;
 constexpr size_t kKeyBytes = 16;
-/// What a peer may take to send its request, in all, and to take each part of the answer; and to start talking, so
-/// that silent peers, which each hold one of the few workers, are let go soon.
-constexpr auto kPeerTime = std::chrono::seconds(5);
+/// From its coming, what a peer may take to start talking and to send its request; and then to take the answer.
 constexpr auto kSilenceTime = std::chrono::seconds(1);
+constexpr auto kPeerTime = std::chrono::seconds(5);
 /// The console reads no bodies, so a request is its head, and a browser's is a few kilobytes.
 constexpr size_t kMaxRequestBytes = 64 * 1024;
+/// Peers heard at once. One more lets the one that came first go, so that a flood of peers that say little cannot
+/// keep out the one that asks.
+constexpr size_t kMostPeers = 64;
+constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
-/// A connection to a peer that gives up at once when the console stops, so that no peer can hold up the stop; and
-/// that gives a request a time and a size in all, so that a peer sending a byte now and then holds nothing for long.
-class PeerStream final : public httplib::Stream {
-public:
-    PeerStream(int socket, int stopped)
-        : m_socket(socket), m_stopped(stopped), m_accepted(std::chrono::steady_clock::now()) {}
+using Clock = std::chrono::steady_clock;
 
-    bool is_readable() const override {
-        return m_next < m_end || Await(POLLIN, m_accepted + (m_read == 0 ? kSilenceTime : kPeerTime));
+/// One connection, from its coming to its end. Its request is gathered whole before it is answered, and the answer
+/// is made whole before it is sent, so that answering never waits on a peer.
+struct Peer {
+    int socket = -1;
+    Clock::time_point came;
+    std::string request;
+    std::string answer;
+    size_t sent = 0;
+    bool answering = false;
+    Clock::time_point answeredAt;
+
+    Clock::time_point Deadline() const {
+        if (answering) return answeredAt + kPeerTime;
+        return came + (request.empty() ? kSilenceTime : kPeerTime);
     }
-    bool is_writable() const override { return Await(POLLOUT, std::chrono::steady_clock::now() + kPeerTime); }
+};
+
+/// A request that has come whole, for the library to read, and the answer it writes, kept for sending.
+class GatheredStream final : public httplib::Stream {
+public:
+    explicit GatheredStream(Peer& peer) : m_peer(peer) {}
+
+    bool is_readable() const override { return m_read < m_peer.request.size(); }
+    bool is_writable() const override { return true; }
 
     ssize_t read(char* out, size_t size) override {
-        if (m_next == m_end) {
-            if (m_read >= kMaxRequestBytes || !is_readable()) return -1;
-            const ssize_t n = recv(m_socket, m_buffer, std::min(sizeof m_buffer, kMaxRequestBytes - m_read), 0);
-            if (n <= 0) return n;
-            m_read += static_cast<size_t>(n);
-            m_next = m_buffer;
-            m_end = m_buffer + n;
-        }
-        const size_t taken = std::min(size, static_cast<size_t>(m_end - m_next));
-        std::copy_n(m_next, taken, out);
-        m_next += taken;
+        const size_t taken = std::min(size, m_peer.request.size() - m_read);
+        std::copy_n(m_peer.request.data() + m_read, taken, out);
+        m_read += taken;
         return static_cast<ssize_t>(taken);
     }
-
     ssize_t write(const char* data, size_t size) override {
-        return is_writable() ? send(m_socket, data, size, MSG_NOSIGNAL) : -1;
+        m_peer.answer.append(data, size);
+        return static_cast<ssize_t>(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
-    socket_t socket() const override { return m_socket; }
+    socket_t socket() const override { return m_peer.socket; }
 
 private:
-    /// False when the time runs out or the console stops first.
-    bool Await(short event, std::chrono::steady_clock::time_point by) const {
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd watched[] = {{m_socket, event, 0}, {m_stopped, POLLIN, 0}};
-            const int ready = poll(watched, 2, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            return ready > 0 && watched[1].revents == 0 && watched[0].revents != 0;
-        }
-    }
-
     void Address(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         char text[INET6_ADDRSTRLEN] = "";
         port = 0;
-        if (name(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+        if (name(m_peer.socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
         if (address.ss_family == AF_INET) {
             const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
             inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
@@ -100,44 +100,157 @@ private:
         ip = text;
     }
 
-    const int m_socket;
-    const int m_stopped;
-    const std::chrono::steady_clock::time_point m_accepted;
+    Peer& m_peer;
     size_t m_read = 0;
-    char m_buffer[4096];
-    char* m_next = m_buffer;
-    char* m_end = m_buffer;
 };
 
-/// The library's server, with each accepted connection served through a `PeerStream`, one request to a connection.
+/// Runs each job at once on the listening thread, where the job only hands its connection on.
+class HandOver final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> job) override { job(); }
+    void shutdown() override {}
+};
+
+/// The library's server, whose accepted connections are all heard by one thread of its own, one request to a
+/// connection. A peer holds no thread, only its place among `kMostPeers`, and its time counts from its coming.
 class StoppableServer final : public httplib::Server {
 public:
     StoppableServer() {
-        if (pipe2(m_stopped, O_CLOEXEC) != 0) throw std::runtime_error("the console cannot make its stop signal");
+        if (pipe2(m_stopped, O_CLOEXEC) != 0 || pipe2(m_woken, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw std::runtime_error("the console cannot make its signals");
+        new_task_queue = [] { return new HandOver; };
+        m_hearing = std::thread([this] { Hear(); });
     }
     ~StoppableServer() override {
-        close(m_stopped[0]);
-        close(m_stopped[1]);
+        Stop();
+        for (const int end : {m_stopped[0], m_stopped[1], m_woken[0], m_woken[1]}) close(end);
     }
 
-    /// Wakes every connection that waits on its peer, and ends the listening. Once only.
+    /// Ends every connection at once, and the listening. The second time does nothing.
     void Stop() {
+        {
+            const std::scoped_lock lock(m_arrivalsMutex);
+            if (m_stopping) return;
+            m_stopping = true;
+        }
         const char signal = 0;
         [[maybe_unused]] const ssize_t written = ::write(m_stopped[1], &signal, 1);
         httplib::Server::stop();
+        m_hearing.join();
+        const std::scoped_lock lock(m_arrivalsMutex);
+        for (const Peer& peer : m_arrivals) close(peer.socket);
+        m_arrivals.clear();
     }
 
 private:
+    /// On the listening thread.
     bool process_and_close_socket(socket_t socket) override {
-        PeerStream stream(socket, m_stopped[0]);
+        {
+            const std::scoped_lock lock(m_arrivalsMutex);
+            if (m_stopping) {
+                close(socket);
+                return false;
+            }
+            m_arrivals.push_back({.socket = socket, .came = Clock::now()});
+        }
+        const char signal = 0;
+        [[maybe_unused]] const ssize_t written = ::write(m_woken[1], &signal, 1);
+        return true;
+    }
+
+    void Hear() {
+        std::deque<Peer> peers;
+        std::vector<pollfd> watched;
+        for (;;) {
+            watched = {{m_stopped[0], POLLIN, 0}, {m_woken[0], POLLIN, 0}};
+            auto soonest = Clock::time_point::max();
+            for (const Peer& peer : peers) {
+                watched.push_back({peer.socket, static_cast<short>(peer.answering ? POLLOUT : POLLIN), 0});
+                soonest = std::min(soonest, peer.Deadline());
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(soonest - Clock::now());
+            const int wait =
+                soonest == Clock::time_point::max() ? -1 : static_cast<int>(std::max<int64_t>(0, left.count()));
+            if (poll(watched.data(), watched.size(), wait) < 0 && errno != EINTR) break;
+            if (watched[0].revents != 0) break;
+
+            for (size_t i = 0; i < peers.size(); ++i) {
+                if (watched[i + 2].revents != 0) Serve(peers[i]);
+            }
+            const auto now = Clock::now();
+            std::erase_if(peers, [now](Peer& peer) {
+                const bool over = peer.socket < 0 || peer.Deadline() <= now;
+                if (over) Leave(peer);
+                return over;
+            });
+            if (watched[1].revents != 0) Admit(peers);
+        }
+        for (Peer& peer : peers) Leave(peer);
+    }
+
+    void Admit(std::deque<Peer>& peers) {
+        char drained[64];
+        while (::read(m_woken[0], drained, sizeof drained) > 0) {
+        }
+        std::vector<Peer> arrivals;
+        {
+            const std::scoped_lock lock(m_arrivalsMutex);
+            arrivals.swap(m_arrivals);
+        }
+        for (Peer& arrival : arrivals) {
+            if (peers.size() == kMostPeers) {
+                Leave(peers.front());
+                peers.pop_front();
+            }
+            peers.push_back(std::move(arrival));
+        }
+    }
+
+    /// Takes what the peer sent, answers once it has all come, and sends what the peer can take. A peer that is done
+    /// or fails is left with no socket.
+    void Serve(Peer& peer) {
+        if (peer.answering) {
+            const ssize_t n = send(peer.socket, peer.answer.data() + peer.sent, peer.answer.size() - peer.sent,
+                                   MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+            peer.sent += n > 0 ? static_cast<size_t>(n) : 0;
+            if (n <= 0 || peer.sent == peer.answer.size()) Leave(peer);
+            return;
+        }
+        char buffer[4096];
+        const size_t room = kMaxRequestBytes - peer.request.size();
+        const ssize_t n = recv(peer.socket, buffer, std::min(sizeof buffer, room), MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n <= 0) return Leave(peer);
+        // A head's end may come split over two reads.
+        const size_t from = peer.request.size() < kEndOfHead.size() ? 0 : peer.request.size() - kEndOfHead.size();
+        peer.request.append(buffer, static_cast<size_t>(n));
+        if (peer.request.find(kEndOfHead, from) != std::string::npos) return Answer(peer);
+        if (peer.request.size() == kMaxRequestBytes) Leave(peer);
+    }
+
+    void Answer(Peer& peer) {
+        GatheredStream stream(peer);
         bool closed = false;
-        const bool answered = process_request(stream, /*close_connection=*/true, closed, nullptr);
-        shutdown(socket, SHUT_RDWR);
-        close(socket);
-        return answered;
+        process_request(stream, /*close_connection=*/true, closed, nullptr);
+        peer.answering = true;
+        peer.answeredAt = Clock::now();
+        if (peer.answer.empty()) Leave(peer);
+    }
+
+    static void Leave(Peer& peer) {
+        if (peer.socket < 0) return;
+        shutdown(peer.socket, SHUT_RDWR);
+        close(peer.socket);
+        peer.socket = -1;
     }
 
     int m_stopped[2] = {-1, -1};
+    int m_woken[2] = {-1, -1};
+    std::mutex m_arrivalsMutex;
+    std::vector<Peer> m_arrivals;
+    bool m_stopping = false;
+    std::thread m_hearing;
 };
 
 std::string NewKey() {

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -164,6 +165,33 @@ TEST_F(ConsoleTest, ARequestWithoutEndIsCutShort) {
     EXPECT_LT(sent, 256 * line.size());
     close(peer);
     EXPECT_EQ(Ask("/console/output")->ResponseCode(), 200);
+}
+
+TEST_F(ConsoleTest, AFloodOfSlowPeersKeepsNoRequestWaiting) {
+    // Peers that open and say a little, or nothing, far more of them than could each be given a thread.
+    std::vector<int> flood;
+    for (int i = 0; i < 200; ++i) {
+        flood.push_back(ConnectToConsole());
+        if (i % 2 == 0) send(flood.back(), "GET /", 5, MSG_NOSIGNAL);
+    }
+    // One more, which a peer's time, counted from when it came, lets go within 5 s.
+    const auto came = std::chrono::steady_clock::now();
+    const int late = ConnectToConsole();
+    send(late, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Ask("/console/output")->ResponseCode(), 200) << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << round;
+    }
+    for (const int peer : flood) close(peer);
+
+    const timeval patience{.tv_sec = 8};
+    setsockopt(late, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char byte = 0;
+    EXPECT_EQ(recv(late, &byte, 1, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - came, std::chrono::milliseconds(5500));
+    close(late);
 }
 
 TEST_F(ConsoleTest, APeerCanHideOnlyAFewScopesWithShortNames) {
