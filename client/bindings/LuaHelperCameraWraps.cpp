@@ -49,7 +49,7 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("GetCameraControllerOverzoomMargin", &Get<&Rig::CamOverzoomMargin>)
         .Function("SetCameraControllerOverzoomMargin", &Set<&Rig::SetCamOverzoomMargin>)
         .Function("GetCameraControllerAutoScrollDamp", &Get<&Rig::AutoScrollDamp>)
-        .Function("SetCameraControllerAutoScrollDamp", &Set<&Rig::SetAutoScrollDamp>)
+        .Function("SetCameraControllerAutoScrollDamp", &LuaHelper::SetCameraControllerAutoScrollDamp)
         .Function("CloseMainCamera", &LuaHelper::CloseMainCamera)
         .Function("OpenMainCamera", &LuaHelper::OpenMainCamera)
         .Function("OpenStageCamera", &LuaHelper::OpenStageCamera)

@@ -79,6 +79,15 @@ void SetCameraFov(float fieldOfView) {
     MainCamera()->SetFieldOfView(fieldOfView);
 }
 
+void SetCameraControllerAutoScrollDamp(float damp) {
+    if (!AreCameraNumbers("SetCameraControllerAutoScrollDamp", {damp})) return;
+    if (damp < 0) {
+        return Debug::LogWarningFormat("LuaHelper.SetCameraControllerAutoScrollDamp: {0} is no brake; left as it was",
+                                       damp);
+    }
+    Controller().TouchCamera->SetAutoScrollDamp(damp);
+}
+
 Vector3 GetCameraNearestRot() {
     return {MainCamera() ? Controller().TouchCamera->ZoomTiltAngleMin() : 40, 90, 0};
 }

@@ -26,6 +26,9 @@ float GetCameraFov();
 void SetCameraPos(float x, float y, float z);
 void SetCameraRot(float x, float y, float z);
 void SetCameraFov(float fieldOfView);
+/// How hard the touch camera brakes a glide. A brake below 0 would speed every glide past its limit until it met the
+/// edge of the map: it is refused, with a warning.
+void SetCameraControllerAutoScrollDamp(float damp);
 /// The city camera's angles when zoomed fully in.
 Engine::Vector3 GetCameraNearestRot();
 void SetObjToCameraFoward(Engine::Transform& trans);

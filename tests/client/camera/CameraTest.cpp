@@ -344,6 +344,30 @@ TEST_F(CameraTest, AnAngleOfViewThatShowsNothingIsRefused) {
     EXPECT_EQ(camera.FieldOfView(), 41);
 }
 
+// A brake below 0 would speed a glide up, past its limit of 60, until the camera met the edge of the map.
+TEST_F(CameraTest, ABrakeBelowZeroIsRefusedAndAGlideStillComesToRest) {
+    EnterWorld();
+    const Testing::LogCapture log;
+    client.Lua().DoString("Helper.SetCameraControllerAutoScrollDamp(-250)");
+    EXPECT_TRUE(log.Contains("left as it was"));
+    EXPECT_EQ(Rig().AutoScrollDamp(), 250);
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Input::Inject::TouchUp(0);
+    client.Frames(1);
+    const Vector3 lifted = Node().Position();
+    float fastest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        client.Frames(1);
+        fastest = std::max(fastest, glm::length(Rig().CameraScrollVelocity()));
+    }
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_LE(fastest, 60);
+    EXPECT_LT(glm::distance(Node().Position(), lifted), 20);
+
+    client.Lua().DoString("Helper.SetCameraControllerAutoScrollDamp(0)");
+    EXPECT_EQ(Rig().AutoScrollDamp(), 0);
+}
+
 TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
     EnterWorld();
     Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
