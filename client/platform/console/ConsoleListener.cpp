@@ -292,9 +292,10 @@ class Console::Listener {
 public:
     Listener(const std::string& address, int port, std::vector<ConsoleRouteAttribute> routes)
         : registeredRoutes(std::move(routes)), m_root("/" + NewKey()) {
-        m_server.set_socket_options([](socket_t socket) {
+        m_server.set_socket_options([this](socket_t socket) {
             const int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            m_listening = socket;
         });
         m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             std::optional<std::string> path = BelowRoot(request.path, m_root);
@@ -312,6 +313,9 @@ public:
 
         m_port = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
         if (m_port < 0) throw std::runtime_error(fmt::format("the console cannot listen on {} port {}", address, port));
+        // The library keeps only 5 connections waiting to be taken: in a burst the system turned the rest away, to
+        // try again a second or more later, whoever they were.
+        listen(m_listening, SOMAXCONN);
         m_thread = std::thread([this] {
             m_server.listen_after_bind();
             m_hasEnded = true;
@@ -358,6 +362,7 @@ private:
     std::mutex m_oneAtATime;
     StoppableServer m_server;
     int m_port = 0;
+    int m_listening = -1;
     std::atomic<bool> m_hasEnded = false;
     std::thread m_thread;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,12 +170,27 @@ TEST_F(ConsoleTest, ARequestWithoutEndIsCutShort) {
 }
 
 TEST_F(ConsoleTest, AFloodOfSlowPeersKeepsNoRequestWaiting) {
-    // Peers that open and say a little, or nothing, far more of them than could each be given a thread.
-    std::vector<int> flood;
+    // A burst of peers, far more than could each be given a thread, all come in at once: none is turned away, to try
+    // again a second later.
+    std::vector<pollfd> flood;
+    const auto burst = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) {
-        flood.push_back(ConnectToConsole());
-        if (i % 2 == 0) send(flood.back(), "GET /", 5, MSG_NOSIGNAL);
+        const int peer = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const sockaddr_in address{.sin_family = AF_INET,
+                                  .sin_port = htons(static_cast<uint16_t>(Console::Port())),
+                                  .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        flood.push_back({peer, POLLOUT, 0});
     }
+    for (size_t waiting = flood.size();
+         waiting > 0 && std::chrono::steady_clock::now() - burst < std::chrono::seconds(3);) {
+        poll(flood.data(), flood.size(), 100);
+        waiting = std::ranges::count(flood, 0, &pollfd::revents);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - burst, std::chrono::milliseconds(900));
+    // Then they say a little, or nothing.
+    for (size_t i = 0; i < flood.size(); i += 2) send(flood[i].fd, "GET /", 5, MSG_NOSIGNAL);
+
     // One more, which a peer's time, counted from when it came, lets go within 5 s.
     const auto came = std::chrono::steady_clock::now();
     const int late = ConnectToConsole();
@@ -184,7 +201,7 @@ TEST_F(ConsoleTest, AFloodOfSlowPeersKeepsNoRequestWaiting) {
         EXPECT_EQ(Ask("/console/output")->ResponseCode(), 200) << round;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << round;
     }
-    for (const int peer : flood) close(peer);
+    for (const pollfd& peer : flood) close(peer.fd);
 
     const timeval patience{.tv_sec = 8};
     setsockopt(late, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
