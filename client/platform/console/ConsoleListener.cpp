@@ -178,11 +178,10 @@ private:
                 if (watched[i + 2].revents != 0) Serve(peers[i]);
             }
             const auto now = Clock::now();
-            std::erase_if(peers, [now](Peer& peer) {
-                const bool over = peer.socket < 0 || peer.Deadline() <= now;
-                if (over) Leave(peer);
-                return over;
-            });
+            for (Peer& peer : peers) {
+                if (peer.Deadline() <= now) Leave(peer);
+            }
+            std::erase_if(peers, [](const Peer& peer) { return peer.socket < 0; });
             if (watched[1].revents != 0) Admit(peers);
         }
         for (Peer& peer : peers) Leave(peer);
