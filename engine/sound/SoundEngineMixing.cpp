@@ -110,22 +110,27 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     };
     for (const auto& [voice, object] : waiting) {
         const int own = channelsOf(voice);
-        // One copy fewer of a sound that many hold is hardly missed, so a voice at least as loud takes that first; else
-        // the faintest voice far fainter than it, unless that is of a sound with fewer channels: copies of a sound
-        // that floods take nothing from the music or the interface.
+        // A voice is heard when it is at least as loud as a copy of a sound that many hold, or far louder than the
+        // faintest of a sound with no fewer channels than its own. Either way one copy fewer of the most crowded sound
+        // is hardly missed, so that goes first: copies of a sound that floods take nothing from the music or the
+        // interface, and a click quieter than they are takes nothing from the quieter music.
         SoundVoice* copy = nullptr;
+        bool asLoudAsACopy = false;
         SoundVoice* faint = nullptr;
         int mostCrowded = 0;
         for (SoundVoice* holder : holding) {
             if (!holder->HasChannel()) continue;
             const int channels = channelsOf(holder);
-            if (kMargin * own < channels && channels > mostCrowded && !(voice->Loudness() < holder->Loudness())) {
-                copy = holder;
-                mostCrowded = channels;
+            if (kMargin * own < channels) {
+                asLoudAsACopy |= !(voice->Loudness() < holder->Loudness());
+                if (channels > mostCrowded) {
+                    copy = holder;
+                    mostCrowded = channels;
+                }
             }
             if (!faint && channels >= own && voice->Loudness() > kMargin * holder->Loudness()) faint = holder;
         }
-        SoundVoice* taken = copy ? copy : faint;
+        SoundVoice* taken = copy && (asLoudAsACopy || faint) ? copy : faint;
         if (!taken) continue;
         taken->Release();
         if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];

@@ -540,7 +540,8 @@ TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest)
 }
 
 // Several sounds asked for hundreds of times each (clashes, arrows, shouts) take every channel between them. A click
-// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music.
+// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music: also a
+// click quieter than a copy, which is still heard for being more than twice as loud as the music.
 TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) {
     std::vector<std::string> kinds;
     for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
@@ -549,6 +550,7 @@ TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) 
     }
     AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
     AddTone(m_bank, "Click", 800, 1, true);
+    AddTone(m_bank, "Soft click", 900, 1, true).volume = 0.7f;
     Start();
     m_sound.PostEvent("Theme", kEars);
     Listen(0.1);
@@ -556,11 +558,15 @@ TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) 
         for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
     }
     Settled();
-    m_sound.PostEvent("Click", kEars);
-    const Recording battle = Settled();
-    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
-    EXPECT_NEAR(battle.Level(800), 1, 0.1);
-    EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2);
+    for (const auto& [click, tone, level] : {std::tuple("Click", 800, 1.0f), {"Soft click", 900, 0.7f}}) {
+        m_sound.PostEvent(click, kEars);
+        const Recording battle = Settled();
+        EXPECT_NEAR(battle.Level(600), 0.3f, 0.05) << click;
+        EXPECT_NEAR(battle.Level(tone), level, 0.1) << click;
+        EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2) << click;
+        m_sound.ExecuteAction(click, SoundAction::Stop, kEars);
+        Settled();
+    }
     m_sound.StopAll();
     Listen(0.2);
 }
