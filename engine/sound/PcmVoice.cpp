@@ -45,9 +45,10 @@ void PcmVoice::Pause() {
 
 void PcmVoice::Clear() {
     m_appended = m_counted = 0;
-    m_awaitsDevice = false;
     m_channel.reset();
-    m_channel = SoundChannel::Take(*m_output);
+    // A device that is away, or missing from the start, is waited for as one that goes while the voice plays.
+    m_awaitsDevice = !m_output->IsConnected();
+    if (!m_awaitsDevice) m_channel = SoundChannel::Take(*m_output);
     SetVolume(m_volume);
 }
 

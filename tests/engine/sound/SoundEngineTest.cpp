@@ -198,22 +198,32 @@ TEST_F(SoundEngineTest, ADeviceMissingAtTheStartIsTakenWhenItAppears) {
         sound.RegisterObject(kEars);
         sound.AddDefaultListener(kEars);
         sound.PostEvent("Hum", kEars);
-        for (int frame = 0; frame < 30; ++frame) sound.Update(0.1f);
+        // A video begun meanwhile, whose sound comes with its pictures.
+        PcmVoice film(Testing::kToneRate, 1);
+        film.Play();
+        const auto frame = [&](float seconds) {
+            Time::BeginFrame(seconds);
+            sound.Update(seconds);
+            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
+        };
+        for (int step = 0; step < 30; ++step) frame(0.1f);
         EXPECT_EQ(log.Count("no sound device"), 1);
 
         std::filesystem::create_directory(later);
-        for (int frame = 0; frame < 30 && SoundOutput::Shared()->IsSilent(); ++frame) sound.Update(0.1f);
+        for (int step = 0; step < 30 && SoundOutput::Shared()->IsSilent(); ++step) frame(0.1f);
         EXPECT_FALSE(SoundOutput::Shared()->IsSilent());
         EXPECT_EQ(log.Count("sound device is back"), 1);
-        for (int frame = 0; frame < 10; ++frame) {
-            sound.Update(1.0f / 30);
+        for (int step = 0; step < 10; ++step) {
+            frame(1.0f / 30);
             std::this_thread::sleep_for(std::chrono::microseconds(33'333));
         }
     }
+    Time::Reset();
     Recording heard = WrittenByTheDevice(later / "device.wav");
     EXPECT_GT(heard.samples.size(), SoundOutput::kCaptureRate / 10u);
     heard.samples.erase(heard.samples.begin(), heard.samples.begin() + heard.samples.size() / 3);
     EXPECT_NEAR(heard.Level(400), 1, 0.15);
+    EXPECT_TRUE(heard.Has(700)) << "the video's sound";
 }
 
 TEST_F(SoundEngineTest, BusesAndParametersScaleWhatIsBelowThem) {
