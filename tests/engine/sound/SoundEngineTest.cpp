@@ -613,6 +613,23 @@ TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     EXPECT_EQ(m_sound.PostEvent("Hm", kEars), 0u);
 }
 
+// A bank made elsewhere than in the packer, which refuses such a project, may have an event that plays a sound it
+// lacks. The rest of the bank is heard, and so are that event's other actions.
+TEST_F(SoundEngineTest, AnEventThatPlaysASoundItsBankLacksLosesOnlyThatAction) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Hum", 400, 1, true);
+    m_bank.events.push_back({"Hush", {{Kind::Play, "Gone"}, {Kind::Stop, "Hum"}}});
+    for (int more = 0; more < 1000; ++more) m_bank.events.push_back({fmt::format("Lost {}", more), {{Kind::Loop, ""}}});
+    Start();
+    EXPECT_EQ(log.Count("The sound bank Main has no sound \"Gone\", which its event \"Hush\" plays"), 1);
+    EXPECT_EQ(log.Count("The sound bank Main"), 9);
+    EXPECT_EQ(log.Count("leaves out 993 more"), 1);
+    m_sound.PostEvent("Hum", kEars);
+    EXPECT_TRUE(Settled().Has(400));
+    EXPECT_NE(m_sound.PostEvent("Hush", kEars), 0u);
+    EXPECT_FALSE(Settled().Has(400));
+}
+
 TEST_F(SoundEngineTest, DamagedFilesAreRefusedOrHarmless) {
     AddTone(m_bank, "Tick", 400, 0.002, true).controls = {{"Speed", {}, {{0, 1}}}};
     const Bytes whole = SoundPackage::Write({{"Damaged.bnk", m_bank.Write()}});
