@@ -33,6 +33,9 @@ void SoundEngine::Update(float seconds) {
         }
         // A silent output has no channels to give.
         if (everyChannelTaken && !m_state->output->IsSilent()) m_state->GiveChannelsToTheLoudest();
+        // A video's sound is heard over the faintest of the engine's; one that takes none waits no more.
+        for (size_t offers = m_state->output->AwaitingChannel(); offers > 0 && m_state->LetAChannelGo(); --offers)
+            m_state->output->OfferChannel();
         if (!heard) {
             for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
@@ -136,6 +139,25 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
         if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];
         Mix(*voice, *object);
     }
+}
+
+bool SoundEngine::State::LetAChannelGo() {
+    // As a voice of the engine's own would take it: from the faintest copy of the sound that holds the most.
+    SoundVoice* given = nullptr;
+    int mostChannels = 0;
+    for (const Posting& posting : postings) {
+        for (const auto& voice : posting.voices) {
+            if (!voice->HasChannel()) continue;
+            const int channels = countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
+            if (given &&
+                (channels < mostChannels || (channels == mostChannels && voice->Loudness() >= given->Loudness())))
+                continue;
+            given = voice.get();
+            mostChannels = channels;
+        }
+    }
+    if (given) given->Release();
+    return given;
 }
 
 bool SoundEngine::State::HasItsShare(const SoundBank::Sound& sound) {

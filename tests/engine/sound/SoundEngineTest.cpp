@@ -458,25 +458,49 @@ TEST_F(SoundEngineTest, WhatBeginsWhileTheDeviceIsAwayKeepsItsTime) {
     Listen(0.2);
 }
 
+/// A video's sound, as its player hands it over: at most a second ahead of its pictures, and a tone of its own for each
+/// second of the video, so that what is heard tells whether it is in step with them.
+class Film {
+public:
+    static int HertzAt(double seconds) { return 500 + 200 * static_cast<int>(seconds); }
+
+    void Frame(float seconds) {
+        m_time += seconds;
+        while (m_handedOver < m_time + 1) {
+            m_voice.Append(Testing::ToneSamples(HertzAt(m_handedOver), kPiece));
+            m_handedOver += kPiece;
+        }
+    }
+
+    PcmVoice& Voice() { return m_voice; }
+
+private:
+    static constexpr double kPiece = 0.25;
+    PcmVoice m_voice{Testing::kToneRate, 1};
+    double m_time = 0;
+    double m_handedOver = 0;
+};
+
 // A device opened anew knows none of the old one's names, so nothing may hold a channel across the reopen: a video's
 // sound, which plays for as long as the video (for good, if it loops), lets go of its own while the device is away.
+// Back, it is heard in step with the pictures, though what it was handed meanwhile ran a second ahead of them.
 TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) {
     const Testing::LogCapture log;
     AddTone(m_bank, "Hum", 400, 1, true);
     Start();
-    PcmVoice film(Testing::kToneRate, 1);
-    film.Play();
+    Film film;
+    film.Voice().Play();
     const auto frames = [&](double seconds) {
         return Testing::Record(seconds, [&](float delta) {
             Time::BeginFrame(delta);
             m_sound.Update(delta);
-            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
+            film.Frame(delta);
         });
     };
     m_sound.PostEvent("Hum", kEmitter);
     frames(0.1);
     const Recording before = frames(0.2);
-    EXPECT_TRUE(before.Has(400) && before.Has(700));
+    EXPECT_TRUE(before.Has(400) && before.Has(Film::HertzAt(0)));
 
     SoundOutput::Shared()->SetCaptureConnected(false);
     EXPECT_LT(frames(1).Peak(), 1e-4);
@@ -484,8 +508,39 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
     frames(0.1);
     const Recording after = frames(0.5);
     EXPECT_NEAR(after.Level(400), 1, 0.1);
-    EXPECT_TRUE(after.Has(700));
+    EXPECT_TRUE(after.Has(Film::HertzAt(1.5)));
+    EXPECT_FALSE(after.Has(Film::HertzAt(2.5))) << "a second ahead";
     EXPECT_EQ(log.Count("sound device is back"), 1);
+    m_sound.StopAll();
+    Time::Reset();
+}
+
+// A video may begin while every channel is taken, as in a battle: its sound is heard over the faintest of them, and in
+// step with its pictures.
+TEST_F(SoundEngineTest, AVideoBegunWithEveryChannelTakenIsHeard) {
+    std::vector<std::string> kinds;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        kinds.push_back(fmt::format("Step {}", kind));
+        AddTone(m_bank, kinds.back(), 400, 1, true).volume = 0.01f;
+    }
+    Start();
+    for (int step = 0; step < 100; ++step) {
+        for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
+    }
+    Settled();
+    Film film;
+    film.Voice().Play();
+    const auto frames = [&](double seconds) {
+        return Testing::Record(seconds, [&](float delta) {
+            Time::BeginFrame(delta);
+            m_sound.Update(delta);
+            film.Frame(delta);
+        });
+    };
+    frames(0.2);
+    const Recording heard = frames(0.5);
+    EXPECT_NEAR(heard.Level(Film::HertzAt(0)), 1, 0.1);
+    EXPECT_NEAR(heard.Level(400), 0.01f * (SoundOutput::kMaxChannels - 1), 0.05);
     m_sound.StopAll();
     Time::Reset();
 }
