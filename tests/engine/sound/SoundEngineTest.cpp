@@ -464,6 +464,18 @@ class Film {
 public:
     static int HertzAt(double seconds) { return 500 + 200 * static_cast<int>(seconds); }
 
+    PcmVoice& Voice() { return m_voice; }
+
+    /// Frames of the game while it plays, with what they let be heard.
+    Recording Run(SoundEngine& sound, double seconds) {
+        return Testing::Record(seconds, [&](float delta) {
+            Time::BeginFrame(delta);
+            sound.Update(delta);
+            Frame(delta);
+        });
+    }
+
+private:
     void Frame(float seconds) {
         m_time += seconds;
         while (m_handedOver < m_time + 1) {
@@ -472,9 +484,6 @@ public:
         }
     }
 
-    PcmVoice& Voice() { return m_voice; }
-
-private:
     static constexpr double kPiece = 0.25;
     PcmVoice m_voice{Testing::kToneRate, 1};
     double m_time = 0;
@@ -490,13 +499,7 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
     Start();
     Film film;
     film.Voice().Play();
-    const auto frames = [&](double seconds) {
-        return Testing::Record(seconds, [&](float delta) {
-            Time::BeginFrame(delta);
-            m_sound.Update(delta);
-            film.Frame(delta);
-        });
-    };
+    const auto frames = [&](double seconds) { return film.Run(m_sound, seconds); };
     m_sound.PostEvent("Hum", kEmitter);
     frames(0.1);
     const Recording before = frames(0.2);
@@ -530,13 +533,7 @@ TEST_F(SoundEngineTest, AVideoBegunWithEveryChannelTakenIsHeard) {
     Settled();
     Film film;
     film.Voice().Play();
-    const auto frames = [&](double seconds) {
-        return Testing::Record(seconds, [&](float delta) {
-            Time::BeginFrame(delta);
-            m_sound.Update(delta);
-            film.Frame(delta);
-        });
-    };
+    const auto frames = [&](double seconds) { return film.Run(m_sound, seconds); };
     frames(0.2);
     const Recording heard = frames(0.5);
     EXPECT_NEAR(heard.Level(Film::HertzAt(0)), 1, 0.1);
