@@ -9,6 +9,7 @@
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
+#include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -581,6 +582,63 @@ TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOth
     };
     const float zoomed = pinch(0);
     for (const int failing : {27, 28}) EXPECT_NEAR(pinch(failing), zoomed, 0.01f) << failing;
+}
+
+// Nor is a tap lost to a script that fails to hear that the chat closes (15): it reaches the scene all the same. Nor a
+// pinch in the city to one that fails to hear of the zoom (25): the ground under the fingers stays there, and the
+// camera moves on as it would.
+TEST_F(CameraTest, ATapOrACityPinchWhoseEventAScriptFailsToHearIsTheSceneAndTheCamerasAllTheSame) {
+    client.Lua().DoString(R"(HeardBefore = GameEvent.OnEvent
+                             GameEvent.OnEvent = function(id, ...)
+                                 HeardBefore(id, ...)
+                                 if id == Failing then error('the handler fails') end
+                             end)");
+    struct Tapped : SceneBase {
+        void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
+        std::string names;
+    };
+    const auto scene = std::make_shared<Tapped>();
+    const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
+    EnterWorld();
+    SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
+    {
+        Testing::LogCapture log;
+        client.Lua().DoString("Failing = 15");
+        client.Lua().DoString("pcall(Helper.TapWorldPosition, Vector3.New(301, 0, -300))");
+        EXPECT_TRUE(log.Contains("the handler fails"));
+        EXPECT_EQ(scene->names, "castle");
+    }
+    SceneManager::Instance()->curScene = previous;
+
+    const auto pinch = [&](int failing) {
+        EnterCity();
+        Node().SetPosition({0, 40, 20});
+        client.Lua().DoString("Failing = " + std::to_string(failing));
+        Input::Inject::TouchDown(0, At(0.35f, 0.4f));
+        Input::Inject::TouchDown(1, At(0.45f, 0.4f));
+        client.Frames(2);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::Inject::TouchMove(1, At(0.45f + 0.01f * frame, 0.4f));
+            client.Frames(1);
+        }
+        Lift(1);
+        Lift(0);
+        client.Frames(30);
+        client.Lua().DoString("Failing = nil");
+        return std::pair(Node().Position(), Rig().CamZoom());
+    };
+    // The city's zoom is told in a game only.
+    GAME_STATE& state = GameManager::Instance()->m_gameState;
+    const GAME_STATE before = std::exchange(state, GAME_STATE::GAMING);
+    const auto [place, zoom] = pinch(0);
+    EXPECT_TRUE(Heard("25(")) << "the zoom is told";
+    Testing::LogCapture log;
+    const auto [placeNow, zoomNow] = pinch(25);
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_NEAR(zoomNow, zoom, 0.01f);
+    EXPECT_TRUE(Near(placeNow, place, 0.01f)) << glm::distance(placeNow, place);
+    state = before;
+    client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
 }
 
 // A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it
