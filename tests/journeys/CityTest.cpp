@@ -717,6 +717,22 @@ TEST_F(CityTest, ACityEnteredWhileTheScriptsFailToSayWhetherToPlayItsFirstTimeli
     EXPECT_TRUE(CameraController::Instance().TouchCamera->IsActiveAndEnabled());
 }
 
+// And so does one whose zoom's end (26), told as the loading window goes, a script fails to hear: the window goes all
+// the same, rather than stay over the city for good.
+TEST_F(CityTest, ACityWhoseZoomsEndAScriptFailsToHearStillLetsTheLoadingWindowGo) {
+    game.Visit("world");
+    game.RunScript(R"(
+        failing = true
+        GameEvent.On(26, function() if failing then failing = nil error('the handler fails') end end)
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Frames(120))");
+    EXPECT_NE(game.TakeProblems().find("the handler fails"), std::string::npos);
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
+    EXPECT_NO_THROW(game.RunScript("assert(Driver.IsInGame(), 'the loading window stays')"));
+    EXPECT_TRUE(CameraController::Instance().TouchCamera->IsActiveAndEnabled());
+}
+
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
     const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
     const auto own = keep->SharedMaterial();
