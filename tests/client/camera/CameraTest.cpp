@@ -37,6 +37,12 @@ namespace {
 using namespace Engine;
 using Testing::Near;
 
+/// A scene that notes the names of the objects tapped in it.
+struct TappedScene : SceneBase {
+    void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
+    std::string names;
+};
+
 class CameraTest : public testing::Test {
 protected:
     CameraTest() {
@@ -83,6 +89,19 @@ protected:
     void Lift(int finger = 0) {
         Input::Inject::TouchUp(finger);
         client.Frames(2);
+    }
+
+    /// Two fingers down, the second moving away across a tenth of the screen in ten frames; then both lift.
+    void Pinch(Vector2 first, Vector2 second) {
+        Input::Inject::TouchDown(0, first);
+        Input::Inject::TouchDown(1, second);
+        client.Frames(2);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::Inject::TouchMove(1, second + Vector2(0.01f * static_cast<float>(frame) * Screen::Width(), 0));
+            client.Frames(1);
+        }
+        Lift(1);
+        Lift(0);
     }
 
     void Wheel(float notches) {
@@ -198,11 +217,7 @@ TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
 }
 
 TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
-    struct Tapped : SceneBase {
-        void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
-        std::string names;
-    };
-    const auto scene = std::make_shared<Tapped>();
+    const auto scene = std::make_shared<TappedScene>();
     const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
     EnterWorld();
     SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
@@ -567,15 +582,7 @@ TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOth
     const auto pinch = [&](int failing) {
         EnterWorld();
         FailOn(failing);
-        Input::Inject::TouchDown(0, At(0.45f, 0.5f));
-        Input::Inject::TouchDown(1, At(0.55f, 0.5f));
-        client.Frames(2);
-        for (int frame = 1; frame <= 10; ++frame) {
-            Input::Inject::TouchMove(1, At(0.55f + 0.01f * frame, 0.5f));
-            client.Frames(1);
-        }
-        Lift(1);
-        Lift(0);
+        Pinch(At(0.45f, 0.5f), At(0.55f, 0.5f));
         client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
         EXPECT_FALSE(Rig().IsPinching()) << failing;
         return Rig().CamZoom();
@@ -593,11 +600,7 @@ TEST_F(CameraTest, ATapOrACityPinchWhoseEventAScriptFailsToHearIsTheSceneAndTheC
                                  HeardBefore(id, ...)
                                  if id == Failing then error('the handler fails') end
                              end)");
-    struct Tapped : SceneBase {
-        void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
-        std::string names;
-    };
-    const auto scene = std::make_shared<Tapped>();
+    const auto scene = std::make_shared<TappedScene>();
     const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
     EnterWorld();
     SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
@@ -614,15 +617,7 @@ TEST_F(CameraTest, ATapOrACityPinchWhoseEventAScriptFailsToHearIsTheSceneAndTheC
         EnterCity();
         Node().SetPosition({0, 40, 20});
         client.Lua().DoString("Failing = " + std::to_string(failing));
-        Input::Inject::TouchDown(0, At(0.35f, 0.4f));
-        Input::Inject::TouchDown(1, At(0.45f, 0.4f));
-        client.Frames(2);
-        for (int frame = 1; frame <= 10; ++frame) {
-            Input::Inject::TouchMove(1, At(0.45f + 0.01f * frame, 0.4f));
-            client.Frames(1);
-        }
-        Lift(1);
-        Lift(0);
+        Pinch(At(0.35f, 0.4f), At(0.45f, 0.4f));
         client.Frames(30);
         client.Lua().DoString("Failing = nil");
         return std::pair(Node().Position(), Rig().CamZoom());
