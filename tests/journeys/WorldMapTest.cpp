@@ -392,6 +392,25 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// A story that plays as the map is left ends with it, and tells its end: a script's end that fails leaves the map all
+// the same, rather than the player on the loading screen.
+TEST_F(WorldMap, AMapLeftDuringAStoryWhoseEndAScriptFailsToHearStillLeaves) {
+    m_game.Visit("world");
+    Run(R"(ends = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function()
+               LuaHelper.PlayOuterCityTimeLine(function() ends = ends + 1 error('the end fails') end, true, true)
+           end)
+           Driver.Frames(10)
+           assert(LuaHelper.GetOuterCityMgr() and ends == 0, 'the story plays')
+           LuaHelper.SwitchScene(1, 0)
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           assert(ends == 1, tostring(ends)))");
+    EXPECT_NE(m_game.TakeProblems().find("the end fails"), std::string::npos);
+    EXPECT_FALSE(OuterCityMgr::Instance());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
 // Nor does the map's entry stop where the scripts fail to hear of it: of its HUD node (19), of the map being made (43)
 // or of its first jump (16). The map opens all the same, rather than leave the player on the loading screen.
 TEST_F(WorldMap, AMapWhoseHudOrMakingOrFirstJumpAScriptFailsToHearStillOpens) {
