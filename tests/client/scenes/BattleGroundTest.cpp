@@ -23,6 +23,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Scene.h"
@@ -397,6 +398,37 @@ TEST_F(BattleGroundTest, WhatTheImportBuiltUnderAParentItFoundGoesWithTheBattle)
     EXPECT_FALSE(Engine::Scene::Find("Ground/Shed"));
     EXPECT_TRUE(Engine::Scene::Find("Ground/First"));
     EXPECT_TRUE(Engine::Scene::Find("Ground/Second"));
+}
+
+// A description may reuse a child of an object that the scene already had, and so hide, move and light it for the
+// battle. The battle gives it back as it found it: kept, it stayed hidden or moved in every later scene.
+TEST_F(BattleGroundTest, AChildReusedOfAnObjectTheSceneHadIsGivenBackAsItWas) {
+    const Handle<SceneObject> second = Engine::Scene::Find("Ground/Second");
+    ASSERT_TRUE(second);
+    second->GetTransform().SetLocalPosition({0, 2, 0});
+    const auto renderer = second->AddComponent<Engine::MeshRenderer>();
+    renderer->SetLightmapIndex(3);
+    const auto stateOf = [&] {
+        const Engine::Transform& place = second->GetTransform();
+        return std::tuple(second->ActiveSelf(), place.LocalPosition(), place.LocalRotation(), place.LocalScale(),
+                          renderer->LightmapIndex(), renderer->LightmapScaleOffset());
+    };
+    const auto before = stateOf();
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Borrowed"));
+    Data::SceneNodeData& root = settings->nodeData["[Root]"];
+    Data::SceneItemData hidden = Item("@@|Ground/Rocks|x|1", false);
+    hidden.itemTransInfo->rotY = 90;
+    root.objs = {hidden, Item("@@|Ground/Again|x|1")};
+    root.lightmapData = {{.arrayIndex = 0, .lightmapIndex = 1, .lightmapScaleOffsetX = 0.5f}};
+    SceneNodeImport import("[Root]");
+    import.Import(settings, []{});
+    ASSERT_TRUE(second->ActiveSelf()) << "the second item showed it again";
+    ASSERT_EQ(second->GetTransform().LocalPosition(), Engine::Vector3(1, 0, 0));
+    ASSERT_EQ(renderer->LightmapIndex(), 1);
+    import.Clear();
+    client.Frames(1);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(stateOf() == before);
 }
 
 TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) {

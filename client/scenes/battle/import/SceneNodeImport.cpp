@@ -1,5 +1,6 @@
 #include "client/scenes/battle/import/SceneNodeImport.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -183,6 +184,7 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
         const int index = ChildIndex(fields[kChildIndex]);
         if (parent && index != -1 && index >= 0 && index < parent->ChildCount()) {
             object = &parent->Child(index)->Owner();
+            Borrow(object);
         } else {
             object = SceneObject::Create(name, parent);
             m_ListCacheBuild.push_back(object);
@@ -190,6 +192,15 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
     }
     Place(*object, item);
     return object;
+}
+
+void SceneNodeImport::Borrow(const Handle<SceneObject>& object) {
+    if (std::ranges::find(m_borrowed, object, &Borrowed::object) != m_borrowed.end()) return;
+    const Transform& place = object->GetTransform();
+    const auto renderer = object->GetComponent<Engine::Renderer>();
+    m_borrowed.push_back({object, object->ActiveSelf(), place.LocalPosition(), place.LocalRotation(),
+                          place.LocalScale(), renderer ? renderer->LightmapIndex() : -1,
+                          renderer ? renderer->LightmapScaleOffset() : Engine::Vector4()});
 }
 
 void SceneNodeImport::Clear() {
@@ -202,6 +213,20 @@ void SceneNodeImport::Clear() {
         }
     }
     m_ListCacheBuild.clear();
+    // A child of what the battle made went with it; one of what the scene had is the scene's again.
+    for (const Borrowed& borrowed : m_borrowed) {
+        if (!borrowed.object) continue;
+        Transform& place = borrowed.object->GetTransform();
+        place.SetLocalPosition(borrowed.position);
+        place.SetLocalRotation(borrowed.rotation);
+        place.SetLocalScale(borrowed.scale);
+        if (const auto renderer = borrowed.object->GetComponent<Engine::Renderer>()) {
+            renderer->SetLightmapIndex(borrowed.lightmapIndex);
+            renderer->SetLightmapScaleOffset(borrowed.lightmapScaleOffset);
+        }
+        borrowed.object->SetActive(borrowed.active);
+    }
+    m_borrowed.clear();
 }
 
 }  // namespace GameFramework

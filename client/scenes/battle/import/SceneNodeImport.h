@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/scenes/battle/import/ISceneNodeImport.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
 namespace Engine {
@@ -30,7 +31,8 @@ bool NestsTooDeep(std::string_view path);
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
 /// keeps what it made (parents, placeholder cubes, empty objects and template instances), and `Clear` destroys it,
-/// also where it stands under a parent that the scene had already; children that it reused stay. A template may arrive
+/// also where it stands under a parent that the scene had already; children that it reused stay, and get back the
+/// activation, placement and lightmap that they had before the battle's first use of them. A template may arrive
 /// after its import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless
 /// `Clear` has run meanwhile, which destroys it.
 class SceneNodeImport : public ISceneNodeImport {
@@ -63,9 +65,22 @@ private:
         std::vector<Engine::Handle<Engine::SceneObject>> instances;
     };
 
+    /// A child that the imports reused, as it was before their first use of it.
+    struct Borrowed {
+        Engine::Handle<Engine::SceneObject> object;
+        bool active;
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+        Engine::Vector3 scale;
+        int lightmapIndex;
+        Engine::Vector4 lightmapScaleOffset;
+    };
+    void Borrow(const Engine::Handle<Engine::SceneObject>& object);
+
     std::string m_SceneNodePath;
     /// The parents, cubes and empty objects that the imports made.
     std::vector<Engine::Handle<Engine::SceneObject>> m_ListCacheBuild;
+    std::vector<Borrowed> m_borrowed;
     /// Shared with the template reads.
     std::shared_ptr<Batch> m_batch = std::make_shared<Batch>();
 };
