@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/ShakeCamera.h"
@@ -295,6 +298,40 @@ TEST_F(BattleGroundTest, CamerasDescribedAtTheClientsOwnObjectsAreGivenBackAsThe
     EXPECT_TRUE(settingsOf() == before);
     EXPECT_EQ(own->Tag(), Engine::Camera::kMainTag);
     EXPECT_FALSE(camera->Orthographic());
+}
+
+// Each object is looked for among its siblings before it is made. A description of 1.4 MB, 20,000 items each under
+// a parent of its own, took 11 s to build and four times as long at twice the size; past the most that a layout
+// builds, the rest is logged and left out, counted in items and in the objects that they make with their parents.
+TEST_F(BattleGroundTest, ALayoutBuildsAtMostItsMostItemsAndObjects) {
+    struct Case {
+        const char* shape;
+        int items;
+        std::function<std::string(int)> path;
+        size_t built;
+    };
+    const Case cases[] = {
+        {"an object an item, and their parent", static_cast<int>(kMostBuilt),
+         [](int item) { return fmt::format("@@|Wide/B{}|x|-1", item); }, kMostBuilt},
+        {"each under a parent of its own", static_cast<int>(kMostBuilt),
+         [](int item) { return fmt::format("@@|Wide/B{}/C|x|-1", item); }, kMostBuilt + 1},
+        {"reusing what stands", static_cast<int>(kMostBuilt) + 1, [](int) { return std::string("@@|Ground/A|x|0"); },
+         0},
+    };
+    for (const Case& c : cases) {
+        auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Many"));
+        std::vector<Data::SceneItemData>& objs = settings->nodeData["[Root]"].objs;
+        for (int item = 0; item < c.items; ++item) objs.push_back(Item(c.path(item)));
+        const Testing::LogCapture log;
+        SceneNodeImport root("[Root]");
+        bool done = false;
+        root.Import(settings, [&] { done = true; });
+        EXPECT_TRUE(done) << c.shape;
+        EXPECT_EQ(root.Created().size(), c.built) << c.shape;
+        EXPECT_EQ(log.Errors().size(), 1u) << c.shape;
+        root.Clear();
+        client.Frames(1);
+    }
 }
 
 TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -79,6 +80,8 @@ void Light(SceneObject& object, const SceneNodeImport::Lightmaps& lightmaps) {
 /// The node's lightmap entries for its item `index`.
 SceneNodeImport::Lightmaps LightmapsOf(const Data::SceneNodeData& node, size_t index) {
     SceneNodeImport::Lightmaps entries;
+    // An entry's index is a byte: the items after the first 256 have none.
+    if (index > std::numeric_limits<decltype(Data::object_lightmap_info::arrayIndex)>::max()) return entries;
     for (const Data::object_lightmap_info& entry : node.lightmapData) {
         if (entry.arrayIndex == index) entries.push_back(entry);
     }
@@ -103,8 +106,18 @@ void SceneNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings
         if (found != settings->nodeData.end()) node = &found->second;
     }
     if (node) {
-        for (size_t index = 0; index < node->objs.size(); ++index)
+        const size_t madeBefore = m_ListCacheBuild.size() + m_batch->instances.size();
+        for (size_t index = 0; index < node->objs.size(); ++index) {
+            const size_t made = m_ListCacheBuild.size() + m_batch->instances.size() - madeBefore;
+            if (index == kMostBuilt || made >= kMostBuilt) {
+                Debug::LogError(
+                    fmt::format("battle layout {}: only its first {} of {} items are built, as a "
+                                "layout builds at most {} items and objects",
+                                m_SceneNodePath, index, node->objs.size(), kMostBuilt));
+                break;
+            }
             BuildItem(node->objs[index], LightmapsOf(*node, index));
+        }
     }
     done();
 }

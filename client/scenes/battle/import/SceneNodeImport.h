@@ -26,6 +26,11 @@ struct object_lightmap_info;
 /// level is made under the one before, at a cost that grows with the depth above it.
 inline constexpr size_t kDeepestPath = 256;
 
+/// How many items of a node tree are built, and how many objects it makes for them (with their parents): a laid-out
+/// ground has some hundreds. Each object is looked for among its siblings, so a tree of many more would stall the
+/// battle's loading for seconds.
+inline constexpr size_t kMostBuilt = 10000;
+
 /// Whether a described path ('/' between its nodes) nests past `kDeepestPath`; one that does is logged.
 bool NestsTooDeep(std::string_view path);
 
