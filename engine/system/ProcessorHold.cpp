@@ -1,7 +1,6 @@
 #include "engine/system/ProcessorHold.h"
 
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
