@@ -309,6 +309,43 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A "synchronous" read answers late while another read loads its bundle. The battle's heroes, soldiers and raiders that
+// come once the player has gone home go with the battle they were read for: they stood at the top of the tree, the
+// knight over the city, and the hero's placement raised a script error.
+TEST(Shows, UnitsThatComeAfterTheBattleWasLeftGoWithIt) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        local Loader = Hzn.Framework.Managers.ResourceLoader
+        local read = Loader.ReadPrefabSyncForLua
+        Loader.ReadPrefabSyncForLua = function(owner, path, arrive)
+            Runtime.StartCoroutine(function()
+                Driver.Frames(30)
+                read(owner, path, arrive)
+            end)
+            return 1
+        end
+        Scenes.Go("battle")
+        Driver.Until(function() return Scenes.current.name == "battle" and Battle.ready and Driver.IsInGame() end, "the battle")
+        assert(not Battle.units.left, "the knight is to come later")
+        Scenes.Go("city")
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+        Driver.Frames(60)
+        for _, name in ipairs { "Hero_Knight", "Hero_Raider", "Soldier", "Raider" } do
+            assert(not Engine.SceneObject.Find(name), name .. " stands in the city")
+        end
+        -- Late in the battle that asked, they take their places all the same.
+        Scenes.Go("battle")
+        Driver.Until(function() return Battle.units.left and Battle.units.right and #Battle.raiders == 3 end, "the units")
+        Loader.ReadPrefabSyncForLua = read
+        local point = Engine.SceneObject.Find("[Art]/point/left").transform.position
+        local at = Battle.units.left.transform.position
+        assert(math.abs(at.x - point.x) + math.abs(at.z - point.z) < 0.01, "the knight stands off his mark")
+        Scenes.Go("city")
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// Each prize of the draw on show is named just under it, and no two names cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");
