@@ -681,6 +681,26 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
+// A "synchronous" read answers late while another read loads its bundle. The map's light and the player's castle that
+// come once the map was left go with it: the light hung under the interface over the city for the rest of the game, and
+// the castle, for a root that had gone, raised a script error.
+TEST_F(WorldMap, TheLightAndTheCastleThatComeAfterTheMapWasLeftGoWithIt) {
+    Run(kLateSyncReads);
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           assert(not World.overlay, "the light is to come later")
+           Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+           Driver.Frames(60)
+           assert(not World.overlay, "the map's light hangs over the city"))");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the light went with the map";
+    // Late for the map that asked, they come all the same.
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return World.overlay end, "the light over the map")
+           TimelySyncReads())");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
+}
+
 // The listener's node comes with the login screen; a camera move must end without it too.
 TEST_F(WorldMap, AGlideEndsWithoutTheListenersNode) {
     m_game.Visit("world");

@@ -2,7 +2,8 @@
 
 -- `open`: the display asked for or up, "lord" or "camp"; `from`: the place that asked for it, which it belongs to;
 -- `under`: the display that the lord was shown over, which the card brings back.
-Displays = { lord = nil, campReady = false, open = nil, from = nil, under = nil }
+-- `lordReading`: the lord asked for, until it is closed; it holds the display once that has come.
+Displays = { lord = nil, lordReading = nil, campReady = false, open = nil, from = nil, under = nil }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
@@ -13,16 +14,36 @@ local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg",
 local MODEL_LOADED_FINISHED = 37
 
 function Displays.OpenLord()
-    if Displays.lord then
+    if Displays.lord or Displays.lordReading then
         return
     end
     GameEvent.OnEvent("notice", L("你的领主：%s", Hero.Name(QUEEN)))
+    -- A read answers late while another read loads its bundle. What comes once the lord was closed goes at once, or it
+    -- would stand over every scene after; and the display that has come goes with the lord even before its model.
+    local reading = {}
+    Displays.lordReading = reading
     Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
+        if Runtime.IsNull(display) then
+            if Displays.lordReading == reading then
+                Displays.lordReading = nil
+            end
+            return
+        end
+        if Displays.lordReading ~= reading then
+            return Engine.SceneObject.Destroy(display)
+        end
         -- Each keeps its bundle loaded for as long as it is shown.
         Loader.AddLifeRef(display, LORD_DISPLAY)
         local light = display.transform:Find("light").gameObject
         local lord = LuaHelper.InitLordShowBg(display, display, light)
+        reading.show, reading.display = lord, display
         Loader.ReadPrefabSyncForLua(nil, LORD, function(model)
+            if Runtime.IsNull(model) then
+                return
+            end
+            if Displays.lordReading ~= reading then
+                return Engine.SceneObject.Destroy(model)
+            end
             Loader.AddLifeRef(model, LORD)
             model.transform:SetParent(display.transform:Find("Stand"), false)
             LuaHelper.SetShowCharacter(lord, model, true, true)
@@ -33,14 +54,14 @@ function Displays.OpenLord()
 end
 
 function Displays.CloseLord()
-    local lord = Displays.lord
-    if not lord then
+    local lord = Displays.lord or Displays.lordReading
+    Displays.lord, Displays.lordReading = nil, nil
+    if not (lord and lord.display) then
         return
     end
     LuaHelper.ClearCharacter(lord.show)
     LuaHelper.DisposeLordShow(lord.show)
     Engine.SceneObject.Destroy(lord.display)
-    Displays.lord = nil
 end
 
 --- With `stop`, the camp is abandoned while it loads, and whatever arrives is taken down at once.

@@ -3,9 +3,17 @@
 local CASTLE = "Prefabs/Model/World/Common/castle"
 local MOUNTAINS = { 107, 108 }
 
+-- A read answers late while another read loads its bundle. What comes once the map was left goes at once: the castle
+-- would stand loose in the next scene, and the light would hang over every scene after.
 local function PlaceCastle(cell)
     local root = LuaHelper.GetWorldNodeRoot()
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, CASTLE, function(castle)
+        if Runtime.IsNull(castle) then
+            return
+        end
+        if Runtime.IsNull(root) then
+            return castle:Destroy()
+        end
         castle.transform:SetParent(root)
         castle.transform.position = LuaHelper.IdxToWorldPos(cell)
     end)
@@ -43,7 +51,14 @@ local function LayOverlay()
     if World.overlay or not stage then
         return FitOverlay()
     end
+    local visit = World.visit
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, OVERLAY, function(overlay)
+        if Runtime.IsNull(overlay) then
+            return
+        end
+        if World.visit ~= visit or World.overlay or Runtime.IsNull(stage) then
+            return overlay:Destroy()
+        end
         Hzn.Framework.Managers.ResourceLoader.AddLifeRef(overlay, OVERLAY)
         overlay.transform:SetParent(stage.transform, false)
         World.overlay = overlay
@@ -83,6 +98,7 @@ Scenes.Add {
         GameEvent.OnEvent("notice", L(World.HINT))
     end,
     Leave = function()
+        World.visit = World.visit + 1
         GameEvent.OnEvent("notice", "")
         if World.overlay then
             Gui.Stage.Instance.onResized:Remove(FitOverlay)
@@ -93,7 +109,9 @@ Scenes.Add {
 }
 
 -- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
-World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" } }
+-- `visit` counts the times the map was left, which the reads for it compare.
+World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" },
+          visit = 0 }
 -- The notice line's word on the map, which a fight's end takes the place of for a while.
 World.HINT = "狼群在这片土地上游荡：点击狼群出征"
 local FIRST_WEATHER = 1303
