@@ -4,7 +4,6 @@
 Battle = { ready = false, units = {}, soldiers = {}, raiders = {}, report = nil, round = 0, strikes = 0, blowsEnded = {},
            landed = 0, over = false, waited = 0, visit = 0 }
 
-local Loader = Hzn.Framework.Managers.ResourceLoader
 local pb = require "protobuf_c"
 local GROUND = "Ford"
 local REPORT, REPORT_ID = 9002, "skirmish"
@@ -25,21 +24,10 @@ local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_a
 -- Hundredths of a unit per second.
 local THROW_SPEED = 900
 
--- Reads a unit for the battle that asks, and keeps its bundle loaded for as long as the unit stands. A read answers
--- late while another read loads its bundle: what comes once the battle has been left goes at once, or it would stand
--- at the top of the tree in every scene after.
+-- Reads a unit for this visit of the battle; one that comes once the battle was left goes (Reads.Prefab).
 local function Summon(path, place)
     local visit = Battle.visit
-    Loader.ReadPrefabSyncForLua(nil, path, function(unit)
-        if Runtime.IsNull(unit) then
-            return
-        end
-        if Battle.visit ~= visit then
-            return Engine.SceneObject.Destroy(unit)
-        end
-        Loader.AddLifeRef(unit, path)
-        place(unit)
-    end)
+    Reads.Prefab(path, function() return Battle.visit == visit end, place)
 end
 
 -- The heroes face each other once both stand, however late either came.

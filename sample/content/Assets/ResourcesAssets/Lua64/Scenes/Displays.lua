@@ -5,7 +5,6 @@
 -- `lordReading`: the lord asked for, until it is closed; it holds the display once that has come.
 Displays = { lord = nil, lordReading = nil, campReady = false, open = nil, from = nil, under = nil }
 
-local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
 local LORD = "Prefabs/Character/Commander/Hero_Queen"
 local QUEEN = 200002 -- The lord's hero, as the stage names it.
@@ -18,38 +17,28 @@ function Displays.OpenLord()
         return
     end
     GameEvent.OnEvent("notice", L("你的领主：%s", Hero.Name(QUEEN)))
-    -- A read answers late while another read loads its bundle. What comes once the lord was closed goes at once, or it
-    -- would stand over every scene after; and the display that has come goes with the lord even before its model.
+    -- What comes once the lord was closed goes (Reads.Prefab); the display that has come goes with the lord even
+    -- before its model.
     local reading = {}
     Displays.lordReading = reading
-    Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
-        if Runtime.IsNull(display) then
-            if Displays.lordReading == reading then
-                Displays.lordReading = nil
-            end
-            return
-        end
-        if Displays.lordReading ~= reading then
-            return Engine.SceneObject.Destroy(display)
-        end
-        -- Each keeps its bundle loaded for as long as it is shown.
-        Loader.AddLifeRef(display, LORD_DISPLAY)
+    local function wanted()
+        return Displays.lordReading == reading
+    end
+    Reads.Prefab(LORD_DISPLAY, wanted, function(display)
         local light = display.transform:Find("light").gameObject
         local lord = LuaHelper.InitLordShowBg(display, display, light)
         reading.show, reading.display = lord, display
-        Loader.ReadPrefabSyncForLua(nil, LORD, function(model)
-            if Runtime.IsNull(model) then
-                return
-            end
-            if Displays.lordReading ~= reading then
-                return Engine.SceneObject.Destroy(model)
-            end
-            Loader.AddLifeRef(model, LORD)
+        Reads.Prefab(LORD, wanted, function(model)
             model.transform:SetParent(display.transform:Find("Stand"), false)
             LuaHelper.SetShowCharacter(lord, model, true, true)
             LuaHelper.EnableLordCamera(lord, true)
             Displays.lord = { show = lord, display = display, model = model }
         end)
+    end, function()
+        -- Without its display the lord can be asked for again.
+        if wanted() then
+            Displays.lordReading = nil
+        end
     end)
 end
 

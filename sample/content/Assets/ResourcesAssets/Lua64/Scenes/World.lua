@@ -3,8 +3,8 @@
 local CASTLE = "Prefabs/Model/World/Common/castle"
 local MOUNTAINS = { 107, 108 }
 
--- A read answers late while another read loads its bundle. What comes once the map was left goes at once: the castle
--- would stand loose in the next scene, and the light would hang over every scene after.
+-- What comes once the map was left goes at once: the castle would stand loose in the next scene, and the light would
+-- hang over every scene after (Reads.Prefab).
 local function PlaceCastle(cell)
     local root = LuaHelper.GetWorldNodeRoot()
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, CASTLE, function(castle)
@@ -52,14 +52,10 @@ local function LayOverlay()
         return FitOverlay()
     end
     local visit = World.visit
-    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, OVERLAY, function(overlay)
-        if Runtime.IsNull(overlay) then
-            return
-        end
-        if World.visit ~= visit or World.overlay or Runtime.IsNull(stage) then
-            return overlay:Destroy()
-        end
-        Hzn.Framework.Managers.ResourceLoader.AddLifeRef(overlay, OVERLAY)
+    local function wanted()
+        return World.visit == visit and not World.overlay and not Runtime.IsNull(stage)
+    end
+    Reads.Prefab(OVERLAY, wanted, function(overlay)
         overlay.transform:SetParent(stage.transform, false)
         World.overlay = overlay
         FitOverlay()
