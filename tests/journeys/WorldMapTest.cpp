@@ -716,6 +716,29 @@ TEST_F(WorldMap, TheLightAndTheCastleThatComeAfterTheMapWasLeftGoWithIt) {
     EXPECT_EQ(Standing("castle"), 1);
 }
 
+// The herald's badge and sparks come only for the story that asked for them. Late, once the map was left or the story
+// had ended, they stood loose at the top of the tree: there is no banner to put them on.
+TEST_F(WorldMap, TheHeraldsBadgeThatComesAfterItsStoryEndedGoes) {
+    m_game.Visit("world");
+    const int badges = Standing("badge");
+    Run(kLateSyncReads);
+    Run(R"(World.PlayHerald()
+           Driver.Frames(2)
+           Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+           Driver.Frames(60))");
+    EXPECT_EQ(Standing("badge"), 0) << "the herald's badge stands in the city";
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           local ended = false
+           World.PlayHerald(function() ended = true end)
+           Driver.Until(function() return ended end, "the herald's end")
+           Driver.Frames(90)
+           TimelySyncReads())");
+    EXPECT_EQ(Standing("badge"), badges) << "a badge or sparks outlived the story";
+    EXPECT_EQ(Standing("herald_sparks"), 0);
+}
+
 // The listener's node comes with the login screen; a camera move must end without it too.
 TEST_F(WorldMap, AGlideEndsWithoutTheListenersNode) {
     m_game.Visit("world");

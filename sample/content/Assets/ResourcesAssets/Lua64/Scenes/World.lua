@@ -135,11 +135,18 @@ local HERALD_TITLES = { "旗帜升起", "王国万岁" }
 -- Once the realm is hailed, sparks burst from the banner's top; when they have all died away they go.
 local HERALD_SPARKS = "Prefabs/Timeline/World/herald_sparks"
 
+-- Asked now, whether the story that plays now still plays, on this visit of the map.
+local function HeraldWanted()
+    local story, visit = World.story, World.visit
+    return function()
+        return story ~= nil and World.story == story and World.visit == visit
+    end
+end
+
+-- Their look stays loaded for as long as they burst, through a clean-up of memory too; and, like the badge, they come
+-- only while the story that asked for them plays (Reads.Prefab).
 function World.HeraldSparks()
-    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, HERALD_SPARKS, function(sparks)
-        if not sparks then return end
-        -- Their look stays loaded for as long as they burst, through a clean-up of memory too.
-        Hzn.Framework.Managers.ResourceLoader.AddLifeRef(sparks, HERALD_SPARKS)
+    Reads.Prefab(HERALD_SPARKS, HeraldWanted(), function(sparks)
         LuaHelper.PutObjIntoNode("banner/top", sparks, nil)
         LuaHelper.AddLuaEngineCompomentHelp(sparks):PlayEff(true, function()
             if not Runtime.IsNull(sparks) then sparks:Destroy() end
@@ -152,11 +159,11 @@ function World.PlayHerald(done)
     LuaHelper.LoadOuterCityTimeLine(HERALD, function()
         local castle = LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx())
         LuaHelper.OuterCityTimeLinePosition(castle)
+        local story = {}
+        World.story = story
         -- The badge goes with the story's objects when it ends.
         local look
-        local root = LuaHelper.GetWorldNodeRoot()
-        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, "Prefabs/Model/World/Common/badge", function(badge)
-            if not badge then return end
+        Reads.Prefab("Prefabs/Model/World/Common/badge", HeraldWanted(), function(badge)
             LuaHelper.PutObjIntoNode("banner/top", badge, nil)
             look = WorldUnits.DressBadge(badge, math.max(WorldUnits.PlayersAlliance(), 1))
         end)
@@ -166,6 +173,9 @@ function World.PlayHerald(done)
         end)
         local position, rotation = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
         LuaHelper.PlayOuterCityTimeLine(function()
+            if World.story == story then
+                World.story = nil
+            end
             LuaHelper.ResetMainCamera(rotation, position)
             if look then look:Dispose() end
             if done then done() end
