@@ -24,8 +24,8 @@ namespace GameFramework {
 ///
 /// A registration or removal marks the outlines' rebuild due, and the rebuild is carried out once, before the frame
 /// draws: a server that sends a crowded region at once costs one rebuild, not one a castle. Every call whose answer or
-/// effect depends on the rebuilds before it carries out the one due first, as do the ground quads before they change,
-/// so that what is drawn and answered is what a rebuild at each registration gives.
+/// effect depends on the rebuilds before it carries out the one due first, as does a ground quad before it streams
+/// in, so that what is drawn and answered is what a rebuild at each registration gives.
 ///
 /// Spread over DrawArea.cpp and DrawAreaOutline.cpp (territories and outlines).
 class DrawArea : public Engine::ScriptComponent {

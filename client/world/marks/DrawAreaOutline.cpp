@@ -123,8 +123,8 @@ void DrawArea::Settle() {
     if (!m_due) return;
     m_due = false;
     const Ground ground = std::exchange(m_dueGround, nullptr);
-    // A rebuild draws the player's borders as the player's alliance was when it fell due: one that has changed since
-    // leaves the borders drawn until they are drawn again.
+    // The player's record takes a new alliance before it tells of it: the player's colour goes to the borders it went
+    // to when the rebuild fell due.
     m_drawingFor = m_dueAlliance;
     struct Drawn {
         ~Drawn() { drawingFor.reset(); }
