@@ -253,6 +253,6 @@ void RegionLaid(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(laid) / static_cast<double>(state.iterations());
 }
 
-const Bench::Comparison kRegion("world.territories", 1200, RegionArrives, RegionLaid);
+const Bench::Comparison kRegion("world.territories", 100, RegionArrives, RegionLaid);
 
 }  // namespace
