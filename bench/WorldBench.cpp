@@ -207,13 +207,15 @@ std::vector<Castle> Region() {
     return castles;
 }
 
-/// Every castle registered in one frame; each rebuilds every outline.
+/// Every castle registered in one frame, and the outlines' rebuild that the frame then carries out.
 void RegionArrives(benchmark::State& state) {
     const auto game = EnterWorld(320, 180);
     const auto castles = Region();
     OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    const auto borders = DrawArea::Instance();
     for (auto _ : state) {
         for (const Castle& castle : castles) map.DrawMapArea(castle.centre, 3, castle.alliance, castle.cells, false);
+        borders->Settle();
         state.PauseTiming();
         for (const Castle& castle : castles) map.RemoveMpaArea(castle.centre);
         state.ResumeTiming();
@@ -251,6 +253,6 @@ void RegionLaid(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(laid) / static_cast<double>(state.iterations());
 }
 
-const Bench::Comparison kRegion("world.territories", 1200, RegionArrives, RegionLaid);
+const Bench::Comparison kRegion("world.territories", 100, RegionArrives, RegionLaid);
 
 }  // namespace

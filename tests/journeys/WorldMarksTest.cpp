@@ -1,12 +1,16 @@
+#include <map>
 #include <random>
 #include <set>
+#include <unordered_map>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/data/PlayerData.h"
+#include "client/framework/scriptapi/LuaHelperWorld.h"
 #include "client/network/protocol/Messages.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
@@ -72,8 +76,17 @@ protected:
         return count;
     }
     static constexpr int kGlow = 2100001;
+    /// The quads as the next frame draws them: the outlines' rebuild that is due is carried out before it.
+    static void Settle() { DrawArea::Instance()->Settle(); }
+    static Handle<MeshRenderer> QuadOf(int cell) {
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            if (WorldTool::IdxToWorldPos(cell) == quad->Position()) return quad->GetComponent<MeshRenderer>();
+        }
+        return nullptr;
+    }
     /// Whether the cell's ground quad shows a border; it must be streamed in.
     static bool Bordered(int cell) {
+        Settle();
         for (const auto& quad : Map().MapRootNode()->Children()) {
             if (WorldTool::WorldPosToIdx(quad->Position()) == cell) {
                 return quad->GetComponent<MeshRenderer>()->SharedMaterials().size() == 2;
@@ -83,11 +96,52 @@ protected:
         return false;
     }
     static int BorderedQuads() {
+        Settle();
         int count = 0;
         for (const auto& quad : Map().MapRootNode()->Children()) {
             count += quad->GetComponent<MeshRenderer>()->SharedMaterials().size() == 2;
         }
         return count;
+    }
+
+    /// What a frame drew: every quad in view, and the sides of the cells asked for.
+    struct Quad {
+        std::vector<std::shared_ptr<Material>> materials;
+        MeshData mesh;
+    };
+    struct Picture {
+        std::map<int, Quad> quads;
+        std::map<int, Edge> sides;
+        std::vector<std::string> answers;
+    };
+    static Picture Drawn(const std::set<int>& cells) {
+        Picture picture;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            const Handle<MeshRenderer> render = quad->GetComponent<MeshRenderer>();
+            const int cell = WorldTool::WorldPosToIdx(quad->Position());
+            // Quads parked in the pool stand out of sight.
+            if (WorldTool::IdxToWorldPos(cell) != quad->Position()) continue;
+            Quad& seen = picture.quads[cell];
+            seen.materials = render->SharedMaterials();
+            seen.mesh = render->OwnMesh()->Data();
+            // A quad without a border keeps the coordinates of the one it last had, which draw nothing.
+            if (seen.materials.size() != 2) seen.mesh.uvs = {};
+        }
+        for (const int cell : cells) picture.sides[cell] = DrawArea::Instance()->SideOf(cell);
+        return picture;
+    }
+    static void ExpectAlike(const Picture& seen, const Picture& expected, const std::string& what) {
+        EXPECT_EQ(seen.answers, expected.answers) << what;
+        EXPECT_EQ(seen.sides, expected.sides) << what;
+        ASSERT_EQ(seen.quads.size(), expected.quads.size()) << what;
+        for (const auto& [cell, quad] : expected.quads) {
+            const auto found = seen.quads.find(cell);
+            ASSERT_NE(found, seen.quads.end()) << what << ", cell " << cell;
+            EXPECT_EQ(found->second.materials, quad.materials) << what << ", cell " << cell;
+            EXPECT_TRUE(found->second.mesh.positions == quad.mesh.positions &&
+                        found->second.mesh.indices == quad.mesh.indices && found->second.mesh.uvs == quad.mesh.uvs)
+                << what << ", cell " << cell;
+        }
     }
 
     Driver::Game m_game{SampleGame(320, 180)};
@@ -323,6 +377,7 @@ TEST_F(WorldMarks, ACastleEffectThatComesLateStandsWhereItWasLastAskedForAndHide
 
 TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
     const auto waiting = [] {
+        Settle();
         int count = 0;
         for (const auto& quad : Map().MapRootNode()->Children()) {
             const auto materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
@@ -348,6 +403,7 @@ TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
 // entered leaves them hidden until the mode is left.
 TEST_F(WorldMarks, BordersWhoseMaterialComesInTheEditModeStayHiddenUntilItIsLeft) {
     const auto hidden = [] {
+        Settle();
         int count = 0;
         for (const auto& quad : Map().MapRootNode()->Children()) {
             const auto materials = quad->GetComponent<MeshRenderer>()->SharedMaterials();
@@ -509,6 +565,7 @@ TEST_F(WorldMarks, ARegionArrivingCastleByCastleLeavesEveryQuadAsDrawingItAfresh
         centres.push_back(centre);
     }
     const auto borders = DrawArea::Instance();
+    Settle();
     int compared = 0;
     for (const auto& quad : Map().MapRootNode()->Children()) {
         const Handle<MeshRenderer> render = quad->GetComponent<MeshRenderer>();
@@ -611,6 +668,260 @@ TEST_F(WorldMarks, BurstsOfTerritoriesLeaveNoBorderOnceTheirCastlesAreGone) {
     EXPECT_GT(BorderedQuads(), 0);
     for (const int centre : centres) Map().RemoveMpaArea(centre);
     EXPECT_EQ(BorderedQuads(), 0);
+}
+
+// A server sends a crowded region at once: the castles' outlines are rebuilt once, before the frame draws, so that the
+// burst looks up the ground of the rim cells as often as one rebuild does, not once for every castle that came later.
+TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
+    std::unordered_map<int, Handle<MeshRenderer>> quads;
+    for (const auto& quad : Map().MapRootNode()->Children()) {
+        quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
+    }
+    std::map<int, int> asked;
+    const DrawArea::Ground ground = [&](int cell) -> Handle<MeshRenderer> {
+        ++asked[cell];
+        const auto quad = quads.find(cell);
+        return quad == quads.end() ? nullptr : quad->second;
+    };
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    std::vector<int> centres;
+    for (int n = 0; n < 40; ++n) {
+        // Lone squares and overlapping rows, of two alliances.
+        const Vector2 at =
+            home + (n < 20 ? Vector2(n % 5 * 5 - 10, n / 5 * 4 - 8) : Vector2(n % 10 * 2 - 9, 9 + n / 30));
+        const int centre = WorldTool::GridPosToIdx(at);
+        const int64_t alliance = 1 + n % 2;
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+        centres.push_back(centre);
+    }
+    Run("Driver.Frames(1)");
+    const std::map<int, int> burst = std::exchange(asked, {});
+    // What one rebuild of them all asks: a centre that is not known rebuilds.
+    DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
+    Run("Driver.Frames(1)");
+    ASSERT_GT(asked.size(), 100u);
+    EXPECT_EQ(burst, asked);
+    EXPECT_GT(BorderedQuads(), 100);
+    for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
+// Bursts of registrations, castles sent again, removed, removed and sent again, alliance changes, the map's jumps
+// and every question whose answer depends on the rebuilds before it, played once with a rebuild after each step and
+// once as the client plays them: every answer, every quad and every side are the same. The cells of a castle may be
+// its rim, its whole square, none, one, or a script's that lie beyond the grid, and castles may stand far away or at
+// centres that name no cell.
+TEST_F(WorldMarks, BurstsDrawAndAnswerWhatARebuildAtEachStepWould) {
+    Run(R"(asked = {}
+           local lookUp = HostLuaHelper.GetAllianceCastlePosition
+           HostLuaHelper.GetAllianceCastlePosition = function(cell)
+               asked[#asked + 1] = cell
+               return lookUp(cell)
+           end)");
+    const auto player = DataManager::Instance()->m_playerData;
+    const int64_t ownAlliance = player->AllianceId();
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    const int beyond = WorldTool::numberTilesX * WorldTool::numberTilesY + 5;
+
+    const auto play = [&](bool rebuildAtEachStep) {
+        std::mt19937 random(8113);
+        const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::map<int, std::vector<WorldTool::OffSetData>> known;
+        std::set<int> listed;
+        std::vector<Picture> pictures;
+        const auto cellsOf = [&](int centre, int64_t alliance) {
+            const int side = 1 + below(5);
+            std::vector<WorldTool::OffSetData> cells;
+            switch (below(7)) {
+                case 0:
+                    cells = WorldTool::CreateArea(centre, side, false);
+                    break;
+                case 1:
+                    break;
+                case 2:
+                    cells = WorldTool::CreateArea(centre, 1, true);
+                    break;
+                case 3:
+                    cells = WorldTool::CreateArea(m_home, side, true);
+                    for (auto& cell : cells) cell.pos -= Vector2(4e9f, 4e9f);
+                    break;
+                default:
+                    cells = WorldTool::CreateArea(centre, side, true);
+            }
+            // As the map builds them for a castle whose cells the scripts did not give.
+            const bool unclaimed = below(6) == 0;
+            for (auto& cell : cells) {
+                cell.belongAlliance = unclaimed ? 0 : alliance;
+                listed.insert(cell.idx);
+            }
+            return std::pair(side, cells);
+        };
+        int last = 0;
+        const auto add = [&](int centre) {
+            const int64_t alliance = std::array<int64_t, 4>{1, 2, 3, ownAlliance}[below(4)];
+            auto [side, cells] = cellsOf(centre, alliance);
+            known[centre] = cells;
+            last = centre;
+            Map().DrawMapArea(centre, side, alliance, std::move(cells), false);
+        };
+        const auto someKnown = [&] { return std::next(known.begin(), below(static_cast<int>(known.size()))); };
+        // Often the one that came last, which the burst may not have drawn yet.
+        const auto someCells = [&]() -> const std::vector<WorldTool::OffSetData>& {
+            return below(2) == 0 && known.contains(last) ? known[last] : someKnown()->second;
+        };
+        std::vector<std::string> answers;
+        for (int burst = 0; burst < 20; ++burst) {
+            for (int step = 0; step < 12; ++step) {
+                const int roll = below(100);
+                if (roll < 30 || known.empty()) {
+                    int centre = WorldTool::GridPosToIdx(home + Vector2(below(24) - 12, below(16) - 8));
+                    if (below(10) == 0) centre += 200;
+                    if (below(30) == 0) centre = below(2) == 0 ? -3 : beyond;
+                    add(centre);
+                } else if (roll < 42) {
+                    // A square that touches one of them, whose facing lines go.
+                    const auto castle = someKnown();
+                    const Vector3 off(below(2) == 0 ? 3 : -3, 0, below(2) == 0 ? 3 : -3);
+                    const int centre = WorldTool::WorldPosToIdx(WorldTool::IdxToWorldPos(castle->first) + off);
+                    const int64_t alliance = castle->second.empty() ? 1 : castle->second.front().belongAlliance;
+                    auto cells = WorldTool::CreateArea(centre, 3, true);
+                    for (auto& cell : cells) {
+                        cell.belongAlliance = alliance;
+                        listed.insert(cell.idx);
+                    }
+                    known[centre] = cells;
+                    last = centre;
+                    Map().DrawMapArea(centre, 3, alliance, std::move(cells), false);
+                } else if (roll < 50) {
+                    const auto castle = someKnown();
+                    auto [side, cells] = cellsOf(castle->first, 1 + below(3));
+                    castle->second = cells;
+                    Map().DrawMapArea(castle->first, side, 1 + below(3), std::move(cells), false);
+                } else if (roll < 62) {
+                    const int centre = below(2) == 0 && known.contains(last) ? last : someKnown()->first;
+                    Map().RemoveMpaArea(centre);
+                    known.erase(centre);
+                } else if (roll < 64) {
+                    Map().RemoveMpaArea(m_home + 3000);
+                } else if (roll < 69) {
+                    const int centre = someKnown()->first;
+                    Map().RemoveMpaArea(centre);
+                    add(centre);
+                } else if (roll < 75) {
+                    player->SetAllianceId(std::array<int64_t, 4>{0, 1, 2, ownAlliance}[below(4)]);
+                } else if (roll < 83) {
+                    const auto& cells = someCells();
+                    const int cell = cells.empty() ? m_home : cells[below(static_cast<int>(cells.size()))].idx;
+                    answers.push_back(
+                        fmt::format("side of {} {}", cell, static_cast<int>(DrawArea::Instance()->SideOf(cell))));
+                } else if (roll < 88) {
+                    for (const auto& cell : someCells()) Map().CheckGridInDraw(cell);
+                } else if (roll < 93) {
+                    const auto& cells = someCells();
+                    if (cells.empty()) continue;
+                    const WorldTool::OffSetData& listedCell = cells[below(static_cast<int>(cells.size()))];
+                    const int cell = listedCell.idx;
+                    if (below(3) == 0) {
+                        // Drawn as its record says, over what the rebuilds drew.
+                        if (const Handle<MeshRenderer> quad = QuadOf(cell))
+                            DrawArea::Instance()->DrawGrid(listedCell, quad);
+                        continue;
+                    }
+                    const std::optional<DrawArea::DrawAreaData> drawn = DrawArea::Instance()->RemoveGrid(cell);
+                    answers.push_back(
+                        drawn ? fmt::format("took {} {} {}", cell, static_cast<int>(drawn->side), drawn->allianceID)
+                              : fmt::format("took {} nothing", cell));
+                    if (drawn && below(2) == 0) DrawArea::Instance()->DrawGrid(*drawn);
+                } else {
+                    Tool::LuaHelper::GoToIdx(m_home + below(7) - 3);
+                }
+                if (rebuildAtEachStep) Settle();
+            }
+            Run("Driver.Frames(1)");
+            Picture picture = Drawn(listed);
+            picture.answers = std::exchange(answers, {});
+            pictures.push_back(std::move(picture));
+        }
+        for (const auto& [centre, cells] : known) Map().RemoveMpaArea(centre);
+        player->SetAllianceId(ownAlliance);
+        Tool::LuaHelper::GoToIdx(m_home);
+        Run("Driver.Frames(2)");
+        EXPECT_EQ(BorderedQuads(), 0);
+        return pictures;
+    };
+
+    const std::vector<Picture> eachStep = play(true);
+    Run("first = table.concat(asked, ' ') asked = {}");
+    const std::vector<Picture> asPlayed = play(false);
+    Run("assert(table.concat(asked, ' ') == first, 'the castles were looked up alike')");
+    ASSERT_EQ(asPlayed.size(), eachStep.size());
+    int bordered = 0;
+    for (size_t burst = 0; burst < eachStep.size(); ++burst) {
+        ExpectAlike(asPlayed[burst], eachStep[burst], fmt::format("burst {}", burst));
+        for (const auto& [cell, quad] : eachStep[burst].quads) bordered += quad.materials.size() == 2;
+    }
+    EXPECT_GT(bordered, 200) << "the bursts draw borders";
+}
+
+// Within one frame: a castle removed after the castles that came with it, beside an ally it touches or over one it
+// overlaps; a castle removed and sent again; two alliances' squares that overlap, in both orders; a rim drawn by hand
+// over the outlines. Each frame draws what a rebuild after each registration draws.
+TEST_F(WorldMarks, AFrameOfRegistrationsAndRemovalsDrawsWhatARebuildAtEachWould) {
+    const auto at = [this](float x, float z) {
+        return WorldTool::WorldPosToIdx(WorldTool::IdxToWorldPos(m_home) + Vector3(x, 0, z));
+    };
+    enum Kind { Send, Remove, DrawItsRim };
+    struct Step {
+        Kind kind;
+        int centre;
+        int64_t alliance = 0;
+        bool whole = false;
+    };
+    const int beside = at(3, 3), over = at(1, 1);
+    const std::vector<std::pair<std::string, std::vector<Step>>> cases = {
+        {"beside an ally, removed", {{Send, m_home, 7}, {Send, beside, 7}, {Remove, beside}}},
+        {"the first of two allies, removed", {{Send, m_home, 7}, {Send, beside, 7}, {Remove, m_home}}},
+        {"over an ally, removed", {{Send, m_home, 7}, {Send, over, 7}, {Remove, over}}},
+        {"removed and sent again", {{Send, m_home, 7}, {Send, beside, 7}, {Remove, beside}, {Send, beside, 7}}},
+        {"removed and sent again by another alliance",
+         {{Send, m_home, 7}, {Send, beside, 7}, {Remove, m_home}, {Send, m_home, 8}}},
+        {"two alliances overlapping", {{Send, m_home, 7, true}, {Send, over, 8, true}}},
+        {"two alliances overlapping, the other first", {{Send, over, 8, true}, {Send, m_home, 7, true}}},
+        {"two alliances overlapping, the first removed",
+         {{Send, m_home, 7, true}, {Send, over, 8, true}, {Remove, m_home}}},
+        {"a rim drawn over by hand", {{Send, m_home, 7}, {Send, beside, 7}, {DrawItsRim, beside, 7}}},
+    };
+    for (const auto& [what, steps] : cases) {
+        std::vector<Picture> pictures;
+        for (const bool rebuildAtEachStep : {true, false}) {
+            std::set<int> listed;
+            // A castle already drawn in the frame before.
+            AddSquare(at(-6, 0), 7);
+            Run("Driver.Frames(1)");
+            for (const Step& step : steps) {
+                auto cells = WorldTool::CreateArea(step.centre, 3, !step.whole);
+                for (auto& cell : cells) {
+                    cell.belongAlliance = step.alliance;
+                    listed.insert(cell.idx);
+                }
+                if (step.kind == Remove) {
+                    Map().RemoveMpaArea(step.centre);
+                } else if (step.kind == Send) {
+                    Map().DrawMapArea(step.centre, 3, step.alliance, cells, false);
+                } else {
+                    for (const auto& cell : cells) DrawArea::Instance()->DrawGrid(cell, QuadOf(cell.idx));
+                }
+                if (rebuildAtEachStep) Settle();
+            }
+            Run("Driver.Frames(1)");
+            pictures.push_back(Drawn(listed));
+            for (const int centre : {m_home, beside, over, at(-6, 0)}) Map().RemoveMpaArea(centre);
+            ASSERT_EQ(BorderedQuads(), 0) << what;
+        }
+        ExpectAlike(pictures[1], pictures[0], what);
+    }
 }
 
 // The player's record is filled from the server's answers (at login and at every reconnect), and telling it of a new

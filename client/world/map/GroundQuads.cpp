@@ -80,6 +80,9 @@ void GroundQuads::TemplateArrived(Handle<Transform> made) {
 }
 
 void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
+    // The borders' rebuild that is due draws on the quads that stood when it fell due: a quad that streams in since
+    // waits for the scripts to ask for its border. One that goes takes its border off, which carries it out too.
+    if (const auto borders = DrawArea::Instance()) borders->Settle();
     Remove(cell);
     std::unique_ptr<BufferItem> quad = TakeQuad();
     if (!quad) {

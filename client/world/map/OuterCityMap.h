@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_set>
 
@@ -133,6 +134,8 @@ private:
     /// Positions beyond the map read as the nearest one on it.
     int TileAt(int layer, const Engine::Vector2& gridPos) const;
     Engine::Handle<Engine::MeshRenderer> GroundOf(int cell);
+    /// `GroundOf` for the borders, which answers nothing once the map has gone.
+    std::function<Engine::Handle<Engine::MeshRenderer>(int cell)> GroundForBorders();
     void OnAddTile(int cell);
     void OnDeleteTile(int cell);
 

@@ -39,6 +39,14 @@ Handle<MeshRenderer> OuterCityMap::GroundOf(int cell) {
     return quad ? quad->RefMeshRender() : nullptr;
 }
 
+DrawArea::Ground OuterCityMap::GroundForBorders() {
+    // The borders keep it until their rebuild, which may come once the map has gone.
+    return [map = weak_from_this()](int cell) -> Handle<MeshRenderer> {
+        const std::shared_ptr<Object> alive = map.lock();
+        return alive ? static_cast<OuterCityMap&>(*alive).GroundOf(cell) : nullptr;
+    };
+}
+
 void OuterCityMap::DrawMapArea(int aimIdx, int length, int64_t allianceID) {
     DrawMapArea(aimIdx, length, allianceID, WorldTool::CreateArea(aimIdx, length, true), false);
 }
@@ -46,14 +54,14 @@ void OuterCityMap::DrawMapArea(int aimIdx, int length, int64_t allianceID) {
 void OuterCityMap::DrawMapArea(int aimIdx, int length, int64_t allianceID, std::vector<OffSetData> list, bool force) {
     if (!force) AddAllianceCastle(aimIdx, length, allianceID);
     if (const auto borders = DrawArea::Instance()) {
-        borders->AddCastle(aimIdx, length, allianceID, std::move(list), std::bind_front(&OuterCityMap::GroundOf, this));
+        borders->AddCastle(aimIdx, length, allianceID, std::move(list), GroundForBorders());
     }
 }
 
 void OuterCityMap::RemoveMpaArea(int aimIdx) {
     if (IsEditMode()) m_editMap->RemoveAllianceCastle(aimIdx);
     if (const auto borders = DrawArea::Instance()) {
-        borders->RemoveCastle(aimIdx, std::bind_front(&OuterCityMap::GroundOf, this));
+        borders->RemoveCastle(aimIdx, GroundForBorders());
     }
 }
 

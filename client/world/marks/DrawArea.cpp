@@ -8,6 +8,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -21,6 +22,10 @@ namespace {
 
 const ComponentClass<DrawArea> kRegistered;
 Handle<DrawArea> instance;
+
+// Before anything else prepares the frame's drawing.
+const FrameHook kSettle(
+    FramePhase::Prepare, [] { instance ? instance->Settle() : void(); }, -1000);
 
 }  // namespace
 
@@ -42,6 +47,8 @@ Handle<DrawArea> DrawArea::Instance() {
 }
 
 void DrawArea::OnCreate() {
+    // The one it takes over from draws what fell due for it first.
+    if (instance) instance->Settle();
     instance = this;
     m_effectOff = {0, Settings().GetFloatValue("AREA_EFFECT_Y", 0.1f), 0};
     m_effectPath = WorldContent::PathOf("area_effect", 2100001);
@@ -51,12 +58,17 @@ void DrawArea::OnCreate() {
 }
 
 void DrawArea::OnDestroy() {
+    // Its quads go with the map.
+    m_due = false;
+    m_dueGround = nullptr;
     EventDispatch::Instance().RemoveEvent(EventConst::ALLIANCEID_CHANGE, this, &DrawArea::AllianceChange);
     CleanAllSpreadEffect();
 }
 
 void DrawArea::OnMaterial(std::shared_ptr<Material> material, int) {
     if (!material) return;
+    // What fell due before it came is drawn without it, as it was then.
+    Settle();
     m_mat = material->Clone();
     m_mat->SetColor("_Diffuse", Settings().GetColor32Value("OTHER_UNION_SCALE_ORANGE", "255;100;0;255"));
     m_ownMat = material->Clone();
@@ -89,9 +101,11 @@ void DrawArea::CreateUV(Edge side) {
 }
 
 void DrawArea::DrawGrid(const DrawAreaData& drawData) {
+    Settle();
     CreateUV(drawData.side);
     if (const Handle<MeshRenderer> render = drawData.render; render && render->SharedMesh()) {
-        const std::shared_ptr<Material>& border = drawData.allianceID == PlayerAlliance() ? m_ownMat : m_mat;
+        const int64_t own = m_drawingFor ? *m_drawingFor : PlayerAlliance();
+        const std::shared_ptr<Material>& border = drawData.allianceID == own ? m_ownMat : m_mat;
         if (!IsDrawnAs(drawData, border)) {
             const std::shared_ptr<Mesh>& mesh = render->OwnMesh();
             BorderStrip::Remove(mesh->Edit());
@@ -117,6 +131,7 @@ void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {
 }
 
 std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
+    Settle();
     const auto entry = m_drawList.extract(idx);
     if (!entry) return std::nullopt;
     if (const Handle<MeshRenderer> render = entry.mapped().render) {
@@ -126,7 +141,8 @@ std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
     return entry.mapped();
 }
 
-DrawArea::Edge DrawArea::SideOf(int cell) const {
+DrawArea::Edge DrawArea::SideOf(int cell) {
+    Settle();
     const auto entry = m_sideArr.find(cell);
     return entry == m_sideArr.end() ? Edge::center : entry->second;
 }

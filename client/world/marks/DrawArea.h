@@ -22,6 +22,11 @@ namespace GameFramework {
 /// coordinates, and draws a strip along them that the quad's mesh gains as a second sub-mesh (BorderStrip). There is
 /// one, on the world map's objects root.
 ///
+/// A registration or removal marks the outlines' rebuild due, and the rebuild is carried out once, before the frame
+/// draws: a server that sends a crowded region at once costs one rebuild, not one a castle. Every call whose answer or
+/// effect depends on the rebuilds before it carries out the one due first, as does a ground quad before it streams
+/// in, so that what is drawn and answered is what a rebuild at each registration gives.
+///
 /// Spread over DrawArea.cpp and DrawAreaOutline.cpp (territories and outlines).
 class DrawArea : public Engine::ScriptComponent {
 public:
@@ -61,11 +66,15 @@ public:
     static Engine::Handle<DrawArea> Instance();
 
     /// For a centre that is known, only the cells are replaced, and nothing is redrawn yet. The cells' own
-    /// `belongAlliance` decides their colour and what they merge with; `allianceID` only places the effect.
+    /// `belongAlliance` decides their colour and what they merge with; `allianceID` only places the effect. `ground`
+    /// is kept until the rebuild, which may come after the caller has gone: it must answer nothing then.
     void AddCastle(int idx, int length, int64_t allianceID, std::vector<OffSetData> dataList, const Ground& ground);
     void RemoveCastle(int idx, const Ground& ground);
+    /// Carries out the rebuild that is due, if one is, with the ground and the player's alliance of the call that
+    /// made it due. The frame does so before it draws.
+    void Settle();
     /// The edges of a cell that are on an outline, whether it is streamed in or not.
-    Edge SideOf(int cell) const;
+    Edge SideOf(int cell);
 
     /// Gives a rim cell that has streamed back in its border again.
     void CheckGridIndDraw(OffSetData data, Engine::Handle<Engine::MeshRenderer> render);
@@ -96,6 +105,8 @@ private:
     /// not change again.
     bool IsDrawnAs(const DrawAreaData& drawData, const std::shared_ptr<Engine::Material>& border) const;
 
+    /// The rebuild, carried out once before the frame draws or before a call that depends on it.
+    void MarkDue(const Ground& ground);
     void SplitCastle(const Ground& ground);
     void GroupCastles();
     /// Merges the cells of the owner's chain into the draw set, and collects those that end up inside the outline.
@@ -111,6 +122,13 @@ private:
     std::array<std::unordered_map<int, OffSetData>, 4> m_unpaired;
     std::unordered_map<int, Edge> m_sideArr;
     std::unordered_map<int, DrawAreaData> m_drawList;
+    /// The rebuild that is due: the ground to draw on, and the player's alliance when it fell due, whose borders are
+    /// drawn in the player's colour.
+    bool m_due = false;
+    Ground m_dueGround;
+    int64_t m_dueAlliance = 0;
+    /// While a rebuild draws: the alliance it draws for.
+    std::optional<int64_t> m_drawingFor;
     /// The second to fourth texture coordinates of the side last encoded.
     std::array<std::array<Engine::Vector2, 4>, 3> m_uvs{};
 

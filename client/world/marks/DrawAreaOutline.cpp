@@ -74,6 +74,8 @@ size_t SlotOf(Edge edge) {
 void DrawArea::AddCastle(int idx, int length, int64_t allianceID, std::vector<OffSetData> dataList,
                          const Ground& ground) {
     if (const auto known = m_dic.find(idx); known != m_dic.end()) {
+        // The old cells are drawn by the rebuilds that fell due before.
+        Settle();
         // The cells that it no longer lists would keep their borders for good: no outline has them any more.
         CrossData& castle = *known->second;
         std::unordered_set<int> listed;
@@ -89,11 +91,13 @@ void DrawArea::AddCastle(int idx, int length, int64_t allianceID, std::vector<Of
     castle.length = length;
     castle.AllianceID = allianceID;
     castle.list = std::move(dataList);
-    SplitCastle(ground);
+    MarkDue(ground);
     if (allianceID == WorldContent::PlayerAlliance()) CreatNewEffect(idx, length);
 }
 
 void DrawArea::RemoveCastle(int idx, const Ground& ground) {
+    // Whether it stands alone, and which of its cells show a border, are the rebuilds' before.
+    Settle();
     if (const auto entry = m_dic.find(idx); entry != m_dic.end()) {
         std::unique_ptr<CrossData> castle = std::move(entry->second);
         m_dic.erase(entry);
@@ -106,6 +110,26 @@ void DrawArea::RemoveCastle(int idx, const Ground& ground) {
         MemoryPoolMgr::Instance().RecoverCrossData(std::move(castle));
         if (wasLone) return;
     }
+    MarkDue(ground);
+}
+
+void DrawArea::MarkDue(const Ground& ground) {
+    m_due = true;
+    m_dueGround = ground;
+    m_dueAlliance = WorldContent::PlayerAlliance();
+}
+
+void DrawArea::Settle() {
+    if (!m_due) return;
+    m_due = false;
+    const Ground ground = std::exchange(m_dueGround, nullptr);
+    // The player's record takes a new alliance before it tells of it: the player's colour goes to the borders it went
+    // to when the rebuild fell due.
+    m_drawingFor = m_dueAlliance;
+    struct Drawn {
+        ~Drawn() { drawingFor.reset(); }
+        std::optional<int64_t>& drawingFor;
+    } drawn{m_drawingFor};
     SplitCastle(ground);
 }
 
