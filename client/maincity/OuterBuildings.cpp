@@ -38,6 +38,13 @@ void OuterBuildings::Add(Transform& building, int resId, int positionId) {
     for (auto& [otherId, others] : dicBuildIdPostionId) {
         if (otherId != resId) std::erase(others, positionId);
     }
+    // And a building stands on one plot: placed on another, it leaves the one before, where it would be drawn again.
+    const Handle<Transform> placed(building);
+    std::erase_if(dicPisitionIdOuterBuilding, [&](const auto& plot) {
+        if (plot.first == positionId || plot.second != placed) return false;
+        for (auto& [otherId, others] : dicBuildIdPostionId) std::erase(others, plot.first);
+        return true;
+    });
     std::vector<int>& positions = dicBuildIdPostionId[resId];
     if (std::ranges::find(positions, positionId) == positions.end()) positions.push_back(positionId);
     dicPisitionIdOuterBuilding[positionId] = building;

@@ -775,8 +775,8 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
 }
 
 // A plot holds one building: a farm placed again on its plot under another resource is drawn once, in the batch of that
-// resource, and back under its own in the farms' batch again; a farm the scripts destroy without taking it off its plot
-// is no longer drawn.
+// resource, and back under its own in the farms' batch again; one placed on a second plot leaves its first; a farm the
+// scripts destroy without taking it off its plot is no longer drawn.
 TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     const auto sizes = [] {
         std::vector<size_t> sizes;
@@ -788,7 +788,10 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     const std::pair<const char*, std::vector<size_t>> cases[] = {
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
-        {"City.buildings.farm3.object:Destroy()", {3}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 9)", {4}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
+        {"LuaHelper.RemoveOuterBuild(1, 9)", {3, 1}},
+        {"City.buildings.farm3.object:Destroy()", {2, 1}},
     };
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
