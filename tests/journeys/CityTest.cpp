@@ -738,6 +738,23 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// A building let go that was not lit, or whose fade has ended, has nothing to fade: its own materials, which it shares
+// with others, don't flare up and fade with it, and it keeps them.
+TEST_F(CityTest, ABuildingLetGoThatDoesNotGlowLeavesItsOwnMaterialsAlone) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    for (const char* letGo : {"LuaHelper.HightLightBuild(keep, false, 1)",
+                              "LuaHelper.HightLightBuild(keep, true, 0.1) Driver.Frames(4) "
+                              "LuaHelper.HightLightBuild(keep, false, 0.1) Driver.Frames(10) "
+                              "LuaHelper.HightLightBuild(keep, false, 1)"}) {
+        game.RunScript(fmt::format("local keep = City.buildings.keep.object {} Driver.Frames(5)", letGo));
+        EXPECT_EQ(keep->SharedMaterial(), own) << letGo;
+        EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << letGo;
+        game.GetPilot().Frames(40);
+        EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << letGo;
+    }
+}
+
 // A building let go and picked again before its glow has faded glows on: the end of the fade gives a building its own
 // materials back only while it is still let go, and a building lit again keeps the one glowing copy of each material.
 TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
