@@ -121,6 +121,8 @@ void OuterBuildings::StartGlow(Engine::SceneObject& object, bool on, float durat
     for (const Handle<Transform>& part : object.GetComponentsInChildren<Transform>(true)) {
         const auto place = dicTransformBuildIndex.find(part);
         if (place == dicTransformBuildIndex.end()) continue;
+        // One that shows no glow has none to fade: it would flare up to the full glow first.
+        if (!on && (part != m_glowingPart || (!targetInstanceLigtValue && curInstanceLigtValue == 0))) return;
         m_lightInstanceBuildIndex = place->second;
         m_glowingPart = part;
         targetInstanceLigtValue = on ? kInstanceGlow : 0;

@@ -753,6 +753,18 @@ TEST_F(CityTest, ABuildingLetGoThatDoesNotGlowLeavesItsOwnMaterialsAlone) {
         game.GetPilot().Frames(40);
         EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << letGo;
     }
+    // So is a farm, whose glow is its instance's in the farms' batch.
+    const auto glows = [] {
+        const auto& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+        return farms.props ? farms.props->GetFloatArray("_GlowIntensity") : std::vector<float>(farms.matrix.size());
+    };
+    for (const char* letGo : {"LuaHelper.HightLightBuild(farm, false, 1)",
+                              "LuaHelper.HightLightBuild(farm, true, 0.1) Driver.Frames(4) "
+                              "LuaHelper.HightLightBuild(farm, false, 0.1) Driver.Frames(10) "
+                              "LuaHelper.HightLightBuild(farm, false, 1)"}) {
+        game.RunScript(fmt::format("local farm = City.buildings.farm2.object {} Driver.Frames(5)", letGo));
+        EXPECT_EQ(glows(), std::vector<float>(4)) << letGo;
+    }
 }
 
 // A building let go and picked again before its glow has faded glows on: the end of the fade gives a building its own
