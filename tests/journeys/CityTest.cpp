@@ -1070,7 +1070,7 @@ TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing
 }
 
 // The controller outlives its scene: what the scripts hand it from elsewhere must not be parented into, or kept by, a
-// city that has left.
+// city that has left. An effect, which would last only as long as the visit, goes.
 TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
     game.Visit("world");
     game.RunScript(R"(
@@ -1096,10 +1096,12 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
         LuaHelper.UnlockZoneAttackAnimator(1, 1, Call("attack"))
         LuaHelper.UnlockZoneDeadAnimator(1, 1, Call("dead"), 0)
         Driver.Frames(10)
-        for _, name in ipairs { "inner", "outer", "hud", "effect" } do
+        for _, name in ipairs { "inner", "outer", "hud" } do
             local probe = Engine.SceneObject.Find(name)
             if not (probe and probe.transform.parent == probes) then table.insert(wrong, name .. " taken") end
-        end)");
+        end
+        -- An effect for the city ends with its visit: handed over once the visit is over, it goes at once.
+        if Engine.SceneObject.Find("effect") then table.insert(wrong, "the effect stays") end)");
     const Transform& eye = View().GetTransform();
     for (const Handle<Transform>& child : eye.Children()) EXPECT_NE(child->Name(), "sfx_world_snow");
 
