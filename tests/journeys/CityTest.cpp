@@ -1118,6 +1118,26 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
         assert(#wrong == 0, table.concat(wrong, ", ")))");
 }
 
+// A pose for the camera that the timelines' scripts work out as NaN or infinity is refused, with a warning: taken, it
+// left the world map black for good. The pose given with it is refused too; one of numbers is taken.
+TEST_F(CityTest, APoseThatIsNoNumberLeavesTheCameraWhereItWas) {
+    game.Visit("world");
+    const Transform& eye = View().GetTransform();
+    for (const char* pose :
+         {"Vector3.New(0/0, 10, 0), Vector3.New(1, 2, 3)", "Vector3.New(0, 10, 0), Vector3.New(1/0, 2, 3)",
+          "Vector3.New(0, -1/0, 0), Vector3.New(0, 0, 0)"}) {
+        const Vector3 position = eye.Position();
+        const Quaternion rotation = eye.Rotation();
+        const LogCapture log;
+        game.RunScript(fmt::format("LuaHelper.ResetMainCamera({}) Driver.Frames(2)", pose));
+        EXPECT_EQ(eye.Position(), position) << pose;
+        EXPECT_EQ(eye.Rotation(), rotation) << pose;
+        EXPECT_TRUE(log.Contains("left as it was")) << pose;
+    }
+    game.RunScript("LuaHelper.ResetMainCamera(Vector3.New(20, 30, 0), Vector3.New(0, 0, 0)) Driver.Frames(2)");
+    EXPECT_NEAR(eye.EulerAngles().x, 20, 0.01f);
+}
+
 // A HUD that holds the city's HUD root cannot go under it: the call changes nothing, where it once took the root out of
 // the city, which then left it standing over the scenes that followed.
 TEST_F(CityTest, AHudThatHoldsTheHudRootIsNotTakenOutOfTheCity) {
