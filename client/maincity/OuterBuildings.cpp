@@ -51,7 +51,8 @@ void OuterBuildings::Add(Transform& building, int resId, int positionId) {
 }
 
 void OuterBuildings::Remove(int resId, int positionId) {
-    if (dicBuildIdPostionId.contains(resId)) std::erase(dicBuildIdPostionId[resId], positionId);
+    // A plot that another resource's building took over keeps it: that building, its part hidden, would vanish.
+    if (!dicBuildIdPostionId.contains(resId) || std::erase(dicBuildIdPostionId[resId], positionId) == 0) return;
     dicPisitionIdOuterBuilding.erase(positionId);
 }
 

@@ -805,7 +805,8 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
 
 // A plot holds one building: a farm placed again on its plot under another resource is drawn once, in the batch of that
 // resource, and back under its own in the farms' batch again; one placed on a second plot leaves its first; a farm the
-// scripts destroy without taking it off its plot is no longer drawn.
+// scripts destroy without taking it off its plot is no longer drawn. Taking a resource off a plot that now holds
+// another's building leaves that building standing.
 TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     const auto sizes = [] {
         std::vector<size_t> sizes;
@@ -821,6 +822,8 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
         {"LuaHelper.RemoveOuterBuild(1, 9)", {3, 1}},
         {"City.buildings.farm3.object:Destroy()", {2, 1}},
+        {"LuaHelper.RemoveOuterBuild(1, 1)", {2, 1}},
+        {"LuaHelper.RemoveOuterBuild(2, 1)", {2}},
     };
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
