@@ -1,6 +1,7 @@
 #include "client/audio/MusicManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "client/audio/AudioManager.h"
@@ -95,7 +96,8 @@ void MusicManager::SwitchOuterMusic(uint32_t id) {
 void MusicManager::StartMarching(int marchType) {
     const auto kind = KindOf(marchType);
     if (!kind) return;
-    ++m_marches[*kind];
+    // A count of a byte, which scripts that never end their marches would otherwise wrap to none.
+    if (m_marches[*kind] < std::numeric_limits<uint8_t>::max()) ++m_marches[*kind];
     const bool outranked =
         std::any_of(m_marches.begin(), m_marches.begin() + *kind, [](uint8_t count) { return count > 0; });
     if (!outranked) SetMarching(kMarchStates[*kind]);

@@ -1,7 +1,6 @@
 #include "client/audio/UISound.h"
 
 #include "client/audio/AudioManager.h"
-#include "client/data/records/Record.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/boot/Debug.h"
 #include "engine/gui/UIConfig.h"
@@ -9,12 +8,8 @@
 namespace GameFramework::Audio {
 
 void UISound::LoadConfig() {
-    // A table that doesn't decode leaves the clicks without events, as a missing one does, and the game goes on.
-    try {
-        Data::MSPConfigManager::GetInstance().LoadConfigPlayingSync("sound_event", {this, &UISound::InitData});
-    } catch (const Data::RecordError& error) {
-        Debug::LogError(std::string("unreadable sound_event: ") + error.what());
-    }
+    // A table that doesn't decode is logged and leaves the clicks without events, as a missing one does.
+    Data::MSPConfigManager::GetInstance().LoadConfigPlayingSync("sound_event", {this, &UISound::InitData});
     Engine::Gui::UIConfig::playSound = {this, &UISound::playUISound};
 }
 

@@ -340,7 +340,8 @@ void CameraController::SwitchToNormalMode() {
 
 void CameraController::OnInputClick(Vector3 screenPos, bool, bool) {
     if (!m_mainCamera || !m_mainCamera->Enabled()) return;
-    Util::RaiseLuaEvent(LuaEventConst::CHAT_VIEW_CLOSE);
+    // Told first, and the tap reaches the scene whatever the scripts' handler does.
+    TellScripts(LuaEventConst::CHAT_VIEW_CLOSE);
     const auto hit = Physics::Raycast(m_mainCamera->ScreenPointToRay(Vector2(screenPos)));
     if (hit) SceneManager::Instance()->OnSceneTap(hit->collider->Owner());
 }
@@ -363,8 +364,8 @@ void CameraController::OnPinchStop() {
 
 void CameraController::OnCameraZoomChanged(float zoom) {
     const auto game = GameManager::Instance();
-    if (game && game->m_gameState == GAME_STATE::GAMING)
-        Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
+    // Told from the middle of the touch camera's step, which must go on whatever the scripts' handler does.
+    if (game && game->m_gameState == GAME_STATE::GAMING) TellScripts(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
 }
 
 void CameraController::OnIdleZoomChange(float idleTime, float progress) {

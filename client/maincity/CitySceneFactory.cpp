@@ -61,8 +61,14 @@ Data::scene_item* CitySceneFactory::EnvironmentItem(int slot) const {
 }
 
 bool CitySceneFactory::IsUnlockZone(int area) {
-    const auto answer = Util::CallMethod("UnlockZoneManager.GetZoneLockStateStatic", area);
-    return !answer.empty() && answer[0].ToBool();
+    // Asked as the zone's scenery arrives: a question that fails is answered no, and the scenery is placed and told of,
+    // rather than left standing loose in the scene.
+    bool unlocked = false;
+    Log::Guard([area, &unlocked] {
+        const auto answer = Util::CallMethod("UnlockZoneManager.GetZoneLockStateStatic", area);
+        unlocked = !answer.empty() && answer[0].ToBool();
+    });
+    return unlocked;
 }
 
 Data::scene_item* CitySceneFactory::MonsterItem(int area, int monster) const {

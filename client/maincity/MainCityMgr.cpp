@@ -298,7 +298,8 @@ void MainCityMgr::ZoomEnded() {
     if (cameras.TouchCamera) cameras.TouchCamera->ResetPeakZoom();
     UpdateSceneObjectOneTime();
     ReportListenerDistance(true);
-    Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END);
+    // Told as the loading window goes, which must go whatever the scripts' handler does.
+    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END); });
     if (std::exchange(m_firstTimeLogin, false)) OfferCommunityPage();
 }
 

@@ -218,7 +218,8 @@ void OuterCityMgr::OnLeaveScene() {
     MainCityTimelineMgr& timeline = MainCityTimelineMgr::Instance();
     if (!HoldsAnothersStory()) {
         if (timeline.IsPlayIng()) {
-            timeline.EndTimeLine(true);
+            // Its end calls the scripts back, whose failure must not keep the next scene from coming either.
+            Log::Guard([&timeline] { timeline.EndTimeLine(true); });
         } else {
             timeline.Abandon();
         }

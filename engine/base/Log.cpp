@@ -46,7 +46,7 @@ void Print(const LogEntry& entry, Echo echo) {
 void Write(LogKind kind, std::string_view text, std::string_view stack) {
     State& log = TheLog();
     if (!log.enabled && kind != LogKind::Exception) return;
-    const LogEntry entry{std::string(text), std::string(stack), kind};
+    const LogEntry entry{Bounded(text), std::string(stack), kind};
     const std::scoped_lock lock(log.mutex);
     Print(entry, log.echo);
     if (std::exchange(log.notifying, true)) return;
@@ -66,9 +66,9 @@ void CurrentException() {
     try {
         throw;
     } catch (const TracedError& error) {
-        Write(LogKind::Exception, Bounded(error.what()), error.Stack());
+        Write(LogKind::Exception, error.what(), error.Stack());
     } catch (const std::exception& error) {
-        Write(LogKind::Exception, Bounded(error.what()));
+        Write(LogKind::Exception, error.what());
     } catch (...) {
         Write(LogKind::Exception, "unknown exception");
     }

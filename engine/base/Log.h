@@ -39,7 +39,7 @@ void Write(LogKind kind, std::string_view text, std::string_view stack = {});
 /// or the content hand over may be of any length, and one of a megabyte a frame would fill the log and hold up the
 /// frame.
 inline constexpr size_t kLongestText = 4096;
-/// The text as the log keeps it. Exceptions, a script's errors among them, are kept so.
+/// The text as the log keeps it: every entry's, whoever writes it. A stack is kept whole.
 std::string Bounded(std::string_view text);
 
 /// With one argument the text is written as it stands; with more it is an fmt pattern.

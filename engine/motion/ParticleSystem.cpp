@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/MotionLoop.h"
@@ -81,7 +82,16 @@ void ParticleSystem::OnFieldsChanged() {
     m_frames.clear();
     m_reach = 1;
     m_mostCorners = 0;
+    const Sprite* elsewhere = nullptr;
+    size_t elsewhereCount = 0;
     for (const auto& sprite : m_sheet) {
+        // Drawn with the first sprite's texture, another's frame would show that texture's pixels at its rectangle.
+        // It keeps its place, so that the frames after it keep their ages.
+        if (sprite->GetTexture() != m_sheet.front()->GetTexture()) {
+            if (elsewhereCount++ == 0) elsewhere = sprite.get();
+            m_frames.emplace_back();
+            continue;
+        }
         const float unit = std::max(m_sheet.front()->LocalRect().width, 1e-6f);
         const Rect quad = Rect::FromCorners(sprite->LocalRect().Min() / unit, sprite->LocalRect().Max() / unit);
         Frame& frame = m_frames.emplace_back(Frame{quad, sprite->UvRect(), {}, sprite->Outline().triangles});
@@ -93,6 +103,12 @@ void ParticleSystem::OnFieldsChanged() {
         }
         m_mostCorners = std::max(m_mostCorners, frame.corners.size());
         m_reach = std::max(m_reach, glm::length(glm::max(glm::abs(quad.Min()), glm::abs(quad.Max()))));
+    }
+    if (elsewhere) {
+        Log::Error(
+            "The sheet of {} draws with the texture of its first sprite {}, so not the {} sprites on other "
+            "textures, from {} on",
+            Name(), m_sheet.front()->Name(), elsewhereCount, elsewhere->Name());
     }
     m_bounds.reset();
 }

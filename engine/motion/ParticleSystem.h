@@ -95,7 +95,8 @@ public:
         return m_placed;
     }
 
-    /// The sprites, all of one texture, that a particle shows in turn as it ages.
+    /// The sprites, all of one texture, that a particle shows in turn as it ages. A sprite on another texture than
+    /// the first's keeps its turn but draws nothing, and is logged.
     const std::vector<std::shared_ptr<Sprite>>& Sheet() const { return m_sheet; }
     void SetSheet(std::vector<std::shared_ptr<Sprite>> sprites);
 

@@ -17,7 +17,9 @@ PcmVoice::PcmVoice(int sampleRate, int channels)
     Clear();
 }
 
-PcmVoice::~PcmVoice() = default;
+PcmVoice::~PcmVoice() {
+    m_output->StopAwaitingChannel(this);
+}
 
 void PcmVoice::Append(std::span<const int16_t> samples) {
     samples = samples.first(samples.size() - samples.size() % m_channels);
@@ -25,7 +27,12 @@ void PcmVoice::Append(std::span<const int16_t> samples) {
 
     CatchUp();
     m_appended += static_cast<double>(samples.size()) / m_channels / m_sampleRate;
-    if (!m_channel) return;
+    if (!m_channel) {
+        // A silent output that is there has no channel to give, ever.
+        if (m_output->IsSilent() && m_output->IsConnected()) return;
+        m_unheard.insert(m_unheard.end(), samples.begin(), samples.end());
+        return ForgetWhatIsPast();
+    }
     m_channel->QueuedSeconds();
     m_channel->Enqueue(std::make_shared<SoundBuffer>(samples, m_channels, m_sampleRate));
     if (m_playing) m_channel->KeepPlaying();
@@ -40,14 +47,15 @@ void PcmVoice::Play() {
 void PcmVoice::Pause() {
     CatchUp();
     m_playing = false;
+    m_output->StopAwaitingChannel(this);
     if (m_channel) m_channel->Pause();
 }
 
 void PcmVoice::Clear() {
     m_appended = m_counted = 0;
-    m_awaitsDevice = false;
+    m_unheard.clear();
     m_channel.reset();
-    m_channel = SoundChannel::Take(*m_output);
+    FollowTheDevice();
     SetVolume(m_volume);
 }
 
@@ -63,16 +71,39 @@ double PcmVoice::QueuedSeconds() {
 
 void PcmVoice::FollowTheDevice() {
     if (m_channel && !m_output->IsConnected()) {
-        // What it held is lost with the device; the clock counts on from here.
-        m_counted = m_appended - m_channel->QueuedSeconds();
+        // What it held is lost with the device, which may have stopped it already; the clock counts on.
         m_channel.reset();
-        m_awaitsDevice = true;
-    } else if (m_awaitsDevice && m_output->IsConnected()) {
-        // What was appended meanwhile is past; the next samples are heard.
-        m_awaitsDevice = false;
-        m_channel = SoundChannel::Take(*m_output);
-        SetVolume(m_volume);
+    } else if (!m_channel && m_output->IsConnected() && !m_output->IsSilent()) {
+        TakeChannel();
     }
+}
+
+void PcmVoice::TakeChannel() {
+    m_channel = SoundChannel::Take(*m_output);
+    if (!m_channel) {
+        // Every channel is taken: the sound engine gives up one of its faintest.
+        if (m_playing && m_volume > 0) m_output->AwaitChannel(this, [this] { TakeChannel(); });
+        return;
+    }
+    m_output->StopAwaitingChannel(this);
+    SetVolume(m_volume);
+    ForgetWhatIsPast();
+    // What was lost with a device that went is heard as silence, so that what follows comes when it is due.
+    const double lost = m_appended - static_cast<double>(m_unheard.size()) / m_channels / m_sampleRate - m_counted;
+    std::vector<int16_t> due(static_cast<size_t>(std::max(0.0, lost) * m_sampleRate) * m_channels);
+    due.insert(due.end(), m_unheard.begin(), m_unheard.end());
+    m_unheard = {};
+    if (due.empty()) return;
+    m_channel->Enqueue(std::make_shared<SoundBuffer>(due, m_channels, m_sampleRate));
+    if (m_playing) m_channel->KeepPlaying();
+}
+
+void PcmVoice::ForgetWhatIsPast() {
+    const double kept = static_cast<double>(m_unheard.size()) / m_channels / m_sampleRate;
+    const double past = std::min(kept, m_counted - (m_appended - kept));
+    if (past <= 0) return;
+    const auto frames = static_cast<size_t>(past * m_sampleRate);
+    m_unheard.erase(m_unheard.begin(), m_unheard.begin() + static_cast<std::ptrdiff_t>(frames * m_channels));
 }
 
 void PcmVoice::CatchUp() {

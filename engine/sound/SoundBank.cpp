@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/base/ByteReader.h"
 #include "engine/base/ByteWriter.h"
 #include "engine/base/Math.h"
@@ -114,7 +116,7 @@ void CheckControls(const std::vector<Bank::Control>& controls, const std::string
     }
 }
 
-void Check(const Bank& bank) {
+void Check(Bank& bank) {
     for (const auto& bus : bank.buses) CheckControls(bus.controls, bus.name);
     for (const auto& sound : bank.sounds) {
         const auto checkClip = [&](uint32_t clip) { Require(clip < bank.clips.size(), sound.name, "lacks a clip"); };
@@ -124,11 +126,15 @@ void Check(const Bank& bank) {
         Require(sound.farDistance == 0 || (sound.nearDistance >= 0 && sound.nearDistance < sound.farDistance),
                 sound.name, "has a range that ends before it starts");
     }
-    for (const auto& event : bank.events) {
-        for (const auto& action : event.actions) {
+    // A sound that an event names is no index into the file: one missing costs that action, not the bank.
+    for (auto& event : bank.events) {
+        std::erase_if(event.actions, [&](const Bank::Action& action) {
             const bool plays = action.kind == Bank::Action::Kind::Play || action.kind == Bank::Action::Kind::Loop;
-            Require(!plays || bank.FindSound(action.target), event.name, "plays a sound that is not in its bank");
-        }
+            if (!plays || bank.FindSound(action.target)) return false;
+            bank.leftOut.push_back(
+                fmt::format("no sound \"{}\", which its event \"{}\" plays", action.target, event.name));
+            return true;
+        });
     }
 }
 

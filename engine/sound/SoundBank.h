@@ -122,6 +122,9 @@ struct SoundBank {
     std::vector<Clip> clips;
     std::vector<Sound> sounds;
     std::vector<Event> events;
+    /// What `Read` left out, for the log; not stored. An action that plays a sound which the bank lacks goes, as
+    /// "no sound "S", which its event "E" plays", and the rest of its event stays.
+    std::vector<std::string> leftOut;
 
     /// Throws `FormatError` unless every index, number and clip in it is sound. Any thread may call it.
     static SoundBank Read(ByteSpan file);

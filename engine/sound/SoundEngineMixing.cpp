@@ -33,6 +33,9 @@ void SoundEngine::Update(float seconds) {
         }
         // A silent output has no channels to give.
         if (everyChannelTaken && !m_state->output->IsSilent()) m_state->GiveChannelsToTheLoudest();
+        // A video's sound is heard over the faintest of the engine's; one that takes none waits no more.
+        for (size_t offers = m_state->output->AwaitingChannel(); offers > 0 && m_state->LetAChannelGo(); --offers)
+            m_state->output->OfferChannel();
         if (!heard) {
             for (const auto& bank : m_state->library.Banks()) bank->decoded.clear();
         }
@@ -110,27 +113,51 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     };
     for (const auto& [voice, object] : waiting) {
         const int own = channelsOf(voice);
-        // One copy fewer of a sound that many hold is hardly missed, so a voice at least as loud takes that first; else
-        // the faintest voice far fainter than it, unless that is of a sound with fewer channels: copies of a sound
-        // that floods take nothing from the music or the interface.
+        // A voice is heard when it is at least as loud as a copy of a sound that many hold, or far louder than the
+        // faintest of a sound with no fewer channels than its own. Either way one copy fewer of the most crowded sound
+        // is hardly missed, so that goes first: copies of a sound that floods take nothing from the music or the
+        // interface, and a click quieter than they are takes nothing from the quieter music.
         SoundVoice* copy = nullptr;
+        bool asLoudAsACopy = false;
         SoundVoice* faint = nullptr;
         int mostCrowded = 0;
         for (SoundVoice* holder : holding) {
             if (!holder->HasChannel()) continue;
             const int channels = channelsOf(holder);
-            if (kMargin * own < channels && channels > mostCrowded && !(voice->Loudness() < holder->Loudness())) {
-                copy = holder;
-                mostCrowded = channels;
+            if (kMargin * own < channels) {
+                asLoudAsACopy |= !(voice->Loudness() < holder->Loudness());
+                if (channels > mostCrowded) {
+                    copy = holder;
+                    mostCrowded = channels;
+                }
             }
             if (!faint && channels >= own && voice->Loudness() > kMargin * holder->Loudness()) faint = holder;
         }
-        SoundVoice* taken = copy ? copy : faint;
+        SoundVoice* taken = copy && (asLoudAsACopy || faint) ? copy : faint;
         if (!taken) continue;
         taken->Release();
         if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];
         Mix(*voice, *object);
     }
+}
+
+bool SoundEngine::State::LetAChannelGo() {
+    // As a voice of the engine's own would take it: from the faintest copy of the sound that holds the most.
+    SoundVoice* given = nullptr;
+    int mostChannels = 0;
+    for (const Posting& posting : postings) {
+        for (const auto& voice : posting.voices) {
+            if (!voice->HasChannel()) continue;
+            const int channels = countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
+            if (given &&
+                (channels < mostChannels || (channels == mostChannels && voice->Loudness() >= given->Loudness())))
+                continue;
+            given = voice.get();
+            mostChannels = channels;
+        }
+    }
+    if (given) given->Release();
+    return given;
 }
 
 bool SoundEngine::State::HasItsShare(const SoundBank::Sound& sound) {

@@ -48,6 +48,8 @@ struct SoundEngine::State {
     bool Mix(SoundVoice& voice, const SoundObject& object, bool heard = true);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
+    /// For a voice that plays outside the engine, a video's, which found every channel taken. False when it holds none.
+    bool LetAChannelGo();
     /// Whether as many of its voices as may hold a channel hold one this frame.
     bool HasItsShare(const SoundBank::Sound& sound);
     SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;

@@ -94,6 +94,14 @@ SoundResult SoundLibrary::Install(const std::string& name, std::future<SoundBank
         Log::Warning("The sound bank {} is damaged: {}", name, error.what());
         return SoundResult::InvalidFile;
     }
+    // A bank may leave out thousands; the first few say what is wrong with it.
+    constexpr size_t kMostTold = 8;
+    const std::vector<std::string>& leftOut = m_banks.back()->leftOut;
+    for (size_t told = 0; told < std::min(leftOut.size(), kMostTold); ++told)
+        Log::Warning("The sound bank {} has {}: that action is left out", name, leftOut[told]);
+    if (leftOut.size() > kMostTold)
+        Log::Warning("The sound bank {} leaves out {} more actions for the same reason", name,
+                     leftOut.size() - kMostTold);
     Reindex();
     return SoundResult::Success;
 }

@@ -155,6 +155,20 @@ std::vector<float> SoundOutput::Render(double seconds) {
     return samples;
 }
 
+void SoundOutput::AwaitChannel(const void* key, std::function<void()> take) {
+    if (std::ranges::find(m_awaiting, key, &decltype(m_awaiting)::value_type::first) == m_awaiting.end())
+        m_awaiting.emplace_back(key, std::move(take));
+}
+
+void SoundOutput::StopAwaitingChannel(const void* key) {
+    std::erase_if(m_awaiting, [&](const auto& waiting) { return waiting.first == key; });
+}
+
+void SoundOutput::OfferChannel() {
+    // Taking it, the first stops waiting; a copy, as that erases the entry.
+    if (!m_awaiting.empty()) std::function<void()>(m_awaiting.front().second)();
+}
+
 unsigned SoundOutput::TakeSource() {
     if (IsSilent()) return 0;
 

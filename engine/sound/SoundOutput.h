@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct ALCdevice_struct;
@@ -50,6 +52,14 @@ public:
     /// source stops, as a device's do, and back it is opened anew. Throws `std::logic_error` for any other output.
     void SetCaptureConnected(bool connected);
 
+    /// A voice of its own (a video's) that found every channel taken waits here, under a key of its own, until it stops
+    /// waiting; the sound engine then lets the channel of one of its faintest voices go, and offers it to the first.
+    void AwaitChannel(const void* key, std::function<void()> take);
+    void StopAwaitingChannel(const void* key);
+    size_t AwaitingChannel() const { return m_awaiting.size(); }
+    /// Calls the first that waits, to take the channel that has just been let go.
+    void OfferChannel();
+
     /// Under "capture" nothing is mixed until this asks for it. Left and right alternate, at `kCaptureRate`.
     /// Throws `std::logic_error` for any other output.
     std::vector<float> Render(double seconds);
@@ -86,6 +96,7 @@ private:
     bool m_suspended = false;
     bool m_connected = true;
     bool m_captureConnected = true;
+    std::vector<std::pair<const void*, std::function<void()>>> m_awaiting;
     /// Seconds until a gone device is asked again to come back.
     double m_untilRetry = 0;
     std::vector<unsigned> m_sources;

@@ -13,6 +13,7 @@
 #include "engine/system/Input.h"
 #include "engine/system/Native.h"
 #include "engine/system/Preferences.h"
+#include "engine/system/ProcessorHold.h"
 #include "engine/system/Screen.h"
 #include "engine/system/Settings.h"
 #include "engine/system/WebRequest.h"
@@ -137,6 +138,8 @@ void Application::Run() {
 
 void Application::Step() {
     if (m_hasQuit) return;
+    // The window's events may reach scripts, which may start threads: those should not take on a held processor.
+    ProcessorHold::LetGo();
     HandleWindowEvents();
     // Measured even while paused, so that the pause is no part of the next frame.
     const double delta = NextDelta();

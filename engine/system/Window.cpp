@@ -11,6 +11,7 @@
 #include <link.h>
 
 #include "engine/system/Input.h"
+#include "engine/system/ProcessorHold.h"
 #include "engine/system/Screen.h"
 
 namespace Engine {
@@ -145,6 +146,8 @@ Window::~Window() {
     Screen::ReleaseFramebuffer();
     currentWindow = nullptr;
     Close();
+    // What runs without a window has no driver to wait for, nor a reason to keep to one processor.
+    ProcessorHold::LetGo();
 }
 
 Window* Window::Current() {

@@ -17,6 +17,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperMainCity.h"
 #include "client/maincity/CityObjectFactory.h"
+#include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
@@ -717,6 +718,22 @@ TEST_F(CityTest, ACityEnteredWhileTheScriptsFailToSayWhetherToPlayItsFirstTimeli
     EXPECT_TRUE(CameraController::Instance().TouchCamera->IsActiveAndEnabled());
 }
 
+// And so does one whose zoom's end (26), told as the loading window goes, a script fails to hear: the window goes all
+// the same, rather than stay over the city for good.
+TEST_F(CityTest, ACityWhoseZoomsEndAScriptFailsToHearStillLetsTheLoadingWindowGo) {
+    game.Visit("world");
+    game.RunScript(R"(
+        failing = true
+        GameEvent.On(26, function() if failing then failing = nil error('the handler fails') end end)
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Frames(120))");
+    EXPECT_NE(game.TakeProblems().find("the handler fails"), std::string::npos);
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
+    EXPECT_NO_THROW(game.RunScript("assert(Driver.IsInGame(), 'the loading window stays')"));
+    EXPECT_TRUE(CameraController::Instance().TouchCamera->IsActiveAndEnabled());
+}
+
 TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
     const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
     const auto own = keep->SharedMaterial();
@@ -1181,6 +1198,32 @@ TEST_F(CityTest, AZoneCallbackThatFailsTakesNeitherTheMergeNorTheOtherCallbacksW
     EXPECT_TRUE(mesh->IsPartOfStaticBatch()) << "the zones' merge";
     const std::string problems = game.TakeProblems();
     EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+}
+
+// Nor does a script that fails to say whether a zone is unlocked, asked as the zone's scenery arrives, take the
+// scenery or the callback with it: the zone counts as locked, its scenery stands in the city's zones and the callback
+// comes, rather than the scenery standing loose in the scene and the script waiting for good.
+TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
+    // The sample's city has no zones: the third is given a farm for its scenery, in every state.
+    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
+    const auto sample = zones;
+    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
+    for (size_t slot = kThird; slot < kThird + kStates; ++slot)
+        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm"};
+    const size_t roots = Scene::Roots().size();
+    game.RunScript(R"(
+        heard = 0
+        local ask = UnlockZoneManager.GetZoneLockStateStatic
+        UnlockZoneManager.GetZoneLockStateStatic = function() error('the question fails') end
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function(anchor) if anchor then heard = heard + 1 end end)
+        Driver.Frames(10)
+        UnlockZoneManager.GetZoneLockStateStatic = ask
+        assert(heard == 1, heard))");
+    EXPECT_NE(game.TakeProblems().find("the question fails"), std::string::npos);
+    EXPECT_EQ(Scene::Roots().size(), roots);
+    game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)");
+    zones = sample;
 }
 
 // A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine

@@ -309,6 +309,65 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A "synchronous" read answers late while another read loads its bundle. The battle's heroes, soldiers and raiders that
+// come once the player has gone home go with the battle they were read for: they stood at the top of the tree, the
+// knight over the city, and the hero's placement raised a script error.
+TEST(Shows, UnitsThatComeAfterTheBattleWasLeftGoWithIt) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(kLateSyncReads);
+    game.RunScript(R"(
+        Scenes.Go("battle")
+        Driver.Until(function() return Scenes.current.name == "battle" and Battle.ready and Driver.IsInGame() end, "the battle")
+        assert(not Battle.units.left, "the knight is to come later")
+        Scenes.Go("city")
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+        Driver.Frames(60)
+        for _, name in ipairs { "Hero_Knight", "Hero_Raider", "Soldier", "Raider" } do
+            assert(not Engine.SceneObject.Find(name), name .. " stands in the city")
+        end
+        -- Late in the battle that asked, they take their places all the same.
+        Scenes.Go("battle")
+        Driver.Until(function() return Battle.units.left and Battle.units.right and #Battle.raiders == 3 end, "the units")
+        TimelySyncReads()
+        local point = Engine.SceneObject.Find("[Art]/point/left").transform.position
+        local at = Battle.units.left.transform.position
+        assert(math.abs(at.x - point.x) + math.abs(at.z - point.z) < 0.01, "the knight stands off his mark")
+        Scenes.Go("city")
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The lord closed while it loads, before its display has come or after it has but before its model: what comes then
+// goes, where it stood over every scene after. Asked for again, one lord comes.
+TEST(Shows, ALordClosedWhileItLoadsLeavesNothingStanding) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("hero");
+    game.RunScript(kLateSyncReads);
+    for (const int wait : {5, 45}) {
+        SCOPED_TRACE(wait);
+        game.RunScript(fmt::format(R"(
+            Displays.Show("lord")
+            Driver.Frames({})
+            Displays.CloseAll()
+            Driver.Frames(80)
+            assert(not Displays.lord))",
+                                   wait));
+        EXPECT_FALSE(Engine::Scene::Find("Lord_Display"));
+    }
+    game.RunScript(R"(
+        Displays.Show("lord")
+        Displays.Show("lord")
+        Driver.Until(function() return Displays.lord end, "the lord")
+        Driver.Frames(40)
+        TimelySyncReads())");
+    int displays = 0;
+    for (const auto& root : Engine::Scene::Roots()) displays += root->Name() == "Lord_Display";
+    EXPECT_EQ(displays, 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// Each prize of the draw on show is named just under it, and no two names cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");

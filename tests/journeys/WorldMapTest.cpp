@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <map>
 
 #include <fmt/format.h>
@@ -392,6 +393,25 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// A story that plays as the map is left ends with it, and tells its end: a script's end that fails leaves the map all
+// the same, rather than the player on the loading screen.
+TEST_F(WorldMap, AMapLeftDuringAStoryWhoseEndAScriptFailsToHearStillLeaves) {
+    m_game.Visit("world");
+    Run(R"(ends = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function()
+               LuaHelper.PlayOuterCityTimeLine(function() ends = ends + 1 error('the end fails') end, true, true)
+           end)
+           Driver.Frames(10)
+           assert(LuaHelper.GetOuterCityMgr() and ends == 0, 'the story plays')
+           LuaHelper.SwitchScene(1, 0)
+           Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+           assert(ends == 1, tostring(ends)))");
+    EXPECT_NE(m_game.TakeProblems().find("the end fails"), std::string::npos);
+    EXPECT_FALSE(OuterCityMgr::Instance());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
 // Nor does the map's entry stop where the scripts fail to hear of it: of its HUD node (19), of the map being made (43)
 // or of its first jump (16). The map opens all the same, rather than leave the player on the loading screen.
 TEST_F(WorldMap, AMapWhoseHudOrMakingOrFirstJumpAScriptFailsToHearStillOpens) {
@@ -679,6 +699,63 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
     m_game.Visit("city");
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
+}
+
+/// How many objects of that name stand anywhere, active or not.
+int Standing(std::string_view name) {
+    int count = 0;
+    const std::function<void(const Transform&)> visit = [&](const Transform& node) {
+        count += node.Owner().Name() == name;
+        for (const Handle<Transform>& child : node.Children()) visit(*child);
+    };
+    for (const Handle<SceneObject>& root : Scene::Roots()) visit(root->GetTransform());
+    return count;
+}
+
+// A "synchronous" read answers late while another read loads its bundle. The map's light and the player's castle that
+// come once the map was left go with it: the light hung under the interface over the city for the rest of the game,
+// and the castle stood in the city, and a second one on the map at the next visit.
+TEST_F(WorldMap, TheLightAndTheCastleThatComeAfterTheMapWasLeftGoWithIt) {
+    Run(kLateSyncReads);
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           assert(not World.overlay, "the light is to come later")
+           Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+           Driver.Frames(60)
+           assert(not World.overlay, "the map's light hangs over the city"))");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the light went with the map";
+    EXPECT_EQ(Standing("castle"), 0) << "the castle went with the map";
+    // Late for the map that asked, they come all the same, once each.
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return World.overlay end, "the light over the map")
+           Driver.Frames(40)
+           TimelySyncReads())");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(Standing("castle"), 1);
+}
+
+// The herald's badge and sparks come only for the story that asked for them. Late, once the map was left or the story
+// had ended, they stood loose at the top of the tree: there is no banner to put them on.
+TEST_F(WorldMap, TheHeraldsBadgeThatComesAfterItsStoryEndedGoes) {
+    m_game.Visit("world");
+    const int badges = Standing("badge");
+    Run(kLateSyncReads);
+    Run(R"(World.PlayHerald()
+           Driver.Frames(2)
+           Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city")
+           Driver.Frames(60))");
+    EXPECT_EQ(Standing("badge"), 0) << "the herald's badge stands in the city";
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           local ended = false
+           World.PlayHerald(function() ended = true end)
+           Driver.Until(function() return ended end, "the herald's end")
+           Driver.Frames(90)
+           TimelySyncReads())");
+    EXPECT_EQ(Standing("badge"), badges) << "a badge or sparks outlived the story";
+    EXPECT_EQ(Standing("herald_sparks"), 0);
 }
 
 // The listener's node comes with the login screen; a camera move must end without it too.

@@ -86,22 +86,27 @@ void GlobalAuxSend::Reflect(Engine::Fields& fields) {
 }
 
 void GlobalAuxSend::Activate(AudioObject /*source*/) {
-    if (AuxBuses.empty()) return;
+    if (AuxBuses.empty() || !m_holds.Take()) return;
     m_isActive = true;
     EmitterManager::AddAuxBuses(AuxBuses);
     Log(AudioAction::Activate);
 }
 
 void GlobalAuxSend::Deactivate(AudioObject /*source*/) {
-    if (AuxBuses.empty()) return;
-    m_isActive = false;
-    EmitterManager::RemoveAuxBuses(AuxBuses);
-    Log(AudioAction::Deactivate);
+    if (AuxBuses.empty() || !m_holds.Give()) return;
+    Close();
 }
 
 void GlobalAuxSend::OnDestroy() {
     MvPhysicsHandler::OnDestroy();
-    if (m_isActive) Deactivate(Owner());
+    // However many times it was opened by hand.
+    if (m_isActive) Close();
+}
+
+void GlobalAuxSend::Close() {
+    m_isActive = false;
+    EmitterManager::RemoveAuxBuses(AuxBuses);
+    Log(AudioAction::Deactivate);
 }
 
 void GlobalAuxSend::Log(AudioAction action) {

@@ -85,8 +85,9 @@ private:
     ActivationHolds m_musicHolds;
 };
 
-/// Opens sends for every emitter that uses the listener's environment. `PostFrom` has no effect on it. What it opened,
-/// by contact or by hand, closes when it is destroyed.
+/// Opens sends for every emitter that uses the listener's environment, as long as any of its activations is not undone:
+/// a zone stays open until the last walker leaves. `PostFrom` has no effect on it. What it opened, by contact or by
+/// hand, closes when it is destroyed.
 class GlobalAuxSend : public MvPhysicsHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
@@ -98,8 +99,11 @@ public:
     std::vector<AuxBusRefExt> AuxBuses;
 
 private:
+    void Close();
     void Log(AudioAction action);
 
+    /// The sends are global, as a state is.
+    ActivationHolds m_holds;
     bool m_isActive = false;
 };
 

@@ -3,9 +3,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "client/data/DataFiles.h"
 #include "client/data/luatables/LuaConfigParser.h"
 #include "client/data/records/Formatter.h"
+#include "client/data/records/Record.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/boot/Singleton.h"
 #include "engine/base/File.h"
 
@@ -34,7 +38,12 @@ void Install(const std::string& cfgName, Engine::ByteSpan bytes, const MSPConfig
 
 void LoadFromBundles(const std::string& cfgName, DataFiles::Wait wait, MSPConfigManager::OnLoadFin onLoadFin) {
     DataFiles::ReadFromBundles(FileOf(cfgName), wait, [cfgName, onLoadFin = std::move(onLoadFin)](auto bytes) {
-        Install(cfgName, bytes, onLoadFin);
+        // Even a read that must answer at once may answer on a later frame, with no caller left to catch this.
+        try {
+            Install(cfgName, bytes, onLoadFin);
+        } catch (const RecordError& error) {
+            Debug::LogError(fmt::format("The table {} cannot be read: {}", cfgName, error.what()));
+        }
     });
 }
 

@@ -13,7 +13,8 @@ namespace GameFramework::Data {
 /// Loads the configuration tables into the process-wide holder, each when its user asks. Main thread only.
 ///
 /// Every loader replaces the slot named `cfgName` and then calls back with that name. For a file that is not there it
-/// does neither; a corrupt one throws RecordError and leaves the slot alone; an unknown name is std::invalid_argument.
+/// does neither, nor for a corrupt one, which leaves the slot alone: from the bundles, whose reads may answer on a
+/// later frame, it is logged, and from elsewhere it throws RecordError. An unknown name is std::invalid_argument.
 class MSPConfigManager {
 public:
     using OnLoadFin = Engine::Delegate<void(const std::string& cfgName)>;

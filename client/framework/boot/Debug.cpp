@@ -9,9 +9,9 @@
 namespace Debug {
 namespace {
 
+// The engine's log keeps the start of a long line.
 void Write(Engine::LogKind kind, std::string_view message, std::string_view context, std::string_view stack = {}) {
-    Engine::Log::Write(
-        kind, context.empty() ? Bounded(message) : fmt::format("{} ({})", Bounded(message), Bounded(context)), stack);
+    Engine::Log::Write(kind, context.empty() ? std::string(message) : fmt::format("{} ({})", message, context), stack);
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ void Write(Engine::LogKind kind, std::string_view message, std::string_view cont
 void Log(std::string_view message) {
     if (!Enabled()) return;
     const Engine::DateTime now = Engine::WallClock::LocalNow();
-    Engine::Log::Info("{:02}:{:02}:{:02}: {}", now.hour, now.minute, now.second, Bounded(message));
+    Engine::Log::Info("{:02}:{:02}:{:02}: {}", now.hour, now.minute, now.second, message);
 }
 
 void Log(std::string_view message, std::string_view context) {

@@ -38,7 +38,7 @@ void LogException(const std::exception& exception, std::string_view context = {}
 /// The pattern names its values "{0}", "{1}"...
 template <class... Values>
 void LogFormat(std::string_view pattern, const Values&... values) {
-    if (Enabled()) Engine::Log::Info(Bounded(Engine::Text::Format(pattern, values...)));
+    if (Enabled()) Engine::Log::Info(Engine::Text::Format(pattern, values...));
 }
 template <class... Values>
 void LogWarningFormat(std::string_view pattern, const Values&... values) {

@@ -414,8 +414,9 @@ bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& view
     const float bottom = std::max(vMin.y, cMin.y), top = std::min(vMax.y, cMax.y);
     const float nearest = std::min(casterNear, vMin.z);
     // A caster flat across the light, or seen from it as a point, casts no shadow; its box of no width, height or
-    // depth would make the projection divide by zero and fill the shadow globals with infinities.
-    if (!(right != left && top != bottom && deepest > nearest)) return false;
+    // depth would make the projection divide by zero and fill the shadow globals with infinities. One that meets the
+    // clip rectangle only where it was snapped outwards, beside the view, would make a mirrored box between the two.
+    if (!(right > left && top > bottom && deepest > nearest)) return false;
     const float cx = (left + right) / 2, cy = (bottom + top) / 2;
     viewPos = {cx, cy, nearest};
     worldToView = toLight;

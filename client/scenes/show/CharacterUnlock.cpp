@@ -160,6 +160,8 @@ void CharacterUnlock::AddCharacter(int characterID, bool /*isEnterScene*/) {
     const std::string path = ModelPathOf(mTimeLinePath);
     m_curCharacterID = characterID;
     m_LastModlePath = path;
+    // Read as the model, the timeline itself would stand, playing, inside its own "commander/target".
+    if (path == mTimeLinePath) return EnterWithout("model: its timeline's path \"" + path + "\" has no \"_shell\"");
     const int request = ResourceLoader::ReadSimpleRes<SceneObject>(
         nullptr, path, ForThisEntry(&CharacterUnlock::onShowCharacterLoaded));
     if (request == 0) onShowCharacterLoaded(nullptr, 0);

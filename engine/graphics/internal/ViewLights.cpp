@@ -1,6 +1,7 @@
 #include "engine/graphics/internal/ViewLights.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
@@ -48,6 +49,11 @@ Vector4 FogParameters(const Lighting& lighting) {
         const float squared = lighting.fogDensity * lighting.fogDensity;  // the sign is lost here
         return {0, 1, 0, std::isnan(squared) ? 0 : squared * kLog2E};
     }
+    // An end that is no number would hide everything in fog, and fog that ends endlessly far never thickens: both
+    // clear.
+    if (std::isnan(lighting.fogStart) || std::isnan(lighting.fogEnd) ||
+        lighting.fogEnd == std::numeric_limits<float>::infinity())
+        return {0, 1, 0, 0};
     // Ends in the wrong order, or equal, make a step at the end: fog is full from the end on, as with any order.
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-4f);
     return {-1 / span, lighting.fogEnd / span, 0, 0};

@@ -562,6 +562,37 @@ TEST_F(ComponentsTest, AGlobalSendGoesWithItsComponent) {
     }
 }
 
+// A send zone is on while anybody is in it, as a state zone is: the first walker to leave takes the room from nobody.
+// What it opened by hand as well closes when it goes.
+TEST_F(ComponentsTest, ASendZoneThatTwoWalkersShareClosesWhenTheLastLeaves) {
+    const auto hearer = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        made.EnvironmentSource = EnvironmentSource::Global;
+    });
+    const auto send = Spawn<GlobalAuxSend>([](GlobalAuxSend& made) {
+        made.SetOn = TriggerCondition::TriggerEnterExit;
+        made.AuxBuses = {Ref<AuxBusRefExt>("Hall")};
+        AddBox(made, 10, true);
+    });
+    const auto walker = [this] {
+        const AudioObject made = Spawn<AudioEmitter3D>([](auto& emitter) { AddBox(emitter, 1, false); })->Owner();
+        m_client.Frames(2);
+        return made;
+    };
+    const AudioObject first = walker(), second = walker();
+    first->DestroyNow();
+    m_client.Frames(2);
+    EXPECT_GT(TailOfClap(hearer->Owner()), 3e-3);
+    second->DestroyNow();
+    m_client.Frames(2);
+    EXPECT_LT(TailOfClap(hearer->Owner()), 1e-4);
+
+    walker();
+    send->Activate(nullptr);
+    send->Owner().DestroyNow();
+    EXPECT_LT(TailOfClap(hearer->Owner()), 1e-4);
+}
+
 // Nor do the setters that a contact turned on hear an exit when they are destroyed with somebody inside, as when their
 // scene is left: the state stayed for the scenes after, and the bank was held once more at every visit.
 TEST_F(ComponentsTest, ASetterThatAContactTurnedOnUndoesItWhenItIsDestroyed) {

@@ -259,6 +259,11 @@ TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
 TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
     Initialize();
     constexpr int kMonster = 1, kCastle = 2, kStay = 4, kReinforce = 9;
+    // Scripts that never end their marches: the count stops at its largest, and does not start again from 0.
+    std::vector<int> unended(256, kCastle);
+    std::string stillPlayer;
+    for (size_t start = 0; start < unended.size(); ++start) stillPlayer += "Player ";
+    unended.push_back(-kCastle);
     // A negative type ends a march.
     const std::pair<std::vector<int>, std::string> cases[] = {
         {{kMonster, kCastle, -kCastle}, "Neutral Player Neutral "},
@@ -266,6 +271,7 @@ TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
         {{kReinforce, kMonster, -kMonster, -kReinforce}, "League None League No "},
         {{kMonster, kMonster, -kMonster, -kMonster}, "Neutral Neutral None No "},
         {{-kCastle, -kMonster, kStay}, "No None None "},
+        {unended, stillPlayer + "None "},
     };
     for (const auto& [marches, expected] : cases) {
         MusicManager::Instance().ResetOuterMusicCooldown();

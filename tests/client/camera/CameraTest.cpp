@@ -9,6 +9,7 @@
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
+#include "client/framework/boot/GameManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -35,6 +36,12 @@ namespace {
 
 using namespace Engine;
 using Testing::Near;
+
+/// A scene that notes the names of the objects tapped in it.
+struct TappedScene : SceneBase {
+    void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
+    std::string names;
+};
 
 class CameraTest : public testing::Test {
 protected:
@@ -82,6 +89,19 @@ protected:
     void Lift(int finger = 0) {
         Input::Inject::TouchUp(finger);
         client.Frames(2);
+    }
+
+    /// Two fingers down, the second moving away across a tenth of the screen in ten frames; then both lift.
+    void Pinch(Vector2 first, Vector2 second) {
+        Input::Inject::TouchDown(0, first);
+        Input::Inject::TouchDown(1, second);
+        client.Frames(2);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::Inject::TouchMove(1, second + Vector2(0.01f * static_cast<float>(frame) * Screen::Width(), 0));
+            client.Frames(1);
+        }
+        Lift(1);
+        Lift(0);
     }
 
     void Wheel(float notches) {
@@ -197,11 +217,7 @@ TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
 }
 
 TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
-    struct Tapped : SceneBase {
-        void OnSceneTap(Handle<SceneObject> object) override { names += object->Name(); }
-        std::string names;
-    };
-    const auto scene = std::make_shared<Tapped>();
+    const auto scene = std::make_shared<TappedScene>();
     const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
     EnterWorld();
     SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
@@ -590,21 +606,58 @@ TEST_F(CameraTest, ADragWhoseStartOrStopAScriptFailsToHearMovesTheCameraAsAnyOth
     const auto pinch = [&](int failing) {
         EnterWorld();
         FailOn(failing);
-        Input::Inject::TouchDown(0, At(0.45f, 0.5f));
-        Input::Inject::TouchDown(1, At(0.55f, 0.5f));
-        client.Frames(2);
-        for (int frame = 1; frame <= 10; ++frame) {
-            Input::Inject::TouchMove(1, At(0.55f + 0.01f * frame, 0.5f));
-            client.Frames(1);
-        }
-        Lift(1);
-        Lift(0);
+        Pinch(At(0.45f, 0.5f), At(0.55f, 0.5f));
         client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
         EXPECT_FALSE(Rig().IsPinching()) << failing;
         return Rig().CamZoom();
     };
     const float zoomed = pinch(0);
     for (const int failing : {27, 28}) EXPECT_NEAR(pinch(failing), zoomed, 0.01f) << failing;
+}
+
+// Nor is a tap lost to a script that fails to hear that the chat closes (15): it reaches the scene all the same. Nor a
+// pinch in the city to one that fails to hear of the zoom (25): the ground under the fingers stays there, and the
+// camera moves on as it would.
+TEST_F(CameraTest, ATapOrACityPinchWhoseEventAScriptFailsToHearIsTheSceneAndTheCamerasAllTheSame) {
+    client.Lua().DoString(R"(HeardBefore = GameEvent.OnEvent
+                             GameEvent.OnEvent = function(id, ...)
+                                 HeardBefore(id, ...)
+                                 if id == Failing then error('the handler fails') end
+                             end)");
+    const auto scene = std::make_shared<TappedScene>();
+    const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
+    EnterWorld();
+    SceneObject::Create("castle")->AddComponent<BoxCollider>()->SetCenter({301, 0, -300});
+    {
+        Testing::LogCapture log;
+        client.Lua().DoString("Failing = 15");
+        client.Lua().DoString("pcall(Helper.TapWorldPosition, Vector3.New(301, 0, -300))");
+        EXPECT_TRUE(log.Contains("the handler fails"));
+        EXPECT_EQ(scene->names, "castle");
+    }
+    SceneManager::Instance()->curScene = previous;
+
+    const auto pinch = [&](int failing) {
+        EnterCity();
+        Node().SetPosition({0, 40, 20});
+        client.Lua().DoString("Failing = " + std::to_string(failing));
+        Pinch(At(0.35f, 0.4f), At(0.45f, 0.4f));
+        client.Frames(30);
+        client.Lua().DoString("Failing = nil");
+        return std::pair(Node().Position(), Rig().CamZoom());
+    };
+    // The city's zoom is told in a game only.
+    GAME_STATE& state = GameManager::Instance()->m_gameState;
+    const GAME_STATE before = std::exchange(state, GAME_STATE::GAMING);
+    const auto [place, zoom] = pinch(0);
+    EXPECT_TRUE(Heard("25(")) << "the zoom is told";
+    Testing::LogCapture log;
+    const auto [placeNow, zoomNow] = pinch(25);
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_NEAR(zoomNow, zoom, 0.01f);
+    EXPECT_TRUE(Near(placeNow, place, 0.01f)) << glm::distance(placeNow, place);
+    state = before;
+    client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
 }
 
 // A drag under way when the touch camera alone goes off, as it does for the world map's jumps, or one begun while it

@@ -9,8 +9,10 @@
 #include "client/data/world/WorldDataMgr.h"
 #include "client/framework/data/DataManager.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/update/TipStrings.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/gui/text/Font.h"
 #include "engine/gui/text/FontManager.h"
 #include "engine/system/Preferences.h"
@@ -46,7 +48,9 @@ protected:
             .Text("Config/MSP/resource_config.txt", TableFile<RResource_config>({{12, {12, 17, "dawn"}}}))
             .Text("Config/MSP/world2object.txt", TableFile<RWorld2object>({{5, {5, 1, 0, 77}}}))
             .Text("Config/MSP/mapdata_config.txt", TableFile<RMapdata_config>({{"k", {"speed", "4"}}}))
-            .Text("Config/MSP/sound_event.txt", "\xc0")
+            .Text("Config/MSP/sound_event.txt", "\xc0", {"config/shared"})
+            .Text("Config/Other.txt", "other", {"config/shared"})
+            .Text("Config/Shared.txt", "shared")
             .Text("Config/MSP/loading.txt", TableFile<RLoading>({{1, {1, 2, 1, "Both", "12|x|", "1", 0, 0}},
                                                                  {2, {2, 2, 2, "Enter", "", "tip", 0, 1}},
                                                                  {3, {3, 5, 1, "Never", "", "", 0, 3}}}))
@@ -199,6 +203,33 @@ TEST_F(ClientData, ACorruptTableLeavesItsSlotAndADataTableFillsIt) {
     EXPECT_TRUE(log.Contains("typecode is null"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(MSPConfigManager::MspConfigs().sound_event.GetId("ok").eventName, "Click");
+}
+
+// A table from the bundles may answer on a later frame: always when it is read in the background, and when it is read
+// at once while another read loads a bundle that it needs. Damaged, it is then told in the log and left out as a
+// missing one is, with nobody there to catch what it throws.
+TEST_F(ClientData, ADamagedTableThatAnswersLateIsLoggedAndLeftOut) {
+    auto& tables = MSPConfigManager::GetInstance();
+    int calls = 0;
+    const auto count = [&](const std::string&) { ++calls; };
+    const std::function<void()> reads[] = {
+        [&] {
+            Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(nullptr, "Config/Other",
+                                                                                       [](auto&&...) {});
+            tables.LoadConfigPlayingSync("sound_event", count);
+        },
+        [&] { tables.LoadConfigPlaying("sound_event", count); },
+    };
+    for (const auto& read : reads) {
+        log.Clear();
+        read();
+        ASSERT_FALSE(log.Contains("typecode is null")) << "it answers later";
+        ASSERT_TRUE(client.RunUntil([&] { return log.Contains("typecode is null"); }, 1'000'000));
+        EXPECT_EQ(log.Count("The table sound_event cannot be read"), 1);
+        for (const Engine::LogEntry& entry : log.Entries()) EXPECT_NE(entry.kind, Engine::LogKind::Exception);
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(MSPConfigManager::MspConfigs().sound_event.GetDic());
 }
 
 TEST_F(ClientData, WorldTablesArriveLaterAndScriptsAnswerTheRest) {

@@ -153,6 +153,30 @@ TEST_F(DynamicShadowTest, ACasterWithNoWidthInTheLightCastsNothingAndLeavesTheGl
     }
 }
 
+// The clip rectangle is snapped outwards on its low sides, by up to a texel. A thin caster in that strip lies beside
+// the part of the receiver in view, and its fit had its left end right of its right one: a mirrored box that held
+// neither the caster nor anything in view, drawn every frame.
+TEST_F(DynamicShadowTest, ACasterBesideTheViewInsideTheSnappedEdgeCastsNothing) {
+    shadow->castBounds = {Vector3(0), Vector3(0.001f, 0.5f, 0.001f)};
+    const Vector3 home(-1, 0, -2), across = shadow->GetTransform().Right();
+    const auto castsAt = [&](float offset) {
+        caster->GetTransform().SetPosition(home + across * offset);
+        Frame();
+        return Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow);
+    };
+    ASSERT_TRUE(castsAt(0));
+    ASSERT_FALSE(castsAt(-40));
+    // The farthest place to the light's left that still casts.
+    float casts = 0, not_ = -40;
+    for (int step = 0; step < 40; ++step) {
+        const float middle = (casts + not_) / 2;
+        (castsAt(middle) ? casts : not_) = middle;
+    }
+    ASSERT_TRUE(castsAt(casts));
+    EXPECT_GT(shadow->_proj[0][0], 0) << "the box is mirrored";
+    EXPECT_GT(shadow->_proj[1][1], 0);
+}
+
 TEST_F(DynamicShadowTest, NoMapIsDrawnWhileADisplayPaintsOverTheMainCamera) {
     const auto display = AddCamera(1);
     display->SetCullingMask(0);

@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/ShakeCamera.h"
@@ -23,6 +26,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Scene.h"
@@ -296,6 +300,40 @@ TEST_F(BattleGroundTest, CamerasDescribedAtTheClientsOwnObjectsAreGivenBackAsThe
     EXPECT_FALSE(camera->Orthographic());
 }
 
+// Each object is looked for among its siblings before it is made. A description of 1.4 MB, 20,000 items each under
+// a parent of its own, took 11 s to build and four times as long at twice the size; past the most that a layout
+// builds, the rest is logged and left out, counted in items and in the objects that they make with their parents.
+TEST_F(BattleGroundTest, ALayoutBuildsAtMostItsMostItemsAndObjects) {
+    struct Case {
+        const char* shape;
+        int items;
+        std::function<std::string(int)> path;
+        size_t built;
+    };
+    const Case cases[] = {
+        {"an object an item, and their parent", static_cast<int>(kMostBuilt),
+         [](int item) { return fmt::format("@@|Wide/B{}|x|-1", item); }, kMostBuilt},
+        {"each under a parent of its own", static_cast<int>(kMostBuilt),
+         [](int item) { return fmt::format("@@|Wide/B{}/C|x|-1", item); }, kMostBuilt + 1},
+        {"reusing what stands", static_cast<int>(kMostBuilt) + 1, [](int) { return std::string("@@|Ground/A|x|0"); },
+         0},
+    };
+    for (const Case& c : cases) {
+        auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Many"));
+        std::vector<Data::SceneItemData>& objs = settings->nodeData["[Root]"].objs;
+        for (int item = 0; item < c.items; ++item) objs.push_back(Item(c.path(item)));
+        const Testing::LogCapture log;
+        SceneNodeImport root("[Root]");
+        bool done = false;
+        root.Import(settings, [&] { done = true; });
+        EXPECT_TRUE(done) << c.shape;
+        EXPECT_EQ(root.Created().size(), c.built) << c.shape;
+        EXPECT_EQ(log.Errors().size(), 1u) << c.shape;
+        root.Clear();
+        client.Frames(1);
+    }
+}
+
 TEST_F(BattleGroundTest, ADescriptionThatAnswersLateIsBuiltWhenItComes) {
     // Another read is loading the description's bundle, so that the import's own read answers frames later.
     Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<Engine::TextAsset>(
@@ -397,6 +435,37 @@ TEST_F(BattleGroundTest, WhatTheImportBuiltUnderAParentItFoundGoesWithTheBattle)
     EXPECT_FALSE(Engine::Scene::Find("Ground/Shed"));
     EXPECT_TRUE(Engine::Scene::Find("Ground/First"));
     EXPECT_TRUE(Engine::Scene::Find("Ground/Second"));
+}
+
+// A description may reuse a child of an object that the scene already had, and so hide, move and light it for the
+// battle. The battle gives it back as it found it: kept, it stayed hidden or moved in every later scene.
+TEST_F(BattleGroundTest, AChildReusedOfAnObjectTheSceneHadIsGivenBackAsItWas) {
+    const Handle<SceneObject> second = Engine::Scene::Find("Ground/Second");
+    ASSERT_TRUE(second);
+    second->GetTransform().SetLocalPosition({0, 2, 0});
+    const auto renderer = second->AddComponent<Engine::MeshRenderer>();
+    renderer->SetLightmapIndex(3);
+    const auto stateOf = [&] {
+        const Engine::Transform& place = second->GetTransform();
+        return std::tuple(second->ActiveSelf(), place.LocalPosition(), place.LocalRotation(), place.LocalScale(),
+                          renderer->LightmapIndex(), renderer->LightmapScaleOffset());
+    };
+    const auto before = stateOf();
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Borrowed"));
+    Data::SceneNodeData& root = settings->nodeData["[Root]"];
+    Data::SceneItemData hidden = Item("@@|Ground/Rocks|x|1", false);
+    hidden.itemTransInfo->rotY = 90;
+    root.objs = {hidden, Item("@@|Ground/Again|x|1")};
+    root.lightmapData = {{.arrayIndex = 0, .lightmapIndex = 1, .lightmapScaleOffsetX = 0.5f}};
+    SceneNodeImport import("[Root]");
+    import.Import(settings, []{});
+    ASSERT_TRUE(second->ActiveSelf()) << "the second item showed it again";
+    ASSERT_EQ(second->GetTransform().LocalPosition(), Engine::Vector3(1, 0, 0));
+    ASSERT_EQ(renderer->LightmapIndex(), 1);
+    import.Clear();
+    client.Frames(1);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(stateOf() == before);
 }
 
 TEST_F(BattleGroundTest, ATemplateThatArrivesAfterTheBattleWasClearedIsDropped) {

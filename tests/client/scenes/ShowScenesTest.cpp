@@ -128,6 +128,7 @@ struct OpenUnlock : CharacterUnlock {
     using CharacterUnlock::onShowCharacterLoaded;
     using CharacterUnlock::onTimeLineLoaded;
     using CharacterUnlock::UnlockSceneLoaded;
+    Handle<SceneObject> TimeLine() const { return m_timeLine; }
     /// Takes a set as its arrival does, without the timeline read that follows it.
     void TakeSet(Handle<SceneObject> set) { AdoptSet(set, false, kSetPath); }
 };
@@ -1591,6 +1592,32 @@ TEST_F(LateUnlockHeroTest, AHeroAskedForByAnEarlierEntryIsNotPlacedInTheNextOne)
     EXPECT_EQ(target->ChildCount(), 1);
     EXPECT_EQ(unlock->ShowCharacter()->GetTransform().Parent(), target);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE()");
+    unlock->OnLeaveScene();
+}
+
+// The hero's model is named by the timeline's path with "_shell" replaced. A timeline whose path has no "_shell"
+// names no model: read as one, it was the timeline again, which stood inside itself, playing, and no hero came.
+TEST_F(ServedUnlockTest, ATimelineWhosePathNamesNoModelOpensWithoutTheHero) {
+    constexpr int kTimelineId = 400912;
+    const std::string path = "assets/resourcesassets/prefabs/timelineprefabs/unlock_plain.prefab";
+    using Engine::Value;
+    Engine::AssetWriter stored;
+    const Value::Record commander{{"name", "commander"}, {"children", Value::List{Value::Record{{"name", "target"}}}}};
+    Value(Value::Record{{"name", "unlock_plain"}, {"children", Value::List{commander}}}).Write(stored);
+    content.Bundle("prefabs/timelineprefabs/unlock_plain",
+                   Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored), {path});
+    Serve({{kTimelineId, {kTimelineId, 36, "unlock_plain", ""}}});
+    const Testing::LogCapture log;
+    unlock->SetLoadIds(100001, kTimelineId);
+    unlock->OnEnterScene();
+    unlock->UnlockSceneLoaded(UnlockSet(), 1);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return unlock->HostEntered(); }));
+    client.FramesAfterLoads(5);
+    const Handle<SceneObject> timeline = unlock->TimeLine();
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->GetTransform().Find("commander/target")->ChildCount(), 0);
+    EXPECT_FALSE(unlock->ShowCharacter());
+    EXPECT_TRUE(log.Contains("without its hero, as it has no model"));
     unlock->OnLeaveScene();
 }
 

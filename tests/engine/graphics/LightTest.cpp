@@ -561,6 +561,24 @@ TEST_F(LightTest, ADensityBelowZeroOrNoNumberLeavesTheAirClear) {
         Looks(At(0, 0), {1 - 0.5f * std::exp(-0.25f), 0.5f * std::exp(-0.25f), 0.5f * std::exp(-0.25f)}, 0.01f));
 }
 
+// A record's ends are half floats, which may be no number or endless. Either end no number painted a grey wall black;
+// an endless end is fog that never thickens.
+TEST_F(LightTest, LinearFogWhoseEndIsNoNumberOrEndlessLeavesTheAirClear) {
+    const Color grey(0.5f, 0.5f, 0.5f);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    for (const auto& [start, end] : {std::pair(kNaN, 25.0f), {5.0f, kNaN}, {kNaN, kNaN}, {5.0f, kEndless}}) {
+        lighting = {.ambient = grey,
+                    .fog = true,
+                    .fogMode = FogMode::Linear,
+                    .fogColor = kRed,
+                    .fogStart = start,
+                    .fogEnd = end};
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), grey, 0.01f)) << start << " to " << end;
+    }
+}
+
 TEST_F(LightTest, AnUnlitSurfaceIsFoggedFadedOrLeftClearByItsShader) {
     lighting = {
         .ambient = kWhite, .fog = true, .fogMode = FogMode::Linear, .fogColor = kRed, .fogStart = 5, .fogEnd = 25};

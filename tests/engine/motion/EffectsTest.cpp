@@ -10,6 +10,7 @@
 #include "engine/motion/Skeleton2D.h"
 #include "engine/motion/TrailRenderer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace Engine {
@@ -62,6 +63,38 @@ TEST_F(EffectsTest, PlacedParticlesShowTheirFrameInOneDrawAndNeverAge) {
     Frame();
     EXPECT_TRUE(Looks(At(-0.7f, 0.5f), kRed));
     EXPECT_TRUE(Looks(At(0.3f, 0.5f), kBlack));
+}
+
+// A sheet draws with its first sprite's texture. A frame on another texture drew that one's pixels at its own
+// rectangle: here the red of the first where the second is blue. Such a frame is named in the log and draws nothing,
+// and the frames after it keep their ages.
+TEST_F(EffectsTest, AFrameOnAnotherTextureThanTheFirstIsNamedAndDrawsNothing) {
+    const auto plain = [](std::array<uint8_t, 4> color) {
+        Image image{16, 16, {}};
+        for (int pixel = 0; pixel < image.width * image.height; ++pixel)
+            image.pixels.insert(image.pixels.end(), color.begin(), color.end());
+        return ImageTexture::FromImage(image);
+    };
+    const auto red = plain({255, 0, 0, 255}), blue = plain({0, 0, 255, 255});
+    const auto frame = [](const std::shared_ptr<Texture>& texture, const char* name) {
+        auto sprite = std::make_shared<Sprite>(texture, Rect{0, 0, 16, 16}, Vector2(0.5f), 16);
+        sprite->SetName(name);
+        return sprite;
+    };
+    const auto system = object->AddComponent<ParticleSystem>();
+    const LogCapture log;
+    system->SetSheet({frame(red, "Walk-1-1"), frame(blue, "Walk-1-2"), frame(red, "Walk-1-3")});
+    EXPECT_TRUE(log.Contains("Walk-1-2"));
+    const Particle particles[] = {
+        {.position = {-0.6f, 0, 0}, .size = Vector3(0.5f), .remainingLifetime = 0.9f},
+        {.position = {0, 0, 0}, .size = Vector3(0.5f), .remainingLifetime = 0.5f},
+        {.position = {0.6f, 0, 0}, .size = Vector3(0.5f), .remainingLifetime = 0.1f},
+    };
+    system->SetParticles(particles);
+    Frame();
+    EXPECT_TRUE(Looks(At(-0.6f, 0), kRed));
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    EXPECT_TRUE(Looks(At(0.6f, 0), kRed));
 }
 
 TEST_F(EffectsTest, ParticlesOfNoSizeAreNeitherDrawnNorInTheBounds) {

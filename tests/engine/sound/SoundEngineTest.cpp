@@ -198,22 +198,32 @@ TEST_F(SoundEngineTest, ADeviceMissingAtTheStartIsTakenWhenItAppears) {
         sound.RegisterObject(kEars);
         sound.AddDefaultListener(kEars);
         sound.PostEvent("Hum", kEars);
-        for (int frame = 0; frame < 30; ++frame) sound.Update(0.1f);
+        // A video begun meanwhile, whose sound comes with its pictures.
+        PcmVoice film(Testing::kToneRate, 1);
+        film.Play();
+        const auto frame = [&](float seconds) {
+            Time::BeginFrame(seconds);
+            sound.Update(seconds);
+            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
+        };
+        for (int step = 0; step < 30; ++step) frame(0.1f);
         EXPECT_EQ(log.Count("no sound device"), 1);
 
         std::filesystem::create_directory(later);
-        for (int frame = 0; frame < 30 && SoundOutput::Shared()->IsSilent(); ++frame) sound.Update(0.1f);
+        for (int step = 0; step < 30 && SoundOutput::Shared()->IsSilent(); ++step) frame(0.1f);
         EXPECT_FALSE(SoundOutput::Shared()->IsSilent());
         EXPECT_EQ(log.Count("sound device is back"), 1);
-        for (int frame = 0; frame < 10; ++frame) {
-            sound.Update(1.0f / 30);
+        for (int step = 0; step < 10; ++step) {
+            frame(1.0f / 30);
             std::this_thread::sleep_for(std::chrono::microseconds(33'333));
         }
     }
+    Time::Reset();
     Recording heard = WrittenByTheDevice(later / "device.wav");
     EXPECT_GT(heard.samples.size(), SoundOutput::kCaptureRate / 10u);
     heard.samples.erase(heard.samples.begin(), heard.samples.begin() + heard.samples.size() / 3);
     EXPECT_NEAR(heard.Level(400), 1, 0.15);
+    EXPECT_TRUE(heard.Has(700)) << "the video's sound";
 }
 
 TEST_F(SoundEngineTest, BusesAndParametersScaleWhatIsBelowThem) {
@@ -448,25 +458,52 @@ TEST_F(SoundEngineTest, WhatBeginsWhileTheDeviceIsAwayKeepsItsTime) {
     Listen(0.2);
 }
 
+/// A video's sound, as its player hands it over: at most a second ahead of its pictures, and a tone of its own for each
+/// second of the video, so that what is heard tells whether it is in step with them.
+class Film {
+public:
+    static int HertzAt(double seconds) { return 500 + 200 * static_cast<int>(seconds); }
+
+    PcmVoice& Voice() { return m_voice; }
+
+    /// Frames of the game while it plays, with what they let be heard.
+    Recording Run(SoundEngine& sound, double seconds) {
+        return Testing::Record(seconds, [&](float delta) {
+            Time::BeginFrame(delta);
+            sound.Update(delta);
+            Frame(delta);
+        });
+    }
+
+private:
+    void Frame(float seconds) {
+        m_time += seconds;
+        while (m_handedOver < m_time + 1) {
+            m_voice.Append(Testing::ToneSamples(HertzAt(m_handedOver), kPiece));
+            m_handedOver += kPiece;
+        }
+    }
+
+    static constexpr double kPiece = 0.25;
+    PcmVoice m_voice{Testing::kToneRate, 1};
+    double m_time = 0;
+    double m_handedOver = 0;
+};
+
 // A device opened anew knows none of the old one's names, so nothing may hold a channel across the reopen: a video's
 // sound, which plays for as long as the video (for good, if it loops), lets go of its own while the device is away.
+// Back, it is heard in step with the pictures, though what it was handed meanwhile ran a second ahead of them.
 TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) {
     const Testing::LogCapture log;
     AddTone(m_bank, "Hum", 400, 1, true);
     Start();
-    PcmVoice film(Testing::kToneRate, 1);
-    film.Play();
-    const auto frames = [&](double seconds) {
-        return Testing::Record(seconds, [&](float delta) {
-            Time::BeginFrame(delta);
-            m_sound.Update(delta);
-            if (film.QueuedSeconds() < 0.5) film.Append(Testing::ToneSamples(700, 0.5));
-        });
-    };
+    Film film;
+    film.Voice().Play();
+    const auto frames = [&](double seconds) { return film.Run(m_sound, seconds); };
     m_sound.PostEvent("Hum", kEmitter);
     frames(0.1);
     const Recording before = frames(0.2);
-    EXPECT_TRUE(before.Has(400) && before.Has(700));
+    EXPECT_TRUE(before.Has(400) && before.Has(Film::HertzAt(0)));
 
     SoundOutput::Shared()->SetCaptureConnected(false);
     EXPECT_LT(frames(1).Peak(), 1e-4);
@@ -474,8 +511,33 @@ TEST_F(SoundEngineTest, ADeviceComesBackThoughAVideosSoundPlaysOnThroughTheGap) 
     frames(0.1);
     const Recording after = frames(0.5);
     EXPECT_NEAR(after.Level(400), 1, 0.1);
-    EXPECT_TRUE(after.Has(700));
+    EXPECT_TRUE(after.Has(Film::HertzAt(1.5)));
+    EXPECT_FALSE(after.Has(Film::HertzAt(2.5))) << "a second ahead";
     EXPECT_EQ(log.Count("sound device is back"), 1);
+    m_sound.StopAll();
+    Time::Reset();
+}
+
+// A video may begin while every channel is taken, as in a battle: its sound is heard over the faintest of them, and in
+// step with its pictures.
+TEST_F(SoundEngineTest, AVideoBegunWithEveryChannelTakenIsHeard) {
+    std::vector<std::string> kinds;
+    for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
+        kinds.push_back(fmt::format("Step {}", kind));
+        AddTone(m_bank, kinds.back(), 400, 1, true).volume = 0.01f;
+    }
+    Start();
+    for (int step = 0; step < 100; ++step) {
+        for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
+    }
+    Settled();
+    Film film;
+    film.Voice().Play();
+    const auto frames = [&](double seconds) { return film.Run(m_sound, seconds); };
+    frames(0.2);
+    const Recording heard = frames(0.5);
+    EXPECT_NEAR(heard.Level(Film::HertzAt(0)), 1, 0.1);
+    EXPECT_NEAR(heard.Level(400), 0.01f * (SoundOutput::kMaxChannels - 1), 0.05);
     m_sound.StopAll();
     Time::Reset();
 }
@@ -540,7 +602,8 @@ TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest)
 }
 
 // Several sounds asked for hundreds of times each (clashes, arrows, shouts) take every channel between them. A click
-// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music.
+// then takes the channel of one of their copies, which is hardly missed, and not that of the quieter music: also a
+// click quieter than a copy, which is still heard for being more than twice as loud as the music.
 TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) {
     std::vector<std::string> kinds;
     for (int kind = 0; kind * SoundEngine::kMostChannelsOfASound < SoundOutput::kMaxChannels; ++kind) {
@@ -549,6 +612,7 @@ TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) 
     }
     AddTone(m_bank, "Theme", 600, 1, true).volume = 0.3f;
     AddTone(m_bank, "Click", 800, 1, true);
+    AddTone(m_bank, "Soft click", 900, 1, true).volume = 0.7f;
     Start();
     m_sound.PostEvent("Theme", kEars);
     Listen(0.1);
@@ -556,11 +620,15 @@ TEST_F(SoundEngineTest, SeveralFloodingSoundsLeaveTheMusicHeardWhenAClickComes) 
         for (const std::string& kind : kinds) m_sound.PostEvent(kind, kEmitter);
     }
     Settled();
-    m_sound.PostEvent("Click", kEars);
-    const Recording battle = Settled();
-    EXPECT_NEAR(battle.Level(600), 0.3f, 0.05);
-    EXPECT_NEAR(battle.Level(800), 1, 0.1);
-    EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2);
+    for (const auto& [click, tone, level] : {std::tuple("Click", 800, 1.0f), {"Soft click", 900, 0.7f}}) {
+        m_sound.PostEvent(click, kEars);
+        const Recording battle = Settled();
+        EXPECT_NEAR(battle.Level(600), 0.3f, 0.05) << click;
+        EXPECT_NEAR(battle.Level(tone), level, 0.1) << click;
+        EXPECT_NEAR(battle.Level(400), SoundOutput::kMaxChannels - 2, 2) << click;
+        m_sound.ExecuteAction(click, SoundAction::Stop, kEars);
+        Settled();
+    }
     m_sound.StopAll();
     Listen(0.2);
 }
@@ -595,6 +663,23 @@ TEST_F(SoundEngineTest, BanksComeFromPackagesByLanguageAndLoadInOrder) {
     EXPECT_EQ(m_sound.UnloadPackage(package), Success);
     EXPECT_NE(m_sound.PostEvent("Hello", kEars), 0u);
     EXPECT_EQ(m_sound.PostEvent("Hm", kEars), 0u);
+}
+
+// A bank made elsewhere than in the packer, which refuses such a project, may have an event that plays a sound it
+// lacks. The rest of the bank is heard, and so are that event's other actions.
+TEST_F(SoundEngineTest, AnEventThatPlaysASoundItsBankLacksLosesOnlyThatAction) {
+    const Testing::LogCapture log;
+    AddTone(m_bank, "Hum", 400, 1, true);
+    m_bank.events.push_back({"Hush", {{Kind::Play, "Gone"}, {Kind::Stop, "Hum"}}});
+    for (int more = 0; more < 1000; ++more) m_bank.events.push_back({fmt::format("Lost {}", more), {{Kind::Loop, ""}}});
+    Start();
+    EXPECT_EQ(log.Count("The sound bank Main has no sound \"Gone\", which its event \"Hush\" plays"), 1);
+    EXPECT_EQ(log.Count("The sound bank Main"), 9);
+    EXPECT_EQ(log.Count("leaves out 993 more"), 1);
+    m_sound.PostEvent("Hum", kEars);
+    EXPECT_TRUE(Settled().Has(400));
+    EXPECT_NE(m_sound.PostEvent("Hush", kEars), 0u);
+    EXPECT_FALSE(Settled().Has(400));
 }
 
 TEST_F(SoundEngineTest, DamagedFilesAreRefusedOrHarmless) {

@@ -63,6 +63,22 @@ const char* const kALongCameraMove = R"(
     LuaHelper.CityCameraMoveAndRotate(move)
 )";
 
+const char* const kLateSyncReads = R"(
+    local Loader = Hzn.Framework.Managers.ResourceLoader
+    local read = LateSyncReadsOf or Loader.ReadPrefabSyncForLua
+    LateSyncReadsOf = read
+    Loader.ReadPrefabSyncForLua = function(owner, path, arrive)
+        Runtime.StartCoroutine(function()
+            Driver.Frames(30)
+            read(owner, path, arrive)
+        end)
+        return 1
+    end
+    function TimelySyncReads()
+        Loader.ReadPrefabSyncForLua = read
+    end
+)";
+
 std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& overPlay, int home,
                                                  const std::string& homePlay, const std::string& arrived) {
     const std::string overType = std::to_string(over), homeType = std::to_string(home);

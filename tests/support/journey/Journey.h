@@ -28,6 +28,10 @@ void AwaitTheLoginScene(Driver::Game& game);
 /// it called back in, or "stopped".
 extern const char* const kALongCameraMove;
 
+/// Lua that makes the scripts' "synchronous" prefab reads answer 30 frames late, as they do while another read loads
+/// their bundle, until `TimelySyncReads()`.
+extern const char* const kLateSyncReads;
+
 /// Lua that lays the scene of type `over` over the current one, whose story has been loaded, has `over` ask to play
 /// its story (`overPlay`, e.g. "PlayOuterCityTimeLine") and leaves it again, then plays the story where it was loaded
 /// (`homePlay`), and asserts that it ended there once. `arrived` runs once `over` is up.

@@ -145,6 +145,9 @@ private:
             action.Allow({verb->first, "fade"});
             const bool onSound = verb->second == Play || verb->second == Loop || verb->second == Stop;
             const std::string target = m_declared.Name(action[verb->first], onSound ? "sounds" : "buses");
+            // The game would play nothing for it.
+            if (verb->second != Stop && onSound && !m_bank.FindSound(target))
+                action[verb->first].Fail("plays a sound that is not in its bank");
             m_bank.events.back().actions.push_back({verb->second, target, action["fade"].Float(0)});
         }
     }

@@ -1,6 +1,8 @@
 #include "client/scenes/battle/import/SceneNodeImport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -78,6 +80,8 @@ void Light(SceneObject& object, const SceneNodeImport::Lightmaps& lightmaps) {
 /// The node's lightmap entries for its item `index`.
 SceneNodeImport::Lightmaps LightmapsOf(const Data::SceneNodeData& node, size_t index) {
     SceneNodeImport::Lightmaps entries;
+    // An entry's index is a byte: the items after the first 256 have none.
+    if (index > std::numeric_limits<decltype(Data::object_lightmap_info::arrayIndex)>::max()) return entries;
     for (const Data::object_lightmap_info& entry : node.lightmapData) {
         if (entry.arrayIndex == index) entries.push_back(entry);
     }
@@ -102,8 +106,18 @@ void SceneNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings
         if (found != settings->nodeData.end()) node = &found->second;
     }
     if (node) {
-        for (size_t index = 0; index < node->objs.size(); ++index)
+        const size_t madeBefore = m_ListCacheBuild.size() + m_batch->instances.size();
+        for (size_t index = 0; index < node->objs.size(); ++index) {
+            const size_t made = m_ListCacheBuild.size() + m_batch->instances.size() - madeBefore;
+            if (index == kMostBuilt || made >= kMostBuilt) {
+                Debug::LogError(
+                    fmt::format("battle layout {}: only its first {} of {} items are built, as a "
+                                "layout builds at most {} items and objects",
+                                m_SceneNodePath, index, node->objs.size(), kMostBuilt));
+                break;
+            }
             BuildItem(node->objs[index], LightmapsOf(*node, index));
+        }
     }
     done();
 }
@@ -183,6 +197,7 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
         const int index = ChildIndex(fields[kChildIndex]);
         if (parent && index != -1 && index >= 0 && index < parent->ChildCount()) {
             object = &parent->Child(index)->Owner();
+            Borrow(object);
         } else {
             object = SceneObject::Create(name, parent);
             m_ListCacheBuild.push_back(object);
@@ -190,6 +205,15 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
     }
     Place(*object, item);
     return object;
+}
+
+void SceneNodeImport::Borrow(const Handle<SceneObject>& object) {
+    if (std::ranges::find(m_borrowed, object, &Borrowed::object) != m_borrowed.end()) return;
+    const Transform& place = object->GetTransform();
+    const auto renderer = object->GetComponent<Engine::Renderer>();
+    m_borrowed.push_back({object, object->ActiveSelf(), place.LocalPosition(), place.LocalRotation(),
+                          place.LocalScale(), renderer ? renderer->LightmapIndex() : -1,
+                          renderer ? renderer->LightmapScaleOffset() : Engine::Vector4()});
 }
 
 void SceneNodeImport::Clear() {
@@ -202,6 +226,20 @@ void SceneNodeImport::Clear() {
         }
     }
     m_ListCacheBuild.clear();
+    // A child of what the battle made went with it; one of what the scene had is the scene's again.
+    for (const Borrowed& borrowed : m_borrowed) {
+        if (!borrowed.object) continue;
+        Transform& place = borrowed.object->GetTransform();
+        place.SetLocalPosition(borrowed.position);
+        place.SetLocalRotation(borrowed.rotation);
+        place.SetLocalScale(borrowed.scale);
+        if (const auto renderer = borrowed.object->GetComponent<Engine::Renderer>()) {
+            renderer->SetLightmapIndex(borrowed.lightmapIndex);
+            renderer->SetLightmapScaleOffset(borrowed.lightmapScaleOffset);
+        }
+        borrowed.object->SetActive(borrowed.active);
+    }
+    m_borrowed.clear();
 }
 
 }  // namespace GameFramework

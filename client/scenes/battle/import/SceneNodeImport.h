@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/scenes/battle/import/ISceneNodeImport.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
 
 namespace Engine {
@@ -25,12 +26,18 @@ struct object_lightmap_info;
 /// level is made under the one before, at a cost that grows with the depth above it.
 inline constexpr size_t kDeepestPath = 256;
 
+/// How many items of a node tree are built, and how many objects it makes for them (with their parents): a laid-out
+/// ground has some hundreds. Each object is looked for among its siblings, so a tree of many more would stall the
+/// battle's loading for seconds.
+inline constexpr size_t kMostBuilt = 10000;
+
 /// Whether a described path ('/' between its nodes) nests past `kDeepestPath`; one that does is logged.
 bool NestsTooDeep(std::string_view path);
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
 /// keeps what it made (parents, placeholder cubes, empty objects and template instances), and `Clear` destroys it,
-/// also where it stands under a parent that the scene had already; children that it reused stay. A template may arrive
+/// also where it stands under a parent that the scene had already; children that it reused stay, and get back the
+/// activation, placement and lightmap that they had before the battle's first use of them. A template may arrive
 /// after its import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless
 /// `Clear` has run meanwhile, which destroys it.
 class SceneNodeImport : public ISceneNodeImport {
@@ -63,9 +70,22 @@ private:
         std::vector<Engine::Handle<Engine::SceneObject>> instances;
     };
 
+    /// A child that the imports reused, as it was before their first use of it.
+    struct Borrowed {
+        Engine::Handle<Engine::SceneObject> object;
+        bool active;
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+        Engine::Vector3 scale;
+        int lightmapIndex;
+        Engine::Vector4 lightmapScaleOffset;
+    };
+    void Borrow(const Engine::Handle<Engine::SceneObject>& object);
+
     std::string m_SceneNodePath;
     /// The parents, cubes and empty objects that the imports made.
     std::vector<Engine::Handle<Engine::SceneObject>> m_ListCacheBuild;
+    std::vector<Borrowed> m_borrowed;
     /// Shared with the template reads.
     std::shared_ptr<Batch> m_batch = std::make_shared<Batch>();
 };

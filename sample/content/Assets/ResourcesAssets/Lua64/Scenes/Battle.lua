@@ -2,9 +2,8 @@
 -- the fight out.
 
 Battle = { ready = false, units = {}, soldiers = {}, raiders = {}, report = nil, round = 0, strikes = 0, blowsEnded = {},
-           landed = 0, over = false, waited = 0 }
+           landed = 0, over = false, waited = 0, visit = 0 }
 
-local Loader = Hzn.Framework.Managers.ResourceLoader
 local pb = require "protobuf_c"
 local GROUND = "Ford"
 local REPORT, REPORT_ID = 9002, "skirmish"
@@ -25,20 +24,35 @@ local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_a
 -- Hundredths of a unit per second.
 local THROW_SPEED = 900
 
+-- Reads a unit for this visit of the battle; one that comes once the battle was left goes (Reads.Prefab).
+local function Summon(path, place)
+    local visit = Battle.visit
+    Reads.Prefab(path, function() return Battle.visit == visit end, place)
+end
+
+-- The heroes face each other once both stand, however late either came.
+local function Face()
+    local knight, chief = Battle.units.left, Battle.units.right
+    if knight and chief then
+        LuaHelper.LookAtPosition(knight.transform, chief.transform.position)
+        LuaHelper.LookAtPosition(chief.transform, knight.transform.position)
+    end
+end
+
 local function Bring(side)
-    Loader.ReadPrefabSyncForLua(nil, HEROES[side], function(hero)
-        -- The hero keeps its bundle loaded for as long as it stands.
-        Loader.AddLifeRef(hero, HEROES[side])
+    Summon(HEROES[side], function(hero)
         local at = Engine.SceneObject.Find("[Art]/point/" .. side)
-        hero.transform.position = at.transform.position
+        if at then
+            hero.transform.position = at.transform.position
+        end
         Battle.units[side] = hero
+        Face()
     end)
 end
 
 -- A soldier of the knight's rank, facing the raiders' side. Its blows end with an event of their own.
 local function Enlist(at)
-    Loader.ReadPrefabSyncForLua(nil, SOLDIER, function(soldier)
-        Loader.AddLifeRef(soldier, SOLDIER)
+    Summon(SOLDIER, function(soldier)
         soldier.transform.position = at
         LuaHelper.LookAtPosition(soldier.transform, Vector3.New(4, 0, 4))
         local help = LuaHelper.AddLuaEngineCompomentHelp(soldier)
@@ -51,8 +65,7 @@ end
 
 -- A raider of the chief's side, facing the knight's. Raiders only stand and fall.
 local function Raise(at)
-    Loader.ReadPrefabSyncForLua(nil, RAIDER, function(raider)
-        Loader.AddLifeRef(raider, RAIDER)
+    Summon(RAIDER, function(raider)
         raider.transform.position = at
         LuaHelper.LookAtPosition(raider.transform, KNIGHT_SIDE)
         table.insert(Battle.raiders, raider)
@@ -68,6 +81,7 @@ end
 Scenes.Add {
     name = "battle", title = "战斗", type = 4,
     Enter = function()
+        Battle.visit = Battle.visit + 1
         Battle.ready, Battle.units, Battle.report, Battle.round, Battle.over, Battle.waited = false, {}, nil, 0, false, 0
         Battle.soldiers, Battle.raiders, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, {}, 0, {}, 0
         -- The ground brings its own two cameras; the city's would draw over them.
@@ -75,6 +89,7 @@ Scenes.Add {
         LuaHelper.ImportBattleScene(GROUND)
     end,
     Leave = function()
+        Battle.visit = Battle.visit + 1
         Battle.ready, Battle.report = false, nil
         -- Whoever the rules brought on leaves with the ground: the units stand at the top of the tree, where leaving
         -- a scene doesn't reach, and each battle brings new ones.
@@ -114,11 +129,6 @@ GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     end
     for _, at in ipairs(RAIDERS) do
         Raise(at)
-    end
-    local knight, chief = Battle.units.left, Battle.units.right
-    if knight and chief then
-        LuaHelper.LookAtPosition(knight.transform, chief.transform.position)
-        LuaHelper.LookAtPosition(chief.transform, knight.transform.position)
     end
     -- The ground's close-up camera comes on with it; the fight opens wide.
     LuaHelper.ResetToBattleMainCamera()
@@ -209,8 +219,7 @@ function Battle.Throw()
     if not (knight and chief) then
         return
     end
-    Loader.ReadPrefabSyncForLua(nil, STONE, function(stone)
-        Loader.AddLifeRef(stone, STONE)
+    Summon(STONE, function(stone)
         local from = chief.transform.position
         stone.transform.position = Vector3.New(from.x, from.y + 1.6, from.z)
         Battle.flying = stone

@@ -2,9 +2,9 @@
 
 -- `open`: the display asked for or up, "lord" or "camp"; `from`: the place that asked for it, which it belongs to;
 -- `under`: the display that the lord was shown over, which the card brings back.
-Displays = { lord = nil, campReady = false, open = nil, from = nil, under = nil }
+-- `lordReading`: the lord asked for, until it is closed; it holds the display once that has come.
+Displays = { lord = nil, lordReading = nil, campReady = false, open = nil, from = nil, under = nil }
 
-local Loader = Hzn.Framework.Managers.ResourceLoader
 local LORD_DISPLAY = "Prefabs/Scene/Show/Lord_Display"
 local LORD = "Prefabs/Character/Commander/Hero_Queen"
 local QUEEN = 200002 -- The lord's hero, as the stage names it.
@@ -13,34 +13,44 @@ local CAMP = { "Prefabs/Scene/Camp/CampShow_root", "Prefabs/Scene/Camp/camp_bg",
 local MODEL_LOADED_FINISHED = 37
 
 function Displays.OpenLord()
-    if Displays.lord then
+    if Displays.lord or Displays.lordReading then
         return
     end
     GameEvent.OnEvent("notice", L("你的领主：%s", Hero.Name(QUEEN)))
-    Loader.ReadPrefabSyncForLua(nil, LORD_DISPLAY, function(display)
-        -- Each keeps its bundle loaded for as long as it is shown.
-        Loader.AddLifeRef(display, LORD_DISPLAY)
+    -- What comes once the lord was closed goes (Reads.Prefab); the display that has come goes with the lord even
+    -- before its model.
+    local reading = {}
+    Displays.lordReading = reading
+    local function wanted()
+        return Displays.lordReading == reading
+    end
+    Reads.Prefab(LORD_DISPLAY, wanted, function(display)
         local light = display.transform:Find("light").gameObject
         local lord = LuaHelper.InitLordShowBg(display, display, light)
-        Loader.ReadPrefabSyncForLua(nil, LORD, function(model)
-            Loader.AddLifeRef(model, LORD)
+        reading.show, reading.display = lord, display
+        Reads.Prefab(LORD, wanted, function(model)
             model.transform:SetParent(display.transform:Find("Stand"), false)
             LuaHelper.SetShowCharacter(lord, model, true, true)
             LuaHelper.EnableLordCamera(lord, true)
             Displays.lord = { show = lord, display = display, model = model }
         end)
+    end, function()
+        -- Without its display the lord can be asked for again.
+        if wanted() then
+            Displays.lordReading = nil
+        end
     end)
 end
 
 function Displays.CloseLord()
-    local lord = Displays.lord
-    if not lord then
+    local lord = Displays.lord or Displays.lordReading
+    Displays.lord, Displays.lordReading = nil, nil
+    if not (lord and lord.display) then
         return
     end
     LuaHelper.ClearCharacter(lord.show)
     LuaHelper.DisposeLordShow(lord.show)
     Engine.SceneObject.Destroy(lord.display)
-    Displays.lord = nil
 end
 
 --- With `stop`, the camp is abandoned while it loads, and whatever arrives is taken down at once.

@@ -3,9 +3,17 @@
 local CASTLE = "Prefabs/Model/World/Common/castle"
 local MOUNTAINS = { 107, 108 }
 
+-- What comes once the map was left goes at once: the castle would stand loose in the next scene, and the light would
+-- hang over every scene after (Reads.Prefab).
 local function PlaceCastle(cell)
     local root = LuaHelper.GetWorldNodeRoot()
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, CASTLE, function(castle)
+        if Runtime.IsNull(castle) then
+            return
+        end
+        if Runtime.IsNull(root) then
+            return castle:Destroy()
+        end
         castle.transform:SetParent(root)
         castle.transform.position = LuaHelper.IdxToWorldPos(cell)
     end)
@@ -43,8 +51,11 @@ local function LayOverlay()
     if World.overlay or not stage then
         return FitOverlay()
     end
-    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, OVERLAY, function(overlay)
-        Hzn.Framework.Managers.ResourceLoader.AddLifeRef(overlay, OVERLAY)
+    local visit = World.visit
+    local function wanted()
+        return World.visit == visit and not World.overlay and not Runtime.IsNull(stage)
+    end
+    Reads.Prefab(OVERLAY, wanted, function(overlay)
         overlay.transform:SetParent(stage.transform, false)
         World.overlay = overlay
         FitOverlay()
@@ -83,6 +94,7 @@ Scenes.Add {
         GameEvent.OnEvent("notice", L(World.HINT))
     end,
     Leave = function()
+        World.visit = World.visit + 1
         GameEvent.OnEvent("notice", "")
         if World.overlay then
             Gui.Stage.Instance.onResized:Remove(FitOverlay)
@@ -93,7 +105,9 @@ Scenes.Add {
 }
 
 -- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
-World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" } }
+-- `visit` counts the times the map was left, which the reads for it compare.
+World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" },
+          visit = 0 }
 -- The notice line's word on the map, which a fight's end takes the place of for a while.
 World.HINT = "狼群在这片土地上游荡：点击狼群出征"
 local FIRST_WEATHER = 1303
@@ -121,11 +135,18 @@ local HERALD_TITLES = { "旗帜升起", "王国万岁" }
 -- Once the realm is hailed, sparks burst from the banner's top; when they have all died away they go.
 local HERALD_SPARKS = "Prefabs/Timeline/World/herald_sparks"
 
+-- Asked now, whether the story that plays now still plays, on this visit of the map.
+local function HeraldWanted()
+    local story, visit = World.story, World.visit
+    return function()
+        return story ~= nil and World.story == story and World.visit == visit
+    end
+end
+
+-- Their look stays loaded for as long as they burst, through a clean-up of memory too; and, like the badge, they come
+-- only while the story that asked for them plays (Reads.Prefab).
 function World.HeraldSparks()
-    Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, HERALD_SPARKS, function(sparks)
-        if not sparks then return end
-        -- Their look stays loaded for as long as they burst, through a clean-up of memory too.
-        Hzn.Framework.Managers.ResourceLoader.AddLifeRef(sparks, HERALD_SPARKS)
+    Reads.Prefab(HERALD_SPARKS, HeraldWanted(), function(sparks)
         LuaHelper.PutObjIntoNode("banner/top", sparks, nil)
         LuaHelper.AddLuaEngineCompomentHelp(sparks):PlayEff(true, function()
             if not Runtime.IsNull(sparks) then sparks:Destroy() end
@@ -138,11 +159,11 @@ function World.PlayHerald(done)
     LuaHelper.LoadOuterCityTimeLine(HERALD, function()
         local castle = LuaHelper.IdxToWorldPos(LuaHelper.GetMyCastleIdx())
         LuaHelper.OuterCityTimeLinePosition(castle)
+        local story = {}
+        World.story = story
         -- The badge goes with the story's objects when it ends.
         local look
-        local root = LuaHelper.GetWorldNodeRoot()
-        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, "Prefabs/Model/World/Common/badge", function(badge)
-            if not badge then return end
+        Reads.Prefab("Prefabs/Model/World/Common/badge", HeraldWanted(), function(badge)
             LuaHelper.PutObjIntoNode("banner/top", badge, nil)
             look = WorldUnits.DressBadge(badge, math.max(WorldUnits.PlayersAlliance(), 1))
         end)
@@ -152,6 +173,9 @@ function World.PlayHerald(done)
         end)
         local position, rotation = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
         LuaHelper.PlayOuterCityTimeLine(function()
+            if World.story == story then
+                World.story = nil
+            end
             LuaHelper.ResetMainCamera(rotation, position)
             if look then look:Dispose() end
             if done then done() end
