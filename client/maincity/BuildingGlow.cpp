@@ -41,11 +41,13 @@ Tween& TweenGlow(const std::shared_ptr<Material>& material, bool on, float durat
 
 }  // namespace
 
+bool BuildingGlow::IsCopy(const MaterialPointer& material) const {
+    return std::ranges::any_of(mDicHightLightMats, [&](const auto& entry) { return entry.second == material; });
+}
+
 BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPointer& material) {
     // A renderer lit again before its fade ended still holds the copy, which is then its own glowing copy.
-    const bool isCopy =
-        std::ranges::any_of(mDicHightLightMats, [&](const auto& entry) { return entry.second == material; });
-    if (isCopy) return material;
+    if (IsCopy(material)) return material;
     MaterialPointer& copy = mDicHightLightMats[material];
     if (!copy) copy = material->Clone();
     return copy;
@@ -68,8 +70,11 @@ void BuildingGlow::FadeOut(Engine::Handle<Engine::Renderer> renderer, float dura
         if (m_lightUps[renderer] != lightUps) return;
         if (renderer && dicMRMat.contains(renderer)) renderer->SetSharedMaterials(dicMRMat.at(renderer));
     });
+    // Only a glowing copy fades. A renderer that holds none (never lit, or its fade is over) has its own materials,
+    // which others share: faded, they would flare up on every building that draws with them.
     for (const MaterialPointer& material : renderer->SharedMaterials()) {
-        if (material) m_tweenHighLightIdList.push_back(TweenGlow(material, false, duration).OnComplete(restore).Id());
+        if (material && IsCopy(material))
+            m_tweenHighLightIdList.push_back(TweenGlow(material, false, duration).OnComplete(restore).Id());
     }
 }
 

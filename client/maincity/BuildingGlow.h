@@ -32,6 +32,7 @@ public:
 private:
     using MaterialPointer = std::shared_ptr<Engine::Material>;
 
+    bool IsCopy(const MaterialPointer& material) const;
     MaterialPointer GetHightLightMat(const MaterialPointer& material);
 
     /// One glowing copy of each shared material, and the materials that the copies replaced.

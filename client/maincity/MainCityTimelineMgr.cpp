@@ -8,6 +8,7 @@
 #include "client/data/language/LanguageFontManager.h"
 #include "client/framework/boot/Debug.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/framework/scriptapi/LuaHelperCamera.h"
 #include "client/maincity/CityReads.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/ui/shell/UIManager.h"
@@ -331,7 +332,10 @@ void MainCityTimelineMgr::SetTimelinePosition(const Vector3& position) {
 }
 
 void MainCityTimelineMgr::ResetMainCamera(const Vector3& rotation, const Vector3& position) {
-    if (!MainCamera()) return;
+    // Taken, a pose that is no number would leave the camera nowhere for good.
+    if (!MainCamera() || !Tool::LuaHelper::AreCameraNumbers("ResetMainCamera", {rotation.x, rotation.y, rotation.z,
+                                                                                position.x, position.y, position.z}))
+        return;
     if (rotation != Vector3(0)) MainCamera()->GetTransform().SetEulerAngles(rotation);
     if (position != Vector3(0)) MainCamera()->GetTransform().SetPosition(position);
 }

@@ -38,13 +38,21 @@ void OuterBuildings::Add(Transform& building, int resId, int positionId) {
     for (auto& [otherId, others] : dicBuildIdPostionId) {
         if (otherId != resId) std::erase(others, positionId);
     }
+    // And a building stands on one plot: placed on another, it leaves the one before, where it would be drawn again.
+    const Handle<Transform> placed(building);
+    std::erase_if(dicPisitionIdOuterBuilding, [&](const auto& plot) {
+        if (plot.first == positionId || plot.second != placed) return false;
+        for (auto& [otherId, others] : dicBuildIdPostionId) std::erase(others, plot.first);
+        return true;
+    });
     std::vector<int>& positions = dicBuildIdPostionId[resId];
     if (std::ranges::find(positions, positionId) == positions.end()) positions.push_back(positionId);
     dicPisitionIdOuterBuilding[positionId] = building;
 }
 
 void OuterBuildings::Remove(int resId, int positionId) {
-    if (dicBuildIdPostionId.contains(resId)) std::erase(dicBuildIdPostionId[resId], positionId);
+    // A plot that another resource's building took over keeps it: that building, its part hidden, would vanish.
+    if (!dicBuildIdPostionId.contains(resId) || std::erase(dicBuildIdPostionId[resId], positionId) == 0) return;
     dicPisitionIdOuterBuilding.erase(positionId);
 }
 
@@ -114,6 +122,8 @@ void OuterBuildings::StartGlow(Engine::SceneObject& object, bool on, float durat
     for (const Handle<Transform>& part : object.GetComponentsInChildren<Transform>(true)) {
         const auto place = dicTransformBuildIndex.find(part);
         if (place == dicTransformBuildIndex.end()) continue;
+        // One that shows no glow has none to fade: it would flare up to the full glow first.
+        if (!on && (part != m_glowingPart || (!targetInstanceLigtValue && curInstanceLigtValue == 0))) return;
         m_lightInstanceBuildIndex = place->second;
         m_glowingPart = part;
         targetInstanceLigtValue = on ? kInstanceGlow : 0;

@@ -19,8 +19,10 @@ namespace GameFramework {
 /// decides when batches may be built; the buildings stay the scripts' to destroy, and one that has gone is skipped.
 class OuterBuildings {
 public:
-    /// Notes `building` at `positionId` as one of resource `resId`; `Refresh` puts it in a batch.
+    /// Notes `building` at `positionId` as one of resource `resId`, in place of what stood there and off the plot it
+    /// stood on; `Refresh` puts it in a batch.
     void Add(Engine::Transform& building, int resId, int positionId);
+    /// Takes resource `resId` off the plot; a building of another resource that stands there now stays.
     void Remove(int resId, int positionId);
     /// Builds the batches again from each building's instance part, which it hides.
     void Refresh();

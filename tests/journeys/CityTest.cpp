@@ -755,6 +755,35 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// A building let go that was not lit, or whose fade has ended, has nothing to fade: its own materials, which it shares
+// with others, don't flare up and fade with it, and it keeps them.
+TEST_F(CityTest, ABuildingLetGoThatDoesNotGlowLeavesItsOwnMaterialsAlone) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    for (const char* letGo : {"LuaHelper.HightLightBuild(keep, false, 1)",
+                              "LuaHelper.HightLightBuild(keep, true, 0.1) Driver.Frames(4) "
+                              "LuaHelper.HightLightBuild(keep, false, 0.1) Driver.Frames(10) "
+                              "LuaHelper.HightLightBuild(keep, false, 1)"}) {
+        game.RunScript(fmt::format("local keep = City.buildings.keep.object {} Driver.Frames(5)", letGo));
+        EXPECT_EQ(keep->SharedMaterial(), own) << letGo;
+        EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << letGo;
+        game.GetPilot().Frames(40);
+        EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << letGo;
+    }
+    // So is a farm, whose glow is its instance's in the farms' batch.
+    const auto glows = [] {
+        const auto& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+        return farms.props ? farms.props->GetFloatArray("_GlowIntensity") : std::vector<float>(farms.matrix.size());
+    };
+    for (const char* letGo : {"LuaHelper.HightLightBuild(farm, false, 1)",
+                              "LuaHelper.HightLightBuild(farm, true, 0.1) Driver.Frames(4) "
+                              "LuaHelper.HightLightBuild(farm, false, 0.1) Driver.Frames(10) "
+                              "LuaHelper.HightLightBuild(farm, false, 1)"}) {
+        game.RunScript(fmt::format("local farm = City.buildings.farm2.object {} Driver.Frames(5)", letGo));
+        EXPECT_EQ(glows(), std::vector<float>(4)) << letGo;
+    }
+}
+
 // A building let go and picked again before its glow has faded glows on: the end of the fade gives a building its own
 // materials back only while it is still let go, and a building lit again keeps the one glowing copy of each material.
 TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
@@ -792,8 +821,9 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
 }
 
 // A plot holds one building: a farm placed again on its plot under another resource is drawn once, in the batch of that
-// resource, and back under its own in the farms' batch again; a farm the scripts destroy without taking it off its plot
-// is no longer drawn.
+// resource, and back under its own in the farms' batch again; one placed on a second plot leaves its first; a farm the
+// scripts destroy without taking it off its plot is no longer drawn. Taking a resource off a plot that now holds
+// another's building leaves that building standing.
 TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     const auto sizes = [] {
         std::vector<size_t> sizes;
@@ -805,7 +835,12 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     const std::pair<const char*, std::vector<size_t>> cases[] = {
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
-        {"City.buildings.farm3.object:Destroy()", {3}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 9)", {4}},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
+        {"LuaHelper.RemoveOuterBuild(1, 9)", {3, 1}},
+        {"City.buildings.farm3.object:Destroy()", {2, 1}},
+        {"LuaHelper.RemoveOuterBuild(1, 1)", {2, 1}},
+        {"LuaHelper.RemoveOuterBuild(2, 1)", {2}},
     };
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
@@ -1055,7 +1090,7 @@ TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing
 }
 
 // The controller outlives its scene: what the scripts hand it from elsewhere must not be parented into, or kept by, a
-// city that has left.
+// city that has left. An effect, which would last only as long as the visit, goes.
 TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
     game.Visit("world");
     game.RunScript(R"(
@@ -1081,10 +1116,12 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
         LuaHelper.UnlockZoneAttackAnimator(1, 1, Call("attack"))
         LuaHelper.UnlockZoneDeadAnimator(1, 1, Call("dead"), 0)
         Driver.Frames(10)
-        for _, name in ipairs { "inner", "outer", "hud", "effect" } do
+        for _, name in ipairs { "inner", "outer", "hud" } do
             local probe = Engine.SceneObject.Find(name)
             if not (probe and probe.transform.parent == probes) then table.insert(wrong, name .. " taken") end
-        end)");
+        end
+        -- An effect for the city ends with its visit: handed over once the visit is over, it goes at once.
+        if Engine.SceneObject.Find("effect") then table.insert(wrong, "the effect stays") end)");
     const Transform& eye = View().GetTransform();
     for (const Handle<Transform>& child : eye.Children()) EXPECT_NE(child->Name(), "sfx_world_snow");
 
@@ -1099,6 +1136,26 @@ TEST_F(CityTest, OnTheWorldMapTheCitysBuildingHudAndZoneFunctionsDoNothing) {
             if plates[i].y ~= before[i] then table.insert(wrong, "plate " .. i .. " follows") end
         end
         assert(#wrong == 0, table.concat(wrong, ", ")))");
+}
+
+// A pose for the camera that the timelines' scripts work out as NaN or infinity is refused, with a warning: taken, it
+// left the world map black for good. The pose given with it is refused too; one of numbers is taken.
+TEST_F(CityTest, APoseThatIsNoNumberLeavesTheCameraWhereItWas) {
+    game.Visit("world");
+    const Transform& eye = View().GetTransform();
+    for (const char* pose :
+         {"Vector3.New(0/0, 10, 0), Vector3.New(1, 2, 3)", "Vector3.New(0, 10, 0), Vector3.New(1/0, 2, 3)",
+          "Vector3.New(0, -1/0, 0), Vector3.New(0, 0, 0)"}) {
+        const Vector3 position = eye.Position();
+        const Quaternion rotation = eye.Rotation();
+        const LogCapture log;
+        game.RunScript(fmt::format("LuaHelper.ResetMainCamera({}) Driver.Frames(2)", pose));
+        EXPECT_EQ(eye.Position(), position) << pose;
+        EXPECT_EQ(eye.Rotation(), rotation) << pose;
+        EXPECT_TRUE(log.Contains("left as it was")) << pose;
+    }
+    game.RunScript("LuaHelper.ResetMainCamera(Vector3.New(20, 30, 0), Vector3.New(0, 0, 0)) Driver.Frames(2)");
+    EXPECT_NEAR(eye.EulerAngles().x, 20, 0.01f);
 }
 
 // A HUD that holds the city's HUD root cannot go under it: the call changes nothing, where it once took the root out of

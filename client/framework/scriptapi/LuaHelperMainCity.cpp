@@ -110,7 +110,8 @@ void SetHudToCityChild(CityNode hud) {
 }
 
 void AddEffectToCityChild(CityNode effect) {
-    if (const auto city = LoadedCity()) city->AddEffectToCityChild(*effect);
+    // Outside a visit the controller destroys it: it would otherwise stay in the scene shown instead.
+    if (const auto city = MainCityMgr::Instance()) city->AddEffectToCityChild(*effect);
 }
 
 // What holds the buildings' root cannot go under it: taken for a building, it would be given materials, drawn as
