@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
@@ -35,6 +36,28 @@ void KeepDriverLoaded() {
         if (void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
     }
 }
+
+/// A thread starts on the processors of the thread that starts it. While it lives, this keeps the calling thread, and
+/// so every thread that it starts meanwhile, off the processor that it runs on, and then gives it back all it had.
+class OffThisProcessor {
+public:
+    OffThisProcessor() {
+        const int processor = sched_getcpu();
+        if (processor < 0 || sched_getaffinity(0, sizeof m_all, &m_all) != 0 || CPU_COUNT(&m_all) < 3) return;
+        cpu_set_t others = m_all;
+        CPU_CLR(processor, &others);
+        m_narrowed = sched_setaffinity(0, sizeof others, &others) == 0;
+    }
+    ~OffThisProcessor() {
+        if (m_narrowed) sched_setaffinity(0, sizeof m_all, &m_all);
+    }
+    OffThisProcessor(const OffThisProcessor&) = delete;
+    OffThisProcessor& operator=(const OffThisProcessor&) = delete;
+
+private:
+    cpu_set_t m_all{};
+    bool m_narrowed = false;
+};
 
 Key KeyAfter(Key first, int steps) {
     return static_cast<Key>(static_cast<int>(first) + steps);
@@ -129,6 +152,10 @@ void NoteRequest(const SDL_WindowEvent& event, WindowRequests& requests) {
 Window::Window(const WindowOptions& options)
     : m_offscreen(options.offscreen), m_offscreenSize{options.width, options.height} {
     if (currentWindow) throw std::logic_error("There is already a window");
+    // A software driver starts a thread to draw pixels for each processor that it may use, with the display or the
+    // context; the thread that draws, asleep while they finish a frame, then wakes on a processor whose caches their
+    // tiles have filled, most frames on another one. Started off one processor, they leave it to the thread that draws.
+    const OffThisProcessor keptForDrawing;
     try {
         Open(options);
     } catch (...) {

@@ -1,6 +1,12 @@
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include "engine/system/Device.h"
 #include "engine/system/Input.h"
@@ -164,6 +170,54 @@ TEST(Window, MapsThePointerThroughTheBarsOntoTheScreen) {
     Input::BeginFrame();
     ASSERT_EQ(Input::Touches().size(), 1u);
     EXPECT_EQ(Input::Touches()[0].position, Vector2(100, 160));
+}
+
+std::set<std::string> Threads() {
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(entry.path().filename());
+    return threads;
+}
+
+cpu_set_t ProcessorsOf(const std::string& thread) {
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    EXPECT_EQ(sched_getaffinity(std::stoi(thread), sizeof processors, &processors), 0) << thread;
+    return processors;
+}
+
+void StartTheDriverOnThreeProcessors() {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 3) GTEST_SKIP() << "fewer than three processors";
+    cpu_set_t three;
+    CPU_ZERO(&three);
+    for (int processor = 0; CPU_COUNT(&three) < 3; ++processor)
+        if (CPU_ISSET(processor, &allowed)) CPU_SET(processor, &three);
+    ASSERT_EQ(sched_setaffinity(0, sizeof three, &three), 0);
+    const std::set<std::string> before = Threads();
+    const Window window({.width = 64, .height = 32, .offscreen = true});
+
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    EXPECT_TRUE(CPU_EQUAL(&mine, &three)) << "the thread that draws has all its processors again";
+    // A thread that chose its processors itself, as a driver's helper that writes its caches may, is its own.
+    std::optional<cpu_set_t> theirs;
+    int started = 0;
+    for (const std::string& thread : Threads()) {
+        cpu_set_t processors = ProcessorsOf(thread), within;
+        CPU_AND(&within, &processors, &three);
+        if (before.contains(thread) || !CPU_EQUAL(&within, &processors)) continue;
+        ++started;
+        EXPECT_EQ(CPU_COUNT(&processors), 2) << "thread " << thread << " shares every processor";
+        if (!theirs) theirs = processors;
+        EXPECT_TRUE(CPU_EQUAL(&processors, &*theirs)) << "thread " << thread << " keeps off another processor";
+    }
+    if (started == 0) GTEST_SKIP() << "this driver started no threads";
+}
+
+TEST(Window, LeavesTheDriversThreadsOneProcessorShortForTheThreadThatDraws) {
+    Testing::InAChild(&StartTheDriverOnThreeProcessors);
 }
 
 TEST(Image, SurvivesEncodingAndRefusesBadFiles) {
