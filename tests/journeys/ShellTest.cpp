@@ -24,6 +24,7 @@
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/system/Device.h"
+#include "engine/system/Image.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/journey/Journey.h"
@@ -107,6 +108,25 @@ TEST(Layout, TheSamplesHudFitsATallScreenAndAWideOne) {
     Screen::SetResolution(360, 640);
     game.GetPilot().Frames(3);
     game.RunScript(R"(Fits("tall again", false))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A client that starts on a tall screen shows a dialog's frozen picture of the scene as a wide one does: the scene
+// stops drawing behind the dialog, and the screen must not go black there.
+TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
+    Driver::Game game(SampleGame(360, 640));
+    game.LogIn();
+    game.Visit("dialog-blur");
+    game.GetPilot().Frames(5);
+    SavePicture(game, "dialog-tall");
+    const Image picture = Screen::ReadPixels();
+    // The middle row, where the city's band lies under the dialog.
+    int lit = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
+        lit += pixel[0] + pixel[1] + pixel[2] > 60;
+    }
+    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -49,6 +49,9 @@ bool RenderScale::Applies() const {
 }
 
 void RenderScale::Shrink(Engine::Camera& camera) {
+    // A camera whose shrunk viewport came to no pixel drew nothing, so no image effect gave it back: that is done now,
+    // unless someone has placed the camera since. Else each such frame would shrink the last one's viewport again.
+    if (std::exchange(m_shrunk, false) && camera.Viewport() == m_scaledRect) camera.SetViewport(m_originalRect);
     if (!Applies()) return;
     std::vector<Shrunk>& shrunk = ShrunkCameras();
     const int frame = Engine::Time::FrameCount();

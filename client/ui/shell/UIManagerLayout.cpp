@@ -142,8 +142,10 @@ void UIManager::LayOutPortrait() {
     for (const char* name : {kTopBar, kBottomBar}) {
         if (const auto bar = root.GetChild(name)) bar->SetVisible(false);
     }
-    // A scene picture behind a dialog, taken again for the turned screen, covers it as it does in landscape.
-    if (Root::Instance().GetChild(kSceneLayer)) PlaceSceneLayer(root.Size(), 0);
+    // A scene picture behind a dialog covers the screen as it does in landscape. A client that starts tall lays out
+    // no landscape first, so the layer is made here too: else the dialog's picture had nowhere to show, and the
+    // stopped scene left the screen black behind it.
+    PlaceSceneLayer(root.Size(), 0);
 }
 
 void UIManager::FitWindow(Gui::Window& window) {

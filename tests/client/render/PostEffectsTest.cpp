@@ -106,6 +106,26 @@ TEST_F(PostEffectsTest, TwoScaledEffectsOnOneCameraLeaveItsViewportWhole) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+// A scaled picture of less than a pixel is drawn by no camera, so no effect gives its viewport back that frame: the
+// next frame must not shrink what was already shrunk, and a screen that grows again finds the viewport as it was.
+TEST_F(PostEffectsTest, AViewportShrunkToNoPixelIsGivenBackAllTheSame) {
+    const auto effects = AddUber();
+    effects->m_EnableBloom = false;
+    Frame();
+    effects->SetScale(0.25f);
+    const Rect strip{0, 0, 1, 1.0f / 64};  // a pixel tall, as on a screen one pixel tall
+    camera->SetViewport(strip);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    effects->SetScale(1);
+    Frame();
+    EXPECT_EQ(camera->Viewport(), strip);
+    camera->SetViewport({0, 0, 1, 1});
+    effects->SetScale(0.5f);
+    Frame();
+    EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    EXPECT_TRUE(Looks(At(0.2f, 0.2f), Testing::kWhite));
+}
+
 TEST_F(PostEffectsTest, ScalesAreClampedToATenthAndOne) {
     const auto effects = AddUber();
     for (const auto& [given, stored] : {std::pair{0.05f, 0.1f}, {2.0f, 1.0f}, {0.0f, 0.1f}, {0.67f, 0.67f}}) {
