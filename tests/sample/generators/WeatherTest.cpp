@@ -22,22 +22,26 @@ struct Weather : Testing::DrawingTest {
     Weather() : DrawingTest(kSide, kSide) {}
 
     void SetUp() override {
-        ASSERT_TRUE(Testing::GenerateSample(folder.Path(), {"sample/generators/weather.py"}, {}, "generated"));
         const fs::path materials = "Assets/ResourcesAssets/Misc/Weather/Material";
+        // The generator cuts a shape for each shaft of the overlay.
+        fs::create_directories(folder / "content" / materials);
+        fs::copy(Testing::SourceFolder() / "sample/content" / materials / "WeatherOverlay.prefab",
+                 folder / "content" / materials);
+        ASSERT_TRUE(Testing::GenerateSample(folder.Path(), {"sample/generators/weather.py"}, {}, "generated"));
         fs::create_directories(folder / "written" / materials);
         fs::copy(Testing::SourceFolder() / "sample/content" / materials / "Lightshaft.mat",
                  folder / "written" / materials);
         for (const Pack::BuiltBundle& built :
              Pack::Packer({folder / "written", folder / "generated"}, folder / "packed").Run().bundles) {
             bundles.push_back(Bundle::Load(FileStream::Open(built.file)));
-            for (const auto& mesh : bundles.back()->FetchAll<Mesh>()) shaft = mesh;
+            for (const auto& mesh : bundles.back()->FetchAll<Mesh>()) shafts.push_back(mesh);
         }
-        ASSERT_TRUE(shaft);
+        ASSERT_EQ(shafts.size(), 3u) << "one shape for each shaft of the overlay";
     }
 
-    /// The shape's share of the built-in quad that it stands in for, and whether it stays within that quad.
-    std::pair<float, bool> ShareOfTheQuad() const {
-        const MeshData& data = shaft->Data();
+    /// A shape's share of the built-in quad that it stands in for, and whether it stays within that quad.
+    static std::pair<float, bool> ShareOfTheQuad(const Mesh& shaft) {
+        const MeshData& data = shaft.Data();
         float area = 0;
         bool within = true;
         for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
@@ -51,13 +55,18 @@ struct Weather : Testing::DrawingTest {
 
     TemporaryFolder folder;
     std::vector<std::shared_ptr<Bundle>> bundles;
-    std::shared_ptr<Mesh> shaft;
+    std::vector<std::shared_ptr<Mesh>> shafts;
 };
 
+// Each shaft's shape also stops where the shaft would reach past the top edge of the screen, at one of its top corners:
+// the rest of the quad is compared.
 TEST_F(Weather, ALightShaftIsDrawnOnlyWhereItChangesAPixelAndLooksAsOnTheWholeQuad) {
-    const auto [share, within] = ShareOfTheQuad();
-    EXPECT_TRUE(within);
-    EXPECT_LT(share, 0.9f);
+    for (const auto& mesh : shafts) {
+        const auto [share, within] = ShareOfTheQuad(*mesh);
+        EXPECT_TRUE(within);
+        EXPECT_LT(share, 0.9f);
+    }
+    const std::shared_ptr<Mesh>& shaft = shafts.front();
     // Side by side, half a picture apart, so that each pixel of one has its twin in the other. Over grey, as the
     // world map's ground is: the shaft only adds light.
     const auto ground = Paint(Color(0.4f, 0.45f, 0.35f));
@@ -70,6 +79,9 @@ TEST_F(Weather, ALightShaftIsDrawnOnlyWhereItChangesAPixelAndLooksAsOnTheWholeQu
 
     int lit = 0, differ = 0;
     for (int y = 0; y < kSide; ++y) {
+        // The top fifth of the quad holds the corner cut off.
+        const float v = ((static_cast<float>(y) + 0.5f) / kSide * 2 - 1 + 0.95f) / 1.9f;
+        if (v > 0.8f) continue;
         for (int x = 0; x < kSide / 2; ++x) {
             const auto at = [&](int column) {
                 return At((static_cast<float>(column) + 0.5f) / kSide * 2 - 1,
