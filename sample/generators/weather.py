@@ -62,6 +62,9 @@ def left_side():
 OVERLAY = "content/Assets/ResourcesAssets/Misc/Weather/Material/WeatherOverlay.prefab"
 TOP_EDGE = 5.0
 MATERIALS = "Misc/Weather/Material/"
+# Each shaft's quad: its middle from the sources, its turn in degrees and its width and length. Its top edge's middle
+# is the sources' point. The three are one mesh, drawn at once.
+SHAFTS = (((3.052, -5.739), 28, (1.3, 13)), ((4.821, -5.745), 40, (0.8, 15)), ((4.792, -3.611), 53, (1.6, 12)))
 
 
 def outline():
@@ -87,9 +90,9 @@ def clipped(corners, cut):
     return kept
 
 
-def shaft(cut=None):
+def shaft(cut):
     """A fan over the outline, cut where a shaft would reach past the screen's top edge; its uv is the quad's."""
-    corners = clipped(outline(), cut) if cut else outline()
+    corners = clipped(outline(), cut)
     corner = lambda x, y: Vertex((x, y, 0.0), p.WHITE, (x + 0.5, y + 0.5))
     triangles = []
     for b, c in zip(corners[1:], corners[2:]):
@@ -99,21 +102,23 @@ def shaft(cut=None):
     return Mesh(triangles)
 
 
-def top_edge(source, node):
-    """For a shaft of the overlay whose sources stand at `source` over its middle, the cut of the shaft's quad that
-    keeps what lies on the screen: its quad's point (x, y) stands source + py + sin(r) * sx * x + cos(r) * sy * y over
-    the overlay's middle."""
-    _, y, _ = node.get("position", (0, 0, 0))
-    turn = math.radians(node.get("rotation", (0, 0, 0))[2])
-    sx, sy, _ = node.get("scale", (1, 1, 1))
-    return math.sin(turn) * sx, math.cos(turn) * sy, TOP_EDGE - source - y
+def placed(source, middle, turn, size):
+    """A shaft's shape, cut at the screen's top edge and set where it stands under its sources, which stand `source`
+    over the overlay's middle. Its uv stays that of its quad."""
+    (px, py), (sx, sy) = middle, size
+    sin, cos = math.sin(math.radians(turn)), math.cos(math.radians(turn))
+    # The quad's point (x, y) stands source + py + sin * sx * x + cos * sy * y over the overlay's middle.
+    shape = shaft((sin * sx, cos * sy, TOP_EDGE - source - py))
+    at = lambda x, y, _: (px + cos * sx * x - sin * sy * y, py + sin * sx * x + cos * sy * y, 0.0)
+    return shape.each(lambda vertex: vertex._replace(position=at(*vertex.position)))
 
 
 def generate(out):
     overlay = json.loads(out.read(OVERLAY))
     shafts = next(node for node in overlay["children"] if node["name"] == "Lightshafts")
-    for node in shafts["children"]:
-        renderer = node["components"]["MeshRenderer"]
-        material = MATERIALS + posixpath.basename(renderer["materials"][0])
-        shape = shaft(top_edge(shafts["position"][1], node))
-        out.write(MATERIALS + posixpath.basename(renderer["mesh"]), gltf.encode(shape, material))
+    renderer = shafts["components"]["MeshRenderer"]
+    shapes = Mesh()
+    for middle, turn, size in SHAFTS:
+        shapes += placed(shafts["position"][1], middle, turn, size)
+    material = MATERIALS + posixpath.basename(renderer["materials"][0])
+    out.write(MATERIALS + posixpath.basename(renderer["mesh"]), gltf.encode(shapes, material))
