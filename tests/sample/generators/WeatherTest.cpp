@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Bundle.h"
 #include "engine/base/Stream.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/gui/display/StageCamera.h"
 #include "tests/support/common/Folders.h"
 #include "tests/support/graphics/DrawingTest.h"
 #include "tools/pack/Packer.h"
@@ -113,6 +117,19 @@ TEST_F(Weather, TheLightShaftsAreDrawnOnlyWhereTheyChangeAPixelAndLookAsOnTheirW
     Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Vector3& corner : data.positions)
         low = glm::min(low, Vector2(corner)), high = glm::max(high, Vector2(corner));
+    // The shafts' sources stand over the middle of the overlay, which is the screen's; its top edge lies below them.
+    const auto overlay = nlohmann::json::parse(std::ifstream(
+        Testing::SourceFolder() / "sample/content/Assets/ResourcesAssets/Misc/Weather/Material/WeatherOverlay.prefab"));
+    float sources = 0;
+    for (const auto& node : overlay["children"]) {
+        if (node["name"] == "Lightshafts") sources = node["position"][1].get<float>();
+    }
+    const float screenTop = Gui::StageCamera::kStageHeight / 2 - sources;
+    EXPECT_NEAR(high.y, screenTop, 1e-4f) << "the shafts reach the screen's top edge and stop there";
+    float quadsReach = std::numeric_limits<float>::lowest();
+    for (const Shaft& shaft : found)
+        quadsReach = std::max({quadsReach, shaft.quad.At({0, 1}).y, shaft.quad.At({1, 1}).y});
+    EXPECT_GT(quadsReach, screenTop + 0.1f) << "their whole quads pass it";
     // Side by side, half a picture apart, so that each pixel of one has its twin in the other. Over grey, as the
     // world map's ground is: the shafts only add light.
     const float scale = std::min(0.9f / (high.x - low.x), 1.9f / (high.y - low.y));
