@@ -1,6 +1,8 @@
-"""The shape that the world map's light shafts are drawn on."""
+"""The shapes that the world map's light shafts are drawn on, one for each shaft of the weather overlay."""
 
+import json
 import math
+import posixpath
 
 from kit import gltf
 from kit import palette as p
@@ -53,20 +55,70 @@ def left_side():
     return [(max(0.0, u), v) for u, v in corners]
 
 
-def shaft():
-    """The outline of left_side() and its mirror, in the space of the built-in quad: x = u - 0.5, y = v - 0.5."""
+# The overlay that the shafts hang in. Their sources meet at the origin of "Lightshafts", a little over the top edge of
+# the screen, which stands this high over the overlay's middle: the interface is ten units high. On a tall screen the
+# overlay shrinks to the map's band across the middle, and a shaft that reached past that edge would light the bar
+# above it.
+OVERLAY = "content/Assets/ResourcesAssets/Misc/Weather/Material/WeatherOverlay.prefab"
+TOP_EDGE = 5.0
+MATERIALS = "Misc/Weather/Material/"
+# Each shaft's quad: its middle from the sources, its turn in degrees and its width and length. Its top edge's middle
+# is the sources' point. The three are one mesh, drawn at once.
+SHAFTS = (((3.052, -5.739), 28, (1.3, 13)), ((4.821, -5.745), 40, (0.8, 15)), ((4.792, -3.611), 53, (1.6, 12)))
+
+
+def outline():
+    """The corners of left_side() and its mirror, clockwise in the space of the built-in quad: x = u - 0.5 and
+    y = v - 0.5."""
     left = left_side()
-    right = [(1 - u, v) for u, v in left]
-    corner = lambda u, v: Vertex((u - 0.5, v - 0.5, 0.0), p.WHITE, (u, v))
+    right = [(1 - u, v) for u, v in reversed(left)]
+    return [(u - 0.5, v - 0.5) for u, v in left + right]
+
+
+def clipped(corners, cut):
+    """The part of a convex outline where a * x + b * y <= c, for cut = (a, b, c)."""
+    a, b, c = cut
+    side = lambda point: a * point[0] + b * point[1] - c
+    kept = []
+    for here, there in zip(corners, corners[1:] + corners[:1]):
+        near, far = side(here), side(there)
+        if near <= 0:
+            kept.append(here)
+        if near * far < 0:
+            t = near / (near - far)
+            kept.append((here[0] + t * (there[0] - here[0]), here[1] + t * (there[1] - here[1])))
+    return kept
+
+
+def shaft(cut):
+    """A fan over the outline, cut where a shaft would reach past the screen's top edge; its uv is the quad's."""
+    corners = clipped(outline(), cut)
+    corner = lambda x, y: Vertex((x, y, 0.0), p.WHITE, (x + 0.5, y + 0.5))
     triangles = []
-    # A strip from the tip up, between the two sides.
-    for (lu0, v0), (lu1, v1), (ru0, _), (ru1, _) in zip(left, left[1:], right, right[1:]):
-        a, b, c, d = corner(lu0, v0), corner(lu1, v1), corner(ru1, v1), corner(ru0, v0)
-        if lu0 < ru0:
-            triangles.append((a, b, d))
-        triangles.append((b, c, d))
+    for b, c in zip(corners[1:], corners[2:]):
+        a = corners[0]
+        if abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) > 1e-9:
+            triangles.append((corner(*a), corner(*b), corner(*c)))
     return Mesh(triangles)
 
 
+def placed(source, middle, turn, size):
+    """A shaft's shape, cut at the screen's top edge and set where it stands under its sources, which stand `source`
+    over the overlay's middle. Its uv stays that of its quad."""
+    (px, py), (sx, sy) = middle, size
+    sin, cos = math.sin(math.radians(turn)), math.cos(math.radians(turn))
+    # The quad's point (x, y) stands source + py + sin * sx * x + cos * sy * y over the overlay's middle.
+    shape = shaft((sin * sx, cos * sy, TOP_EDGE - source - py))
+    at = lambda x, y, _: (px + cos * sx * x - sin * sy * y, py + sin * sx * x + cos * sy * y, 0.0)
+    return shape.each(lambda vertex: vertex._replace(position=at(*vertex.position)))
+
+
 def generate(out):
-    out.write("Misc/Weather/Material/Lightshaft.glb", gltf.encode(shaft(), "Misc/Weather/Material/Lightshaft.mat"))
+    overlay = json.loads(out.read(OVERLAY))
+    shafts = next(node for node in overlay["children"] if node["name"] == "Lightshafts")
+    renderer = shafts["components"]["MeshRenderer"]
+    shapes = Mesh()
+    for middle, turn, size in SHAFTS:
+        shapes += placed(shafts["position"][1], middle, turn, size)
+    material = MATERIALS + posixpath.basename(renderer["materials"][0])
+    out.write(MATERIALS + posixpath.basename(renderer["mesh"]), gltf.encode(shapes, material))

@@ -1,6 +1,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -602,20 +603,24 @@ TEST_F(WorldMapTall, ATapOnTheGroundMarksTheCellUnderThePoint) {
 }
 
 // The light that the weather lays over the map (the sunny shafts from the corner) keeps to the map's band of a tall
-// screen: the bar below it stays black, down to the HUD's buttons.
+// screen: the bars above and below it stay black, between the HUD's notice and its buttons. The shafts' sources meet
+// on the band's top edge, where the corners of their quads once stood over it.
 TEST_F(WorldMapTall, TheSunnyLightStaysOffTheBarsOfATallScreen) {
     game.RunScript("LuaHelper.ChangeWeather(1303) Driver.Frames(90)");
     ASSERT_EQ(Screen::Height(), 320);
     const Image shown = Screen::ReadPixels();
-    // The band runs from 109.5 to 210.75 from the top, the buttons from about 275; rows are counted from the bottom.
-    int lit = 0;
-    for (int y = 55; y <= 100; ++y) {
-        for (int x = 0; x < shown.width; ++x) {
-            const Image::Pixel pixel = shown.At(x, y);
-            lit += pixel[0] + pixel[1] + pixel[2] > 6;
+    // The band runs from 109.5 to 210.75 from the top, the notice down to about 40 and the buttons from about 275;
+    // rows are counted from the bottom.
+    for (const auto [from, to] : {std::pair(55, 100), std::pair(213, 275)}) {
+        int lit = 0;
+        for (int y = from; y <= to; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const Image::Pixel pixel = shown.At(x, y);
+                lit += pixel[0] + pixel[1] + pixel[2] > 6;
+            }
         }
+        EXPECT_EQ(lit, 0) << "rows " << from << " to " << to;
     }
-    EXPECT_EQ(lit, 0);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -1,11 +1,14 @@
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -576,6 +579,33 @@ bool ADeerStandsOver(const Vector3& point) {
     return false;
 }
 
+/// Where a deer still grazes on a cell of the map's wolves, or nothing: wolves take the place of the scenery that can
+/// give way on their cell. A deer wanders no farther from the middle of its cell than its radius across and along.
+std::string DeerAmongTheWolves() {
+    std::vector<Vector3> wolves;
+    std::istringstream cells(Testing::Evaluate(*LuaManager::Instance()->MainState(), R"((function()
+        local at = {}
+        for cell in pairs(WorldUnits.monsters) do
+            local middle = LuaHelper.IdxToWorldPos(cell)
+            at[#at + 1] = middle.x .. " " .. middle.z
+        end
+        return table.concat(at, " ")
+    end)())"));
+    for (float x = 0, z = 0; cells >> x >> z;) wolves.emplace_back(x, 0, z);
+    std::string found;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        const auto animal = object->Owner().GetComponent<AnimalControl>();
+        if (!animal || !object->Owner().ActiveInHierarchy()) continue;
+        const Vector3 at = object->Position();
+        for (const Vector3& wolf : wolves) {
+            if (glm::distance(Vector2(at.x, at.z), Vector2(wolf.x, wolf.z)) <=
+                animal->PatrolRadius() * std::sqrt(2.0f) + 0.01f)
+                found += "a deer at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") ";
+        }
+    }
+    return found;
+}
+
 /// Taps live wolves in the view until a tap lands on them, and answers where on the screen that tap was. The pack
 /// patrols and a tap is read a frame after it was aimed, and anything else that stands or walks in front takes the tap
 /// as its own: as a player would, it waits for a deer that grazes in front of the pack to move on, and a tap that met
@@ -620,6 +650,8 @@ TEST(WorldUnitsServed, WolvesInSightOfTheCastleComeBackFreshAfterEveryWin) {
             ASSERT_TRUE(WolvesInSight()) << "no wolves in the view";
         }
         const Vector3 tapped = TapWolvesInSight(game, "fresh wolves in sight");
+        // The fresh pack of the second round comes to where a deer grazes in the sample's map.
+        EXPECT_EQ(DeerAmongTheWolves(), "") << round;
         for (const Vector3& place : places) EXPECT_GT(glm::distance(Vector2(place), Vector2(tapped)), 20) << round;
         places.push_back(tapped);
         game.RunScript(R"(Driver.Until(function()

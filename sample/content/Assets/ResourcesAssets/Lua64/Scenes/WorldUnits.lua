@@ -20,7 +20,8 @@ local REBEL_ATTACK_EVERY = 12
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
 WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {},
                badgeModels = {}, clock = 0 }
--- The cells that castles stand on. The map makes their scenery afresh whenever they stream back in.
+-- The cells that castles and monsters stand on, each with how many stand there. The map makes their scenery afresh
+-- whenever they stream back in.
 WorldUnits.occupied = {}
 -- The castles, monsters and rebel camps placed, by id, with their objects, so that those the camera leaves far behind
 -- can be forgotten.
@@ -106,12 +107,22 @@ local function Without(list, item)
     end
 end
 
+-- What stands on a cell takes the place of the scenery that can give way there: the rocks, or a deer, which would
+-- otherwise graze in the middle of a pack of wolves and take the taps meant for them.
+local function Occupy(cell)
+    WorldUnits.occupied[cell] = (WorldUnits.occupied[cell] or 0) + 1
+    LuaHelper.OnCommingServerDataDeleteNatures(cell)
+end
+
+-- Once nothing stands there, a cell in view has its scenery back.
+local function Vacate(cell, inView)
+    local count = (WorldUnits.occupied[cell] or 1) - 1
+    WorldUnits.occupied[cell] = count > 0 and count or nil
+    if count <= 0 and inView then LuaHelper.OnRemoveServerDataAddNatures(cell) end
+end
+
 local function AddCastle(unit)
-    -- The castle takes the place of the scenery round it.
-    for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do
-        WorldUnits.occupied[cell.idx] = true
-        LuaHelper.OnCommingServerDataDeleteNatures(cell.idx)
-    end
+    for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Occupy(cell.idx) end
     Place("castle", unit.cell, function() end, unit)
     if unit.alliance >= 1 then MarkAlliance(unit) end
 end
@@ -132,6 +143,7 @@ local function AddMonster(unit)
         monster:StartPatrol()
         unit.monster = monster
         WorldUnits.monsters[unit.cell] = monster
+        Occupy(unit.cell)
     end, unit)
 end
 
@@ -163,9 +175,12 @@ local function Forget(unit)
         WorldUnits.territories[unit.cell] = nil
     end
     if unit.kind == CASTLE or unit.kind == "CASTLE" then
-        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do WorldUnits.occupied[cell.idx] = nil end
+        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, false) end
     end
-    if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then WorldUnits.monsters[unit.cell] = nil end
+    if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then
+        WorldUnits.monsters[unit.cell] = nil
+        Vacate(unit.cell, false)
+    end
     if unit.camp then Without(WorldUnits.camps, unit.camp) end
 end
 
@@ -240,7 +255,10 @@ local function EndFight(fight)
         if not Runtime.IsNull(monster) then monster.sceneObject:Destroy() end
     end
     for cell, monster in pairs(WorldUnits.monsters) do
-        if fought[monster] or Runtime.IsNull(monster) then WorldUnits.monsters[cell] = nil end
+        if fought[monster] or Runtime.IsNull(monster) then
+            WorldUnits.monsters[cell] = nil
+            Vacate(cell, true)
+        end
     end
     LuaHelper.HideAllHighLight()
     LuaHelper.ShowHighLightByIdx(fight.target)
