@@ -207,5 +207,32 @@ TEST_F(BattleComponentsTest, UnitsSharingAControllerEachTriggerOncePerAttack) {
     EXPECT_EQ(trigger->count, 0);  // the authored one is never played itself
 }
 
+// A pooled unit put away in the middle of its attack is never told that it left it; its next attack is heard all the
+// same.
+TEST_F(BattleComponentsTest, AUnitPutAwayInMidAttackIsHeardAtItsNextAttack) {
+    CountingTrigger::byAnimator.clear();
+    auto trigger = std::make_shared<CountingTrigger>();
+    trigger->normalizedTime = 0.5f;
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    const auto clip = [](const char* name) {
+        auto made = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{1, false, {}, {}});
+        made->SetName(name);
+        return made;
+    };
+    controller->states = {{.name = "Idle", .clip = clip("Idle")},
+                          {.name = "Attack", .clip = clip("Attack"), .behaviours = {trigger}}};
+    const auto soldier = SceneObject::Create("Soldier");
+    const auto animator = soldier->AddComponent<Engine::Animator>();
+    animator->SetController(controller);
+    for (int attack = 1; attack <= 2; ++attack) {
+        animator->Play("Attack");
+        Frames(3);
+        EXPECT_EQ(CountingTrigger::byAnimator[animator.Get()], attack);
+        // Back into the pool, still attacking, and out again.
+        soldier->SetActive(false);
+        soldier->SetActive(true);
+    }
+}
+
 }  // namespace
 }  // namespace GameFramework
