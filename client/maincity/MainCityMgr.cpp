@@ -70,8 +70,13 @@ void ReportListenerDistance(bool open) {
 
 void OfferCommunityPage() {
     if (!Agent::SDKAgent::Instance().IsSouthKoreaChannel()) return;
-    const auto answer = Util::CallMethod("LocalManager.IsOpenCafeHome");
-    if (answer.size() == 1 && answer[0].IsBool() && answer[0].ToBool()) Agent::SDKLuaHelper::OpenCafeHome();
+    // Asked as the loading window goes, which must go whatever the scripts answer: a question that fails is no answer.
+    bool open = false;
+    Engine::Log::Guard([&open] {
+        const auto answer = Util::CallMethod("LocalManager.IsOpenCafeHome");
+        open = answer.size() == 1 && answer[0].IsBool() && answer[0].ToBool();
+    });
+    if (open) Agent::SDKLuaHelper::OpenCafeHome();
 }
 
 }  // namespace

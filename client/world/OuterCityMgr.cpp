@@ -132,7 +132,8 @@ void OuterCityMgr::Update() {
             cameras.CenterAudio->SetPosition(
                 cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
         }
-        timeline.Update();
+        // Its timed actions and its end call the scripts back, whose failure must not cost the map its step.
+        Log::Guard([&timeline] { timeline.Update(); });
     }
     OuterCityMgrBase::Update();
 }

@@ -88,7 +88,12 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     MotionLoop::Remove(*this, MotionLoop::Stage::Clips);
-    if (!Owner().ActiveInHierarchy()) Restart();
+    if (Owner().ActiveInHierarchy()) return;
+    for (const Playback& playback : m_playing) {
+        if (playback.state >= m_behaviours.size()) continue;
+        for (const auto& behaviour : m_behaviours[playback.state]) behaviour->OnStateAbandoned(*this, InfoOf(playback));
+    }
+    Restart();
 }
 
 void Animator::Bind() {

@@ -36,6 +36,8 @@ public:
     virtual void OnStateEnter(Animator&, const AnimatorStateInfo&) {}
     virtual void OnStateUpdate(Animator&, const AnimatorStateInfo&) {}
     virtual void OnStateExit(Animator&, const AnimatorStateInfo&) {}
+    /// The animator's object went inactive in the state, which starts again from the default state, unexited.
+    virtual void OnStateAbandoned(Animator&, const AnimatorStateInfo&) {}
 };
 
 /// The states of an animator, in one layer, and the ways between them. Authored as "NAME.controller"; see

@@ -27,6 +27,7 @@
 #include "client/render/weather/FogParameterControl.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/package/CustomEncryption.h"
+#include "client/ui/notice/LoginNoticeWin.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/assets/LoaderThreads.h"
@@ -1578,6 +1579,34 @@ TEST(CitySettings, ARequestThatFailsOnceALateRecordHasComeTakesNoOtherWithIt) {
         "GameFramework.Tool.LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() error('the scripts fail') end)",
         problems));
     EXPECT_NE(problems.find("the scripts fail"), std::string::npos);
+}
+
+// On a regional channel the first city entry asks the scripts, as the loading window goes, whether to offer the
+// community page. A question that fails is no answer: the window goes all the same and the page is not offered.
+TEST(CityCommunityPage, AQuestionThatFailsAtTheFirstEntryStillLetsTheLoadingWindowGo) {
+    Driver::GameOptions options = SampleGame();
+    options.mode = Driver::LoginMode::Sdk;
+    Driver::Game game(options);
+    StandIns::PlatformSdk& sdk = game.GetServices().sdk;
+    sdk.values["opid"] = "2251";
+    game.ReachLogin();
+    // The platform's login goes on by itself once its notices are closed; the scripts start well before the first
+    // scene has loaded.
+    game.WaitFor(
+        "the notices", [] { return LoginNoticeWin::Instance().IsShowing(); }, 60);
+    game.GetPilot().Frames(1);
+    game.Tap(*LoginNoticeWin::Instance().GetWindow()->ContentPane()->GetChild("btnClose"));
+    game.WaitFor(
+        "the scripts", [] { return LuaManager::IsRunning(); }, 60);
+    game.RunScript("LocalManager = {IsOpenCafeHome = function() asked = true error('the question fails') end}");
+    game.WaitFor(
+        "the city", [] { return MainCityMgr::IsCurrentScene() && !MainCityMgr::Instance()->isLoading; }, 60);
+    EXPECT_NE(game.TakeProblems().find("the question fails"), std::string::npos);
+    EXPECT_NO_THROW(game.RunScript(
+        "Driver.Frames(60) assert(asked, 'not asked') assert(Driver.IsInGame(), 'the loading window stays')"));
+    EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
+    EXPECT_TRUE(sdk.CallsOf("CafeStartHome").empty());
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 }  // namespace

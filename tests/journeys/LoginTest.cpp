@@ -51,6 +51,20 @@ protected:
     StandIns::GameServer& server = game.GetServices().game;
 };
 
+// A return to login that checks for an update checks whatever the scripts do on hearing of the return: a handler that
+// fails would leave the player on the login screen with no check to come.
+TEST_F(LoginTest, AReturnWhoseNewsAScriptFailsToHearStillChecksForAnUpdate) {
+    game.LogIn();
+    game.Expect("the return fails");
+    LuaManager::Instance()->DoString(
+        "GameEvent.On(89, function() error('the return fails') end) LuaHelper.ReturnLoginAndCheckAndUpdate()");
+    game.WaitFor(
+        "the login scene", [] { return !LuaManager::IsRunning(); }, 60);
+    game.WaitFor(
+        "the check's new scripts", [] { return LuaManager::IsRunning(); }, 60);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(LoginTest, AFreshInstallUpdatesAndLogsInTwiceWithNewKeysAndScripts) {
     game.LogIn();
     game.RunScript("assert(require('Season.Season').name == 'Harvest') Marker = true");

@@ -236,6 +236,23 @@ TEST_F(WorldBadges, AThrowFliesItsArcAndLandsWithItsIndex) {
            assert((second.transform.position - goal.transform.position).magnitude > 0.5, "the second has not landed"))");
 }
 
+// A landing that a script fails to hear still puts the thrown object away, rather than leave it standing at the goal.
+TEST_F(WorldBadges, AThrowWhoseLandingAScriptFailsToHearStillPutsTheObjectAway) {
+    Run(R"(local root = LuaHelper.GetWorldNodeRoot()
+           local function Make(name) return Engine.SceneObject.New(name, root) end
+           local help = LuaHelper.AddLuaEngineCompomentHelp(Make("carrier"))
+           local stone, goal = Make("stone"), Make("goal")
+           goal.transform.position = root.position + Vector3.New(2, 0, 0)
+           stone.transform.position = root.position
+           local landed = 0
+           GameEvent.On(71, function() landed = landed + 1 error('the landing fails') end)
+           help:ShowThrowParabola(stone.transform, goal.transform, "Prefabs/Effect/Battle/arc", 500, 7)
+           Driver.Frames(30)
+           assert(landed == 1, "landed " .. landed)
+           assert(Runtime.IsNull(stone), "the stone stands"))");
+    EXPECT_NE(m_game.TakeProblems().find("the landing fails"), std::string::npos);
+}
+
 TEST_F(WorldBadges, TheShowcaseMovesItsCameraAndHandsOnTheDissolve) {
     Run(R"(local root = LuaHelper.GetWorldNodeRoot()
            local showcase = Engine.SceneObject.New("showcase", root)

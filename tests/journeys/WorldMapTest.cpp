@@ -26,9 +26,11 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
+#include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
@@ -411,6 +413,40 @@ TEST_F(WorldMap, AMapLeftDuringAStoryWhoseEndAScriptFailsToHearStillLeaves) {
     EXPECT_FALSE(OuterCityMgr::Instance());
     EXPECT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// A story's timed actions and its end are told from within the map's step, which must go on every frame whatever the
+// scripts do: the map's commands (here one that counts the frames it runs in) run on the frames that a script fails.
+TEST_F(WorldMap, AStorysActionOrEndThatAScriptFailsToHearTakesNoFrameFromTheMap) {
+    struct FrameCounter final : ICommand, std::enable_shared_from_this<FrameCounter> {
+        float Execute() override {
+            frames.push_back(Time::FrameCount());
+            if (counts) CommandHub::Instance().AddCommand(shared_from_this());
+            // All of a frame's budget, so that it runs once a frame.
+            return 1e6f;
+        }
+        std::vector<int> frames;
+        bool counts = true;
+    };
+    m_game.Visit("world");
+    Run("Driver.Frames(30)");
+    const auto counter = std::make_shared<FrameCounter>();
+    CommandHub::Instance().AddCommand(counter);
+    Run(R"(fails = 0
+           LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function()
+               LuaHelper.PlayOuterCityTimeLine(function() fails = fails + 1 error('the end fails') end, true, true)
+               LuaHelper.DoOuterCityTimeLineByTime({0, 1}, function() fails = fails + 1 error('the action fails') end)
+           end)
+           Driver.Until(function() return fails == 3 end, "the story's end")
+           Driver.Frames(2))");
+    counter->counts = false;
+    const std::string problems = m_game.TakeProblems();
+    EXPECT_NE(problems.find("the action fails"), std::string::npos);
+    EXPECT_NE(problems.find("the end fails"), std::string::npos);
+    ASSERT_GT(counter->frames.size(), 30u);
+    for (std::size_t i = 1; i < counter->frames.size(); ++i) {
+        EXPECT_EQ(counter->frames[i], counter->frames[i - 1] + 1) << "the map missed a step after frame " << i;
+    }
 }
 
 // Nor does the map's entry stop where the scripts fail to hear of it: of its HUD node (19), of the map being made (43)

@@ -4,6 +4,7 @@
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/scenes/battle/BattleEffectCurve.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/motion/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -78,7 +79,9 @@ void LuaEngineCompomentHelp::RemoveThrowParabola() {
     const Handle<Transform> thrown = std::exchange(m_flyTransform, nullptr);
     const Handle<TrailRenderer> trail = std::exchange(m_trailRenderer, nullptr);
     const Vector3 birthPos = m_birthPos, birthAngles = m_birthEulerAngles;
-    Util::RaiseLuaEvent(LuaEventConst::BATTLE_EFFECT_THROW_PARABOLA_END, m_endTransform, m_dataIndex);
+    // The landing is done whatever the scripts' handler does: failing, it would leave the object standing, trail on.
+    Log::Guard(
+        [this] { Util::RaiseLuaEvent(LuaEventConst::BATTLE_EFFECT_THROW_PARABOLA_END, m_endTransform, m_dataIndex); });
     if (trail) trail->SetEnabled(false);
     if (!thrown) return;
     thrown->SetPosition(birthPos);

@@ -24,6 +24,8 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override;
     void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override;
+    /// A pooled unit put away in mid-state: its next visit is a visit of its own.
+    void OnStateAbandoned(Engine::Animator&, const Engine::AnimatorStateInfo&) override { m_fired = false; }
     void ResetEffect() { m_fired = false; }
 
     BattleEffectStateType effectStateType = BattleEffectStateType::None;

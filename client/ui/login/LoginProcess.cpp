@@ -32,6 +32,7 @@
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/base/Log.h"
 #include "engine/system/Device.h"
 
 namespace GameFramework {
@@ -258,7 +259,8 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
     SceneManager::Instance()->SwitchScene(SceneType::Login);
     LoginView::Instance().Show(LoginViewState::Login);
     LuaHelper::OpenMainCamera();
-    Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN);
+    // What follows must come whatever the scripts' handler does: without it, no update check, and no login after it.
+    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN); });
 
     const auto timers = Timer::TimeTool::Instance();
     if (GameManager::Instance()->LetGoOfAudioInitData())

@@ -157,6 +157,24 @@ struct CountingTrigger : BattleEffectStateTrigger {
 
 const Engine::DataClass<CountingTrigger> kCountingTrigger;
 
+/// Idle, and an attack of a second that goes back to it, with the trigger at its middle.
+std::shared_ptr<Engine::AnimatorController> AttackController(const std::shared_ptr<CountingTrigger>& trigger) {
+    CountingTrigger::byAnimator.clear();
+    trigger->normalizedTime = 0.5f;
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    const auto clip = [](const char* name) {
+        auto made = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{1, false, {}, {}});
+        made->SetName(name);
+        return made;
+    };
+    controller->states = {{.name = "Idle", .clip = clip("Idle")},
+                          {.name = "Attack",
+                           .clip = clip("Attack"),
+                           .transitions = {{.to = "Idle", .fade = 0}},
+                           .behaviours = {trigger}}};
+    return controller;
+}
+
 TEST_F(BattleComponentsTest, AnEffectStateTriggersOncePerVisit) {
     const auto object = SceneObject::Create("Soldier");
     const auto animator = object->AddComponent<Engine::Animator>();
@@ -180,20 +198,8 @@ TEST_F(BattleComponentsTest, AnEffectStateTriggersOncePerVisit) {
 
 // Each animator plays its own clone of the state's behaviours, so units sharing a controller each hear every attack.
 TEST_F(BattleComponentsTest, UnitsSharingAControllerEachTriggerOncePerAttack) {
-    CountingTrigger::byAnimator.clear();
-    auto trigger = std::make_shared<CountingTrigger>();
-    trigger->normalizedTime = 0.5f;
-    auto controller = std::make_shared<Engine::AnimatorController>();
-    const auto clip = [](const char* name) {
-        auto made = std::make_shared<Engine::AnimationClip>(Engine::AnimationClipData{1, false, {}, {}});
-        made->SetName(name);
-        return made;
-    };
-    controller->states = {{.name = "Idle", .clip = clip("Idle")},
-                          {.name = "Attack",
-                           .clip = clip("Attack"),
-                           .transitions = {{.to = "Idle", .fade = 0}},
-                           .behaviours = {trigger}}};
+    const auto trigger = std::make_shared<CountingTrigger>();
+    const auto controller = AttackController(trigger);
     std::vector<Handle<Engine::Animator>> units;
     for (const char* name : {"Soldier1", "Soldier2"}) {
         units.push_back(SceneObject::Create(name)->AddComponent<Engine::Animator>());
@@ -205,6 +211,22 @@ TEST_F(BattleComponentsTest, UnitsSharingAControllerEachTriggerOncePerAttack) {
     }
     for (const auto& unit : units) EXPECT_EQ(CountingTrigger::byAnimator[unit.Get()], 2) << unit->Name();
     EXPECT_EQ(trigger->count, 0);  // the authored one is never played itself
+}
+
+// A pooled unit put away in the middle of its attack is never told that it left it; its next attack is heard all the
+// same.
+TEST_F(BattleComponentsTest, AUnitPutAwayInMidAttackIsHeardAtItsNextAttack) {
+    const auto soldier = SceneObject::Create("Soldier");
+    const auto animator = soldier->AddComponent<Engine::Animator>();
+    animator->SetController(AttackController(std::make_shared<CountingTrigger>()));
+    for (int attack = 1; attack <= 2; ++attack) {
+        animator->Play("Attack");
+        Frames(3);
+        EXPECT_EQ(CountingTrigger::byAnimator[animator.Get()], attack);
+        // Back into the pool, still attacking, and out again.
+        soldier->SetActive(false);
+        soldier->SetActive(true);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "client/scenes/show/CharacterShow.h"
 #include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/LordShow.h"
+#include "client/scenes/show/ShowFraming.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
@@ -436,6 +437,39 @@ TEST_F(ShowScenesTest, AnOfferedDragOrbitsTheCameraAndCoastsToAStop) {
     const float coasted =
         Engine::Math::SignedAngle({0, 0, -1}, camera->Position() * Engine::Vector3(1, 0, 1), {0, 1, 0});
     EXPECT_GT(coasted, turned + 10);
+    const Engine::Vector3 rest = camera->Position();
+    Advance(0.5);
+    EXPECT_EQ(camera->Position(), rest);
+}
+
+// A tap on the hero in the middle of the stage tells the scripts to hide his panel, and then stops the camera's coast:
+// a handler that fails must not leave the camera coasting on.
+TEST_F(ShowScenesTest, ATapWhoseNewsAScriptFailsToHearStillStopsTheCoast) {
+    const auto show = ReadyShow();
+    Place(*show, 100006);
+    now += CharacterAction::kWalkInPeriod + 1;
+    ASSERT_EQ(show->CenterState(), CharacterShow::CENTER);
+    const Handle<Transform> camera = show->ShowRoot()->GetTransform().Find("ShowCamera");
+    camera->SetPosition({0, 1, -3});
+    show->OnDragStart({100, 0, 0}, false);
+    show->OnDragUpdate({}, {150, 0, 0}, {});
+    show->OnDragStop({}, {});
+    Advance(0.1);
+    client.TakeEvents();
+    client.Lua().DoString(R"(
+        local before = GameEvent.OnEvent
+        GameEvent.OnEvent = function(id, ...)
+            before(id, ...)
+            if id == 'C_HIDE_COMMANDER_UI' then error('the handler fails') end
+        end)");
+    const Testing::LogCapture log;
+    try {
+        show->OnInputClick({667 * ShowFraming::ContentScale(), 300, 0}, false, false);
+    } catch (const std::exception&) {
+        ADD_FAILURE() << "the tap threw";
+    }
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_EQ(client.TakeEvents(), "C_HIDE_COMMANDER_UI()");
     const Engine::Vector3 rest = camera->Position();
     Advance(0.5);
     EXPECT_EQ(camera->Position(), rest);
