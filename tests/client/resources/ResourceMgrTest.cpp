@@ -243,6 +243,22 @@ TEST_F(ResourceMgrTest, AReadHoldsTheBundlesThatItNeedsWhenItsOwnerGoesMidway) {
     }
 }
 
+// A bundle whose holder has gone stays loaded for a while, and a read may find it so while it loads again what the
+// bundle needs. A memory warning meanwhile must not take the bundle from under the read.
+TEST_F(ResourceMgrTest, AReadKeepsItsBundleWhileWhatItNeedsLoadsAgain) {
+    Serve();
+    ResourceLoader::PreReadBundle(
+        owner, "Art/Top", [](auto) {}, true, false);
+    Sweep(2);
+    ASSERT_EQ(Item("art/middle").State(), UNLOADED);
+    owner.End();
+    ResourceLoader::ReadSimpleRes<TextAsset>(nullptr, "Art/Top", Note());
+    ASSERT_EQ(Item("art/middle").State(), LOADING);
+    ResourceLoader::UnloadUnUseResources();
+    ASSERT_TRUE(Answered(1));
+    EXPECT_EQ(answers, Strings{"top#1"});
+}
+
 TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
     EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Art/Top", Note()), 0) << "there is no index yet";
     content.Raw("video/intro.mp4", "frames").Text("Lost.txt", "lost").Text("Garbled.txt", "garbled");
