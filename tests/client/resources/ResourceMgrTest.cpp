@@ -53,6 +53,16 @@ protected:
         return client.RunUntilLoaded([&] { return answers.size() >= count; });
     }
 
+    /// "Art/Top" loaded and held by `owner`, the bundles that it needs swept.
+    void ServeTopWithoutWhatItNeeds() {
+        Serve();
+        ResourceLoader::PreReadBundle(
+            owner, "Art/Top", [](auto) {}, true, false);
+        Sweep(2);
+        ASSERT_EQ(Item("art/top").State(), LOADED);
+        ASSERT_EQ(Item("art/middle").State(), UNLOADED);
+    }
+
     static ResourceItem& Item(const std::string& name) {
         return *ResourceMgr::Instance()->GetResItemByBundleName({}, name);
     }
@@ -177,13 +187,7 @@ TEST_F(ResourceMgrTest, ASweepTakesEightyNewestFirstAndSparesWhatWasReadAgain) {
 }
 
 TEST_F(ResourceMgrTest, AReadBringsBackDependenciesThatWereSwept) {
-    Serve();
-    ResourceLoader::PreReadBundle(
-        owner, "Art/Top", [](auto) {}, true, false);
-    Sweep(2);
-    EXPECT_EQ(Item("art/top").State(), LOADED);
-    EXPECT_EQ(Item("art/middle").State(), UNLOADED);
-
+    ServeTopWithoutWhatItNeeds();
     ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", nullptr);
     EXPECT_EQ(Item("art/middle").State(), LOADED);
 }
@@ -246,11 +250,7 @@ TEST_F(ResourceMgrTest, AReadHoldsTheBundlesThatItNeedsWhenItsOwnerGoesMidway) {
 // A bundle whose holder has gone stays loaded for a while, and a read may find it so while it loads again what the
 // bundle needs. A memory warning meanwhile must not take the bundle from under the read.
 TEST_F(ResourceMgrTest, AReadKeepsItsBundleWhileWhatItNeedsLoadsAgain) {
-    Serve();
-    ResourceLoader::PreReadBundle(
-        owner, "Art/Top", [](auto) {}, true, false);
-    Sweep(2);
-    ASSERT_EQ(Item("art/middle").State(), UNLOADED);
+    ServeTopWithoutWhatItNeeds();
     owner.End();
     ResourceLoader::ReadSimpleRes<TextAsset>(nullptr, "Art/Top", Note());
     ASSERT_EQ(Item("art/middle").State(), LOADING);
