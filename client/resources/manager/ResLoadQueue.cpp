@@ -53,7 +53,9 @@ void ResLoadQueue::LoadNextSync() {
 }
 
 std::shared_ptr<ResourceItem> ResLoadQueue::TakeNextJob() {
-    if (m_autoRegisterLifeObj && m_loadingIndex > 0) m_jobs[m_loadingIndex - 1]->AddLifeRef(shared_from_this());
+    // Every job, the requested bundle too: one that is loaded already, or comes before those it needs, would stand
+    // unheld until the read begins, and a memory warning meanwhile would take it from under the read.
+    if (m_autoRegisterLifeObj) m_jobs[m_loadingIndex]->AddLifeRef(shared_from_this());
     return m_jobs[m_loadingIndex++];
 }
 

@@ -24,7 +24,7 @@ public:
     void AddJob(std::shared_ptr<ResourceItem> item);
     void AddJobs(const ResourceItemList& items);
     void SetFinishedCallBack(FinishedCallback callback);
-    /// Has the queue itself keep the finished jobs loaded while it runs, for requests without a life reference.
+    /// Has the queue itself keep its jobs loaded while it runs.
     void SetIsAutoRegisterLifeObj(bool autoRegister);
 
     /// Both finish before they return when nothing has to be waited for.

@@ -238,7 +238,8 @@ std::shared_ptr<ResLoadQueue> ResourceMgr::GetDependsResLoadQueue(const LifeRef&
     for (const ItemPointer& job : jobs) job->MarkID();
     auto queue = ResourceLoadQueuePool::Get();
     queue->AddJobs(jobs);
-    queue->SetIsAutoRegisterLifeObj(!lifeRef);
+    // Also for a request with an owner, which may go before the last job has come and leave the first ones to a sweep.
+    queue->SetIsAutoRegisterLifeObj(true);
     ResourceItemListPool::Recover(std::move(jobs));
     return queue;
 }

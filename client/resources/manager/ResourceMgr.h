@@ -122,8 +122,8 @@ private:
                       std::string_view complaint);
     /// Loads what the item and its dependencies lack, then calls `then`. False when the index doesn't know the item.
     bool WhenLoaded(const LifeRef& lifeRef, const ResourceItem& item, bool isSync, std::function<void()> then);
-    /// What a read must hold by itself because its caller doesn't.
-    std::vector<ItemPointer> UnheldDependencies(const LifeRef& lifeRef, const ResourceItem& item);
+    /// What a read holds for as long as it takes, whoever else holds them.
+    std::vector<ItemPointer> ReadDependencies(const ResourceItem& item);
     void ClearCache();
     std::vector<std::string> InitBundleManifest();
     void AddUnloadCandidate(const ItemPointer& item);

@@ -13,9 +13,7 @@ int ResourceMgr::Read(const LifeRef& lifeRef, const std::string& bundleName, con
         Admit(lifeRef, bundleName, read.onReadFinished != nullptr, "Read {0}, onReadFinished must not be nil");
     if (!item) return 0;
     const int id = RequestIndex();
-    const auto startRead = [=, this] {
-        StartRoutine(item->Read(assetName, read, id, UnheldDependencies(lifeRef, *item)));
-    };
+    const auto startRead = [=, this] { StartRoutine(item->Read(assetName, read, id, ReadDependencies(*item))); };
     return WhenLoaded(lifeRef, *item, false, startRead) ? id : 0;
 }
 
@@ -32,7 +30,7 @@ bool ResourceMgr::ReadArray(const LifeRef& lifeRef, const std::string& bundleNam
     const ItemPointer item =
         Admit(lifeRef, bundleName, read.onReadFinished != nullptr, "ReadArray {0}, onReadFinished must not be nil");
     return item && WhenLoaded(lifeRef, *item, false,
-                              [=, this] { StartRoutine(item->ReadArray(read, UnheldDependencies(lifeRef, *item))); });
+                              [=, this] { StartRoutine(item->ReadArray(read, ReadDependencies(*item))); });
 }
 
 bool ResourceMgr::ReadArraySync(const LifeRef& lifeRef, const std::string& bundleName, AssetArrayRead read) {
@@ -86,8 +84,10 @@ bool ResourceMgr::WhenLoaded(const LifeRef& lifeRef, const ResourceItem& item, b
     return true;
 }
 
-ResourceItemList ResourceMgr::UnheldDependencies(const LifeRef& lifeRef, const ResourceItem& item) {
-    return lifeRef ? ResourceItemList() : GetDependBundleItem(item.MainResName());
+ResourceItemList ResourceMgr::ReadDependencies(const ResourceItem& item) {
+    // Also when the read has an owner: one that goes midway holds them no longer, and an asset built without them
+    // (a material without its shader) would stay in its bundle for every later reader.
+    return GetDependBundleItem(item.MainResName());
 }
 
 }  // namespace Hzn::Framework::Managers

@@ -10,6 +10,8 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/File.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/script/LuaState.h"
 #include "tests/support/client/TestClient.h"
@@ -49,6 +51,16 @@ protected:
 
     bool Answered(std::size_t count) {
         return client.RunUntilLoaded([&] { return answers.size() >= count; });
+    }
+
+    /// "Art/Top" loaded and held by `owner`, the bundles that it needs swept.
+    void ServeTopWithoutWhatItNeeds() {
+        Serve();
+        ResourceLoader::PreReadBundle(
+            owner, "Art/Top", [](auto) {}, true, false);
+        Sweep(2);
+        ASSERT_EQ(Item("art/top").State(), LOADED);
+        ASSERT_EQ(Item("art/middle").State(), UNLOADED);
     }
 
     static ResourceItem& Item(const std::string& name) {
@@ -175,15 +187,76 @@ TEST_F(ResourceMgrTest, ASweepTakesEightyNewestFirstAndSparesWhatWasReadAgain) {
 }
 
 TEST_F(ResourceMgrTest, AReadBringsBackDependenciesThatWereSwept) {
-    Serve();
-    ResourceLoader::PreReadBundle(
-        owner, "Art/Top", [](auto) {}, true, false);
-    Sweep(2);
-    EXPECT_EQ(Item("art/top").State(), LOADED);
-    EXPECT_EQ(Item("art/middle").State(), UNLOADED);
-
+    ServeTopWithoutWhatItNeeds();
     ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Art/Top", nullptr);
     EXPECT_EQ(Item("art/middle").State(), LOADED);
+}
+
+// "Routes/Road" is a material whose shader lies in a bundle that only the read's owner holds. The owner goes while
+// its read loads the material's bundle, or while it builds the material, and at once all that nothing holds is let
+// go, as at a scene switch. The material must still come with its shader, for that read and for the next.
+TEST_F(ResourceMgrTest, AReadHoldsTheBundlesThatItNeedsWhenItsOwnerGoesMidway) {
+    const std::string shader = "assets/resourcesassets/shaders/route.shader";
+    const std::string material = "assets/resourcesassets/routes/road.mat";
+    const auto stored = [](const auto& data) {
+        Engine::AssetWriter writer;
+        data.Write(writer);
+        return writer;
+    };
+    const std::string pass = "#pragma shader \"Sample/Route\"\n#pragma pass\nvoid main() {}\n";
+    content
+        .Bundle(
+            "shaders/route",
+            Engine::BundleWriter("shaders/route").Add(shader, Engine::Shader::kKind, stored(Engine::ShaderData{pass})),
+            {shader})
+        .Bundle("routes/road",
+                Engine::BundleWriter("routes/road")
+                    .Add(material, Engine::Material::kKind,
+                         stored(Engine::MaterialData{.shaderName = "Sample/Route", .shaderReference = shader})),
+                {material}, {"shaders/route"});
+    Serve();
+
+    const auto loaded = [](const char* name) { return Item(name).State() == LOADED; };
+    const std::pair<const char*, std::function<bool()>> stages[] = {
+        {"loading its bundle", [&] { return loaded("shaders/route") && Item("routes/road").State() == LOADING; }},
+        {"building the material", [&] { return loaded("shaders/route") && loaded("routes/road"); }},
+    };
+    for (const auto& [stage, isThere] : stages) {
+        SCOPED_TRACE(stage);
+        ResourceLoader::UnloadUnUseResources();
+        ASSERT_EQ(Item("routes/road").State(), UNLOADED);
+        std::vector<std::shared_ptr<Engine::Material>> read;
+        const ReadCallback<Engine::Material> keep = [&](auto asset, int) { read.push_back(asset); };
+        auto first = std::make_unique<Engine::Lifetime>();
+        if (std::string_view(stage) == "loading its bundle") {
+            ResourceLoader::ReadSimpleResSync<Engine::Shader>(*first, "Shaders/Route", nullptr);
+        }
+        ResourceLoader::ReadSimpleRes<Engine::Material>(*first, "Routes/Road", keep);
+        ASSERT_TRUE(client.RunUntil(isThere, 50));
+        first.reset();
+        ResourceLoader::UnloadUnUseResources();
+        ASSERT_TRUE(client.RunUntilLoaded([&] { return !read.empty(); }));
+
+        const Engine::Lifetime next;
+        ResourceLoader::ReadSimpleResSync<Engine::Material>(next, "Routes/Road", keep);
+        ASSERT_EQ(read.size(), 2u);
+        for (const auto& answer : read) {
+            ASSERT_TRUE(answer);
+            EXPECT_TRUE(answer->GetShader());
+        }
+    }
+}
+
+// A bundle whose holder has gone stays loaded for a while, and a read may find it so while it loads again what the
+// bundle needs. A memory warning meanwhile must not take the bundle from under the read.
+TEST_F(ResourceMgrTest, AReadKeepsItsBundleWhileWhatItNeedsLoadsAgain) {
+    ServeTopWithoutWhatItNeeds();
+    owner.End();
+    ResourceLoader::ReadSimpleRes<TextAsset>(nullptr, "Art/Top", Note());
+    ASSERT_EQ(Item("art/middle").State(), LOADING);
+    ResourceLoader::UnloadUnUseResources();
+    ASSERT_TRUE(Answered(1));
+    EXPECT_EQ(answers, Strings{"top#1"});
 }
 
 TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
