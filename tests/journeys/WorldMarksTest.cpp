@@ -95,6 +95,18 @@ protected:
         ADD_FAILURE() << cell << " is not streamed in";
         return false;
     }
+    /// The quads in view, counting how often the borders ask for each cell's.
+    static DrawArea::Ground CountingGround(std::map<int, int>& asked) {
+        std::unordered_map<int, Handle<MeshRenderer>> quads;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
+        }
+        return [&asked, quads = std::move(quads)](int cell) -> Handle<MeshRenderer> {
+            ++asked[cell];
+            const auto quad = quads.find(cell);
+            return quad == quads.end() ? nullptr : quad->second;
+        };
+    }
     static int BorderedQuads() {
         Settle();
         int count = 0;
@@ -714,16 +726,8 @@ TEST_F(WorldMarks, BurstsOfTerritoriesLeaveNoBorderOnceTheirCastlesAreGone) {
 // A server sends a crowded region at once: the castles' outlines are rebuilt once, before the frame draws, so that the
 // burst looks up the ground of the rim cells as often as one rebuild does, not once for every castle that came later.
 TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
-    std::unordered_map<int, Handle<MeshRenderer>> quads;
-    for (const auto& quad : Map().MapRootNode()->Children()) {
-        quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
-    }
     std::map<int, int> asked;
-    const DrawArea::Ground ground = [&](int cell) -> Handle<MeshRenderer> {
-        ++asked[cell];
-        const auto quad = quads.find(cell);
-        return quad == quads.end() ? nullptr : quad->second;
-    };
+    const DrawArea::Ground ground = CountingGround(asked);
     const Vector2 home = WorldTool::IdxToGirdPos(m_home);
     std::vector<int> centres;
     for (int n = 0; n < 40; ++n) {
@@ -752,16 +756,8 @@ TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
 // A server takes a crowded region away at once: castles that the rebuild groups with others are removed before it is
 // carried out, so that the burst looks up the ground as often as one rebuild of those that stay does.
 TEST_F(WorldMarks, ABurstOfRemovalsIsRebuiltOnceBeforeTheFrameDraws) {
-    std::unordered_map<int, Handle<MeshRenderer>> quads;
-    for (const auto& quad : Map().MapRootNode()->Children()) {
-        quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
-    }
     std::map<int, int> asked;
-    const DrawArea::Ground ground = [&](int cell) -> Handle<MeshRenderer> {
-        ++asked[cell];
-        const auto quad = quads.find(cell);
-        return quad == quads.end() ? nullptr : quad->second;
-    };
+    const DrawArea::Ground ground = CountingGround(asked);
     const Vector2 home = WorldTool::IdxToGirdPos(m_home);
     // Rows of overlapping squares, of two alliances.
     std::vector<int> centres;
