@@ -95,6 +95,18 @@ protected:
         ADD_FAILURE() << cell << " is not streamed in";
         return false;
     }
+    /// The quads in view, counting how often the borders ask for each cell's.
+    static DrawArea::Ground CountingGround(std::map<int, int>& asked) {
+        std::unordered_map<int, Handle<MeshRenderer>> quads;
+        for (const auto& quad : Map().MapRootNode()->Children()) {
+            quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
+        }
+        return [&asked, quads = std::move(quads)](int cell) -> Handle<MeshRenderer> {
+            ++asked[cell];
+            const auto quad = quads.find(cell);
+            return quad == quads.end() ? nullptr : quad->second;
+        };
+    }
     static int BorderedQuads() {
         Settle();
         int count = 0;
@@ -399,6 +411,47 @@ TEST_F(WorldMarks, BordersDrawnBeforeTheirMaterialCameShowItWhenItComes) {
     late->Destroy();
 }
 
+// A second border renderer takes over while a rebuild of the first is due: the first draws it before the frame. The
+// material then comes in a frame whose scripts had made a rebuild due as the player left the alliance: what was due is
+// drawn as it was then, and the material's coming draws every border in the colour of the alliance of the moment, as
+// with a rebuild at each registration.
+TEST_F(WorldMarks, ARebuildDueAsTheRendererChangesOrItsMaterialComesIsDrawnAsItWasThen) {
+    const Handle<DrawArea> first = DrawArea::Instance();
+    const auto player = DataManager::Instance()->m_playerData;
+    const int64_t own = player->AllianceId();
+    ASSERT_NE(own, 0);
+    AddSquare(m_home + 10, 99);
+    LoadTheBundleAgain();
+    const Handle<SceneObject> late = SceneObject::Create("LateBorders", OuterCityMgr::Instance()->ObjsRootNodeTrans());
+    late->AddComponent<DrawArea>();
+    int firstsDrawn = 0;
+    for (const auto& cell : WorldTool::CreateArea(m_home + 10, 3, true)) firstsDrawn += Bordered(cell.idx);
+    EXPECT_EQ(firstsDrawn, 8) << "the renderer taken over from drew what was due";
+
+    AddSquare(m_home + 4, own);
+    AddSquare(m_home - 4, 99);
+    const auto borderOf = [](int cell) -> std::shared_ptr<Material> {
+        const auto materials = QuadOf(cell)->SharedMaterials();
+        return materials.size() == 2 ? materials[1] : nullptr;
+    };
+    const int ownRim = WorldTool::CreateArea(m_home + 4, 3, true).front().idx;
+    const int otherRim = WorldTool::CreateArea(m_home - 4, 3, true).front().idx;
+    for (int frame = 0; frame < 60 && !borderOf(ownRim); ++frame) {
+        player->SetAllianceId(own);
+        Map().RemoveMpaArea(m_home + 3000);
+        player->SetAllianceId(7);
+        Run("Driver.Frames(1)");
+    }
+    ASSERT_TRUE(borderOf(otherRim)) << "the material came";
+    EXPECT_EQ(borderOf(ownRim), borderOf(otherRim)) << "in the colour of the alliance the player has now";
+
+    player->SetAllianceId(own);
+    for (const int centre : {m_home + 4, m_home - 4}) Map().RemoveMpaArea(centre);
+    late->Destroy();
+    first->RemoveCastle(m_home + 10, [](int cell) { return QuadOf(cell); });
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
 // The edit mode hides other alliances' borders and the castles' effects; a border material that comes after it was
 // entered leaves them hidden until the mode is left.
 TEST_F(WorldMarks, BordersWhoseMaterialComesInTheEditModeStayHiddenUntilItIsLeft) {
@@ -673,16 +726,8 @@ TEST_F(WorldMarks, BurstsOfTerritoriesLeaveNoBorderOnceTheirCastlesAreGone) {
 // A server sends a crowded region at once: the castles' outlines are rebuilt once, before the frame draws, so that the
 // burst looks up the ground of the rim cells as often as one rebuild does, not once for every castle that came later.
 TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
-    std::unordered_map<int, Handle<MeshRenderer>> quads;
-    for (const auto& quad : Map().MapRootNode()->Children()) {
-        quads[WorldTool::WorldPosToIdx(quad->Position())] = quad->GetComponent<MeshRenderer>();
-    }
     std::map<int, int> asked;
-    const DrawArea::Ground ground = [&](int cell) -> Handle<MeshRenderer> {
-        ++asked[cell];
-        const auto quad = quads.find(cell);
-        return quad == quads.end() ? nullptr : quad->second;
-    };
+    const DrawArea::Ground ground = CountingGround(asked);
     const Vector2 home = WorldTool::IdxToGirdPos(m_home);
     std::vector<int> centres;
     for (int n = 0; n < 40; ++n) {
@@ -705,6 +750,41 @@ TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
     EXPECT_EQ(burst, asked);
     EXPECT_GT(BorderedQuads(), 100);
     for (const int centre : centres) Map().RemoveMpaArea(centre);
+    EXPECT_EQ(BorderedQuads(), 0);
+}
+
+// A server takes a crowded region away at once: castles that the rebuild groups with others are removed before it is
+// carried out, so that the burst looks up the ground as often as one rebuild of those that stay does.
+TEST_F(WorldMarks, ABurstOfRemovalsIsRebuiltOnceBeforeTheFrameDraws) {
+    std::map<int, int> asked;
+    const DrawArea::Ground ground = CountingGround(asked);
+    const Vector2 home = WorldTool::IdxToGirdPos(m_home);
+    // Rows of overlapping squares, of two alliances.
+    std::vector<int> centres;
+    for (int n = 0; n < 24; ++n) {
+        const int centre = WorldTool::GridPosToIdx(home + Vector2(n % 12 - 6, n / 12 * 6 - 3));
+        const int64_t alliance = 1 + n / 12;
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+        centres.push_back(centre);
+    }
+    Run("Driver.Frames(1)");
+    ASSERT_GT(BorderedQuads(), 20);
+    // Every other one goes, a registration comes in the middle, and the frame draws.
+    asked.clear();
+    for (size_t n = 1; n < centres.size(); n += 2) {
+        DrawArea::Instance()->RemoveCastle(centres[n], ground);
+        if (n == 11) DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
+    }
+    Run("Driver.Frames(1)");
+    const std::map<int, int> burst = std::exchange(asked, {});
+    // What one rebuild of those that stay asks.
+    DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
+    Run("Driver.Frames(1)");
+    ASSERT_GT(asked.size(), 20u);
+    EXPECT_EQ(burst, asked) << burst.size() << " cells asked for, against " << asked.size();
+    for (size_t n = 0; n < centres.size(); n += 2) DrawArea::Instance()->RemoveCastle(centres[n], ground);
     EXPECT_EQ(BorderedQuads(), 0);
 }
 
@@ -800,9 +880,13 @@ TEST_F(WorldMarks, BurstsDrawAndAnswerWhatARebuildAtEachStepWould) {
                     castle->second = cells;
                     Map().DrawMapArea(castle->first, side, 1 + below(3), std::move(cells), false);
                 } else if (roll < 62) {
-                    const int centre = below(2) == 0 && known.contains(last) ? last : someKnown()->first;
-                    Map().RemoveMpaArea(centre);
-                    known.erase(centre);
+                    // Often a burst of them, grouped or lone, each of which a rebuild at each step follows.
+                    for (int removed = below(3) == 0 ? 2 + below(5) : 1; removed > 0 && !known.empty(); --removed) {
+                        const int centre = below(2) == 0 && known.contains(last) ? last : someKnown()->first;
+                        Map().RemoveMpaArea(centre);
+                        known.erase(centre);
+                        if (rebuildAtEachStep) Settle();
+                    }
                 } else if (roll < 64) {
                     Map().RemoveMpaArea(m_home + 3000);
                 } else if (roll < 69) {
@@ -878,8 +962,10 @@ TEST_F(WorldMarks, AFrameOfRegistrationsAndRemovalsDrawsWhatARebuildAtEachWould)
         int centre;
         int64_t alliance = 0;
         bool whole = false;
+        /// The centre of the square whose cells it lists, when that is not its own.
+        int cellsOf = 0;
     };
-    const int beside = at(3, 3), over = at(1, 1);
+    const int beside = at(3, 3), over = at(1, 1), further = at(2, 2), far = at(14, 0);
     const std::vector<std::pair<std::string, std::vector<Step>>> cases = {
         {"beside an ally, removed", {{Send, m_home, 7}, {Send, beside, 7}, {Remove, beside}}},
         {"the first of two allies, removed", {{Send, m_home, 7}, {Send, beside, 7}, {Remove, m_home}}},
@@ -892,6 +978,22 @@ TEST_F(WorldMarks, AFrameOfRegistrationsAndRemovalsDrawsWhatARebuildAtEachWould)
         {"two alliances overlapping, the first removed",
          {{Send, m_home, 7, true}, {Send, over, 8, true}, {Remove, m_home}}},
         {"a rim drawn over by hand", {{Send, m_home, 7}, {Send, beside, 7}, {DrawItsRim, beside, 7}}},
+        {"a row of allies overlapping, removed one after another",
+         {{Send, m_home, 7}, {Send, over, 7}, {Send, further, 7}, {Remove, over}, {Remove, m_home}, {Remove, further}}},
+        {"an ally beside a group, left alone by a removal and then removed",
+         {{Send, m_home, 7}, {Send, over, 7}, {Send, beside, 7}, {Remove, over}, {Remove, beside}}},
+        {"two alliances overlapping, both removed",
+         {{Send, m_home, 7, true}, {Send, over, 8, true}, {Remove, over}, {Remove, m_home}}},
+        {"a group removed, then one of it sent again",
+         {{Send, m_home, 7},
+          {Send, over, 7},
+          {Remove, m_home},
+          {Remove, over},
+          {Send, m_home, 7},
+          {Remove, m_home + 3000}}},
+        // Its square crosses none: taking it off leaves the line that it took from the ally as it is.
+        {"a lone castle whose cells lie beside an ally, removed",
+         {{Send, m_home, 7}, {Send, far, 7, false, beside}, {Remove, far}}},
     };
     for (const auto& [what, steps] : cases) {
         std::vector<Picture> pictures;
@@ -901,7 +1003,7 @@ TEST_F(WorldMarks, AFrameOfRegistrationsAndRemovalsDrawsWhatARebuildAtEachWould)
             AddSquare(at(-6, 0), 7);
             Run("Driver.Frames(1)");
             for (const Step& step : steps) {
-                auto cells = WorldTool::CreateArea(step.centre, 3, !step.whole);
+                auto cells = WorldTool::CreateArea(step.cellsOf != 0 ? step.cellsOf : step.centre, 3, !step.whole);
                 for (auto& cell : cells) {
                     cell.belongAlliance = step.alliance;
                     listed.insert(cell.idx);
@@ -917,7 +1019,7 @@ TEST_F(WorldMarks, AFrameOfRegistrationsAndRemovalsDrawsWhatARebuildAtEachWould)
             }
             Run("Driver.Frames(1)");
             pictures.push_back(Drawn(listed));
-            for (const int centre : {m_home, beside, over, at(-6, 0)}) Map().RemoveMpaArea(centre);
+            for (const int centre : {m_home, beside, over, further, far, at(-6, 0)}) Map().RemoveMpaArea(centre);
             ASSERT_EQ(BorderedQuads(), 0) << what;
         }
         ExpectAlike(pictures[1], pictures[0], what);

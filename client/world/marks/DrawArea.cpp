@@ -132,6 +132,10 @@ void DrawArea::DrawGrid(const OffSetData& data, Handle<MeshRenderer> render) {
 
 std::optional<DrawArea::DrawAreaData> DrawArea::RemoveGrid(int idx) {
     Settle();
+    return TakeBorderOff(idx);
+}
+
+std::optional<DrawArea::DrawAreaData> DrawArea::TakeBorderOff(int idx) {
     const auto entry = m_drawList.extract(idx);
     if (!entry) return std::nullopt;
     if (const Handle<MeshRenderer> render = entry.mapped().render) {

@@ -103,10 +103,14 @@ private:
     void CreateUV(Edge side);
     /// Whether the cell's quad shows that side in that material already, as every rebuild draws the cells that did
     /// not change again.
+    /// `RemoveGrid` without carrying out the rebuild that is due, for a removal that leaves it due.
+    std::optional<DrawAreaData> TakeBorderOff(int idx);
     bool IsDrawnAs(const DrawAreaData& drawData, const std::shared_ptr<Engine::Material>& border) const;
 
     /// The rebuild, carried out once before the frame draws or before a call that depends on it.
     void MarkDue(const Ground& ground);
+    /// Whether the rebuild that is due groups the castle with others; true for a centre that is not known.
+    bool GroupedWhenDue(int idx);
     void SplitCastle(const Ground& ground);
     void GroupCastles();
     /// Merges the cells of the owner's chain into the draw set, and collects those that end up inside the outline.

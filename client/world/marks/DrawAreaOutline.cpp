@@ -96,14 +96,18 @@ void DrawArea::AddCastle(int idx, int length, int64_t allianceID, std::vector<Of
 }
 
 void DrawArea::RemoveCastle(int idx, const Ground& ground) {
-    // Whether it stands alone, and which of its cells show a border, are the rebuilds' before.
-    Settle();
+    // Whether it stands alone, and which of its cells show a border, are the rebuilds' before. A castle that the
+    // rebuild which is due groups with others, and a centre that is not known, need neither: a rebuild follows the
+    // removal whether or not the due one is carried out first, and it draws every cell that the castles left list anew,
+    // as carrying out the due one and then it would. So a burst of removals costs one rebuild too. A lone castle takes
+    // its cells off without one, leaving the lines that it took from the allies it touches as they are.
+    if (!m_due || !GroupedWhenDue(idx)) Settle();
     if (const auto entry = m_dic.find(idx); entry != m_dic.end()) {
         std::unique_ptr<CrossData> castle = std::move(entry->second);
         m_dic.erase(entry);
         for (const OffSetData& cell : castle->list) {
             m_sideArr.erase(cell.idx);
-            RemoveGrid(cell.idx);
+            TakeBorderOff(cell.idx);
         }
         TakeOff(castle->dropped);
         const bool wasLone = castle->IsLone();
@@ -111,6 +115,14 @@ void DrawArea::RemoveCastle(int idx, const Ground& ground) {
         if (wasLone) return;
     }
     MarkDue(ground);
+}
+
+bool DrawArea::GroupedWhenDue(int idx) {
+    const auto entry = m_dic.find(idx);
+    if (entry == m_dic.end()) return true;
+    // The rebuild groups the castles afresh before it draws.
+    GroupCastles();
+    return !entry->second->IsLone();
 }
 
 void DrawArea::MarkDue(const Ground& ground) {
@@ -206,7 +218,7 @@ void DrawArea::CutRepeat(Cells& drawArr, const std::vector<int>& inside) {
 void DrawArea::TakeOff(const std::vector<int>& cells) {
     for (const int cell : cells) {
         m_sideArr.erase(cell);
-        RemoveGrid(cell);
+        TakeBorderOff(cell);
     }
 }
 
