@@ -1226,6 +1226,38 @@ TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
     zones = sample;
 }
 
+// A zone cleared while its scenery's effect is on its way keeps no effect, whatever the scripts say yet of its lock:
+// the effect arrived after the clearing and stood on the cleared zone until the city was left. Placed again, the zone
+// has its effect once.
+TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
+    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
+    const auto sample = zones;
+    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
+    for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
+        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm",
+                                       .objSonPath = "MainCity4/ModelPrefab/Buildings/chapel"};
+    }
+    const Handle<Transform> effects = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityAreaEffect");
+    ASSERT_TRUE(effects);
+    ASSERT_EQ(effects->ChildCount(), 0);
+    // The sample's scripts say that zone 3 is locked until it is cleared through them.
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared before its effect arrived";
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 1) << "placed again";
+    game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) Driver.Frames(2)");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared once it stands";
+    zones = sample;
+}
+
 // A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine
 // refused the parent, and the next quality change switched off the city's parts beneath it.
 TEST_F(CityTest, ABuildingThatHoldsTheBuildingsRootIsNotTakenForOne) {
