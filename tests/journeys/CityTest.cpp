@@ -1310,6 +1310,33 @@ TEST_F(CityTest, AnInstantCameraMoveWhoseCallbackFailsStillLaysTheHudsOut) {
     layer->Dispose();
 }
 
+// A plate that the scripts add while a scene lies over the city is laid out by the camera of the scene above, on the
+// small HUD layer; by the frame the city is the current scene again, it lies where one added while it was shown does.
+TEST_F(CityTest, AHudAddedWhileTheCityIsHiddenLiesRightOnceItShows) {
+    game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = [&] {
+        const auto made = std::make_shared<Gui::Graph>();
+        made->SetSize({120, 30});
+        layer->AddChild(made);
+        return made;
+    };
+    const auto shown = plate(), hidden = plate();
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), shown, 1);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the show")
+        Driver.Frames(10))");
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), hidden, 1);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city"))");
+    EXPECT_EQ(hidden->Position(), shown->Position());
+    EXPECT_EQ(hidden->Display()->GetTransform()->LocalScale(), shown->Display()->GetTransform()->LocalScale());
+    layer->Dispose();
+}
+
 TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     const Transform& root = *MainCityMgr::Instance()->rootTrn;
     const size_t objects = root.GetComponentsInChildren<Transform>(true).size();
