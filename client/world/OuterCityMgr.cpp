@@ -132,7 +132,8 @@ void OuterCityMgr::Update() {
             cameras.CenterAudio->SetPosition(
                 cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
         }
-        timeline.Update();
+        // A script's timed action or end that fails has its error logged; the map's own step of the frame follows.
+        Log::Guard([&timeline] { timeline.Update(); });
     }
     OuterCityMgrBase::Update();
 }

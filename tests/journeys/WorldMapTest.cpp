@@ -26,9 +26,11 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
+#include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
@@ -1347,6 +1349,42 @@ TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
            LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7)))");
     EXPECT_EQ(MainCityTimelineMgr::Instance().GetTimeLineObject("banner")->Parent()->LocalPosition(), Vector3(5, 6, 7));
     MainCityTimelineMgr::Instance().Reset();
+}
+
+// A story's timed action or end that raises an error has it logged, and the map's own step of that frame still comes:
+// the error took the streaming and the object commands of the frame with it.
+TEST_F(WorldMap, AStorysTimedActionOrEndThatFailsLeavesTheMapsStepToIt) {
+    struct Beat final : ICommand, std::enable_shared_from_this<Beat> {
+        std::vector<int> frames;
+        float Execute() override {
+            frames.push_back(Time::FrameCount());
+            CommandHub::Instance().AddCommand(shared_from_this());
+            return 1e9f;  // the frame's whole budget
+        }
+    };
+    const char* failing[] = {
+        "LuaHelper.DoOuterCityTimeLineByTime({ 1 }, function() error('the action fails') end) "
+        "LuaHelper.PlayOuterCityTimeLine(function() ended = true end, true, true)",
+        "LuaHelper.PlayOuterCityTimeLine(function() ended = true error('the end fails') end, true, true)",
+    };
+    m_game.Visit("world");
+    for (const char* play : failing) {
+        SCOPED_TRACE(play);
+        Run(R"(loaded, ended = false, false
+               LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+               Driver.Until(function() return loaded end, "the story"))");
+        const auto beat = std::make_shared<Beat>();
+        CommandHub::Instance().AddCommand(beat);
+        Run(fmt::format(R"({}
+                           Driver.Until(function() return ended end, "the end")
+                           Driver.Frames(3))",
+                        play));
+        EXPECT_NE(m_game.TakeProblems().find("fails"), std::string::npos);
+        ASSERT_GT(beat->frames.size(), 2u);
+        EXPECT_EQ(beat->frames.back() - beat->frames.front() + 1, std::ssize(beat->frames))
+            << "a frame without the step";
+        CommandHub::Instance().ClearCommand();
+    }
 }
 
 }  // namespace
