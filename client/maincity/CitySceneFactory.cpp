@@ -132,8 +132,10 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
 
 void CitySceneFactory::AddEffect(int area) {
     Data::scene_item* item = EnvironmentItem(SlotOf(area));
-    const auto arrive = [this, area, item](Handle<SceneObject> effect) {
-        if (!effect || IsUnlockZone(area) || !MainCityMgr::IsCurrentScene() || item->objSonEntity)
+    // The zone may be cleared before the effect arrives, while the scripts do not yet call it unlocked.
+    const auto arrive = [this, area, item, clearing = m_clearings[area - 1]](Handle<SceneObject> effect) {
+        if (!effect || clearing != m_clearings[area - 1] || IsUnlockZone(area) || !MainCityMgr::IsCurrentScene() ||
+            item->objSonEntity)
             return Destroy(effect);
         item->objSonEntity = effect;
         effect->GetTransform().SetParent(unlockAreaEffectNode->GetTransform());
@@ -144,6 +146,7 @@ void CitySceneFactory::AddEffect(int area) {
 
 void CitySceneFactory::DelAllEnviromentNode(int area) {
     m_waiting[area - 1].reset();
+    ++m_clearings[area - 1];
     for (int i = 0; i < ZONE_STATE_COUNT; ++i) DestorySceneItem(EnvironmentItem((area - 1) * ZONE_STATE_COUNT + i));
 }
 

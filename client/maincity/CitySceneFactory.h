@@ -73,6 +73,8 @@ private:
     std::array<bool, ZONE_COUNT> unlockAreaLoadState{};
     /// The zones whose scenery is on its way.
     std::array<std::shared_ptr<std::vector<ZoneCallback>>, ZONE_COUNT> m_waiting;
+    /// How often each zone was cleared: an effect read before its zone's last clearing is not placed.
+    std::array<unsigned, ZONE_COUNT> m_clearings{};
 };
 
 }  // namespace GameFramework

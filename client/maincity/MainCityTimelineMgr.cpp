@@ -328,7 +328,10 @@ Handle<Transform> MainCityTimelineMgr::GetTimeLineObject(const std::string& name
 }
 
 void MainCityTimelineMgr::SetTimelinePosition(const Vector3& position) {
-    if (m_timeLine) m_timeLine->GetTransform().SetLocalPosition(position);
+    // The story's shots hang beneath its root: a place that is no number would take the camera nowhere with them.
+    if (m_timeLine &&
+        Tool::LuaHelper::AreCameraNumbers("OuterCityTimeLinePosition", {position.x, position.y, position.z}))
+        m_timeLine->GetTransform().SetLocalPosition(position);
 }
 
 void MainCityTimelineMgr::ResetMainCamera(const Vector3& rotation, const Vector3& position) {

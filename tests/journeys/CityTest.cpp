@@ -1227,6 +1227,38 @@ TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
     zones = sample;
 }
 
+// A zone cleared while its scenery's effect is on its way keeps no effect, whatever the scripts say yet of its lock:
+// the effect arrived after the clearing and stood on the cleared zone until the city was left. Placed again, the zone
+// has its effect once.
+TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
+    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
+    const auto sample = zones;
+    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
+    for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
+        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm",
+                                       .objSonPath = "MainCity4/ModelPrefab/Buildings/chapel"};
+    }
+    const Handle<Transform> effects = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityAreaEffect");
+    ASSERT_TRUE(effects);
+    ASSERT_EQ(effects->ChildCount(), 0);
+    // The sample's scripts say that zone 3 is locked until it is cleared through them.
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared before its effect arrived";
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 1) << "placed again";
+    game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) Driver.Frames(2)");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared once it stands";
+    zones = sample;
+}
+
 // A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine
 // refused the parent, and the next quality change switched off the city's parts beneath it.
 TEST_F(CityTest, ABuildingThatHoldsTheBuildingsRootIsNotTakenForOne) {
@@ -1276,6 +1308,33 @@ TEST_F(CityTest, AnInstantCameraMoveWhoseCallbackFailsStillLaysTheHudsOut) {
     game.RunScript("assert(moved, 'raised to the script')");
     const std::string problems = game.TakeProblems();
     EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
+    layer->Dispose();
+}
+
+// A plate that the scripts add while a scene lies over the city is laid out by the camera of the scene above, on the
+// small HUD layer; by the frame the city is the current scene again, it lies where one added while it was shown does.
+TEST_F(CityTest, AHudAddedWhileTheCityIsHiddenLiesRightOnceItShows) {
+    game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = [&] {
+        const auto made = std::make_shared<Gui::Graph>();
+        made->SetSize({120, 30});
+        layer->AddChild(made);
+        return made;
+    };
+    const auto shown = plate(), hidden = plate();
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), shown, 1);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the show")
+        Driver.Frames(10))");
+    Tool::LuaHelper::AddMainCityHud(Part("keep/appoint/anchor"), hidden, 1);
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city"))");
+    EXPECT_EQ(hidden->Position(), shown->Position());
+    EXPECT_EQ(hidden->Display()->GetTransform()->LocalScale(), shown->Display()->GetTransform()->LocalScale());
     layer->Dispose();
 }
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -43,6 +44,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -1358,6 +1360,34 @@ TEST_F(WorldMap, OverTheHiddenCityTheListenerStandsWhereTheMapsCameraLooks) {
            Driver.Until(function() return changes > before and Driver.IsInGame() end, "the map over the city")
            Settle())");
     EXPECT_LT(glm::distance(listener(), alone), 0.01f);
+}
+
+// A place for the story that the scripts work out as NaN or infinity is refused, with a warning: taken, it put the
+// story's objects nowhere, and its shots took the main camera there, which left the map black after the story ended.
+TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
+    m_game.Visit("world");
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story"))");
+    const Handle<Transform> story = MainCityTimelineMgr::Instance().GetTimeLineObject("banner")->Parent();
+    ASSERT_TRUE(story);
+    const Vector3 place = story->LocalPosition();
+    for (const char* wrong : {"Vector3.New(0/0, 0, 0)", "Vector3.New(0, 1/0, 0)", "Vector3.New(0, 0, -1/0)"}) {
+        const LogCapture log;
+        Run(fmt::format("LuaHelper.OuterCityTimeLinePosition({})", wrong));
+        EXPECT_EQ(story->LocalPosition(), place) << wrong;
+        EXPECT_TRUE(log.Contains("left as it was")) << wrong;
+    }
+    Run(R"(ends = 0
+           LuaHelper.PlayOuterCityTimeLine(function() ends = ends + 1 end, true, true)
+           Driver.Until(function() return ends > 0 end, "the end")
+           Driver.Frames(5))");
+    const Vector3 eye = CameraController::Instance().mainCamera()->GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
+           Driver.Until(function() return loaded end, "the story")
+           LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7)))");
+    EXPECT_EQ(MainCityTimelineMgr::Instance().GetTimeLineObject("banner")->Parent()->LocalPosition(), Vector3(5, 6, 7));
+    MainCityTimelineMgr::Instance().Reset();
 }
 
 }  // namespace
