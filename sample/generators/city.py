@@ -42,6 +42,8 @@ FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 1
 PARADE = (72, 45)
 MILL = (8, 117)
 CAMPS = {1: (66, -16), 2: (68, 148)}
+# The radius of a camp's ring of tents, and the height of what a tap on the camp hits.
+CAMP_RING, CAMP_HEIGHT = 7, 5
 ARENA = (38, 74)
 FAR_PINES = 170
 RAMPART_LEVELS = {"LowRoot": "ramparts_low", "MiddelRoot": "ramparts", "HighRoot": "ramparts",
@@ -810,8 +812,14 @@ class City:
         slots = [None] * 6 * max(CAMPS)
         tent, flag = self.part("tent", town.tent()), self.part("war_flag", scenery.banner(p.CRIMSON).scaled(6))
         for area, (x, z) in CAMPS.items():
-            tents = [{**tent, "position": [x + 7 * math.sin(n * 1.26), 0, z + 7 * math.cos(n * 1.26)]} for n in range(5)]
-            rest = [{**flag, "position": [x, 0, z]}, {"name": "icon", "position": [x, 10, z], "scale": [0.03] * 3}]
+            tents = [{**tent, "position": [x + CAMP_RING * math.sin(n * 1.26), 0, z + CAMP_RING * math.cos(n * 1.26)]}
+                     for n in range(5)]
+            # What a tap on the camp hits, round the ring of tents, and the place of its name plate above them.
+            reach = 2 * (CAMP_RING + town.TENT_RADIUS)
+            appoint = {"name": "appoint", "components": {"BoxCollider": {"center": [x, CAMP_HEIGHT / 2, z],
+                                                                         "size": [reach, CAMP_HEIGHT, reach]}},
+                       "children": [{"name": "anchor", "position": [x, CAMP_HEIGHT, z], "scale": [0.03] * 3}]}
+            rest = [{**flag, "position": [x, 0, z]}, {"name": "icon", "position": [x, 10, z], "scale": [0.03] * 3}, appoint]
             name = f"camp_{area}"
             container = {"name": name, "children": [{"name": "tents_instance", "children": tents}]}
             slots[6 * area - 2] = {"objName_Path": self.template(name + "_instance", container, *rest)}

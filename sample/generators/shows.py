@@ -23,8 +23,9 @@ STAGE_LIGHTS = [
     {"name": "Point light", "position": [1.5, 2.5, 2],
      "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]
 KEY_LIGHT = "light/Directional light"
-# Where the show camera stands when it frames a hero in the middle.
-SHOW_EYE = (0, 1.15, 3.6)
+# Where the show camera stands when it frames a hero in the middle, and how far down it looks, in degrees: high and far
+# enough back that the whole plate, its rim too, stands above the bottom bar of buttons.
+SHOW_EYE, SHOW_PITCH = (0, 1.45, 4.8), 8.5
 
 LOOK_AROUND = Clip("Idle1", 2.6, f.look_around)
 # The cheer raises a banner, which a clip event puts into the free hand and takes away again.
@@ -147,7 +148,7 @@ def stage(out):
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.NAVY), "depth": 5}}
     out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
-        {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [4, 180, 0], "components": camera},
+        {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [SHOW_PITCH, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
         {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
@@ -191,7 +192,7 @@ def prize_slot(n):
     of the upper row and a little above the others there; the rest fill the places in order around it."""
     rare = len(PRIZE_LOOKS) - 1
     row, place = divmod(2 if n == rare else n + (n >= 2), 5)
-    return [(place - 2) * 0.62, 2.05 - row * 0.58 + (0.1 if place == 2 else 0), -0.55 - 0.65 * row]
+    return [(place - 2) * 0.85, 2.05 - row * 0.58 + (0.1 if place == 2 else 0), -0.55 - 0.65 * row]
 
 
 def draw_clips(out, folder):
@@ -230,7 +231,7 @@ def ten_draw(out):
     chest = box(1.2, 0.7, 0.8, p.TIMBER) + box(1.26, 0.08, 0.86, p.GOLD).moved(y=0.35) + box(0.2, 0.25, 0.05, p.GOLD).moved(0, 0.35, 0.42)
     # The lid turns about its hinge along the chest's back edge, where its object stands.
     lid = box(1.2, 0.3, 0.8, p.WOOD, top=(0.9, 0.6)).moved(z=0.4) + box(1.24, 0.06, 0.84, p.GOLD).moved(y=0.02, z=0.4)
-    glow = cylinder(0.9, 0.04, p.SUNLIGHT, 12).moved(y=-0.02) + cylinder(1.6, 0.02, p.GOLD, 16).moved(y=-0.05)
+    glow = cylinder(0.8, 0.04, p.SUNLIGHT, 12).moved(y=-0.02) + cylinder(1.0, 0.02, p.GOLD, 16).moved(y=-0.05)
     burst = lathe([(0.5, 0), (0.2, 0.9), (0, 1.1)], p.GOLD, 10)
     out.write(f"{folder}lucky_chest.glb", gltf.encode(chest + glow))
     out.write(f"{folder}lucky_lid.glb", gltf.encode(lid))
@@ -272,7 +273,8 @@ def ten_draw(out):
                 {"name": "Burst", "position": [0, 0.65, 0], "scale": [0, 0, 0], "template": "./lucky_burst.glb"}]},
             {"name": "Won", "children": prizes},
             shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
-            shot("Prizes", [0, 1.7, -4.2], [3, 0, 0]),
+            # Back and above far enough that the chest's foot and its plate stand above the bottom bar of buttons.
+            shot("Prizes", [0, 2.1, -5.3], [11, 0, 0]),
             {"name": "Light", "rotation": [50, 30, 0],
              "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.2}}},
             # A cool, weak fill from below the camera, for the prizes' faces that the key light, from above, leaves black;

@@ -123,5 +123,8 @@ def boat(sail):
     return hull + cylinder(0.1, 7.3, p.TIMBER, 4) + canvas.two_sided()
 
 
+TENT_RADIUS = 2.6
+
+
 def tent():
-    return lathe([(2.6, 0), (2.3, 1.9), (0, 4.4)], p.PARCHMENT, 7).grounded(1.5) + arch(1.2, 1.9, p.INK).moved(-2.3)
+    return lathe([(TENT_RADIUS, 0), (2.3, 1.9), (0, 4.4)], p.PARCHMENT, 7).grounded(1.5) + arch(1.2, 1.9, p.INK).moved(-2.3)

@@ -985,6 +985,32 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
         assert(not Displays.lord))");
 }
 
+// The rebels' camps beyond the walls are the locked zones' scenery, which the client places: a tap on their tents names
+// them and says what they are, as a tap on a building does, and a tap beside lets them go.
+TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
+    const Handle<Transform> zones = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+    ASSERT_TRUE(zones);
+    int camps = 0;
+    for (const Handle<Transform>& zone : zones->Children()) {
+        const Handle<Transform> anchor = zone->Find("appoint/anchor");
+        if (!anchor) continue;
+        ++camps;
+        SCOPED_TRACE(zone->Owner().Name());
+        game.GetPilot().Tap(Vector2(View().WorldToScreenPoint(anchor->Position() - Vector3(0, 2, 0))));
+        game.GetPilot().Frames(12);
+        game.RunScript(fmt::format(R"(
+            local camp = City.selected
+            assert(camp and camp.plan.name == "camp" and camp.object.name == "{}", "the camp is not selected")
+            assert(camp.plate:GetChild("hint").text == "Rebels hold this land outside your walls",
+                camp.plate:GetChild("hint").text))",
+                                   zone->Owner().Name()));
+    }
+    EXPECT_EQ(camps, 2);
+    game.RunScript(R"(
+        City.ClearZone(1) Driver.Frames(2)
+        for _, camp in pairs(City.camps) do assert(camp.area ~= 1, "a cleared zone's camp stays") end)");
+}
+
 // A building that a script picks but that has no place for a plate (a studio's model without one) is refused once:
 // nothing stays picked or half made, and the city's later ticks go on quietly.
 TEST_F(CityTest, ABuildingWithNoPlaceForItsPlateIsRefusedOnce) {

@@ -23,6 +23,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/SkinnedRenderer.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
@@ -218,7 +219,7 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     EXPECT_LT(WashedOut(), 0.008);
     game.Visit("unlock");
     game.RunScript(R"(Driver.Frames(60)
-        assert(said == string.format(L("%s 已解锁！"), Hero.Name(200001)), tostring(said)))");
+        assert(said == "You have unlocked Sir Aldric, Knight of the March!", tostring(said)))");
     EXPECT_LT(WashedOut(), 0.008);
     SavePicture(game, "unlock");
     // At Best the knight casts his own shadow on the plate, as a hero on the stage does: about 0.8% of the picture,
@@ -493,6 +494,52 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         << "the next draw kept the names";
     EXPECT_LT(WashedOut(), 0.01);
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// The screen row, from the top, of the front of a renderer's foot as `camera` sees it: the middle of the lower edge of
+/// its box that faces the camera. A round plate's front rim stands there.
+float FootRow(const Engine::Camera& camera, Engine::Renderer& renderer) {
+    const Engine::Bounds bounds = renderer.WorldBounds();
+    const Engine::Vector3 eye = camera.GetTransform().Position();
+    const float nearer = eye.z < bounds.center.z ? -bounds.extents.z : bounds.extents.z;
+    const Engine::Vector3 foot = bounds.center + Engine::Vector3(0, -bounds.extents.y, nearer);
+    return static_cast<float>(Engine::Screen::Height()) - camera.WorldToScreenPoint(foot).y;
+}
+
+// The bottom bar's buttons stand over the foot of the picture. The opened chest with its plate, and the plates of the
+// hero's stage and the unlock, stand wholly above the bar and within the picture, on a wide screen as on a tall one.
+TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{320, 180}, {180, 320}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game(SampleGame(width, height));
+        game.LogIn();
+        const auto bar =
+            Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("Hud")->GetChild<Engine::Gui::Component>(
+                "places");
+        ASSERT_TRUE(bar);
+        const float barTop = bar->LocalToGlobal({0, 0}).y;
+        const auto expectClear = [&](const char* what, const Engine::Camera& camera, std::string_view path) {
+            const Engine::Handle<Engine::Transform> part = camera.GetTransform().Parent()->Find(path);
+            ASSERT_TRUE(part) << what;
+            const Engine::Handle<Engine::Renderer> look = part->Owner().GetComponentInChildren<Engine::Renderer>();
+            ASSERT_TRUE(look) << what;
+            const float row = FootRow(camera, *look);
+            EXPECT_LT(row, barTop) << what << "'s foot is under the bar";
+            EXPECT_LT(row, static_cast<float>(Engine::Screen::Height()) - camera.PixelRect().y)
+                << what << "'s foot is cut off by the picture's edge";
+        };
+        game.Visit("draw");
+        game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5) assert(Draw.due)");
+        const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+        ASSERT_TRUE(set);
+        expectClear("the chest", *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>(), "Chest/Body");
+        game.Visit("hero");
+        expectClear("the hero's stage", *Engine::Camera::Main(), "Floor");
+        game.Visit("unlock");
+        game.RunScript("Driver.Frames(30)");
+        expectClear("the unlock's stage", *Engine::Camera::Main(), "Floor");
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
 }
 
 // On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.

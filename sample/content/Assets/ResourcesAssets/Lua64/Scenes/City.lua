@@ -1,19 +1,20 @@
 -- The player's city. The client builds the scenery; the buildings and the besieged zones are ours.
 
-City = { buildings = {}, selected = nil }
+City = { buildings = {}, camps = {}, selected = nil }
 
 local Loader = Hzn.Framework.Managers.ResourceLoader
 local Plates = require "Scenes.CityPlates"
 
 local TITLES = {
     keep = "城堡", chapel = "礼拜堂", barracks = "兵营", market = "市场", farm = "农场", arena = "竞技场", drill_yard = "校场",
+    camp = "叛军营地",
 }
 -- What each building is for, under its name plate while it is selected: the plate follows the building, so the two
 -- never cover each other, at any zoom or pan.
 local PURPOSES = {
     keep = "再点一下，觐见你的领主", barracks = "再点一下，查看你的营地", chapel = "伤兵在这里养伤",
     market = "商队在这里买卖粮食和木材", farm = "为全城种粮", arena = "受任命的将领在这里入场",
-    drill_yard = "兵营的士兵在这里操练",
+    drill_yard = "兵营的士兵在这里操练", camp = "叛军占据着城墙外的这片土地",
 }
 -- Narrow enough that, from as far out as the city opens, the picture leaves room to pan sideways within the camera's
 -- bounds.
@@ -63,6 +64,15 @@ end
 
 function City.ClearZone(area)
     unlocked[area] = true
+    -- Its camp goes with the zone's scenery.
+    for name, camp in pairs(City.camps) do
+        if camp.area == area then
+            if camp == City.selected then
+                City.Select(nil)
+            end
+            City.camps[name] = nil
+        end
+    end
     LuaHelper.RefreshZoneMonster(area, CLEARED, 0, 0, function() end)
 end
 
@@ -104,6 +114,18 @@ local function Build(plan)
     end)
 end
 
+--- A locked zone's camp, whose scenery the client places and owns: a tap on it names it as a tap on a building does.
+--- Its scenery arrives with the place of its icon, which stands in it; a cleared zone arrives with none.
+local function Camp(area)
+    return function(icon)
+        local node = icon and icon.parent
+        local anchor = node and node:Find("appoint/anchor")
+        if anchor then
+            City.camps[node.name] = { object = node.sceneObject, plan = { name = "camp" }, anchor = anchor, area = area }
+        end
+    end
+end
+
 local function Show()
     otherFieldOfView = LuaHelper.GetCameraFov()
     LuaHelper.SetCameraFov(FIELD_OF_VIEW)
@@ -129,7 +151,7 @@ local function Enter()
         Build(plan)
     end
     for area = 1, ZONES do
-        LuaHelper.RefreshZoneMonster(area, unlocked[area] and CLEARED or LOCKED, 0, 0, function() end)
+        LuaHelper.RefreshZoneMonster(area, unlocked[area] and CLEARED or LOCKED, 0, 0, Camp(area))
     end
 end
 
@@ -138,7 +160,7 @@ local function Leave()
     for _, building in pairs(City.buildings) do
         building.object:Destroy()
     end
-    City.buildings = {}
+    City.buildings, City.camps = {}, {}
 end
 
 -- The weather row of the settings: the city's own choice, which lasts some hours, or one that the player picks.
@@ -225,7 +247,7 @@ GameEvent.On("tick", function()
 end)
 
 GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
-    local building = City.buildings[parentName]
+    local building = City.buildings[parentName] or City.camps[parentName]
     tappedBeside = false
     if building and building == City.selected and ENTRANCES[parentName] then
         return Displays.Show(ENTRANCES[parentName])

@@ -14,11 +14,12 @@ end
 HostLuaHelper.variables = HostLuaHelper.variables or {}
 HostLuaHelper.variables.commander_rotate = 400
 
--- Camera and look point of the centre and the side framing, and the field of view.
+-- Camera and look point of the centre and the side framing, and the field of view. The camera stands where the stage's
+-- own does, which sees the whole plate above the bottom bar.
 local FRAMING = {
     pcy = 0.09, ly = 0.42, pd = 1.7,
-    centreCamera = Vector3.New(0, 1.15, 3.6), centreLook = Vector3.New(0, 1.1, 0),
-    sideCamera = Vector3.New(1.2, 1.15, 3.6), sideLook = Vector3.New(-0.7, 1.1, 0),
+    centreCamera = Vector3.New(0, 1.45, 4.8), centreLook = Vector3.New(0, 1.1, 0),
+    sideCamera = Vector3.New(1.2, 1.45, 4.8), sideLook = Vector3.New(-0.7, 1.1, 0),
     fieldOfView = 40,
 }
 
