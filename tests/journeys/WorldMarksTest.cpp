@@ -107,6 +107,12 @@ protected:
             return quad == quads.end() ? nullptr : quad->second;
         };
     }
+    /// A full square of side 3 about the centre, every cell the alliance's, registered straight with the borders.
+    static void AddSquare(int centre, int64_t alliance, const DrawArea::Ground& ground) {
+        auto cells = WorldTool::CreateArea(centre, 3, true);
+        for (auto& cell : cells) cell.belongAlliance = alliance;
+        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+    }
     static int BorderedQuads() {
         Settle();
         int count = 0;
@@ -736,9 +742,7 @@ TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
             home + (n < 20 ? Vector2(n % 5 * 5 - 10, n / 5 * 4 - 8) : Vector2(n % 10 * 2 - 9, 9 + n / 30));
         const int centre = WorldTool::GridPosToIdx(at);
         const int64_t alliance = 1 + n % 2;
-        auto cells = WorldTool::CreateArea(centre, 3, true);
-        for (auto& cell : cells) cell.belongAlliance = alliance;
-        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+        AddSquare(centre, alliance, ground);
         centres.push_back(centre);
     }
     Run("Driver.Frames(1)");
@@ -764,9 +768,7 @@ TEST_F(WorldMarks, ABurstOfRemovalsIsRebuiltOnceBeforeTheFrameDraws) {
     for (int n = 0; n < 24; ++n) {
         const int centre = WorldTool::GridPosToIdx(home + Vector2(n % 12 - 6, n / 12 * 6 - 3));
         const int64_t alliance = 1 + n / 12;
-        auto cells = WorldTool::CreateArea(centre, 3, true);
-        for (auto& cell : cells) cell.belongAlliance = alliance;
-        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+        AddSquare(centre, alliance, ground);
         centres.push_back(centre);
     }
     Run("Driver.Frames(1)");

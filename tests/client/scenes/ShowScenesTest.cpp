@@ -1,6 +1,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,17 @@ protected:
         client.TakeEvents();
     }
     ~ShowScenesTest() override { Engine::Time::SetRealClock({}); }
+
+    /// Makes the scripts' handler of one event fail, with "the handler fails", after it has done its work.
+    void FailToHear(const std::string& event) {
+        client.Lua().DoString(R"(
+            local before = GameEvent.OnEvent
+            GameEvent.OnEvent = function(id, ...)
+                before(id, ...)
+                if id == ')" + event +
+                              R"(' then error('the handler fails') end
+            end)");
+    }
 
     /// A hero with a look point and an animated body.
     static Handle<SceneObject> Hero() {
@@ -456,12 +468,7 @@ TEST_F(ShowScenesTest, ATapWhoseNewsAScriptFailsToHearStillStopsTheCoast) {
     show->OnDragStop({}, {});
     Advance(0.1);
     client.TakeEvents();
-    client.Lua().DoString(R"(
-        local before = GameEvent.OnEvent
-        GameEvent.OnEvent = function(id, ...)
-            before(id, ...)
-            if id == 'C_HIDE_COMMANDER_UI' then error('the handler fails') end
-        end)");
+    FailToHear("C_HIDE_COMMANDER_UI");
     const Testing::LogCapture log;
     try {
         show->OnInputClick({667 * ShowFraming::ContentScale(), 300, 0}, false, false);
@@ -705,12 +712,7 @@ TEST_F(ShowScenesTest, AnUnlockWhoseHeroAScriptFailsToHearPlaysItsTimeline) {
     const auto commander = timeline->GetTransform().Find("commander");
     const auto director = commander->Owner().AddComponent<Engine::Director>();
     director->SetTimeline(std::make_shared<Engine::Timeline>());
-    client.Lua().DoString(R"(
-        local before = GameEvent.OnEvent
-        GameEvent.OnEvent = function(id, ...)
-            before(id, ...)
-            if id == 'C_CHARACTER_LOAD_COMPLETE' then error('the handler fails') end
-        end)");
+    FailToHear("C_CHARACTER_LOAD_COMPLETE");
     const Testing::LogCapture log;
     unlock->onTimeLineLoaded(timeline, 1);
     EXPECT_TRUE(log.Contains("the handler fails"));
