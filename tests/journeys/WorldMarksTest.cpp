@@ -1,7 +1,9 @@
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -107,11 +109,26 @@ protected:
             return quad == quads.end() ? nullptr : quad->second;
         };
     }
-    /// A full square of side 3 about the centre, every cell the alliance's, registered straight with the borders.
-    static void AddSquare(int centre, int64_t alliance, const DrawArea::Ground& ground) {
-        auto cells = WorldTool::CreateArea(centre, 3, true);
-        for (auto& cell : cells) cell.belongAlliance = alliance;
-        DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+    /// Full squares of side 3, every cell its alliance's, registered straight with the borders at the places that
+    /// `place` gives (grid place and alliance of the n-th); then the frame draws. The centres, in order.
+    std::vector<int> AddSquares(int count, const DrawArea::Ground& ground,
+                                const std::function<std::pair<Vector2, int64_t>(int)>& place) {
+        std::vector<int> centres;
+        for (int n = 0; n < count; ++n) {
+            const auto [at, alliance] = place(n);
+            const int centre = WorldTool::GridPosToIdx(at);
+            auto cells = WorldTool::CreateArea(centre, 3, true);
+            for (auto& cell : cells) cell.belongAlliance = alliance;
+            DrawArea::Instance()->AddCastle(centre, 3, alliance, cells, ground);
+            centres.push_back(centre);
+        }
+        Run("Driver.Frames(1)");
+        return centres;
+    }
+    /// One rebuild of every castle registered, through the removal of a centre that is not known, and its frame.
+    void OneRebuild(const DrawArea::Ground& ground) {
+        DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
+        Run("Driver.Frames(1)");
     }
     static int BorderedQuads() {
         Settle();
@@ -735,21 +752,13 @@ TEST_F(WorldMarks, ABurstOfCastlesIsRebuiltOnceBeforeTheFrameDraws) {
     std::map<int, int> asked;
     const DrawArea::Ground ground = CountingGround(asked);
     const Vector2 home = WorldTool::IdxToGirdPos(m_home);
-    std::vector<int> centres;
-    for (int n = 0; n < 40; ++n) {
-        // Lone squares and overlapping rows, of two alliances.
-        const Vector2 at =
-            home + (n < 20 ? Vector2(n % 5 * 5 - 10, n / 5 * 4 - 8) : Vector2(n % 10 * 2 - 9, 9 + n / 30));
-        const int centre = WorldTool::GridPosToIdx(at);
-        const int64_t alliance = 1 + n % 2;
-        AddSquare(centre, alliance, ground);
-        centres.push_back(centre);
-    }
-    Run("Driver.Frames(1)");
+    // Lone squares and overlapping rows, of two alliances.
+    const std::vector<int> centres = AddSquares(40, ground, [&home](int n) {
+        return std::pair(home + (n < 20 ? Vector2(n % 5 * 5 - 10, n / 5 * 4 - 8) : Vector2(n % 10 * 2 - 9, 9 + n / 30)),
+                         int64_t{1 + n % 2});
+    });
     const std::map<int, int> burst = std::exchange(asked, {});
-    // What one rebuild of them all asks: a centre that is not known rebuilds.
-    DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
-    Run("Driver.Frames(1)");
+    OneRebuild(ground);
     ASSERT_GT(asked.size(), 100u);
     EXPECT_EQ(burst, asked);
     EXPECT_GT(BorderedQuads(), 100);
@@ -764,14 +773,9 @@ TEST_F(WorldMarks, ABurstOfRemovalsIsRebuiltOnceBeforeTheFrameDraws) {
     const DrawArea::Ground ground = CountingGround(asked);
     const Vector2 home = WorldTool::IdxToGirdPos(m_home);
     // Rows of overlapping squares, of two alliances.
-    std::vector<int> centres;
-    for (int n = 0; n < 24; ++n) {
-        const int centre = WorldTool::GridPosToIdx(home + Vector2(n % 12 - 6, n / 12 * 6 - 3));
-        const int64_t alliance = 1 + n / 12;
-        AddSquare(centre, alliance, ground);
-        centres.push_back(centre);
-    }
-    Run("Driver.Frames(1)");
+    const std::vector<int> centres = AddSquares(24, ground, [&home](int n) {
+        return std::pair(home + Vector2(n % 12 - 6, n / 12 * 6 - 3), int64_t{1 + n / 12});
+    });
     ASSERT_GT(BorderedQuads(), 20);
     // Every other one goes, a registration comes in the middle, and the frame draws.
     asked.clear();
@@ -781,9 +785,7 @@ TEST_F(WorldMarks, ABurstOfRemovalsIsRebuiltOnceBeforeTheFrameDraws) {
     }
     Run("Driver.Frames(1)");
     const std::map<int, int> burst = std::exchange(asked, {});
-    // What one rebuild of those that stay asks.
-    DrawArea::Instance()->RemoveCastle(m_home + 3000, ground);
-    Run("Driver.Frames(1)");
+    OneRebuild(ground);
     ASSERT_GT(asked.size(), 20u);
     EXPECT_EQ(burst, asked) << burst.size() << " cells asked for, against " << asked.size();
     for (size_t n = 0; n < centres.size(); n += 2) DrawArea::Instance()->RemoveCastle(centres[n], ground);
