@@ -568,13 +568,16 @@ std::optional<Vector3> WolvesInSight() {
     return std::nullopt;
 }
 
-/// Whether a deer grazing on the screen stands over that point, so that a tap there would be the deer's.
+/// Whether a deer grazing on the screen stands over that point, so that a tap there would be the deer's: near its
+/// feet or its back, as a deer nearer the camera covers what stands behind it.
 bool ADeerStandsOver(const Vector3& point) {
     const float reach = 0.1f * static_cast<float>(Screen::Height());
     for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
         if (!object->Owner().GetComponent<AnimalControl>() || !object->Owner().ActiveInHierarchy()) continue;
-        const Vector3 at = Camera::Main()->WorldToScreenPoint(object->Position());
-        if (at.z > 0 && glm::distance(Vector2(at), Vector2(point)) < reach) return true;
+        for (const float up : {0.0f, 1.0f}) {
+            const Vector3 at = Camera::Main()->WorldToScreenPoint(object->Position() + Vector3(0, up, 0));
+            if (at.z > 0 && glm::distance(Vector2(at), Vector2(point)) < reach) return true;
+        }
     }
     return false;
 }
@@ -622,7 +625,7 @@ Vector3 TapWolvesInSight(Driver::Game& game, const std::string& what) {
                           end)
                       end)");
     Script::LuaState& lua = *LuaManager::Instance()->MainState();
-    constexpr int kTries = 5;
+    constexpr int kTries = 8;
     for (int tries = 1;; ++tries) {
         std::optional<Vector3> inSight;
         game.WaitFor(what, [&inSight] { return (inSight = WolvesInSight()) && !ADeerStandsOver(*inSight); });
@@ -632,6 +635,8 @@ Vector3 TapWolvesInSight(Driver::Game& game, const std::string& what) {
         const std::string met = Testing::Evaluate(lua, "LastTapped");
         if (tries == kTries) throw std::runtime_error("no tap on the wolves landed; the last met " + met);
         std::cout << "A tap on the wolves at (" << inSight->x << ", " << inSight->y << ") met " << met << "\n";
+        // What took the tap may stand there a while yet: give it time to move on, or the wolves to.
+        game.RunScript("Driver.Frames(60)");
         LuaManager::Instance()->DoString("TappedWolves, LastTapped = false, 'nothing'");
     }
 }
