@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "client/data/records/LightingRecords.h"
@@ -31,14 +33,21 @@ struct FakeScene : SceneBase {
     void Update() override {
         ++updates;
         if (framesToLeave > 0 && --framesToLeave == 0) LeaveOver();
+        if (fails) throw std::runtime_error("a scene's step fails");
+    }
+    void LateUpdate() override {
+        ++lateUpdates;
+        if (fails) throw std::runtime_error("a scene's late step fails");
     }
     void PreLoadingEnd() override { ends.push_back(isLoading ? "loading" : "entered"); }
 
     bool fast = false;
     bool slow = false;    ///< The test ends its halves.
+    bool fails = false;   ///< Its steps throw.
     int leaveFrames = 0;  ///< The host's half of leaving ends that many frames later.
     std::vector<std::string> data;
     int updates = 0;
+    int lateUpdates = 0;
     /// Each call of `PreLoadingEnd`, and whether the scene had entered by then.
     std::vector<std::string> ends;
 
@@ -153,6 +162,20 @@ TEST_F(SceneSwitch, UnloadingAnAdditiveSceneShowsTheOneBeneath) {
     city->updates = hero->updates = 0;
     client.Frames(1);
     EXPECT_EQ(std::pair(city->updates, hero->updates), std::pair(1, 0));
+}
+
+// Under a scene whose step throws (a script's callback from the ten-draw's end, say), the scenes loaded after it went
+// without their steps for that frame.
+TEST_F(SceneSwitch, AScenesStepThatFailsCostsTheOtherLoadedScenesNone) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    Testing::LogCapture log;
+    city->fails = true;
+    hero->updates = hero->lateUpdates = 0;
+    client.Frames(3);
+    EXPECT_EQ(std::pair(hero->updates, hero->lateUpdates), std::pair(3, 3));
+    EXPECT_EQ(log.Count("a scene's step fails"), 3);
+    EXPECT_EQ(log.Count("a scene's late step fails"), 3);
 }
 
 // Taking the top scene away is a switch too, and is ignored while another is under way: asked for as the scenes left
