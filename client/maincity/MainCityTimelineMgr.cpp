@@ -215,7 +215,8 @@ void MainCityTimelineMgr::CompleteAhead() {
     // A time that is no number is none, as a negative one is.
     if (!(m_aheadEndTime >= 0)) return;
     m_aheadEndTime = -1;
-    m_aheadCompleteCallback();
+    // The scripts' failure costs the play neither the end that comes in the same frame nor its completion.
+    Log::Guard(m_aheadCompleteCallback);
 }
 
 void MainCityTimelineMgr::SkipTimeline() {

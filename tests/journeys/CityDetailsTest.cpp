@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -803,6 +804,29 @@ TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber
         game.GetPilot().Frames(2);
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(ahead, expected);
+    }
+}
+
+// An ahead completion that fails (a script's error) costs the play neither its end in the same frame nor its
+// completion, also when the scripts end the play before the ahead-end time came.
+TEST_F(CityDetailsTest, AnAheadCompletionThatFailsStillLetsThePlayEndAndCallBack) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    for (const bool endedByTheScripts : {false, true}) {
+        SCOPED_TRACE(endedByTheScripts ? "ended by the scripts" : "skipped");
+        game.Expect("the ahead completion fails");
+        int ended = -1, ahead = -1;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.PlayTimeLine([&] { ended = Time::FrameCount(); }, true, true, endedByTheScripts ? 0.5 : 0,
+                               [&] {
+                                   ahead = Time::FrameCount();
+                                   throw std::runtime_error("the ahead completion fails");
+                               });
+        game.GetPilot().Frames(3);
+        endedByTheScripts ? timelines.EndTimeLine(true) : timelines.SkipTimeline();
+        game.GetPilot().Frames(3);
+        EXPECT_GE(ahead, 0);
+        EXPECT_EQ(ended, ahead);
+        EXPECT_FALSE(timelines.IsLoaded());
     }
 }
 
