@@ -169,9 +169,9 @@ void MainCityTimelineMgr::Update() {
     }
 
     if (m_actionTimeIndex < std::ssize(m_actionTimeArr) && m_playableTime >= m_actionTimeArr[m_actionTimeIndex]) {
-        // A copy: the action may end the play, which forgets it.
+        // A copy: the action may end the play, which forgets it. One that fails costs the play no step.
         const Delegate<void(int)> action = m_actionTimeCallback;
-        action(m_actionTimeIndex++);
+        Log::Guard([&action, index = m_actionTimeIndex++] { action(index); });
     }
     // Each of these callbacks may end the play.
     if (m_playableDirector && m_playableTime >= m_LoopEndTime - m_aheadEndTime) CompleteAhead();

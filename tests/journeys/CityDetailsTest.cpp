@@ -809,7 +809,7 @@ TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber
 
 // An ahead completion that fails (a script's error) costs the play neither its end in the same frame nor its
 // completion, also when the scripts end the play before the ahead-end time came.
-TEST_F(CityDetailsTest, AnAheadCompletionThatFailsStillLetsThePlayEndAndCallBack) {
+TEST_F(CityDetailsTest, AnAheadCompletionOrTimedActionThatFailsStillLetsThePlayEndAndCallBack) {
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
     for (const bool endedByTheScripts : {false, true}) {
         SCOPED_TRACE(endedByTheScripts ? "ended by the scripts" : "skipped");
@@ -828,6 +828,20 @@ TEST_F(CityDetailsTest, AnAheadCompletionThatFailsStillLetsThePlayEndAndCallBack
         EXPECT_EQ(ended, ahead);
         EXPECT_FALSE(timelines.IsLoaded());
     }
+
+    // Timed actions that fail, one a frame, hold the end up no longer than they would had they not failed.
+    game.Expect("the timed action fails");
+    int ended = -1, failed = 0;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({0, 0, 0, 0, 0, 0, 0, 0}, [&](int) {
+        ++failed;
+        throw std::runtime_error("the timed action fails");
+    });
+    timelines.PlayTimeLine([&] { ended = failed; }, true, true);
+    timelines.SkipTimeline();
+    game.GetPilot().Frames(8);
+    EXPECT_GE(ended, 0);
+    EXPECT_LT(ended, 8);
 }
 
 // Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's
