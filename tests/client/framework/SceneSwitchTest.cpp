@@ -115,6 +115,18 @@ TEST_F(SceneSwitch, LeavesTheOldAndEntersTheNewEvenWhenTheyAreTheSame) {
     EXPECT_EQ(scenes->curScene, battle);
 }
 
+// A mode the switch does not know lays the new scene over the old, as the additive one does; a scene it does not know
+// switches nothing, but is the player's scene by name, as a switch asked for during another is.
+TEST_F(SceneSwitch, AnUnknownModeLaysTheSceneOverAndAnUnknownSceneIsOnlyNamed) {
+    Switch(MainCity);
+    EXPECT_EQ(Switch(Character, LoadSceneMode(5)), "12(1) 9(5) 11(5,5) 6(5) 8(5)");
+    EXPECT_EQ(Switch(SceneType(3)), "");
+    EXPECT_EQ(scenes->curScene, hero);
+    EXPECT_EQ(DataManager::Instance()->m_playerData->CurrentSceneName, "3");
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "10(5) 9(1) 13(1,5) 6(1) 8(1)");
+}
+
 TEST_F(SceneSwitch, HoldsForBothHalvesAndIgnoresRequestsMeanwhile) {
     Switch(MainCity);
     client.Lua().DoString("AnswerScenes = false");
