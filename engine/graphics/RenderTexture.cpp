@@ -5,12 +5,15 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 
 namespace Engine {
 
 namespace {
+
+constexpr GLenum kTexture2DMultisample = 0x9100;  // GLES 3.1
 
 /// The fewest samples that the driver has of at least `wanted`, else its most; 1 for none.
 int SupportedSamples(GLenum format, int wanted) {
@@ -89,7 +92,8 @@ void RenderTexture::Release() {
     m_samplesLag = false;
     m_samples = 1;
     for (Gpu::Name* name :
-         {&m_sampledFramebuffer, &m_sampledColor, &m_sampledDepth, &m_framebuffer, &m_depth, &m_texture})
+         {&m_sampledFramebuffer, &m_sampledColor, &m_sampledColorTexture, &m_sampledDepth, &m_framebuffer, &m_depth,
+         &m_texture})
         name->Reset();
 }
 
@@ -144,6 +148,11 @@ void RenderTexture::CatchUpSamples() {
     Gpu::KeepingTarget([&] { Graphics::Blit(self, self, *copy); });
 }
 
+unsigned RenderTexture::SampledColorTexture() {
+    if (!IsCreated()) Prepare();
+    return HasSamples() && !m_samplesLag ? m_sampledColorTexture.Get() : 0;
+}
+
 unsigned RenderTexture::ReadFramebuffer() {
     Prepare();
     return m_framebuffer.Get();
@@ -193,7 +202,14 @@ void RenderTexture::EnsureSamples() {
     if (HasSamples()) return;
     const GLenum format = ColorFormat();
     glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
-    if (HasColor()) AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
+    if (HasColor() && Gpu::ResolvesByDraw()) {
+        Gpu::BindForUpload(kTexture2DMultisample, m_sampledColorTexture.Ensure());
+        Gpu::AllocateSampleTexture(format, m_samples, Width(), Height());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, kTexture2DMultisample, m_sampledColorTexture.Get(),
+                               0);
+    } else if (HasColor()) {
+        AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
+    }
     if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, m_samples, *this);
     Gpu::ClearNewFramebuffer();
     Gpu::RebindTarget();

@@ -11,6 +11,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/StreamBuffer.h"
@@ -272,10 +273,18 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     const RenderTextureDescription& in = from->Description();
     const RenderTextureDescription& out = to->Description();
     if (in.format != out.format || in.srgb || out.srgb) return false;
-    // A resolve also keeps its place: a picture bound elsewhere is resolved in its own texture first.
-    const GLuint read = box.x == 0 && box.y == 0 ? from->PictureFramebuffer() : from->ReadFramebuffer();
     const GLuint color = to->ColorFramebuffer();
-    BindFramebuffer(color, box, box == Target::Whole(destination.texture).viewport);
+    const bool isWhole = box == Target::Whole(destination.texture).viewport;
+    // Averaged by a draw, the samples go anywhere, and the thread that draws waits for nothing.
+    if (const GLuint samples = from->SampledColorTexture()) {
+        BindFramebuffer(color, box, isWhole);
+        ResolveByDraw(samples, from->Samples(), box);
+        ++Statistics().draws;
+        return true;
+    }
+    // A resolve by a copy keeps its place: a picture bound elsewhere is resolved in its own texture first.
+    const GLuint read = box.x == 0 && box.y == 0 ? from->PictureFramebuffer() : from->ReadFramebuffer();
+    BindFramebuffer(color, box, isWhole);
     CopyFramebuffer(read, {0, 0, box.width, box.height}, color, box, GL_COLOR_BUFFER_BIT);
     ++Statistics().draws;
     return true;
