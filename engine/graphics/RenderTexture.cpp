@@ -91,9 +91,8 @@ bool RenderTexture::HoldsFloats() const {
 void RenderTexture::Release() {
     m_samplesLag = false;
     m_samples = 1;
-    for (Gpu::Name* name :
-         {&m_sampledFramebuffer, &m_sampledColor, &m_sampledColorTexture, &m_sampledDepth, &m_framebuffer, &m_depth,
-         &m_texture})
+    for (Gpu::Name* name : {&m_sampledFramebuffer, &m_sampledColor, &m_sampledColorTexture, &m_sampledDepth,
+                            &m_framebuffer, &m_depth, &m_texture})
         name->Reset();
 }
 
