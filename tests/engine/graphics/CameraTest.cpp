@@ -18,6 +18,39 @@ using CameraTest = DrawingTest;
 
 #define EXPECT_CLOSE(a, b) EXPECT_LT(glm::distance(a, b), 1e-3f)
 
+// Triangles of random colours whose edges cross many pixels, so that a picture with samples holds mixes of them.
+std::shared_ptr<Mesh> RandomTriangles(int count) {
+    MeshData data;
+    std::mt19937 random(11);
+    const auto place = [&random] { return static_cast<float>(random() % 1001) / 500 - 1; };
+    const auto shade = [&random] { return static_cast<float>(random() % 256) / 255; };
+    for (int triangle = 0; triangle < count; ++triangle) {
+        const float depth = static_cast<float>(random() % 1000) / 500 - 1;
+        std::array<Vector3, 3> corners;
+        for (Vector3& corner : corners) corner = {place(), place(), depth};
+        if (glm::cross(corners[1] - corners[0], corners[2] - corners[0]).z > 0) std::swap(corners[1], corners[2]);
+        const Color color(shade(), shade(), shade(), shade());
+        for (const Vector3& corner : corners) {
+            data.indices.push_back(static_cast<uint32_t>(data.positions.size()));
+            data.positions.push_back(corner);
+            data.colors.push_back(color);
+        }
+    }
+    return Mesh::Create(std::move(data));
+}
+
+std::shared_ptr<Material> CornerColors() {
+    return MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+VARYING vec4 v_Color;
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
+#else
+void main() { o_Color = v_Color; }
+#endif
+)");
+}
+
 TEST_F(CameraTest, DrawsTheRightWayUpAndOnlyFrontFaces) {
     const auto material = Paint(kWhite);
     material->SetMainTexture(FourColors());
@@ -61,16 +94,8 @@ TEST_F(CameraTest, TheScreenHoldsWhatATextureOfItsSizeWouldByteForByte) {
             data.colors.emplace_back(shade(), shade(), shade());
         }
     }
-    const auto cornerColors = MaterialOf(R"(#pragma pass
-#include "engine/Common.glsl"
-VARYING vec4 v_Color;
-#ifdef VERTEX
-void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
-#else
-void main() { o_Color = v_Color; }
-#endif
-)");
-    Add(Mesh::Create(std::move(data)), cornerColors)->SetScissor(Rect{0.1f, 0.2f, 0.8f, 0.7f});
+
+    Add(Mesh::Create(std::move(data)), CornerColors())->SetScissor(Rect{0.1f, 0.2f, 0.8f, 0.7f});
     const auto textured = Paint(kWhite);
     textured->SetMainTexture(FourColors());
     AddQuad(textured, {-0.4f, 0.3f, -2}, 0.7f)->GetTransform().SetLocalRotation(Math::FromEuler(0, 0, 30));
@@ -583,39 +608,6 @@ TEST_F(CameraTest, APictureReachesAMultisampledTextureByACopyThatLaterDrawsBuild
     EXPECT_EQ(stores(), copiedOnly + 1);
     EXPECT_EQ(pixel(28, 28), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(pixel(28, 4), (Pixel{255, 0, 255, 255}));
-}
-
-// Triangles of random colours whose edges cross many pixels, so that a picture with samples holds mixes of them.
-std::shared_ptr<Mesh> RandomTriangles(int count) {
-    MeshData data;
-    std::mt19937 random(11);
-    const auto place = [&random] { return static_cast<float>(random() % 1001) / 500 - 1; };
-    const auto shade = [&random] { return static_cast<float>(random() % 256) / 255; };
-    for (int triangle = 0; triangle < count; ++triangle) {
-        const float depth = static_cast<float>(random() % 1000) / 500 - 1;
-        std::array<Vector3, 3> corners;
-        for (Vector3& corner : corners) corner = {place(), place(), depth};
-        if (glm::cross(corners[1] - corners[0], corners[2] - corners[0]).z > 0) std::swap(corners[1], corners[2]);
-        const Color color(shade(), shade(), shade(), shade());
-        for (const Vector3& corner : corners) {
-            data.indices.push_back(static_cast<uint32_t>(data.positions.size()));
-            data.positions.push_back(corner);
-            data.colors.push_back(color);
-        }
-    }
-    return Mesh::Create(std::move(data));
-}
-
-std::shared_ptr<Material> CornerColors() {
-    return MaterialOf(R"(#pragma pass
-#include "engine/Common.glsl"
-VARYING vec4 v_Color;
-#ifdef VERTEX
-void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
-#else
-void main() { o_Color = v_Color; }
-#endif
-)");
 }
 
 // A camera's picture reaches a part of a multisampled texture without depth averaged by a draw where the driver lets a
