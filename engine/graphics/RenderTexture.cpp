@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <GLES3/gl31.h>
+
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/internal/Gpu.h"
@@ -12,8 +14,6 @@
 namespace Engine {
 
 namespace {
-
-constexpr GLenum kTexture2DMultisample = 0x9100;  // GLES 3.1
 
 /// The fewest samples that the driver has of at least `wanted`, else its most; 1 for none.
 int SupportedSamples(GLenum format, int wanted) {
@@ -202,10 +202,10 @@ void RenderTexture::EnsureSamples() {
     const GLenum format = ColorFormat();
     glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
     if (HasColor() && Gpu::ResolvesByDraw()) {
-        Gpu::BindForUpload(kTexture2DMultisample, m_sampledColorTexture.Ensure());
+        Gpu::BindForUpload(GL_TEXTURE_2D_MULTISAMPLE, m_sampledColorTexture.Ensure());
         Gpu::AllocateSampleTexture(format, m_samples, Width(), Height());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, kTexture2DMultisample, m_sampledColorTexture.Get(),
-                               0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               m_sampledColorTexture.Get(), 0);
     } else if (HasColor()) {
         AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
     }

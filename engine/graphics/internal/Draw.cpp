@@ -260,9 +260,9 @@ bool TryDirectCopy(Texture* source, const Target& destination) {
     return true;
 }
 
-/// Puts a picture of the destination's size into a multisampled texture by a copy, resolving the source on the way
-/// where it is multisampled itself: drawn into the samples, it would cost a draw and a resolve of the whole texture
-/// more. Leaves the destination's resolved colour bound.
+/// Puts a picture of the destination's size into a multisampled texture by a draw or a copy, resolving the source on
+/// the way where it is multisampled itself: drawn into the samples, it would cost a draw and a resolve of the whole
+/// texture more. Leaves the destination's resolved colour bound.
 bool TryCopyIntoColor(Texture* source, const Target& destination) {
     auto* from = dynamic_cast<RenderTexture*>(source);
     RenderTexture* to = destination.texture.get();
@@ -275,10 +275,11 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     if (in.format != out.format || in.srgb || out.srgb) return false;
     const GLuint color = to->ColorFramebuffer();
     const bool isWhole = box == Target::Whole(destination.texture).viewport;
-    // Averaged by a draw, the samples go anywhere, and the thread that draws waits for nothing.
-    if (const GLuint samples = from->SampledColorTexture()) {
-        BindFramebuffer(color, box, isWhole);
-        ResolveByDraw(samples, from->Samples(), box);
+    // Averaged by a draw, which the driver queues as any other, the samples reach any place in one pass; a copy waits
+    // for all that was sent before it.
+    const GLuint samples = from->SampledColorTexture();
+    BindFramebuffer(color, box, isWhole);
+    if (samples && ResolveByDraw(samples, from->Samples(), box)) {
         ++Statistics().draws;
         return true;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include <GLES3/gl31.h>
 #include <SDL.h>
 
 #include "engine/base/Log.h"
@@ -13,10 +14,10 @@ namespace Engine::Gpu {
 
 namespace {
 
-constexpr GLenum kTexture2DMultisample = 0x9100;  // GL_TEXTURE_2D_MULTISAMPLE, GLES 3.1
 constexpr int kMostSamples = 16;
 
-using StoreSamples = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei, GLboolean);
+/// A GLES 3.1 entry point, looked up, as a context of 3.0 lacks it.
+using StoreSamples = PFNGLTEXSTORAGE2DMULTISAMPLEPROC;
 
 StoreSamples SampleStorage() {
     static const StoreSamples store = [] {
@@ -29,7 +30,7 @@ StoreSamples SampleStorage() {
     return store;
 }
 
-// The samples are summed in their order and scaled once, as a resolve does: the average to the last bit.
+// One triangle over the viewport.
 constexpr const char* kVertex = R"(#version 310 es
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -37,6 +38,7 @@ void main() {
 }
 )";
 
+// The samples are summed in their order and scaled once, as the driver's resolve does: the average to the last bit.
 constexpr const char* kFragment = R"(
 precision highp float;
 precision highp int;
@@ -104,17 +106,17 @@ ResolveProgram* ProgramFor(int count) {
 bool ResolvesByDraw() {
     if (!HasContext() || !SampleStorage()) return false;
     GLint samples = 0;
-    glGetIntegerv(0x910E /* GL_MAX_COLOR_TEXTURE_SAMPLES */, &samples);
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &samples);
     return samples > 1 && ProgramFor(std::min(samples, kMostSamples)) != nullptr;
 }
 
 void AllocateSampleTexture(GLenum format, int samples, int width, int height) {
-    SampleStorage()(kTexture2DMultisample, samples, format, width, height, GL_TRUE);
+    SampleStorage()(GL_TEXTURE_2D_MULTISAMPLE, samples, format, width, height, GL_TRUE);
 }
 
-void ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
+bool ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
     ResolveProgram* resolve = ProgramFor(count);
-    if (!resolve) return;
+    if (!resolve) return false;
     RenderState state;
     state.cull = CullMode::Off;
     state.depthTest = Comparison::Always;
@@ -123,11 +125,12 @@ void ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
     SetScissor(std::nullopt);
     UseProgram(resolve->program.Get());
     glUniform2i(resolve->corner, at.x, at.y);
-    BindTexture(0, kTexture2DMultisample, samples);
+    BindTexture(0, GL_TEXTURE_2D_MULTISAMPLE, samples);
     static Name empty{Name::Kind::VertexArray};
     glBindVertexArray(empty.Ensure());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    return true;
 }
 
 }  // namespace Engine::Gpu
