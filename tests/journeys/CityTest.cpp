@@ -986,7 +986,8 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
 }
 
 // The rebels' camps beyond the walls are the locked zones' scenery, which the client places: a tap on their tents names
-// them and says what they are, as a tap on a building does, and a tap beside lets them go.
+// them and says what they are, as a tap on a building does, and a tap beside lets them go. The camps stand at the
+// screen's sides, so the name and the hint each slide onto it to read whole.
 TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
     const Handle<Transform> zones = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
     ASSERT_TRUE(zones);
@@ -1002,7 +1003,15 @@ TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
             local camp = City.selected
             assert(camp and camp.plan.name == "camp" and camp.object.name == "{}", "the camp is not selected")
             assert(camp.plate:GetChild("hint").text == "Rebels hold this land outside your walls",
-                camp.plate:GetChild("hint").text))",
+                camp.plate:GetChild("hint").text)
+            local screen = Gui.Stage.Instance.size
+            for _, part in ipairs {{ "back", "name", "hint back", "hint" }} do
+                local widget = camp.plate:GetChild(part)
+                local from = widget:LocalToGlobal(Vector2.New(0, 0))
+                local to = widget:LocalToGlobal(Vector2.New(widget.width, widget.height))
+                assert(from.x >= 0 and to.x <= screen.x and from.y >= 0 and to.y <= screen.y,
+                    string.format("the %s runs off the screen: %.0f to %.0f of %.0f", part, from.x, to.x, screen.x))
+            end)",
                                    zone->Owner().Name()));
     }
     EXPECT_EQ(camps, 2);
