@@ -1444,6 +1444,27 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     backdrop->Destroy();
 }
 
+// Snow at the top quality keeps the land's shapes: the glow, which there lights only the brightest walls and sails,
+// would otherwise take the whole snow-covered foreground, river, bridge and fields, to one white.
+TEST_F(CityTest, SnowAtTheTopQualityLeavesTheRiverAndTheFieldsTheirShapes) {
+    game.RunScript(R"(
+        LuaHelper.ChangeQuality(3)
+        GameEvent.OnEvent(Event.QUALITY_CHANGED, 3)
+        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+        City.ApplyWeather()
+        Driver.Frames(40))");
+    const Image picture = Screen::ReadPixels();
+    SavePicture(game, "city-snow-best");
+    // The lower half of the screen, which the screen counts from the bottom: the river, the bridge and the fields.
+    size_t white = 0, all = 0;
+    for (int y = 0; y < picture.height / 2; ++y)
+        for (int x = 0; x < picture.width; ++x, ++all) {
+            const Image::Pixel pixel = picture.At(x, y);
+            white += pixel[0] >= 250 && pixel[1] >= 250 && pixel[2] >= 250;
+        }
+    EXPECT_LT(static_cast<double>(white) / static_cast<double>(all), 0.08);
+}
+
 constexpr std::string_view kSettingsBundle = "config/config_pack/mainscenesettings";
 
 BundleFile SampleSettingsBundle() {
