@@ -84,6 +84,17 @@ protected:
     }
     static Camera& View() { return *CameraController::Instance().mainCamera(); }
 
+    /// Lets it snow on the city at a quality, for so many frames.
+    void Snow(int quality, int frames) {
+        game.RunScript(fmt::format(R"(
+            LuaHelper.ChangeQuality({0})
+            GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})
+            Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+            City.ApplyWeather()
+            Driver.Frames({1}))",
+                                   quality, frames));
+    }
+
     void Tap(const std::string& building) {
         const Handle<Transform> anchor =
             MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find(building + "/appoint/anchor");
@@ -1391,12 +1402,7 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
 
 // A flake of the snowfall that the upper qualities show is round: one that comes close to the camera is no square.
 TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
-    game.RunScript(R"(
-        LuaHelper.ChangeQuality(2)
-        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
-        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
-        City.ApplyWeather()
-        Driver.Frames(10))");
+    Snow(2, 10);
     const Handle<SceneObject> snow = Scene::Find("snow_01");
     ASSERT_TRUE(snow && snow->ActiveInHierarchy());
     const Handle<Transform> flakes = snow->GetTransform().Find("flakes");
@@ -1447,12 +1453,7 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
 // Snow at the top quality keeps the land's shapes: the glow, which there lights only the brightest walls and sails,
 // would otherwise take the whole snow-covered foreground, river, bridge and fields, to one white.
 TEST_F(CityTest, SnowAtTheTopQualityLeavesTheRiverAndTheFieldsTheirShapes) {
-    game.RunScript(R"(
-        LuaHelper.ChangeQuality(3)
-        GameEvent.OnEvent(Event.QUALITY_CHANGED, 3)
-        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
-        City.ApplyWeather()
-        Driver.Frames(40))");
+    Snow(3, 40);
     const Image picture = Screen::ReadPixels();
     SavePicture(game, "city-snow-best");
     // The lower half of the screen, which the screen counts from the bottom: the river, the bridge and the fields.
