@@ -569,14 +569,21 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))lua");
     Pan(-8);
     Run(R"(Said("空地"))");
-    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen.
+    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen
+    // with its outline, a little inside its side, as by either side.
     Run(R"(Driver.Tap(280, 180 - 12)
            Driver.Frames(3)
            local hud = Gui.Root.Instance:GetChild("Hud")
            local label, band = hud:GetChild("label"), hud:GetChild("noticeBand")
            local left = label.x + (label.width - label.textSize.x) / 2
            assert(said ~= "" and label.y >= band.y + band.height, label.y)
-           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left))");
+           assert(left >= 8 and left + label.textSize.x <= hud.width - 8 + 0.5, left)
+           for _, x in ipairs { 2, 318 } do
+               Driver.Tap(x, 90)
+               Driver.Frames(3)
+               left = label.x + (label.width - label.textSize.x) / 2
+               assert(left >= 8 and left + label.textSize.x <= hud.width - 8 + 0.5, x .. ": " .. left)
+           end)");
     // The map says on entry what there is to do.
     Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
            assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");
