@@ -1,5 +1,10 @@
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 
+#include <fmt/format.h>
+
+#include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
@@ -30,6 +35,41 @@ TEST(ShaderSource, NamesTheLineOfEachFault) {
             EXPECT_NE(std::string(error.what()).find(complaint), std::string::npos) << error.what();
         }
     }
+}
+
+/// Takes the letter case of a Turkish locale made for the test, where 'I' and 'i' are no pair, and goes back to the
+/// C locale when it goes. `Made()` is false where the machine cannot make one.
+class TurkishLetterCase {
+public:
+    TurkishLetterCase() {
+        const std::string command =
+            fmt::format("localedef -i tr_TR -f UTF-8 '{}' >/dev/null 2>&1", (m_folder / "tr_TR.UTF-8").string());
+        if (std::system(command.c_str()) != 0) return;
+        setenv("LOCPATH", m_folder.Path().c_str(), 1);
+        m_made = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
+    }
+    ~TurkishLetterCase() {
+        std::setlocale(LC_CTYPE, "C");
+        unsetenv("LOCPATH");
+    }
+    bool Made() const { return m_made; }
+
+private:
+    Engine::TemporaryFolder m_folder;
+    bool m_made = false;
+};
+
+// Scripts may set the process's locale; the words of a shader read the same under any.
+TEST(ShaderSource, ReadsItsWordsInAnyLetterCaseUnderAnyLocale) {
+    const TurkishLetterCase turkish;
+    if (!turkish.Made()) GTEST_SKIP() << "no Turkish locale can be made here";
+    const ShaderSource source = ShaderSource::Parse(
+        "#pragma shader \"A\"\n#pragma property _MainTex texture WHITE\n#pragma pass\n"
+        "#pragma blend SRCALPHA ONEMINUSSRCALPHA\n#pragma stencil 1 always invert\n");
+    EXPECT_EQ(source.properties.at(0).value, Vector4(1, 1, 1, 1));
+    const RenderState& state = source.levels.at(0).passes.at(0).state;
+    EXPECT_EQ(state.blend.destination, BlendFactor::OneMinusSrcAlpha);
+    EXPECT_EQ(state.stencil.onPass, StencilAction::Invert);
 }
 
 TEST(ShaderSource, PastesAContentFileOnceIntoEachPass) {
