@@ -403,6 +403,26 @@ TEST_F(EffectsTest, AOneShotEmitterGivesItsDurationsWorthWhateverTheFrames) {
     }
 }
 
+// Runs of 0.35 s begin at 0, 0.35 ... 5.95: eighteen bursts in six seconds, and four in 1.2, however the frames
+// cut them.
+TEST_F(EffectsTest, ALoopingEmitterBurstsAtTheStartOfEveryRunWhateverTheFrames) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.duration = 0.35f, .burst = 2, .lifetime = {100, 100}};
+    const struct {
+        double frame;
+        float scale;
+        int frames, expected;
+    } cases[] = {{1.0 / 30, 1, 180, 36}, {1.0 / 3, 6, 3, 36}, {0.0005, 1, 2400, 8}, {1.0 / 30, 0, 30, 2}};
+    for (const auto& each : cases) {
+        object->SetActive(false);
+        object->SetActive(true);
+        Time::SetScale(each.scale);
+        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
+        Time::SetScale(1);
+        EXPECT_EQ(system->ParticleCount(), each.expected) << each.frames << " frames of " << each.frame * each.scale;
+    }
+}
+
 TEST_F(EffectsTest, ATrailFollowsFadesAndClears) {
     const auto trail = object->AddComponent<TrailRenderer>();
     trail->time = 1;
