@@ -53,6 +53,11 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
     if (m_position < m_clip->seconds) return;
 
     if (m_loops) {
+        // A long frame may hold whole rounds, each of which passes every marker.
+        const double rounds = m_clip->seconds > 0 ? std::floor(m_position / m_clip->seconds) : 0;
+        for (double round = 1; round < rounds && m_reportsMarkers; ++round) {
+            for (const auto& marker : m_clip->markers) markers.push_back(marker.label);
+        }
         m_position = std::fmod(m_position, m_clip->seconds);
         m_nextMarker = 0;
         passMarkers(m_position);
