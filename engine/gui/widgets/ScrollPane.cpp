@@ -174,11 +174,16 @@ void ScrollPane::Advance(float seconds) {
     Dispatch(EventType::ScrollEnd);
 }
 
+// The speed decays at its rate all through the frame, so the content travels v (1 - e^(-rate t)) / rate: where a throw
+// comes to rest does not hang on the frames.
 Vector2 ScrollPane::Glide(float seconds) {
-    Vector2 next = m_position + m_velocity * seconds;
+    const auto travel = [&](float rate) { return m_velocity * (-std::expm1(-rate * seconds) / rate); };
+    Vector2 next = m_position + travel(kFriction);
     const Vector2 inside = Clamp(next);
+    const Vector2 braked = m_position + travel(kBraking);
     for (int axis = 0; axis < 2; ++axis) {
         const bool isPastEnd = next[axis] != inside[axis];
+        if (isPastEnd) next[axis] = braked[axis];
         m_velocity[axis] *= std::exp(-(isPastEnd ? kBraking : kFriction) * seconds);
         next[axis] = std::lerp(inside[axis], next[axis], bounces ? std::exp(-kApproach * seconds) : 0.0f);
     }

@@ -54,14 +54,16 @@ void Transition::Stop(bool toEnd, bool callCompletion) {
 void Transition::Advance(float seconds) {
     if (paused) return;
     m_time += seconds * timeScale;
-    if (!RunSteps() || m_time < m_duration) return;
-    if (m_timesLeft >= 0 && --m_timesLeft <= 0) {
-        Stop(false, true);
-        return;
+    // A long frame may hold several rounds: each runs its steps and hooks, and counts. One of no duration takes a
+    // frame.
+    for (bool first = true; RunSteps() && m_time >= m_duration && (first || m_duration > 0); first = false) {
+        if (m_timesLeft >= 0 && --m_timesLeft <= 0) {
+            Stop(false, true);
+            return;
+        }
+        m_time = m_duration > 0 ? m_time - m_duration : 0;
+        Rewind();
     }
-    m_time = m_duration > 0 ? std::fmod(m_time, m_duration) : 0;
-    Rewind();
-    RunSteps();
 }
 
 bool Transition::RunSteps() {
