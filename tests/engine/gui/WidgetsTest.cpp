@@ -204,6 +204,12 @@ TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
         EXPECT_EQ(clip.Frame(), clip.FrameCount() - 1);
         EXPECT_EQ(Get("dot").X(), 60);
     }
+
+    // A frame of thousands of rounds runs only the last few of an endless one.
+    go->Play({}, -1);
+    Scene::Step(1000);
+    EXPECT_TRUE(go->Playing());
+    EXPECT_LE(std::ranges::count(TakeHeard(), ' '), 17);
 }
 
 TEST_F(GuiWidgets, UnevenItemsStayUnderTheFingerOnTheWayUp) {
