@@ -134,8 +134,9 @@ void ParticleSystem::Step(float seconds) {
     if (!m_emitted.empty()) m_bounds.reset();
     for (Emitted& particle : m_emitted) {
         particle.remainingLifetime -= seconds;
+        // Along its true path, so that how far a spark falls does not hang on the frames.
+        particle.position += (particle.velocity + emission.gravity * (seconds / 2)) * seconds;
         particle.velocity += emission.gravity * seconds;
-        particle.position += particle.velocity * seconds;
         particle.rotation.z += particle.spin * seconds;
     }
     std::erase_if(m_emitted, [](const Emitted& particle) { return particle.remainingLifetime <= 0; });

@@ -423,6 +423,32 @@ TEST_F(EffectsTest, ALoopingEmitterBurstsAtTheStartOfEveryRunWhateverTheFrames) 
     }
 }
 
+// Born at rest, a spark under a gravity of 2 falls a unit in its first second and four in two.
+TEST_F(EffectsTest, AnEmittedParticleFallsAsFarWhateverTheFrames) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.loop = false, .burst = 1, .speed = {0, 0}, .lifetime = {100, 100}, .gravity = {0, -2, 0}};
+    const struct {
+        double frame;
+        float scale;
+        int frames;
+        float fallen;
+    } cases[] = {
+        {1.0 / 30, 1, 30, 1}, {1.0 / 3, 3, 1, 1}, {1.0 / 3, 6, 1, 4}, {0.0005, 1, 2000, 1}, {1.0 / 30, 0, 10, 0}};
+    for (const auto& each : cases) {
+        object->SetActive(false);
+        object->SetActive(true);
+        Time::SetScale(0);
+        Scene::Step(1.0 / 30);
+        ASSERT_EQ(system->ParticleCount(), 1);
+        const float start = system->EmittedParticles()[0].position.y;
+        Time::SetScale(each.scale);
+        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
+        Time::SetScale(1);
+        EXPECT_NEAR(start - system->EmittedParticles()[0].position.y, each.fallen, 0.01f)
+            << each.frames << " frames of " << each.frame * each.scale;
+    }
+}
+
 TEST_F(EffectsTest, ATrailFollowsFadesAndClears) {
     const auto trail = object->AddComponent<TrailRenderer>();
     trail->time = 1;
