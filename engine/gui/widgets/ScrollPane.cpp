@@ -26,7 +26,7 @@ constexpr float kApproach = 14;
 
 /// How much of a pull past the end the content follows.
 constexpr float kOverscroll = 0.4f;
-/// The weight of the latest frame in the speed of a drag.
+/// The weight of the latest thirtieth of a second in the speed of a drag, whatever the frames that it took.
 constexpr float kSpeedSmoothing = 0.6f;
 
 }  // namespace
@@ -158,7 +158,8 @@ void ScrollPane::Drag(EventContext& context) {
 void ScrollPane::Advance(float seconds) {
     if (m_touch) {
         const Vector2 step = m_position - std::exchange(m_touch->lastFramePosition, m_position);
-        if (seconds > 0) m_velocity = glm::mix(m_velocity, step / seconds, kSpeedSmoothing);
+        if (seconds > 0)
+            m_velocity = glm::mix(m_velocity, step / seconds, 1 - std::pow(1 - kSpeedSmoothing, seconds * 30));
         return;
     }
 

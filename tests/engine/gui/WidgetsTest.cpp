@@ -172,6 +172,33 @@ TEST_F(GuiWidgets, AThrownListComesToRestAtTheSamePlaceWhateverTheFrames) {
         EXPECT_NEAR(restAfterFramesOf(seconds), thrown, 5) << "frames of " << seconds << " s";
 }
 
+// A finger reported sixty times a second throws about as far whether the frames come sixty or two thousand a second.
+// (The faster frames take each report's step as it comes and let it fade until the next, so they end a little slower.)
+TEST_F(GuiWidgets, AFlingIsAsFastAtAnyFrameRate) {
+    List& list = ShowList(10000, [](int) { return 30.0f; });
+    ScrollPane& pane = *list.GetScrollPane();
+    const auto thrownAt = [&](int framesAReport) {
+        pane.SetPosition({0, 0}, false);
+        const auto between = [&] {
+            for (int frame = 0; frame < framesAReport; ++frame) Scene::Step(1.0 / 60 / framesAReport);
+        };
+        Input::Inject::TouchDown(0, {10, 100});
+        between();
+        for (float y = 120; y <= 200; y += 20) {
+            Input::Inject::TouchMove(0, {10, y});
+            between();
+        }
+        Input::Inject::TouchUp(0);
+        between();
+        const float start = pane.Position().y;
+        for (int frame = 0; frame < 600; ++frame) Scene::Step(1.0 / 60);
+        return pane.Position().y - start;
+    };
+    const float thrown = thrownAt(1);
+    EXPECT_GT(thrown, 100);
+    EXPECT_NEAR(thrownAt(32), thrown, thrown / 4);
+}
+
 // However many rounds a frame holds, each is counted, and the play that ends in it ends then.
 TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
     Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
