@@ -36,6 +36,19 @@ protected:
         for (; count > 0; --count) Scene::Step(0.1);
     }
 
+    /// So many frames of so long, at a time scale.
+    static void Run(double frame, float scale, int count) {
+        Time::SetScale(scale);
+        for (; count > 0; --count) Scene::Step(frame);
+        Time::SetScale(1);
+    }
+
+    /// Its emitters start afresh.
+    void Restart() {
+        object->SetActive(false);
+        object->SetActive(true);
+    }
+
     Handle<SceneObject> object = SceneObject::Create("Effect");
 };
 
@@ -394,11 +407,8 @@ TEST_F(EffectsTest, AOneShotEmitterGivesItsDurationsWorthWhateverTheFrames) {
     } cases[] = {{1.0 / 30, 1, 30}, {1.0 / 100, 1, 100}, {1.0 / 10, 1, 10},
                  {1.0 / 3, 1, 3},   {5, 1, 2},           {1.0 / 3, 3, 1}};
     for (const auto& each : cases) {
-        object->SetActive(false);
-        object->SetActive(true);
-        Time::SetScale(each.scale);
-        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
-        Time::SetScale(1);
+        Restart();
+        Run(each.frame, each.scale, each.frames);
         EXPECT_NEAR(system->ParticleCount(), 50, 1) << each.frame << " s frames at a time scale of " << each.scale;
     }
 }
@@ -414,11 +424,8 @@ TEST_F(EffectsTest, ALoopingEmitterBurstsAtTheStartOfEveryRunWhateverTheFrames) 
         int frames, expected;
     } cases[] = {{1.0 / 30, 1, 180, 36}, {1.0 / 3, 6, 3, 36}, {0.0005, 1, 2400, 8}, {1.0 / 30, 0, 30, 2}};
     for (const auto& each : cases) {
-        object->SetActive(false);
-        object->SetActive(true);
-        Time::SetScale(each.scale);
-        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
-        Time::SetScale(1);
+        Restart();
+        Run(each.frame, each.scale, each.frames);
         EXPECT_EQ(system->ParticleCount(), each.expected) << each.frames << " frames of " << each.frame * each.scale;
     }
 }
@@ -435,15 +442,11 @@ TEST_F(EffectsTest, AnEmittedParticleFallsAsFarWhateverTheFrames) {
     } cases[] = {
         {1.0 / 30, 1, 30, 1}, {1.0 / 3, 3, 1, 1}, {1.0 / 3, 6, 1, 4}, {0.0005, 1, 2000, 1}, {1.0 / 30, 0, 10, 0}};
     for (const auto& each : cases) {
-        object->SetActive(false);
-        object->SetActive(true);
-        Time::SetScale(0);
-        Scene::Step(1.0 / 30);
+        Restart();
+        Run(1.0 / 30, 0, 1);
         ASSERT_EQ(system->ParticleCount(), 1);
         const float start = system->EmittedParticles()[0].position.y;
-        Time::SetScale(each.scale);
-        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
-        Time::SetScale(1);
+        Run(each.frame, each.scale, each.frames);
         EXPECT_NEAR(start - system->EmittedParticles()[0].position.y, each.fallen, 0.01f)
             << each.frames << " frames of " << each.frame * each.scale;
     }
