@@ -315,9 +315,10 @@ TEST_F(WorldMap, AJumpOrGlideAskedForWhileTheCityLiesOverTheMapIsMadeWhenTheMapS
     }
 }
 
-// An object that holds the story's node cannot go into it: the call changes nothing. It went on after the engine
-// refused the parent, and put the holder at the origin of its own parent, out of its place in the story.
-TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
+// An object that holds the story's node cannot go into it, nor one into a node that the story lacks: the call changes
+// nothing. It went on after the engine refused the parent, and put the holder at the origin of its own parent, out of
+// its place in the story.
+TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeOrNamesNoneIsNotPutIntoIt) {
     m_game.Visit("world");
     Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
@@ -337,6 +338,18 @@ TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
         EXPECT_EQ(holder->LocalPosition(), at);
         EXPECT_EQ(holder->Parent(), parent);
     }
+    // A script's path that names no node of the story puts nothing anywhere: the empty one named the story's own
+    // object, and the flag went into the story's root at its origin.
+    const Handle<SceneObject> flag = SceneObject::Create("flag");
+    flag->GetTransform().SetPosition({5, 0, 5});
+    for (const char* path : {"", "/", "nowhere"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(timelines.GetTimeLineObject(path));
+        map.PutObjIntoNode(path, flag, "");
+        EXPECT_FALSE(flag->GetTransform().Parent());
+        EXPECT_EQ(flag->GetTransform().Position(), Vector3(5, 0, 5));
+    }
+    flag->Destroy();
     EXPECT_EQ(m_game.TakeProblems(), "");
     timelines.Reset();
 }
