@@ -568,7 +568,7 @@ TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityDrawsBackAsFarAndHasItsLight) {
 }
 
 // A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
-// it.
+// it. A long word stays on its line.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("world");
     Run(R"lua(GameEvent.On("label", function(text) said = text end)
@@ -589,7 +589,12 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            local label, band = hud:GetChild("label"), hud:GetChild("noticeBand")
            local left = label.x + (label.width - label.textSize.x) / 2
            assert(said ~= "" and label.y >= band.y + band.height, label.y)
-           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left))");
+           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left)
+           -- A word that a translation makes long, or of several lines, stays on its line.
+           local long = string.rep(said .. " ", 40)
+           GameEvent.OnEvent("label", long .. "\n" .. long, Gui.Stage.Instance.touchPosition)
+           Driver.Frames(2)
+           assert(label.textSize.x <= label.width and label.textSize.y <= label.height, label.textSize.y))");
     // The map says on entry what there is to do.
     Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
            assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");
