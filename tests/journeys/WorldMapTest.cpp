@@ -40,6 +40,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
@@ -1024,7 +1025,7 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
 }
 
 // A story's text is written as it stands, in either form and through the map's controller; no text leaves it as it was,
-// and the empty text clears it.
+// and the empty text clears it. A text too long for its box stays in it.
 TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     m_game.Visit("world");
     Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
@@ -1043,6 +1044,18 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     for (const auto& [call, expected] : cases) {
         Run(call);
         EXPECT_EQ(Shown(), expected) << call;
+    }
+    // A text too long for the story's box, or of many lines, stays in it.
+    for (Handle<Transform> holder = title; holder; holder = holder->Parent()) holder->Owner().SetActive(true);
+    Run("Driver.Frames(1)");
+    const std::shared_ptr<Gui::Widget> shown = title->GetComponent<Gui::TextControl>()->GetWidget();
+    ASSERT_TRUE(shown);
+    const auto& field = static_cast<const Gui::TextField&>(*shown);
+    for (const char* text :
+         {"string.rep('The banner of the March rises over the keep! ', 60)", "string.rep('The banner\\n', 12)"}) {
+        Run(fmt::format("LuaHelper.SetTimeLineTxt('title', {}) Driver.Frames(1)", text));
+        EXPECT_LE(field.TextSize().x, field.Size().x) << text;
+        EXPECT_LE(field.TextSize().y, field.Size().y) << text;
     }
     MainCityTimelineMgr::Instance().Reset();
 }
