@@ -325,7 +325,8 @@ void MainCityTimelineMgr::SetTrackBinding(const std::string& trackName, Handle<S
 }
 
 Handle<Transform> MainCityTimelineMgr::GetTimeLineObject(const std::string& name) const {
-    return m_timeLine ? m_timeLine->GetTransform().Find(name) : nullptr;
+    // A descendant: the empty path would answer the story's own object.
+    return m_timeLine && !name.empty() ? m_timeLine->GetTransform().Find(name) : nullptr;
 }
 
 void MainCityTimelineMgr::SetTimelinePosition(const Vector3& position) {

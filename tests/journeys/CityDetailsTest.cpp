@@ -751,7 +751,7 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { loaded = true; });
     ASSERT_TRUE(loaded);
     EXPECT_EQ(levels->ForcedLevel(), 1);
-    const Handle<Director> director = timelines.GetTimeLineObject("")->GetComponent<Director>();
+    const Handle<Director> director = timelines.GetTimeLineObject("Keep")->Parent()->GetComponent<Director>();
 
     timelines.DoActionByTime({1, 1, 3}, [&](int index) { fired.push_back(index); });
     timelines.PlayTimeLine([&] { ended = true; }, true, true);

@@ -1049,7 +1049,8 @@ TEST_F(CityTest, ABuildingWithNoPlaceForItsPlateIsRefusedOnce) {
 }
 
 // A name or a hint that a translation makes longer stays on its pill or band: the pill grows with the name, and one
-// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole.
+// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole. A name that
+// holds line ends stands on one line of its pill.
 TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
     game.RunScript(R"(
         local Plates = require "Scenes.CityPlates"
@@ -1057,10 +1058,11 @@ TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
         local function Within(text, back)
             local from, to = text:LocalToGlobal(Vector2.New(0, 0)), text:LocalToGlobal(text.textSize)
             local left, right = back:LocalToGlobal(Vector2.New(0, 0)), back:LocalToGlobal(back.size)
-            return from.x >= left.x and to.x <= right.x
+            return from.x >= left.x and to.x <= right.x and from.y >= left.y and to.y <= right.y
         end
         local long = string.rep("Grand Market of the March ", 3)
-        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long } } do
+        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long },
+                                { "Grand\nMarket\r\nof the\226\128\168March", "z" } } do
             local plate = Plates.Show(anchor, case[1], case[2])
             Driver.Frames(2)
             assert(Within(plate:GetChild("name"), plate:GetChild("back")), case[1] .. " runs past its pill")

@@ -41,6 +41,11 @@ local function Text(text, size, color, widest)
     return field
 end
 
+--- A name stands on one line of its pill: the line ends that a table's text may hold are read as spaces.
+local function OneLine(text)
+    return (text:gsub("\r\n", " "):gsub("[\n\v\f\r]", " "):gsub("\194\133", " "):gsub("\226\128[\168\169]", " "))
+end
+
 local function Back(size, color)
     local back = Gui.Graph.New()
     back.size = size
@@ -51,7 +56,7 @@ end
 
 --- A plate at the anchor; `hint` is the line under the name, or nil for none.
 function Plates.Show(anchor, title, hint)
-    local label = Text(title, 22, NAME_COLOUR, WIDEST_NAME)
+    local label = Text(OneLine(title), 22, NAME_COLOUR, WIDEST_NAME)
     local width = math.max(SIZE.x, label.width + 2 * NAME_PADDING)
     local plate, back = Gui.Component.New(), Back(Vector2.New(width, SIZE.y), NAME_BACK)
     back.name, label.name = "back", "name"
