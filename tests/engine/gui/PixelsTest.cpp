@@ -548,7 +548,9 @@ TEST_F(GuiDrawing, AShrinkingTextTooLargeEvenAtItsSmallestIsCutShortWithAnEllips
         EXPECT_TRUE(c.text.starts_with(layout.Runs().front().text));
         EXPECT_FALSE(layout.Runs().front().text.ends_with(" "));
         // A box that holds several lines of the smallest text shows them all.
-        if (!c.singleLine) EXPECT_GT(layout.Lines().size(), 1u);
+        if (!c.singleLine) {
+            EXPECT_GT(layout.Lines().size(), 1u);
+        }
 
         Show(fmt::format(R"({{"children": [{{"name": "t", "text": "", "at": [100, 100], "size": [80, 24],
             "fontSize": 12, "autoSize": "shrink", "singleLine": {}}}]}})",
