@@ -1,15 +1,14 @@
 #include <clocale>
-#include <cstdlib>
 #include <functional>
 
 #include <fmt/format.h>
 
-#include "engine/base/TemporaryFolder.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/FrameUniforms.h"
 #include "tests/engine/graphics/Fixtures.h"
+#include "tests/support/common/MadeLocale.h"
 
 namespace Testing {
 namespace {
@@ -37,32 +36,13 @@ TEST(ShaderSource, NamesTheLineOfEachFault) {
     }
 }
 
-/// Takes the letter case of a Turkish locale made for the test, where 'I' and 'i' are no pair, and goes back to the
-/// C locale when it goes. `Made()` is false where the machine cannot make one.
-class TurkishLetterCase {
-public:
-    TurkishLetterCase() {
-        const std::string command =
-            fmt::format("localedef -i tr_TR -f UTF-8 '{}' >/dev/null 2>&1", (m_folder / "tr_TR.UTF-8").string());
-        if (std::system(command.c_str()) != 0) return;
-        setenv("LOCPATH", m_folder.Path().c_str(), 1);
-        m_made = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
-    }
-    ~TurkishLetterCase() {
-        std::setlocale(LC_CTYPE, "C");
-        unsetenv("LOCPATH");
-    }
-    bool Made() const { return m_made; }
-
-private:
-    Engine::TemporaryFolder m_folder;
-    bool m_made = false;
-};
-
 // Scripts may set the process's locale; the words of a shader read the same under any.
 TEST(ShaderSource, ReadsItsWordsInAnyLetterCaseUnderAnyLocale) {
-    const TurkishLetterCase turkish;
-    if (!turkish.Made()) GTEST_SKIP() << "no Turkish locale can be made here";
+    // In Turkish, 'I' and 'i' are no pair.
+    const Testing::MadeLocale turkish("tr_TR");
+    if (!turkish.Made() || !std::setlocale(LC_CTYPE, turkish.Name().c_str())) {
+        GTEST_SKIP() << "no Turkish locale can be made here";
+    }
     const ShaderSource source = ShaderSource::Parse(
         "#pragma shader \"A\"\n#pragma property _MainTex texture WHITE\n#pragma pass\n"
         "#pragma blend SRCALPHA ONEMINUSSRCALPHA\n#pragma stencil 1 always invert\n");
