@@ -44,8 +44,8 @@ std::unique_ptr<LogFile> KeepLog(const std::filesystem::path& path, bool headles
         return nullptr;
     }
     Engine::Log::SetEcho(Echo::Nothing);
-    const char* said = headless ? "The game plays off-screen. Its log is in {}, and only its errors are shown here; "
-                                  "--verbose prints it all here.\n"
+    const char* said = headless ? "The game plays off-screen. Its log is in {}, and only errors are shown here; "
+                                  "--verbose prints it all.\n"
                                 : "The game is open in its window. Its log is in {}; --verbose prints it here.\n";
     fmt::print(stderr, fmt::runtime(said), path.string());
     return file;

@@ -34,8 +34,7 @@ TEST(LogFile, TheTerminalShowsOnlyWhatConcernsThePlayer) {
     };
     const Case cases[] = {
         {true, false, true,
-         "The game plays off-screen. Its log is in {}, and only its errors are shown here; --verbose "
-         "prints it all here.\n" +
+         "The game plays off-screen. Its log is in {}, and only errors are shown here; --verbose prints it all.\n" +
              std::string(kError)},
         {false, false, true, "The game is open in its window. Its log is in {}; --verbose prints it here.\n"},
         {true, true, true, "使用语言English\n" + std::string(kWarning) + kError},
