@@ -23,11 +23,43 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# build PRESET [TARGET...]: builds what changed, with MARCHLAND_JOBS jobs (all cores if unset). Progress goes to
-# standard error, leaving standard output to the program.
+# build PRESET [TARGET...]: builds what changed, with MARCHLAND_JOBS jobs (all cores if unset). All that the build
+# prints goes to build/PRESET/build.log. Standard error shows on a terminal one line of progress, gone once the build
+# is done, and, when it fails, what it printed; a first build says that it is one. Standard output is the program's.
 build() {
-    local preset=$1
+    local preset=$1 folder=$root/build/$1 status=0 -
     shift
-    [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset" --log-level=WARNING >&2
-    ninja -C "$root/build/$preset" -j "${MARCHLAND_JOBS:-$(nproc)}" "$@" >&2
+    set -o pipefail
+    mkdir -p "$folder"
+    local log=$folder/build.log
+    : >"$log"
+    if [[ ! -f $folder/build.ninja ]]; then
+        echo "Building the client in build/$preset for the first time: it compiles everything once, which takes" \
+            "minutes on many cores and longer on few; later builds do only what changed." >&2
+        cmake -S "$root" --preset "$preset" --log-level=WARNING >>"$log" 2>&1 || status=$?
+    fi
+    ((status)) || NINJA_STATUS='[%f/%t] ' ninja -C "$folder" -j "${MARCHLAND_JOBS:-$(nproc)}" "$@" 2>&1 |
+        show_progress "$log" || status=$?
+    ((status)) || return 0
+    grep -v -e '^\[[0-9]*/[0-9]*\] ' -e '^ninja: Entering directory' "$log" >&2
+    echo "The build failed, as the lines above say; build/$preset/build.log holds all that it printed. Once that is" \
+        "mended, the same command builds the rest." >&2
+    return "$status"
+}
+
+# Copies each line of standard input to the file $1 and shows the last step begun on a terminal's standard error.
+show_progress() {
+    local line columns=0 shown=0
+    if [[ -t 2 ]]; then
+        columns=$(stty size </dev/tty 2>/dev/null | cut -d' ' -f2)
+        ((columns > 0)) || columns=80
+    fi
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$1"
+        if ((columns > 1)) && [[ $line =~ ^\[[0-9]+/[0-9]+\]\  ]]; then
+            printf '\r\e[K%s' "${line:0:columns-1}" >&2
+            shown=1
+        fi
+    done
+    ((shown == 0)) || printf '\r\e[K' >&2
 }

@@ -71,8 +71,7 @@ void Describe(CLI::App& commandLine, Request& request) {
     folders->add_option("--release", game.release, "The packed game")->required()->type_name("DIR");
     folders->add_option("--tour", game.tour, "The Lua files of the tour's stops")->type_name("DIR");
     folders->add_option("--pictures", request.pictures, "Where the tour's pictures go")->type_name("DIR");
-    folders->add_option("--log", request.log, "In a window, where the client's log goes instead of here")
-        ->type_name("FILE");
+    folders->add_option("--log", request.log, "Where the client's log goes instead of here")->type_name("FILE");
 }
 
 bool HasDisplay() {
@@ -80,28 +79,13 @@ bool HasDisplay() {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
-/// In a window the client's log is for its developers: it goes to a file, and only with `--verbose` to the terminal.
-std::unique_ptr<LogFile> KeepLog(const Request& request) {
-    if (request.verbose) return nullptr;
-    Engine::Log::SetEcho(Engine::Log::Echo::Nothing);
-    if (request.log.empty()) return nullptr;
-    auto file = std::make_unique<LogFile>(request.log);
-    if (!file->IsOpen()) {
-        fmt::print(stderr, "The log cannot be written to {}, so it is left out.\n", request.log.string());
-        return nullptr;
-    }
-    fmt::print(stderr, "The game is open in its window. Its log is in {}; --verbose prints it here.\n",
-               request.log.string());
-    return file;
-}
-
 void Play(Request& request) {
     if (!request.headless && !HasDisplay()) {
         fmt::print(stderr, "There is no display, so the tour is played off-screen.\n");
         request.headless = true;
     }
+    const auto log = KeepLog(request.log, request.headless, request.verbose);
     if (!request.headless) {
-        const auto log = KeepLog(request);
         Game game(request.game);
         // A player in a window meets the game's opening film on their first login, as on a phone, unless the login
         // screen's box skips it; the game's scripts remember that it was seen. Off-screen play goes straight in.
@@ -114,10 +98,12 @@ void Play(Request& request) {
     application.window.offscreen = true;
     application.fixedStep = Pilot::kStep;
     application.seed = application.seed.value_or(1);
-    Engine::Log::SetEcho(request.verbose ? Engine::Log::Echo::Everything : Engine::Log::Echo::Problems);
     Game game(request.game);
     if (request.relogins > 0) return PlayRelogins(game, request.relogins);
-    if (request.script.empty()) return PlayTour(game, request.pictures, request.rounds);
+    if (request.script.empty()) {
+        PlayTour(game, request.pictures, request.rounds);
+        return fmt::print(stderr, "The tour passed; the pictures of its stops are in {}.\n", request.pictures.string());
+    }
     game.LogIn();
     game.RunScript(Engine::File::ReadText(request.script).value(), request.script.string());
 }
