@@ -114,6 +114,14 @@ void Texture::AgeSpareStorage() {
     Gpu::SpareTextures::Age();
 }
 
+int Texture::SpareStorageCount() {
+    return Gpu::SpareTextures::Count();
+}
+
+size_t Texture::SpareStorageBytes() {
+    return Gpu::SpareTextures::HeldBytes();
+}
+
 void Texture::RecallPixels() const {
     if (!m_isOnGpuOnly) return;
     ForgetPixelsOnGpu();

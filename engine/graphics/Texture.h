@@ -79,6 +79,11 @@ public:
     static void FreeSpareStorage();
     /// Once a scene has loaded: deletes the storage left before the scene before it, which neither of them took.
     static void AgeSpareStorage();
+    /// How many GL textures are kept so, and about how many bytes they hold. They are among the GL textures that
+    /// `Gpu::Name::Alive` counts. What is kept depends on what was drawn before it was let go, so on the pace of
+    /// loads; it never passes a limit of some megabytes. For finding leaks.
+    static int SpareStorageCount();
+    static size_t SpareStorageBytes();
 
     /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
     virtual unsigned Prepare();

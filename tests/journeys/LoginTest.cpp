@@ -18,10 +18,12 @@
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "engine/assets/BuiltInResources.h"
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Texture.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/system/Device.h"
 #include "engine/system/Preferences.h"
@@ -310,6 +312,23 @@ TEST_F(LoginTest, RefusedLoginsLeaveTheGamesSoundBanksHeldOnceAndTheReturnLetsTh
         for (const std::string& bank : banks) EXPECT_EQ(holds(bank), 0) << bank;
     }
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Whether the login window draws its backdrop before the login video hides it depends on how soon the video comes. Once
+// drawn, the picture was held through the whole of the next scene: the window goes as the login scene is left, in the
+// frame that the clean-up after it began in, and the clean-up swept before that frame had freed what it destroyed.
+TEST_F(LoginTest, TheLoginBackdropsPictureGoesWithTheCleanUpAfterTheLogin) {
+    game.ReachLogin();
+    const std::weak_ptr<Engine::Texture> picture = Engine::BuiltInResources::Load<Engine::Texture>("loginBg/landscape");
+    ASSERT_FALSE(picture.expired());
+    // As a video that comes late leaves it.
+    LoginView::Instance().HideBgTexture(true);
+    game.GetPilot().Frames(1);
+    LoginView::Instance().HideBgTexture(false);
+    game.LogIn();
+    game.GetPilot().Frames(3);
+    const std::shared_ptr<Engine::Texture> held = picture.lock();
+    EXPECT_TRUE(!held || held->IsDestroyed());
 }
 
 /// The sample's release, laid out again in `folder`, with the package's copy of a bundle overwritten in place as a

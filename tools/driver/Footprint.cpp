@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include "client/framework/lua/LuaManager.h"
+#include "engine/graphics/Texture.h"
 #include "engine/system/Memory.h"
 
 namespace Driver {
@@ -80,6 +81,9 @@ Footprint Footprint::Now() {
     for (size_t kind = 0; kind < now.gpuObjects.size(); ++kind) {
         now.gpuObjects[kind] = Engine::Gpu::Name::Alive(static_cast<Kind>(kind));
     }
+    now.spareTextures = Engine::Texture::SpareStorageCount();
+    now.spareTextureKb = static_cast<long>(Engine::Texture::SpareStorageBytes() / 1024);
+    now.gpuObjects[static_cast<size_t>(Kind::Texture)] -= now.spareTextures;
     now.threads = Entries("/proc/self/task");
     // Less the one that the listing itself holds open.
     now.files = Entries("/proc/self/fd") - 1;
@@ -92,6 +96,7 @@ std::string Footprint::Describe() const {
                                    Megabytes(static_cast<double>(heapKb)), arenas, Megabytes(luaKb));
     for (size_t kind = 0; kind < gpuObjects.size(); ++kind)
         line += fmt::format(", {} {}", kGpuNames[kind], gpuObjects[kind]);
+    line += fmt::format(", spare textures {} ({})", spareTextures, Megabytes(static_cast<double>(spareTextureKb)));
     return line + fmt::format(", threads {}, files {}", threads, files);
 }
 

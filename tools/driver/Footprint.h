@@ -20,13 +20,18 @@ struct Footprint {
     int arenas = 0;
     /// After a full collection; 0 outside the game.
     double luaKb = 0;
+    /// By kind, as `Engine::Gpu::Name` counts them, but for the textures that destroyed pictures left for reuse.
     std::array<int, Engine::Gpu::Name::kKinds> gpuObjects{};
+    /// Those textures: which they are depends on what had been drawn before its picture went, so on the pace of
+    /// loads, as a picture that a faster load hid before its first frame never had one. They are held to a limit.
+    int spareTextures = 0;
+    long spareTextureKb = 0;
     int threads = 0;
     int files = 0;
 
     static Footprint Now();
     /// One line, such as "resident 412.0 MB (peak 458.0 MB), heap 120.5 MB in 4 arenas, Lua 3.1 MB, buffers 70, ...,
-    /// threads 24, files 41".
+    /// programs 22, spare textures 2 (3.8 MB), threads 24, files 41".
     std::string Describe() const;
 };
 
@@ -34,7 +39,7 @@ struct Footprint {
 constexpr long kTourPeakLimitKb = 360 * 1024;
 
 /// What grew from one round to a later one beyond what reuse explains, a line each; empty when nothing did. Counts of
-/// GL objects, threads and files must not grow at all; memory may, by a little a round.
+/// GL objects, threads and files must not grow at all; memory may, by a little a round. Spare textures don't count.
 std::string Growth(const Footprint& earlier, const Footprint& later, int roundsBetween);
 
 /// What a return to the login screen and a login may leave resident beyond what the first return left.

@@ -46,6 +46,9 @@ Engine::Routine CleanUp(Action done) {
     // that it leaves unused were the old scene's, and the next scene compiles again what it shares with it.
     Engine::Shader::DropVariantsUnusedByNextFrame();
     co_await Engine::EndOfFrame();
+    // What the frame destroyed holds its assets until the frame is over, as objects are freed only between frames: the
+    // sweep waits for that, or what the scene just left let go of (the login window's backdrop) would stay to the next.
+    co_await Engine::NextFrame();
     Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();
     // What the last scene freed would otherwise stay resident under the next one.

@@ -66,6 +66,10 @@ size_t HeldBytes() {
     return held;
 }
 
+int Count() {
+    return static_cast<int>(Spares().size());
+}
+
 void Clear() {
     Spares().clear();
 }

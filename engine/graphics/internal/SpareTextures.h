@@ -43,6 +43,8 @@ bool Take(const TextureShape& shape, Name& name);
 void Age();
 /// What the kept textures hold.
 size_t HeldBytes();
+/// How many are kept.
+int Count();
 /// Deletes them all.
 void Clear();
 

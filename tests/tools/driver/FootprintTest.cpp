@@ -39,6 +39,7 @@ TEST(Footprint, GrowthNamesWhatPiledUp) {
     EXPECT_EQ(after([](Footprint&) {}), "");
     EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[1] = 19, f.threads = 58, f.residentKb -= 9000; }), "");
     EXPECT_EQ(after([](Footprint& f) { f.residentKb += 40 * 1024, f.luaKb += 100; }), "");
+    EXPECT_EQ(after([](Footprint& f) { f.spareTextures = 3, f.spareTextureKb = 8 * 1024; }), "");
     EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[0] = 74; }), "buffers: 70 -> 74\n");
     EXPECT_EQ(after([](Footprint& f) { f.threads = 61, f.files = 30; }), "threads: 60 -> 61\nopen files: 29 -> 30\n");
     EXPECT_EQ(after([](Footprint& f) { f.residentKb += 200 * 1024; }), "resident memory: 400.0 MB -> 600.0 MB\n");
