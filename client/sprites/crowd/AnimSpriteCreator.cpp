@@ -79,6 +79,8 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
         systemGo->SetActive(true);
         SetTextureSheetAnimation();
     }
+    // A crowd that is not stepped while sprites come and go keeps no more gaps than sprites.
+    if (gaps > ZEBSpritePool.size() / 2) CloseGaps();
     resourceManager.SetSpritesUseTag(altasName, count);
     CheckAndFixArray(count);
 

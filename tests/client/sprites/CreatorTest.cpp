@@ -282,6 +282,15 @@ TEST_F(CreatorTest, ABurstOfLeavingMarchesClosesTheCrowdsGapsOnceBeforeTheFrameD
         EXPECT_EQ(placed()[index].position, staying[index]->Position()) << index;
         EXPECT_TRUE(placed()[index].Shows()) << index;
     }
+
+    // Nor does a crowd that is not stepped while marches come and go grow without end.
+    AnimSprites march = creator->AddParticleFromUnitPars(kSoldiers, "saber1");
+    for (int round = 0; round < 1000; ++round) {
+        creator->ForceRemoveParticle(march);
+        march = creator->AddParticleFromUnitPars(kSoldiers, "saber1");
+    }
+    EXPECT_LE(placed().size(), 2 * staying.size() + 2 * kSoldiers);
+    creator->ForceRemoveParticle(march);
     for (const auto& sprite : staying) creator->ForceRemoveParticle(sprite);
     EXPECT_EQ(creator->ParticleCount(), 0);
     EXPECT_TRUE(placed().empty());
