@@ -63,7 +63,9 @@ void AnimSpriteCreator::TakeNode(Handle<SceneObject> node) {
 }
 
 AnimSpriteCreator::~AnimSpriteCreator() {
-    for (const auto& sprite : ZEBSpritePool) sprite->Dispose();
+    for (const auto& sprite : ZEBSpritePool) {
+        if (sprite) sprite->Dispose();
+    }
 }
 
 std::shared_ptr<AnimSprite> AnimSpriteCreator::AddParticleFromUnitPars(const std::string& spriteName) {
@@ -77,6 +79,8 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
         systemGo->SetActive(true);
         SetTextureSheetAnimation();
     }
+    // A crowd that is not stepped while sprites come and go keeps no more gaps than sprites.
+    if (gaps > ZEBSpritePool.size() / 2) CloseGaps();
     resourceManager.SetSpritesUseTag(altasName, count);
     CheckAndFixArray(count);
 
@@ -90,7 +94,7 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
         sprite->SetSpriteName(spriteName);
         sprite->active = true;
         sprite->SetSystemNode_v(this, visitKey);
-        Particles().push_back(particle);
+        ParticlesWithGaps().push_back(particle);
         members.emplace_back();
         sprite->JoinCrowd(members, members.size() - 1);
         ZEBSpritePool.push_back(std::move(sprite));
@@ -99,7 +103,7 @@ AnimSprites AnimSpriteCreator::AddParticleFromUnitPars(int count, const std::str
 }
 
 void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
-    std::vector<Particle>& particles = Particles();
+    std::vector<Particle>& particles = ParticlesWithGaps();
     const size_t needed = particles.size() + std::max(countToAdd, 0);
     const size_t capacity = particles.capacity();
     if (needed > capacity) particles.reserve(std::max({2 * capacity, needed, capacity + EXTENT_CAPACITY}));
@@ -108,20 +112,36 @@ void AnimSpriteCreator::CheckAndFixArray(int countToAdd) {
 
 void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<AnimSprite>> sprites) {
     if (IsDestroyed()) return;
-    size_t first = ZEBSpritePool.size();
+    // A sprite leaves its gap at once, and its particle waits out of sight; the gaps are closed in one pass when the
+    // crowd is next stepped, so that a burst of leaving marches costs one pass over the crowd and not one each.
+    std::vector<Particle>& particles = ParticlesWithGaps();
     for (const auto& sprite : sprites) {
         if (!sprite || sprite->ptSystemNode != this) continue;
-        const bool placed = sprite->m_index < ZEBSpritePool.size() && ZEBSpritePool[sprite->m_index] == sprite;
-        first = std::min(first, placed ? sprite->m_index : 0);
+        size_t index = sprite->m_index;
+        if (index >= ZEBSpritePool.size() || ZEBSpritePool[index] != sprite)
+            index = static_cast<size_t>(std::ranges::find(ZEBSpritePool, sprite) - ZEBSpritePool.begin());
         sprite->Dispose();
+        if (index == ZEBSpritePool.size()) continue;
+        ZEBSpritePool[index] = nullptr;
+        particles[index].position = PARKED_POSITION;
+        particles[index].size = {};
+        firstGap = gaps++ == 0 ? index : std::min(firstGap, index);
     }
-    // One pass closes all the gaps, however many sprites left; those before the first to leave stay where they are, so
-    // that the crowd's newest leave at the cost of what came after them.
-    std::vector<Particle>& particles = Particles();
-    size_t kept = first;
-    for (size_t index = first; index < ZEBSpritePool.size(); ++index) {
-        if (ZEBSpritePool[index]->ptSystemNode != this) continue;
-        ZEBSpritePool[kept].swap(ZEBSpritePool[index]);
+    const bool needed = ParticleCount() > 0;
+    if (!needed) CloseGaps();
+    if (needed != systemGo->ActiveSelf()) {
+        systemGo->SetActive(needed);
+        needed ? SetTextureSheetAnimation() : RemoveTextureSheetAnimation();
+    }
+}
+
+void AnimSpriteCreator::CloseGaps() {
+    if (gaps == 0) return;
+    std::vector<Particle>& particles = ParticlesWithGaps();
+    size_t kept = firstGap;
+    for (size_t index = firstGap; index < ZEBSpritePool.size(); ++index) {
+        if (!ZEBSpritePool[index]) continue;
+        ZEBSpritePool[kept] = std::move(ZEBSpritePool[index]);
         ZEBSpritePool[kept]->m_index = kept;
         members[kept] = members[index];
         particles[kept++] = particles[index];
@@ -129,14 +149,15 @@ void AnimSpriteCreator::ForceRemoveParticle(std::span<const std::shared_ptr<Anim
     ZEBSpritePool.resize(kept);
     members.resize(kept);
     particles.resize(kept);
-
-    if (const bool needed = kept > 0; needed != systemGo->ActiveSelf()) {
-        systemGo->SetActive(needed);
-        needed ? SetTextureSheetAnimation() : RemoveTextureSheetAnimation();
-    }
+    gaps = 0;
 }
 
 std::vector<Particle>& AnimSpriteCreator::Particles() {
+    CloseGaps();
+    return ParticlesWithGaps();
+}
+
+std::vector<Particle>& AnimSpriteCreator::ParticlesWithGaps() {
     ParticleSystem* system = ptSystem.Get();
     std::vector<Particle>& particles = system ? system->EditParticles() : detachedParticles;
     // Whoever else changes the system's particles cannot leave a sprite without one.
@@ -162,7 +183,10 @@ void AnimSpriteCreator::SetVisitKey(int key) {
 
 void AnimSpriteCreator::Dispose() {
     ptSystem = nullptr;
-    for (const auto& sprite : std::exchange(ZEBSpritePool, {})) sprite->Dispose();
+    for (const auto& sprite : std::exchange(ZEBSpritePool, {})) {
+        if (sprite) sprite->Dispose();
+    }
+    gaps = 0;
     members = {};
     detachedParticles = {};
     completionCallbacks.clear();

@@ -89,7 +89,7 @@ public:
     /// The width of a frame in world units.
     float SizeOffset() const { return offest; }
     const std::unordered_map<int, FamilyRuns>& AnimationInfoDictionary() const { return SpriteDic; }
-    int ParticleCount() const { return static_cast<int>(ZEBSpritePool.size()); }
+    int ParticleCount() const { return static_cast<int>(ZEBSpritePool.size() - gaps); }
     /// The atlases it has read. A tool that makes its frames itself hands them over here before the first sprite.
     SpriteResourceManager& Atlases() { return resourceManager; }
     /// Draws with the atlas's material again, for one that arrived after the creator was made.
@@ -124,8 +124,15 @@ private:
     /// Particle i is sprite i's: the system's own placed particles, written in place, or without a system a stand-in
     /// of as many blank ones, which nothing draws.
     std::vector<Engine::Particle>& Particles();
+    /// The same without closing the gaps that sprites left, for what only appends or leaves.
+    std::vector<Engine::Particle>& ParticlesWithGaps();
+    /// Closes the gaps of the sprites that left since, in one pass, keeping the order of those that stay.
+    void CloseGaps();
     std::vector<Engine::Particle> detachedParticles;
+    /// None where a sprite left and its gap is not closed yet; its particle waits at the parking place till then.
     AnimSprites ZEBSpritePool;
+    size_t gaps = 0;
+    size_t firstGap = 0;
     /// Sprite i's per-frame state, which the sprite reaches through its index.
     std::vector<CrowdMember> members;
     std::vector<Engine::Delegate<void()>> completionCallbacks;

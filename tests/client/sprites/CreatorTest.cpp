@@ -239,6 +239,64 @@ TEST_F(CreatorTest, WhatIsSetOnASpriteBetweenFramesShowsInTheNextAndStaysItsOwnW
     EXPECT_NEAR(ParticleOf(1).size.y, 1.6f, 1e-5f);
 }
 
+// The window moves and the marches of a crowded evening leave one after another, the first of the crowd first, while
+// others arrive: the crowd is passed over once for all of them, and the next frame draws each sprite that stays, and
+// each that came, with its own particle, and none of those that left.
+TEST_F(CreatorTest, ABurstOfLeavingMarchesClosesTheCrowdsGapsOnceBeforeTheFrameDraws) {
+    Make(Run("saber1-Walk-1-", 4));
+    constexpr int kMarches = 200, kSoldiers = 9;
+    std::vector<AnimSprites> marches;
+    for (int march = 0; march < kMarches; ++march) {
+        marches.push_back(creator->AddParticleFromUnitPars(kSoldiers, "saber1"));
+        for (int soldier = 0; soldier < kSoldiers; ++soldier)
+            marches.back()[soldier]->SetPosition({static_cast<float>(march), 0, static_cast<float>(soldier)});
+    }
+    Frame();
+    const auto placed = [this] { return creator->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles(); };
+    int passes = 0;
+    AnimSprites staying, came;
+    for (int march = 0; march < kMarches; ++march) {
+        if (march % 4 == 3) {
+            staying.insert(staying.end(), marches[march].begin(), marches[march].end());
+            continue;
+        }
+        const size_t before = placed().size();
+        creator->ForceRemoveParticle(marches[march]);
+        passes += placed().size() != before;
+        // What leaves goes back to the pool, from which an arrival may take it again at once.
+        marches[march].clear();
+        if (march % 4 == 1) {
+            came.push_back(creator->AddParticleFromUnitPars("saber1"));
+            came.back()->SetPosition({-1, 0, static_cast<float>(march)});
+        }
+    }
+    EXPECT_EQ(passes, 0) << "a pass over the crowd for each march that left";
+    EXPECT_EQ(creator->ParticleCount(), std::ssize(staying) + std::ssize(came));
+    EXPECT_EQ(std::ranges::count_if(placed(), &Particle::Shows), std::ssize(staying)) << "only those that stay show";
+
+    Frame();
+    staying.insert(staying.end(), came.begin(), came.end());
+    std::ranges::stable_sort(staying, {}, [](const auto& sprite) { return sprite->Position().x < 0; });
+    ASSERT_EQ(placed().size(), staying.size());
+    for (size_t index = 0; index < staying.size(); ++index) {
+        EXPECT_EQ(placed()[index].position, staying[index]->Position()) << index;
+        EXPECT_TRUE(placed()[index].Shows()) << index;
+    }
+
+    // Nor does a crowd that is not stepped while marches come and go grow without end.
+    AnimSprites march = creator->AddParticleFromUnitPars(kSoldiers, "saber1");
+    for (int round = 0; round < 1000; ++round) {
+        creator->ForceRemoveParticle(march);
+        march = creator->AddParticleFromUnitPars(kSoldiers, "saber1");
+    }
+    EXPECT_LE(placed().size(), 2 * staying.size() + 2 * kSoldiers);
+    creator->ForceRemoveParticle(march);
+    for (const auto& sprite : staying) creator->ForceRemoveParticle(sprite);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+    EXPECT_TRUE(placed().empty());
+    EXPECT_FALSE(creator->SystemObject()->ActiveSelf());
+}
+
 TEST_F(CreatorTest, SpritesMadeBeforeTheirAtlasArrivesPlayTheirRunsOnceItComes) {
     // The same crowd twice: once on an atlas already read, once on one that arrives after a frame without it.
     const auto play = [&](const std::shared_ptr<AnimSprite>& walker, const std::shared_ptr<AnimSprite>& idler) {
