@@ -1421,7 +1421,7 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     constexpr float kSize = 0.6f;
     const Particle one{.position = ahead, .size = Vector3(kSize)};
     system->SetParticles(std::span(&one, 1));
-    // Time held, so that the city's own flakes stand where they were in both pictures and only this one differs.
+    // Time held, so that only this flake differs between the two pictures.
     game.RunScript(
         "LuaHelper.SetTimeScale(0) LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(1)");
     SavePicture(game, "city-snowflake");
