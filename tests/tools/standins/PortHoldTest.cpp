@@ -15,28 +15,27 @@
 namespace StandIns {
 namespace {
 
-/// What a socket of another program meets on a loopback port: 0 when it could bind it, or else the error.
-int BindError(int port) {
+/// What another socket meets on a loopback port when it binds it, or when it connects to it: 0 when it could, or else
+/// the error.
+int Meets(int port, bool connecting) {
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int error = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+    const auto* at = reinterpret_cast<const sockaddr*>(&address);
+    const int error =
+        (connecting ? connect(probe, at, sizeof address) : bind(probe, at, sizeof address)) == 0 ? 0 : errno;
     close(probe);
     return error;
 }
 
-/// What a client meets that connects to a loopback port: 0 when it was let in, or else the error.
+int BindError(int port) {
+    return Meets(port, false);
+}
+
 int ConnectError(int port) {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int error = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
-    close(probe);
-    return error;
+    return Meets(port, true);
 }
 
 // A stopped stand-in comes back on the port that its clients know. Meanwhile that port is refused to whoever connects,
