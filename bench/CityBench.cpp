@@ -74,6 +74,7 @@ void CityAt(benchmark::State& state) {
     state.counters["draws"] = Graphics::LastFrame().draws;
     state.counters["soldiers"] = squares->ParticleCount() + walkers->ParticleCount();
     state.counters["handovers"] = Graphics::LastFrame().handOvers;
+    state.counters["copies"] = Graphics::LastFrame().copies;
 }
 
 /// The lord's display, the slowest screen in a window, at Middle.

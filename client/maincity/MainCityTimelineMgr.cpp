@@ -169,9 +169,9 @@ void MainCityTimelineMgr::Update() {
     }
 
     if (m_actionTimeIndex < std::ssize(m_actionTimeArr) && m_playableTime >= m_actionTimeArr[m_actionTimeIndex]) {
-        // A copy: the action may end the play, which forgets it.
+        // A copy: the action may end the play, which forgets it. One that fails costs the play no step.
         const Delegate<void(int)> action = m_actionTimeCallback;
-        action(m_actionTimeIndex++);
+        Log::Guard([&action, index = m_actionTimeIndex++] { action(index); });
     }
     // Each of these callbacks may end the play.
     if (m_playableDirector && m_playableTime >= m_LoopEndTime - m_aheadEndTime) CompleteAhead();
@@ -215,7 +215,8 @@ void MainCityTimelineMgr::CompleteAhead() {
     // A time that is no number is none, as a negative one is.
     if (!(m_aheadEndTime >= 0)) return;
     m_aheadEndTime = -1;
-    m_aheadCompleteCallback();
+    // The scripts' failure costs the play neither the end that comes in the same frame nor its completion.
+    Log::Guard(m_aheadCompleteCallback);
 }
 
 void MainCityTimelineMgr::SkipTimeline() {
@@ -324,7 +325,8 @@ void MainCityTimelineMgr::SetTrackBinding(const std::string& trackName, Handle<S
 }
 
 Handle<Transform> MainCityTimelineMgr::GetTimeLineObject(const std::string& name) const {
-    return m_timeLine ? m_timeLine->GetTransform().Find(name) : nullptr;
+    // A descendant: the empty path would answer the story's own object.
+    return m_timeLine && !name.empty() ? m_timeLine->GetTransform().Find(name) : nullptr;
 }
 
 void MainCityTimelineMgr::SetTimelinePosition(const Vector3& position) {

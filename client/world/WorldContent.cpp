@@ -24,6 +24,10 @@ Data::WorldConfigKVMgr& Settings() {
     return Config().KVCfgMgr();
 }
 
+std::shared_ptr<const void> CurrentGame() {
+    return DataManager::Instance()->worldDataMgr;
+}
+
 int64_t PlayerAlliance() {
     const auto& player = DataManager::Instance()->m_playerData;
     return player ? player->AllianceId() : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,28 @@ using LifeRef = Hzn::Framework::Managers::LifeRef;
 /// The tables of the game that has been entered. Throws before that.
 Data::WorldConfigData& Config();
 Data::WorldConfigKVMgr& Settings();
+/// Stands for the game that has been entered, and for it alone; none before that.
+std::shared_ptr<const void> CurrentGame();
+
+/// A class-wide value that is read once a game, the first time it is needed: the next login may come with another
+/// server's tables.
+template <class T>
+class OncePerGame {
+public:
+    template <class Read>
+    const T& Get(Read read) {
+        const std::shared_ptr<const void> game = CurrentGame();
+        if (!m_value || m_game.owner_before(game) || game.owner_before(m_game)) {
+            m_value = read();
+            m_game = game;
+        }
+        return *m_value;
+    }
+
+private:
+    std::weak_ptr<const void> m_game;
+    std::optional<T> m_value;
+};
 /// The id of the player's alliance; 0 for none.
 int64_t PlayerAlliance();
 /// The cell of the player's castle, as the scripts keep it; 0 or less for none.

@@ -1,6 +1,7 @@
 #include "engine/base/WallClock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 
@@ -80,6 +81,27 @@ chrono::seconds UtcOffset() {
     std::tm local{};
     localtime_r(&now, &local);
     return chrono::seconds(local.tm_gmtoff);
+}
+
+int64_t LocalToUtc(int64_t localTicks) {
+    {
+        const std::scoped_lock lock(overridesMutex);
+        if (fixedOffset) return localTicks - Ticks(*fixedOffset).count();
+    }
+    const DateTime date = DateTime::FromTicks(localTicks);
+    std::tm fields{};
+    fields.tm_year = date.year - 1900;
+    fields.tm_mon = date.month - 1;
+    fields.tm_mday = date.day;
+    fields.tm_hour = date.hour;
+    fields.tm_min = date.minute;
+    fields.tm_sec = date.second;
+    fields.tm_isdst = -1;  // the zone's rules say whether summer time holds on that date
+    errno = 0;
+    const std::time_t seconds = std::mktime(&fields);
+    if (seconds == -1 && errno != 0) return localTicks - Ticks(UtcOffset()).count();
+    const int64_t withinSecond = (localTicks % kTicksPerSecond + kTicksPerSecond) % kTicksPerSecond;
+    return kUnixEpochTicks + static_cast<int64_t>(seconds) * kTicksPerSecond + withinSecond;
 }
 
 void SetSource(std::function<int64_t()> utcTicks) {

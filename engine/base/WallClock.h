@@ -35,6 +35,8 @@ int64_t UnixSeconds();
 DateTime LocalNow();
 /// How far local time is ahead of UTC now.
 std::chrono::seconds UtcOffset();
+/// The UTC ticks of a local date and time, at the zone's distance from UTC on that date rather than today's.
+int64_t LocalToUtc(int64_t localTicks);
 
 /// Replace the machine's clock (by a source of UTC ticks) and its zone; an empty value restores either.
 void SetSource(std::function<int64_t()> utcTicks);

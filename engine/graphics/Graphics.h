@@ -41,6 +41,9 @@ struct FrameStatistics {
     int handOvers = 0;
     /// Fresh storages given to the driver for what draws hand it afresh each time (cut index lists, instance values).
     int streamStorages = 0;
+    /// Copies between framebuffers, resolves of samples among them, that the driver makes on the thread that draws
+    /// once all that was sent before them is drawn: that thread waits for the driver at each.
+    int copies = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <GLES3/gl31.h>
+
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 
@@ -88,8 +91,8 @@ bool RenderTexture::HoldsFloats() const {
 void RenderTexture::Release() {
     m_samplesLag = false;
     m_samples = 1;
-    for (Gpu::Name* name :
-         {&m_sampledFramebuffer, &m_sampledColor, &m_sampledDepth, &m_framebuffer, &m_depth, &m_texture})
+    for (Gpu::Name* name : {&m_sampledFramebuffer, &m_sampledColor, &m_sampledColorTexture, &m_sampledDepth,
+                            &m_framebuffer, &m_depth, &m_texture})
         name->Reset();
 }
 
@@ -144,6 +147,11 @@ void RenderTexture::CatchUpSamples() {
     Gpu::KeepingTarget([&] { Graphics::Blit(self, self, *copy); });
 }
 
+unsigned RenderTexture::SampledColorTexture() {
+    if (!IsCreated()) Prepare();
+    return HasSamples() && !m_samplesLag ? m_sampledColorTexture.Get() : 0;
+}
+
 unsigned RenderTexture::ReadFramebuffer() {
     Prepare();
     return m_framebuffer.Get();
@@ -193,7 +201,14 @@ void RenderTexture::EnsureSamples() {
     if (HasSamples()) return;
     const GLenum format = ColorFormat();
     glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer.Ensure());
-    if (HasColor()) AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
+    if (HasColor() && Gpu::ResolvesByDraw()) {
+        Gpu::BindForUpload(GL_TEXTURE_2D_MULTISAMPLE, m_sampledColorTexture.Ensure());
+        Gpu::AllocateSampleTexture(format, m_samples, Width(), Height());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               m_sampledColorTexture.Get(), 0);
+    } else if (HasColor()) {
+        AttachSamples(GL_COLOR_ATTACHMENT0, m_sampledColor, format, m_samples, *this);
+    }
     if (HasDepth()) AttachSamples(GL_DEPTH_STENCIL_ATTACHMENT, m_sampledDepth, GL_DEPTH24_STENCIL8, m_samples, *this);
     Gpu::ClearNewFramebuffer();
     Gpu::RebindTarget();

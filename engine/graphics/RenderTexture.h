@@ -77,6 +77,11 @@ public:
     /// into the samples and resolving them would cost two passes more. The samples then lag behind, and take the
     /// colour back before anything draws into them again.
     unsigned ColorFramebuffer();
+    /// For the renderer: the colour's samples as a multisample texture, to resolve by a draw, where the driver keeps
+    /// them so and they hold the picture as last drawn; else 0.
+    unsigned SampledColorTexture();
+    /// What the driver has of the samples asked for, once the texture is created; 1 for none.
+    int Samples() const { return m_samples; }
 
 protected:
     void OnDestroy() override;
@@ -101,6 +106,8 @@ private:
     Gpu::Name m_sampledFramebuffer{Gpu::Name::Kind::Framebuffer};
     Gpu::Name m_sampledColor{Gpu::Name::Kind::Renderbuffer};
     Gpu::Name m_sampledDepth{Gpu::Name::Kind::Renderbuffer};
+    /// The colour's samples where a draw can resolve them, in place of `m_sampledColor`.
+    Gpu::Name m_sampledColorTexture{Gpu::Name::Kind::Texture};
     /// What the driver has of the samples asked for, once the texture is created; 1 for none.
     int m_samples = 1;
     /// The resolved colour holds a picture that was copied there, which the samples lack.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Text.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 
 namespace Engine {
@@ -54,16 +55,11 @@ constexpr Named<int> kQueues[] = {
 const Named<Vector4> kTextureDefaults[] = {
     {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 0}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"bump", {0.5f, 0.5f, 1, 1}}};
 
-bool SameWord(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 template <class T, size_t N>
 T Choose(std::string_view word, const Named<T> (&choices)[N]) {
     std::string names;
     for (const Named<T>& choice : choices) {
-        if (SameWord(choice.name, word)) return choice.value;
+        if (Text::EqualsIgnoreCase(choice.name, word)) return choice.value;
         names += fmt::format(" {}", choice.name);
     }
     throw ShaderError(fmt::format("'{}' is not one of{}", word, names));

@@ -134,8 +134,9 @@ void ParticleSystem::Step(float seconds) {
     if (!m_emitted.empty()) m_bounds.reset();
     for (Emitted& particle : m_emitted) {
         particle.remainingLifetime -= seconds;
+        // Along its true path, so that how far a spark falls does not hang on the frames.
+        particle.position += (particle.velocity + emission.gravity * (seconds / 2)) * seconds;
         particle.velocity += emission.gravity * seconds;
-        particle.position += particle.velocity * seconds;
         particle.rotation.z += particle.spin * seconds;
     }
     std::erase_if(m_emitted, [](const Emitted& particle) { return particle.remainingLifetime <= 0; });
@@ -144,16 +145,22 @@ void ParticleSystem::Step(float seconds) {
         // A one-shot emitter emits for its duration and no longer, however long the frame that ends it.
         const float emitting =
             emission.loop ? seconds : std::max(0.0f, std::min(seconds, emission.duration - m_runTime));
-        m_owed += emission.rate * emitting + (std::exchange(m_isBurstDue, false) ? emission.burst : 0);
+        float bursts = std::exchange(m_isBurstDue, false) ? 1 : 0;
+        m_runTime += seconds;
+        if (m_runTime >= emission.duration && emission.loop && emission.duration > 0) {
+            // A loop's runs keep to its duration: those that begin within this frame burst in it, however many.
+            const float begun = std::floor(m_runTime / emission.duration);
+            m_runTime = std::max(0.0f, m_runTime - begun * emission.duration);
+            bursts += begun;
+        } else if (m_runTime >= emission.duration) {
+            m_runTime = 0;
+            m_isEmitting = m_isBurstDue = emission.loop;
+        }
+        m_owed += emission.rate * emitting + bursts * static_cast<float>(emission.burst);
         const int most = std::clamp(maxParticles, 0, kMostEmitted);
         Spawn(Math::ToInt(std::min<double>(m_owed, most - std::ssize(m_emitted))));
         // An endless rate owes as many as the system takes each frame, not a debt that no frame can pay.
         m_owed = std::isfinite(m_owed) ? m_owed - std::floor(m_owed) : 0;
-        m_runTime += seconds;
-        if (m_runTime >= emission.duration) {
-            m_runTime = 0;
-            m_isEmitting = m_isBurstDue = emission.loop;
-        }
     }
 
     for (Emitted& particle : m_emitted) {

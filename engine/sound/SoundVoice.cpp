@@ -14,6 +14,7 @@ constexpr double kStreamPiece = 0.25;
 constexpr float kInaudible = 1e-4f;
 constexpr float kLowestPitch = 0.125f;
 constexpr float kHighestPitch = 8;
+constexpr int kMostRoundsInAFrame = 16;
 
 }  // namespace
 
@@ -53,6 +54,12 @@ void SoundVoice::Advance(float seconds, std::vector<std::string>& markers) {
     if (m_position < m_clip->seconds) return;
 
     if (m_loops) {
+        // A long frame may hold whole rounds, each of which passes every marker; of more than
+        // kMostRoundsInAFrame, the last only.
+        const double rounds = m_clip->seconds > 0 ? std::floor(m_position / m_clip->seconds) : 0;
+        for (double round = std::max(1.0, rounds - kMostRoundsInAFrame); round < rounds && m_reportsMarkers; ++round) {
+            for (const auto& marker : m_clip->markers) markers.push_back(marker.label);
+        }
         m_position = std::fmod(m_position, m_clip->seconds);
         m_nextMarker = 0;
         passMarkers(m_position);

@@ -48,10 +48,11 @@ const FrameHook kPresent(FramePhase::Present, Present);
 const FrameHook kDropPending(FramePhase::Reset, DropPending);
 
 std::filesystem::path UserDataFolder() {
-    for (const auto& [variable, below] :
-         {std::pair{"XDG_DATA_HOME", "marchland"}, {"HOME", ".local/share/marchland"}}) {
-        if (const char* folder = std::getenv(variable); folder && *folder) return std::filesystem::path(folder) / below;
-    }
+    // A relative data home counts as none, as the desktop's rule has it: it would lie wherever the game was started.
+    if (const char* folder = std::getenv("XDG_DATA_HOME"); folder && std::filesystem::path(folder).is_absolute())
+        return std::filesystem::path(folder) / "marchland";
+    if (const char* folder = std::getenv("HOME"); folder && *folder)
+        return std::filesystem::path(folder) / ".local/share/marchland";
     throw std::runtime_error("There is no home folder to keep the game's data in");
 }
 

@@ -25,6 +25,9 @@ AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
 # The glow of the top quality, as threshold and intensity: only the brightest walls, sails and paving take it.
 BLOOM = (0.72, 1.3)
+# Under snow nearly everything is as bright as those walls, so only the very brightest glows, and less: with the
+# city's own glow the snow-covered land, the frozen river and the bridge melt into one white.
+SNOW_BLOOM = (0.93, 0.5)
 # What lights the sun's shafts, and how far they spread.
 SHAFT_THRESHOLD, SHAFT_BLUR = [0.62, 0.62, 0.62, 1], 3
 # The sky and its clouds stand around the whole town: as casters they would put all of it in their shadow.
@@ -547,7 +550,9 @@ class City:
                  "sunShaftThreshold": SHAFT_THRESHOLD, "sunShaftBlurRadius": SHAFT_BLUR,
                  "moonShaftThreshold": SHAFT_THRESHOLD, "moonShaftBlurRadius": SHAFT_BLUR}
         grey = {**sunny, "dayColor": [0.62, 0.66, 0.72, 1], "dayLightSeaColor": [0.42, 0.44, 0.5, 1], "_TreeMoveFactor": 2.5}
-        bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1]}
+        bright = {**sunny, "dayColor": [0.86, 0.9, 0.96, 1], "dayLightSeaColor": [0.62, 0.64, 0.7, 1],
+                  "m_BloomThreshold": SNOW_BLOOM[0], "m_BloomIntensity": SNOW_BLOOM[1],
+                  "m_nightBloomThreshold": SNOW_BLOOM[0], "m_nightBloomIntensity": SNOW_BLOOM[1]}
         records = {name: self.out.write(f"MainCity4/Weather/{name}.asset", record)
                    for name, record in (("sunny", sunny), ("rain", grey), ("snow", bright))}
         # Seconds per unit of the day/night curve, whose values run from dawn (0) through noon (0.5) and dusk (1)

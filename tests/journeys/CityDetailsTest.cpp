@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -750,7 +751,7 @@ TEST_F(CityDetailsTest, ACityTimelineHoldsItsTracksLoopsPausesAndFiresItsTimedAc
     timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase", [&] { loaded = true; });
     ASSERT_TRUE(loaded);
     EXPECT_EQ(levels->ForcedLevel(), 1);
-    const Handle<Director> director = timelines.GetTimeLineObject("")->GetComponent<Director>();
+    const Handle<Director> director = timelines.GetTimeLineObject("Keep")->Parent()->GetComponent<Director>();
 
     timelines.DoActionByTime({1, 1, 3}, [&](int index) { fired.push_back(index); });
     timelines.PlayTimeLine([&] { ended = true; }, true, true);
@@ -804,6 +805,43 @@ TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(ahead, expected);
     }
+}
+
+// An ahead completion that fails (a script's error) costs the play neither its end in the same frame nor its
+// completion, also when the scripts end the play before the ahead-end time came.
+TEST_F(CityDetailsTest, AnAheadCompletionOrTimedActionThatFailsStillLetsThePlayEndAndCallBack) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    for (const bool endedByTheScripts : {false, true}) {
+        SCOPED_TRACE(endedByTheScripts ? "ended by the scripts" : "skipped");
+        game.Expect("the ahead completion fails");
+        int ended = -1, ahead = -1;
+        timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+        timelines.PlayTimeLine([&] { ended = Time::FrameCount(); }, true, true, endedByTheScripts ? 0.5 : 0,
+                               [&] {
+                                   ahead = Time::FrameCount();
+                                   throw std::runtime_error("the ahead completion fails");
+                               });
+        game.GetPilot().Frames(3);
+        endedByTheScripts ? timelines.EndTimeLine(true) : timelines.SkipTimeline();
+        game.GetPilot().Frames(3);
+        EXPECT_GE(ahead, 0);
+        EXPECT_EQ(ended, ahead);
+        EXPECT_FALSE(timelines.IsLoaded());
+    }
+
+    // Timed actions that fail, one a frame, hold the end up no longer than they would had they not failed.
+    game.Expect("the timed action fails");
+    int ended = -1, failed = 0;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.DoActionByTime({0, 0, 0, 0, 0, 0, 0, 0}, [&](int) {
+        ++failed;
+        throw std::runtime_error("the timed action fails");
+    });
+    timelines.PlayTimeLine([&] { ended = failed; }, true, true);
+    timelines.SkipTimeline();
+    game.GetPilot().Frames(8);
+    EXPECT_GE(ended, 0);
+    EXPECT_LT(ended, 8);
 }
 
 // Timed actions belong to the play they were set for. Those that a play ended too soon to reach, as the world map's

@@ -84,6 +84,17 @@ protected:
     }
     static Camera& View() { return *CameraController::Instance().mainCamera(); }
 
+    /// Lets it snow on the city at a quality, for so many frames.
+    void Snow(int quality, int frames) {
+        game.RunScript(fmt::format(R"(
+            LuaHelper.ChangeQuality({0})
+            GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})
+            Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
+            City.ApplyWeather()
+            Driver.Frames({1}))",
+                                   quality, frames));
+    }
+
     void Tap(const std::string& building) {
         const Handle<Transform> anchor =
             MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find(building + "/appoint/anchor");
@@ -986,7 +997,8 @@ TEST_F(CityTest, EveryBuildingSaysWhatItDoesAndTheCardTakesTheLordAway) {
 }
 
 // The rebels' camps beyond the walls are the locked zones' scenery, which the client places: a tap on their tents names
-// them and says what they are, as a tap on a building does, and a tap beside lets them go.
+// them and says what they are, as a tap on a building does, and a tap beside lets them go. The camps stand at the
+// screen's sides, so the name and the hint each slide onto it to read whole.
 TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
     const Handle<Transform> zones = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
     ASSERT_TRUE(zones);
@@ -1002,7 +1014,15 @@ TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
             local camp = City.selected
             assert(camp and camp.plan.name == "camp" and camp.object.name == "{}", "the camp is not selected")
             assert(camp.plate:GetChild("hint").text == "Rebels hold this land outside your walls",
-                camp.plate:GetChild("hint").text))",
+                camp.plate:GetChild("hint").text)
+            local screen = Gui.Stage.Instance.size
+            for _, part in ipairs {{ "back", "name", "hint back", "hint" }} do
+                local widget = camp.plate:GetChild(part)
+                local from = widget:LocalToGlobal(Vector2.New(0, 0))
+                local to = widget:LocalToGlobal(Vector2.New(widget.width, widget.height))
+                assert(from.x >= 0 and to.x <= screen.x and from.y >= 0 and to.y <= screen.y,
+                    string.format("the %s runs off the screen: %.0f to %.0f of %.0f", part, from.x, to.x, screen.x))
+            end)",
                                    zone->Owner().Name()));
     }
     EXPECT_EQ(camps, 2);
@@ -1029,7 +1049,8 @@ TEST_F(CityTest, ABuildingWithNoPlaceForItsPlateIsRefusedOnce) {
 }
 
 // A name or a hint that a translation makes longer stays on its pill or band: the pill grows with the name, and one
-// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole.
+// too long for a plate is made smaller to fit it, as is a hint too long to slide onto the screen whole. A name that
+// holds line ends stands on one line of its pill.
 TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
     game.RunScript(R"(
         local Plates = require "Scenes.CityPlates"
@@ -1037,10 +1058,11 @@ TEST_F(CityTest, ALongNameOrHintStaysOnItsPlate) {
         local function Within(text, back)
             local from, to = text:LocalToGlobal(Vector2.New(0, 0)), text:LocalToGlobal(text.textSize)
             local left, right = back:LocalToGlobal(Vector2.New(0, 0)), back:LocalToGlobal(back.size)
-            return from.x >= left.x and to.x <= right.x
+            return from.x >= left.x and to.x <= right.x and from.y >= left.y and to.y <= right.y
         end
         local long = string.rep("Grand Market of the March ", 3)
-        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long } } do
+        for _, case in ipairs { { "Market", "x" }, { "Marché aux grains", "y" }, { long, "Caravans come here " .. long },
+                                { "Grand\nMarket\r\nof the\226\128\168March", "z" } } do
             local plate = Plates.Show(anchor, case[1], case[2])
             Driver.Frames(2)
             assert(Within(plate:GetChild("name"), plate:GetChild("back")), case[1] .. " runs past its pill")
@@ -1382,12 +1404,7 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
 
 // A flake of the snowfall that the upper qualities show is round: one that comes close to the camera is no square.
 TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
-    game.RunScript(R"(
-        LuaHelper.ChangeQuality(2)
-        GameEvent.OnEvent(Event.QUALITY_CHANGED, 2)
-        Engine.Preferences.SetInt(City.WEATHER_KEY, 5)
-        City.ApplyWeather()
-        Driver.Frames(10))");
+    Snow(2, 10);
     const Handle<SceneObject> snow = Scene::Find("snow_01");
     ASSERT_TRUE(snow && snow->ActiveInHierarchy());
     const Handle<Transform> flakes = snow->GetTransform().Find("flakes");
@@ -1445,6 +1462,22 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
         EXPECT_LT(added(ahead + corner), 0.1f) << "a flake's corner is drawn";
     flake->Destroy();
     backdrop->Destroy();
+}
+
+// Snow at the top quality keeps the land's shapes: the glow, which there lights only the brightest walls and sails,
+// would otherwise take the whole snow-covered foreground, river, bridge and fields, to one white.
+TEST_F(CityTest, SnowAtTheTopQualityLeavesTheRiverAndTheFieldsTheirShapes) {
+    Snow(3, 40);
+    const Image picture = Screen::ReadPixels();
+    SavePicture(game, "city-snow-best");
+    // The lower half of the screen, which the screen counts from the bottom: the river, the bridge and the fields.
+    size_t white = 0, all = 0;
+    for (int y = 0; y < picture.height / 2; ++y)
+        for (int x = 0; x < picture.width; ++x, ++all) {
+            const Image::Pixel pixel = picture.At(x, y);
+            white += pixel[0] >= 250 && pixel[1] >= 250 && pixel[2] >= 250;
+        }
+    EXPECT_LT(static_cast<double>(white) / static_cast<double>(all), 0.08);
 }
 
 constexpr std::string_view kSettingsBundle = "config/config_pack/mainscenesettings";

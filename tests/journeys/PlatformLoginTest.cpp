@@ -335,6 +335,25 @@ TEST(PlatformLoginTest, PicturesComeFromADialogOrACaptureAndOneShareIsPendingAtA
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The opening's end tells the scripts to note it as seen; a script that fails there cost the player the platform's
+// home page, which comes after it.
+TEST(PlatformLoginTest, AnOpeningWhoseNoteAScriptFailsToKeepStillOpensTheHomePage) {
+    LogCapture log;
+    Driver::Game game(InMode(LoginMode::Sdk));
+    StandIns::PlatformSdk& sdk = game.GetServices().sdk;
+    game.LogIn();
+    const auto opened = sdk.CallsOf("platform/openHomePage").size();
+    game.Expect("the note fails");
+    game.RunScript(R"(
+        GuideManager.SaveStoryGuide = function() error("the note fails") end
+        LuaHelper.DataMgr().m_playerData.needPlayCG = true
+        LuaHelper.EnterGame())");
+    game.WaitFor("the end of the opening", [&] { return log.Contains("the note fails"); });
+    game.WaitFor("the city", [&] { return game.IsInGame(); });
+    EXPECT_EQ(sdk.CallsOf("platform/openHomePage").size(), opened + 1);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST(PlatformLoginTest, AnSdkThatFailsToStartLeavesOnlyTheWayOut) {
     Driver::Game game(InMode(LoginMode::Sdk));
     game.ReachLogin();

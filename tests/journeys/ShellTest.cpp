@@ -111,6 +111,20 @@ TEST(Layout, TheSamplesHudFitsATallScreenAndAWideOne) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The player's card gives a long name one line, made smaller to fit it, rather than a word alone on a second line that
+// crowds the season under it: three times as long as a short name, it is drawn no taller than half the card's row.
+TEST(Layout, ALongNameTakesOneLineOfThePlayersCard) {
+    Driver::Game game(SampleGame());
+    game.LogIn();
+    game.RunScript(R"(
+        local player = Gui.Root.Instance:GetChild("Hud"):GetChild("player")
+        player.text = "Warden Maximilian Alexandros of"
+        Driver.Frames(1)
+        local size = player.textSize
+        assert(size.x <= player.width + 0.5, "the name runs past the card: " .. size.x)
+        assert(size.y <= player.height / 2 + 2, "the name takes two lines: " .. size.y .. " of " .. player.height))");
+}
+
 // A client that starts on a tall screen shows a dialog's frozen picture of the scene as a wide one does: the scene
 // stops drawing behind the dialog, and the screen must not go black there.
 TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {

@@ -40,6 +40,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
@@ -315,9 +316,10 @@ TEST_F(WorldMap, AJumpOrGlideAskedForWhileTheCityLiesOverTheMapIsMadeWhenTheMapS
     }
 }
 
-// An object that holds the story's node cannot go into it: the call changes nothing. It went on after the engine
-// refused the parent, and put the holder at the origin of its own parent, out of its place in the story.
-TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
+// An object that holds the story's node cannot go into it, nor one into a node that the story lacks: the call changes
+// nothing. It went on after the engine refused the parent, and put the holder at the origin of its own parent, out of
+// its place in the story.
+TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeOrNamesNoneIsNotPutIntoIt) {
     m_game.Visit("world");
     Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom"))");
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
@@ -337,6 +339,18 @@ TEST_F(WorldMap, AnObjectThatHoldsTheStorysNodeIsNotPutIntoIt) {
         EXPECT_EQ(holder->LocalPosition(), at);
         EXPECT_EQ(holder->Parent(), parent);
     }
+    // A script's path that names no node of the story puts nothing anywhere: the empty one named the story's own
+    // object, and the flag went into the story's root at its origin.
+    const Handle<SceneObject> flag = SceneObject::Create("flag");
+    flag->GetTransform().SetPosition({5, 0, 5});
+    for (const char* path : {"", "/", "nowhere"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(timelines.GetTimeLineObject(path));
+        map.PutObjIntoNode(path, flag, "");
+        EXPECT_FALSE(flag->GetTransform().Parent());
+        EXPECT_EQ(flag->GetTransform().Position(), Vector3(5, 0, 5));
+    }
+    flag->Destroy();
     EXPECT_EQ(m_game.TakeProblems(), "");
     timelines.Reset();
 }
@@ -555,7 +569,7 @@ TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityDrawsBackAsFarAndHasItsLight) {
 }
 
 // A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
-// it.
+// it. A long word stays on its line.
 TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
     m_game.Visit("world");
     Run(R"lua(GameEvent.On("label", function(text) said = text end)
@@ -569,14 +583,26 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(World.tapped == LuaHelper.GetCurTileId(), tostring(World.tapped)))lua");
     Pan(-8);
     Run(R"(Said("空地"))");
-    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen.
+    // By the screen's top right corner the word stands below the point, clear of the top bar, and whole on the screen
+    // with its outline, a little inside its side, as by either side.
     Run(R"(Driver.Tap(280, 180 - 12)
            Driver.Frames(3)
            local hud = Gui.Root.Instance:GetChild("Hud")
            local label, band = hud:GetChild("label"), hud:GetChild("noticeBand")
            local left = label.x + (label.width - label.textSize.x) / 2
            assert(said ~= "" and label.y >= band.y + band.height, label.y)
-           assert(left >= 0 and left + label.textSize.x <= hud.width + 0.5, left))");
+           assert(left >= 8 and left + label.textSize.x <= hud.width - 8 + 0.5, left)
+           for _, x in ipairs { 2, 318 } do
+               Driver.Tap(x, 90)
+               Driver.Frames(3)
+               left = label.x + (label.width - label.textSize.x) / 2
+               assert(left >= 8 and left + label.textSize.x <= hud.width - 8 + 0.5, x .. ": " .. left)
+           end
+           -- A word that a translation makes long, or of several lines, stays on its line.
+           local long = string.rep(said .. " ", 40)
+           GameEvent.OnEvent("label", long .. "\n" .. long, Gui.Stage.Instance.touchPosition)
+           Driver.Frames(2)
+           assert(label.textSize.x <= label.width and label.textSize.y <= label.height, label.textSize.y))");
     // The map says on entry what there is to do.
     Run(R"(local notice = Gui.Root.Instance:GetChild("Hud"):GetChild("notice")
            assert(notice.text == L("狼群在这片土地上游荡：点击狼群出征"), notice.text))");
@@ -1006,7 +1032,7 @@ TEST_F(WorldMap, AStoryLoadedAndNotPlayedGoesWithTheMap) {
 }
 
 // A story's text is written as it stands, in either form and through the map's controller; no text leaves it as it was,
-// and the empty text clears it.
+// and the empty text clears it. A text too long for its box stays in it.
 TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     m_game.Visit("world");
     Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
@@ -1025,6 +1051,18 @@ TEST_F(WorldMap, AStorysTextIsWrittenAndNoTextLeavesItAsItWas) {
     for (const auto& [call, expected] : cases) {
         Run(call);
         EXPECT_EQ(Shown(), expected) << call;
+    }
+    // A text too long for the story's box, or of many lines, stays in it.
+    for (Handle<Transform> holder = title; holder; holder = holder->Parent()) holder->Owner().SetActive(true);
+    Run("Driver.Frames(1)");
+    const std::shared_ptr<Gui::Widget> shown = title->GetComponent<Gui::TextControl>()->GetWidget();
+    ASSERT_TRUE(shown);
+    const auto& field = static_cast<const Gui::TextField&>(*shown);
+    for (const char* text :
+         {"string.rep('The banner of the March rises over the keep! ', 60)", "string.rep('The banner\\n', 12)"}) {
+        Run(fmt::format("LuaHelper.SetTimeLineTxt('title', {}) Driver.Frames(1)", text));
+        EXPECT_LE(field.TextSize().x, field.Size().x) << text;
+        EXPECT_LE(field.TextSize().y, field.Size().y) << text;
     }
     MainCityTimelineMgr::Instance().Reset();
 }

@@ -597,6 +597,21 @@ TEST_F(WorldMarks, AlliesShareAnOutlineThatSurvivesStreaming) {
     EXPECT_EQ(BorderedQuads(), 7);
 }
 
+// A quad that streams in while a rebuild is due waits for the scripts to ask for its border, as it does when the
+// rebuild was carried out at the registration.
+TEST_F(WorldMarks, AQuadThatStreamsInWhileARebuildIsDueWaitsForTheScriptsToAskForItsBorder) {
+    const int far = m_home + 100;
+    const int rim = WorldTool::CreateArea(far, 3, true).front().idx;
+    AddSquare(far, 99);
+    Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    camera.SetPosition(camera.Position() + WorldTool::IdxToWorldPos(far) - WorldTool::IdxToWorldPos(m_home));
+    Run("Driver.Frames(1)");
+    EXPECT_FALSE(Bordered(rim));
+    Run("LuaHelper.checkGridListInDraw(GameFramework.WorldTool.CreateArea(home + 100, 3, true))");
+    EXPECT_TRUE(Bordered(rim));
+    Map().RemoveMpaArea(far);
+}
+
 // A script's cells may say anything of where they lie: a rim cell placed beyond any grid finds no partner.
 TEST_F(WorldMarks, ATerritoryWhoseCellsLieBeyondTheGridIsDrawnWithoutPartners) {
     Run(R"(local cells = GameFramework.WorldTool.CreateArea(home, 3, true)

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/framework/data/DataManager.h"
@@ -5,8 +7,11 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawDragDebug.h"
+#include "client/world/units/MarchControl.h"
 #include "client/world/units/MarchFightControl.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -75,6 +80,66 @@ TEST_F(WorldTools, TheStressTestHandsOutMarchesAndTakesThemBack) {
            LuaHelper.CancleMarchPress()
            Driver.Frames(2)
            assert(#WorldUnits.marches == 0))");
+}
+
+/// How many marches stand anywhere, active or not.
+int MarchesStanding() {
+    int count = 0;
+    const std::function<void(const Transform&)> visit = [&](const Transform& node) {
+        count += static_cast<bool>(node.Owner().GetComponent<MarchControl>());
+        for (const Handle<Transform>& child : node.Children()) visit(*child);
+    };
+    for (const Handle<SceneObject>& root : Scene::Roots()) visit(root->GetTransform());
+    return count;
+}
+
+// Each march of the stress test has its id, and its word comes again: marching, taken back, or marching once more
+// with a route of its own. A "synchronous" read answers late while another read loads its bundle, so the word may come
+// before the march's first object has. A march stands once, on the route of its last word, and one taken back goes.
+TEST_F(WorldTools, AMarchWhoseWordComesAgainBeforeItsObjectStandsOnceOrNotAtAll) {
+    Run(Testing::kLateSyncReads);
+    Run(R"(local x, y = LuaHelper.GetGridPosition(home)
+           LuaHelper.WorldMarchPressTest(x, y, 6, 4000, 8)
+           Driver.Frames(2)
+           LuaHelper.WorldMarchPressTest(x, y, 6, 4000, 8)
+           TimelySyncReads()
+           Driver.Frames(40)
+           assert(#WorldUnits.marches == 6, "marches: " .. #WorldUnits.marches))");
+    EXPECT_EQ(MarchesStanding(), 6);
+
+    Run(Testing::kLateSyncReads);
+    Run(R"(LuaHelper.CancleMarchPress()
+           local x, y = LuaHelper.GetGridPosition(home)
+           LuaHelper.WorldMarchPressTest(x, y, 3, 4000, 8)
+           Driver.Frames(2)
+           LuaHelper.CancleMarchPress()
+           TimelySyncReads()
+           Driver.Frames(40)
+           assert(#WorldUnits.marches == 0, "marches: " .. #WorldUnits.marches))");
+    EXPECT_EQ(MarchesStanding(), 0) << "taken back before they stood";
+
+    // The same word twice in one frame; then a march that comes again on another route, which replaces it.
+    Run(R"(local x, y = LuaHelper.GetGridPosition(home)
+           local word = { ID = 41, Source = LuaHelper.GridPosToIdx(x + 5, y), Target = home, StartTime = 0,
+                          EndTime = 4000, State = 1, allianceId = 1 }
+           GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, word)
+           GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, word)
+           Driver.Frames(2)
+           assert(#WorldUnits.marches == 1, "marches: " .. #WorldUnits.marches)
+           local moved = { ID = 41, Source = LuaHelper.GridPosToIdx(x, y + 5), Target = home, StartTime = 0,
+                           EndTime = 4000, State = 1, allianceId = 1 }
+           GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, moved)
+           Driver.Frames(2)
+           assert(#WorldUnits.marches == 1, "marches: " .. #WorldUnits.marches)
+           local from, start = WorldUnits.marches[1].from, LuaHelper.IdxToWorldPos(moved.Source)
+           assert(math.abs(from.x - start.x) + math.abs(from.z - start.z) < 0.01, "on its new route"))");
+    EXPECT_EQ(MarchesStanding(), 1);
+    Run(R"(GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, { ID = 41, State = 6 })
+           GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, { ID = 41, State = 6 })
+           GameEvent.OnEvent(Event.WORLD_MARCH_SERVER_DATA_COMING, { ID = 42, State = 6 })
+           Driver.Frames(2)
+           assert(#WorldUnits.marches == 0))");
+    EXPECT_EQ(MarchesStanding(), 0);
 }
 
 TEST_F(WorldTools, TheCameraFollowsAFocusUntilItIsLetGo) {

@@ -14,10 +14,13 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/sprites/crowd/CreatorVisitor.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/ui/login/LoginProcess.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/WorldContent.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/pools/WorldGObjPool.h"
@@ -120,6 +123,30 @@ TEST_F(WorldUnits, AMarchStandsInRowsBehindItsFrontAndItsSoldiersFollowIt) {
     EXPECT_THROW(march->InitSoliders("5201|x", "5201|5201"), std::invalid_argument);
     march->Recover();
     EXPECT_TRUE(march->Soldiers().empty());
+}
+
+// The marches' and the monsters' settings are the game's: a second login, to a server whose tables say otherwise,
+// formed its marches and walked its monsters by those of the first.
+TEST_F(WorldUnits, ASecondGameFormsItsMarchesAndWalksItsMonstersByItsOwnSettings) {
+    const auto first = March(m_home, 1);
+    const float width = first->MarchWidth();
+    EXPECT_TRUE(Near(first->GetEffectPosition(4), m_home + Vector3(-0.75f * width, 0.2f, -0.1f)));
+    EXPECT_EQ(MonsterControl::patrolRadius(), 0.25f);
+    LoginProcess::ReturnLogin(false);
+    m_game.LogIn();
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"COLUMN_NUM", "4"},
+                                     {"CHANGE_WIDTH", "50"},
+                                     {"MONSTER_PARTOL_RADIUS", "1"}})
+        rows[key] = {key, value};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    Run("WorldUnits.quiet = true Driver.Visit('world')");
+    const Vector3 home = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const auto march = March(home, 2);
+    EXPECT_FLOAT_EQ(march->MarchWidth(), 2 * width);
+    // Four to a row: the fourth stands at the front row's right end.
+    EXPECT_TRUE(Near(march->GetEffectPosition(4), home + Vector3(4 * width, 0.2f, 0)));
+    EXPECT_EQ(MonsterControl::patrolRadius(), 1.0f);
 }
 
 // A march that the scripts start with no time left has arrived: each soldier tells of its end at once, as one whose

@@ -10,6 +10,7 @@
 #include "client/scenes/show/CharacterUnlock.h"
 #include "client/scenes/show/TheTenLuckScene.h"
 #include "client/world/OuterCityMgr.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -73,13 +74,14 @@ void SceneManager::OnReturnLogin() {
     m_scriptsExcused = false;
 }
 
+// Every loaded scene takes its step, whatever the step of another one throws (a script's callback from within it).
 void SceneManager::OnUpdate() {
     for (const ScenePointer& scene : LoadedScenes()) scene->ExcuseAbsentScripts();
-    for (const ScenePointer& scene : LoadedScenes()) scene->Update();
+    for (const ScenePointer& scene : LoadedScenes()) Engine::Log::Guard([&scene] { scene->Update(); });
 }
 
 void SceneManager::OnLateUpdate() {
-    for (const ScenePointer& scene : LoadedScenes()) scene->LateUpdate();
+    for (const ScenePointer& scene : LoadedScenes()) Engine::Log::Guard([&scene] { scene->LateUpdate(); });
 }
 
 void SceneManager::OnSceneTap(Engine::Handle<Engine::SceneObject> tapped) {

@@ -82,7 +82,7 @@ std::int64_t GetTotalHours() {
 }
 
 std::string GetTimestamp(std::int64_t localTicks) {
-    const Ticks sinceEpoch = Ticks(localTicks - WallClock::kUnixEpochTicks) - WallClock::UtcOffset();
+    const Ticks sinceEpoch = Ticks(WallClock::LocalToUtc(localTicks) - WallClock::kUnixEpochTicks);
     return std::to_string(std::chrono::round<std::chrono::seconds>(sinceEpoch).count());
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <fmt/format.h>
+#include <locale.h>
 
 #include "client/framework/boot/Debug.h"
 #include "client/resources/update/FileDigest.h"
@@ -37,8 +38,10 @@ std::int64_t UsableSize(const fs::path& file, Clock::time_point remoteLastModifi
 }
 
 std::optional<Clock::time_point> ParseHttpDate(const std::string& text) {
+    // The protocol names days and months in English, whatever locale a script has taken for its own dates.
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", nullptr);
     std::tm fields{};
-    if (!strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S", &fields)) return std::nullopt;
+    if (!strptime_l(text.c_str(), "%a, %d %b %Y %H:%M:%S", &fields, english)) return std::nullopt;
     return Clock::from_time_t(timegm(&fields));
 }
 

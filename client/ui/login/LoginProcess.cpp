@@ -238,7 +238,10 @@ void LoginProcess::PlayCGComplete() {
     AudioManager::PlaySound("CG_Vo_Stop");
     LuaHelper::DestroyCGComponent();
     SceneManager::Instance()->SwitchScene(SceneType::MainCity);
-    if (DataManager::Instance()->m_playerData->needPlayCG) Util::CallMethod("GuideManager.SaveStoryGuide", "");
+    // A script that fails to note the opening as seen costs the player nothing that follows.
+    if (DataManager::Instance()->m_playerData->needPlayCG) {
+        Engine::Log::Guard([] { Util::CallMethod("GuideManager.SaveStoryGuide", ""); });
+    }
     SDKPlatform::Instance().OrbitkitOpenHomePage();
 }
 

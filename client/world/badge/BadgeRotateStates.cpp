@@ -1,5 +1,6 @@
 #include "client/world/badge/BadgeRotateStates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/world/badge/BadgeAnimatorManager.h"
@@ -34,6 +35,14 @@ float BadgeRotateBase::AngleOf(const Transform& target) {
 
 void BadgeRotateBase::Turn(Transform& target, float degrees) {
     target.Rotate({0, degrees, 0});
+}
+
+float BadgeRotateBase::StepToRest(float speed, float& progress, float total) {
+    // The last step takes only what is left: a long frame, as after a stall, would otherwise carry the badge past rest,
+    // where a locked one stays.
+    const float step = std::clamp(Time::Delta() * speed, 0.0f, std::max(0.0f, total - progress));
+    progress = step < total - progress ? progress + step : total;
+    return step;
 }
 
 void BadgeRotateBase::SwitchTo(BadgeRotateState state) {
@@ -113,11 +122,9 @@ void Restore1State::OnEnterState(BadgeAnimatorManager& manager) {
 
 void Restore1State::OnUpdateState(Transform& target) {
     if (m_RestoreRotateSpeed <= m_RestoreHighRotateSpeed) m_RestoreRotateSpeed += kSpeedStep;
-    const float before = AngleOf(target);
-    Turn(target, -Time::Delta() * m_RestoreRotateSpeed);
-    // No correction across 0 and 360: the step that passes rest counts as a long one and ends the return.
-    m_ProgressRotateAngles += std::abs(AngleOf(target) - before);
-    if (m_ProgressRotateAngles > m_TotalAngles) SwitchTo(BadgeRotateState::Spin);
+    const float step = StepToRest(m_RestoreRotateSpeed, m_ProgressRotateAngles, m_TotalAngles);
+    Turn(target, -step);
+    if (m_ProgressRotateAngles >= m_TotalAngles) SwitchTo(BadgeRotateState::Spin);
 }
 
 void Restore2State::OnEnterState(BadgeAnimatorManager& manager) {
@@ -142,11 +149,9 @@ void Restore2State::OnUpdateState(Transform& target) {
         SwitchTo(BadgeRotateState::Static);
         return;
     }
-    const float before = AngleOf(target);
-    Turn(target, m_Direction * m_RestoreRotateAngleSpeed * Time::Delta());
-    m_ProgressRotateAngles += std::abs(AngleOf(target) - before);
-    // One that was told exactly at rest has nothing to turn, and would wait for ever to have turned more than that.
-    if (m_ProgressRotateAngles > m_TotalAngles || m_TotalAngles == 0) SwitchTo(BadgeRotateState::Static);
+    Turn(target, m_Direction * StepToRest(m_RestoreRotateAngleSpeed, m_ProgressRotateAngles, m_TotalAngles));
+    // One that was told exactly at rest has nothing to turn, and rests at once.
+    if (m_ProgressRotateAngles >= m_TotalAngles) SwitchTo(BadgeRotateState::Static);
 }
 
 }  // namespace GameFramework

@@ -27,6 +27,9 @@ protected:
     /// The angle about the vertical axis, in [0, 360).
     static float AngleOf(const Engine::Transform& target);
     static void Turn(Engine::Transform& target, float degrees);
+    /// This frame's degrees at so many a second on a way back of `total` degrees, never past its end; adds them to
+    /// `progress`.
+    static float StepToRest(float speed, float& progress, float total);
     void SwitchTo(BadgeRotateState state);
 
     BadgeAnimatorManager* m_BadgeStateManger = nullptr;

@@ -35,7 +35,8 @@ struct AnimalSettings {
 };
 
 const AnimalSettings& Settings() {
-    static const AnimalSettings settings = [] {
+    static WorldContent::OncePerGame<AnimalSettings> settings;
+    return settings.Get([] {
         auto& kv = WorldContent::Settings();
         const auto idle = kv.GetStringArrValue("ANIMAL_IDLE_ACTS");
         const auto move = kv.GetStringArrValue("ANIMAL_MOVE_ACTS");
@@ -44,8 +45,7 @@ const AnimalSettings& Settings() {
                               kv.GetFloatValue("IDLE_WAIT_MAX", 2.2f),
                               kv.GetFloatValue("IDLE_WAIT_MIN", 1.5f),
                               kv.GetFloatValue("ROTATION_TIME", 0.2f)};
-    }();
-    return settings;
+    });
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ Number ScriptNumber(const std::string& text, std::string_view what) {
 }  // namespace
 
 int MarchControl::ColumnNum() {
-    static const int columns = WorldContent::Settings().GetIntValue("COLUMN_NUM", 3);
-    return columns;
+    static WorldContent::OncePerGame<int> columns;
+    return columns.Get([] { return WorldContent::Settings().GetIntValue("COLUMN_NUM", 3); });
 }
 
 float MarchControl::ChangeWidth() {
-    static const float divisor = WorldContent::Settings().GetFloatValue("CHANGE_WIDTH", 100);
-    return divisor;
+    static WorldContent::OncePerGame<float> divisor;
+    return divisor.Get([] { return WorldContent::Settings().GetFloatValue("CHANGE_WIDTH", 100); });
 }
 
 float MarchControl::MarchWidth() {

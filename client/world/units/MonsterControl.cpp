@@ -24,13 +24,13 @@ constexpr float kAttackRepeat = 1;
 }  // namespace
 
 float MonsterControl::patrolSpeed() {
-    static const float speed = WorldContent::Settings().GetFloatValue("MONSTER_PARTOL_SPEED", 0.4f);
-    return speed;
+    static WorldContent::OncePerGame<float> speed;
+    return speed.Get([] { return WorldContent::Settings().GetFloatValue("MONSTER_PARTOL_SPEED", 0.4f); });
 }
 
 float MonsterControl::patrolRadius() {
-    static const float radius = WorldContent::Settings().GetFloatValue("MONSTER_PARTOL_RADIUS", 0.25f);
-    return radius;
+    static WorldContent::OncePerGame<float> radius;
+    return radius.Get([] { return WorldContent::Settings().GetFloatValue("MONSTER_PARTOL_RADIUS", 0.25f); });
 }
 
 void MonsterControl::Reset(int64_t targetPosIdx) {

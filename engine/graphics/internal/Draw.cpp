@@ -11,6 +11,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/StreamBuffer.h"
@@ -259,9 +260,9 @@ bool TryDirectCopy(Texture* source, const Target& destination) {
     return true;
 }
 
-/// Puts a picture of the destination's size into a multisampled texture by a copy, resolving the source on the way
-/// where it is multisampled itself: drawn into the samples, it would cost a draw and a resolve of the whole texture
-/// more. Leaves the destination's resolved colour bound.
+/// Puts a picture of the destination's size into a multisampled texture by a draw or a copy, resolving the source on
+/// the way where it is multisampled itself: drawn into the samples, it would cost a draw and a resolve of the whole
+/// texture more. Leaves the destination's resolved colour bound.
 bool TryCopyIntoColor(Texture* source, const Target& destination) {
     auto* from = dynamic_cast<RenderTexture*>(source);
     RenderTexture* to = destination.texture.get();
@@ -272,10 +273,19 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     const RenderTextureDescription& in = from->Description();
     const RenderTextureDescription& out = to->Description();
     if (in.format != out.format || in.srgb || out.srgb) return false;
-    // A resolve also keeps its place: a picture bound elsewhere is resolved in its own texture first.
-    const GLuint read = box.x == 0 && box.y == 0 ? from->PictureFramebuffer() : from->ReadFramebuffer();
     const GLuint color = to->ColorFramebuffer();
-    BindFramebuffer(color, box, box == Target::Whole(destination.texture).viewport);
+    const bool isWhole = box == Target::Whole(destination.texture).viewport;
+    // Averaged by a draw, which the driver queues as any other, the samples reach any place in one pass; a copy waits
+    // for all that was sent before it.
+    const GLuint samples = from->SampledColorTexture();
+    BindFramebuffer(color, box, isWhole);
+    if (samples && ResolveByDraw(samples, from->Samples(), box)) {
+        ++Statistics().draws;
+        return true;
+    }
+    // A resolve by a copy keeps its place: a picture bound elsewhere is resolved in its own texture first.
+    const GLuint read = box.x == 0 && box.y == 0 ? from->PictureFramebuffer() : from->ReadFramebuffer();
+    BindFramebuffer(color, box, isWhole);
     CopyFramebuffer(read, {0, 0, box.width, box.height}, color, box, GL_COLOR_BUFFER_BIT);
     ++Statistics().draws;
     return true;

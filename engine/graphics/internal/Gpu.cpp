@@ -344,6 +344,7 @@ void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const Pixe
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(fromBox.x, fromBox.y, fromBox.x + fromBox.width, fromBox.y + fromBox.height, toBox.x, toBox.y,
                       toBox.x + toBox.width, toBox.y + toBox.height, buffers, GL_NEAREST);
+    ++Statistics().copies;
     RebindTarget();
 }
 

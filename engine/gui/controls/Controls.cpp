@@ -97,7 +97,9 @@ void TextControl::Reflect(Fields& fields) {
 
 std::shared_ptr<Widget> TextControl::MakeWidget() {
     const auto field = std::make_shared<TextField>();
-    field->SetAutoSize(AutoSizeType::None);
+    // A text too long for its box, as a script's or a translation's may be, is made smaller and then cut short rather
+    // than run down the screen.
+    field->SetAutoSize(AutoSizeType::Shrink);
     field->SetTouchable(false);
     return field;
 }

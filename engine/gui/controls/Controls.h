@@ -11,7 +11,8 @@
 // The kinds of `Control`. Their `valueChanged` is raised for every change, the player's or a setter's.
 namespace Engine::Gui {
 
-/// Wrapped text, which lets touches through.
+/// Wrapped text, which lets touches through. Text too large for the box is made smaller, down to a limit, and then cut
+/// short.
 class TextControl : public Control {
 public:
     const std::string& Text() const { return m_text; }

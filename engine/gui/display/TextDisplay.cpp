@@ -1,5 +1,8 @@
 #include "engine/gui/display/TextDisplay.h"
 
+#include <algorithm>
+
+#include "engine/base/Text.h"
 #include "engine/gui/text/GlyphCache.h"
 
 namespace Engine::Gui {
@@ -12,6 +15,29 @@ constexpr float kUnderlineThickness = 0.06f;
 
 constexpr float kSmallestShrink = 0.3f;
 constexpr float kShrinkStep = 0.94f;
+
+constexpr std::string_view kEllipsis = "\u2026";
+/// Tries at laying out a cut text, each a letter shorter, before the shortest stands as it is.
+constexpr int kMostCuts = 8;
+
+/// The runs up to a character index, in UTF-16 units of their texts laid end to end, then an ellipsis in the format
+/// of the last text kept.
+std::vector<TextRun> RunsUpTo(const std::vector<TextRun>& runs, const TextFormat& base, int end) {
+    std::vector<TextRun> kept;
+    int at = 0;
+    for (const TextRun& run : runs) {
+        if (at >= end) break;
+        size_t byte = 0;
+        while (byte < run.text.size() && at < end) at += Text::NextCodePoint(run.text, byte) > 0xFFFF ? 2 : 1;
+        kept.push_back(run);
+        kept.back().text.resize(byte);
+    }
+    const auto last = std::ranges::find_if(kept.rbegin(), kept.rend(), [](const TextRun& run) { return !run.isImage; });
+    TextRun ellipsis{.text = std::string(kEllipsis), .format = last != kept.rend() ? last->format : base};
+    ellipsis.link = last != kept.rend() ? last->link : "";
+    kept.push_back(std::move(ellipsis));
+    return kept;
+}
 
 }  // namespace
 
@@ -32,8 +58,7 @@ void TextDisplay::OnSizeChanged() {
         m_layout->Align(Size().x);
 }
 
-TextLayout TextDisplay::LayOut(float scale) const {
-    std::vector<TextRun> runs = m_content.runs;
+TextLayout TextDisplay::LayOut(std::vector<TextRun> runs, float scale) const {
     for (TextRun& run : runs) {
         run.format.size *= scale;
         run.imageSize *= scale;
@@ -43,15 +68,50 @@ TextLayout TextDisplay::LayOut(float scale) const {
 
 const TextLayout& TextDisplay::Layout() {
     if (m_layout) return *m_layout;
-    m_layout = LayOut(1);
+    m_layout = LayOut(m_content.runs, 1);
     if (m_content.shrinks) {
-        const auto overflows = [&] { return m_layout->Size().x > Size().x || m_layout->Size().y > Size().y; };
-        for (float scale = kShrinkStep; scale > kSmallestShrink && overflows(); scale *= kShrinkStep)
-            m_layout = LayOut(scale);
+        float smallest = 1;
+        for (float scale = kShrinkStep; scale > kSmallestShrink && Overflows(); scale *= kShrinkStep)
+            m_layout = LayOut(m_content.runs, smallest = scale);
+        if (Overflows()) CutToFit(smallest);
     }
     m_layoutWidth = Size().x;
     m_layout->Align(Size().x);
     return *m_layout;
+}
+
+bool TextDisplay::Overflows() const {
+    return m_layout->Size().x > Size().x || m_layout->Size().y > Size().y;
+}
+
+// A text from outside may be of any length. Past its smallest size it is cut after the last letter that leaves room
+// for an ellipsis on the last line that fits, and is never drawn beyond its box.
+void TextDisplay::CutToFit(float scale) {
+    const float ellipsis = LayOut({{.text = std::string(kEllipsis), .format = m_content.format}}, scale).Size().x;
+    std::vector<const TextLayout::Cluster*> kept;
+    for (const TextLayout::Line& line : m_layout->Lines()) {
+        if (line.box.y + line.box.height > Size().y && &line != &m_layout->Lines().front()) break;
+        bool fits = true;
+        for (const TextLayout::Cluster& cluster : m_layout->ClustersOf(line)) {
+            fits = cluster.isBlank || cluster.x + cluster.advance <= Size().x;
+            if (!fits) break;
+            kept.push_back(&cluster);
+        }
+        if (!fits) break;
+    }
+    // The ellipsis follows the last letter on its line, with room for it: not a blank, nor a line's end, before it.
+    const auto spoils = [&](const TextLayout::Cluster& last) {
+        return last.isBlank || last.breakAfter == LineBreak::Required || last.x + last.advance + ellipsis > Size().x;
+    };
+    while (!kept.empty() && spoils(*kept.back())) kept.pop_back();
+    for (int cut = 0; cut < kMostCuts; ++cut) {
+        const int end = kept.empty() ? 0 : kept.back()->charIndex + kept.back()->charCount;
+        TextLayout shorter = LayOut(RunsUpTo(m_content.runs, m_content.format, end), scale);
+        const bool fits = shorter.Size().x <= Size().x && shorter.Size().y <= Size().y;
+        m_layout = std::move(shorter);
+        if (fits || kept.empty()) return;
+        kept.pop_back();
+    }
 }
 
 Vector2 TextDisplay::Origin() {

@@ -14,7 +14,8 @@ public:
         TextFormat format;
         VerticalAlign verticalAlign = VerticalAlign::Top;
         bool wraps = true;
-        /// Makes the text smaller until it fits the box.
+        /// Makes the text smaller until it fits the box; one that is still too large at the smallest size is cut short
+        /// with an ellipsis.
         bool shrinks = false;
     };
 
@@ -44,7 +45,9 @@ private:
         std::optional<Color> color;
     };
 
-    TextLayout LayOut(float scale) const;
+    TextLayout LayOut(std::vector<TextRun> runs, float scale) const;
+    bool Overflows() const;
+    void CutToFit(float scale);
     void DrawCoat(Drawing& drawing, const Coat& coat);
     void DrawUnderlines(Drawing& drawing);
 

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/MovieClip.h"
 
+#include <cmath>
+
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Properties.h"
 
@@ -32,16 +34,22 @@ void MovieClip::Play(int times) {
 void MovieClip::Advance(float seconds) {
     if (!m_playing || m_frames.empty() || m_interval <= 0) return;
     m_elapsed += seconds * timeScale;
-    const int steps = Math::Clamp(Math::FloorToInt(m_elapsed / m_interval), 0, FrameCount());
-    if (steps == 0) return;
+    if (!(m_elapsed >= m_interval)) return;
+    // A long frame may hold several rounds of the frames: each counts.
+    const double steps = std::floor(m_elapsed / m_interval);
     m_elapsed = std::fmod(m_elapsed, m_interval);
-    if (m_frame + steps >= FrameCount() && m_timesLeft > 0 && --m_timesLeft == 0) {
+    const double count = FrameCount();
+    const double toRoundEnd = count - m_frame;
+    if (m_timesLeft > 0 && steps >= toRoundEnd + (m_timesLeft - 1) * count) {
+        m_timesLeft = 0;
         m_playing = false;
         SetFrame(FrameCount() - 1);
         Dispatch(EventType::PlayEnd);
-    } else {
-        SetFrame((m_frame + steps) % FrameCount());
+        return;
     }
+    if (m_timesLeft > 0 && steps >= toRoundEnd)
+        m_timesLeft -= static_cast<int>(1 + std::floor((steps - toRoundEnd) / count));
+    SetFrame(static_cast<int>(std::fmod(m_frame + steps, count)));
 }
 
 void MovieClip::OnEvent(EventContext& context) {

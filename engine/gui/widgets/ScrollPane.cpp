@@ -26,7 +26,7 @@ constexpr float kApproach = 14;
 
 /// How much of a pull past the end the content follows.
 constexpr float kOverscroll = 0.4f;
-/// The weight of the latest frame in the speed of a drag.
+/// The weight of the latest thirtieth of a second in the speed of a drag, whatever the frames that it took.
 constexpr float kSpeedSmoothing = 0.6f;
 
 }  // namespace
@@ -158,7 +158,8 @@ void ScrollPane::Drag(EventContext& context) {
 void ScrollPane::Advance(float seconds) {
     if (m_touch) {
         const Vector2 step = m_position - std::exchange(m_touch->lastFramePosition, m_position);
-        if (seconds > 0) m_velocity = glm::mix(m_velocity, step / seconds, kSpeedSmoothing);
+        if (seconds > 0)
+            m_velocity = glm::mix(m_velocity, step / seconds, 1 - std::pow(1 - kSpeedSmoothing, seconds * 30));
         return;
     }
 
@@ -174,11 +175,16 @@ void ScrollPane::Advance(float seconds) {
     Dispatch(EventType::ScrollEnd);
 }
 
+// The speed decays at its rate all through the frame, so the content travels v (1 - e^(-rate t)) / rate: where a throw
+// comes to rest does not hang on the frames.
 Vector2 ScrollPane::Glide(float seconds) {
-    Vector2 next = m_position + m_velocity * seconds;
+    const auto travel = [&](float rate) { return m_velocity * (-std::expm1(-rate * seconds) / rate); };
+    Vector2 next = m_position + travel(kFriction);
     const Vector2 inside = Clamp(next);
+    const Vector2 braked = m_position + travel(kBraking);
     for (int axis = 0; axis < 2; ++axis) {
         const bool isPastEnd = next[axis] != inside[axis];
+        if (isPastEnd) next[axis] = braked[axis];
         m_velocity[axis] *= std::exp(-(isPastEnd ? kBraking : kFriction) * seconds);
         next[axis] = std::lerp(inside[axis], next[axis], bounces ? std::exp(-kApproach * seconds) : 0.0f);
     }

@@ -1,5 +1,6 @@
 #include "engine/gui/widgets/Transition.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,11 @@
 #include "engine/gui/widgets/Properties.h"
 
 namespace Engine::Gui {
+namespace {
+
+constexpr int kMostRoundsInAFrame = 16;
+
+}  // namespace
 
 Transition::Transition(std::string name, std::vector<Step> steps)
     : m_name(std::move(name)), m_steps(std::move(steps)), m_progress(m_steps.size()) {
@@ -54,14 +60,24 @@ void Transition::Stop(bool toEnd, bool callCompletion) {
 void Transition::Advance(float seconds) {
     if (paused) return;
     m_time += seconds * timeScale;
-    if (!RunSteps() || m_time < m_duration) return;
-    if (m_timesLeft >= 0 && --m_timesLeft <= 0) {
-        Stop(false, true);
-        return;
+    // A long frame may hold several rounds: each runs its steps and hooks, and counts. One of no duration takes a
+    // frame. Of more rounds than kMostRoundsInAFrame, the earlier are counted without being run.
+    if (m_duration > 0) {
+        double skipped = std::floor(m_time / m_duration) - kMostRoundsInAFrame;
+        if (m_timesLeft >= 0) skipped = std::min(skipped, m_timesLeft - 1.0);
+        if (skipped > 0) {
+            m_time = static_cast<float>(std::max(0.0, m_time - skipped * m_duration));
+            if (m_timesLeft >= 0) m_timesLeft -= static_cast<int>(skipped);
+        }
     }
-    m_time = m_duration > 0 ? std::fmod(m_time, m_duration) : 0;
-    Rewind();
-    RunSteps();
+    for (bool first = true; RunSteps() && m_time >= m_duration && (first || m_duration > 0); first = false) {
+        if (m_timesLeft >= 0 && --m_timesLeft <= 0) {
+            Stop(false, true);
+            return;
+        }
+        m_time = m_duration > 0 ? m_time - m_duration : 0;
+        Rewind();
+    }
 }
 
 bool Transition::RunSteps() {

@@ -1,6 +1,7 @@
 #include "engine/script/runtime/Libraries.h"
 
 #include <algorithm>
+#include <clocale>
 #include <mutex>
 #include <string>
 
@@ -141,6 +142,24 @@ void PushGuardChunk(lua_State* lua) {
     if (lua_dump(lua, AppendBytecode, &dumped) == 0) bytecode = std::move(dumped);
 }
 
+/// `os.setlocale`, except that numbers keep the "C" form: the JSON module, the host's own conversions and every other
+/// thread read and write a full stop whatever locale a script takes for its dates and letters. The answer is that of
+/// the request as made, so a script tells success from failure as it always did.
+int SetLocale(lua_State* lua) {
+    static constexpr const char* kNames[] = {"all", "collate", "ctype", "monetary", "numeric", "time", nullptr};
+    static constexpr int kCategories[] = {LC_ALL, LC_COLLATE, LC_CTYPE, LC_MONETARY, LC_NUMERIC, LC_TIME};
+    const char* name = luaL_optstring(lua, 1, nullptr);
+    const int category = kCategories[luaL_checkoption(lua, 2, "all", kNames)];
+    const char* answer = std::setlocale(category, name);
+    if (answer) {
+        lua_pushstring(lua, answer);
+    } else {
+        lua_pushnil(lua);
+    }
+    if (name) std::setlocale(LC_NUMERIC, "C");
+    return 1;
+}
+
 void GuardFinalizers(lua_State* lua) {
     PushGuardChunk(lua);
     lua_pushcfunction(lua, Guard<ReportFinalizerError>);
@@ -162,6 +181,10 @@ void OpenStandardLibraries(lua_State* lua) {
     lua_register(lua, "dofile", Guard<DoFile>);
     lua_register(lua, "loadfile", Guard<LoadFile>);
     lua_register(lua, "print", Guard<Print>);
+    lua_getglobal(lua, "os");
+    lua_pushcfunction(lua, SetLocale);
+    lua_setfield(lua, -2, "setlocale");
+    lua_pop(lua, 1);
 }
 
 void PushChunk(lua_State* lua, std::string_view source, std::string_view chunkName) {

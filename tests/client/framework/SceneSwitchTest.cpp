@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "client/data/records/LightingRecords.h"
@@ -31,14 +33,21 @@ struct FakeScene : SceneBase {
     void Update() override {
         ++updates;
         if (framesToLeave > 0 && --framesToLeave == 0) LeaveOver();
+        if (fails) throw std::runtime_error("a scene's step fails");
+    }
+    void LateUpdate() override {
+        ++lateUpdates;
+        if (fails) throw std::runtime_error("a scene's late step fails");
     }
     void PreLoadingEnd() override { ends.push_back(isLoading ? "loading" : "entered"); }
 
     bool fast = false;
     bool slow = false;    ///< The test ends its halves.
+    bool fails = false;   ///< Its steps throw.
     int leaveFrames = 0;  ///< The host's half of leaving ends that many frames later.
     std::vector<std::string> data;
     int updates = 0;
+    int lateUpdates = 0;
     /// Each call of `PreLoadingEnd`, and whether the scene had entered by then.
     std::vector<std::string> ends;
 
@@ -106,6 +115,18 @@ TEST_F(SceneSwitch, LeavesTheOldAndEntersTheNewEvenWhenTheyAreTheSame) {
     EXPECT_EQ(scenes->curScene, battle);
 }
 
+// A mode the switch does not know lays the new scene over the old, as the additive one does; a scene it does not know
+// switches nothing, but is the player's scene by name, as a switch asked for during another is.
+TEST_F(SceneSwitch, AnUnknownModeLaysTheSceneOverAndAnUnknownSceneIsOnlyNamed) {
+    Switch(MainCity);
+    EXPECT_EQ(Switch(Character, LoadSceneMode(5)), "12(1) 9(5) 11(5,5) 6(5) 8(5)");
+    EXPECT_EQ(Switch(SceneType(3)), "");
+    EXPECT_EQ(scenes->curScene, hero);
+    EXPECT_EQ(DataManager::Instance()->m_playerData->CurrentSceneName, "3");
+    scenes->UnloadCurScene();
+    EXPECT_EQ(Settle(), "10(5) 9(1) 13(1,5) 6(1) 8(1)");
+}
+
 TEST_F(SceneSwitch, HoldsForBothHalvesAndIgnoresRequestsMeanwhile) {
     Switch(MainCity);
     client.Lua().DoString("AnswerScenes = false");
@@ -153,6 +174,20 @@ TEST_F(SceneSwitch, UnloadingAnAdditiveSceneShowsTheOneBeneath) {
     city->updates = hero->updates = 0;
     client.Frames(1);
     EXPECT_EQ(std::pair(city->updates, hero->updates), std::pair(1, 0));
+}
+
+// Under a scene whose step throws (a script's callback from the ten-draw's end, say), the scenes loaded after it went
+// without their steps for that frame.
+TEST_F(SceneSwitch, AScenesStepThatFailsCostsTheOtherLoadedScenesNone) {
+    Switch(MainCity);
+    Switch(Character, LoadSceneMode::Additive);
+    Testing::LogCapture log;
+    city->fails = true;
+    hero->updates = hero->lateUpdates = 0;
+    client.Frames(3);
+    EXPECT_EQ(std::pair(hero->updates, hero->lateUpdates), std::pair(3, 3));
+    EXPECT_EQ(log.Count("a scene's step fails"), 3);
+    EXPECT_EQ(log.Count("a scene's late step fails"), 3);
 }
 
 // Taking the top scene away is a switch too, and is ignored while another is under way: asked for as the scenes left

@@ -1,4 +1,7 @@
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,28 @@ TEST(Util, ReadsTheClockInItsZone) {
     EXPECT_EQ(Util::GetTimezone(), "-3");
     WallClock::SetSource({});
     WallClock::SetUtcOffset({});
+}
+
+// A local date in the other half of the year is taken at that date's distance from UTC, not at today's.
+TEST(Util, TakesADateAtItsOwnDistanceFromUtc) {
+    const char* const was = std::getenv("TZ");
+    const std::optional<std::string> zone = was ? std::optional<std::string>(was) : std::nullopt;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // a European zone, whose summer time needs no zone files
+    tzset();
+    WallClock::SetSource([] { return *Engine::DateTime{2027, 1, 2, 11}.ToTicks(); });
+    const std::pair<Engine::DateTime, const char*> cases[] = {
+        {{2027, 7, 1, 12}, "1814436000"},  // 10:00 UTC, two hours behind in summer
+        {{2027, 1, 2, 12}, "1798887600"},  // 11:00 UTC, one hour behind in winter
+        {{2027, 10, 31, 1, 59, 59}, "1824940799"},
+    };
+    for (const auto& [local, expected] : cases) EXPECT_EQ(Util::GetTimestamp(*local.ToTicks()), expected);
+    WallClock::SetSource({});
+    if (zone) {
+        setenv("TZ", zone->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 // What the scripts, the server or the content hand over may be of any length: the log keeps the start of it.

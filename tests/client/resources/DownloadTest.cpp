@@ -1,3 +1,4 @@
+#include <clocale>
 #include <future>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/Settings.h"
 #include "engine/system/WebRequest.h"
+#include "tests/support/common/MadeLocale.h"
 #include "tools/driver/Pilot.h"
 #include "tools/standins/PatchServer.h"
 
@@ -222,11 +224,20 @@ TEST_F(DownloadTest, AsksForAFilesSizeAndDate) {
         const bool recent = std::chrono::abs(std::chrono::system_clock::now() - modified) < std::chrono::minutes(10);
         errors.push_back(fmt::format("{} {} {}", error.empty(), size, recent));
     };
-    for (const std::string& name : {md5, std::string("missing")}) {
+    const auto ask = [&](const std::string& name) {
         const auto request = host->StartRoutine(engine->GetRemoteFileInfo(name, note));
         ASSERT_TRUE(pilot.Until([&] { return request.IsDone(); }));
-    }
+    };
+    ask(md5);
+    ask("missing");
     EXPECT_EQ(errors, (Strings{"true 5000 true", "false 0 true"}));
+
+    // The date's day and month are named in English whatever the names of a locale that a script has taken.
+    const Testing::MadeLocale german("de_DE");
+    if (!german.Made() || !std::setlocale(LC_TIME, german.Name().c_str())) GTEST_SKIP() << "no German locale here";
+    errors.clear();
+    ask(md5);
+    EXPECT_EQ(errors, (Strings{"true 5000 true"}));
 }
 
 TEST_F(DownloadTest, OverlappingToolReportsEachArriveAndCleanUp) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/world/badge/BadgeAnimatorManager.h"
+#include "engine/base/Time.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
@@ -109,6 +110,40 @@ TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
         Step();
         EXPECT_EQ(m_manager->BadgeState(), BadgeRotateState::None) << seconds;
         EXPECT_EQ(Angle(), 0) << seconds;
+    }
+}
+
+// However long the frames, as after a stall or on a fast screen, a badge on its way back stops at rest rather than a
+// step past it, where a locked one would stay; a frame in which no time passes moves it not at all.
+TEST_F(BadgeShowcase, ABadgeOnItsWayBackStopsAtRestWhateverTheFramesLength) {
+    const auto rest = [&] { return std::min(Angle(), 360 - Angle()); };
+    for (const double frame : {2.0, 1.0 / 3, 1.0 / 30, 1.0 / 240, 0.0005}) {
+        for (const bool locked : {true, false}) {
+            if (locked) {
+                m_manager->StartLockBadgeAnimator(1.9f);
+            } else {
+                m_manager->StartUnlockBadgeAnimator();
+            }
+            m_badge->GetTransform().SetLocalEulerAngles({0, locked ? 300.0f : 40.0f, 0});
+            m_manager->SetBadgeState(locked ? BadgeRotateState::Restore2 : BadgeRotateState::Restore1);
+            const BadgeRotateState returning = m_manager->BadgeState();
+            Scene::Step(0);
+            const float before = Angle();
+            m_manager->OnUpdate();
+            EXPECT_EQ(Angle(), before) << frame << (locked ? " locked" : " unlocked") << ": no time, no turn";
+            double seconds = 0;
+            for (int frames = 0; m_manager->BadgeState() == returning && frames < 20000; ++frames) {
+                Scene::Step(frame);
+                m_manager->OnUpdate();
+                seconds += Time::Delta();
+            }
+            EXPECT_NE(m_manager->BadgeState(), returning) << frame;
+            EXPECT_LT(rest(), 0.01f) << frame << (locked ? " locked" : " unlocked");
+            if (locked) {
+                EXPECT_NEAR(seconds, 1.9, std::min(frame, 1.0 / 3) + 1e-3)
+                    << frame << ": back in the time it was given";
+            }
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Lighting.h"
+#include "engine/graphics/internal/Draw.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "tests/engine/graphics/Fixtures.h"
 
 namespace Testing {
@@ -14,6 +17,39 @@ namespace {
 using CameraTest = DrawingTest;
 
 #define EXPECT_CLOSE(a, b) EXPECT_LT(glm::distance(a, b), 1e-3f)
+
+// Triangles of random colours whose edges cross many pixels, so that a picture with samples holds mixes of them.
+std::shared_ptr<Mesh> RandomTriangles(int count) {
+    MeshData data;
+    std::mt19937 random(11);
+    const auto place = [&random] { return static_cast<float>(random() % 1001) / 500 - 1; };
+    const auto shade = [&random] { return static_cast<float>(random() % 256) / 255; };
+    for (int triangle = 0; triangle < count; ++triangle) {
+        const float depth = static_cast<float>(random() % 1000) / 500 - 1;
+        std::array<Vector3, 3> corners;
+        for (Vector3& corner : corners) corner = {place(), place(), depth};
+        if (glm::cross(corners[1] - corners[0], corners[2] - corners[0]).z > 0) std::swap(corners[1], corners[2]);
+        const Color color(shade(), shade(), shade(), shade());
+        for (const Vector3& corner : corners) {
+            data.indices.push_back(static_cast<uint32_t>(data.positions.size()));
+            data.positions.push_back(corner);
+            data.colors.push_back(color);
+        }
+    }
+    return Mesh::Create(std::move(data));
+}
+
+std::shared_ptr<Material> CornerColors() {
+    return MaterialOf(R"(#pragma pass
+#include "engine/Common.glsl"
+VARYING vec4 v_Color;
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
+#else
+void main() { o_Color = v_Color; }
+#endif
+)");
+}
 
 TEST_F(CameraTest, DrawsTheRightWayUpAndOnlyFrontFaces) {
     const auto material = Paint(kWhite);
@@ -58,16 +94,8 @@ TEST_F(CameraTest, TheScreenHoldsWhatATextureOfItsSizeWouldByteForByte) {
             data.colors.emplace_back(shade(), shade(), shade());
         }
     }
-    const auto cornerColors = MaterialOf(R"(#pragma pass
-#include "engine/Common.glsl"
-VARYING vec4 v_Color;
-#ifdef VERTEX
-void main() { gl_Position = ObjectToClip(a_Position); v_Color = a_Color; }
-#else
-void main() { o_Color = v_Color; }
-#endif
-)");
-    Add(Mesh::Create(std::move(data)), cornerColors)->SetScissor(Rect{0.1f, 0.2f, 0.8f, 0.7f});
+
+    Add(Mesh::Create(std::move(data)), CornerColors())->SetScissor(Rect{0.1f, 0.2f, 0.8f, 0.7f});
     const auto textured = Paint(kWhite);
     textured->SetMainTexture(FourColors());
     AddQuad(textured, {-0.4f, 0.3f, -2}, 0.7f)->GetTransform().SetLocalRotation(Math::FromEuler(0, 0, 30));
@@ -568,13 +596,59 @@ TEST_F(CameraTest, APictureReachesAMultisampledTextureByACopyThatLaterDrawsBuild
     EXPECT_EQ(pixel(28, 4), (Pixel{0, 0, 255, 255}));
 
     // Pictures copied into the resolved colour need no samples: they are made at the first draw into them.
-    const auto renderbuffers = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Renderbuffer); };
-    const int copiedOnly = renderbuffers();
+    // They are kept in a renderbuffer, or in a multisample texture where a draw can resolve them; the catch-up copy
+    // goes through a pooled texture.
+    const auto stores = [] {
+        return Gpu::Name::Alive(Gpu::Name::Kind::Renderbuffer) + Gpu::Name::Alive(Gpu::Name::Kind::Texture) -
+               static_cast<int>(RenderTexture::TemporaryCount());
+    };
+    const int copiedOnly = stores();
     const auto addRed = MaterialOf(BlitPass("vec4(1.0, 0.0, 0.0, 0.0)", "#pragma blend One One"));
     Graphics::Blit(nullptr, texture, *addRed);
-    EXPECT_EQ(renderbuffers(), copiedOnly + 1);
+    EXPECT_EQ(stores(), copiedOnly + 1);
     EXPECT_EQ(pixel(28, 28), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(pixel(28, 4), (Pixel{255, 0, 255, 255}));
+}
+
+// A camera's picture reaches a part of a multisampled texture without depth averaged by a draw where the driver lets a
+// shader read samples, else by the driver's copy: either way the part holds, byte for byte, what the driver's own
+// resolve makes of the same draws, alpha and all.
+TEST_F(CameraTest, APictureThatReachesAMultisampledTextureIsResolvedAsTheDriverResolvesIt) {
+    const AllTrianglesSent allSent;
+    Add(RandomTriangles(300), CornerColors());
+    camera->SetBackgroundColor({0.2f, 0.4f, 0.6f, 0.8f});
+    const auto drawn = RenderTexture::Create({64, 32, 24, RenderFormat::Rgba8, 4});
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(drawn);
+    camera->Render();
+    const Image expected = drawn->ReadPixels();
+
+    const auto texture = RenderTexture::Create({64, 64, 0, RenderFormat::Rgba8, 4});
+    camera->SetTargetTexture(texture);
+    camera->SetViewport({0, 0.5f, 1, 0.5f});
+    camera->Render();
+    const Image got = texture->ReadPixels();
+    const size_t row = 64 * 4;
+    const std::vector<uint8_t> part(got.pixels.begin() + 32 * row, got.pixels.end());
+    EXPECT_EQ(part, std::vector<uint8_t>(expected.pixels.begin(), expected.pixels.end()));
+    // The edges left mixes: pixels of none of the triangles' own colours, nor the background's.
+    std::set<std::array<uint8_t, 4>> colors;
+    for (size_t at = 0; at < expected.pixels.size(); at += 4)
+        colors.insert({expected.pixels[at], expected.pixels[at + 1], expected.pixels[at + 2], expected.pixels[at + 3]});
+    EXPECT_GT(colors.size(), 302u);
+}
+
+// A picture's samples reach a part of a multisampled texture by a draw, where the driver lets a shader read them, and
+// not by its copies, at each of which the thread that draws would wait for the driver to draw all sent before.
+TEST_F(CameraTest, APictureReachesAPartOfAMultisampledTextureWithoutACopy) {
+    if (!Gpu::ResolvesByDraw()) GTEST_SKIP() << "the driver lets no shader read a picture's samples";
+    const auto picture = RenderTexture::Create({64, 32, 24, RenderFormat::Rgba8, 4});
+    const auto texture = RenderTexture::Create({64, 64, 0, RenderFormat::Rgba8, 4});
+    Graphics::Blit(nullptr, picture, *MaterialOf(BlitPass("vec4(0.2, 0.4, 0.6, 0.8)")));
+    const int copies = Gpu::Statistics().copies;
+    Gpu::Blit(picture, {texture, {0, 32, 64, 32}}, nullptr, Gpu::kCameraPasses);
+    EXPECT_EQ(Gpu::Statistics().copies, copies);
+    EXPECT_EQ(texture->ReadPixels().At(8, 40), (Image::Pixel{51, 102, 153, 204}));
 }
 
 TEST_F(CameraTest, ChainsImageEffectsAndFillsTheRestoredViewport) {

@@ -1,10 +1,14 @@
+#include <clocale>
 #include <functional>
+
+#include <fmt/format.h>
 
 #include "engine/base/Time.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/FrameUniforms.h"
 #include "tests/engine/graphics/Fixtures.h"
+#include "tests/support/common/MadeLocale.h"
 
 namespace Testing {
 namespace {
@@ -30,6 +34,22 @@ TEST(ShaderSource, NamesTheLineOfEachFault) {
             EXPECT_NE(std::string(error.what()).find(complaint), std::string::npos) << error.what();
         }
     }
+}
+
+// Scripts may set the process's locale; the words of a shader read the same under any.
+TEST(ShaderSource, ReadsItsWordsInAnyLetterCaseUnderAnyLocale) {
+    // In Turkish, 'I' and 'i' are no pair.
+    const Testing::MadeLocale turkish("tr_TR");
+    if (!turkish.Made() || !std::setlocale(LC_CTYPE, turkish.Name().c_str())) {
+        GTEST_SKIP() << "no Turkish locale can be made here";
+    }
+    const ShaderSource source = ShaderSource::Parse(
+        "#pragma shader \"A\"\n#pragma property _MainTex texture WHITE\n#pragma pass\n"
+        "#pragma blend SRCALPHA ONEMINUSSRCALPHA\n#pragma stencil 1 always invert\n");
+    EXPECT_EQ(source.properties.at(0).value, Vector4(1, 1, 1, 1));
+    const RenderState& state = source.levels.at(0).passes.at(0).state;
+    EXPECT_EQ(state.blend.destination, BlendFactor::OneMinusSrcAlpha);
+    EXPECT_EQ(state.stencil.onPass, StencilAction::Invert);
 }
 
 TEST(ShaderSource, PastesAContentFileOnceIntoEachPass) {

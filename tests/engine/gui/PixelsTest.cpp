@@ -6,6 +6,7 @@
 #include "engine/gui/Panel.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
+#include "engine/gui/display/TextDisplay.h"
 #include "engine/gui/text/LineBreaks.h"
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Graph.h"
@@ -515,6 +516,54 @@ TEST_F(GuiDrawing, TextIsAlignedShrunkAndGivenPicturesAndLinks) {
     Tap(rich.LocalToGlobal((link.Min() + link.Max()) / 2.0f));
     Tap({20, 135});
     EXPECT_EQ(heard, "map");
+}
+
+// A name from outside may be of any length, of several lines or of letters beyond the basic plane: a shrinking text
+// that is still too large at its smallest size is cut after a whole letter, ends in an ellipsis, and stays in its box.
+TEST_F(GuiDrawing, AShrinkingTextTooLargeEvenAtItsSmallestIsCutShortWithAnEllipsis) {
+    std::string name, lines, emoji;
+    while (name.size() < 4000) name += "Ardent Keep ";
+    for (int line = 0; line < 40; ++line) lines += "Keep\n";
+    while (emoji.size() < 4000) emoji += "\U0001D400\U0001D401";
+    const struct {
+        std::string_view what, text;
+        bool singleLine;
+        std::string_view starts;
+    } cases[] = {{"a long name on one line", name, true, "Ardent Keep"},
+                 {"a long name over lines", name, false, "Ardent Keep"},
+                 {"a name of many lines", lines, true, "Keep"},
+                 {"letters beyond the basic plane", emoji, true, "\U0001D400\U0001D401"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDisplay display;
+        display.SetSize({80, 24});
+        display.SetContent(
+            {.runs = {{.text = std::string(c.text), .format = {.size = 12}}}, .wraps = !c.singleLine, .shrinks = true});
+        const TextLayout& layout = display.Layout();
+        EXPECT_LE(layout.Size().x, 80);
+        EXPECT_LE(layout.Size().y, 24);
+        ASSERT_GE(layout.Runs().size(), 2u);
+        EXPECT_EQ(layout.Runs().back().text, "\u2026");
+        EXPECT_TRUE(layout.Runs().front().text.starts_with(c.starts)) << layout.Runs().front().text;
+        EXPECT_TRUE(c.text.starts_with(layout.Runs().front().text));
+        EXPECT_FALSE(layout.Runs().front().text.ends_with(" "));
+        // A box that holds several lines of the smallest text shows them all.
+        if (!c.singleLine) {
+            EXPECT_GT(layout.Lines().size(), 1u);
+        }
+
+        Show(fmt::format(R"({{"children": [{{"name": "t", "text": "", "at": [100, 100], "size": [80, 24],
+            "fontSize": 12, "autoSize": "shrink", "singleLine": {}}}]}})",
+                         c.singleLine));
+        Get<TextField>("t").SetText(std::string(c.text));
+        Frames(1);
+        EXPECT_GT(Count({100, 100, 80, 24}, kBlack), 0);
+        EXPECT_LT(Count({100, 100, 80, 24}, kBlack), 80 * 24);
+        EXPECT_EQ(Count({0, 0, 320, 100}, kBlack), 320 * 100);
+        EXPECT_EQ(Count({0, 124, 320, 116}, kBlack), 320 * 116);
+        EXPECT_EQ(Count({180, 100, 140, 24}, kBlack), 140 * 24);
+        EXPECT_EQ(Count({0, 100, 100, 24}, kBlack), 100 * 24);
+    }
 }
 
 TEST(UBBParser, CutsMarkupIntoLinesThatStandAlone) {

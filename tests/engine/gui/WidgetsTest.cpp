@@ -6,10 +6,12 @@
 #include "engine/gui/widgets/ComboBox.h"
 #include "engine/gui/widgets/Controller.h"
 #include "engine/gui/widgets/List.h"
+#include "engine/gui/widgets/MovieClip.h"
 #include "engine/gui/widgets/ProgressBar.h"
 #include "engine/gui/widgets/ScrollPane.h"
 #include "engine/gui/widgets/Slider.h"
 #include "engine/gui/widgets/Transition.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneState.h"
 #include "tests/support/common/Allocations.h"
@@ -145,6 +147,96 @@ TEST_F(GuiWidgets, ALongListGlidesClippedAndReusesItsItems) {
     EXPECT_EQ(pane.Position().y, 0);
     EXPECT_EQ(Count({0, 0, 1, 240}, kBlue), 100);
     EXPECT_LE(rendered.size(), 5u);
+}
+
+// Where a throw comes to rest is the friction's rule, not the frames': one frame of two seconds throws no further
+// than sixty a second, nor do two thousand a second throw less far; frames of no time hold it where it is.
+TEST_F(GuiWidgets, AThrownListComesToRestAtTheSamePlaceWhateverTheFrames) {
+    List& list = ShowList(10000, [](int) { return 30.0f; });
+    ScrollPane& pane = *list.GetScrollPane();
+    const auto restAfterFramesOf = [&](double seconds) {
+        pane.SetPosition({0, 0}, false);
+        Drag({10, 140}, {10, 60}, 4);
+        const float start = pane.Position().y;
+        for (int frame = 0; frame < 10; ++frame) Scene::Step(0);
+        EXPECT_EQ(pane.Position().y, start);
+        Hear(pane.OnScrollEnd(), "rest");
+        for (int frame = 0; frame < 20000 && heard.empty(); ++frame) Scene::Step(seconds);
+        EXPECT_EQ(TakeHeard(), "rest ") << seconds;
+        pane.OnScrollEnd().Clear();
+        return pane.Position().y - start;
+    };
+    const float thrown = restAfterFramesOf(1.0 / 60);
+    EXPECT_GT(thrown, 100);
+    for (const double seconds : {2.0, 1.0 / 30, 0.0005})
+        EXPECT_NEAR(restAfterFramesOf(seconds), thrown, 5) << "frames of " << seconds << " s";
+}
+
+// A finger reported sixty times a second throws about as far whether the frames come sixty or two thousand a second.
+// (The faster frames take each report's step as it comes and let it fade until the next, so they end a little slower.)
+TEST_F(GuiWidgets, AFlingIsAsFastAtAnyFrameRate) {
+    List& list = ShowList(10000, [](int) { return 30.0f; });
+    ScrollPane& pane = *list.GetScrollPane();
+    const auto thrownAt = [&](int framesAReport) {
+        pane.SetPosition({0, 0}, false);
+        const auto between = [&] {
+            for (int frame = 0; frame < framesAReport; ++frame) Scene::Step(1.0 / 60 / framesAReport);
+        };
+        Input::Inject::TouchDown(0, {10, 100});
+        between();
+        for (float y = 120; y <= 200; y += 20) {
+            Input::Inject::TouchMove(0, {10, y});
+            between();
+        }
+        Input::Inject::TouchUp(0);
+        between();
+        const float start = pane.Position().y;
+        for (int frame = 0; frame < 600; ++frame) Scene::Step(1.0 / 60);
+        return pane.Position().y - start;
+    };
+    const float thrown = thrownAt(1);
+    EXPECT_GT(thrown, 100);
+    EXPECT_NEAR(thrownAt(32), thrown, thrown / 4);
+}
+
+// However many rounds a frame holds, each is counted, and the play that ends in it ends then.
+TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
+    Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
+                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
+        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
+    MovieClip& clip = Get<MovieClip>("clip");
+    const auto go = view->GetTransition("go");
+    go->SetHook("there", [this] { heard += "there "; });
+    // Three rounds of 0.2 s each end at 0.6 s.
+    const struct {
+        double frame;
+        int before, after;
+    } cases[] = {{2, 0, 1}, {1.0 / 30, 17, 2}, {0.0005, 1180, 40}, {0, 100, 0}};
+    for (const auto& each : cases) {
+        clip.Play(3);
+        go->Play([this] { heard += "done "; }, 3);
+        for (int frame = 0; frame < each.before; ++frame) Scene::Step(each.frame);
+        EXPECT_EQ(TakeHeard(), each.before * each.frame > 0.4   ? "there there "
+                               : each.before * each.frame > 0.2 ? "there "
+                                                                : "")
+            << each.frame;
+        EXPECT_TRUE(clip.Playing());
+        for (int frame = 0; frame < each.after; ++frame) Scene::Step(each.frame);
+        if (each.after == 0) continue;
+        const std::string ends = each.before * each.frame > 0.4   ? ""
+                                 : each.before * each.frame > 0.2 ? "there "
+                                                                  : "there there ";
+        EXPECT_EQ(TakeHeard(), ends + "there done ") << each.frame;
+        EXPECT_FALSE(clip.Playing());
+        EXPECT_EQ(clip.Frame(), clip.FrameCount() - 1);
+        EXPECT_EQ(Get("dot").X(), 60);
+    }
+
+    // A frame of thousands of rounds runs only the last few of an endless one.
+    go->Play({}, -1);
+    Scene::Step(1000);
+    EXPECT_TRUE(go->Playing());
+    EXPECT_LE(std::ranges::count(TakeHeard(), ' '), 17);
 }
 
 TEST_F(GuiWidgets, UnevenItemsStayUnderTheFingerOnTheWayUp) {

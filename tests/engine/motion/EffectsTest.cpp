@@ -36,6 +36,19 @@ protected:
         for (; count > 0; --count) Scene::Step(0.1);
     }
 
+    /// So many frames of so long, at a time scale.
+    static void Run(double frame, float scale, int count) {
+        Time::SetScale(scale);
+        for (; count > 0; --count) Scene::Step(frame);
+        Time::SetScale(1);
+    }
+
+    /// Its emitters start afresh.
+    void Restart() {
+        object->SetActive(false);
+        object->SetActive(true);
+    }
+
     Handle<SceneObject> object = SceneObject::Create("Effect");
 };
 
@@ -394,12 +407,48 @@ TEST_F(EffectsTest, AOneShotEmitterGivesItsDurationsWorthWhateverTheFrames) {
     } cases[] = {{1.0 / 30, 1, 30}, {1.0 / 100, 1, 100}, {1.0 / 10, 1, 10},
                  {1.0 / 3, 1, 3},   {5, 1, 2},           {1.0 / 3, 3, 1}};
     for (const auto& each : cases) {
-        object->SetActive(false);
-        object->SetActive(true);
-        Time::SetScale(each.scale);
-        for (int frame = 0; frame < each.frames; ++frame) Scene::Step(each.frame);
-        Time::SetScale(1);
+        Restart();
+        Run(each.frame, each.scale, each.frames);
         EXPECT_NEAR(system->ParticleCount(), 50, 1) << each.frame << " s frames at a time scale of " << each.scale;
+    }
+}
+
+// Runs of 0.35 s begin at 0, 0.35 ... 5.95: eighteen bursts in six seconds, and four in 1.2, however the frames
+// cut them.
+TEST_F(EffectsTest, ALoopingEmitterBurstsAtTheStartOfEveryRunWhateverTheFrames) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.duration = 0.35f, .burst = 2, .lifetime = {100, 100}};
+    const struct {
+        double frame;
+        float scale;
+        int frames, expected;
+    } cases[] = {{1.0 / 30, 1, 180, 36}, {1.0 / 3, 6, 3, 36}, {0.0005, 1, 2400, 8}, {1.0 / 30, 0, 30, 2}};
+    for (const auto& each : cases) {
+        Restart();
+        Run(each.frame, each.scale, each.frames);
+        EXPECT_EQ(system->ParticleCount(), each.expected) << each.frames << " frames of " << each.frame * each.scale;
+    }
+}
+
+// Born at rest, a spark under a gravity of 2 falls a unit in its first second and four in two.
+TEST_F(EffectsTest, AnEmittedParticleFallsAsFarWhateverTheFrames) {
+    const auto system = object->AddComponent<ParticleSystem>();
+    system->emission = {.loop = false, .burst = 1, .speed = {0, 0}, .lifetime = {100, 100}, .gravity = {0, -2, 0}};
+    const struct {
+        double frame;
+        float scale;
+        int frames;
+        float fallen;
+    } cases[] = {
+        {1.0 / 30, 1, 30, 1}, {1.0 / 3, 3, 1, 1}, {1.0 / 3, 6, 1, 4}, {0.0005, 1, 2000, 1}, {1.0 / 30, 0, 10, 0}};
+    for (const auto& each : cases) {
+        Restart();
+        Run(1.0 / 30, 0, 1);
+        ASSERT_EQ(system->ParticleCount(), 1);
+        const float start = system->EmittedParticles()[0].position.y;
+        Run(each.frame, each.scale, each.frames);
+        EXPECT_NEAR(start - system->EmittedParticles()[0].position.y, each.fallen, 0.01f)
+            << each.frames << " frames of " << each.frame * each.scale;
     }
 }
 

@@ -1,9 +1,13 @@
+#include <cstdlib>
+#include <string>
+
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/text_format.h>
 
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "tests/support/common/LuaChecks.h"
+#include "tests/support/common/MadeLocale.h"
 
 namespace Engine::Script {
 namespace {
@@ -73,6 +77,24 @@ TEST(Modules, JsonAndPatterns) {
         lua,
         {{"require('cjson').encode{1, 2}, (require('cjson.safe').decode('{')), (require('lpeg').P('a')^1):match('aab')",
           "[1,2],nil,3"}});
+}
+
+// A script may take a locale for its own dates and letters; the numbers of JSON and of the host keep their full stop.
+TEST(Modules, NumbersKeepTheirFormUnderALocaleThatAScriptTakes) {
+    const MadeLocale german("de_DE");
+    if (!german.Made()) GTEST_SKIP() << "no German locale can be made here";
+    LuaState lua;
+    lua.OpenLibrary(NativeModule::Json);
+    lua.Globals().Set("german", german.Name());
+    ExpectValues(lua,
+                 {{"os.setlocale(german) == german, os.setlocale(nil, 'time') == german", "true,true"},
+                  {"os.date('!%A %B', 0)", "Donnerstag Januar"},
+                  {"require('cjson').decode('[2.5]')[1], require('cjson').encode{2.5}, tostring(0.5)", "2.5,[2.5],0.5"},
+                  {"os.setlocale(german, 'numeric') == german, os.setlocale(nil, 'numeric')", "true,C"},
+                  {"os.setlocale('xx_NOWHERE'), os.setlocale(nil, 'time') == german", "nil,true"}});
+    ExpectErrors(lua, {{"os.setlocale(german, 'moon')", "invalid option"}});
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
+    EXPECT_EQ(std::to_string(2.5), "2.500000");
 }
 
 TEST(Modules, APatternNestedBeyondTheBoundIsRefusedAndOneWithinItMatches) {

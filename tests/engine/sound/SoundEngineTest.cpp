@@ -307,6 +307,29 @@ TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
     EXPECT_EQ(heard, "beat beat ");
 }
 
+// A half-second loop beats twice a second: six seconds give twelve beats, whether a frame holds a part of a round
+// or several rounds.
+TEST_F(SoundEngineTest, ALoopReportsTheMarkersOfEveryRoundThatAFramePasses) {
+    AddTone(m_bank, "Drum", 400, 0.5, true);
+    m_bank.clips[0].markers = {{0.25f, "beat"}};
+    Start();
+    const struct {
+        float frame;
+        int frames, beats;
+    } cases[] = {{2, 3, 12}, {1.0f / 30, 180, 12}, {0.0005f, 12000, 12}, {0, 10, 0}};
+    int beats = 0;
+    for (const auto& each : cases) {
+        beats = 0;
+        m_sound.PostEvent("Drum", kEmitter, 4, [&](SoundCallbackType, const SoundCallbackInfo&) { ++beats; });
+        // Its time starts with the first mix.
+        m_sound.Update(0);
+        for (int frame = 0; frame < each.frames; ++frame) m_sound.Update(each.frame);
+        EXPECT_EQ(beats, each.beats) << each.frames << " frames of " << each.frame << " s";
+        m_sound.StopAll();
+        m_sound.Update(1);
+    }
+}
+
 TEST_F(SoundEngineTest, EmittersAreHeardFromWhereTheirListenersStand) {
     auto& bell = AddTone(m_bank, "Bell", 400, 1, true);
     bell.nearDistance = 1;

@@ -1,4 +1,7 @@
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include "engine/scene/ScriptComponent.h"
 #include "engine/scene/Value.h"
 #include "engine/system/Application.h"
+#include "engine/system/Device.h"
 #include "engine/system/Native.h"
 #include "engine/system/Preferences.h"
 #include "tests/support/common/LogCapture.h"
@@ -99,6 +103,48 @@ TEST_F(ApplicationTest, AFailedStartLeavesRoomForAnother) {
     EXPECT_THROW(Application{broken}, std::runtime_error);
     EXPECT_EQ(Application::Current(), nullptr);
     EXPECT_NO_THROW(Application{m_options});
+}
+
+/// Sets an environment variable, or clears it for nullptr, and puts it back when it goes.
+class SetVariable {
+public:
+    SetVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~SetVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// A relative data home would put the game's data wherever it was started from, a new place at every start: such a
+// setting counts as none, and an empty one too.
+TEST_F(ApplicationTest, WithoutAFolderOfItsOwnTheDataLiesInTheUsersAbsoluteDataHome) {
+    const std::string home = (m_folder / "home of ada").string();
+    const std::string dataHome = (m_folder / "données").string();
+    const struct {
+        const char* dataHome;
+        std::filesystem::path expected;
+    } kCases[] = {
+        {dataHome.c_str(), m_folder / "données/marchland"},
+        {"relative/data", m_folder / "home of ada/.local/share/marchland"},
+        {"", m_folder / "home of ada/.local/share/marchland"},
+        {nullptr, m_folder / "home of ada/.local/share/marchland"},
+    };
+    const SetVariable homeVariable("HOME", home.c_str());
+    // What a relative folder is taken from, so that one made by mistake lies among the test's own.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.Path());
+    m_options.dataFolder.clear();
+    for (const auto& test : kCases) {
+        const SetVariable dataHomeVariable("XDG_DATA_HOME", test.dataHome);
+        const Application application(m_options);
+        EXPECT_EQ(std::filesystem::path(Device::PersistentFolder()), test.expected)
+            << (test.dataHome ? test.dataHome : "unset");
+    }
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ GameEvent.On("stage", function(onTap)
 end)
 
 -- A word about a place on the screen, standing just above a point of the stage, or just below it where the top bar
--- would cover it, and never past the screen's sides; empty text takes it away.
-local LABEL_RISE, LABEL_DROP = 56, 24
+-- would cover it, and a little inside the screen's sides, so that its outline reads whole too; empty text takes it away.
+local LABEL_RISE, LABEL_DROP, LABEL_EDGE = 56, 24, 8
 GameEvent.On("label", function(text, point)
     if not view then
         return
@@ -142,7 +142,8 @@ GameEvent.On("label", function(text, point)
         local band = view:GetChild("noticeBand")
         local top = band.y + band.height
         local width = math.min(label.textSize.x, label.width)
-        local left = math.max(0, math.min(x - width / 2, view.width - width)) - (label.width - width) / 2
+        local left = math.max(LABEL_EDGE, math.min(x - width / 2, view.width - LABEL_EDGE - width))
+        left = left - (label.width - width) / 2
         label:SetPosition(left, y - LABEL_RISE >= top and y - LABEL_RISE or y + LABEL_DROP)
     end
 end)

@@ -10,7 +10,7 @@ local NAME_COLOUR, NAME_BACK = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.14, 0
 -- The hint reads on the keep's white walls as on the woods: light on a darker band, a little apart from the name.
 local HINT_COLOUR, HINT_BACK = Color.New(1, 0.9, 0.62, 1), Color.New(0.08, 0.1, 0.16, 0.8)
 local HINT_GAP, HINT_PADDING = 4, Vector2.New(14, 4)
--- How near to the edge of the screen a hint may come.
+-- How near to the edge of the screen a name or a hint may come.
 local EDGE = 8
 -- The widest that a name and a hint are drawn: a longer one is made smaller to fit on its line, so that a long
 -- translation stays on its pill and band, and a hint can still slide wholly onto the screen.
@@ -41,6 +41,11 @@ local function Text(text, size, color, widest)
     return field
 end
 
+--- A name stands on one line of its pill: the line ends that a table's text may hold are read as spaces.
+local function OneLine(text)
+    return (text:gsub("\r\n", " "):gsub("[\n\v\f\r]", " "):gsub("\194\133", " "):gsub("\226\128[\168\169]", " "))
+end
+
 local function Back(size, color)
     local back = Gui.Graph.New()
     back.size = size
@@ -51,7 +56,7 @@ end
 
 --- A plate at the anchor; `hint` is the line under the name, or nil for none.
 function Plates.Show(anchor, title, hint)
-    local label = Text(title, 22, NAME_COLOUR, WIDEST_NAME)
+    local label = Text(OneLine(title), 22, NAME_COLOUR, WIDEST_NAME)
     local width = math.max(SIZE.x, label.width + 2 * NAME_PADDING)
     local plate, back = Gui.Component.New(), Back(Vector2.New(width, SIZE.y), NAME_BACK)
     back.name, label.name = "back", "name"
@@ -78,30 +83,35 @@ function Plates.Show(anchor, title, hint)
     return plate
 end
 
---- Slides a plate's hint sideways, no farther than it must, so that it reads whole when its building stands near the
---- edge of the screen; the name stays over the building.
-function Plates.KeepOnScreen(plate)
-    local band, line = plate:GetChild("hint back"), plate:GetChild("hint")
-    if not band then
-        return
-    end
-    local home = -band.width / 2
-    local left = band:LocalToGlobal(Vector2.New(0, 0)).x
-    local scale = (band:LocalToGlobal(Vector2.New(band.width, 0)).x - left) / band.width
+-- Slides a pill or band and its text sideways, no farther than it must, so that they read whole on the screen.
+local function Slide(back, text)
+    local home = -back.width / 2
+    local left = back:LocalToGlobal(Vector2.New(0, 0)).x
+    local scale = (back:LocalToGlobal(Vector2.New(back.width, 0)).x - left) / back.width
     if scale <= 0 then
         return
     end
-    left = left - (band.x - home) * scale
+    left = left - (back.x - home) * scale
     -- Global places are the stage's.
-    local right, screen = left + band.width * scale, Gui.Stage.Instance.size.x
+    local right, screen = left + back.width * scale, Gui.Stage.Instance.size.x
     local slide = 0
     if right > screen - EDGE then
         slide = (screen - EDGE - right) / scale
     elseif left < EDGE then
         slide = (EDGE - left) / scale
     end
-    if band.x ~= home + slide then
-        band.x, line.x = home + slide, -line.width / 2 + slide
+    if back.x ~= home + slide then
+        back.x, text.x = home + slide, -text.width / 2 + slide
+    end
+end
+
+--- Keeps a plate's name and hint on the screen when its building stands near the edge: each slides sideways no
+--- farther than it must, so that the name stays as near over the building as it can.
+function Plates.KeepOnScreen(plate)
+    Slide(plate:GetChild("back"), plate:GetChild("name"))
+    local band = plate:GetChild("hint back")
+    if band then
+        Slide(band, plate:GetChild("hint"))
     end
 end
 

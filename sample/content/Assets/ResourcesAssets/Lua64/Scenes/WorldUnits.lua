@@ -276,6 +276,7 @@ local function AddMarch(unit, nowMs)
     end
     local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
     local colour = CAMPS[(unit.alliance - 1) % #CAMPS + 1]
+    unit.objects = unit.objects or {}
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
                         own = unit.own == true }
@@ -295,7 +296,7 @@ local function AddMarch(unit, nowMs)
         control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
         march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
         WorldUnits.marches[#WorldUnits.marches + 1] = march
-    end)
+    end, unit)
 end
 
 local function OnView(body)
@@ -380,26 +381,44 @@ GameEvent.On("tick", function()
     end
 end)
 
--- The client's own stress test hands out made-up marches, and takes them back.
+-- The client's own stress test hands out made-up marches, and takes them back. Its word of a march may come again, and
+-- before the march's object has: each is kept by its id from its word on, so that it stands once, on the route of its
+-- last word, and goes when it is taken back even while it is still to come.
 local PRESS_MARCHING, PRESS_REMOVED = 1, 6
+WorldUnits.pressed = {}
+
+local function TakeBackPressed(id)
+    local unit = WorldUnits.pressed[id]
+    WorldUnits.pressed[id], WorldUnits.known[id] = nil, nil
+    if unit then unit.gone = true end
+    for n = #WorldUnits.marches, 1, -1 do
+        local march = WorldUnits.marches[n]
+        if march.id == id then
+            table.remove(WorldUnits.marches, n)
+            LuaHelper.DelLine(march.line)
+            if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
+        end
+    end
+end
+
+local function SameRoute(a, b)
+    return a.cell == b.cell and a.target == b.target and a.alliance == b.alliance and a.travelMs == b.travelMs
+end
+
 GameEvent.On(Event.WORLD_MARCH_SERVER_DATA_COMING, function(record)
     local id = 8000000 + Plain(record.ID)
     if record.State == PRESS_MARCHING then
         local unit = { id = id, cell = record.Source, target = record.Target, alliance = Plain(record.allianceId),
                        startMs = 0, travelMs = math.max(Plain(record.EndTime) - Plain(record.StartTime), 1000),
                        fightMs = 3000, soldiers = "5201|5202" }
-        WorldUnits.known[id] = true
+        -- The same word again, for a march still to come or under way, changes nothing; another replaces it.
+        local last = WorldUnits.pressed[id]
+        if last and WorldUnits.known[id] and SameRoute(last, unit) then return end
+        TakeBackPressed(id)
+        WorldUnits.pressed[id], WorldUnits.known[id] = unit, true
         AddMarch(unit, 1)
     elseif record.State == PRESS_REMOVED then
-        for n = #WorldUnits.marches, 1, -1 do
-            local march = WorldUnits.marches[n]
-            if march.id == id then
-                WorldUnits.known[id] = nil
-                table.remove(WorldUnits.marches, n)
-                LuaHelper.DelLine(march.line)
-                if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
-            end
-        end
+        TakeBackPressed(id)
     end
 end)
 
@@ -455,6 +474,6 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.badges, WorldUnits.badgeModels = {}, {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.fights = {}
-    WorldUnits.occupied, WorldUnits.placed = {}, {}
+    WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
     WorldUnits.victoryUntil = nil
 end)

@@ -1,0 +1,136 @@
+#include "engine/graphics/internal/SampleResolve.h"
+
+#include <array>
+#include <string>
+
+#include <GLES3/gl31.h>
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/graphics/GpuName.h"
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine::Gpu {
+
+namespace {
+
+constexpr int kMostSamples = 16;
+
+/// A GLES 3.1 entry point, looked up, as a context of 3.0 lacks it.
+using StoreSamples = PFNGLTEXSTORAGE2DMULTISAMPLEPROC;
+
+StoreSamples SampleStorage() {
+    static const StoreSamples store = [] {
+        GLint major = 0, minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        if (major < 3 || (major == 3 && minor < 1)) return StoreSamples{};
+        return reinterpret_cast<StoreSamples>(SDL_GL_GetProcAddress("glTexStorage2DMultisample"));
+    }();
+    return store;
+}
+
+// One triangle over the viewport.
+constexpr const char* kVertex = R"(#version 310 es
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// The samples are summed in their order and scaled once, as the driver's resolve does: the average to the last bit.
+constexpr const char* kFragment = R"(
+precision highp float;
+precision highp int;
+uniform highp sampler2DMS u_Samples;
+uniform ivec2 u_Corner;
+out vec4 o_Color;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy) - u_Corner;
+    vec4 sum = texelFetch(u_Samples, at, 0);
+    for (int i = 1; i < SAMPLES; ++i) sum += texelFetch(u_Samples, at, i);
+    o_Color = sum * (1.0 / float(SAMPLES));
+}
+)";
+
+bool Compile(GLuint program, GLenum stage, const std::string& code) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = code.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        std::array<char, 1024> log{};
+        glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+        Log::Warning("the resolve of samples by a draw does not compile here: {}", log.data());
+    }
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+    return compiled != 0;
+}
+
+struct ResolveProgram {
+    Name program{Name::Kind::Program};
+    GLint corner = -1;
+    bool isTried = false;
+    bool isLinked = false;
+};
+
+/// The program for so many samples, made at its first use; none where it does not build.
+ResolveProgram* ProgramFor(int count) {
+    static std::array<ResolveProgram, kMostSamples + 1> programs;
+    if (count < 2 || count > kMostSamples) return nullptr;
+    ResolveProgram& entry = programs[count];
+    if (!entry.program && entry.isTried) entry.isTried = false;  // a new context
+    if (!std::exchange(entry.isTried, true)) {
+        const GLuint program = entry.program.Ensure();
+        const std::string fragment = "#version 310 es\n#define SAMPLES " + std::to_string(count) + "\n" + kFragment;
+        GLint linked = 0;
+        if (Compile(program, GL_VERTEX_SHADER, kVertex) && Compile(program, GL_FRAGMENT_SHADER, fragment)) {
+            glLinkProgram(program);
+            glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        }
+        entry.isLinked = linked != 0;
+        if (entry.isLinked) {
+            UseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "u_Samples"), 0);
+            entry.corner = glGetUniformLocation(program, "u_Corner");
+        }
+    }
+    return entry.isLinked ? &entry : nullptr;
+}
+
+}  // namespace
+
+bool ResolvesByDraw() {
+    if (!HasContext() || !SampleStorage()) return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &samples);
+    return samples > 1 && ProgramFor(std::min(samples, kMostSamples)) != nullptr;
+}
+
+void AllocateSampleTexture(GLenum format, int samples, int width, int height) {
+    SampleStorage()(GL_TEXTURE_2D_MULTISAMPLE, samples, format, width, height, GL_TRUE);
+}
+
+bool ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
+    ResolveProgram* resolve = ProgramFor(count);
+    if (!resolve) return false;
+    RenderState state;
+    state.cull = CullMode::Off;
+    state.depthTest = Comparison::Always;
+    state.depthWrite = false;
+    SetRenderState(state, false);
+    SetScissor(std::nullopt);
+    UseProgram(resolve->program.Get());
+    glUniform2i(resolve->corner, at.x, at.y);
+    BindTexture(0, GL_TEXTURE_2D_MULTISAMPLE, samples);
+    static Name empty{Name::Kind::VertexArray};
+    glBindVertexArray(empty.Ensure());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    return true;
+}
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include "engine/graphics/internal/Gpu.h"
+
+namespace Engine::Gpu {
+
+/// Whether a picture's colour samples can be kept in a multisample texture and resolved by a draw that averages
+/// them. A software driver makes a copy out of samples on the thread that calls it, once all that was sent before it
+/// is drawn, so that this thread waits there; a draw is queued as any other. It needs a context of GLES 3.1 or later
+/// and the resolve's program to build.
+bool ResolvesByDraw();
+
+/// Gives the bound multisample texture its storage.
+void AllocateSampleTexture(GLenum format, int samples, int width, int height);
+
+/// Draws the average of each pixel's samples in the multisample texture into the bound target's viewport, which is
+/// `at`, the samples' corner at its corner. Only the viewport is written; it must lie within the samples. False, with
+/// nothing drawn, where no program for so many samples builds.
+bool ResolveByDraw(GLuint samples, int count, const PixelBox& at);
+
+}  // namespace Engine::Gpu

@@ -1,0 +1,25 @@
+#include "tests/support/common/MadeLocale.h"
+
+#include <clocale>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace Testing {
+
+MadeLocale::MadeLocale(std::string_view language) : m_name(fmt::format("{}.UTF-8", language)) {
+    const std::string command =
+        fmt::format("localedef -i {} -f UTF-8 '{}' >/dev/null 2>&1", language, (m_folder / m_name).string());
+    if (std::system(command.c_str()) != 0) return;
+    setenv("LOCPATH", m_folder.Path().c_str(), 1);
+    // Asked through setlocale: newlocale keeps a copy of LOCPATH that it never frees.
+    m_made = std::setlocale(LC_ALL, m_name.c_str()) != nullptr;
+    std::setlocale(LC_ALL, "C");
+}
+
+MadeLocale::~MadeLocale() {
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+}
+
+}  // namespace Testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/TemporaryFolder.h"
+
+namespace Testing {
+
+/// A UTF-8 locale made for a test in a folder of its own and found by its name, such as "de_DE.UTF-8", while this
+/// lives. Every category of the C library goes back to "C" when it goes. `Made()` is false where the machine cannot
+/// make one; tests skip there.
+class MadeLocale {
+public:
+    /// `language` is a source locale's name, such as "de_DE" or "tr_TR".
+    explicit MadeLocale(std::string_view language);
+    ~MadeLocale();
+    MadeLocale(const MadeLocale&) = delete;
+    MadeLocale& operator=(const MadeLocale&) = delete;
+
+    bool Made() const { return m_made; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    Engine::TemporaryFolder m_folder;
+    std::string m_name;
+    bool m_made = false;
+};
+
+}  // namespace Testing
