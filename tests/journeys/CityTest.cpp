@@ -1410,9 +1410,18 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     const Handle<Transform> flakes = snow->GetTransform().Find("flakes");
     ASSERT_TRUE(flakes);
     // One flake of the snowfall's own look, large and still, close in front of the camera and over black: what it
-    // adds to the picture, which the snowfall's own flakes and curtain also cover, is round.
+    // adds to the picture is round.
     const Transform& eye = View().GetTransform();
     const Vector3 ahead = eye.Position() + eye.Forward() * 2.0f;
+    // Where the snowfall's own flakes and the curtain's lie when the pictures are taken depends on how many frames the
+    // city took to load, and one over the flake's middle hides most of its light: here one of the falling flakes lies
+    // right in front of it, as one may. The snowfall's own drawing is held off for the two pictures.
+    const Handle<ParticleSystem> falling = flakes->Owner().GetComponent<ParticleSystem>();
+    const Particle cover{.position = flakes->InverseTransformPoint(eye.Position() + eye.Forward() * 1.5f),
+                         .size = Vector3(0.3f)};
+    falling->SetParticles(std::span(&cover, 1));
+    const std::vector<Handle<Renderer>> snowfall = snow->GetTransform().Parent()->GetComponentsInChildren<Renderer>();
+    ASSERT_GE(snowfall.size(), 2u) << "the falling flakes and the curtain";
     const Handle<SceneObject> backdrop = SceneObject::Create("backdrop");
     backdrop->GetTransform().SetPosition(eye.Position() + eye.Forward() * 2.5f);
     backdrop->GetTransform().SetRotation(eye.Rotation());
@@ -1429,14 +1438,17 @@ TEST_F(CityTest, TheUpperQualitiesSnowfallHasRoundFlakes) {
     constexpr float kSize = 0.6f;
     const Particle one{.position = ahead, .size = Vector3(kSize)};
     system->SetParticles(std::span(&one, 1));
-    // Time held, so that the city's own flakes stand where they were in both pictures and only this one differs.
+    // Time held, so that only this flake differs between the two pictures.
     game.RunScript(
         "LuaHelper.SetTimeScale(0) LuaHelper.SetMainCameraPostEffectsAndAfterEffect(false) Driver.Frames(1)");
-    const Image with = Screen::ReadPixels();
     SavePicture(game, "city-snowflake");
+    for (const Handle<Renderer>& part : snowfall) part->SetEnabled(false);
+    game.RunScript("Driver.Frames(1)");
+    const Image with = Screen::ReadPixels();
     flake->SetActive(false);
     game.RunScript("Driver.Frames(1)");
     const Image without = Screen::ReadPixels();
+    for (const Handle<Renderer>& part : snowfall) part->SetEnabled(true);
     game.RunScript("LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true) LuaHelper.SetTimeScale(1)");
     const auto added = [&](const Vector3& at) {
         const Vector3 point = View().WorldToScreenPoint(at);

@@ -74,7 +74,8 @@ TEST_F(WorldTools, TheScenesOwnPartsAreReadOnly) {
 TEST_F(WorldTools, TheStressTestHandsOutMarchesAndTakesThemBack) {
     Run(R"(local x, y = LuaHelper.GetGridPosition(home)
            LuaHelper.WorldMarchPressTest(x, y, 6, 4000, 8)
-           Driver.Frames(3)
+           -- The six read one model, and the reads that come while the first still loads it answer frames later.
+           Driver.Until(function() return #WorldUnits.marches >= 6 end, "the marches")
            assert(#WorldUnits.marches == 6, "marches: " .. #WorldUnits.marches)
            LuaHelper.CancleMarchPress()
            Driver.Frames(2)

@@ -399,7 +399,7 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
             Driver.Until(function() return target end, "the wolves")
             said = nil
             GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
-            Driver.Frames(2)
+            Driver.Until(function() return #WorldUnits.marches > 0 end, "the march")
             assert(#WorldUnits.marches == 1 and not said)
             Driver.Until(function() return WorldUnits.won == round end, "the fight's end")
             assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
@@ -943,7 +943,17 @@ TEST(WorldUnitsScenes, TheUnitsAndBadgesOfTheMapOutlastAnotherScenesLeaving) {
     game.LogIn();
     game.RunScript(R"(
         Driver.Visit("world")
-        Driver.Until(function() return #WorldUnits.badges > 0 and next(WorldUnits.known) end, "the castles")
+        -- The player's castle and every castle of an alliance that the server names read the same badge, and the reads
+        -- that come while the first still loads it answer frames later.
+        local function Badged()
+            local castles = (not WorldUnits.quiet and WorldUnits.PlayersAlliance() >= 1) and 1 or 0
+            for _, unit in pairs(WorldUnits.placed) do
+                local castle = unit.kind == 1 or unit.kind == "CASTLE"
+                if castle and unit.alliance >= 1 then castles = castles + 1 end
+            end
+            return castles > 0 and #WorldUnits.badges == castles and next(WorldUnits.known)
+        end
+        Driver.Until(Badged, "the castles' badges")
         local badges = #WorldUnits.badges
         local changes = 0
         GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)

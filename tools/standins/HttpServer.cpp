@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include "tools/standins/PortHold.h"
+
 namespace StandIns {
 namespace {
 
@@ -130,6 +132,7 @@ public:
             server.reset();
             throw std::runtime_error(fmt::format("cannot listen on {}:{}", kLoopback, wantedPort));
         }
+        hold.Release();
         stopping = false;
         thread = std::thread([this] { server->listen_after_bind(); });
         while (!server->is_running()) std::this_thread::yield();
@@ -141,6 +144,7 @@ public:
         server->stop();
         thread.join();
         server.reset();
+        hold.Hold(port);
     }
 
     std::unique_ptr<httplib::Server> server;
@@ -148,6 +152,8 @@ public:
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> tls;
     std::thread thread;
     int port = 0;
+    /// The port while stopped, for `Start` to listen on again.
+    PortHold hold;
     std::atomic<bool> stopping = false;
     std::atomic<int> faultEpoch = 0;  ///< Raised by `ClearFaults`, which is how a stalled answer learns of it.
 

@@ -13,6 +13,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "tools/standins/PortHold.h"
 #include "tools/standins/game/BattleReportService.h"
 #include "tools/standins/game/GameServer.h"
 #include "tools/standins/game/GameSession.h"
@@ -36,6 +37,8 @@ public:
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
     asio::ip::tcp::acceptor acceptor{context};
+    /// The port while stopped, for `Start` to listen on again.
+    PortHold hold;
     std::list<std::shared_ptr<Connection>> connections;
     std::thread thread;
 

@@ -61,6 +61,7 @@ void GameServer::Start(int port) {
         const auto wanted = static_cast<std::uint16_t>(port != 0 ? port : backend.port);
         backend.acceptor = asio::ip::tcp::acceptor(backend.context, {asio::ip::address_v4::loopback(), wanted});
         backend.port = backend.acceptor.local_endpoint().port();
+        backend.hold.Release();
         backend.reports.Start();
         backend.Accept();
     });
@@ -70,6 +71,7 @@ void GameServer::Stop() {
     m_backend->Call([&backend = *m_backend] {
         if (!backend.acceptor.is_open()) return;
         backend.acceptor.close();
+        backend.hold.Hold(backend.port);
         backend.reports.Stop();
     });
     Drop();
