@@ -1,6 +1,7 @@
 #include "engine/gui/display/TextDisplay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Text.h"
 #include "engine/gui/text/GlyphCache.h"
@@ -88,24 +89,29 @@ bool TextDisplay::Overflows() const {
 // for an ellipsis on the last line that fits, and is never drawn beyond its box.
 void TextDisplay::CutToFit(float scale) {
     const float ellipsis = LayOut({{.text = std::string(kEllipsis), .format = m_content.format}}, scale).Size().x;
-    std::vector<const TextLayout::Cluster*> kept;
+    // Each letter kept, with the width of its line up to its end in the text's order: the letters of a right-to-left
+    // run stand at the right of a line that is too wide, but are the first to keep.
+    std::vector<std::pair<const TextLayout::Cluster*, float>> kept;
     for (const TextLayout::Line& line : m_layout->Lines()) {
         if (line.box.y + line.box.height > Size().y && &line != &m_layout->Lines().front()) break;
         bool fits = true;
+        float pen = 0;
         for (const TextLayout::Cluster& cluster : m_layout->ClustersOf(line)) {
-            fits = cluster.isBlank || cluster.x + cluster.advance <= Size().x;
+            pen += cluster.advance;
+            fits = cluster.isBlank || pen <= Size().x;
             if (!fits) break;
-            kept.push_back(&cluster);
+            kept.emplace_back(&cluster, pen);
         }
         if (!fits) break;
     }
     // The ellipsis follows the last letter on its line, with room for it: not a blank, nor a line's end, before it.
-    const auto spoils = [&](const TextLayout::Cluster& last) {
-        return last.isBlank || last.breakAfter == LineBreak::Required || last.x + last.advance + ellipsis > Size().x;
+    const auto spoils = [&](const std::pair<const TextLayout::Cluster*, float>& last) {
+        return last.first->isBlank || last.first->breakAfter == LineBreak::Required ||
+               last.second + ellipsis > Size().x;
     };
-    while (!kept.empty() && spoils(*kept.back())) kept.pop_back();
+    while (!kept.empty() && spoils(kept.back())) kept.pop_back();
     for (int cut = 0; cut < kMostCuts; ++cut) {
-        const int end = kept.empty() ? 0 : kept.back()->charIndex + kept.back()->charCount;
+        const int end = kept.empty() ? 0 : kept.back().first->charIndex + kept.back().first->charCount;
         TextLayout shorter = LayOut(RunsUpTo(m_content.runs, m_content.format, end), scale);
         const bool fits = shorter.Size().x <= Size().x && shorter.Size().y <= Size().y;
         m_layout = std::move(shorter);

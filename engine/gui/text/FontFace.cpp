@@ -100,11 +100,11 @@ bool FontFace::Covers(char32_t character) const {
     return hb_font_get_nominal_glyph(m_shaper, character, &glyph);
 }
 
-std::vector<ShapedGlyph> FontFace::Shape(std::u32string_view text, size_t begin, size_t end) const {
+std::vector<ShapedGlyph> FontFace::Shape(std::u32string_view text, size_t begin, size_t end, bool rightToLeft) const {
     const std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer(hb_buffer_create(), hb_buffer_destroy);
     hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(begin), static_cast<int>(end - begin));
-    hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+    hb_buffer_set_direction(buffer.get(), rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer.get());
 
     // Without ligatures a caret can stand between any two letters.

@@ -52,8 +52,9 @@ public:
     bool IsBold() const;
     bool Covers(char32_t character) const;
 
-    /// Shapes text[begin, end), which is of one script; the rest of the text is context.
-    std::vector<ShapedGlyph> Shape(std::u32string_view text, size_t begin, size_t end) const;
+    /// Shapes text[begin, end), which is of one script and one direction; the rest of the text is context. The glyphs
+    /// come from left to right, so those of a right-to-left text come last letter first.
+    std::vector<ShapedGlyph> Shape(std::u32string_view text, size_t begin, size_t end, bool rightToLeft = false) const;
 
     /// `thicken` makes a bold glyph from a regular one; `outline` grows the shape by that many pixels.
     GlyphBitmap Rasterise(uint32_t glyph, int pixelSize, bool thicken, float outline) const;

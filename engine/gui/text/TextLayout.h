@@ -38,6 +38,8 @@ public:
         float advance = 0;
         LineBreak breakAfter = LineBreak::Forbidden;
         bool isBlank = false;
+        /// Odd where the cluster runs right to left; its glyphs still stand from its left edge.
+        uint8_t level = 0;
     };
 
     struct Line {
@@ -74,12 +76,15 @@ public:
     std::vector<Rect> BoxesOf(int begin, int end) const;
 
 private:
-    void ShapeRun(size_t run, std::u32string_view text, size_t begin, size_t end);
-    void ShapeSegment(size_t run, const std::shared_ptr<FontFace>& face, std::u32string_view text, size_t begin,
-                      size_t end);
+    void ShapeRun(size_t run, std::u32string_view text, std::span<const uint8_t> levels, size_t begin, size_t end);
+    void ShapeSegment(size_t run, const std::shared_ptr<FontFace>& face, std::u32string_view text,
+                      std::span<const uint8_t> levels, size_t begin, size_t end);
     void IndexClusters(std::u32string_view text);
     size_t FindLineEnd(size_t first, float wrapWidth) const;
     void AddLine(size_t first, size_t end, const TextFormat& base);
+    /// Sets the clusters' x on a line of both directions; gives its width without the blanks at its end.
+    float PlaceInVisualOrder(size_t first, size_t end);
+    static int IndexAt(std::span<const Cluster> clusters, float x, int lineEnd);
 
     std::vector<TextRun> m_runs;
     std::vector<Glyph> m_glyphs;

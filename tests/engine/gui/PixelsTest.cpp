@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Shader.h"
@@ -564,6 +569,99 @@ TEST_F(GuiDrawing, AShrinkingTextTooLargeEvenAtItsSmallestIsCutShortWithAnEllips
         EXPECT_EQ(Count({180, 100, 140, 24}, kBlack), 140 * 24);
         EXPECT_EQ(Count({0, 100, 100, 24}, kBlack), 100 * 24);
     }
+}
+
+// A name from a server may be written right to left, alone or beside digits and Latin words. Each case lists the
+// indices of its letters from the left edge of the line to the right, as a reader of its script expects them: the
+// line takes the direction of its first strong letter, and digits and Latin words keep theirs within it.
+TEST_F(GuiDrawing, RightToLeftNamesStandInTheOrderTheirReadersExpect) {
+    const struct {
+        std::string_view what, text;
+        std::vector<int> fromTheLeft;
+    } cases[] = {
+        {"a Latin name", "Ardent Keep", {0, 1, 2, 3, 4, 5, 7, 8, 9, 10}},
+        {"an Arabic name of two words",
+         "\u0642\u0644\u0639\u0629 \u0627\u0644\u0646\u0633\u0631",
+         {9, 8, 7, 6, 5, 3, 2, 1, 0}},
+        {"a Hebrew name", "\u05E7\u05E8\u05DF \u05D0\u05D5\u05E8", {6, 5, 4, 2, 1, 0}},
+        {"an Arabic name and a number", "\u0642\u0644\u0639\u0629 12", {5, 6, 3, 2, 1, 0}},
+        {"a Latin word before an Arabic name",
+         "Keep \u0642\u0644\u0639\u0629 \u0627\u0644\u0646\u0633\u0631",
+         {0, 1, 2, 3, 14, 13, 12, 11, 10, 8, 7, 6, 5}},
+        {"an Arabic word before Latin words",
+         "\u0642\u0644\u0639\u0629 Ardent Keep",
+         {5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 3, 2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDisplay display;
+        display.SetContent({.runs = {{.text = std::string(c.text), .format = {.size = 20}}}, .wraps = false});
+        const TextLayout& layout = display.Layout();
+        ASSERT_EQ(layout.Lines().size(), 1u);
+        std::vector<std::pair<float, int>> seen;
+        for (const auto& cluster : layout.ClustersOf(layout.Lines()[0]))
+            if (!cluster.isBlank) seen.emplace_back(cluster.x, cluster.charIndex);
+        std::ranges::sort(seen);
+        std::vector<int> fromTheLeft;
+        for (const auto& [x, index] : seen) fromTheLeft.push_back(index);
+        // A face may join letters into one cluster, which then stands at its first letter's index.
+        std::vector<int> expected;
+        std::ranges::copy_if(c.fromTheLeft, std::back_inserter(expected),
+                             [&](int index) { return std::ranges::find(fromTheLeft, index) != fromTheLeft.end(); });
+        EXPECT_EQ(fromTheLeft, expected);
+    }
+
+    // The caret before the first letter stands at the right, and a touch there finds it; wrapped, the first word
+    // leads the first line; cut short, the ellipsis ends the name at its left.
+    const std::string keep = "\u0642\u0644\u0639\u0629 \u0627\u0644\u0646\u0633\u0631";
+    TextDisplay one;
+    one.SetContent({.runs = {{.text = keep, .format = {.size = 20}}}, .wraps = false});
+    const TextLayout& layout = one.Layout();
+    const float width = layout.Size().x;
+    EXPECT_NEAR(layout.CaretAt(0).x, width, 0.5f);
+    EXPECT_NEAR(layout.CaretAt(10).x, 0, 0.5f);
+    EXPECT_GT(layout.CaretAt(4).x, layout.CaretAt(5).x);
+    EXPECT_EQ(layout.IndexAt({width - 1, 10}), 0);
+    EXPECT_EQ(layout.IndexAt({1, 10}), 10);
+    EXPECT_EQ(layout.IndexAt({width + 50, 10}), 0);
+    ASSERT_EQ(layout.BoxesOf(0, 4).size(), 1u);
+    EXPECT_NEAR(layout.BoxesOf(0, 4)[0].XMax(), width, 0.5f);
+
+    TextDisplay wrapped;
+    wrapped.SetSize({width * 0.7f, 200});
+    wrapped.SetContent({.runs = {{.text = keep, .format = {.size = 20}}}, .wraps = true});
+    ASSERT_EQ(wrapped.Layout().Lines().size(), 2u);
+    EXPECT_EQ(wrapped.Layout().Lines()[1].charIndex, 5);
+
+    std::string longName;
+    while (longName.size() < 2000) longName += keep + " ";
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "cut over lines" : "cut on one line");
+        TextDisplay cut;
+        cut.SetSize({80, 24});
+        cut.SetContent({.runs = {{.text = longName, .format = {.size = 12}}}, .wraps = wraps, .shrinks = true});
+        const TextLayout& shown = cut.Layout();
+        EXPECT_LE(shown.Size().x, 80);
+        ASSERT_EQ(shown.Runs().size(), 2u);
+        ASSERT_EQ(shown.Runs().back().text, "\u2026");
+        EXPECT_TRUE(shown.Runs().front().text.starts_with(keep)) << shown.Runs().front().text;
+        float leftmost = 1e9f;
+        int atLeft = -1;
+        for (const auto& cluster : shown.ClustersOf(shown.Lines().back()))
+            if (cluster.x < leftmost) std::tie(leftmost, atLeft) = std::pair(cluster.x, cluster.charIndex);
+        EXPECT_EQ(atLeft, shown.ClustersOf(shown.Lines().back()).back().charIndex);
+    }
+
+    // Joined, a word's first letter takes its initial form, not the one it has alone.
+    TextDisplay word, letter;
+    word.SetContent({.runs = {{.text = "\u0642\u0644\u0639\u0629", .format = {.size = 20}}}, .wraps = false});
+    letter.SetContent({.runs = {{.text = "\u0642", .format = {.size = 20}}}});
+    const auto firstOf = [](const TextLayout& layout) {
+        for (const auto& cluster : layout.ClustersOf(layout.Lines()[0]))
+            if (cluster.charIndex == 0) return layout.GlyphsOf(cluster)[0].id;
+        return 0u;
+    };
+    EXPECT_NE(firstOf(word.Layout()), firstOf(letter.Layout()));
 }
 
 TEST(UBBParser, CutsMarkupIntoLinesThatStandAlone) {
