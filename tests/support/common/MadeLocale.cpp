@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace Testing {
 
@@ -20,6 +23,18 @@ MadeLocale::MadeLocale(std::string_view language) : m_name(fmt::format("{}.UTF-8
 MadeLocale::~MadeLocale() {
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
+}
+
+LocaleLookups::LocaleLookups() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+}
+
+LocaleLookups::~LocaleLookups() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
 }
 
 }  // namespace Testing

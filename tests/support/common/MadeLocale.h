@@ -27,4 +27,14 @@ private:
     bool m_made = false;
 };
 
+/// While it lives, what the code under test looks up of a made locale for itself (through newlocale, which keeps a
+/// copy of LOCPATH that it never frees) is not taken for a leak of ours.
+class LocaleLookups {
+public:
+    LocaleLookups();
+    ~LocaleLookups();
+    LocaleLookups(const LocaleLookups&) = delete;
+    LocaleLookups& operator=(const LocaleLookups&) = delete;
+};
+
 }  // namespace Testing
