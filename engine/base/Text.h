@@ -46,6 +46,14 @@ std::string Format(std::string_view pattern, const Values&... values) {
 
 std::string_view Trim(std::string_view text);
 std::string ToLower(std::string_view text);
+/// ASCII's letters and digits whatever the process's locale, for names that a format spells in ASCII; a byte above 127
+/// is neither under any.
+constexpr bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsLetterOrDigit(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
 std::string ToUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 inline bool Contains(std::string_view text, std::string_view part) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <thread>
 
 #include <SDL.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/system/Settings.h"
 #include "engine/system/Window.h"
 
@@ -59,9 +59,10 @@ bool HasDesktop() {
 }
 
 bool StartsWithScheme(std::string_view url) {
-    const auto inScheme = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
+    // A scheme is ASCII's, whatever letters a script's locale adds above 127.
+    const auto inScheme = [](char c) { return Text::IsLetterOrDigit(c) || c == '+' || c == '-' || c == '.'; };
     const auto end = std::ranges::find_if_not(url, inScheme);
-    return end != url.end() && *end == ':' && std::isalpha(static_cast<unsigned char>(url.front()));
+    return end != url.end() && *end == ':' && Text::IsLetter(url.front());
 }
 
 }  // namespace

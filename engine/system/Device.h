@@ -114,6 +114,12 @@ std::string OperatingSystem();
 std::string UserName();
 /// In English: "English", "ChineseSimplified", "ChineseTraditional", "Thai"... or "Unknown".
 std::string Language();
+/// What the player's locale writes between a number's whole part and its fraction ("," in German), from LC_ALL,
+/// LC_NUMERIC or LANG as the C library takes them; "." when none names a locale that the system has. The process
+/// itself stays in the "C" locale, so only texts meant for the player's eyes take this.
+std::string DecimalSeparator();
+/// `value` in fixed notation with `decimals` places and the player's decimal separator, for the player's eyes only.
+std::string FixedForPlayer(double value, int decimals);
 
 /// From 0 to 1, or -1 when unknown.
 float BatteryLevel();

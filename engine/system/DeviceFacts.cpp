@@ -1,4 +1,5 @@
 // What the device is: its processor, memory, graphics, names and language, read from the system.
+#include <cstdlib>
 #include <fstream>
 
 #include <GLES3/gl3.h>
@@ -6,6 +7,8 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <ifaddrs.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <net/if.h>
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -186,6 +189,25 @@ std::string Language() {
             if (const char* locale = std::getenv(variable); locale && *locale) return LanguageOfLocale(locale);
         return LanguageOfLocale("C");
     });
+}
+
+std::string DecimalSeparator() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* name = std::getenv(variable);
+        if (!name || !*name) continue;
+        const locale_t locale = newlocale(LC_NUMERIC_MASK, name, nullptr);
+        if (!locale) return ".";
+        std::string separator = nl_langinfo_l(RADIXCHAR, locale);
+        freelocale(locale);
+        return separator.empty() ? "." : separator;
+    }
+    return ".";
+}
+
+std::string FixedForPlayer(double value, int decimals) {
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    if (const size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, DecimalSeparator());
+    return text;
 }
 
 float BatteryLevel() {

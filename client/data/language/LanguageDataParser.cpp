@@ -5,6 +5,7 @@
 #include <span>
 
 #include "client/framework/tools/CrcHelper.h"
+#include "engine/base/Text.h"
 
 namespace GameFramework::Data::LanguageDataParser {
 namespace {
@@ -37,10 +38,6 @@ constexpr Rule kOldTokensToDisplay[] = {{"_?tem0?", "\""}, {"_?tlm0?", "“"},  
                                         {"_?trab0?", ">"}, {"_?tcb0?", "/color"}, {"_?tcf0? *", "color=#*"},
                                         {"_ ts0?", " %s"}, {"_ts0?", "%s"}};
 
-bool IsLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 /// Whether the text starts with a match. If so, the match is taken off it.
 bool TakeMatch(std::string_view& text, std::string_view pattern, std::string_view& colour) {
     if (pattern.empty()) return true;
@@ -54,7 +51,7 @@ bool TakeMatch(std::string_view& text, std::string_view pattern, std::string_vie
     if (pattern.front() == '?') return (text.starts_with(' ') && takeThenRest(1)) || takeThenRest(0);
     if (pattern.front() != '*') return text.starts_with(pattern.front()) && takeThenRest(1);
     colour = text.substr(0, kColourLength);
-    return colour.size() == kColourLength && std::ranges::all_of(colour, IsLetterOrDigit) &&
+    return colour.size() == kColourLength && std::ranges::all_of(colour, Engine::Text::IsLetterOrDigit) &&
            takeThenRest(kColourLength);
 }
 

@@ -118,11 +118,11 @@ std::string fileSize(const std::filesystem::path& file) {
 }
 
 std::string byteToMB(double bytes) {
-    return fmt::format("{:.2f}MB", bytes / kKilo / kKilo);
+    return Engine::Device::FixedForPlayer(bytes / kKilo / kKilo, 2) + "MB";
 }
 
 std::string FormatBytes(double bytes) {
-    return bytes / kKilo > kKilo ? byteToMB(bytes) : fmt::format("{:.2f}KB", bytes / kKilo);
+    return bytes / kKilo > kKilo ? byteToMB(bytes) : Engine::Device::FixedForPlayer(bytes / kKilo, 2) + "KB";
 }
 
 std::vector<std::string> GetSplitArray(std::string_view str, char split) {

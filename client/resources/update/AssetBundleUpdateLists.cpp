@@ -6,6 +6,7 @@
 #include "client/resources/update/AssetBundleUpdate.h"
 #include "client/resources/update/VersionText.h"
 #include "engine/base/Text.h"
+#include "engine/system/Device.h"
 
 namespace Hzn::Framework::Managers {
 namespace {
@@ -16,9 +17,9 @@ constexpr int kPatchColumns = 4;
 
 std::string AssetBundleUpdate::GetSizeString(std::int64_t byteLength) {
     const auto bytes = static_cast<float>(byteLength);
-    if (byteLength >= MB) return fmt::format("{:.2f}MB", bytes / MB);
-    if (byteLength >= KB) return fmt::format("{:.2f}KB", bytes / KB);
-    return fmt::format("{:.2f}B", bytes);
+    if (byteLength >= MB) return Engine::Device::FixedForPlayer(bytes / MB, 2) + "MB";
+    if (byteLength >= KB) return Engine::Device::FixedForPlayer(bytes / KB, 2) + "KB";
+    return Engine::Device::FixedForPlayer(bytes, 2) + "B";
 }
 
 bool AssetBundleUpdate::ResolvePatchesList(std::string_view text, std::vector<PatchesInfo>& patches,

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Text.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/Program.h"
 
@@ -21,7 +22,7 @@ std::vector<std::string> DirectiveNames(std::string line) {
     if (first == std::string::npos || line[first] != '#') return {};
     line.resize(std::min(line.find("//"), line.size()));
     std::ranges::replace_if(
-        line, [](unsigned char c) { return !std::isalnum(c) && c != '_'; }, ' ');
+        line, [](char c) { return !Text::IsLetterOrDigit(c) && c != '_'; }, ' ');
     std::vector<std::string> names;
     std::istringstream words(line);
     for (std::string word; words >> word;) {
@@ -91,7 +92,7 @@ std::string WithoutComments(const std::string& code) {
 }
 
 bool IsNamePart(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    return Text::IsLetterOrDigit(c) || c == '_';
 }
 
 size_t CountWord(std::string_view line, std::string_view word) {

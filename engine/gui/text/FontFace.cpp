@@ -105,6 +105,10 @@ std::vector<ShapedGlyph> FontFace::Shape(std::u32string_view text, size_t begin,
     hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(begin), static_cast<int>(end - begin));
     hb_buffer_set_direction(buffer.get(), rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    // Undetermined, as the "C" locale's. Left unset, the language would be that of the C library's locale at the first
+    // text of the process, which a script may have set by then.
+    static const hb_language_t kNoLanguage = hb_language_from_string("und", -1);
+    hb_buffer_set_language(buffer.get(), kNoLanguage);
     hb_buffer_guess_segment_properties(buffer.get());
 
     // Without ligatures a caret can stand between any two letters.

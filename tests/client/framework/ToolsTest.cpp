@@ -17,6 +17,8 @@
 #include "engine/base/TemporaryFolder.h"
 #include "engine/base/WallClock.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/MadeLocale.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace GameFramework {
 namespace {
@@ -177,6 +179,12 @@ TEST(Util, FormatsAndFills) {
     EXPECT_ANY_THROW(Util::UrlDecode("4g"));
     EXPECT_EQ(Util::FormatBytes(1024 * 1024), "1024.00KB");
     EXPECT_EQ(Util::FormatBytes(1024 * 1024 + 1), "1.00MB");
+    if (const Testing::MadeLocale german("de_DE"); german.Made()) {
+        // For the player's eyes, so in the separator of the player's own locale.
+        const Testing::SetVariable lang("LANG", german.Name().c_str());
+        const Testing::LocaleLookups lookups;
+        EXPECT_EQ(Util::byteToMB(1.5 * 1024 * 1024) + Util::FormatBytes(1536), "1,50MB1,50KB");
+    }
 
     std::vector<int> cells(7);
     Util::Fill(std::span(cells), std::vector{1, 2, 3});

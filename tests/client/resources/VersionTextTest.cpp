@@ -1,3 +1,6 @@
+#include <clocale>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/resources/update/AssetBundleUpdate.h"
@@ -7,6 +10,8 @@
 #include "engine/base/File.h"
 #include "engine/base/Md5.h"
 #include "engine/base/TemporaryFolder.h"
+#include "tests/support/common/MadeLocale.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace Hzn::Framework::Managers {
 namespace {
@@ -84,6 +89,38 @@ TEST(AssetBundleUpdate, SizeTexts) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {1023, "1023.00B"}, {1024, "1.00KB"}, {1048575, "1024.00KB"}, {1048576, "1.00MB"}};
     for (const auto& [size, text] : cases) EXPECT_EQ(AssetBundleUpdate::GetSizeString(size), text);
+}
+
+// The sizes in the update box are for the player's eyes, in the separator of the player's own locale; the process
+// stays in the "C" locale, so what it parses and sends keeps the full stop. LC_ALL stands before LC_NUMERIC, and that
+// before LANG; a locale the system lacks leaves the full stop.
+TEST(AssetBundleUpdate, SizeTextsTakeThePlayersDecimalSeparator) {
+    const Testing::MadeLocale german("de_DE");
+    if (!german.Made()) GTEST_SKIP() << "no German locale here";
+    const Testing::LocaleLookups lookups;
+    struct Case {
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* text;
+    };
+    const char* de = german.Name().c_str();
+    const Case cases[] = {{nullptr, nullptr, de, "1,50KB"},
+                          {nullptr, de, "C.UTF-8", "1,50KB"},
+                          {de, "C.UTF-8", "C.UTF-8", "1,50KB"},
+                          {"C.UTF-8", de, de, "1.50KB"},
+                          {"", "", de, "1,50KB"},
+                          {nullptr, nullptr, "xx_NOWHERE.UTF-8", "1.50KB"},
+                          {nullptr, nullptr, nullptr, "1.50KB"}};
+    for (const Case& test : cases) {
+        const Testing::SetVariable all("LC_ALL", test.all), numeric("LC_NUMERIC", test.numeric),
+            lang("LANG", test.lang);
+        EXPECT_EQ(AssetBundleUpdate::GetSizeString(1536), test.text) << test.all << " " << test.numeric;
+    }
+    const Testing::SetVariable lang("LANG", de);
+    EXPECT_EQ(AssetBundleUpdate::GetSizeString(1023) + AssetBundleUpdate::GetSizeString(3 * AssetBundleUpdate::MB / 2),
+              "1023,00B1,50MB");
+    EXPECT_EQ(fmt::format("{}", 1.5) + std::localeconv()->decimal_point, "1.5.");
 }
 
 TEST(AssetBundleUpdate, ToolsReadAndCompareVersionFiles) {

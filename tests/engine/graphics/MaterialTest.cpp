@@ -168,6 +168,30 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
     EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
 }
 
+// A script's single-byte locale makes letters of bytes above 127; a shader's words stay ASCII's, so the "ê" of a
+// comment beside a test is no keyword that the code tests, and a material that sets it compiles no variant, which
+// would define a name that the shader language refuses.
+TEST_F(MaterialTest, LettersOfAScriptsSingleByteLocaleMakeNoKeywords) {
+    const Testing::MadeLocale latin("de_DE", "ISO-8859-1");
+    if (!latin.Made() || !std::setlocale(LC_CTYPE, latin.Name().c_str())) {
+        GTEST_SKIP() << "no single-byte locale can be made here";
+    }
+    const AllTrianglesSent withoutIdPrograms;
+    const auto programs = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Program); };
+    const std::string switches =
+        "#ifdef GREEN /* gr\xC3\xBCn, \xC3\xAA */\nconst float g = 1.0;\n#else\nconst float g = 0.0;\n#endif";
+    const auto material = MaterialOf(MeshPass("vec4(0.0, g, 0.0, 1.0)", switches));
+    AddQuad(material);
+    Frame();
+    const int plain = programs();
+    const LogCapture log;
+    material->EnableKeyword("\xC3\xAA");
+    Frame();
+    EXPECT_EQ(programs(), plain);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+}
+
 // A stricter driver may refuse one variant alone. One that an effect's global keyword asks for used to take the object
 // out of the picture while the effect was on, as the city's every house while it rained; so did one under the fog, the
 // shadows, the lights or the lightmap that the renderer switches on by itself. It draws without them, and with its

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <iterator>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "engine/gui/display/SceneObjectWrapper.h"
 #include "engine/gui/display/TextDisplay.h"
 #include "engine/gui/text/LineBreaks.h"
+#include "engine/gui/text/SystemFonts.h"
 #include "engine/gui/text/UBBParser.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Image.h"
@@ -20,6 +22,7 @@
 #include "engine/gui/widgets/RichTextField.h"
 #include "engine/gui/widgets/TextField.h"
 #include "engine/system/Screen.h"
+#include "tests/support/common/MadeLocale.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace {
@@ -437,6 +440,19 @@ TEST_F(GuiDrawing, LinesBreakBetweenWordsAndNotBeforePunctuation) {
         field.SetText("a" + end);
         EXPECT_EQ(field.TextSize().x, width) << end;
     }
+}
+
+// Scripts may set the process's locale. The shaper once took its language from the C library's locale at the first text
+// of the process, and under a Romanian one drew every "ş" as "ș" from then on; it shapes in no locale's language.
+TEST(FontFace, ShapesTheSameUnderAnyLocaleThatAScriptTakes) {
+    const MadeLocale romanian("ro_RO");
+    if (!romanian.Made() || !std::setlocale(LC_CTYPE, romanian.Name().c_str())) {
+        GTEST_SKIP() << "no Romanian locale can be made here";
+    }
+    const auto face = SystemFonts::Find("Noto Sans", false);
+    ASSERT_TRUE(face);
+    const auto glyph = [&](std::u32string_view text) { return face->Shape(text, 0, text.size()).at(0).id; };
+    EXPECT_NE(glyph(U"\u015F"), glyph(U"\u0219"));
 }
 
 // Flags are spelled with pairs of regional indicators, which the line breaker once stopped the process on, as it did

@@ -15,6 +15,7 @@
 #include "engine/system/Native.h"
 #include "engine/system/Preferences.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace Engine {
 namespace {
@@ -105,19 +106,7 @@ TEST_F(ApplicationTest, AFailedStartLeavesRoomForAnother) {
     EXPECT_NO_THROW(Application{m_options});
 }
 
-/// Sets an environment variable, or clears it for nullptr, and puts it back when it goes.
-class SetVariable {
-public:
-    SetVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~SetVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using Testing::SetVariable;
 
 // A relative data home would put the game's data wherever it was started from, a new place at every start: such a
 // setting counts as none, and an empty one too.

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/system/Preferences.h"
 #include "engine/system/Settings.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/MadeLocale.h"
 
 namespace Engine {
 namespace {
@@ -196,6 +198,19 @@ TEST(Device, OpensOnlyAddressesWithAScheme) {
     Device::Overrides().openUrl = [&](const std::string& url) { opened.push_back(url); };
     for (const char* url : {"", ":", "--help", "-a:b", "/bin/sh", "market://details?id=$(x)"}) Device::OpenUrl(url);
     EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=$(x)"});
+    Device::Reset();
+}
+
+// A scheme is ASCII's: the letters that a script's single-byte locale makes of bytes above 127 start none.
+TEST(Device, OpensNoAddressWhoseSchemeIsLettersOfAScriptsSingleByteLocale) {
+    const Testing::MadeLocale latin("de_DE", "ISO-8859-1");
+    if (!latin.Made() || !std::setlocale(LC_CTYPE, latin.Name().c_str())) {
+        GTEST_SKIP() << "no single-byte locale can be made here";
+    }
+    std::vector<std::string> opened;
+    Device::Overrides().openUrl = [&](const std::string& url) { opened.push_back(url); };
+    for (const char* url : {"\xC3\xAA:x", "a\xC3\xAA:x", "Ab1+-.:x"}) Device::OpenUrl(url);
+    EXPECT_EQ(opened, std::vector<std::string>{"Ab1+-.:x"});
     Device::Reset();
 }
 

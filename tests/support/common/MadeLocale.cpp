@@ -4,12 +4,16 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace Testing {
 
-MadeLocale::MadeLocale(std::string_view language) : m_name(fmt::format("{}.UTF-8", language)) {
+MadeLocale::MadeLocale(std::string_view language, std::string_view charset)
+    : m_name(fmt::format("{}.{}", language, charset)) {
     const std::string command =
-        fmt::format("localedef -i {} -f UTF-8 '{}' >/dev/null 2>&1", language, (m_folder / m_name).string());
+        fmt::format("localedef -i {} -f {} '{}' >/dev/null 2>&1", language, charset, (m_folder / m_name).string());
     if (std::system(command.c_str()) != 0) return;
     setenv("LOCPATH", m_folder.Path().c_str(), 1);
     // Asked through setlocale: newlocale keeps a copy of LOCPATH that it never frees.
@@ -20,6 +24,18 @@ MadeLocale::MadeLocale(std::string_view language) : m_name(fmt::format("{}.UTF-8
 MadeLocale::~MadeLocale() {
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
+}
+
+LocaleLookups::LocaleLookups() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+}
+
+LocaleLookups::~LocaleLookups() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
 }
 
 }  // namespace Testing
