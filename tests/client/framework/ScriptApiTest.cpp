@@ -8,6 +8,7 @@
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/LuaChecks.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace GameFramework {
 namespace {
@@ -29,6 +30,8 @@ protected:
 };
 
 TEST_F(ScriptApi, MeasuresAndCutsTexts) {
+    // A player whose locale writes a full stop in sizes; the machine that runs this may have another.
+    const Testing::SetVariable all("LC_ALL", "C");
     Testing::ExpectValues(
         client.Lua(),
         {

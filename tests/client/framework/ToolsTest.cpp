@@ -177,8 +177,12 @@ TEST(Util, FormatsAndFills) {
     EXPECT_EQ(Util::UrlEncode("A\n"), "410a");
     EXPECT_EQ(Util::UrlDecode("410A4"), "A\n");
     EXPECT_ANY_THROW(Util::UrlDecode("4g"));
-    EXPECT_EQ(Util::FormatBytes(1024 * 1024), "1024.00KB");
-    EXPECT_EQ(Util::FormatBytes(1024 * 1024 + 1), "1.00MB");
+    {
+        // A player whose locale writes a full stop; the machine that runs this may have another.
+        const Testing::SetVariable all("LC_ALL", "C");
+        EXPECT_EQ(Util::FormatBytes(1024 * 1024), "1024.00KB");
+        EXPECT_EQ(Util::FormatBytes(1024 * 1024 + 1), "1.00MB");
+    }
     if (const Testing::MadeLocale german("de_DE"); german.Made()) {
         // For the player's eyes, so in the separator of the player's own locale.
         const Testing::SetVariable lang("LANG", german.Name().c_str());

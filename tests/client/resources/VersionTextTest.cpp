@@ -86,6 +86,8 @@ TEST(VersionReply, FindsTheEntriesInBothForms) {
 }
 
 TEST(AssetBundleUpdate, SizeTexts) {
+    // A player whose locale writes a full stop; the machine that runs this may have another.
+    const Testing::SetVariable all("LC_ALL", "C");
     const std::pair<std::int64_t, const char*> cases[] = {
         {1023, "1023.00B"}, {1024, "1.00KB"}, {1048575, "1024.00KB"}, {1048576, "1.00MB"}};
     for (const auto& [size, text] : cases) EXPECT_EQ(AssetBundleUpdate::GetSizeString(size), text);
