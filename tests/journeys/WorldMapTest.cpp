@@ -29,6 +29,8 @@
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
+#include "client/world/pools/MemoryPoolMgr.h"
+#include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/AnimalControl.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
@@ -1012,6 +1014,40 @@ TEST_F(WorldMap, SceneryCoveredBeforeItsTemplateCameComesCovered) {
     covered->SetShowState(true);
     EXPECT_EQ(covered->ObjTrans()->Position(), covered->Location);
     for (const auto& nature : {covered, uncovered}) nature->RecoverObject();
+}
+
+// A deer that something from the server covers stands out of sight until it is uncovered, whether it was walking or
+// resting: its step must not bring it back onto the covered cell, nor its next one set out from out of sight.
+TEST_F(WorldMap, ACoveredDeerStaysOutOfSightUntilUncovered) {
+    m_game.Visit("world");
+    std::unique_ptr<WorldNature> place = MemoryPoolMgr::Instance().GetWorldNature();
+    place->tileIdx = OuterCityMgr::Instance()->CurCenterTileIdx();
+    place->tileID = 109;  // the map's deer, which wanders
+    const std::shared_ptr<WorldNatureObject> deer = WorldNatureObject::pool().GetItem(std::move(place));
+    deer->InstanceGObj();
+    m_game.WaitFor("the deer", [&] { return static_cast<bool>(deer->ObjTrans()); });
+    const Handle<Transform> body = deer->ObjTrans();
+    const Handle<AnimalControl> animal = body->Owner().GetComponent<AnimalControl>();
+    ASSERT_TRUE(animal);
+    for (const char* when : {"walking", "just shown again"}) {
+        m_game.WaitFor("the deer on its way", [&] { return body->Position() != deer->Location; });
+        deer->SetShowState(false);
+        // Longer than a step and the rest after it.
+        for (int frame = 0; frame < 300; ++frame) {
+            Run("Driver.Frames(1)");
+            ASSERT_EQ(body->Position(), WorldGObjPool::kOutOfSight) << when << ", frame " << frame;
+        }
+        deer->SetShowState(true);
+        EXPECT_EQ(body->Position(), deer->Location) << when;
+        EXPECT_EQ(animal->State(), MonsterBehaviorState::Patroling) << when;
+    }
+    const float reach = animal->PatrolRadius() * std::sqrt(2.0f) + 0.01f;
+    for (int frame = 0; frame < 300; ++frame) {
+        Run("Driver.Frames(1)");
+        ASSERT_LE(glm::distance(body->Position(), deer->Location), reach)
+            << "it wanders round its place, frame " << frame;
+    }
+    WorldNatureObject::pool().RecoverItem(deer);
 }
 
 // A story that the map loaded and did not play belongs to the map: kept, it would block the city's timelines, and the

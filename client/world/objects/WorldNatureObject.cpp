@@ -73,11 +73,25 @@ void WorldNatureObject::AfterInstanceGObj() {
     if (std::ranges::find(walkers, static_cast<int32_t>(m_config.id)) == walkers.end()) return;
     animalCtl = objBufferItem->RefAnimalCtl();
     if (!animalCtl) animalCtl = objBufferItem->refTrans->Owner().AddComponent<AnimalControl>();
-    animalCtl->RestartPatrol(static_cast<int>(m_config.id) == settings.GetIntValue("DRAGON_PRB_ID", 661));
+    animalCtl->RestartPatrol(IsDragon());
 }
 
 void WorldNatureObject::BeforeRecover() {
     if (const auto animal = std::exchange(animalCtl, nullptr)) animal->StopPatrol();
+}
+
+// A covered animal stands still out of sight: walking on, its step would bring it back onto the cell that covers it,
+// and its next one would set out from where it was hidden. Uncovered, it wanders round its place again.
+void WorldNatureObject::BeforeHidden() {
+    if (animalCtl) animalCtl->StopPatrol();
+}
+
+void WorldNatureObject::AfterShown() {
+    if (animalCtl) animalCtl->RestartPatrol(IsDragon());
+}
+
+bool WorldNatureObject::IsDragon() const {
+    return static_cast<int>(m_config.id) == WorldContent::Settings().GetIntValue("DRAGON_PRB_ID", 661);
 }
 
 bool WorldNatureObject::IsMapTile() const {

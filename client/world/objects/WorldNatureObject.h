@@ -42,7 +42,10 @@ private:
     /// Animals among "ANIMAL_CAN_PATROL_IDS" wander while they are shown.
     void AfterInstanceGObj() override;
     void BeforeRecover() override;
+    void BeforeHidden() override;
+    void AfterShown() override;
     float ChooseHeight() const;
+    bool IsDragon() const;
 
     std::unique_ptr<WorldNature> m_svrData;
     Data::CWorld2object m_config;

@@ -124,8 +124,11 @@ void WorldObjectBase::OnPrefabReadyUse() {
 void WorldObjectBase::SetShowState(bool isShow) {
     // One whose template is on its way comes as it was last asked to be.
     if (objBufferItem) m_isShown = isShow;
-    if (const Handle<Transform> object = ObjTrans())
-        object->SetPosition(isShow ? Location : WorldGObjPool::kOutOfSight);
+    const Handle<Transform> object = ObjTrans();
+    if (!object) return;
+    if (!isShow) BeforeHidden();
+    object->SetPosition(isShow ? Location : WorldGObjPool::kOutOfSight);
+    if (isShow) AfterShown();
 }
 
 void WorldObjectBase::RecoverObject() {

@@ -56,6 +56,9 @@ public:
 protected:
     virtual void AfterInstanceGObj() {}
     virtual void BeforeRecover() {}
+    /// Told before its scene object is put out of sight and after it is put back at `Location`.
+    virtual void BeforeHidden() {}
+    virtual void AfterShown() {}
 
     Engine::Vector3 boxSize{0};
     std::unique_ptr<BufferItem> objBufferItem;
