@@ -169,9 +169,12 @@ bool ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
     return true;
 }
 
-bool CopyDepthByDraw(GLuint depth, const PixelBox& box) {
+bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box) {
     const GLuint program = DepthCopyProgram();
     if (!program) return false;
+    // The box as the viewport, so that the driver sorts the triangle into the box's tiles alone: a scissor alone left
+    // it the whole target's to sort, which took the thread that draws some 50 microseconds for a map of 1,024 texels.
+    BindFramebuffer(framebuffer, box, false);
     RenderState state;
     state.cull = CullMode::Off;
     state.depthTest = Comparison::Always;

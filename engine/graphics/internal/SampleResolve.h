@@ -22,10 +22,11 @@ void AllocateSampleTexture(GLenum format, int samples, int width, int height);
 /// nothing drawn, where no program for so many samples builds.
 bool ResolveByDraw(GLuint samples, int count, const PixelBox& at);
 
-/// Copies a box of a depth texture that compares its reads, as a shadow map does, into the same box of the bound
-/// target's depth, which is of the texture's size, by a draw that writes each texel's depth as stored: in place of the
-/// driver's copy, which waits on the thread that makes it for all that was sent before. The texture compares its reads
-/// again afterwards. False, with nothing drawn, where the copy's program does not build.
-bool CopyDepthByDraw(GLuint depth, const PixelBox& box);
+/// Copies a box of a depth texture that compares its reads, as a shadow map does, into the same box of a framebuffer's
+/// depth, which is of the texture's size, by a draw that writes each texel's depth as stored: in place of the driver's
+/// copy, which waits on the thread that makes it for all that was sent before. Leaves the framebuffer bound, with the
+/// box for its viewport; the texture compares its reads again. False, with nothing drawn or bound, where the copy's
+/// program does not build.
+bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box);
 
 }  // namespace Engine::Gpu

@@ -814,7 +814,7 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
                 stillPrint && over && over->layer == still.get() && over->layerPrint == *stillPrint;
             const PixelBox stale = isOverLayer ? over->casters : PixelBox{0, 0, size, size};
             // A draw, where it can, which the driver queues as any other: its own copy would wait for all before it.
-            if (!stale.IsEmpty() && !CopyDepthByDraw(still->Depth(), stale))
+            if (!stale.IsEmpty() && !CopyDepthByDraw(still->Depth(), map->Framebuffer(), stale))
                 CopyFramebuffer(still->Framebuffer(), stale, map->Framebuffer(), stale, GL_DEPTH_BUFFER_BIT);
             DrawCasters(*map, casters.moving, false);
             map->SetDrawnFrom(print);

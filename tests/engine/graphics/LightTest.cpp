@@ -540,8 +540,7 @@ TEST_F(LightTest, AMapsDepthsReachAnotherByADrawToTheLastBit) {
     const std::vector<uint32_t> source = read(fromBuffer), untouched = read(toBuffer);
 
     const Gpu::PixelBox box{3, 5, 250, 241};
-    Gpu::BindFramebuffer(toBuffer.Get(), {0, 0, kSide, kSide}, true);
-    ASSERT_TRUE(Gpu::CopyDepthByDraw(from.Get(), box));
+    ASSERT_TRUE(Gpu::CopyDepthByDraw(from.Get(), toBuffer.Get(), box));
     glFinish();
     const std::vector<uint32_t> copied = read(toBuffer);
     int wrong = 0, outside = 0;
