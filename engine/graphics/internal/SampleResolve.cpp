@@ -172,8 +172,7 @@ bool ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
 bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box) {
     const GLuint program = DepthCopyProgram();
     if (!program) return false;
-    // The box as the viewport, so that the driver sorts the triangle into the box's tiles alone: a scissor alone left
-    // it the whole target's to sort, which took the thread that draws some 50 microseconds for a map of 1,024 texels.
+    // The box as the viewport too, so that the driver need sort the triangle into the box's tiles alone.
     BindFramebuffer(framebuffer, box, false);
     RenderState state;
     state.cull = CullMode::Off;
