@@ -79,11 +79,15 @@ bool Switch(GLenum capability, bool on) {
     return on;
 }
 
+}  // namespace
+
 void SetScissorBox(const std::optional<PixelBox>& box) {
     if (g_known.scissor && *g_known.scissor == box) return;
     g_known.scissor.emplace(box);
     if (Switch(GL_SCISSOR_TEST, box.has_value())) glScissor(box->x, box->y, box->width, box->height);
 }
+
+namespace {
 
 void ApplyRenderState(const RenderState& state) {
     const auto& blend = state.blend;

@@ -79,6 +79,8 @@ void CopyFramebuffer(GLuint from, const PixelBox& fromBox, GLuint to, const Pixe
 
 /// The rectangle is in fractions of the viewport.
 void SetScissor(const std::optional<Rect>& scissor);
+/// Cuts what draws reach to a box of the bound target's pixels, or lifts the cut.
+void SetScissorBox(const std::optional<PixelBox>& box);
 void SetRenderState(const RenderState& state, bool flipFaces);
 void UseProgram(GLuint program);
 void BindTexture(int unit, GLenum kind, GLuint texture);

@@ -30,8 +30,8 @@ StoreSamples SampleStorage() {
     return store;
 }
 
-// One triangle over the viewport.
-constexpr const char* kVertex = R"(#version 310 es
+// One triangle over the viewport, after a version line.
+constexpr const char* kVertex = R"(
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     gl_Position = vec4(corner, 0.0, 1.0);
@@ -63,7 +63,7 @@ bool Compile(GLuint program, GLenum stage, const std::string& code) {
     if (!compiled) {
         std::array<char, 1024> log{};
         glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
-        Log::Warning("the resolve of samples by a draw does not compile here: {}", log.data());
+        Log::Warning("a copy by a draw does not compile here: {}", log.data());
     }
     glAttachShader(program, shader);
     glDeleteShader(shader);
@@ -87,7 +87,8 @@ ResolveProgram* ProgramFor(int count) {
         const GLuint program = entry.program.Ensure();
         const std::string fragment = "#version 310 es\n#define SAMPLES " + std::to_string(count) + "\n" + kFragment;
         GLint linked = 0;
-        if (Compile(program, GL_VERTEX_SHADER, kVertex) && Compile(program, GL_FRAGMENT_SHADER, fragment)) {
+        if (Compile(program, GL_VERTEX_SHADER, std::string("#version 310 es\n") + kVertex) &&
+            Compile(program, GL_FRAGMENT_SHADER, fragment)) {
             glLinkProgram(program);
             glGetProgramiv(program, GL_LINK_STATUS, &linked);
         }
@@ -99,6 +100,44 @@ ResolveProgram* ProgramFor(int count) {
         }
     }
     return entry.isLinked ? &entry : nullptr;
+}
+
+// Each texel's depth as it is stored: a 16-bit depth read as a float and written back rounds to the same value.
+constexpr const char* kDepthFragment = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_Depth;
+void main() {
+    gl_FragDepth = texelFetch(u_Depth, ivec2(gl_FragCoord.xy), 0).r;
+}
+)";
+
+/// The program of the depth copy, made at its first use; 0 where it does not build.
+GLuint DepthCopyProgram() {
+    static Name program{Name::Kind::Program};
+    static bool isTried = false, isLinked = false;
+    if (!program && isTried) isTried = false;  // a new context
+    if (!std::exchange(isTried, true)) {
+        GLint linked = 0;
+        if (Compile(program.Ensure(), GL_VERTEX_SHADER, std::string("#version 300 es\n") + kVertex) &&
+            Compile(program.Get(), GL_FRAGMENT_SHADER, kDepthFragment)) {
+            glLinkProgram(program.Get());
+            glGetProgramiv(program.Get(), GL_LINK_STATUS, &linked);
+        }
+        isLinked = linked != 0;
+        if (isLinked) {
+            UseProgram(program.Get());
+            glUniform1i(glGetUniformLocation(program.Get(), "u_Depth"), 0);
+        }
+    }
+    return isLinked ? program.Get() : 0;
+}
+
+/// Draws the one triangle over the viewport with the program and state that are set.
+void DrawOverViewport() {
+    static Name empty{Name::Kind::VertexArray};
+    glBindVertexArray(empty.Ensure());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace
@@ -126,10 +165,30 @@ bool ResolveByDraw(GLuint samples, int count, const PixelBox& at) {
     UseProgram(resolve->program.Get());
     glUniform2i(resolve->corner, at.x, at.y);
     BindTexture(0, GL_TEXTURE_2D_MULTISAMPLE, samples);
-    static Name empty{Name::Kind::VertexArray};
-    glBindVertexArray(empty.Ensure());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    DrawOverViewport();
+    return true;
+}
+
+bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box) {
+    const GLuint program = DepthCopyProgram();
+    if (!program) return false;
+    // The box as the viewport too, so that the driver need sort the triangle into the box's tiles alone.
+    BindFramebuffer(framebuffer, box, false);
+    RenderState state;
+    state.cull = CullMode::Off;
+    state.depthTest = Comparison::Always;
+    state.depthWrite = true;
+    state.colorMask = 0;
+    SetRenderState(state, false);
+    SetScissorBox(box);
+    UseProgram(program);
+    // Read as values, not compared, for this draw alone: it takes the texture's state as it stands when sent.
+    BindForUpload(GL_TEXTURE_2D, depth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    BindTexture(0, GL_TEXTURE_2D, depth);
+    DrawOverViewport();
+    BindForUpload(GL_TEXTURE_2D, depth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 namespace Engine::Gpu {
 
+/// Copies between pictures that a draw makes in place of the driver's own.
+///
 /// Whether a picture's colour samples can be kept in a multisample texture and resolved by a draw that averages
 /// them. A software driver makes a copy out of samples on the thread that calls it, once all that was sent before it
 /// is drawn, so that this thread waits there; a draw is queued as any other. It needs a context of GLES 3.1 or later
@@ -19,5 +21,12 @@ void AllocateSampleTexture(GLenum format, int samples, int width, int height);
 /// `at`, the samples' corner at its corner. Only the viewport is written; it must lie within the samples. False, with
 /// nothing drawn, where no program for so many samples builds.
 bool ResolveByDraw(GLuint samples, int count, const PixelBox& at);
+
+/// Copies a box of a depth texture that compares its reads, as a shadow map does, into the same box of a framebuffer's
+/// depth, which is of the texture's size, by a draw that writes each texel's depth as stored: in place of the driver's
+/// copy, which waits on the thread that makes it for all that was sent before. Leaves the framebuffer bound, with the
+/// box for its viewport; the texture compares its reads again. False, with nothing drawn or bound, where the copy's
+/// program does not build.
+bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box);
 
 }  // namespace Engine::Gpu

@@ -17,6 +17,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/internal/MeshParts.h"
 #include "engine/graphics/internal/Projection.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/WordHash.h"
 #include "engine/scene/Transform.h"
@@ -60,6 +61,7 @@ public:
     }
     void SetDrawnFrom(std::optional<uint64_t> fingerprint) { m_drawnFrom = fingerprint; }
     GLuint Framebuffer() const { return m_framebuffer.Get(); }
+    GLuint Depth() { return Prepare(); }
 
     /// For a map of moving casters over a copy of a kept layer: which layer, as it was drawn, and the texels that the
     /// casters covered. Nothing where that is not known.
@@ -811,7 +813,8 @@ Keywords DrawShadowMap(const Camera& camera, const Light& light, std::span<const
             const bool isOverLayer =
                 stillPrint && over && over->layer == still.get() && over->layerPrint == *stillPrint;
             const PixelBox stale = isOverLayer ? over->casters : PixelBox{0, 0, size, size};
-            if (!stale.IsEmpty())
+            // A draw, where it can, which the driver queues as any other: its own copy would wait for all before it.
+            if (!stale.IsEmpty() && !CopyDepthByDraw(still->Depth(), map->Framebuffer(), stale))
                 CopyFramebuffer(still->Framebuffer(), stale, map->Framebuffer(), stale, GL_DEPTH_BUFFER_BIT);
             DrawCasters(*map, casters.moving, false);
             map->SetDrawnFrom(print);

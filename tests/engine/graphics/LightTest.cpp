@@ -1,4 +1,6 @@
 #include <limits>
+#include <numeric>
+#include <vector>
 
 #include "engine/graphics/CubeTexture.h"
 #include "engine/graphics/GpuName.h"
@@ -8,6 +10,8 @@
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
 #include "engine/graphics/StaticBatching.h"
+#include "engine/graphics/internal/Gpu.h"
+#include "engine/graphics/internal/SampleResolve.h"
 #include "engine/system/Device.h"
 #include "tests/engine/graphics/Fixtures.h"
 
@@ -484,6 +488,7 @@ TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
     for (int step = 1; step <= 4; ++step) {
         boat->GetTransform().SetPosition({-2.5f, -0.5f + 0.02f * static_cast<float>(step), -3});
         EXPECT_EQ(trianglesNow(), unchanged + (step == 1 ? 2 * cube + 2 : cube)) << step;
+        EXPECT_EQ(Graphics::LastFrame().copies, 0) << "the kept layer goes under the moving caster by a draw, " << step;
         EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the kept shadow, " << step;
         EXPECT_TRUE(Looks(At(0.5f, -0.45f), lighting.ambient)) << "the moving one, " << step;
     }
@@ -502,6 +507,57 @@ TEST_F(LightTest, WhileOneCasterMovesTheMapKeepsTheOthersThatStandStill) {
         EXPECT_TRUE(Looks(At(places[step - 1].x, places[step - 1].y), kWhite * 0.907f)) << "left, " << step;
         EXPECT_TRUE(Looks(At(0.5f, 0.5f), lighting.ambient)) << "the kept one, " << step;
     }
+}
+
+// The kept layer reaches the map of the moving casters by a draw: every depth that the map can hold comes through as
+// it was, and nothing beyond the box.
+TEST_F(LightTest, AMapsDepthsReachAnotherByADrawToTheLastBit) {
+    if (!Gpu::HasExtension("GL_NV_read_depth")) GTEST_SKIP() << "the driver reads no depth back";
+    constexpr int kSide = 256;
+    std::vector<uint16_t> depths(size_t{kSide} * kSide);
+    std::iota(depths.begin(), depths.end(), uint16_t{0});
+    Gpu::Name from{Gpu::Name::Kind::Texture}, to{Gpu::Name::Kind::Texture};
+    Gpu::Name fromBuffer{Gpu::Name::Kind::Framebuffer}, toBuffer{Gpu::Name::Kind::Framebuffer};
+    const auto makeMap = [&](Gpu::Name& texture, Gpu::Name& framebuffer, const uint16_t* pixels) {
+        Gpu::BindForUpload(GL_TEXTURE_2D, texture.Ensure());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSide, kSide, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     pixels);
+        for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Ensure());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.Get(), 0);
+    };
+    const auto read = [&](const Gpu::Name& framebuffer) {
+        std::vector<uint32_t> values(depths.size());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Get());
+        glReadPixels(0, 0, kSide, kSide, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, values.data());
+        return values;
+    };
+    const std::vector<uint16_t> farthest(depths.size(), 0xffff);
+    makeMap(from, fromBuffer, depths.data());
+    makeMap(to, toBuffer, farthest.data());
+    const std::vector<uint32_t> source = read(fromBuffer), untouched = read(toBuffer);
+
+    const Gpu::PixelBox box{3, 5, 250, 241};
+    ASSERT_TRUE(Gpu::CopyDepthByDraw(from.Get(), toBuffer.Get(), box));
+    glFinish();
+    const std::vector<uint32_t> copied = read(toBuffer);
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const size_t at = size_t{kSide} * y + x;
+            const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+            (inBox ? wrong : outside) += copied[at] != (inBox ? source : untouched)[at];
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "depths in the box that came through otherwise";
+    EXPECT_EQ(outside, 0) << "depths beyond the box that changed";
+    GLint compare = GL_NONE;
+    Gpu::BindForUpload(GL_TEXTURE_2D, from.Get());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
+    EXPECT_EQ(compare, GL_COMPARE_REF_TO_TEXTURE) << "the map compares its reads again";
+    Gpu::RebindTarget();
 }
 
 // Scenery that is queued anew each frame, as instanced batches are, stays in the kept layer while others move.
