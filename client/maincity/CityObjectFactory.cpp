@@ -289,14 +289,14 @@ void CityObjectFactory::AddShadowObjs() {
 void CityObjectFactory::AddSunLight() {
     if (!m_settings->sunlightObj) return;
     Data::scene_item& item = *m_settings->sunlightObj;
-    Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async, [&item](Object object) {
+    Read(m_city.cityLifeRefObject, item.objName_Path, Timing::Async, [this, &item](Object object) {
         if (!object) return;
         item.entity = object;
         const Handle<Camera> camera = CameraController::Instance().mainCamera();
         if (camera) object->GetTransform().SetParent(camera->GetTransform());
         if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object->GetTransform());
         // It may come after the city has applied its quality, and is shown only at Perfect.
-        object->SetActive(DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Perfect);
+        EnableSunLight(DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Perfect);
         if (const auto shafts = object->GetComponentInChildren<SunShaftBuffer>(true)) shafts->SetCamera(camera);
     });
 }
@@ -315,7 +315,14 @@ void CityObjectFactory::ChangeQuality(QualityEnum quality) {
 }
 
 void CityObjectFactory::EnableSunLight(bool show) {
-    if (m_settings->sunlightObj && m_settings->sunlightObj->entity) m_settings->sunlightObj->entity->SetActive(show);
+    m_sunAsked = show;
+    if (m_settings->sunlightObj && m_settings->sunlightObj->entity)
+        m_settings->sunlightObj->entity->SetActive(show && !m_hidden);
+}
+
+void CityObjectFactory::SetHidden(bool hidden) {
+    m_hidden = hidden;
+    EnableSunLight(m_sunAsked);
 }
 
 void CityObjectFactory::SetLowQualitySnow(bool add) {
@@ -402,6 +409,7 @@ void CityObjectFactory::SetBakeMirrorCamera(Handle<Camera> camera) {
 
 void CityObjectFactory::LeaveScene() {
     m_visit.End();
+    m_hidden = false;
     SetLowQualitySnow(false);
     SetBakeMirrorCamera(nullptr);
     DestroyEntities(m_settings->entityObjs);

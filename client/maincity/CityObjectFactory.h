@@ -49,7 +49,11 @@ public:
     void LeaveScene();
 
     void ChangeQuality(QualityEnum quality);
+    /// What the level or the scripts ask of the sun, which holds from when it arrives.
     void EnableSunLight(bool show);
+    /// The sun hangs on the main camera, which goes on drawing the scene laid over the hidden city: it stays dark
+    /// there, and shines again as last asked when the city shows. Leaving ends the hiding.
+    void SetHidden(bool hidden);
     /// Puts a cheap snowfall in front of the camera, or takes it away.
     void SetLowQualitySnow(bool add);
     /// The city's weather controller, found once under the base node; none outside the city.
@@ -114,6 +118,8 @@ private:
         Engine::Handle<Engine::SceneObject> falling;
     };
     std::shared_ptr<Snowfall> m_snow = std::make_shared<Snowfall>();
+    bool m_sunAsked = false;
+    bool m_hidden = false;
     /// Inactive: the templates of the instanced scenery are never drawn as objects.
     Object instanceNode;
     Object spriteSystemManager;

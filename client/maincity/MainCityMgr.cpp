@@ -233,6 +233,7 @@ Routine MainCityMgr::DelayShowScene() {
     co_await NextFrame();
 
     objectFactory->SetCitySoliderShow(true);
+    objectFactory->SetHidden(false);
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
     if (quality != m_appliedQuality) {
         ChangeQuality(quality);
@@ -320,6 +321,7 @@ void MainCityMgr::OnHideScene() {
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
     objectFactory->SetBakeMirrorCamera(nullptr);
     objectFactory->SetCitySoliderShow(false);
+    objectFactory->SetHidden(true);
     // The cheap snowfall hangs on the main camera, which goes on drawing the scene laid over the city; it goes as the
     // city's own weather does, and the scripts ask for the weather again when the city shows.
     objectFactory->SetLowQualitySnow(false);

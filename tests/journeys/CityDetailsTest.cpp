@@ -285,6 +285,71 @@ TEST_F(CityDetailsTest, TheCheapSnowfallDoesNotFallOnASceneLaidOverTheCity) {
     game.RunScript("Engine.Preferences.DeleteKey(City.WEATHER_KEY)");
 }
 
+// The sun and its shafts hang on the main camera too, and at Perfect they would blur and light the world map laid over
+// the hidden city. They stay dark until the city shows, whatever comes meanwhile, and then shine as the level and the
+// scripts last asked; a city left while hidden lights them again on its next visit.
+TEST_F(CityDetailsTest, TheSunDoesNotShineOnASceneLaidOverTheCity) {
+    const auto sun = [] { return View().GetTransform().Find("sun_shafts"); };
+    const auto layTheMapOver = [&] {
+        game.RunScript("LuaHelper.SwitchScene(2, 1)");
+        WaitUntilCurrent(SceneType::OuterCity);
+        ASSERT_TRUE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    };
+    const auto showTheCity = [&](int mode) {
+        game.RunScript(fmt::format("LuaHelper.SwitchScene(1, {})", mode));
+        WaitUntilCurrent(SceneType::MainCity);
+    };
+    SetQuality(3);
+    game.GetPilot().Frames(2);
+    ASSERT_TRUE(sun() && sun()->Owner().ActiveSelf());
+
+    struct Case {
+        const char* meanwhile;
+        /// What the scripts ask of the sun once the city shows, or nothing.
+        const char* afterwards;
+        bool shines;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"LuaHelper.SetSunLightEnable(true)", "", true},
+        {"", "LuaHelper.SetSunLightEnable(false)", false},
+        {"", "LuaHelper.SetSunLightEnable(true)", true},
+    };
+    for (const Case& each : cases) {
+        layTheMapOver();
+        game.RunScript(each.meanwhile);
+        game.GetPilot().Frames(2);
+        EXPECT_FALSE(sun()->Owner().ActiveInHierarchy()) << each.meanwhile;
+        const auto shafts = sun()->GetComponentInChildren<SunShaftBuffer>(true);
+        ASSERT_TRUE(shafts);
+        EXPECT_FALSE(shafts->IsActiveAndEnabled()) << "its shafts would blur the map's picture";
+        showTheCity(0);
+        game.RunScript(each.afterwards);
+        game.GetPilot().Frames(2);
+        EXPECT_EQ(sun()->Owner().ActiveInHierarchy(), each.shines) << each.meanwhile << each.afterwards;
+    }
+
+    // One that arrives while the city is hidden comes dark, and shines when it shows.
+    layTheMapOver();
+    sun()->Owner().DestroyNow();
+    City().objectFactory->AddSunLight();
+    game.WaitFor("the sun", [&] { return static_cast<bool>(sun()); });
+    EXPECT_FALSE(sun()->Owner().ActiveSelf());
+    showTheCity(0);
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(sun()->Owner().ActiveSelf());
+
+    // Left while hidden, the city lights the sun of its next visit.
+    layTheMapOver();
+    game.RunScript("LuaHelper.SwitchScene(4, 0)");
+    WaitUntilCurrent(SceneType::Battle);
+    ASSERT_FALSE(SceneManager::Instance()->IsLoaded(SceneType::MainCity));
+    showTheCity(0);
+    game.GetPilot().Frames(2);
+    ASSERT_TRUE(sun());
+    EXPECT_TRUE(sun()->Owner().ActiveSelf());
+}
+
 // Below High the city leaves rain out, and says so when it is chosen; the rain comes once the quality allows it.
 /// Night at Middle, and the pixels of the picture that something lights by more than a trace: compared frame by frame
 /// with it shown and hidden. Time is held for the two frames, so that the river's glints, the boats and the walkers
