@@ -496,6 +496,27 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A run's first draw gives what the run's seed says, as every draw after it: one who plays again sees other prizes.
+TEST(Shows, TheFirstDrawOfARunGivesWhatItsSeedSays) {
+    const auto firstDraw = [](std::uint32_t seed) {
+        Driver::GameOptions options = SampleGame(320, 180);
+        options.application.seed = seed;
+        Driver::Game game(options);
+        game.LogIn();
+        game.Visit("draw");
+        game.RunScript(R"(
+            Draw.Tap()
+            local won = {}
+            for n, prize in ipairs(Draw.won) do won[n] = prize[1] end
+            firstDraw = table.concat(won, " "))");
+        return LuaManager::Instance()->MainState()->Get("firstDraw").ToText();
+    };
+    const std::string first = firstDraw(1);
+    EXPECT_EQ(std::ranges::count(first, ' '), 9) << first;
+    EXPECT_NE(firstDraw(2), first);
+    EXPECT_EQ(firstDraw(1), first);
+}
+
 /// The screen row, from the top, of the front of a renderer's foot as `camera` sees it: the middle of the lower edge of
 /// its box that faces the camera. A round plate's front rim stands there.
 float FootRow(const Engine::Camera& camera, Engine::Renderer& renderer) {
