@@ -163,7 +163,7 @@ TEST_F(NetworkManagerTest, AScriptTalksToTheServerInTheSamplesSchema) {
 
     client.Lua().DoString("LuaHelper.SendSLGBattleHttp('" + Player().ApiUrl + "', 'skirmish')");
     ASSERT_TRUE(Until([&] { return Lua("#calls") == "2"; }));
-    EXPECT_EQ(Lua("#pb.decode('sample.SkirmishReport', bodies[9002]).rounds"), "24");
+    EXPECT_EQ(Lua("#pb.decode('sample.SkirmishReport', bodies[9002]).losses"), "24");
     EXPECT_EQ(Lua("LuaHelper.IsOnlineEnv(), LuaHelper.IsReviewEnv(), LuaHelper.GetServerEnv()"), "true,false,2");
 
     GameManager::Instance()->OnPause(true);
