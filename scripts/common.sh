@@ -25,7 +25,8 @@ install_packages() {
 
 # build PRESET [TARGET...]: builds what changed, with MARCHLAND_JOBS jobs (all cores if unset). All that the build
 # prints goes to build/PRESET/build.log. Standard error shows on a terminal one line of progress, gone once the build
-# is done, and, when it fails, what it printed; a first build says that it is one. Standard output is the program's.
+# is done, elsewhere a line every half minute, and, when it fails, what it printed; a first build says that it is one.
+# Standard output is the program's.
 build() {
     local preset=$1 folder=$root/build/$1 status=0 -
     shift
@@ -47,18 +48,27 @@ build() {
     return "$status"
 }
 
-# Copies each line of standard input to the file $1 and shows the last step begun on a terminal's standard error.
+# Seconds between two lines of progress where standard error is no terminal (a pipe, a file, CI's log).
+progress_seconds=30
+
+# Copies each line of standard input to the file $1 and shows the last step begun on standard error: on a terminal in
+# one line that each step overwrites, elsewhere as a line of its own at most every $progress_seconds, so that a long
+# build run off a terminal still shows that it goes on.
 show_progress() {
-    local line columns=0 shown=0
+    local line columns=0 shown=0 next=$((SECONDS + progress_seconds))
     if [[ -t 2 ]]; then
         columns=$(stty size </dev/tty 2>/dev/null | cut -d' ' -f2)
         ((columns > 0)) || columns=80
     fi
     while IFS= read -r line; do
         printf '%s\n' "$line" >>"$1"
-        if ((columns > 1)) && [[ $line =~ ^\[[0-9]+/[0-9]+\]\  ]]; then
+        [[ $line =~ ^\[[0-9]+/[0-9]+\]\  ]] || continue
+        if ((columns > 1)); then
             printf '\r\e[K%s' "${line:0:columns-1}" >&2
             shown=1
+        elif ((columns == 0 && SECONDS >= next)); then
+            printf '%s\n' "$line" >&2
+            next=$((SECONDS + progress_seconds))
         fi
     done
     ((shown == 0)) || printf '\r\e[K' >&2

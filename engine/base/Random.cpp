@@ -6,7 +6,9 @@
 namespace Engine::Random {
 namespace {
 
-std::mt19937 generator{std::random_device()()};
+uint32_t seeded = std::random_device()();
+uint32_t sequences = 0;
+std::mt19937 generator{seeded};
 std::function<double()> injected;
 
 double Next() {
@@ -16,7 +18,16 @@ double Next() {
 }  // namespace
 
 void Seed(uint32_t seed) {
+    seeded = seed;
+    sequences = 0;
     generator.seed(seed);
+}
+
+uint32_t SequenceStart() {
+    // A step of a small mixing generator, so that neighbouring seeds and counts start far apart.
+    uint64_t mixed = (uint64_t{seeded} << 32 | ++sequences) * 0x9E3779B97F4A7C15u;
+    mixed = (mixed ^ mixed >> 31) * 0xBF58476D1CE4E5B9u;
+    return static_cast<uint32_t>(mixed ^ mixed >> 29);
 }
 
 void SetSource(std::function<double()> source) {

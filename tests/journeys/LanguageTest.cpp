@@ -59,7 +59,9 @@ TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
     EXPECT_EQ(EnterButton(), "เริ่มเกม");
     game.LogIn();
     game.RunScript(
-        "assert(Gui.Root.Instance:GetChild('Hud'):GetChild('season').text == 'ฤดูเก็บเกี่ยว') "
+        "local card = Gui.Root.Instance:GetChild('Hud') "
+        "assert(card:GetChild('season').text == 'ฤดูเก็บเกี่ยว') "
+        "assert(card:GetChild('player').text == 'ada', card:GetChild('player').text) "
         "assert(L('语言') == 'ภาษา') "
         "assert(GameFramework.Data.LanguageFontManager.Instance:GetReplaceFontName() == 'Cloud')");
     EXPECT_EQ(game.TakeProblems(), "");

@@ -279,16 +279,17 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     game.Visit("battle");
     game.RunScript(R"(
         Driver.Until(function() return Battle.over end, "the battle's end")
-        assert(Battle.round == #Battle.report.rounds and Battle.landed > 0)
-        local rounds = Battle.report.rounds
-        local apart = (heard[rounds[#rounds]] - heard[rounds[1]]) / (#rounds - 1)
+        local losses = Battle.report.losses
+        assert(Battle.round == #losses and Battle.landed > 0)
+        local function Round(n) return L("第%s回合：山贼折损%s人。", n, losses[n]) end
+        local apart = (heard[Round(#losses)] - heard[Round(1)]) / (#losses - 1)
         assert(math.abs(apart - 1) < 0.05, "rounds " .. apart .. " s apart")
         assert(#cuts >= 6, #cuts .. " shots")
         for n = 2, #cuts do
             local held = cuts[n].at - cuts[n - 1].at
             assert(held > 2.9, "a shot of " .. held .. " s")
         end
-        for _, text in ipairs { Battle.report.rounds[1], Battle.report.rounds[#Battle.report.rounds], L("石块砸在骑士的盾上！") } do
+        for _, text in ipairs { Round(1), Round(#losses), L("石块砸在骑士的盾上！") } do
             assert(heard[text], "never said: " .. text)
         end
         for _, raider in ipairs(Battle.raiders) do assert(raider.transform.localEulerAngles.x > 45, "a raider stands") end
@@ -302,11 +303,32 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
             local z = Battle.units["soldier" .. n].transform.position.z
             assert(z <= -4, "a soldier stands at the water, at z " .. z)
         end
-        assert(said == string.format(L("%s 获胜！点击返回主城"), "Wardens of the March"), tostring(said))
+        assert(said == L("%s 获胜！点击返回主城", L("边境守望者")), tostring(said))
         Driver.Frames(30)
-        assert(Battle.round == #Battle.report.rounds and Battle.over, "the battle went on")
+        assert(Battle.round == #losses and Battle.over, "the battle went on")
         Driver.Tap(160, 90)
         Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The report says what happened and the scripts tell it: a player in Thai reads every round and the winner in Thai.
+TEST(Shows, ABattleIsToldInThePlayersLanguage) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    Data::LanguageManager::ResourcesInstance()->LoadNextLanguage("th");
+    game.WaitFor("the scripts to end", [] { return !LuaManager::IsRunning(); });
+    game.LogIn();
+    game.RunScript(R"(
+        said = {}
+        GameEvent.On("notice", function(text) if text ~= "" then said[#said + 1] = text end end))");
+    game.Visit("battle");
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.over end, "the battle's end")
+        for _, text in ipairs(said) do
+            assert(not text:find("%a") and text:find("\224[\184\185]"), "not in Thai: " .. text)
+        end
+        assert(#said > 24, #said .. " lines")
+        assert(said[#said]:find(L("边境守望者"), 1, true), said[#said]))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -494,6 +516,27 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
         << "the next draw kept the names";
     EXPECT_LT(WashedOut(), 0.01);
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A run's first draw gives what the run's seed says, as every draw after it: one who plays again sees other prizes.
+TEST(Shows, TheFirstDrawOfARunGivesWhatItsSeedSays) {
+    const auto firstDraw = [](std::uint32_t seed) {
+        Driver::GameOptions options = SampleGame(320, 180);
+        options.application.seed = seed;
+        Driver::Game game(options);
+        game.LogIn();
+        game.Visit("draw");
+        game.RunScript(R"(
+            Draw.Tap()
+            local won = {}
+            for n, prize in ipairs(Draw.won) do won[n] = prize[1] end
+            firstDraw = table.concat(won, " "))");
+        return LuaManager::Instance()->MainState()->Get("firstDraw").ToText();
+    };
+    const std::string first = firstDraw(1);
+    EXPECT_EQ(std::ranges::count(first, ' '), 9) << first;
+    EXPECT_NE(firstDraw(2), first);
+    EXPECT_EQ(firstDraw(1), first);
 }
 
 /// The screen row, from the top, of the front of a renderer's foot as `camera` sees it: the middle of the lower edge of

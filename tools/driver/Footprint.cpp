@@ -126,4 +126,12 @@ std::string GrowthSinceLogin(const Footprint& first, const Footprint& later) {
     return growth;
 }
 
+std::string ReloginsPassed(const Footprint& first, const Footprint& last, int returns) {
+    return fmt::format(
+        "The {} returns to login passed: resident {} after the first and {} after the last (no more than {} apart), "
+        "and no count grew.",
+        returns, Megabytes(static_cast<double>(first.residentKb)), Megabytes(static_cast<double>(last.residentKb)),
+        Megabytes(static_cast<double>(kReloginSlackKb)));
+}
+
 }  // namespace Driver

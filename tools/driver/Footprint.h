@@ -49,4 +49,7 @@ constexpr long kReloginSlackKb = 10 * 1024;
 /// at all, and residence by no more than kReloginSlackKb, however many logins lie between.
 std::string GrowthSinceLogin(const Footprint& first, const Footprint& later);
 
+/// The closing line of `returns` returns to login of which nothing grew: what the first and the last left resident.
+std::string ReloginsPassed(const Footprint& first, const Footprint& last, int returns);
+
 }  // namespace Driver

@@ -43,23 +43,24 @@ Footprint SettledFootprint(Game& game) {
 void PlayRelogins(Game& game, int times) {
     game.LogIn();
     fmt::print(stderr, "login 0: {}\n", SettledFootprint(game).Describe());
-    std::optional<Footprint> first;
+    std::optional<Footprint> first, last;
     std::string growth;
     for (int login = 1; login <= times; ++login) {
         ReturnToLogin(game, login == times);
         game.LogIn();
-        const Footprint now = SettledFootprint(game);
-        fmt::print(stderr, "login {}{}: {}\n", login, login == times ? " (new language)" : "", now.Describe());
+        last = SettledFootprint(game);
+        fmt::print(stderr, "login {}{}: {}\n", login, login == times ? " (new language)" : "", last->Describe());
         if (!first) {
-            first = now;
+            first = last;
             continue;
         }
-        if (const std::string grown = GrowthSinceLogin(*first, now); !grown.empty())
+        if (const std::string grown = GrowthSinceLogin(*first, *last); !grown.empty())
             growth += fmt::format("after login {}:\n{}", login, grown);
     }
     if (!growth.empty())
         throw std::runtime_error(
             fmt::format("what the game holds grew from the first return to login on:\n{}", growth));
+    fmt::print(stderr, "{}\n", ReloginsPassed(*first, *last, times));
 }
 
 }  // namespace Driver

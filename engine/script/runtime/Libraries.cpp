@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/script/LuaException.h"
 #include "engine/script/LuaFileUtils.h"
 #include "engine/script/runtime/LuaCall.h"
@@ -172,10 +173,20 @@ void GuardFinalizers(lua_State* lua) {
     lua_call(lua, 3, 0);
 }
 
+// The interpreter's own `math.random` starts alike in every process; each state starts where the run's seed says.
+void SeedRandomNumbers(lua_State* lua) {
+    lua_getglobal(lua, "math");
+    lua_getfield(lua, -1, "randomseed");
+    lua_pushnumber(lua, static_cast<double>(Random::SequenceStart()));
+    lua_call(lua, 1, 0);
+    lua_pop(lua, 1);
+}
+
 }  // namespace
 
 void OpenStandardLibraries(lua_State* lua) {
     luaL_openlibs(lua);
+    SeedRandomNumbers(lua);
     InstallSearcher(lua);
     GuardFinalizers(lua);
     lua_register(lua, "dofile", Guard<DoFile>);

@@ -163,7 +163,7 @@ TEST_F(NetworkManagerTest, AScriptTalksToTheServerInTheSamplesSchema) {
 
     client.Lua().DoString("LuaHelper.SendSLGBattleHttp('" + Player().ApiUrl + "', 'skirmish')");
     ASSERT_TRUE(Until([&] { return Lua("#calls") == "2"; }));
-    EXPECT_EQ(Lua("#pb.decode('sample.SkirmishReport', bodies[9002]).rounds"), "24");
+    EXPECT_EQ(Lua("#pb.decode('sample.SkirmishReport', bodies[9002]).losses"), "24");
     EXPECT_EQ(Lua("LuaHelper.IsOnlineEnv(), LuaHelper.IsReviewEnv(), LuaHelper.GetServerEnv()"), "true,false,2");
 
     GameManager::Instance()->OnPause(true);
@@ -254,7 +254,7 @@ TEST_F(NetworkManagerTest, SilenceLeadsToAReconnectEveryTime) {
         Player().Name.clear();
         Player().serverTimestamp = 0;
         ASSERT_TRUE(Until([&] { return Player().serverTimestamp != 0; })) << "no ping went out under the new key";
-        EXPECT_EQ(Player().Name, "Warden ada");
+        EXPECT_EQ(Player().Name, "ada");
         EXPECT_EQ(client.TakeEvents(), "68() 5()");
         client.Lua().DoString("LuaHelper.ReconnectProtoAllReady()");
         EXPECT_EQ(TakeCalls(), "ShowWaiting() SetWaitingTip( 1/3) HideWaiting()");

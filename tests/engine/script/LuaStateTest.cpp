@@ -1,4 +1,5 @@
 #include "engine/base/File.h"
+#include "engine/base/Random.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/script/Binder.h"
 #include "engine/script/LuaState.h"
@@ -29,6 +30,24 @@ TEST(LuaState, CallsByDottedNameWithAnyValues) {
     lua.DoString("setmetatable(_G, {__index = function(_, key) error('undeclared ' .. key) end})");
     EXPECT_THROW(lua.Call("None.None"), LuaException);
     EXPECT_EQ(lua_gettop(lua.Core().Lua()), 0);
+}
+
+// The scripts' random numbers follow the run's seed: the same seed gives the same numbers again, another seed or the
+// next state of the same run other ones.
+TEST(LuaState, ScriptsRandomNumbersFollowTheRunsSeed) {
+    const auto draw = [] {
+        LuaState lua;
+        lua.DoString("drawn = {} for n = 1, 8 do drawn[n] = math.random(1000000) end drawn = table.concat(drawn, ' ')");
+        return lua.Get("drawn").ToText();
+    };
+    Random::Seed(5);
+    const auto first = draw();
+    const auto next = draw();
+    Random::Seed(5);
+    EXPECT_EQ(draw(), first);
+    EXPECT_NE(next, first);
+    Random::Seed(6);
+    EXPECT_NE(draw(), first);
 }
 
 TEST(LuaValue, ConvertsToNumbers) {

@@ -59,6 +59,12 @@ TEST(Footprint, ALoginMayLeaveTenMegabytesMoreResidentAndNoMoreObjects) {
     EXPECT_EQ(after([](Footprint& f) { f.residentKb -= 40 * 1024, f.threads = 90; }), "");
     EXPECT_EQ(after([](Footprint& f) { f.residentKb += 12 * 1024; }), "resident memory: 250.0 MB -> 262.0 MB\n");
     EXPECT_EQ(after([](Footprint& f) { f.gpuObjects[1] = 13; }), "textures: 12 -> 13\n");
+    // Returns to login of which nothing grew end with a verdict, as the tour does.
+    Footprint last = first;
+    last.residentKb += 7 * 1024;
+    EXPECT_EQ(ReloginsPassed(first, last, 10),
+              "The 10 returns to login passed: resident 250.0 MB after the first and 257.0 MB after the last (no more "
+              "than 10.0 MB apart), and no count grew.");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "tools/standins/game/BattleReportService.h"
 
-#include <fmt/format.h>
-
 #include "engine/base/ByteWriter.h"
 #include "tools/standins/game/GameWire.h"
 #include "tools/standins/proto/basics.pb.h"
@@ -13,12 +11,10 @@ constexpr std::uint16_t kSkirmishReportId = 9002;
 
 sample::SkirmishReport Skirmish() {
     sample::SkirmishReport report;
-    report.set_attacker("Wardens of the March");
-    report.set_defender("Hill raiders");
+    report.set_attacker("边境守望者");
+    report.set_defender("山贼");
     report.set_attackerwon(true);
-    for (int round = 1; round <= 24; ++round) {
-        report.add_rounds(fmt::format("Round {}: the raiders lose {} men.", round, 40 - round));
-    }
+    for (int round = 1; round <= 24; ++round) report.add_losses(40 - round);
     return report;
 }
 

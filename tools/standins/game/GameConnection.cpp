@@ -27,7 +27,8 @@ constexpr std::int64_t kPenaltyMs = 3'600'000;
 void Describe(const GamePlayer& player, Wire::PlayerInfo& info) {
     info.set_playerid(player.id);
     info.set_csid("1");
-    info.set_nickname("Warden " + player.account);
+    // The name that the player logged in with, as they wrote it: a name reads the same in every language.
+    info.set_nickname(player.account);
     info.set_icon("1");
     info.set_sex(1);
     info.set_isvipactive(false);

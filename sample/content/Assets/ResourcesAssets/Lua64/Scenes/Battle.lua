@@ -148,11 +148,11 @@ GameEvent.On("tick", function()
         return
     end
     Battle.waited = Battle.waited - ROUND_SECONDS
-    if Battle.round >= #report.rounds then
+    if Battle.round >= #report.losses then
         return Battle.End()
     end
     Battle.round = Battle.round + 1
-    Say(report.rounds[Battle.round])
+    Say(L("第%s回合：山贼折损%s人。", Battle.round, report.losses[Battle.round]))
     Battle.Fell()
     local shot, into = math.floor((Battle.round - 1) / SHOT_ROUNDS), (Battle.round - 1) % SHOT_ROUNDS
     if into ~= 0 then
@@ -187,7 +187,7 @@ end)
 -- The raiders' rank thins as the report's rounds go by: one falls, face down, at each third of the fight.
 function Battle.Fell()
     local report, standing = Battle.report, #Battle.raiders
-    local fallen = math.floor(Battle.round * standing / #report.rounds)
+    local fallen = math.floor(Battle.round * standing / #report.losses)
     for n = 1, math.min(fallen, standing) do
         Battle.Fall(Battle.raiders[n])
     end
@@ -209,7 +209,7 @@ function Battle.End()
     -- The beaten side's hero falls with his men.
     Battle.Fall(Battle.units[report.attackerWon and "right" or "left"])
     local winner = report.attackerWon and report.attacker or report.defender
-    Say(L("%s 获胜！点击返回主城", winner))
+    Say(L("%s 获胜！点击返回主城", L(winner)))
     GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
 end
 

@@ -89,9 +89,9 @@ GameEvent.On("tick", function()
 end)
 GameEvent.On(Event.CLOSE_LUA_UI, HideNames)
 
--- The draws' own sequence of numbers, so that what a draw gives depends on which draw of the game it is and on
--- nothing else that asked for a random number before it.
-local luck = 1
+-- The draws' own sequence of numbers, so that what a draw gives depends on the run's seed and on which draw of the game
+-- it is, and on nothing else that asked for a random number before it. It starts from the game's first random number.
+local luck = math.random(2147483646)
 
 --- A whole number from 1 to `count`, the next of the draws' sequence.
 local function NextLuck(count)
