@@ -772,6 +772,28 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
+// The weather finds its light under the interface when it is asked for, and the same weather is not asked for twice: a
+// light that a late read brought after the map asked for its weather stayed unlit for the visit, and a weather chosen
+// meanwhile lit it no better.
+TEST_F(WorldMap, TheWeathersLightThatComesLateIsLitByTheWeather) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Run(kLateSyncReads);
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           assert(not World.overlay, "the light is to come later")
+           Engine.Preferences.SetInt(World.WEATHER_KEY, 4)
+           World.ApplyWeather()
+           Driver.Until(function() return World.overlay end, "the light over the map")
+           TimelySyncReads()
+           Driver.Frames(2))");
+    const Handle<Werther::WeatherSystem> weather = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(weather && weather->fogPlane1 && weather->lightshafts) << "the light is the weather's";
+    EXPECT_EQ(weather->CurWeatherType(), Werther::WeatherType::WT_RAIN);
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
+    Run("Engine.Preferences.SetInt(World.WEATHER_KEY, 1) World.ApplyWeather() Driver.Frames(2)");
+    EXPECT_TRUE(weather->lightshafts->Owner().ActiveInHierarchy()) << "the sun shows them";
+}
+
 /// How many objects of that name stand anywhere, active or not.
 int Standing(std::string_view name) {
     int count = 0;
