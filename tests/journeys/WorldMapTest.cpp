@@ -1403,6 +1403,32 @@ TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
     EXPECT_EQ(onGrounds(), before);
 }
 
+// A view says what stands now. A castle that the server names again with another cell and alliance stands there, in
+// that alliance, in place of the old one; named again as it is, it changes nothing.
+TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForIt) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           for _, unit in pairs(WorldUnits.placed) do
+               if unit.kind == 1 or unit.kind == "CASTLE" then castle = unit end
+           end
+           assert(castle and #castle.objects > 0, "a castle placed")
+           moved = castle.cell + 4
+           local function Send(cell, alliance)
+               local unit = { kind = 1, id = castle.id, cell = cell, alliance = alliance }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView", { nowMs = 0, units = { unit } }))
+           end
+           Send(moved, castle.alliance % 3 + 1)
+           Driver.Frames(2)
+           local now = WorldUnits.placed[castle.id]
+           assert(now and now ~= castle and now.cell == moved, "the castle stands where the server says")
+           assert(now.alliance == castle.alliance % 3 + 1, "in its alliance")
+           assert(Runtime.IsNull(castle.objects[1]), "the old castle went")
+           assert(not WorldUnits.territories[castle.cell] and WorldUnits.territories[moved], "and its territory")
+           Send(moved, now.alliance)
+           Driver.Frames(2)
+           assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
+}
+
 // The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no
 // cells and tells the scripts of none, and it shows again where it was, at its cell.
 TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWas) {
