@@ -89,6 +89,30 @@ void BareMixer(benchmark::State& state) {
     Settings::Clear();
 }
 
+/// A crowd's emitters come in one frame and go in the next, that many at a time, in as many rounds.
+template <int Count, int Rounds>
+void ComeAndGo(benchmark::State& state) {
+    Settings::Set("sound.output", "capture");
+    StartAudio();
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds; ++round) {
+            std::vector<Handle<SceneObject>> emitters;
+            for (int index = 0; index < Count; ++index) {
+                emitters.push_back(SceneObject::Create("Emitter"));
+                emitters.back()->AddComponent<Melvane::Components::AudioEmitter3D>();
+            }
+            Scene::Step(kFrame);
+            for (const Handle<SceneObject>& emitter : emitters) emitter->Destroy();
+            Scene::Step(kFrame);
+        }
+    }
+    Scene::Reset();
+    GameFramework::ReleaseSingletons();
+    Settings::Clear();
+}
+
 const Bench::Comparison kAudioFrame("audio.frame", 1.3, AudioLayer, BareMixer);
+// As many emitters cost as much in one crowd as in ten small ones.
+const Bench::Comparison kAudioEmitters("audio.emitters", 2.5, ComeAndGo<20'000, 1>, ComeAndGo<2'000, 10>);
 
 }  // namespace

@@ -24,7 +24,12 @@ using Engine::SoundResult;
 
 struct State : GameFramework::Singleton<State> {
     AudioObject player;
+    /// In the order they came; one that goes leaves an empty place, closed for all of them at the next pass, so that a
+    /// crowd's emitters that come and go together cost no reading of all the others for each.
     std::vector<Handle<AudioEmitter3D>> positionObjects;
+    /// The places in `positionObjects`, by the emitter's entity.
+    std::unordered_map<uint64_t, size_t> positionSlots;
+    size_t positionGaps = 0;
     /// Those that send their position only once, registered since the last pass, with the version of their pose then.
     /// Whoever made them puts them in place afterwards, and they send it again if so.
     std::vector<std::pair<Handle<AudioEmitter3D>, uint32_t>> placedOnce;
@@ -44,6 +49,26 @@ State& Registry() {
 void LogRefusal(AudioAction action, const AudioObject& object, std::string_view message) {
     MvEngineHelper::DebugToProfiler(Severity::Error, AudioObjectType::Emitter, AudioTriggerSource::Code, action, "",
                                     object, message);
+}
+
+void TakePositionObject(const AudioEmitter3D& emitter) {
+    State& registry = Registry();
+    const auto slot = registry.positionSlots.find(emitter.Id().Key());
+    if (slot == registry.positionSlots.end()) return;
+    registry.positionObjects[slot->second] = nullptr;
+    registry.positionSlots.erase(slot);
+    ++registry.positionGaps;
+}
+
+void ClosePositionGaps() {
+    State& registry = Registry();
+    if (registry.positionGaps == 0) return;
+    registry.positionGaps = 0;
+    // Those destroyed without a word go too.
+    std::erase_if(registry.positionObjects, [](const Handle<AudioEmitter3D>& emitter) { return !emitter; });
+    registry.positionSlots.clear();
+    for (size_t slot = 0; slot < registry.positionObjects.size(); ++slot)
+        registry.positionSlots.emplace(registry.positionObjects[slot].Id().Key(), slot);
 }
 
 void ChooseEnvironment(const AudioEmitter3D& emitter) {
@@ -124,8 +149,7 @@ bool RegisterAudioObject(AudioEmitter3D& emitter) {
         return false;
     }
     Registry().registeredObjects.insert(object);
-    if (emitter.IsUpdatePosition && std::ranges::count(Registry().positionObjects, Handle(emitter)) == 0)
-        AddPositionObject(emitter);
+    if (emitter.IsUpdatePosition && !Registry().positionSlots.contains(emitter.Id().Key())) AddPositionObject(emitter);
     ListenerManager::AssignEmitterToListeners(object, emitter.IsUpdatePosition, emitter.Listeners);
     if (emitter.IsEnvironmentAware) ChooseEnvironment(emitter);
     return true;
@@ -138,20 +162,25 @@ void UnregisterAudioObject(AudioEmitter3D& emitter) {
         return LogRefusal(AudioAction::Unregister, object, "SonorObj fails to unregister");
     }
     Registry().registeredObjects.erase(object);
-    std::erase(Registry().positionObjects, Handle(emitter));
+    TakePositionObject(emitter);
     Registry().environmentObjectsGlobal.erase(object);
     Registry().environmentObjectsByObject.erase(object);
     ListenerManager::RemoveEmitterFromListeners(object);
 }
 
 void AddPositionObject(AudioEmitter3D& emitter) {
-    if (emitter.UpdateFrequency != Components::UpdateFrequency::Never)
-        return Registry().positionObjects.push_back(emitter);
+    if (emitter.UpdateFrequency != Components::UpdateFrequency::Never) {
+        State& registry = Registry();
+        // One sent every frame is listed once.
+        if (!registry.positionSlots.try_emplace(emitter.Id().Key(), registry.positionObjects.size()).second) return;
+        return registry.positionObjects.push_back(emitter);
+    }
     emitter.SetObjectPosition();
     Registry().placedOnce.emplace_back(emitter, emitter.GetTransform().Version());
 }
 
 void RefreshPositions() {
+    ClosePositionGaps();
     for (const auto& emitter : Registry().positionObjects) {
         if (emitter) emitter->UpdatePosition();
     }

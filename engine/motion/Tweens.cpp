@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -117,6 +118,7 @@ public:
         tween.m_id = s_lastId = s_lastId == kLargestId ? 1 : s_lastId + 1;
         tween.m_object = target.Id();
         tween.m_hasObject = target.Id() != EntityId();
+        if (tween.m_hasObject) ByObject()[target.Id().Key()].push_back(All().back());
         tween.m_step = std::move(step);
         tween.m_handlers->prepare = std::move(prepare);
         return tween.SetDuration(duration);
@@ -147,10 +149,19 @@ public:
         const auto ended = std::ranges::stable_partition(all, &Tween::IsActive);
         const std::vector<std::shared_ptr<Tween>> gone(ended.begin(), ended.end());
         all.erase(ended.begin(), ended.end());
-        for (const auto& tween : gone) tween->m_step = nullptr;
+        std::vector<uint64_t> objects;
+        for (const auto& tween : gone) {
+            tween->m_step = nullptr;
+            if (tween->m_hasObject) objects.push_back(tween->m_object.Key());
+        }
+        std::ranges::sort(objects);
+        const auto repeated = std::ranges::unique(objects);
+        objects.erase(repeated.begin(), repeated.end());
+        for (const uint64_t object : objects) Unlist(object);
     }
 
     static void Reset() {
+        ByObject().clear();
         for (const auto& tween : std::exchange(All(), {})) {
             tween->m_state = Tween::State::Ended;
             tween->m_step = nullptr;
@@ -173,11 +184,21 @@ public:
 
     static void SetLastId(int id) { s_lastId = id; }
 
-    static std::vector<std::shared_ptr<Tween>> Of(EntityId object, const void* key) {
+    static std::vector<std::shared_ptr<Tween>> Of(EntityId object) {
         std::vector<std::shared_ptr<Tween>> found;
+        const auto listed = ByObject().find(object.Key());
+        if (listed == ByObject().end()) return found;
+        for (const auto& tween : listed->second) {
+            if (IsLive(*tween)) found.push_back(tween);
+        }
+        return found;
+    }
+
+    static std::vector<std::shared_ptr<Tween>> OfKey(const void* key) {
+        std::vector<std::shared_ptr<Tween>> found;
+        if (!key) return found;
         for (const auto& tween : All()) {
-            const bool matches = key ? tween->m_key == key : tween->m_hasObject && tween->m_object == object;
-            if (matches && IsLive(*tween)) found.push_back(tween);
+            if (tween->m_key == key && IsLive(*tween)) found.push_back(tween);
         }
         return found;
     }
@@ -187,6 +208,21 @@ private:
     static std::vector<std::shared_ptr<Tween>>& All() {
         static auto& all = *new std::vector<std::shared_ptr<Tween>>;
         return all;
+    }
+
+    /// The tweens of each scene object, in the order they were made, until they are swept: a crowd's objects that each
+    /// stop their own in one frame would otherwise each read every tween.
+    static std::unordered_map<uint64_t, std::vector<std::shared_ptr<Tween>>>& ByObject() {
+        static auto& byObject = *new std::unordered_map<uint64_t, std::vector<std::shared_ptr<Tween>>>;
+        return byObject;
+    }
+
+    /// Lets go of the object's tweens that have ended.
+    static void Unlist(uint64_t object) {
+        const auto listed = ByObject().find(object);
+        if (listed == ByObject().end()) return;
+        std::erase_if(listed->second, [](const auto& tween) { return !tween->IsActive(); });
+        if (listed->second.empty()) ByObject().erase(listed);
     }
 
     static bool IsLive(const Tween& tween) { return tween.IsActive() && tween.TargetLives(); }
@@ -257,11 +293,11 @@ bool Stop(int id, bool finish) {
 }
 
 std::vector<std::shared_ptr<Tween>> Of(Handle<SceneObject> target) {
-    return TweenRunner::Of(target.Id(), nullptr);
+    return TweenRunner::Of(target.Id());
 }
 
 std::vector<std::shared_ptr<Tween>> OfKey(const void* key) {
-    return TweenRunner::Of({}, key);
+    return TweenRunner::OfKey(key);
 }
 
 void StopAll(Handle<SceneObject> target, bool finish) {

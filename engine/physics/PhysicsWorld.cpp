@@ -13,13 +13,27 @@ const FrameHook kStep(FramePhase::FixedStep, [] { PhysicsWorld::Get().Step(); })
 }  // namespace
 
 ContactListener::ContactListener() {
-    PhysicsWorld::Get().m_listeners.push_back(this);
-    PhysicsWorld::Get().m_listening.reset();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.m_listenerSlots[this] = world.m_listeners.size();
+    world.m_listeners.push_back(this);
+    world.m_listening.reset();
 }
 
 ContactListener::~ContactListener() {
-    std::erase(PhysicsWorld::Get().m_listeners, this);
-    PhysicsWorld::Get().m_listening.reset();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    if (const auto slot = world.m_listenerSlots.find(this); slot != world.m_listenerSlots.end()) {
+        world.m_listeners[slot->second] = nullptr;
+        world.m_listenerSlots.erase(slot);
+        // With no step to close them, they are kept at most as many as those that listen.
+        if (2 * ++world.m_listenerGaps > world.m_listeners.size()) world.CloseListenerGaps();
+    }
+    world.m_listening.reset();
+}
+
+void PhysicsWorld::CloseListenerGaps() {
+    if (std::exchange(m_listenerGaps, 0) == 0) return;
+    std::erase(m_listeners, nullptr);
+    for (size_t slot = 0; slot < m_listeners.size(); ++slot) m_listenerSlots[m_listeners[slot]] = slot;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -91,6 +105,7 @@ void PhysicsWorld::Step() {
 
 const std::vector<Handle<Collider>>& PhysicsWorld::Listening() {
     if (m_listening) return *m_listening;
+    CloseListenerGaps();
     auto& listening = m_listening.emplace();
     for (ContactListener* listener : m_listeners) {
         const auto* component = dynamic_cast<Component*>(listener);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,7 @@ private:
     using Contacts = std::map<std::pair<int, int>, Contact>;
 
     const std::vector<Handle<Collider>>& Listening();
+    void CloseListenerGaps();
     Contacts FindContacts();
     Vector3 VelocityOf(const Collider& collider) const;
     void Report(const Contact& contact, bool entering);
@@ -57,7 +59,12 @@ private:
     void Tell(const Contact& contact, bool entering, const std::vector<Handle<ContactListener>>& listeners);
 
     std::map<int, Body> m_bodies;
+    /// In the order they were made; one that goes leaves an empty place, closed for all of them once the colliders
+    /// beside the listeners are looked for again, so that a crowd's emitters that go together cost no reading of all
+    /// the others for each.
     std::vector<ContactListener*> m_listeners;
+    std::unordered_map<const ContactListener*, size_t> m_listenerSlots;
+    size_t m_listenerGaps = 0;
     /// The colliders beside the listeners, until one of either comes or goes. Every sound emitter is a listener.
     std::optional<std::vector<Handle<Collider>>> m_listening;
     Contacts m_contacts;

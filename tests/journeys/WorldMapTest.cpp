@@ -772,6 +772,28 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
 }
 
+// The weather finds its light under the interface when it is asked for, and the same weather is not asked for twice: a
+// light that a late read brought after the map asked for its weather stayed unlit for the visit, and a weather chosen
+// meanwhile lit it no better.
+TEST_F(WorldMap, TheWeathersLightThatComesLateIsLitByTheWeather) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Run(kLateSyncReads);
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           assert(not World.overlay, "the light is to come later")
+           Engine.Preferences.SetInt(World.WEATHER_KEY, 4)
+           World.ApplyWeather()
+           Driver.Until(function() return World.overlay end, "the light over the map")
+           TimelySyncReads()
+           Driver.Frames(2))");
+    const Handle<Werther::WeatherSystem> weather = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(weather && weather->fogPlane1 && weather->lightshafts) << "the light is the weather's";
+    EXPECT_EQ(weather->CurWeatherType(), Werther::WeatherType::WT_RAIN);
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
+    Run("Engine.Preferences.SetInt(World.WEATHER_KEY, 1) World.ApplyWeather() Driver.Frames(2)");
+    EXPECT_TRUE(weather->lightshafts->Owner().ActiveInHierarchy()) << "the sun shows them";
+}
+
 /// How many objects of that name stand anywhere, active or not.
 int Standing(std::string_view name) {
     int count = 0;
@@ -1379,6 +1401,32 @@ TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
     const auto before = onGrounds();
     Run("LuaHelper.GoToIdx(castle + 100) Driver.Frames(5) LuaHelper.GoToIdx(castle) Driver.Frames(5)");
     EXPECT_EQ(onGrounds(), before);
+}
+
+// A view says what stands now. A castle that the server names again with another cell and alliance stands there, in
+// that alliance, in place of the old one; named again as it is, it changes nothing.
+TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForIt) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           for _, unit in pairs(WorldUnits.placed) do
+               if unit.kind == 1 or unit.kind == "CASTLE" then castle = unit end
+           end
+           assert(castle and #castle.objects > 0, "a castle placed")
+           moved = castle.cell + 4
+           local function Send(cell, alliance)
+               local unit = { kind = 1, id = castle.id, cell = cell, alliance = alliance }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView", { nowMs = 0, units = { unit } }))
+           end
+           Send(moved, castle.alliance % 3 + 1)
+           Driver.Frames(2)
+           local now = WorldUnits.placed[castle.id]
+           assert(now and now ~= castle and now.cell == moved, "the castle stands where the server says")
+           assert(now.alliance == castle.alliance % 3 + 1, "in its alliance")
+           assert(Runtime.IsNull(castle.objects[1]), "the old castle went")
+           assert(not WorldUnits.territories[castle.cell] and WorldUnits.territories[moved], "and its territory")
+           Send(moved, now.alliance)
+           Driver.Frames(2)
+           assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
 }
 
 // The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no

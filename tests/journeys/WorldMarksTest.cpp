@@ -17,6 +17,7 @@
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
+#include "client/world/map/GroundQuads.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
@@ -610,6 +611,28 @@ TEST_F(WorldMarks, AQuadThatStreamsInWhileARebuildIsDueWaitsForTheScriptsToAskFo
     Run("LuaHelper.checkGridListInDraw(GameFramework.WorldTool.CreateArea(home + 100, 3, true))");
     EXPECT_TRUE(Bordered(rim));
     Map().RemoveMpaArea(far);
+}
+
+// The same where no quad streams out before it, as when the first window streams in or the ground's template comes
+// late: the quad laid carries out the rebuild that fell due before it, not the frame after it.
+TEST_F(WorldMarks, AQuadLaidWhileARebuildIsDueWhereNoneWentBeforeItWaitsForItsBorder) {
+    GroundQuads ground;
+    const DrawArea::Ground quads = [&ground](int cell) -> Handle<MeshRenderer> {
+        BufferItem* quad = ground.Find(cell);
+        return quad ? quad->RefMeshRender() : nullptr;
+    };
+    const int far = m_home + 100;
+    auto cells = WorldTool::CreateArea(far, 3, true);
+    for (auto& cell : cells) cell.belongAlliance = 99;
+    const int rim = cells.front().idx;
+    DrawArea::Instance()->AddCastle(far, 3, 99, cells, quads);
+    ground.Add(rim, 810, WorldTool::IdxToWorldPos(rim));
+    ASSERT_TRUE(ground.Find(rim));
+    Settle();
+    EXPECT_EQ(ground.Find(rim)->RefMeshRender()->SharedMaterials().size(), 1u) << "a border before the scripts asked";
+    DrawArea::Instance()->RemoveCastle(far, quads);
+    Settle();
+    ground.Clear();
 }
 
 // A script's cells may say anything of where they lie: a rim cell placed beyond any grid finds no partner.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,8 @@ struct SpriteAnimation {
     /// The next frame number to show, from 1.
     int Index = 1;
     float FrameTime = kFrameTime;
+    /// Its place in the list of the manager that plays it, which that manager keeps.
+    size_t Slot = 0;
 };
 
 }  // namespace GameFramework

@@ -33,36 +33,53 @@ SpriteAnimationManager::SpriteAnimationPointer SpriteAnimationManager::PlayAnima
     const SpriteAnimationPointer playing = pool.Spawn(animation, position, loop, frames);
     if (!playing || !playing->Renderer) return nullptr;
     if (m_mainCamera) playing->Renderer->GetTransform().SetForward(m_mainCamera->GetTransform().Forward());
+    playing->Slot = m_animations.size();
     m_animations.push_back(playing);
     pool.PlayAnimation(*playing->Renderer, animation, 1);
     return playing;
 }
 
 void SpriteAnimationManager::StopAnimation(const SpriteAnimationPointer& animation) {
-    const auto found = std::ranges::find(m_animations, animation);
-    if (!animation || found == m_animations.end()) return;
-    m_animations.erase(found);
+    if (!animation || animation->Slot >= m_animations.size() || m_animations[animation->Slot] != animation) return;
+    m_animations[animation->Slot] = nullptr;
+    ++m_gaps;
     if (const auto pool = animation->Pool.lock()) {
         pool->Recycle(animation);
     } else if (animation->Renderer) {
         animation->Renderer->Owner().Destroy();
     }
+    // Without a camera no frame steps them: the list stays at most twice as long as what plays.
+    if (2 * m_gaps > m_animations.size()) CloseGaps();
+}
+
+void SpriteAnimationManager::CloseGaps() {
+    if (m_gaps == 0 || m_stepping) return;
+    std::erase(m_animations, nullptr);
+    for (size_t slot = 0; slot < m_animations.size(); ++slot) m_animations[slot]->Slot = slot;
+    m_gaps = 0;
 }
 
 void SpriteAnimationManager::StopAllAnimations() {
+    m_gaps = 0;
     for (const SpriteAnimationPointer& animation : std::exchange(m_animations, {})) {
-        if (animation->Renderer) animation->Renderer->Owner().Destroy();
+        if (animation && animation->Renderer) animation->Renderer->Owner().Destroy();
     }
     SpriteAnimationPool::DestroyAllPools();
 }
 
 void SpriteAnimationManager::OnUpdate() {
     RootNode();
+    CloseGaps();
     if (!m_mainCamera) return;
     const float seconds = Time::Delta();
-    // From the last, so that an animation that ends can leave the list at once.
+    m_stepping = true;
+    struct Stepped {
+        ~Stepped() { stepping = false; }
+        bool& stepping;
+    } stepped{m_stepping};
     for (size_t index = m_animations.size(); index-- > 0;) {
         const SpriteAnimationPointer animation = m_animations[index];
+        if (!animation) continue;
         if (animation->Elapsed + seconds < animation->FrameTime) {
             animation->Elapsed += seconds;
             continue;

@@ -25,20 +25,31 @@ public:
     /// None when the atlas lacks the animation. Shows frame 1 at once, facing the way the camera looks.
     SpriteAnimationPointer PlayAnimation(const std::string& atlas, const std::string& animation, int loop,
                                          const Engine::Vector3& position);
-    /// Does nothing for one that is not playing.
+    /// Does nothing for one that is not playing. Takes the same time however many play.
     void StopAnimation(const SpriteAnimationPointer& animation);
     /// Also destroys every pool.
     void StopAllAnimations();
 
     /// Where the pools keep their objects; made on the first frame, or when a pool needs it.
     Engine::Transform& RootNode();
-    const std::vector<SpriteAnimationPointer>& Playing() const { return m_animations; }
+    /// In the order they were played.
+    const std::vector<SpriteAnimationPointer>& Playing() {
+        CloseGaps();
+        return m_animations;
+    }
 
     void OnUpdate() override;
     void OnDestroy() override { StopAllAnimations(); }
 
 private:
+    /// Takes the stopped animations' places out of the list, keeping the order of the others.
+    void CloseGaps();
+
+    /// A stopped animation leaves an empty place, closed once for all of them at the next frame, so that a crowd
+    /// that stops in one frame does not move the list up for each.
     std::vector<SpriteAnimationPointer> m_animations;
+    size_t m_gaps = 0;
+    bool m_stepping = false;
     Engine::Handle<Engine::Camera> m_mainCamera;
     Engine::Handle<Engine::SceneObject> m_rootNodeTrans;
 };

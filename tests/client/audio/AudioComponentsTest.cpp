@@ -152,6 +152,25 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     }
 }
 
+// A crowd's emitters come and go together, each taking its own place out of the list: those that stay send their
+// position every frame, one switched off and on again sends it once a frame, and one that went sends nothing more.
+TEST_F(ComponentsTest, EmittersThatComeAndGoTogetherLeaveTheOthersSendingOncePerFrame) {
+    struct Counter : AudioEmitter3D {
+        void SetObjectPosition() override { ++sent; }
+        int sent = 0;
+    };
+    std::vector<Handle<Counter>> crowd;
+    for (int index = 0; index < 12; ++index) crowd.push_back(Spawn<Counter>({}));
+    for (int index = 0; index < 12; index += 2) crowd[index]->Owner().Destroy();
+    crowd[1]->Owner().SetActive(false);
+    crowd[1]->Owner().SetActive(true);
+    m_client.Frames(1);
+    for (int index = 1; index < 12; index += 2) crowd[index]->sent = 0;
+    m_client.Frames(3);
+    for (int index = 1; index < 12; index += 2) EXPECT_EQ(crowd[index]->sent, 3) << index;
+    for (int index = 0; index < 12; index += 2) EXPECT_FALSE(crowd[index]) << index;
+}
+
 // Until its first position is sent, an emitter sounds from the world's origin, where the listener stands here.
 TEST_F(ComponentsTest, AnEmitterThatSendsItsPlaceSeldomIsHeardFromItFromItsFirstSound) {
     Spawn<AudioListener3D>({});

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "client/framework/boot/Framework.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
@@ -118,6 +120,27 @@ TEST_F(FlipbookTest, ALayerWhoseAtlasTheGameLacksIsSkippedAndTheOtherPlaysOn) {
     client.Frames(16);
     EXPECT_EQ(unit->BaseLayer().get(), base) << "played once";
     EXPECT_GE(unit->BaseLayer()->Index, 4) << "and its frames go on";
+}
+
+// Marches leave together: each stop takes one animation's place out of the list, at no cost for the others, which play
+// on in the order they were played, and a stop of one that no longer plays does nothing.
+TEST_F(FlipbookTest, AnimationsThatStopTogetherLeaveTheOthersPlayingInTheirOrder) {
+    SpriteAnimationManager& manager =
+        *Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
+    std::vector<SpriteAnimationManager::SpriteAnimationPointer> played;
+    for (int unit = 0; unit < 6; ++unit) played.push_back(manager.PlayAnimation("CityRole", "Walk-1", -1, Vector3(0)));
+    ASSERT_TRUE(std::ranges::all_of(played, [](const auto& animation) { return animation != nullptr; }));
+    for (const int stopped : {1, 3, 3, 4}) manager.StopAnimation(played[stopped]);
+    client.Frames(1);
+    manager.StopAnimation(played[0]);
+    const auto next = manager.PlayAnimation("CityRole", "Idle-1", -1, Vector3(0));
+    EXPECT_EQ(next, played[0]) << "the free renderers are taken last in, first out";
+    manager.StopAnimation(played[4]);
+    EXPECT_EQ(manager.Playing(), (std::vector{played[2], played[5], next}));
+    const int index = played[2]->Index;
+    client.Frames(6);
+    EXPECT_GT(played[2]->Index, index) << "it plays on";
+    EXPECT_EQ(played[5]->Index, played[2]->Index);
 }
 
 }  // namespace

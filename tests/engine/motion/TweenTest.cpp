@@ -108,6 +108,33 @@ TEST_F(TweenTest, CallbacksMayStopStartAndThrow) {
     EXPECT_EQ(trace, "kill ");
 }
 
+// Each object's tweens are kept apart, so that a crowd whose objects stop their own costs no reading of every tween:
+// they come oldest first, those that ended and were let go of are not among them, and an object made in the place of
+// a destroyed one has none of its tweens.
+TEST_F(TweenTest, AnObjectsTweensAreItsOwnOldestFirstUntilTheyEnd) {
+    const Handle<SceneObject> other = SceneObject::Create();
+    const int first = Tweens::Custom(object, 1, {}).Id();
+    Tweens::Custom(other, 1, {});
+    const int ended = Tweens::Custom(object, 0.05f, {}).Id();
+    const int last = Tweens::Custom(object, 1, {}).Id();
+    Frames(2);
+    std::vector<int> ids;
+    for (const auto& tween : Tweens::Of(object)) ids.push_back(tween->Id());
+    EXPECT_EQ(ids, (std::vector{first, last})) << ended << " has ended";
+    Tweens::StopAll(object);
+    EXPECT_TRUE(Tweens::Of(object).empty());
+    EXPECT_EQ(Tweens::Of(other).size(), 1u);
+    EXPECT_TRUE(Tweens::Of(nullptr).empty());
+    EXPECT_TRUE(Tweens::OfKey(nullptr).empty());
+
+    Tweens::Custom(other, 1, {});
+    other->DestroyNow();
+    Frames(1);
+    const Handle<SceneObject> successor = SceneObject::Create();
+    EXPECT_EQ(successor.Id().slot, other.Id().slot) << "made in its place";
+    EXPECT_TRUE(Tweens::Of(successor).empty());
+}
+
 TEST_F(TweenTest, RepeatsBackAndForth) {
     Traced(Tweens::Custom(nullptr, 0.2f, [this](float t) { trace += fmt::format("{:.1f} ", t); })).SetRepeat(1, true);
     Frames(6);

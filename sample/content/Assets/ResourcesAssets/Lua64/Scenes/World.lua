@@ -46,10 +46,20 @@ local function FitOverlay()
     World.overlay.transform.localScale = Vector3.New(scale, scale, 1)
 end
 
+-- The weather finds the light when it is asked for, and takes no second request for the weather it shows: while the
+-- light is on its way (a read may answer frames later), the weather waits for it.
+local function LightCame()
+    if World.weatherWaits then
+        World.weatherWaits = false
+        World.ApplyWeather()
+    end
+end
+
 local function LayOverlay()
     local stage = Engine.SceneObject.Find("Stage Camera")
     if World.overlay or not stage then
-        return FitOverlay()
+        FitOverlay()
+        return LightCame()
     end
     local visit = World.visit
     local function wanted()
@@ -60,7 +70,8 @@ local function LayOverlay()
         World.overlay = overlay
         FitOverlay()
         Gui.Stage.Instance.onResized:Add(FitOverlay)
-    end)
+        LightCame()
+    end, LightCame)
 end
 
 -- The map casts shadows at every level that has them; the platform leaves the engine's off at High until a scene
@@ -95,6 +106,7 @@ Scenes.Add {
     end,
     Leave = function()
         World.visit = World.visit + 1
+        World.weatherWaits = false
         GameEvent.OnEvent("notice", "")
         if World.overlay then
             Gui.Stage.Instance.onResized:Remove(FitOverlay)
@@ -113,7 +125,9 @@ World.HINT = "狼群在这片土地上游荡：点击狼群出征"
 local FIRST_WEATHER = 1303
 
 function World.ApplyWeather()
-    LuaHelper.ChangeWeather(FIRST_WEATHER - 1 + Engine.Preferences.GetInt(World.WEATHER_KEY, 1))
+    if not World.weatherWaits then
+        LuaHelper.ChangeWeather(FIRST_WEATHER - 1 + Engine.Preferences.GetInt(World.WEATHER_KEY, 1))
+    end
 end
 
 -- The map exists, and is about to stream its first cells.
@@ -123,8 +137,8 @@ GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     LuaHelper.SetCameraControllerMax(FARTHEST_ZOOM)
     PlaceCastle(LuaHelper.GetMyCastleIdx())
     CastShadows()
+    World.weatherWaits = true
     LayOverlay()
-    World.ApplyWeather()
 end)
 
 -- The herald: a short story over the player's castle, in which a banner with its alliance's badge rises. The camera is

@@ -18,8 +18,8 @@ end
 local REBEL_ATTACK_EVERY = 12
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
-WorldUnits = { quiet = false, known = {}, marches = {}, camps = {}, monsters = {}, territories = {}, badges = {},
-               badgeModels = {}, clock = 0 }
+WorldUnits = { quiet = false, known = {}, told = {}, marches = {}, camps = {}, monsters = {}, territories = {},
+               badges = {}, badgeModels = {}, clock = 0 }
 -- The cells that castles and monsters stand on, each with how many stand there. The map makes their scenery afresh
 -- whenever they stream back in.
 WorldUnits.occupied = {}
@@ -161,7 +161,7 @@ end
 -- round it places it afresh.
 local function Forget(unit)
     unit.gone = true
-    WorldUnits.placed[unit.id], WorldUnits.known[unit.id] = nil, nil
+    WorldUnits.placed[unit.id], WorldUnits.known[unit.id], WorldUnits.told[unit.id] = nil, nil, nil
     for _, object in ipairs(unit.objects) do
         if not Runtime.IsNull(object) then object:Destroy() end
     end
@@ -299,13 +299,42 @@ local function AddMarch(unit, nowMs)
     end, unit)
 end
 
+-- A view says what stands now: a unit that it names again as it was changes nothing, and one that it names with other
+-- fields (another cell, alliance, route or time) takes the place of what stood for it.
+local function SameUnit(a, b)
+    for _, field in ipairs { "kind", "cell", "alliance", "target", "startMs", "travelMs", "fightMs", "soldiers" } do
+        if a[field] ~= b[field] then return false end
+    end
+    return (a.own == true) == (b.own == true)
+end
+
+local function TakeBackMarch(id)
+    for n = #WorldUnits.marches, 1, -1 do
+        local march = WorldUnits.marches[n]
+        if march.id == id then
+            table.remove(WorldUnits.marches, n)
+            LuaHelper.DelLine(march.line)
+            if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
+        end
+    end
+end
+
+local function TakeBack(unit)
+    if WorldUnits.placed[unit.id] == unit then return Forget(unit) end
+    unit.gone = true
+    WorldUnits.known[unit.id] = nil
+    TakeBackMarch(unit.id)
+end
+
 local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        local last = WorldUnits.told[unit.id]
+        if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
         if not WorldUnits.known[unit.id] then
-            WorldUnits.known[unit.id] = true
+            WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
             local kind = unit.kind
             if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
                 unit.objects, unit.at = {}, GridOf(unit.cell)
@@ -391,14 +420,7 @@ local function TakeBackPressed(id)
     local unit = WorldUnits.pressed[id]
     WorldUnits.pressed[id], WorldUnits.known[id] = nil, nil
     if unit then unit.gone = true end
-    for n = #WorldUnits.marches, 1, -1 do
-        local march = WorldUnits.marches[n]
-        if march.id == id then
-            table.remove(WorldUnits.marches, n)
-            LuaHelper.DelLine(march.line)
-            if not Runtime.IsNull(march.control) then march.control.sceneObject:Destroy() end
-        end
-    end
+    TakeBackMarch(id)
 end
 
 local function SameRoute(a, b)
@@ -473,6 +495,7 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     for _, badge in ipairs(WorldUnits.badges) do badge:Dispose() end
     WorldUnits.badges, WorldUnits.badgeModels = {}, {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
+    WorldUnits.told = {}
     WorldUnits.fights = {}
     WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
     WorldUnits.victoryUntil = nil

@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "bench/Comparison.h"
+#include "client/sprites/flipbook/SpriteAnimationManager.h"
+#include "client/sprites/flipbook/SpriteAnimationPool.h"
+#include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+
+/// A crowd, of which some stop in one frame, in no particular order.
+constexpr int kCrowd = 40'000, kStopped = 400;
+
+/// The crowd's units play a flip-book each, from one atlas.
+struct Flipbooks {
+    Flipbooks() {
+        const auto texture = std::make_shared<ImageTexture>(64, 64);
+        std::vector<std::shared_ptr<Sprite>> frames;
+        for (int frame = 1; frame <= 4; ++frame) {
+            frames.push_back(std::make_shared<Sprite>(texture, Rect(0, 0, 16, 16), Vector2(0.5f), 16));
+            frames.back()->SetName("Walk-" + std::to_string(frame));
+        }
+        pool.OnSpritesLoadFinished(frames);
+    }
+    ~Flipbooks() {
+        SpriteAnimationPool::DestroyAllPools();
+        Scene::Reset();
+    }
+
+    Handle<SpriteAnimationManager> manager = SceneObject::Create("manager")->AddComponent<SpriteAnimationManager>();
+    SpriteAnimationPool& pool = SpriteAnimationPool::GetSpriteAnimationPool("Crowd", *manager, 0);
+    std::mt19937 random{7};
+};
+
+void StopAnimations(benchmark::State& state) {
+    Flipbooks crowd;
+    std::vector<SpriteAnimationManager::SpriteAnimationPointer> playing;
+    for (int i = 0; i < kCrowd; ++i) playing.push_back(crowd.manager->PlayAnimation("Crowd", "Walk", -1, Vector3(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(playing.begin(), playing.end(), crowd.random);
+        state.ResumeTiming();
+        for (int i = 0; i < kStopped; ++i) crowd.manager->StopAnimation(playing[i]);
+        state.PauseTiming();
+        for (int i = 0; i < kStopped; ++i) playing[i] = crowd.manager->PlayAnimation("Crowd", "Walk", -1, Vector3(0));
+        state.ResumeTiming();
+    }
+}
+
+/// What the manager must do for each at the least: give its renderer back to the pool.
+void RecycleAnimations(benchmark::State& state) {
+    Flipbooks crowd;
+    std::vector<SpriteAnimationManager::SpriteAnimationPointer> playing;
+    int frames = 0;
+    for (int i = 0; i < kCrowd; ++i) playing.push_back(crowd.pool.Spawn("Walk", Vector3(0), -1, frames));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(playing.begin(), playing.end(), crowd.random);
+        state.ResumeTiming();
+        for (int i = 0; i < kStopped; ++i) crowd.pool.Recycle(playing[i]);
+        state.PauseTiming();
+        for (int i = 0; i < kStopped; ++i) playing[i] = crowd.pool.Spawn("Walk", Vector3(0), -1, frames);
+        state.ResumeTiming();
+    }
+}
+
+/// The crowd's objects have a tween each; some have theirs stopped, by their object or by the tweens' ids.
+template <bool ByObject>
+void StopTweens(benchmark::State& state) {
+    struct Walker {
+        Handle<SceneObject> object;
+        int tween;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < kCrowd; ++i) {
+        const Handle<SceneObject> object = SceneObject::Create();
+        walkers.push_back({object, Tweens::Custom(object, 1e6f, [](float) {}).Id()});
+    }
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(walkers.begin(), walkers.end(), random);
+        state.ResumeTiming();
+        for (int i = 0; i < kStopped; ++i) {
+            ByObject ? Tweens::StopAll(walkers[i].object, true) : void(Tweens::Stop(walkers[i].tween, true));
+        }
+        state.PauseTiming();
+        Scene::Step(1.0f / 30);
+        for (int i = 0; i < kStopped; ++i)
+            walkers[i].tween = Tweens::Custom(walkers[i].object, 1e6f, [](float) {}).Id();
+        state.ResumeTiming();
+    }
+    Scene::Reset();
+}
+
+// Stopping costs the same however many play on.
+const Bench::Comparison animations("sprites.stop", 3, StopAnimations, RecycleAnimations);
+const Bench::Comparison tweens("motion.stopall", 3, StopTweens<true>, StopTweens<false>);
+
+}  // namespace
