@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include "engine/base/Time.h"
@@ -237,6 +238,33 @@ TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
     Scene::Step(1000);
     EXPECT_TRUE(go->Playing());
     EXPECT_LE(std::ranges::count(TakeHeard(), ' '), 17);
+}
+
+// Scripts set the time scales. One that is no number, or endless, took the time there for good (and cast no number to
+// a frame): the clip and the transition stood still whatever scale came after. Such a frame passes no time.
+TEST_F(GuiWidgets, ATimeScaleThatIsNoNumberOrEndlessLeavesClipsAndTransitionsPlayingOn) {
+    Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
+                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
+        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
+    MovieClip& clip = Get<MovieClip>("clip");
+    const auto go = view->GetTransition("go");
+    go->SetHook("there", [this] { heard += "there "; });
+    for (const float scale : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        clip.Play(0);
+        go->Play({}, -1);
+        clip.timeScale = go->timeScale = scale;
+        for (int frame = 0; frame < 3; ++frame) Scene::Step(1.0 / 30);
+        clip.timeScale = go->timeScale = 1;
+        TakeHeard();
+        std::set<int> frames;
+        for (int frame = 0; frame < 30; ++frame) {
+            Scene::Step(1.0 / 30);
+            frames.insert(clip.Frame());
+        }
+        EXPECT_GT(frames.size(), 1u) << scale;
+        EXPECT_EQ(TakeHeard(), "there there there there there ") << scale;
+    }
+    go->Stop();
 }
 
 TEST_F(GuiWidgets, UnevenItemsStayUnderTheFingerOnTheWayUp) {
