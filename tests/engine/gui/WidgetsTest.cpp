@@ -41,6 +41,16 @@ protected:
         return list;
     }
 
+    /// A looping clip "clip", and a transition "go" that takes "dot" 60 to the right in 0.2 s and is heard at its end
+    /// as "there ".
+    MovieClip& ShowClipAndDot() {
+        Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
+                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
+        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
+        view->GetTransition("go")->SetHook("there", [this] { heard += "there "; });
+        return Get<MovieClip>("clip");
+    }
+
     std::set<const Widget*> rendered;
 };
 
@@ -202,12 +212,8 @@ TEST_F(GuiWidgets, AFlingIsAsFastAtAnyFrameRate) {
 
 // However many rounds a frame holds, each is counted, and the play that ends in it ends then.
 TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
-    Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
-                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
-        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
-    MovieClip& clip = Get<MovieClip>("clip");
+    MovieClip& clip = ShowClipAndDot();
     const auto go = view->GetTransition("go");
-    go->SetHook("there", [this] { heard += "there "; });
     // Three rounds of 0.2 s each end at 0.6 s.
     const struct {
         double frame;
@@ -243,12 +249,8 @@ TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
 // Scripts set the time scales. One that is no number, or endless, took the time there for good (and cast no number to
 // a frame): the clip and the transition stood still whatever scale came after. Such a frame passes no time.
 TEST_F(GuiWidgets, ATimeScaleThatIsNoNumberOrEndlessLeavesClipsAndTransitionsPlayingOn) {
-    Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
-                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
-        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
-    MovieClip& clip = Get<MovieClip>("clip");
+    MovieClip& clip = ShowClipAndDot();
     const auto go = view->GetTransition("go");
-    go->SetHook("there", [this] { heard += "there "; });
     for (const float scale : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         clip.Play(0);
         go->Play({}, -1);
