@@ -74,8 +74,9 @@ void Register(Binder& lua) {
         .Function("SetEditMode", &OuterCityMgr::SetEditMode)
         .Function("GetCurTileIdxInEditor", &OuterCityMgr::GetCurTileIdxInEditor)
         .Function("ShowMapArea", &OuterCityMgr::ShowMapArea)
-        .Function("CreateAllianceArea", Overload<int, int, int>(&OuterCityMgr::CreateAllianceArea),
-                  Overload<int, int, int, const std::vector<WorldTool::OffSetData>&>(&OuterCityMgr::CreateAllianceArea))
+        .Function(
+            "CreateAllianceArea", Overload<int, int, int64_t>(&OuterCityMgr::CreateAllianceArea),
+            Overload<int, int, int64_t, const std::vector<WorldTool::OffSetData>&>(&OuterCityMgr::CreateAllianceArea))
         .Function("OnSceneTap", &OuterCityMgr::OnSceneTap)
         .Function("RequestViewSvrDataRefresh", &OuterCityMgr::RequestViewSvrDataRefresh)
         .Function("CheckCameraMoveOver", &OuterCityMgr::CheckCameraMoveOver)

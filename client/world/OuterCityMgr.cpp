@@ -351,11 +351,11 @@ int OuterCityMgr::GetCurTileIdxInEditor() const {
     return outerCityMap ? outerCityMap->GetCurCanSummonTileId() : -1;
 }
 
-void OuterCityMgr::CreateAllianceArea(int idx, int length, int AllianceID) {
+void OuterCityMgr::CreateAllianceArea(int idx, int length, int64_t AllianceID) {
     if (const auto map = outerCityMap) map->DrawMapArea(idx, length, AllianceID);
 }
 
-void OuterCityMgr::CreateAllianceArea(int idx, int length, int allianceID,
+void OuterCityMgr::CreateAllianceArea(int idx, int length, int64_t allianceID,
                                       const std::vector<WorldTool::OffSetData>& gridList) {
     if (const auto map = outerCityMap) map->DrawMapArea(idx, length, allianceID, gridList, false);
 }

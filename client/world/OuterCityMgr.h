@@ -45,8 +45,10 @@ public:
     void SetEditMode(bool isEdit, const std::string& passData);
     /// -1 outside the edit mode, and where the placement is not allowed.
     int GetCurTileIdxInEditor() const;
-    void CreateAllianceArea(int idx, int length, int AllianceID);
-    void CreateAllianceArea(int idx, int length, int allianceID, const std::vector<WorldTool::OffSetData>& gridList);
+    /// Alliance ids are the server's 64 bits, as everywhere on the map.
+    void CreateAllianceArea(int idx, int length, int64_t AllianceID);
+    void CreateAllianceArea(int idx, int length, int64_t allianceID,
+                            const std::vector<WorldTool::OffSetData>& gridList);
     void ShowMapArea(bool isEffect, bool isOpen);
 
     /// Ground tiles that are drawn as nature objects, on this map and those to come.

@@ -38,6 +38,11 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     m_requested = {index, std::isfinite(normalizedTime) ? double{normalizedTime} * LengthOf(index) : 0};
 }
 
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) return Log::Warning("The animator of {} cannot play at a speed of {}", Name(), speed);
+    m_speed = speed;
+}
+
 AnimatorStateInfo Animator::CurrentState() const {
     if (!m_controller || m_controller->states.empty()) return {};
     return InfoOf(m_requested.value_or(m_playing.empty() ? Playback() : m_playing.back()));

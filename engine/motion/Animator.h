@@ -39,7 +39,8 @@ public:
     void SetBool(std::string_view name, bool value);
 
     float Speed() const { return m_speed; }
-    void SetSpeed(float speed) { m_speed = speed; }
+    /// One that is no number, or endless, would hold the time there for good: it is refused with a warning.
+    void SetSpeed(float speed);
     /// Whether it ignores the time scale.
     bool Unscaled() const { return m_unscaled; }
     void SetUnscaled(bool unscaled) { m_unscaled = unscaled; }

@@ -1,6 +1,7 @@
 #include "engine/physics/SpringBones.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Time.h"
@@ -115,6 +116,13 @@ void SpringBones::Swing(Joint& joint, float seconds) const {
         const float step = seconds / steps;
         const Vector3 velocity =
             (joint.velocity + ((rest - joint.tip) * stiffness + gravity) * step) * std::exp(-damping * step);
+        // Settings from a template can make a speed that no float holds, which would keep the tip at the pivot, or at
+        // no number, for good: it starts again at rest.
+        if (!std::isfinite(glm::dot(velocity, velocity))) {
+            joint.tip = rest;
+            joint.velocity = {};
+            continue;
+        }
         const Vector3 wanted = joint.tip + velocity * step;
         joint.tip = pivot + Math::Normalize(wanted - pivot) * length;
         for (const SpringCollider* collider : Colliders()) {

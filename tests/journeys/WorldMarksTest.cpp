@@ -527,6 +527,24 @@ TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
     EXPECT_EQ(cursor->GetScale(), 1);
 }
 
+// Alliance ids are the server's 64 bits. One past 32 bits, given to the form that builds the rim itself, lost its high
+// bits: the player's own castle had no glow, and in the edit mode stood as another alliance's.
+TEST_F(WorldMarks, ACastleKeepsAllOfItsAlliancesIdWhicheverFormDrawsIt) {
+    const auto player = DataManager::Instance()->m_playerData;
+    const int64_t own = player->AllianceId();
+    player->SetAllianceId((int64_t{1} << 32) + 7);
+    const int glows = Glows();
+    Run("LuaHelper.CreateAllianceArea(home + 4, 3, 2 ^ 32 + 7)"
+        "LuaHelper.CreateAllianceArea(home - 4, 3, 7)"
+        "GameFramework.OuterCityMgr.Instance:CreateAllianceArea(home + 10, 3, 2 ^ 32 + 7,"
+        "    GameFramework.WorldTool.CreateArea(home + 10, 3, true))"
+        "Driver.Frames(30)");
+    EXPECT_EQ(Glows(), glows + 2) << "each of the player's own castles glows, and only they";
+
+    for (const int centre : {m_home + 4, m_home - 4, m_home + 10}) Map().RemoveMpaArea(centre);
+    player->SetAllianceId(own);
+}
+
 TEST_F(WorldMarks, ALargeTerritorySwallowsAnyNumberOfSmallOnes) {
     const auto add = [](int centre, int side) {
         Map().DrawMapArea(centre, side, 7, WorldTool::CreateArea(centre, side, false), false);

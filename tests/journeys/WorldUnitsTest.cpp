@@ -459,6 +459,39 @@ TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
     EXPECT_FALSE(camp->animDatas[0].HasObj());
 }
 
+// The camp's template and the scripts give the reach. One that is no number sent the soldier to no place, from which
+// no later step brought it back, whatever reach came after: it was lost from the map for good.
+TEST_F(WorldUnits, ARebelWhoseReachIsNoNumberIsNotLostAndWandersAgainOnceItIsSound) {
+    const Handle<SceneObject> object = Unit(m_home);
+    object->SetActive(false);
+    const auto camp = object->AddComponent<RebelsControl>();
+    camp->spriteName = "world_rebel";
+    RebelAnimData soldier;
+    soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
+    soldier.soldierTrans->SetPosition(m_home);
+    soldier.patrolSpeed = 2;
+    soldier.patrolRadius = std::numeric_limits<float>::quiet_NaN();
+    camp->animDatas.push_back(soldier);
+    object->SetActive(true);
+    camp->CreateSoliders();
+    ASSERT_TRUE(camp->animDatas[0].HasObj());
+    const auto& wanderer = camp->animDatas[0].soldierAnim;
+    const auto fromHome = [&] { return glm::distance(wanderer->Position(), m_home); };
+
+    camp->ChangeState(static_cast<int>(RebelsBehaviorState::Patroling));
+    Seconds(1);
+    EXPECT_LE(fromHome(), 0.01f) << "it stays at its marker";
+    camp->animDatas[0].patrolRadius = 0.5f;
+    float farthest = 0;
+    for (int second = 0; second < 6; ++second) {
+        Seconds(1);
+        farthest = std::max(farthest, fromHome());
+    }
+    EXPECT_GT(farthest, 0.01f) << "it wanders";
+    EXPECT_LE(farthest, 0.5f * std::sqrt(2.0f) + 0.01f);
+    camp->ClearSoliders();
+}
+
 TEST_F(WorldUnits, AnAnimalWandersByTheSettingsUntilItsObjectIsParked) {
     const Handle<SceneObject> object = Unit(m_home);
     const auto animal = object->AddComponent<AnimalControl>();

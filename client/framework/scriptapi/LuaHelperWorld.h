@@ -65,7 +65,7 @@ void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passDat
 /// -1 outside the map.
 int GetCurTileIdxInEditor();
 
-void CreateAllianceArea(int idx, int length, int AllianceID);
+void CreateAllianceArea(int idx, int length, int64_t AllianceID);
 void DrawMapArea(int aimIdx, int length, int64_t allianceID, const std::vector<WorldTool::OffSetData>& list);
 void checkGridListInDraw(const std::optional<std::vector<WorldTool::OffSetData>>& list);
 void CleanAllSpreadEffect();

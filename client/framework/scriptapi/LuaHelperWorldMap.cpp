@@ -114,7 +114,7 @@ int GetCurTileIdxInEditor() {
     return scene ? scene->GetCurTileIdxInEditor() : -1;
 }
 
-void CreateAllianceArea(int idx, int length, int AllianceID) {
+void CreateAllianceArea(int idx, int length, int64_t AllianceID) {
     if (const auto scene = OuterCityMgr::Instance()) scene->CreateAllianceArea(idx, length, AllianceID);
 }
 

@@ -1,5 +1,7 @@
 #include "client/world/units/RebelsControl.h"
 
+#include <cmath>
+
 #include "client/framework/tools/TimeTool.h"
 #include "client/framework/tools/Util.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
@@ -130,8 +132,10 @@ void RebelsControl::StartPatrol(size_t record) {
     if (!manager || !data.soldierAnim || !data.soldierTrans) return;
     const Vector3 home = data.soldierTrans->Position();
     Vector3 start = data.soldierAnim->Position();
-    if (Math::SqrMagnitude(start - home) > 4 * data.patrolRadius * data.patrolRadius) start = home;
-    const float radius = data.patrolRadius;
+    // A reach that is no number, from the template or a script, would send the soldier to no place, and a start there
+    // would keep it there for good: it stays at its marker.
+    const float radius = std::isfinite(data.patrolRadius) ? data.patrolRadius : 0;
+    if (!(Math::SqrMagnitude(start - home) <= 4 * radius * radius)) start = home;
     const Vector3 target = home + Vector3(Util::Random(-radius, radius), 0, Util::Random(-radius, radius));
     const float distance = std::sqrt(Math::SqrMagnitude(target - start));
     const float duration = distance > 0 && data.patrolSpeed > 0 ? distance / data.patrolSpeed : kShortestStep;

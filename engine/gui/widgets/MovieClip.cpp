@@ -33,7 +33,10 @@ void MovieClip::Play(int times) {
 
 void MovieClip::Advance(float seconds) {
     if (!m_playing || m_frames.empty() || m_interval <= 0) return;
-    m_elapsed += seconds * timeScale;
+    // A script's time scale that is no number, or endless, would hold the time there for good: the frame passes none.
+    const float elapsed = m_elapsed + seconds * timeScale;
+    if (!std::isfinite(elapsed)) return;
+    m_elapsed = elapsed;
     if (!(m_elapsed >= m_interval)) return;
     // A long frame may hold several rounds of the frames: each counts.
     const double steps = std::floor(m_elapsed / m_interval);

@@ -59,7 +59,10 @@ void Transition::Stop(bool toEnd, bool callCompletion) {
 
 void Transition::Advance(float seconds) {
     if (paused) return;
-    m_time += seconds * timeScale;
+    // A script's time scale that is no number, or endless, would hold the time there for good: the frame passes none.
+    const float time = m_time + seconds * timeScale;
+    if (!std::isfinite(time)) return;
+    m_time = time;
     // A long frame may hold several rounds: each runs its steps and hooks, and counts. One of no duration takes a
     // frame. Of more rounds than kMostRoundsInAFrame, the earlier are counted without being run.
     if (m_duration > 0) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include "engine/base/Time.h"
@@ -38,6 +39,16 @@ protected:
         list.SetItemCount(count);
         Frame();
         return list;
+    }
+
+    /// A looping clip "clip", and a transition "go" that takes "dot" 60 to the right in 0.2 s and is heard at its end
+    /// as "there ".
+    MovieClip& ShowClipAndDot() {
+        Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
+                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
+        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
+        view->GetTransition("go")->SetHook("there", [this] { heard += "there "; });
+        return Get<MovieClip>("clip");
     }
 
     std::set<const Widget*> rendered;
@@ -201,12 +212,8 @@ TEST_F(GuiWidgets, AFlingIsAsFastAtAnyFrameRate) {
 
 // However many rounds a frame holds, each is counted, and the play that ends in it ends then.
 TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
-    Show(R"({"children": [{"name": "clip", "movieClip": "ui://Kit/blink"},
-                          {"name": "dot", "graph": "rect", "size": 10}], "transitions": {"go": [
-        {"target": "dot", "duration": 0.2, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}, "endLabel": "there"}]}})");
-    MovieClip& clip = Get<MovieClip>("clip");
+    MovieClip& clip = ShowClipAndDot();
     const auto go = view->GetTransition("go");
-    go->SetHook("there", [this] { heard += "there "; });
     // Three rounds of 0.2 s each end at 0.6 s.
     const struct {
         double frame;
@@ -237,6 +244,29 @@ TEST_F(GuiWidgets, ClipsAndTransitionsCountEveryRoundThatAFrameHolds) {
     Scene::Step(1000);
     EXPECT_TRUE(go->Playing());
     EXPECT_LE(std::ranges::count(TakeHeard(), ' '), 17);
+}
+
+// Scripts set the time scales. One that is no number, or endless, took the time there for good (and cast no number to
+// a frame): the clip and the transition stood still whatever scale came after. Such a frame passes no time.
+TEST_F(GuiWidgets, ATimeScaleThatIsNoNumberOrEndlessLeavesClipsAndTransitionsPlayingOn) {
+    MovieClip& clip = ShowClipAndDot();
+    const auto go = view->GetTransition("go");
+    for (const float scale : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        clip.Play(0);
+        go->Play({}, -1);
+        clip.timeScale = go->timeScale = scale;
+        for (int frame = 0; frame < 3; ++frame) Scene::Step(1.0 / 30);
+        clip.timeScale = go->timeScale = 1;
+        TakeHeard();
+        std::set<int> frames;
+        for (int frame = 0; frame < 30; ++frame) {
+            Scene::Step(1.0 / 30);
+            frames.insert(clip.Frame());
+        }
+        EXPECT_GT(frames.size(), 1u) << scale;
+        EXPECT_EQ(TakeHeard(), "there there there there there ") << scale;
+    }
+    go->Stop();
 }
 
 TEST_F(GuiWidgets, UnevenItemsStayUnderTheFingerOnTheWayUp) {

@@ -107,6 +107,21 @@ TEST_F(AnimatorTest, RotationsBlendTheShortWayAndUndrivenBonesGoBackToRest) {
     EXPECT_NEAR(bone->GetTransform().LocalEulerAngles().y, 40, 0.01);
 }
 
+// A script gives the speed. One that is no number, or endless, took the animation's time there for good: the model
+// stood in one pose whatever speed came after. It is refused, and the speed before it stands.
+TEST_F(AnimatorTest, ASpeedThatIsNoNumberOrEndlessLeavesTheAnimationWhereItWas) {
+    for (const float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()}) {
+        animator->Play("Walk", 0, 0.5f);
+        EXPECT_EQ(After(1), 3);
+        const Testing::LogCapture log;
+        animator->SetSpeed(speed);
+        EXPECT_TRUE(log.Contains("cannot play at a speed of")) << speed;
+        EXPECT_EQ(After(1), 0) << speed << ": the clip loops on";
+        EXPECT_EQ(After(2), 2) << speed;
+    }
+}
+
 TEST_F(AnimatorTest, AnEventMayDoAnythingToItsAnimator) {
     const Testing::LogCapture log;
     for (const std::function<void()>& act : std::vector<std::function<void()>>{

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/SpringBones.h"
@@ -55,6 +57,47 @@ TEST(SpringBones, LagSettleAndKeepToTheirColliders) {
         EXPECT_NEAR(tipAfter(90).x, x, 0.02f);
     }
     Scene::Reset();
+}
+
+// Their settings come with a model's template. Settings that make a speed no float holds once kept the tip at the
+// pivot, or at no number, for good: the hair hung still whatever came after.
+TEST(SpringBones, SettingsThatRunAwayLeaveTheSpringSwingingOnceSoundAgain) {
+    struct Case {
+        const char* name;
+        float stiffness, damping;
+        Vector3 gravity;
+    };
+    for (const Case& settings :
+         {Case{"a damping far below 0", 60, -1e4f, {}}, Case{"a stiffness near the largest float", 3e38f, 6, {}},
+          Case{"a gravity near the largest float", 60, 6, {0, -3e38f, 0}}}) {
+        const auto body = SceneObject::Create("Body");
+        const auto hair = SceneObject::Create("Hair", body->GetTransform());
+        Transform& tip = SceneObject::Create("Tip", hair->GetTransform())->GetTransform();
+        tip.SetLocalPosition({0, -1, 0});
+        const auto springs = hair->AddComponent<SpringBones>();
+        springs->stiffness = settings.stiffness;
+        springs->damping = settings.damping;
+        springs->gravity = settings.gravity;
+        for (int frame = 0; frame < 120; ++frame) {
+            body->GetTransform().SetPosition({frame % 2 ? 0.5f : -0.5f, 0, 0});
+            Scene::Step(1.0 / 30);
+        }
+        const Vector3 away = tip.Position() - hair->GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(away.x) && std::isfinite(away.y) && std::isfinite(away.z)) << settings.name;
+        EXPECT_NEAR(glm::length(away), 1, 1e-3) << settings.name;
+
+        // With sound settings again it settles where its animation holds it, and lags behind a move as before.
+        springs->stiffness = 60;
+        springs->damping = 6;
+        springs->gravity = {};
+        for (int frame = 0; frame < 150; ++frame) Scene::Step(1.0 / 30);
+        EXPECT_TRUE(Testing::Near(tip.Position() - body->GetTransform().Position(), {0, -1, 0}, 0.01f))
+            << settings.name;
+        body->GetTransform().SetPosition(body->GetTransform().Position() + Vector3(0.5f, 0, 0));
+        Scene::Step(1.0 / 30);
+        EXPECT_LT((tip.Position() - body->GetTransform().Position()).x, -0.3f) << settings.name;
+        Scene::Reset();
+    }
 }
 
 }  // namespace
