@@ -6,6 +6,7 @@
 #include "client/sprites/bezier/BezierAnimator.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/flipbook/WorldSpriteAnimator.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/SceneObject.h"
@@ -98,6 +99,21 @@ void Register(Binder& lua) {
 const Wrap kWrap("", "CBDelegationCommander", &Register);
 
 }  // namespace CBDelegationCommanderWrap
+
+namespace WorldSpriteAnimatorWrap {
+
+// Driven by the unit's owner whenever the unit's animation changes; the scripts reach one authored on a template, or
+// add one, through `LuaHelper.AddComponent`.
+void Register(Binder& lua) {
+    using Self = WorldSpriteAnimator;
+    lua.Class<Self, Engine::ScriptComponent>("WorldSpriteAnimator")
+        .Function("Play", &Self::Play)
+        .Function("GetDirectionIndex", &Self::GetDirectionIndex);
+}
+
+const Wrap kWrap("GameFramework", "WorldSpriteAnimator", &Register);
+
+}  // namespace WorldSpriteAnimatorWrap
 
 namespace Engine_TweenWrap {
 

@@ -42,6 +42,8 @@ public:
     void Evaluate() { Evaluate({.time = m_time, .from = m_time, .target = nullptr}); }
     /// Also while it holds at the end.
     bool IsPlaying() const { return m_state == State::Playing; }
+    /// Neither playing nor paused: not started, stopped, disabled, or past its end without holding.
+    bool IsStopped() const { return m_state == State::Stopped; }
 
     void Reflect(Fields& fields) override;
     void OnEnable() override;

@@ -35,6 +35,13 @@ void LuaBattleTimelineHelp::OnUpdate() {
     m_deltaTime += Engine::Time::Delta();
     const Engine::Handle<Engine::Director> director = GetPlayableDirector();
     if (!director) return;
+    // A player stopped short of its end, by a stop or by being switched off, never reaches it: the play is over
+    // without its callbacks, and the next one starts rather than being refused for good.
+    if (director->IsStopped()) {
+        m_playIng = false;
+        m_deltaTime = 0;
+        return;
+    }
     const double time = director->GetTime();
     if (time + kTolerance >= m_SurplusEndTime && !m_TriggerSurplus) {
         m_TriggerSurplus = true;

@@ -13,7 +13,8 @@ namespace GameFramework::Tool {
 
 /// Plays the timeline of the player on its object once from the start, calling back a chosen time before the end and
 /// at the end, and rebinds the timeline's tracks to scene objects by name. Sits beside the player on a battle or show
-/// object; the scripts hold it. There is no stop: while a play runs, further plays are ignored.
+/// object; the scripts hold it. There is no stop: while a play runs, further plays are ignored. A player stopped or
+/// switched off before its end ends the play without calling back.
 class LuaBattleTimelineHelp : public Engine::ScriptComponent {
 public:
     /// Seconds of slack in the end checks.

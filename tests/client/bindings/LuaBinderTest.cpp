@@ -113,6 +113,21 @@ TEST_F(LuaBinderTest, TheGridTakesAMapPositionAsAVectorOrAsItsTwoNumbers) {
                        {"GameFramework.WorldTool.MapPosToWorldPos(3, 4)", "(6, 0, -4)"}});
 }
 
+// A world unit's flip-books turn with it at the word of its owner, which is a script.
+TEST_F(LuaBinderTest, ScriptsPlayAWorldUnitsFlipBooksInItsDirection) {
+    ExpectValues(lua, {{"(function()"
+                        "  local unit = GameFramework.Tool.LuaHelper.AddComponent(Engine.SceneObject.New('unit'),"
+                        "                                                         'WorldSpriteAnimator')"
+                        "  unit:Play('walk', Vector3.New(1, 0, 0.1))"
+                        "  local right = unit:GetDirectionIndex()"
+                        "  unit:Play('walk', Vector3.New(-1, 0, 0))"
+                        "  local same = unit:GetDirectionIndex()"
+                        "  unit:Play('idle', Vector3.New(-1, 0, 0))"
+                        "  return right, same, unit:GetDirectionIndex()"
+                        "end)()",
+                        "8,8,4"}});
+}
+
 TEST_F(LuaBinderTest, DelegateConstructors) {
     Binder(lua)
         .Module()

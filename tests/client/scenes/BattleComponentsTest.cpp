@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -73,6 +74,49 @@ TEST_F(TimelineHelpTest, CallsBackEarlyThenAtTheEndAndIgnoresASecondPlay) {
     Frames(7);
     EXPECT_EQ(heard, "");
     Frames(2);
+    EXPECT_EQ(heard, "early end ");
+}
+
+TEST_F(TimelineHelpTest, APlayerStoppedShortOfItsEndEndsThePlaySilentlyAndTheNextPlayRuns) {
+    const std::vector<std::pair<std::string, std::function<void()>>> stops = {
+        {"stopped", [this] { director->Stop(); }},
+        {"switched off and on",
+         [this] {
+             director->SetEnabled(false);
+             Frames(1);
+             director->SetEnabled(true);
+         }},
+        {"its object switched off and on",
+         [this] {
+             object->SetActive(false);
+             Frames(1);
+             object->SetActive(true);
+         }},
+    };
+    for (const auto& [how, stop] : stops) {
+        SCOPED_TRACE(how);
+        heard.clear();
+        help->PlayTimeLine([this] { heard += "end "; }, [this] { heard += "early "; }, 0.5f);
+        Frames(3);
+        stop();
+        Frames(12);
+        EXPECT_EQ(heard, "");
+        EXPECT_FALSE(help->IsPlaying());
+
+        help->PlayTimeLine([this] { heard += "end "; }, [this] { heard += "early "; }, 0.5f);
+        Frames(9);
+        EXPECT_EQ(heard, "early end ");
+    }
+
+    // A pause is no stop: the play goes on from where it stood.
+    heard.clear();
+    help->PlayTimeLine([this] { heard += "end "; }, [this] { heard += "early "; }, 0.5f);
+    Frames(3);
+    director->Pause();
+    Frames(12);
+    EXPECT_TRUE(help->IsPlaying());
+    director->Resume();
+    Frames(6);
     EXPECT_EQ(heard, "early end ");
 }
 
