@@ -232,7 +232,10 @@ TEST_F(ResourceMgrTest, AReadHoldsTheBundlesThatItNeedsWhenItsOwnerGoesMidway) {
             ResourceLoader::ReadSimpleResSync<Engine::Shader>(*first, "Shaders/Route", nullptr);
         }
         ResourceLoader::ReadSimpleRes<Engine::Material>(*first, "Routes/Road", keep);
-        ASSERT_TRUE(client.RunUntil(isThere, 50));
+        // Frames that don't wait for the loader threads, so that the first stage, which ends once the bundle has
+        // loaded, is not passed over; the second lasts as long as the owner holds what it read. A busy machine's
+        // loader threads may take thousands of such frames.
+        ASSERT_TRUE(client.RunUntil(isThere, 20000));
         first.reset();
         ResourceLoader::UnloadUnUseResources();
         ASSERT_TRUE(client.RunUntilLoaded([&] { return !read.empty(); }));
