@@ -101,8 +101,45 @@ void StopTweens(benchmark::State& state) {
     Scene::Reset();
 }
 
+/// A page of widgets that each have a tween by key, of which some ask whether theirs runs and stop it: as the widgets'
+/// `IsTweening` and `KillAll` do, or as a scene object's tweens are asked for and stopped.
+template <bool ByKey>
+void AskTweens(benchmark::State& state) {
+    std::vector<Handle<SceneObject>> objects;
+    std::vector<int> keys(kCrowd);
+    for (int i = 0; i < kCrowd; ++i) {
+        objects.push_back(SceneObject::Create());
+        Tween& tween = Tweens::Custom(ByKey ? Handle<SceneObject>() : objects.back(), 1e6f, [](float) {});
+        if (ByKey) tween.SetTarget(&keys[i]);
+    }
+    std::vector<int> order(kCrowd);
+    for (int i = 0; i < kCrowd; ++i) order[i] = i;
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(order.begin(), order.end(), random);
+        state.ResumeTiming();
+        for (int i = 0; i < kStopped; ++i) {
+            const int asked = order[i];
+            const bool running = ByKey ? !Tweens::OfKey(&keys[asked]).empty() : !Tweens::Of(objects[asked]).empty();
+            benchmark::DoNotOptimize(running);
+            ByKey ? Tweens::StopAllOfKey(&keys[asked], true) : Tweens::StopAll(objects[asked], true);
+        }
+        state.PauseTiming();
+        Scene::Step(1.0f / 30);
+        for (int i = 0; i < kStopped; ++i) {
+            const int asked = order[i];
+            Tween& tween = Tweens::Custom(ByKey ? Handle<SceneObject>() : objects[asked], 1e6f, [](float) {});
+            if (ByKey) tween.SetTarget(&keys[asked]);
+        }
+        state.ResumeTiming();
+    }
+    Scene::Reset();
+}
+
 // Stopping costs the same however many play on.
 const Bench::Comparison animations("sprites.stop", 3, StopAnimations, RecycleAnimations);
 const Bench::Comparison tweens("motion.stopall", 3, StopTweens<true>, StopTweens<false>);
+const Bench::Comparison keyed("motion.stopkey", 3, AskTweens<true>, AskTweens<false>);
 
 }  // namespace

@@ -52,12 +52,6 @@ Tween& Tween::SetPaused(bool paused) {
     return *this;
 }
 
-Tween& Tween::SetTarget(const void* key, std::optional<Lifetime::Watcher> life) {
-    m_key = key;
-    m_life = std::move(life);
-    return *this;
-}
-
 Tween& Tween::OnStart(Callback callback) {
     if (IsActive()) m_handlers->start = std::move(callback);
     return *this;

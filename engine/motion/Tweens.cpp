@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -150,18 +151,40 @@ public:
         const std::vector<std::shared_ptr<Tween>> gone(ended.begin(), ended.end());
         all.erase(ended.begin(), ended.end());
         std::vector<uint64_t> objects;
+        std::vector<const void*> keys;
         for (const auto& tween : gone) {
             tween->m_step = nullptr;
             if (tween->m_hasObject) objects.push_back(tween->m_object.Key());
+            if (tween->m_key) keys.push_back(tween->m_key);
         }
-        std::ranges::sort(objects);
-        const auto repeated = std::ranges::unique(objects);
-        objects.erase(repeated.begin(), repeated.end());
-        for (const uint64_t object : objects) Unlist(object);
+        for (const uint64_t object : Distinct(objects)) Unlist(ByObject(), object);
+        for (const void* key : Distinct(keys)) Unlist(ByKey(), key);
+    }
+
+    /// Lists `tween` under its new key, and no longer under `old`.
+    static void Rekey(const Tween& tween, const void* old) {
+        if (old == tween.m_key) return;
+        if (old) {
+            if (const auto listed = ByKey().find(old); listed != ByKey().end()) {
+                std::erase_if(listed->second, [&tween](const auto& each) { return each.get() == &tween; });
+                if (listed->second.empty()) ByKey().erase(listed);
+            }
+        }
+        if (!tween.m_key || !tween.IsActive()) return;
+        // Keys are mostly given as the tween is made, so it is looked for from the newest down.
+        const auto& all = All();
+        const auto made =
+            std::find_if(all.rbegin(), all.rend(), [&tween](const auto& each) { return each.get() == &tween; });
+        if (made == all.rend()) return;
+        auto& listed = ByKey()[tween.m_key];
+        const auto later =
+            std::ranges::upper_bound(listed, Age(tween.m_id), {}, [](const auto& each) { return Age(each->m_id); });
+        listed.insert(later, *made);
     }
 
     static void Reset() {
         ByObject().clear();
+        ByKey().clear();
         for (const auto& tween : std::exchange(All(), {})) {
             tween->m_state = Tween::State::Ended;
             tween->m_step = nullptr;
@@ -172,13 +195,8 @@ public:
     static std::shared_ptr<Tween> Find(int id) {
         const auto& all = All();
         if (all.empty() || id <= 0) return nullptr;
-        // Kept in the order they were made, so their ids count up from the oldest's, through a new start at 1.
-        const std::int64_t oldest = all.front()->Id();
-        const auto age = [oldest](const std::int64_t of) {
-            return of >= oldest ? of - oldest : of - oldest + kLargestId;
-        };
         const auto found =
-            std::ranges::lower_bound(all, age(id), {}, [&age](const auto& tween) { return age(tween->Id()); });
+            std::ranges::lower_bound(all, Age(id), {}, [](const auto& tween) { return Age(tween->Id()); });
         return found != all.end() && (*found)->Id() == id && IsLive(**found) ? *found : nullptr;
     }
 
@@ -196,9 +214,10 @@ public:
 
     static std::vector<std::shared_ptr<Tween>> OfKey(const void* key) {
         std::vector<std::shared_ptr<Tween>> found;
-        if (!key) return found;
-        for (const auto& tween : All()) {
-            if (tween->m_key == key && IsLive(*tween)) found.push_back(tween);
+        const auto listed = ByKey().find(key);
+        if (!key || listed == ByKey().end()) return found;
+        for (const auto& tween : listed->second) {
+            if (IsLive(*tween)) found.push_back(tween);
         }
         return found;
     }
@@ -217,12 +236,34 @@ private:
         return byObject;
     }
 
-    /// Lets go of the object's tweens that have ended.
-    static void Unlist(uint64_t object) {
-        const auto listed = ByObject().find(object);
-        if (listed == ByObject().end()) return;
+    /// The tweens given each key by `SetTarget`, oldest first, until they are swept: a page of widgets that each ask
+    /// whether theirs still run would otherwise each read every tween.
+    static std::unordered_map<const void*, std::vector<std::shared_ptr<Tween>>>& ByKey() {
+        static auto& byKey = *new std::unordered_map<const void*, std::vector<std::shared_ptr<Tween>>>;
+        return byKey;
+    }
+
+    /// Tweens are kept in the order they were made, so their ids count up from the oldest's, through a new start at 1.
+    static std::int64_t Age(std::int64_t id) {
+        const std::int64_t oldest = All().front()->Id();
+        return id >= oldest ? id - oldest : id - oldest + kLargestId;
+    }
+
+    template <class T>
+    static std::vector<T>& Distinct(std::vector<T>& values) {
+        std::ranges::sort(values);
+        const auto repeated = std::ranges::unique(values);
+        values.erase(repeated.begin(), repeated.end());
+        return values;
+    }
+
+    /// Lets go of the listed tweens that have ended.
+    template <class Listing, class Name>
+    static void Unlist(Listing& listing, const Name& name) {
+        const auto listed = listing.find(name);
+        if (listed == listing.end()) return;
         std::erase_if(listed->second, [](const auto& tween) { return !tween->IsActive(); });
-        if (listed->second.empty()) ByObject().erase(listed);
+        if (listed->second.empty()) listing.erase(listed);
     }
 
     static bool IsLive(const Tween& tween) { return tween.IsActive() && tween.TargetLives(); }
@@ -250,6 +291,13 @@ Tween& Drive(Handle<SceneObject> target, float duration, Get get, void (Transfor
 }
 
 }  // namespace
+
+/// Here, where the runner can list it under its key.
+Tween& Tween::SetTarget(const void* key, std::optional<Lifetime::Watcher> life) {
+    TweenRunner::Rekey(*this, std::exchange(m_key, key));
+    m_life = std::move(life);
+    return *this;
+}
 
 namespace Tweens {
 

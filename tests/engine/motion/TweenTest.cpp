@@ -135,6 +135,35 @@ TEST_F(TweenTest, AnObjectsTweensAreItsOwnOldestFirstUntilTheyEnd) {
     EXPECT_TRUE(Tweens::Of(successor).empty());
 }
 
+// A key's tweens are listed apart as well: they come oldest first, also when an older tween is given the key last, a
+// tween given another key or none leaves its old key's list, and those that ended are not among them.
+TEST_F(TweenTest, AKeysTweensAreItsOwnOldestFirstUntilTheyEnd) {
+    int key = 0, other = 0;
+    const auto ids = [](const void* of) {
+        std::vector<int> found;
+        for (const auto& tween : Tweens::OfKey(of)) found.push_back(tween->Id());
+        return found;
+    };
+    Tween& older = Tweens::Custom(nullptr, 1, {});
+    const int first = Tweens::Custom(nullptr, 1, {}).SetTarget(&key).Id();
+    const int ended = Tweens::Custom(nullptr, 0.05f, {}).SetTarget(&key).Id();
+    Tween& moved = Tweens::Custom(nullptr, 1, {}).SetTarget(&key);
+    Tween& dropped = Tweens::Custom(nullptr, 1, {}).SetTarget(&key);
+    older.SetTarget(&key);
+    moved.SetTarget(&other);
+    dropped.SetTarget(nullptr);
+    Frames(2);
+    EXPECT_EQ(ids(&key), (std::vector{older.Id(), first})) << ended << " has ended";
+    EXPECT_EQ(ids(&other), (std::vector{moved.Id()}));
+
+    Tweens::StopAllOfKey(&key);
+    Frames(1);
+    EXPECT_TRUE(Tweens::OfKey(&key).empty());
+    EXPECT_EQ(ids(&other), (std::vector{moved.Id()}));
+    const int again = Tweens::Custom(nullptr, 1, {}).SetTarget(&key).Id();
+    EXPECT_EQ(ids(&key), (std::vector{again})) << "a key whose tweens were all swept takes new ones";
+}
+
 TEST_F(TweenTest, RepeatsBackAndForth) {
     Traced(Tweens::Custom(nullptr, 0.2f, [this](float t) { trace += fmt::format("{:.1f} ", t); })).SetRepeat(1, true);
     Frames(6);
