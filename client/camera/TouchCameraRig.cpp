@@ -1,5 +1,6 @@
 #include "client/camera/TouchCameraRig.h"
 
+#include <cmath>
 #include <limits>
 
 #include "client/camera/TouchWrapper.h"
@@ -107,7 +108,12 @@ Vector3 TouchCameraRig::GroundAtCentre() const {
 float TouchCameraRig::CamZoom() const {
     if (m_camera->Orthographic()) return m_camera->OrthographicSize();
     if (m_perspectiveZoomMode == PerspectiveZoomMode::FIELD_OF_VIEW) return m_camera->FieldOfView();
-    return glm::distance(GetTransform().Position(), GroundAtCentre());
+    const Vector3 position = GetTransform().Position(), ground = GroundAtCentre();
+    const float distance = glm::distance(position, ground);
+    // A camera put some 1e19 off squares its distance past the float range; read endless, the zoom spring would take
+    // endless from it and leave the camera nowhere for good.
+    if (std::isfinite(distance)) return distance;
+    return static_cast<float>(glm::distance(glm::dvec3(position), glm::dvec3(ground)));
 }
 
 void TouchCameraRig::SetCamZoom(float zoom) {

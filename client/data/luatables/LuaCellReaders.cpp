@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -115,6 +117,9 @@ bool TryParseInt(std::string_view text, std::int32_t& value) {
     const bool negative = TakeSign(text);
     std::uint32_t magnitude = 0;
     if (!TryParseUint(text, magnitude)) return false;
+    // 2147483648 and 2147483649 would wrap to a negative id or count: past the type's range the cell does not read.
+    constexpr std::uint32_t kLargestPositive = std::numeric_limits<std::int32_t>::max();
+    if (magnitude > kLargestPositive + std::uint32_t{negative}) return false;
     value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     return true;
 }
@@ -137,6 +142,8 @@ bool TryParseFloat(std::string_view text, float& value) {
             number = number * 10 + static_cast<float>(c - '0');
         }
     }
+    // Forty digits overflow single precision: a cell past the type's range does not read, rather than reading endless.
+    if (!std::isfinite(number)) return false;
     value = negative ? -number : number;
     return true;
 }

@@ -34,7 +34,9 @@ int CountList(std::string_view text);
 
 /// Reads up to 2,147,483,649, and ignores everything from a "." on.
 bool TryParseUint(std::string_view text, std::uint32_t& value);
+/// A number outside the 32-bit range does not read.
 bool TryParseInt(std::string_view text, std::int32_t& value);
+/// A number too large for single precision does not read.
 bool TryParseFloat(std::string_view text, float& value);
 bool TryParseBool(std::string_view text, bool& value);
 bool TryParseString(std::string_view text, std::string& value);

@@ -225,6 +225,8 @@ Engine::Vector2 AnimatorHeadLookAtCtrl::GoalAngles(const BendingSegment& segment
     const float h = AngleAroundAxis(segment.referenceLookDir, goal, segment.referenceUpDir);
     const float v =
         AngleAroundAxis(goal - Project(goal, segment.referenceUpDir), goal, glm::cross(segment.referenceUpDir, goal));
+    // The order of each max's arguments matters: an angle that is no number (a target that is none) comes second and
+    // loses, so its goal reads as straight ahead and no chain keeps it.
     const auto shape = [&](float angle) {
         const float beyond = std::max(0.0f, std::abs(angle) - segment.thresholdAngleDifference) * Sign(angle);
         return std::max(std::abs(beyond) * std::abs(segment.bendingMultiplier),

@@ -343,6 +343,25 @@ TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
     }
 }
 
+// A camera that a script puts some 1e19 or more off, up, down or beyond, is a number whose distance from the ground it
+// looks at squares past the float range: read endless, the zoom spring took endless from it and put the camera nowhere,
+// where touch could not reach it. It springs back, and a pinch brings it into its zoom range.
+TEST_F(CameraTest, ACameraPutFarOffSpringsBackAndAPinchBringsItIntoRange) {
+    for (const char* call : {"SetCameraPos(0, 1.5e19, 0)", "SetCameraPos(0, -3e19, 0)", "SetCameraPos(0, 1e30, 0)"}) {
+        SCOPED_TRACE(call);
+        EnterWorld();
+        client.Lua().DoString(std::string("Helper.") + call);
+        client.Frames(20);
+        const Vector3 sprung = Node().Position();
+        EXPECT_TRUE(std::isfinite(sprung.x) && std::isfinite(sprung.y) && std::isfinite(sprung.z));
+        EXPECT_TRUE(std::isfinite(Rig().CamZoom()));
+        Pinch(At(0.4f, 0.5f), At(0.6f, 0.5f));
+        client.Frames(20);
+        EXPECT_NEAR(Rig().CamZoom(), 5, 0.01);
+        EXPECT_LT(std::abs(Node().Position().y), 100);
+    }
+}
+
 // An angle of view of none, a negative one or a half turn shows nothing through the camera: a script's is refused, and
 // the camera keeps the one it had.
 TEST_F(CameraTest, AnAngleOfViewThatShowsNothingIsRefused) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/data/luatables/LuaConfigParser.h"
@@ -23,10 +25,25 @@ TEST(LuaCellReaders, Numbers) {
     EXPECT_EQ(Cell(TryParseUint, "3x"), nullopt);
     EXPECT_EQ(Cell(TryParseInt, "-12"), -12);
     EXPECT_EQ(Cell(TryParseInt, "-"), 0);
-    EXPECT_EQ(Cell(TryParseInt, "+2147483649"), -2147483647);
+    EXPECT_EQ(Cell(TryParseInt, "-2147483648"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Cell(TryParseInt, "+2147483647"), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(Cell(TryParseFloat, "-0.25"), -0.25f);
     EXPECT_FLOAT_EQ(Cell(TryParseFloat, "1.2.3").value(), 1.23f);
     EXPECT_EQ(Cell(TryParseFloat, "1e5"), nullopt);
+    EXPECT_NE(Cell(TryParseFloat, std::string(38, '9')), nullopt);
+}
+
+// A value past its type's range would wrap to a negative id or count, or read endless: such a cell does not read.
+TEST(LuaCellReaders, NumbersPastTheirTypeDoNotRead) {
+    for (const char* text : {"2147483648", "+2147483649", "-2147483649"}) {
+        EXPECT_EQ(Cell(TryParseInt, text), nullopt) << text;
+        EXPECT_EQ(Cell(TryParseList<int>, fmt::format("{{1,{}}}", text)), nullopt) << text;
+    }
+    const std::string forty(40, '9');
+    for (const std::string& text : {forty, "-" + forty, forty + ".5"}) {
+        EXPECT_EQ(Cell(TryParseFloat, text), nullopt) << text;
+        EXPECT_EQ(Cell(TryParseVector2Float, "{1," + text + "}"), nullopt) << text;
+    }
 }
 
 TEST(LuaCellReaders, ListsVectorsAndDictionaries) {
@@ -79,6 +96,9 @@ TEST(LuaConfigParser, RowsInheritFromTheRowBefore) {
         EXPECT_EQ(units.at(1).name, "");
     }
     EXPECT_TRUE((ParseText<OrderedMap<int, Unit>>(Table("1,", "id,", "{1,},", ""), "units").empty()));
+    // A number past its type's range is a cell that does not read.
+    const auto wide = ParseText<OrderedMap<int, Unit>>(Table("1,", "id,", "{7,},\n{2147483648,},", "{1,2},"), "units");
+    EXPECT_EQ(wide.at(2).id, 7);
 }
 
 TEST(LuaConfigParser, TwoKeysAndChildRecords) {
@@ -101,6 +121,7 @@ TEST(LuaConfigParser, ErrorsStopTheParse) {
         {Table("1,", "id,", "{1,},", "{[10]=1}"), "Lua parse: hash error"},
         {Table("1,", "id,", "{1,},", "[10=1,"), "Lua parse : hash error"},
         {Table("1,", "id,", "{1,},", "", "", "none"), "Lua parse : hash key error"},
+        {Table("1,", "id,", "{1,},", "[2147483648]=1,"), "Lua parse : hash key error"},
         {Table("1,", "traits,", "{,},", ""), "TryParseDictionary: Dictonary value type"},
         {Table("1,", "id,", "{1,},", "[1]=1,[1]=1,"), "Lua parse : the key \"1\" occurs twice"},
         {Table("1,", "id,", "{1,},", "{2},"), "Lua parse : a hash refers to row 2 of 1"},

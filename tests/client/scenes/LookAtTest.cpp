@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
@@ -120,6 +123,35 @@ TEST_F(LookAtTest, TheChainLooksUpAndDownAtATargetAboveOrBelowItsEyes) {
         EXPECT_NEAR(glm::dot(forward, test.looking), 1, 1e-4f) << forward.x << " " << forward.y << " " << forward.z;
         look->DestroyNow();
         head->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+// A target whose position is for a while no number, or endless, gives goals that read as straight ahead, so that no
+// chain, the first or a later one, keeps an angle that is no number and every one follows the next target.
+TEST_F(LookAtTest, ATargetThatIsNoNumberForAWhileLeavesEveryChainFreeToFollowTheNext) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    for (const Vector3 lost : {Vector3(kNaN, 0, 10), Vector3(0, -kEndless, 10), Vector3(kEndless, 0, kEndless)}) {
+        const auto look = LookAt(head, 10);
+        BendingSegment second = look->segments[0];
+        second.firstTransform = spine->GetTransform();
+        second.lastTransform = neck->GetTransform();
+        look->segments.push_back(second);
+        look->SetUp();
+        Aim(30);
+        look->Step(0.1f);
+        target->GetTransform().SetPosition(lost);
+        for (int frame = 0; frame < 2; ++frame) look->Step(0.1f);
+        Aim(-20);
+        look->Step(0.1f);
+        for (const BendingSegment& segment : look->segments) {
+            EXPECT_LT(segment.angleH, 0) << lost.x << " " << lost.y;
+            EXPECT_TRUE(std::isfinite(segment.angleV) && std::isfinite(segment.dirUp.y)) << lost.x << " " << lost.y;
+        }
+        EXPECT_LT(head->GetTransform().EulerAngles().y, 360) << lost.x << " " << lost.y;
+        look->DestroyNow();
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     }
 }
 
