@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "bench/Comparison.h"
@@ -18,6 +19,21 @@ using namespace GameFramework;
 
 /// A crowd, of which some stop in one frame, in no particular order.
 constexpr int kCrowd = 40'000, kStopped = 400;
+
+/// Times, round after round, what `stop` costs for the first `kStopped` of the crowd in a fresh random order; `refill`
+/// then makes them whole again, for the next round, untimed.
+template <class Item, class Stop, class Refill>
+void TimeStops(benchmark::State& state, std::vector<Item>& crowd, std::mt19937& random, Stop stop, Refill refill) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(crowd.begin(), crowd.end(), random);
+        state.ResumeTiming();
+        for (int i = 0; i < kStopped; ++i) stop(crowd[i]);
+        state.PauseTiming();
+        refill(std::span<Item>(crowd.data(), kStopped));
+        state.ResumeTiming();
+    }
+}
 
 /// The crowd's units play a flip-book each, from one atlas.
 struct Flipbooks {
@@ -44,15 +60,11 @@ void StopAnimations(benchmark::State& state) {
     Flipbooks crowd;
     std::vector<SpriteAnimationManager::SpriteAnimationPointer> playing;
     for (int i = 0; i < kCrowd; ++i) playing.push_back(crowd.manager->PlayAnimation("Crowd", "Walk", -1, Vector3(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(playing.begin(), playing.end(), crowd.random);
-        state.ResumeTiming();
-        for (int i = 0; i < kStopped; ++i) crowd.manager->StopAnimation(playing[i]);
-        state.PauseTiming();
-        for (int i = 0; i < kStopped; ++i) playing[i] = crowd.manager->PlayAnimation("Crowd", "Walk", -1, Vector3(0));
-        state.ResumeTiming();
-    }
+    TimeStops(
+        state, playing, crowd.random, [&](auto& animation) { crowd.manager->StopAnimation(animation); },
+        [&](auto stopped) {
+            for (auto& animation : stopped) animation = crowd.manager->PlayAnimation("Crowd", "Walk", -1, Vector3(0));
+        });
 }
 
 /// What the manager must do for each at the least: give its renderer back to the pool.
@@ -61,15 +73,11 @@ void RecycleAnimations(benchmark::State& state) {
     std::vector<SpriteAnimationManager::SpriteAnimationPointer> playing;
     int frames = 0;
     for (int i = 0; i < kCrowd; ++i) playing.push_back(crowd.pool.Spawn("Walk", Vector3(0), -1, frames));
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(playing.begin(), playing.end(), crowd.random);
-        state.ResumeTiming();
-        for (int i = 0; i < kStopped; ++i) crowd.pool.Recycle(playing[i]);
-        state.PauseTiming();
-        for (int i = 0; i < kStopped; ++i) playing[i] = crowd.pool.Spawn("Walk", Vector3(0), -1, frames);
-        state.ResumeTiming();
-    }
+    TimeStops(
+        state, playing, crowd.random, [&](auto& animation) { crowd.pool.Recycle(animation); },
+        [&](auto stopped) {
+            for (auto& animation : stopped) animation = crowd.pool.Spawn("Walk", Vector3(0), -1, frames);
+        });
 }
 
 /// The crowd's objects have a tween each; some have theirs stopped, by their object or by the tweens' ids.
@@ -85,19 +93,15 @@ void StopTweens(benchmark::State& state) {
         walkers.push_back({object, Tweens::Custom(object, 1e6f, [](float) {}).Id()});
     }
     std::mt19937 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(walkers.begin(), walkers.end(), random);
-        state.ResumeTiming();
-        for (int i = 0; i < kStopped; ++i) {
-            ByObject ? Tweens::StopAll(walkers[i].object, true) : void(Tweens::Stop(walkers[i].tween, true));
-        }
-        state.PauseTiming();
-        Scene::Step(1.0f / 30);
-        for (int i = 0; i < kStopped; ++i)
-            walkers[i].tween = Tweens::Custom(walkers[i].object, 1e6f, [](float) {}).Id();
-        state.ResumeTiming();
-    }
+    TimeStops(
+        state, walkers, random,
+        [](const Walker& walker) {
+            ByObject ? Tweens::StopAll(walker.object, true) : void(Tweens::Stop(walker.tween, true));
+        },
+        [](auto stopped) {
+            Scene::Step(1.0f / 30);
+            for (Walker& walker : stopped) walker.tween = Tweens::Custom(walker.object, 1e6f, [](float) {}).Id();
+        });
     Scene::Reset();
 }
 
@@ -115,25 +119,20 @@ void AskTweens(benchmark::State& state) {
     std::vector<int> order(kCrowd);
     for (int i = 0; i < kCrowd; ++i) order[i] = i;
     std::mt19937 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(order.begin(), order.end(), random);
-        state.ResumeTiming();
-        for (int i = 0; i < kStopped; ++i) {
-            const int asked = order[i];
+    TimeStops(
+        state, order, random,
+        [&](int asked) {
             const bool running = ByKey ? !Tweens::OfKey(&keys[asked]).empty() : !Tweens::Of(objects[asked]).empty();
             benchmark::DoNotOptimize(running);
             ByKey ? Tweens::StopAllOfKey(&keys[asked], true) : Tweens::StopAll(objects[asked], true);
-        }
-        state.PauseTiming();
-        Scene::Step(1.0f / 30);
-        for (int i = 0; i < kStopped; ++i) {
-            const int asked = order[i];
-            Tween& tween = Tweens::Custom(ByKey ? Handle<SceneObject>() : objects[asked], 1e6f, [](float) {});
-            if (ByKey) tween.SetTarget(&keys[asked]);
-        }
-        state.ResumeTiming();
-    }
+        },
+        [&](auto stopped) {
+            Scene::Step(1.0f / 30);
+            for (const int asked : stopped) {
+                Tween& tween = Tweens::Custom(ByKey ? Handle<SceneObject>() : objects[asked], 1e6f, [](float) {});
+                if (ByKey) tween.SetTarget(&keys[asked]);
+            }
+        });
     Scene::Reset();
 }
 
