@@ -67,7 +67,7 @@ const LuaHelperTheme kNavigation([](ScopeBinder helper) {
 });
 
 const LuaHelperTheme kTiles([](ScopeBinder helper) {
-    helper.Function("GetCurTileId", OnMap(&OuterCityMgr::GetCurTileId))
+    helper.Function("GetCurTileId", &LuaHelper::GetCurTileId)
         .Function("GetTileValue", OnMap(&OuterCityMgr::GetTileValue))
         .Function("IsBlock", OnMap(&OuterCityMgr::IsBlock))
         .Function("GetTileIDByIdx", Overload<int>(&LuaHelper::GetTileIDByIdx),

@@ -46,6 +46,8 @@ std::pair<int, int> GetGridPosition(int gridID);
 Engine::Vector2 WorldPosToGrid(float x, float y, float z);
 Engine::Vector2 GetBigMapSize();
 
+/// The cell that the camera looks at; -1 outside the map, where 0 would name a cell.
+int GetCurTileId();
 /// The tile of a cell's top layer, or of its ground.
 int GetTileIDByIdx(int idx);
 int GetTileIDByIdx(int idx, bool isGround);

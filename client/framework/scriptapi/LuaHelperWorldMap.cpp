@@ -109,6 +109,11 @@ void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passDat
     if (const auto scene = OuterCityMgr::Instance()) scene->SetEditMode(isEdit, passData.value_or(""));
 }
 
+int GetCurTileId() {
+    const auto scene = OuterCityMgr::Instance();
+    return scene ? scene->GetCurTileId() : WorldTool::kNoCell;
+}
+
 int GetCurTileIdxInEditor() {
     const auto scene = OuterCityMgr::Instance();
     return scene ? scene->GetCurTileIdxInEditor() : -1;

@@ -113,6 +113,19 @@ TEST_F(LuaBinderTest, TheGridTakesAMapPositionAsAVectorOrAsItsTwoNumbers) {
                        {"GameFramework.WorldTool.MapPosToWorldPos(3, 4)", "(6, 0, -4)"}});
 }
 
+// Outside the world map its questions answer what they answer without a map: a cell index of 0 would name a cell.
+TEST_F(LuaBinderTest, WorldQueriesOutsideTheWorldMapGiveTheirNoMapAnswers) {
+    ExpectValues(
+        lua,
+        {{"GameFramework.Tool.LuaHelper.GetCurTileId(), GameFramework.Tool.LuaHelper.GetCurTileIdxInEditor()", "-1,-1"},
+         {"GameFramework.Tool.LuaHelper.GetTileValue(5), GameFramework.Tool.LuaHelper.IsBlock(5), "
+          "GameFramework.Tool.LuaHelper.GetTileIDByIdx(5), GameFramework.Tool.LuaHelper.GetGroundIDByIdx(5)",
+          "0,false,0,0"},
+         {"GameFramework.Tool.LuaHelper.CheckInVision(1, 2), "
+          "GameFramework.Tool.LuaHelper.CheckCameraMoveOver(), GameFramework.Tool.LuaHelper.GetEditMode()",
+          "false,false,false"}});
+}
+
 // A world unit's flip-books turn with it at the word of its owner, which is a script.
 TEST_F(LuaBinderTest, ScriptsPlayAWorldUnitsFlipBooksInItsDirection) {
     ExpectValues(lua, {{"(function()"
