@@ -40,7 +40,12 @@ void CameraFilterBase::OnDestroy() {
     if (_material) _material->Destroy();
 }
 
+void CameraFilterBase::Reflect(Fields& fields) {
+    fields("layerWithoutBlur", m_layerWithoutBlur);
+}
+
 void TiltShift::Reflect(Fields& fields) {
+    CameraFilterBase::Reflect(fields);
     fields("OffsetPos", OffsetPos);
     fields("BlurFactor", BlurFactor);
     fields("Area", Area);
@@ -83,6 +88,7 @@ void TiltShift::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
 }
 
 void GaussianFilter::Reflect(Fields& fields) {
+    CameraFilterBase::Reflect(fields);
     fields("nIterations", nIterations);
     fields("lod", lod);
 }

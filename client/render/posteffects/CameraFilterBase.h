@@ -17,6 +17,8 @@ namespace GameFramework {
 class CameraFilterBase : public Engine::ScriptComponent, public Engine::ImageEffect {
 public:
     virtual void Init() {}
+    /// A template of either filter may give `layerWithoutBlur`.
+    void Reflect(Engine::Fields& fields) override;
     void OnDestroy() override;
 
     int layerWithoutBlur() const { return m_layerWithoutBlur; }

@@ -4,6 +4,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -41,6 +42,14 @@ void ConmmanderLightController::UpdateCommandBuffer(Transform* mainLight, Transf
         Main_Light = mainLight->GetComponent<Light>();
         _lightingAmbient = mainLight->GetComponent<GameFramework::LightingAmbient>();
     }
+}
+
+void ConmmanderLightController::Reflect(Fields& fields) {
+    fields("Main_Light", Main_Light);
+    fields("Main_Light_Transform", Main_Light_Transform);
+    fields("Second_Light", Second_Light);
+    fields("Second_Light_Transform", Second_Light_Transform);
+    fields("_lightingAmbient", _lightingAmbient);
 }
 
 void ConmmanderLightController::OnDestroy() {

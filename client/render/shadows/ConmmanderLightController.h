@@ -21,6 +21,8 @@ public:
     static void UpdateLightBuffer(const Engine::Transform* mainLight, const Engine::Transform* secondLight);
     /// Only while enabled: remembers the two lights.
     void UpdateCommandBuffer(Engine::Transform* mainLight, Engine::Transform* secondLight);
+    /// A scene's template may name the lights; nothing reads them back.
+    void Reflect(Engine::Fields& fields) override;
     void OnDestroy() override;
 
     Engine::Handle<Engine::Light> Main_Light;

@@ -45,6 +45,7 @@ void SkinedMeshRendererBaked::Reflect(Fields& fields) {
     fields("bones", bones);
     fields("mesh", mesh);
     fields("mtl", mtl);
+    fields("meshFilter", meshFilter);
     fields("meshRender", meshRender);
 }
 

@@ -46,11 +46,12 @@ public:
     Engine::Vector4 scaleOffset{1, 1, 0, 0};
     int lightmapIndex = -1;
     Engine::Handle<Engine::SkinnedRenderer> smr;
-    /// What the bake tool used, kept with the object; nothing reads them at run time. The stand-in renderer carries its
-    /// own mesh, so it stands for the mesh holder too.
+    /// What the bake tool used, kept with the object; nothing reads them at run time. A renderer here carries its own
+    /// mesh, so the mesh's holder is a renderer too, as the stand-in is; it keeps its name, which templates use.
     std::vector<Engine::Handle<Engine::Transform>> bones;
     std::shared_ptr<Engine::Mesh> mesh;
     std::shared_ptr<Engine::Material> mtl;
+    Engine::Handle<Engine::MeshRenderer> meshFilter;
     Engine::Handle<Engine::MeshRenderer> meshRender;
 };
 

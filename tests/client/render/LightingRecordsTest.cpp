@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/CameraFilterBase.h"
+#include "client/render/shadows/ConmmanderLightController.h"
 #include "client/render/shadows/EnvironmentLight.h"
 #include "client/render/shadows/FourPointLightsControl.h"
 #include "client/render/shadows/LightingSettings.h"
@@ -17,6 +19,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/Shader.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -83,6 +86,29 @@ TEST_F(LightingRecordsTest, ABakedSkinnedObjectKeepsItsBakeTimeData) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->mesh, baked->mesh);
     EXPECT_EQ(copy->mtl, baked->mtl);
+}
+
+// A scene's template gives these components what their content carries, under the names that the content uses; a name
+// that the component does not know fails the whole template.
+TEST_F(LightingRecordsTest, TemplatesMayGiveEveryFieldThatTheContentCarries) {
+    const auto object = SceneObject::Create("authored");
+    const auto baked = object->AddComponent<SkinedMeshRendererBaked>();
+    const auto lights = object->AddComponent<ImageEffects::ConmmanderLightController>();
+    const auto gaussian = object->AddComponent<GaussianFilter>();
+    const auto tiltShift = object->AddComponent<TiltShift>();
+    const std::vector<std::pair<Component*, std::vector<std::string>>> cases{
+        {baked.Get(), {"scaleOffset", "lightmapIndex", "smr", "bones", "mesh", "mtl", "meshFilter", "meshRender"}},
+        {lights.Get(),
+         {"Main_Light", "Main_Light_Transform", "Second_Light", "Second_Light_Transform", "_lightingAmbient"}},
+        {gaussian.Get(), {"layerWithoutBlur", "nIterations", "lod"}},
+        {tiltShift.Get(), {"layerWithoutBlur", "OffsetPos", "BlurFactor", "Area", "Samples"}},
+    };
+    for (const auto& [component, names] : cases) {
+        const Fields fields = Fields::Of(*component);
+        for (const std::string& name : names) EXPECT_TRUE(fields.Find(name)) << name;
+    }
+    Fields::Of(*gaussian).Assign(Value::Record{{"layerWithoutBlur", Value(9)}});
+    EXPECT_EQ(gaussian->layerWithoutBlur(), 9) << "a layer's index, as the filter reads it";
 }
 
 TEST_F(LightingRecordsTest, FogOffLeavesTheOtherFogSettings) {
