@@ -1,5 +1,6 @@
 #include "client/camera/TouchCameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,10 @@ const ComponentClass<TouchCameraRig> kRegistered;
 constexpr float kCityLowestX = -131;
 /// Zoomed out beyond this, the player doesn't count as idle.
 constexpr float kFarZoomProgress = 0.95f;
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -89,7 +94,18 @@ Plane TouchCameraRig::RefPlane() const {
 }
 
 Vector3 TouchCameraRig::GetIntersectionPoint(const Ray& ray) const {
-    return ray.PointAt(RefPlane().Raycast(ray).value_or(0));
+    const Plane plane = RefPlane();
+    const std::optional<float> distance = plane.Raycast(ray);
+    const Vector3 point = ray.PointAt(distance.value_or(0));
+    if (IsFinite(point) || !IsFinite(ray.origin) || !IsFinite(ray.direction)) return point;
+    // A camera within reach of the float range meets the ground past it (endless times an axis it does not move
+    // along is no number): reckoned in double and held to the float range, the point stays one that the zoom spring
+    // can bring back from.
+    const glm::dvec3 normal(plane.normal), origin(ray.origin), direction(ray.direction);
+    const double approach = glm::dot(direction, normal);
+    const double along = distance ? -(glm::dot(origin, normal) + plane.distance) / approach : 0;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return Vector3(glm::clamp(origin + direction * along, -kLargest, kLargest));
 }
 
 Vector2 TouchCameraRig::GroundPoint(const Ray& ray) const {
@@ -113,7 +129,8 @@ float TouchCameraRig::CamZoom() const {
     // A camera put some 1e19 off squares its distance past the float range; read endless, the zoom spring would take
     // endless from it and leave the camera nowhere for good.
     if (std::isfinite(distance)) return distance;
-    return static_cast<float>(glm::distance(glm::dvec3(position), glm::dvec3(ground)));
+    const double far = glm::distance(glm::dvec3(position), glm::dvec3(ground));
+    return static_cast<float>(std::min(far, double(std::numeric_limits<float>::max())));
 }
 
 void TouchCameraRig::SetCamZoom(float zoom) {
@@ -122,7 +139,7 @@ void TouchCameraRig::SetCamZoom(float zoom) {
     } else if (m_perspectiveZoomMode == PerspectiveZoomMode::FIELD_OF_VIEW) {
         m_camera->SetFieldOfView(zoom);
     } else {
-        GetTransform().SetPosition(GroundAtCentre() - GetTransform().Forward() * zoom);
+        MoveCamera(GroundAtCentre() - GetTransform().Forward() * zoom);
     }
     ResetCameraBoundaries();
 }
@@ -171,7 +188,13 @@ Vector3 TouchCameraRig::GetClampToBoundaries(Vector3 position) const {
 Vector3 TouchCameraRig::GetHitPoint(const Vector3& position) const {
     const float pitch = GetTransform().LocalEulerAngles().x;
     if (Math::Approximately(pitch, 0)) return {std::numeric_limits<float>::max(), 0, position.z};
-    return {position.x + position.y / std::tan(pitch * Math::kDegreesToRadians), 0, position.z};
+    const float radians = pitch * Math::kDegreesToRadians;
+    const float x = position.x + position.y / std::tan(radians);
+    if (std::isfinite(x) || !std::isfinite(position.x) || !std::isfinite(position.y)) return {x, 0, position.z};
+    // Past the float range the ground lies at its edge, as it does for a camera that looks straight ahead.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    const double far = double(position.x) + double(position.y) / std::tan(double(radians));
+    return {static_cast<float>(std::clamp(far, -kLargest, kLargest)), 0, position.z};
 }
 
 float TouchCameraRig::CalcPeakZoom(const Vector3& hitPoint) const {
@@ -202,7 +225,20 @@ void TouchCameraRig::SetCameraPosition(Vector3 target) {
         target = hitPoint - GetTransform().Forward() * distance;
         if (std::abs(distance - CamZoom()) > 0.1f) ResetCameraBoundaries();
     }
-    if (Math::SqrMagnitude(target - GetTransform().Position()) > 0.0001f) GetTransform().SetPosition(target);
+    if (Math::SqrMagnitude(target - GetTransform().Position()) > 0.0001f) MoveCamera(target);
+}
+
+void TouchCameraRig::MoveCamera(const Vector3& position) {
+    Transform& node = GetTransform();
+    if (IsFinite(position)) return node.SetPosition(position);
+    // Endless less endless is no number, and a camera that stands at no number is lost to every later step: an axis
+    // that overflows stays at the edge of the range, one that is no number where it was.
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    Vector3 held = node.Position();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isnan(position[axis])) held[axis] = Math::Clamp(position[axis], -kLargest, kLargest);
+    }
+    node.SetPosition(held);
 }
 
 float TouchCameraRig::CurrentTilt() const {

@@ -125,6 +125,8 @@ private:
     float CalcPeakZoom(const Vector3& hitPoint) const;
     float DistanceOverPeak(float peakZoom) const;
     void SetCameraPosition(Vector3 target);
+    /// Moves the camera, held to the float range: a camera near its edge reckons sums past it.
+    void MoveCamera(const Vector3& position);
     void UpdateTiltForAutoTilt(float zoom);
     float CurrentTilt() const;
 

@@ -169,8 +169,7 @@ void TouchCameraRig::UpdatePosition(float seconds) {
     const bool held = m_isDragging || m_isPinching;
     if (held) {
         const Vector3 before = node.Position();
-        node.SetPosition(
-            Math::Lerp(before, m_targetPositionClamped, m_isSmoothingEnabled ? m_camFollowFactor * seconds : 1));
+        MoveCamera(Math::Lerp(before, m_targetPositionClamped, m_isSmoothingEnabled ? m_camFollowFactor * seconds : 1));
         if (seconds > 0) m_dragCameraMoves.Add((before - node.Position()) / seconds);
     }
 

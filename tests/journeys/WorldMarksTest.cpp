@@ -23,8 +23,13 @@
 #include "client/world/marks/DrawLineTool.h"
 #include "client/world/objects/WorldEffect.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/system/Image.h"
 #include "tests/support/journey/Journey.h"
 
 namespace GameFramework {
@@ -576,6 +581,39 @@ TEST_F(WorldMarks, RoutesAreSplitClippedAndDeleted) {
     routes->DelLine(part);
     Run("Driver.Frames(1)");
     EXPECT_EQ(mesh.positions.size(), 8u);
+}
+
+// A scene laid over the map hides it with all that it draws, its routes too: a camera of that scene that looks at the
+// map's layer and window, as the battle's, sees none of them.
+TEST_F(WorldMarks, RoutesAreNotDrawnWhileASceneLaidOverTheMapHidesIt) {
+    const auto routes = DrawLineTool::Instance();
+    const Vector2 at = routes->V3ToV2(WorldTool::IdxToWorldPos(m_home));
+    routes->AddLine({0, at - Vector2(3, 0), at + Vector2(3, 0), Color(1, 1, 1, 1)});
+    Run("Driver.Frames(2)");
+    const auto watcher = SceneObject::Create("route watcher")->AddComponent<Camera>();
+    watcher->SetCullingMask(Layers::Bit(Layers::FromName("OpenCountry")));
+    watcher->SetClearMode(ClearMode::Color);
+    watcher->SetBackgroundColor(Color(0, 0, 0, 1));
+    watcher->SetTargetTexture(RenderTexture::Create({64, 64, 16}));
+    watcher->GetTransform().SetPosition({at.x, 4, at.y});
+    watcher->GetTransform().SetEulerAngles({90, 0, 0});
+    const auto litPixels = [&] {
+        Run("Driver.Frames(2)");
+        const Image picture = watcher->TargetTexture()->ReadPixels();
+        int lit = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) lit += picture.At(x, y)[0] + picture.At(x, y)[1] > 0;
+        }
+        return lit;
+    };
+    ASSERT_GT(litPixels(), 0) << "the route is drawn for a camera that looks at it while the map shows";
+    Run(R"(LuaHelper.SwitchScene(4, 1)
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 4 end, "the battle"))");
+    EXPECT_EQ(litPixels(), 0);
+    Run(R"(LuaHelper.UnloadCurScene()
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 2 end, "the map again"))");
+    EXPECT_GT(litPixels(), 0) << "and again once the map shows";
+    watcher->Owner().Destroy();
 }
 
 TEST_F(WorldMarks, ScriptsMayGiveARoutesPartFlagBeforeItsEndsOrItsColour) {

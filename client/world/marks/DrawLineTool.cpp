@@ -159,6 +159,8 @@ std::optional<LineInfo> DrawLineTool::ViewClip(LineInfo line) const {
 
 void DrawLineTool::OnPreCull(Camera& camera) {
     if (m_lines.empty() || !m_lineMat || m_linesMesh->VertexCount() == 0) return;
+    // Hidden with the map under a scene laid over it, whose cameras may look at the map's layer too.
+    if (!Owner().ActiveInHierarchy()) return;
     if ((camera.CullingMask() & Layers::Bit(m_renderLayer)) == 0) return;
     Matrix4 placement(1);
     placement[3] = Vector4(GetTransform().Position(), 1);

@@ -362,6 +362,28 @@ TEST_F(CameraTest, ACameraPutFarOffSpringsBackAndAPinchBringsItIntoRange) {
     }
 }
 
+// At the edge of the float range the camera's ground point and every sum with it run past the range, and endless less
+// endless put the camera at no number, where no touch reached it again. In the city and on the map it comes back.
+TEST_F(CameraTest, ACameraPutAtTheEdgeOfTheFloatRangeComesBackWhereverItStands) {
+    for (const bool city : {false, true}) {
+        for (const char* call : {"SetCameraPos(0, 3e38, 0)", "SetCameraPos(0, -3e38, 0)", "SetCameraPos(3.4e38, 10, 0)",
+                                 "SetCameraPos(0, 10, -3.4e38)"}) {
+            SCOPED_TRACE(testing::Message() << call << (city ? " in the city" : " on the map"));
+            city ? EnterCity() : EnterWorld();
+            client.Lua().DoString(std::string("Helper.") + call);
+            client.Frames(90);  // the spring takes two thirds of the excess a frame
+            const Vector3 sprung = Node().Position();
+            EXPECT_TRUE(std::isfinite(sprung.x) && std::isfinite(sprung.y) && std::isfinite(sprung.z));
+            EXPECT_TRUE(std::isfinite(Rig().CamZoom()));
+            Pinch(At(0.4f, 0.5f), At(0.6f, 0.5f));
+            client.Frames(20);
+            EXPECT_GE(Rig().CamZoom(), Rig().CamZoomMin() - 0.01f);
+            EXPECT_LE(Rig().CamZoom(), Rig().CamZoomMax());
+            EXPECT_LT(std::abs(Node().Position().y), 200);
+        }
+    }
+}
+
 // An angle of view of none, a negative one or a half turn shows nothing through the camera: a script's is refused, and
 // the camera keeps the one it had.
 TEST_F(CameraTest, AnAngleOfViewThatShowsNothingIsRefused) {
