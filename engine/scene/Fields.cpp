@@ -134,6 +134,13 @@ void Read(Rect& member, const Value& value) {
     member = {n.x, n.y, n.z, n.w};
 }
 
+void Read(Matrix4& member, const Value& value) {
+    const Value::List& list = ReadList(value, 16, 16);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) member[column][row] = list[row * 4 + column].AsFloat();
+    }
+}
+
 void Read(Bounds& member, const Value& value) {
     member = Bounds::FromSize(Vector3(ReadNumbers(Member(value, "center"), 3, 3)),
                               Vector3(ReadNumbers(Member(value, "size"), 3, 3)));

@@ -71,6 +71,7 @@ struct Field {
 /// | enumeration                  | its name or number                                                         |
 /// | vector, `Rect`               | a list of numbers                                                          |
 /// | `Quaternion`                 | [x, y, z] Euler angles, or [x, y, z, w]                                    |
+/// | `Matrix4`                    | its 16 numbers, row by row                                                 |
 /// | `Bounds`                     | {"center", "size"}                                                         |
 /// | `Color`                      | "#RRGGBB[AA]" or [r, g, b(, a)]                                            |
 /// | `Curve`                      | [[time, value(, inTangent, outTangent)]...] or {"keys", "before", "after"} |
@@ -118,6 +119,7 @@ void Read(Quaternion& member, const Value& value);
 void Read(Color& member, const Value& value);
 void Read(Color32& member, const Value& value);
 void Read(Rect& member, const Value& value);
+void Read(Matrix4& member, const Value& value);
 void Read(Bounds& member, const Value& value);
 void Read(Curve& member, const Value& value);
 void Read(Gradient& member, const Value& value);

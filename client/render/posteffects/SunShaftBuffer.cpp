@@ -88,7 +88,7 @@ void SunShaftBuffer::SetSize(QualityEnum quality) {
 }
 
 void SunShaftBuffer::FitToCamera() {
-    const int shift = resolution == SunShaftsResolution::Normal ? 1 : 2;
+    const int shift = resolution == SunShaftsResolution::High ? 0 : resolution == SunShaftsResolution::Normal ? 1 : 2;
     if (!mCamera) return;
     rtW = mCamera->PixelWidth() >> shift;
     rtH = mCamera->PixelHeight() >> shift;

@@ -24,6 +24,8 @@ public:
 
     void SetShader();
     void CheckSupport();
+    /// Writes "_ShadowFactor" from the colour and intensity; only on enable, so the intensity that the cloudy weather
+    /// sets on a shadow already enabled leaves the material's own value until the next enable.
     void Refresh();
     void RenderObject();
     /// Fades out over a second, from the alpha reached, and then destroys the object.

@@ -15,11 +15,17 @@ const ComponentClass<BezierAnimator> kRegistered;
 
 void BezierAnimator::Reflect(Fields& fields) {
     fields("m_targetOffset", m_targetOffset);
+    fields("m_targetAssistPoint", m_targetAssistPoint);
+    fields("m_realTargetOffset", m_realTargetOffset);
+    fields("m_realTargetTran", m_realTargetTran);
     fields("m_bezierLineCompList", m_bezierLineCompList);
+    fields("m_progressValue", m_progressValue);
     fields("m_timeScale", m_timeScale);
     fields("m_delayTime", m_delayTime);
     fields("m_autoStart", m_autoStart);
     fields("m_useInToolkitUI", m_useInToolkitUI);
+    fields("m_bezierLineRunNum", m_bezierLineRunNum);
+    fields("m_changeMatrix", m_changeMatrix);
 }
 
 void BezierAnimator::Play() {

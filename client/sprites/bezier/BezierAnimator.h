@@ -17,6 +17,7 @@ public:
     void SetTimeScale(float scale);
     void SetDelayTime(float seconds);
 
+    /// Content carries every field, the editing aids and the run-time state among them; a play rebuilds that state.
     void Reflect(Engine::Fields& fields) override;
     void OnEnable() override;
     void OnUpdate() override;

@@ -14,11 +14,14 @@ const ComponentClass<BezierLineComp> kRegistered;
 void BezierLineComp::Reflect(Fields& fields) {
     fields("m_bezierCheckGOList", m_bezierCheckGOList);
     fields("m_moveGo", m_moveGo);
+    fields("m_canRun", m_canRun);
     fields("m_bezierAnimator", m_bezierAnimator);
+    fields("m_progressValue", m_progressValue);
     fields("m_easeType", m_easeType, kEaseNames);
     fields("m_delayTime", m_delayTime);
     fields("m_totalTime", m_totalTime);
     fields("m_enableByComp", m_enableByComp);
+    fields("_bezierLinePointList", m_points);
 }
 
 void BezierLineComp::ReBuild() {

@@ -160,6 +160,22 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     EXPECT_FALSE(shafts->Initialized());
 }
 
+// The quality chooses Low or Normal; a resolution set on the component after that counts from the next recording.
+TEST_F(SunShaftsTest, TheCityBufferIsAsLargeAsItsResolutionSays) {
+    const auto sun = AddQuad(Paint(Testing::kWhite, "Mobile/Castle/SunShaft"), {}, 2);
+    const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
+    shafts->SetCamera(camera);
+    ASSERT_TRUE(shafts->Initialized());
+    using Resolution = SunShaftBuffer::SunShaftsResolution;
+    for (const auto& [resolution, width] :
+         {std::pair{Resolution::High, 128}, {Resolution::Normal, 64}, {Resolution::Low, 32}}) {
+        shafts->resolution = resolution;
+        Frame();
+        EXPECT_EQ(shafts->BufferWidth(), width) << static_cast<int>(resolution);
+        EXPECT_EQ(shafts->BufferHeight(), width) << static_cast<int>(resolution);
+    }
+}
+
 // The buffer draws the camera's picture into textures and blurs it there, which such a device can't.
 TEST_F(SunShaftsTest, TheCityBufferStaysOffWhereTheDeviceRunsNoImageEffects) {
     Device::Overrides().supportsImageEffects = false;

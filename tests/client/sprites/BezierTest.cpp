@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/sprites/bezier/BezierAnimator.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
 
@@ -50,4 +51,43 @@ TEST(BezierAnimator, ALineOfNoDurationEndsAtItsEnd) {
         EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f) << duration;
         EXPECT_EQ(line->m_bezierAnimator->m_bezierLineRunNum, 0) << duration;
     }
+}
+
+// Content carries every field of both components, the editing aids and the run-time state among them; a field that a
+// component doesn't know fails the whole template. A play rebuilds what the template gave of the run-time state.
+TEST(BezierAnimator, ATemplateMayCarryEveryFieldOfItsContent) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    using Record = Value::Record;
+    using List = Value::List;
+    const List rows{2, 0, 0, 5, 0, 2, 0, 6, 0, 0, 2, 7, 0, 0, 0, 1};
+    Fields::Of(*animator).Assign(Record{{"m_targetOffset", List{2, 0, 0}},
+                                        {"m_targetAssistPoint", Value()},
+                                        {"m_realTargetOffset", List{0, 0, 0}},
+                                        {"m_realTargetTran", Value()},
+                                        {"m_progressValue", 0.5},
+                                        {"m_timeScale", 1},
+                                        {"m_delayTime", 0},
+                                        {"m_autoStart", false},
+                                        {"m_useInToolkitUI", false},
+                                        {"m_bezierLineRunNum", 3},
+                                        {"m_changeMatrix", rows}});
+    Fields::Of(*line).Assign(Record{{"m_canRun", false},
+                                    {"m_progressValue", 0.25},
+                                    {"m_easeType", "Linear"},
+                                    {"m_delayTime", 0},
+                                    {"m_totalTime", 1},
+                                    {"m_enableByComp", true},
+                                    {"_bezierLinePointList", List{List{0, 0, 0}, List{1, 1, 1}}}});
+    EXPECT_EQ(animator->m_bezierLineRunNum, 3);
+    EXPECT_EQ(animator->m_changeMatrix[3], Vector4(5, 6, 7, 1)) << "read row by row: the last column moves";
+    EXPECT_EQ(animator->m_changeMatrix[0], Vector4(2, 0, 0, 0));
+    EXPECT_EQ(line->ProgressValue(), 0.25f);
+
+    animator->Play();
+    EXPECT_EQ(animator->m_changeMatrix, Matrix4(1)) << "no target of its own: the curve as authored";
+    EXPECT_EQ(animator->m_bezierLineRunNum, 1);
+    client.Frames(35);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
 }
