@@ -197,10 +197,13 @@ void CitySceneFactory::PlayAnimatorDead(int areaIndex, int monsterIndex, const A
     const Vector3 place = node.Position() + kDeathEffectOffset;
     const Handle<Transform> parent = node.Parent();
     const auto died = [this, callback, deadEffectId, place, parent] {
-        if (deadEffectId == 0) return CallNow(callback);
-        const std::string path = PathConverterManager::Instance()->GetResourceFullPath(deadEffectId);
+        // An id that names no asset has no effect to read, as 0 has.
+        const std::string path =
+            deadEffectId == 0 ? std::string() : PathConverterManager::Instance()->GetResourceFullPath(deadEffectId);
+        if (path.empty()) return CallNow(callback);
         const auto arrive = [callback, place, parent, path](Handle<SceneObject> effect) {
-            if (!effect) return;
+            // The effect only marks the fall: one that can't be read would keep the scripts waiting for good.
+            if (!effect) return CallNow(callback);
             if (!MainCityMgr::IsCurrentScene()) return Destroy(effect);
             effect->GetTransform().SetPosition(place);
             if (parent) effect->GetTransform().SetParent(parent);

@@ -1,10 +1,13 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/data/records/CityRecords.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
+#include "client/sprites/groups/SimpleSquareConfig.h"
 #include "client/sprites/groups/SquareConfig.h"
 #include "client/sprites/groups/TestSquareConfig.h"
 #include "client/sprites/paths/KitLitePathManager.h"
@@ -98,6 +101,28 @@ TEST_F(CityCrowdsTest, ASquadThatIsNotThereCallsBackAtOnce) {
         Lua(std::string("local function count() crowdCalls = crowdCalls + 1 end LuaHelper.") + call);
     }
     Lua("assert(crowdCalls == 5, crowdCalls)");
+}
+
+// A squad's fall waits for its effect only to place it: an effect that can't be read, or whose id names no asset, still
+// lets the scripts go on with the zone, as a fall without an effect does.
+TEST_F(CityCrowdsTest, ASquadWhoseFallingEffectCantBeReadStillCallsBack) {
+    const std::shared_ptr<Data::Maincity_Settings> settings = MainCityMgr::Instance()->SceneSettings();
+    ASSERT_TRUE(settings);
+    settings->unlockObjs.resize(1);
+    Data::scene_item& squad = settings->unlockObjs[0].emplace();
+    squad.entity = SceneObject::Create("squad");
+    squad.entity->AddComponent<SimpleSquareConfig>();
+    // 5201 names a template that the sample's content doesn't hold; 1 names nothing at all.
+    game.Expect("Prefabs/Model/World/Common/world_saber");
+    for (const int effect : {5201, 1, 0}) {
+        Lua("crowdCalls = 0");
+        Lua(fmt::format("LuaHelper.UnlockZoneDeadAnimator(1, 1, function() crowdCalls = crowdCalls + 1 end, {})",
+                        effect));
+        game.RunScript("Driver.Until(function() return crowdCalls > 0 end, 'the fall') Driver.Frames(60)");
+        Lua("assert(crowdCalls == 1, crowdCalls)");
+    }
+    squad.entity->Destroy();
+    settings->unlockObjs.clear();
 }
 
 TEST_F(CityCrowdsTest, APathStoreReadByResourceIdHoldsTheSamePathsAsTheCitys) {
