@@ -20,6 +20,8 @@
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
@@ -286,6 +288,22 @@ TEST_F(LoginTest, ANameTypedLetterByLetterArrivesWholeAtEveryPace) {
         "assert(shown == '" +
         name + "', shown)");
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Return answers a box over the login screen, and does no more: the screen under it does not play on the same press.
+TEST_F(LoginTest, AReturnThatAnswersABoxOverTheLoginScreenDoesNotPlayToo) {
+    game.ReachLogin();
+    Part("inputUseID")->SetText("ada");
+    bool answered = false;
+    UIManager::Instance()->GetMessageBox()->PopMessageBox("", "a word", "OK", [&] { answered = true; });
+    game.GetPilot().Frames(2);
+    game.GetPilot().Press(Engine::Key::Return);
+    game.GetPilot().Seconds(2);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(server.AcceptedConnections(), 0);
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
 }
 
 // The field keeps the keyboard while the waiting sheet covers the button: a second Return, as an impatient player
