@@ -249,9 +249,10 @@ def ten_draw(out):
     draw_clips(out, folder)
     scene = "zebgl_lucky_scene"
     out.write(f"{folder}lucky_timeline.timeline", {"duration": DRAW_SECONDS, "tracks": [
+        # The camera leaves its rest almost at once, so that the player's tap is answered before the chest shudders.
         {"class": "ShotTrack", "target": f"{scene}/Camera", "clips": [
-            {"start": 0, "duration": 1.5, "camera": f"{scene}/Far"},
-            {"start": 1.5, "duration": 1.3, "blend": 1.0, "camera": f"{scene}/Near"},
+            {"start": 0, "duration": 0.3, "camera": f"{scene}/Far"},
+            {"start": 0.3, "duration": 2.5, "blend": 1.2, "camera": f"{scene}/Near"},
             {"start": 2.8, "duration": DRAW_SECONDS - 2.8, "blend": 0.8, "camera": f"{scene}/Prizes"}]},
         {"class": "MotionTrack", "target": f"{scene}/Chest",
          "clips": [{"start": 0, "duration": DRAW_SECONDS, "animation": "./lucky_open.anim"}]},

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -18,6 +20,8 @@
 #include "client/resources/update/TipStrings.h"
 #include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/shell/MessageBoxWin.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
@@ -26,6 +30,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/system/Device.h"
+#include "engine/system/Input.h"
 #include "engine/system/Preferences.h"
 #include "tests/support/common/Folders.h"
 #include "tests/support/common/LogCapture.h"
@@ -238,6 +243,64 @@ TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
     game.ReachLogin();
     game.Tap(*Part("inputUseID"));
     game.GetPilot().Type("ada");
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
+}
+
+// A window's keyboard sends each letter as a text event of its own, after its key's press; typed fast, many of them
+// come in one frame, and a doubled letter's second press must wait a frame for its key to be up again. A Thai name with
+// its vowels and tone marks, and a Latin one with a doubled letter, reach the field whole at every pace, and the card.
+TEST_F(LoginTest, ANameTypedLetterByLetterArrivesWholeAtEveryPace) {
+    namespace Inject = Engine::Input::Inject;
+    const std::string name = "สมชายใจดี่ Anna";
+    std::vector<std::string> letters;
+    for (size_t at = 0; at < name.size();) {
+        const size_t from = at;
+        Engine::Text::NextCodePoint(name, at);
+        letters.push_back(name.substr(from, at - from));
+    }
+    const auto keyOf = [](const std::string& letter) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])));
+        if (c >= 'a' && c <= 'z') return static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (c - 'a'));
+        return c == ' ' ? Engine::Key::Space : Engine::Key::None;
+    };
+    game.ReachLogin();
+    for (const size_t perFrame : {size_t{1}, size_t{4}, letters.size()}) {
+        SCOPED_TRACE(perFrame);
+        game.Tap(*Part("inputUseID"));
+        Part("inputUseID")->SetText("");
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const Engine::Key key = keyOf(letters[i]);
+            Inject::KeyDown(key);
+            Inject::Text(letters[i]);
+            Inject::KeyUp(key);
+            if ((i + 1) % perFrame == 0) game.GetPilot().Frames(1);
+        }
+        game.GetPilot().Frames(letters.size() + 2);
+        EXPECT_EQ(Part("inputUseID")->Text(), name);
+    }
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the city", [&] { return game.IsInGame(); }, 60);
+    game.RunScript(
+        "local shown = Gui.Root.Instance:GetChild('Hud'):GetChild('player').text "
+        "assert(shown == '" +
+        name + "', shown)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Return answers a box over the login screen, and does no more: the screen under it does not play on the same press.
+TEST_F(LoginTest, AReturnThatAnswersABoxOverTheLoginScreenDoesNotPlayToo) {
+    game.ReachLogin();
+    Part("inputUseID")->SetText("ada");
+    bool answered = false;
+    UIManager::Instance()->GetMessageBox()->PopMessageBox("", "a word", "OK", [&] { answered = true; });
+    game.GetPilot().Frames(2);
+    game.GetPilot().Press(Engine::Key::Return);
+    game.GetPilot().Seconds(2);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(server.AcceptedConnections(), 0);
     game.GetPilot().Press(Engine::Key::Return);
     game.WaitFor(
         "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);

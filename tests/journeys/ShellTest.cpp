@@ -18,10 +18,12 @@
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/display/Picture.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Gauge.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextInput.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
@@ -219,6 +221,44 @@ TEST_F(ShellTest, TheBackKeyAnswersABoxAsItsCrossOrItsOnlyButtonWould) {
     SceneManager::Instance()->curScene = scene;
     EXPECT_EQ(notes, "cancel;ok;early cancel;");
     EXPECT_FALSE(OpenBox());
+}
+
+// Return gives the answer that a box lights, its first button, so that a player on a keyboard gets past the first
+// question; the settings' question takes it as its OK. A text field that has the keys keeps Return for itself.
+TEST_F(ShellTest, ReturnAnswersABoxAndTheSettingsQuestionAsTheirOk) {
+    const auto enter = [&] {
+        game.GetPilot().Press(Key::Return);
+        Frames(2);
+    };
+    Ui().GetMessageBox()->PopMessageBox("", "two", "OK", "No", Note("ok"), Note("cancel"));
+    enter();
+    Ui().GetMessageBox()->PopMessageBox("", "one", "OK", Note("only"));
+    enter();
+    EXPECT_EQ(notes, "ok;only;");
+    EXPECT_FALSE(OpenBox());
+
+    const auto field = std::make_shared<Gui::TextInput>();
+    Gui::Root::Instance().AddChild(field);
+    Gui::Stage::Instance().SetFocus(field);
+    Ui().GetMessageBox()->PopMessageBox("", "typing", "OK", "No", Note("typed ok"), Note("typed cancel"));
+    enter();
+    EXPECT_EQ(notes, "ok;only;");
+    EXPECT_TRUE(OpenBox());
+    Gui::Stage::Instance().SetFocus(nullptr);
+    field->Dispose();
+    enter();
+    EXPECT_EQ(notes, "ok;only;typed ok;");
+
+    game.RunScript(R"(
+        Settings = require "Hud.Settings"
+        Answers = ""
+        Settings.Open()
+        Settings.Confirm("?", function() Answers = Answers .. "yes;" end, function() Answers = Answers .. "no;" end)
+        Driver.Frames(2))");
+    enter();
+    game.RunScript(R"(assert(Answers == "yes;" and Settings.asking.isDisposed, Answers)
+                      Settings.Close())");
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The game's scripts take the back key for what the player opened, the last first: the question, the settings, the lord

@@ -465,9 +465,12 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
             end
             return worst
         end
+        -- The tap is answered at once: the camera leaves the first shot for the chest before the chest shudders.
         Draw.Tap()
         Driver.Frames(15)
         assert(Out() == 0 and not Open(), "the chest opened at once")
+        local away = (set:Find("Camera").position - set:Find("Far").position).magnitude
+        assert(away > 0.1, "half a second after the tap the camera is " .. away .. " from where it began")
         Draw.Tap()
         Driver.Frames(2)
         assert(Draw.due and Draw.skipped == true, "the tap skipped nothing")

@@ -752,6 +752,44 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A march is the server's too: a player who goes to another scene while their march is on its way, or while it
+// fights, finds it there again on their return, and hears who won once the fight is over; the pack fought goes.
+TEST(WorldUnitsServed, APlayersMarchOutlivesAVisitToAnotherScene) {
+    Driver::Game game(Testing::SampleGame(640, 360));
+    game.LogIn();
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    game.RunScript(R"(function OwnMarch()
+                          for _, march in ipairs(WorldUnits.marches) do if march.own then return true end end
+                          return false
+                      end)");
+    // Back at once the march is still on its way; back after 10 s it fights, since a march walks for 8 s and fights
+    // for 6. A return that a slow load holds past the fight's end has nothing to show.
+    for (const int away : {0, 10}) {
+        SCOPED_TRACE(away);
+        game.Visit("world");
+        game.RunScript(R"(Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+        const int won = std::stoi(Testing::Evaluate(lua, "WorldUnits.won or 0"));
+        TapWolvesInSight(game, "wolves in sight");
+        game.RunScript(R"(Driver.Until(OwnMarch, "the player's march"))");
+        const auto sent = std::chrono::steady_clock::now();
+        game.Visit("city");
+        game.WaitFor(
+            "time away", [&] { return std::chrono::steady_clock::now() - sent >= std::chrono::seconds(away); }, 30);
+        game.Visit("world");
+        if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(13)) {
+            std::cout << "The map came back after the fight's end; this round shows nothing\n";
+            continue;
+        }
+        if (away == 0) {
+            game.WaitFor(
+                "the march again", [&] { return Testing::Evaluate(lua, "OwnMarch()") == "true"; }, 20);
+        }
+        game.WaitFor(
+            "the word of who won", [&] { return std::stoi(Testing::Evaluate(lua, "WorldUnits.won or 0")) > won; }, 30);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The server's fresh pack can come while the client's own fight still goes on, when the client's frames run slower
 // than the server's clock. The fight's end then takes the pack that was fought, not the fresh one that stands where
 // it stood, as another block's pack does.

@@ -17,6 +17,8 @@
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Text.h"
+#include "engine/gui/display/Stage.h"
+#include "engine/gui/widgets/TextInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Application.h"
 #include "engine/system/Input.h"
@@ -80,6 +82,7 @@ void DeviceAgent::OnUpdate() {
     // Every frame, flip or none: the boxes keep themselves centred by it.
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_SCREEN_FLIP);
     OnAndroidBackspace();
+    OnReturn();
 }
 
 void DeviceAgent::LowMemoryCallback() {
@@ -122,6 +125,12 @@ void DeviceAgent::OnWindowsEscape() {
     if (!Input::WasPressed(Key::Escape) || !CurrentScene()) return;
     if (LoginNoticeWin::Instance().IsShowing()) return LoginNoticeWin::Instance().OnClose();
     GoBack();
+}
+
+void DeviceAgent::OnReturn() {
+    if (!Input::WasPressed(Key::Return) || !Gui::Stage::Exists()) return;
+    if (std::dynamic_pointer_cast<Gui::TextInput>(Gui::Stage::Instance().Focus())) return;
+    if (MessageBoxWin* box = MessageBox()) box->Accept();
 }
 
 bool DeviceAgent::GoBack() {

@@ -37,6 +37,9 @@ public:
     void OnAndroidBackspace();
     /// A milder variant, which never asks to quit.
     void OnWindowsEscape();
+    /// In a frame in which Return went down: answers an open box as its first button, unless a text field has the
+    /// keys, whose own Return it is.
+    void OnReturn();
     void PopupExitMessage();
     void CloseExitMessageBox();
 

@@ -63,6 +63,14 @@ bool ModalBox::Dismiss() {
     return true;
 }
 
+bool ModalBox::Accept() {
+    if (!IsShowing()) return false;
+    // A copy, as the answer closes the box.
+    const Action answer = m_face.onOk;
+    answer ? answer() : Close();
+    return true;
+}
+
 void ModalBox::Pop(const Face& face) {
     m_under.reset();
     Show(face);

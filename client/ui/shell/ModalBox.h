@@ -23,6 +23,9 @@ public:
     /// What the back key does to an open box. It answers as the cross of a box that has one, and as the only button of
     /// one that hasn't, so that no question is dropped unanswered and its asker left waiting. False when it is closed.
     bool Dismiss();
+    /// What Return does to an open box: it answers as the first button, the one lit as the answer to give. False when
+    /// it is closed.
+    bool Accept();
     /// Null while it is closed.
     const std::shared_ptr<Engine::Gui::Window>& GetWindow() const { return m_window; }
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }

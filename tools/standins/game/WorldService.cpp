@@ -103,6 +103,8 @@ struct PlayerWorld {
     /// By block, when each of the player's fights with its monster is won, in server time, earliest first.
     std::map<int, std::vector<std::int64_t>> wins;
     int marches = 0;  ///< The player's own, sent so far.
+    /// The player's own marches whose fight may not be over yet, oldest first.
+    std::vector<sample::WorldUnit> sent;
 
     /// How many of the block's packs the player has beaten by then.
     int Beaten(int block, std::int64_t now) const {
@@ -199,6 +201,16 @@ sample::WorldView ViewAround(GameSession& session, int cell, std::int64_t now) {
             AddMarches(session, blocked, view, bx, by, now);
         }
     }
+    // The player's own marches stand in every view round their castle or their target until their fight is over, as
+    // the others' do, so that one sent before the player left the map is still on its way when they come back.
+    const auto inView = [&](int at) {
+        return std::abs(at % kMapSide / kBlock - cx) <= kReach && std::abs(at / kMapSide / kBlock - cy) <= kReach;
+    };
+    for (const sample::WorldUnit& march : world.sent) {
+        if (now < march.startms() + march.travelms() + march.fightms() &&
+            (inView(march.cell()) || inView(march.target())))
+            *view.add_units() = march;
+    }
     return view;
 }
 
@@ -247,6 +259,10 @@ void OnMarchOrder(GameSession& session, const sample::MarchOrder& order) {
     march.set_fightms(kOwnFightMs);
     march.set_soldiers("5201|5202");
     march.set_own(true);
+    std::erase_if(world.sent, [now = view.nowms()](const sample::WorldUnit& old) {
+        return now >= old.startms() + old.travelms() + old.fightms();
+    });
+    world.sent.push_back(march);
     session.Send(kViewId, view);
 
     const int block = BlockFoughtAt(session, target, view.nowms());

@@ -26,6 +26,8 @@ return {
     BATTLE_ANIMATION_ATTACK1_END = 72,
     -- The phone's back key, or Escape on a desktop, when the client has no box of its own to answer with it.
     ON_CLICK_BTN_ESCAPE = 86,
+    -- Return, or a keypad's Enter, went down.
+    CHAT_BOTTOM_RETURN_KEY_PRESS = 87,
     -- The game is over and the login screen comes: raised while the scripts still run, before the state goes.
     ON_GAME_RETURN_LOGIN = 89,
     CLOSE_LUA_UI = "CLOSE_LUA_UI",

@@ -164,6 +164,11 @@ GameEvent.On(Event.ON_CLICK_BTN_ESCAPE, function()
     end
 end)
 
+-- Return answers the settings' question as its OK does, the one lit.
+GameEvent.On(Event.CHAT_BOTTOM_RETURN_KEY_PRESS, function()
+    Settings.Accept()
+end)
+
 GameEvent.On(Event.CLOSE_LUA_UI, function()
     Settings.Close()
     if view then

@@ -5,8 +5,8 @@ local Settings = {}
 local LANGUAGES = { "zh_cn", "en", "th" }
 local LANGUAGE_NAMES = { "简体中文", "English", "ไทย" }
 
--- The Cancel of the question that is asked.
-local answerNo
+-- The OK and the Cancel of the question that is asked.
+local answerYes, answerNo
 
 --- Asks the player before something that takes them away: `onYes` runs once they agree, `onNo` when they don't.
 function Settings.Confirm(text, onYes, onNo)
@@ -15,10 +15,11 @@ function Settings.Confirm(text, onYes, onNo)
     window.contentPane, window.modal = pane, true
     pane:GetChild("text").text = text
     pane:GetChild("ok").title, pane:GetChild("cancel").title = L("确定"), L("取消")
-    pane:GetChild("ok").onClick:Add(function()
+    local function Yes()
         window:Dispose()
         onYes()
-    end)
+    end
+    pane:GetChild("ok").onClick:Add(Yes)
     local function No()
         window:Dispose()
         if onNo then onNo() end
@@ -26,7 +27,7 @@ function Settings.Confirm(text, onYes, onNo)
     pane:GetChild("cancel").onClick:Add(No)
     window:Center(true)
     window:Show()
-    Settings.asking, answerNo = window, No
+    Settings.asking, answerYes, answerNo = window, Yes, No
     return window
 end
 
@@ -147,7 +148,7 @@ function Settings.Close()
     if Settings.asking and not Settings.asking.isDisposed then
         Settings.asking:Dispose()
     end
-    Settings.asking, answerNo = nil, nil
+    Settings.asking, answerYes, answerNo = nil, nil, nil
     if window then
         window:Dispose()
         window = nil
@@ -163,6 +164,15 @@ function Settings.Back()
     end
     if window then
         Settings.Close()
+        return true
+    end
+    return false
+end
+
+--- Return: it answers the question that is asked as its OK does. False when none is asked.
+function Settings.Accept()
+    if Settings.asking and not Settings.asking.isDisposed then
+        answerYes()
         return true
     end
     return false

@@ -199,8 +199,9 @@ local function ForgetFarFrom(cell)
     for _, unit in ipairs(far) do Forget(unit) end
 end
 
--- Fights of the player's own marches, which end with the wolves driven off and a word of it.
-WorldUnits.fights = {}
+-- Fights of the player's own marches, which end with the wolves driven off and a word of it; and by id, the marches
+-- whose fight has begun on this visit to the map, which a later view that still lists them does not begin again.
+WorldUnits.fights, WorldUnits.fought = {}, {}
 
 -- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
 -- is the server's reach for a fight, not a distance on the screen, so the pack that goes here is the one that the server
@@ -230,6 +231,7 @@ local function EndMarch(march)
         march.control.sceneObject:Destroy()
     end
     if march.own then
+        WorldUnits.fought[march.id] = true
         table.insert(WorldUnits.fights, { foes = march.foes, target = march.target, due = WorldUnits.clock + march.fightMs / 1000 })
     end
 end
@@ -272,6 +274,13 @@ local function AddMarch(unit, nowMs)
     local left = (unit.startMs + unit.travelMs - nowMs) / 1000
     if nowMs < unit.startMs or left <= 0 then
         WorldUnits.known[unit.id] = nil
+        -- The player's own march, come back to after it reached its fight: the fight's end still has its word. The
+        -- pack that it fights is the one that stands there first.
+        local fighting = left + unit.fightMs / 1000
+        if unit.own and nowMs >= unit.startMs and fighting > 0 and not WorldUnits.fought[unit.id] then
+            WorldUnits.fought[unit.id] = true
+            table.insert(WorldUnits.fights, { target = unit.target, due = WorldUnits.clock + fighting })
+        end
         return
     end
     local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
@@ -397,7 +406,12 @@ GameEvent.On("tick", function()
         end
     end
     for n = #WorldUnits.fights, 1, -1 do
-        if WorldUnits.clock >= WorldUnits.fights[n].due then
+        local fight = WorldUnits.fights[n]
+        if not fight.foes then
+            local foes = FoesAt(fight.target)
+            if #foes > 0 then fight.foes = foes end
+        end
+        if WorldUnits.clock >= fight.due then
             EndFight(table.remove(WorldUnits.fights, n))
         end
     end
@@ -496,7 +510,7 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.badges, WorldUnits.badgeModels = {}, {}
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.told = {}
-    WorldUnits.fights = {}
+    WorldUnits.fights, WorldUnits.fought = {}, {}
     WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
     WorldUnits.victoryUntil = nil
 end)
