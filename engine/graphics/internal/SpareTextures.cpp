@@ -34,6 +34,10 @@ void Keep(const TextureShape& shape, Name& name) {
     const size_t bytes = shape.Bytes();
     if (!name || bytes < kLeastBytes || bytes > kLimitBytes) return name.Reset();
     std::vector<Spare>& spares = Spares();
+    // A copy of this shape that has waited through a scene gives way. Pictures of one shape in different scenes, such
+    // as the login screen's backdrop and the loading window's, want one between them; and both were kept or only one
+    // as the first had been drawn or not before it went, which depends on the pace of loads.
+    std::erase_if(spares, [&](const Spare& spare) { return spare.waited && spare.shape == shape; });
     size_t held = bytes;
     for (const Spare& spare : spares) held += spare.shape.Bytes();
     auto oldest = spares.begin();

@@ -35,7 +35,8 @@ constexpr size_t kLimitBytes = size_t{20} << 20;
 /// Smaller storage is deleted at once: what the driver may keep of it is small.
 constexpr size_t kLeastBytes = size_t{64} << 10;
 
-/// Takes the texture's object, or deletes it when it is too small or too large to keep; `name` is left empty.
+/// Takes the texture's object, or deletes it when it is too small or too large to keep; `name` is left empty. A kept
+/// one of the same shape that has waited through a scene goes: one is all that pictures of different scenes want.
 void Keep(const TextureShape& shape, Name& name);
 /// Gives `name`, which is empty, a kept object of that shape; false when there is none.
 bool Take(const TextureShape& shape, Name& name);

@@ -331,6 +331,20 @@ TEST(Context, ADroppedPicturesStorageServesTheNextOfItsSizeAndFormatUpToALimit) 
     EXPECT_EQ(Spares::HeldBytes(), 0u) << "gone after a second load";
     EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 4);
 
+    // Two pictures of one shape dropped in one switch both stay; dropped on either side of a load, as the login
+    // screen's backdrop and the loading window's are, the one that waited through it gives way to the other.
+    const size_t one = 256u * 128 * 4;
+    for (const bool acrossALoad : {false, true}) {
+        auto later = uploaded(256, 128, PixelFormat::Rgba8, kGreen);
+        uploaded(256, 128, PixelFormat::Rgba8, kRed);
+        if (acrossALoad) Texture::AgeSpareStorage();
+        later.reset();
+        EXPECT_EQ(Spares::HeldBytes(), acrossALoad ? one : 2 * one) << (acrossALoad ? "across a load" : "in one");
+        EXPECT_EQ(Spares::Count(), acrossALoad ? 1 : 2);
+        Texture::FreeSpareStorage();
+    }
+    EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), before + 4);
+
     uploaded(256, 128, PixelFormat::Rgba8, kGreen);
     window.reset();
     EXPECT_EQ(Gpu::Name::Alive(Kind::Texture), 0);
