@@ -240,7 +240,7 @@ bool LoginView::TakeDevelopmentAccount() {
     AppConfigManager& config = AppConfigManager::Instance();
     config.SetTestCloseGuide(Child<Gui::Button>("check_guide")->Selected());
     config.serverID.clear();
-    Preferences::SetInt("check_guide_key", config.TestCloseGuide());
+    Preferences::SetInt(kGuideCheckKey, config.TestCloseGuide());
     // In one write, so that a kill on the way never leaves the next player this user with the last one's server.
     Preferences::SetStrings({{"UserID", user}, {"ServerID", server}});
 
