@@ -1514,3 +1514,24 @@ TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
 
 }  // namespace
 }  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// Each change of the map's weather starts its ambience again, once: at Low too, where only the sound changes.
+TEST_F(WorldMap, EachWeatherChangeStartsItsAmbienceAgainOnceAtEveryLevel) {
+    m_game.Visit("world");
+    for (const int level : {1, 0}) {
+        Run(fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)",
+                        level));
+        for (const int weather : {1306, 1307}) {
+            // The stop fades the ambience out over a second.
+            Run(fmt::format("LuaHelper.ChangeWeather({}) Driver.Frames(45)", weather));
+            EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1) << level << " " << weather;
+        }
+    }
+    EXPECT_EQ(m_game.TakeProblems(), "");
+}
+
+}  // namespace
+}  // namespace GameFramework
