@@ -18,6 +18,7 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
+#include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -1530,6 +1531,26 @@ TEST_F(WorldMap, EachWeatherChangeStartsItsAmbienceAgainOnceAtEveryLevel) {
             EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1) << level << " " << weather;
         }
     }
+    EXPECT_EQ(m_game.TakeProblems(), "");
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// One setting names the snow of the map and the city's cheap snowfall below High, and the two show the same effect.
+TEST_F(WorldMap, TheMapsSnowIsTheEffectOfTheCitysCheapSnowfall) {
+    Run("LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) Driver.Frames(3)");
+    m_game.Visit("world");
+    Run("LuaHelper.ChangeWeather(1307) Driver.Frames(3)");
+    const auto snow = [] {
+        const Werther::BaseWeather* weather = Werther::WeatherSystem::Instance()->CurWeather();
+        return weather ? weather->VfxObject() : nullptr;
+    };
+    m_game.WaitFor("the snow", [&] { return static_cast<bool>(snow()); });
+    EXPECT_EQ(snow()->Name(), "sfx_world_snow");
     EXPECT_EQ(m_game.TakeProblems(), "");
 }
 
