@@ -18,6 +18,7 @@
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
+#include "client/render/weather/WeatherKinds.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/appoint/CBDelegationAnimManager.h"
@@ -45,7 +46,6 @@ using CityReads::Timing;
 
 constexpr const char* kStandByModel = "MainCity4/ModelPrefab/noinstancemodel";
 constexpr const char* kSquareData = "Prefabs/Character/2DAnimation/SquareData";
-constexpr int kDefaultSnowEffect = 9298;
 /// The name of the snow effect's template.
 constexpr std::string_view kLowQualitySnow = "sfx_world_snow";
 
@@ -341,8 +341,9 @@ void CityObjectFactory::SetLowQualitySnow(bool add) {
     // Asked for again each time the city shows or the quality changes: a second would fall through the first.
     if (m_snow->coming || m_snow->falling) return;
     const auto world = DataManager::Instance()->worldDataMgr;
-    const int id = !world ? kDefaultSnowEffect
-                          : world->CfgData()->KVCfgMgr().GetIntValue("WEATHER_SNOW_EFFECT_ID", kDefaultSnowEffect);
+    using Werther::Snow;
+    const int id = !world ? Snow::kDefaultEffect
+                          : world->CfgData()->KVCfgMgr().GetIntValue(Snow::kEffectKey, Snow::kDefaultEffect);
     const std::string path = PathConverterManager::Instance()->GetResourceFullPath(id);
     m_snow->coming = true;
     // The snowfall holds its bundle, and a snowfall taken down gives it back: snow asked for again and again (by the

@@ -18,6 +18,7 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
+#include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -1510,6 +1511,47 @@ TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
            LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7)))");
     EXPECT_EQ(MainCityTimelineMgr::Instance().GetTimeLineObject("banner")->Parent()->LocalPosition(), Vector3(5, 6, 7));
     MainCityTimelineMgr::Instance().Reset();
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// Each change of the map's weather starts its ambience again, once: at Low too, where only the sound changes.
+TEST_F(WorldMap, EachWeatherChangeStartsItsAmbienceAgainOnceAtEveryLevel) {
+    m_game.Visit("world");
+    for (const int level : {1, 0}) {
+        Run(fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)",
+                        level));
+        for (const int weather : {1306, 1307}) {
+            // The stop fades the ambience out over a second.
+            Run(fmt::format("LuaHelper.ChangeWeather({}) Driver.Frames(45)", weather));
+            EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1) << level << " " << weather;
+        }
+    }
+    EXPECT_EQ(m_game.TakeProblems(), "");
+}
+
+}  // namespace
+}  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// One setting names the snow of the map and the city's cheap snowfall below High, and the two show the same effect.
+TEST_F(WorldMap, TheMapsSnowIsTheEffectOfTheCitysCheapSnowfall) {
+    Run("LuaHelper.ChangeQuality(2) GameEvent.OnEvent(Event.QUALITY_CHANGED, 2) Driver.Frames(3)");
+    m_game.Visit("world");
+    Run("LuaHelper.ChangeWeather(1307) Driver.Frames(3)");
+    const auto snow = [] {
+        const Werther::BaseWeather* weather = Werther::WeatherSystem::Instance()->CurWeather();
+        return weather ? weather->VfxObject() : nullptr;
+    };
+    m_game.WaitFor("the snow", [&] { return static_cast<bool>(snow()); });
+    EXPECT_EQ(snow()->Name(), "sfx_world_snow");
+    EXPECT_EQ(m_game.TakeProblems(), "");
 }
 
 }  // namespace

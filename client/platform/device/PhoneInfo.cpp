@@ -1,13 +1,14 @@
 #include "client/platform/device/PhoneInfo.h"
 
 #include "client/framework/boot/Debug.h"
-#include "client/framework/boot/GameStart.h"
 #include "client/platform/device/DeviceInfo.h"
+#include "client/platform/sdk/Session.h"
 #include "engine/system/Device.h"
 
 namespace GameFramework::PhoneInfo {
 
 using namespace Engine;
+using Agent::Session::IsSdkMode;
 
 namespace {
 
@@ -17,11 +18,6 @@ struct Question {
     std::string_view fallback = "null";
     bool takesActivity = true;
 };
-
-bool IsSdkMode() {
-    const auto start = GameStart::Instance();
-    return start && start->IsSDK;
-}
 
 std::string Ask(const Question& question) {
     if (!IsSdkMode()) return {};

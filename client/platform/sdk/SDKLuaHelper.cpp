@@ -6,6 +6,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/framework/events/ScriptCallback.h"
 #include "client/framework/tools/Util.h"
+#include "client/platform/device/DeviceInfo.h"
 #include "client/platform/device/PhoneInfo.h"
 #include "client/platform/orbitkit/Orbitkit.h"
 #include "client/platform/orbitkit/OrbitkitCallAndroid.h"
@@ -233,7 +234,7 @@ void RequestReviewAndroid() {
 void Restart() {
     if (!Device::IsAndroid()) return Debug::Log("SDKLuaHelper.Restart: not on Android, so nothing to do");
     try {
-        Native::CallStatic("com.ovra.dalvenitools.PhoneInfo", "restartApplication", {Native::CurrentActivity()});
+        Native::CallStatic(DeviceInfo::kToolClass, "restartApplication", {Native::CurrentActivity()});
     } catch (const Native::Error& error) {
         Debug::LogErrorFormat("SDKLuaHelper.Restart: {0}", error.what());
     }

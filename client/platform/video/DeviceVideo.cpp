@@ -4,6 +4,7 @@
 #include "client/framework/boot/Debug.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/framework/events/LuaCall.h"
+#include "client/framework/events/LuaNotification.h"
 #include "client/framework/scriptapi/LuaHelperRender.h"
 #include "client/framework/scriptapi/LuaHelperUI.h"
 #include "client/platform/video/CgView.h"
@@ -232,7 +233,8 @@ void DeviceVideo::CloseVideo() {
         // Guarded, so that a failing script doesn't leave the game hidden.
         Log::Guard(std::exchange(m_playComplete, {}));
         if (videoId > 0)
-            Log::Guard([&] { Util::CallMethod("Network.RecordPlotVideo", videoId, operateType, seconds); });
+            Log::Guard(
+                [&] { Util::CallMethod(LuaNotification::luaNetworkRecordPlotVideo, videoId, operateType, seconds); });
         if (play != m_playCount && !IsLoginVideo()) return;
     }
     RevertCullingMask();

@@ -1,7 +1,6 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 
 #include "client/framework/events/EventDispatch.h"
-#include "client/resources/manager/ShaderMgr.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
@@ -124,11 +123,7 @@ Handle<Camera> AfterEffectControl::camera() {
 }
 
 void AfterEffectControl::OnEnable() {
-    if (!afterEffectMaterial) {
-        if (!afterEffectShader)
-            afterEffectShader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/AfterEffect");
-        if (afterEffectShader) afterEffectMaterial = Material::Create(afterEffectShader);
-    }
+    MaterialOnce(afterEffectMaterial, afterEffectShader, "ImageEffect/AfterEffect");
     PropertyBlock& globals = Shader::Globals();
     globals.SetColor(kGradualColor, gradualColor);
     globals.SetFloat(kGradualStart, fGradualStart);

@@ -196,7 +196,7 @@ Rain::Rain(BrightnessManager& brightness) : FxWeather(brightness, "WEATHER_RAIN_
 }
 
 Snow::Snow(BrightnessManager& brightness)
-    : FxWeather(brightness, "WEATHER_SNOW_EFFECT_ID", 9298, Of255(231, 231, 231, 50), 0) {}
+    : FxWeather(brightness, kEffectKey, kDefaultEffect, Of255(231, 231, 231, 50), 0) {}
 
 Storm::Storm(BrightnessManager& brightness)
     : FxWeather(brightness, "WEATHER_STORM_EFFECT_ID", 9297, Of255(189, 192, 199, 50), 0) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Color.h"
 #include "engine/scene/Handle.h"
@@ -107,6 +108,11 @@ public:
 
 class Snow : public FxWeather {
 public:
+    /// The world setting that names the snow's effect, and the effect while it is missing. The city's cheap snowfall
+    /// below High is the same effect.
+    static constexpr std::string_view kEffectKey = "WEATHER_SNOW_EFFECT_ID";
+    static constexpr int kDefaultEffect = 9298;
+
     explicit Snow(BrightnessManager& brightness);
 };
 

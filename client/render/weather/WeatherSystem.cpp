@@ -33,6 +33,13 @@ bool IsKind(WeatherType type) {
     return type >= WeatherType::WT_SUNNY && type <= WeatherType::WT_THUNDER;
 }
 
+/// The weather's ambience starts again in `state`, or in the state it had when that is empty.
+void RestartWeatherSound(std::string_view state) {
+    Melvane::AudioManager::PlaySound("Outer_Weather_Stop");
+    if (!state.empty()) Melvane::AudioManager::SetState(kGroup, state);
+    Melvane::AudioManager::PlaySound("Outer_Weather_Play");
+}
+
 Handle<Transform> StageChild() {
     const Handle<Camera> stage = Gui::StageCamera::Main();
     return stage && stage->GetTransform().ChildCount() > 0 ? stage->GetTransform().Child(0) : nullptr;
@@ -97,9 +104,7 @@ void WeatherSystem::ChangeWeather(WeatherType type, bool allowRepeat) {
     if (type == curWeatherType && !allowRepeat) return;
     curWeatherType = type;
     if (DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Low) {
-        Melvane::AudioManager::PlaySound("Outer_Weather_Stop");
-        Melvane::AudioManager::SetState(kGroup, "None");
-        Melvane::AudioManager::PlaySound("Outer_Weather_Play");
+        RestartWeatherSound("None");
         // The sunny weather made at the start has never shown, so there is nothing to leave as it is: without it, a
         // rise of quality builds the weather asked for now, as it does after a switch to Low.
         if (!m_curWeatherShown) curWeather = nullptr;
@@ -137,12 +142,8 @@ std::unique_ptr<BaseWeather> WeatherSystem::CreateWeather(WeatherType type) {
 
 void WeatherSystem::PlayWeatherSound(WeatherType type) {
     if (type == WeatherType::WT_NULL) return;
-    Melvane::AudioManager::PlaySound("Outer_Weather_Stop");
-    if (IsKind(type)) {
-        const auto kind = static_cast<size_t>(static_cast<int>(type) - static_cast<int>(WeatherType::WT_SUNNY));
-        Melvane::AudioManager::SetState(kGroup, kStates[kind]);
-    }
-    Melvane::AudioManager::PlaySound("Outer_Weather_Play");
+    const auto kind = static_cast<size_t>(static_cast<int>(type) - static_cast<int>(WeatherType::WT_SUNNY));
+    RestartWeatherSound(IsKind(type) ? kStates[kind] : std::string_view());
 }
 
 void WeatherSystem::ChangeQuality(QualityEnum quality) {

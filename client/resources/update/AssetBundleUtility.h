@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/resources/update/VersionRecords.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/system/Device.h"
 
 namespace Engine {
@@ -18,7 +19,8 @@ class Stream;
 /// Where bundles live, and version files as build tools read and write them.
 namespace Hzn::Framework::Managers::AssetBundleUtility {
 
-inline constexpr std::string_view AssetsRoot = "Assets/ResourcesAssets/";
+/// The project's asset folder, which sources are read from outside bundle mode.
+inline constexpr std::string_view AssetsRoot = Engine::ContentPath::kBundledFolder;
 inline constexpr std::string_view VersionFileName = "version";
 inline constexpr std::string_view abExtension = ".ab";
 inline constexpr std::string_view mp4Extension = ".mp4";

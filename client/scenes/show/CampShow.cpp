@@ -119,7 +119,7 @@ void CampShow::BackgroundLoaded(Handle<SceneObject> background, int reqID) {
     background->GetTransform().SetParent(PartOrRoot(m_bgParent), false);
     m_bgGo = background;
     for (const Handle<Engine::Camera>& camera : rootGo->GetComponentsInChildren<Engine::Camera>()) {
-        if (camera->Owner().Tag() == kMainCameraTag) ResolutionSetMode::SetCameraViewPortRect(camera);
+        if (camera->Owner().Tag() == Engine::Camera::kMainTag) ResolutionSetMode::SetCameraViewPortRect(camera);
     }
 }
 

@@ -23,7 +23,6 @@ namespace GameFramework {
 class CampShow : public Engine::Object {
 public:
     static constexpr std::string_view kRootName = "CampShow";
-    static constexpr std::string_view kMainCameraTag = "MainCamera";
 
     static const std::shared_ptr<CampShow>& Instance();
 

@@ -118,7 +118,7 @@ void LoginView::Init() {
         ClickServerList(Child<Gui::List>("server_list")->SelectedIndex());
         SetVisible("server_list", false);
     });
-    Child<Gui::Button>("check_guide")->SetSelected(Preferences::GetInt("check_guide_key") == 1);
+    Child<Gui::Button>("check_guide")->SetSelected(Preferences::GetInt(kGuideCheckKey) == 1);
     SetBackground();
 }
 

@@ -51,6 +51,9 @@ public:
     static void OnDeleteResourcesAndQuit();
 
 private:
+    /// The preference that remembers the tick of the box that skips the prologue.
+    static constexpr std::string_view kGuideCheckKey = "check_guide_key";
+
     std::string PkgName() const override { return "CoreUI"; }
     std::string ResName() const override { return "Login"; }
     void RegisterEvent() override;

@@ -19,6 +19,7 @@
 #include "client/framework/tools/Util.h"
 #include "client/platform/sdk/SDKAgent.h"
 #include "client/platform/sdk/SDKPlatform.h"
+#include "client/platform/sdk/Session.h"
 #include "client/platform/video/DeviceVideo.h"
 #include "client/resources/update/TipStrings.h"
 #include "client/resources/update/UpdateManager.h"
@@ -39,6 +40,8 @@ namespace GameFramework {
 
 using namespace Engine;
 using namespace Hzn::Framework::Managers;
+using Agent::Session::IsLauncherMode;
+using Agent::Session::IsSdkMode;
 using Tool::LuaHelper::EventTracking;
 
 namespace {
@@ -48,12 +51,8 @@ constexpr float kPlatformPause = 0.5f;
 constexpr std::string_view kServiceOperator = "2778";
 constexpr float kServerPatience = 10;
 
-bool IsSdkMode() {
-    return GameStart::Instance()->IsSDK;
-}
-
 bool IsDevelopmentMode() {
-    return !IsSdkMode() && !GameStart::Instance()->IsQlr;
+    return !IsSdkMode() && !IsLauncherMode();
 }
 
 bool IsOnLoginScene() {
@@ -146,7 +145,7 @@ void LoginView::OnStartAutoLoginConnect() {
     if (IsDevelopmentMode() && !TakeDevelopmentAccount()) return;
     // The platform's own window can log out and in again in the middle of the game.
     if (!IsSdkMode() || IsOnLoginScene()) {
-        if (GameStart::Instance()->IsQlr) LoginNoticeWin::Instance().OnClose();
+        if (IsLauncherMode()) LoginNoticeWin::Instance().OnClose();
         if (!IsDevelopmentMode()) EventTracking(EventTrackingEnum::ClickStartGame, "Click Start Game", "1");
         GameManager::Instance()->ChangeLoginState(LOGIN_STATE::CONNECT_SUC);
         UpdateManager::CheckAndUpdate(UpdateTime::LoginLater);
@@ -241,7 +240,7 @@ bool LoginView::TakeDevelopmentAccount() {
     AppConfigManager& config = AppConfigManager::Instance();
     config.SetTestCloseGuide(Child<Gui::Button>("check_guide")->Selected());
     config.serverID.clear();
-    Preferences::SetInt("check_guide_key", config.TestCloseGuide());
+    Preferences::SetInt(kGuideCheckKey, config.TestCloseGuide());
     // In one write, so that a kill on the way never leaves the next player this user with the last one's server.
     Preferences::SetStrings({{"UserID", user}, {"ServerID", server}});
 

@@ -344,6 +344,12 @@ TEST_F(PostEffectsTest, AGradientWhoseEndLiesBelowItsStartRunsDownTheScreen) {
 TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs) {
     const auto shader = Testing::Unsupported();
     ASSERT_FALSE(shader->IsSupported());
+    // The grading is given its shader before it is first enabled, as a template gives it; its own would tint the
+    // black round the square.
+    camera->Owner().SetActive(false);
+    const auto grading = camera->Owner().AddComponent<AfterEffectControl>();
+    grading->afterEffectShader = shader;
+    camera->Owner().SetActive(true);
     const auto sandstorm = camera->Owner().AddComponent<Werther::BrightnessSaturationAndContrast>();
     sandstorm->briSatConMaterial = Material::Create(shader);
     const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
@@ -353,6 +359,7 @@ TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs)
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite)) << "drawn, not left black";
     EXPECT_TRUE(Looks(At(0.4f, 0), Testing::kBlack)) << "copied, not blurred";
     EXPECT_TRUE(sandstorm->Enabled() && blur->Enabled());
+    EXPECT_EQ(grading->InPlaceMaterial(), nullptr) << "nor graded in place";
 }
 
 /// The uber effect's shader as a stricter driver may take it: its overlay branch does not compile.

@@ -2090,3 +2090,29 @@ TEST_F(ShowScenesTest, ASecondFingerOnTheStageNeitherTurnsTheHeroNorEndsTheTurn)
 
 }  // namespace
 }  // namespace GameFramework
+
+namespace GameFramework {
+namespace {
+
+// The camp's root brings its own cameras. The one tagged as the main camera keeps to the band of a tall screen, as
+// every other scene camera does; the others keep the part of the screen that they were given.
+TEST_F(ShowScenesTest, ACampsMainCameraKeepsToTheBandOfATallScreen) {
+    Engine::Screen::SetResolution(1000, 1000);
+    client.Frames(1);
+    auto camp = std::make_shared<OpenCamp>();
+    camp->InitCampShow("Camp/Root", "Camp/Bg", std::string("Camp/Soldier"));
+    const auto root = CampRoot();
+    const auto main = Node("MainCam", root)->AddComponent<Engine::Camera>();
+    main->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+    const auto other = Node("Other", root)->AddComponent<Engine::Camera>();
+    camp->ShowSceneLoaded(root, 1);
+    camp->Out(2, 3);
+    camp->BackgroundLoaded(SceneObject::Create("bg"), 2);
+    EXPECT_NEAR(main->Viewport().height, 0.5622189f, 1e-4f);
+    EXPECT_EQ(other->Viewport(), (Engine::Rect{0, 0, 1, 1}));
+    root->Destroy();
+    client.Frames(1);
+}
+
+}  // namespace
+}  // namespace GameFramework

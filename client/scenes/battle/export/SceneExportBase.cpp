@@ -3,6 +3,8 @@
 #include "client/data/records/Formatter.h"
 #include "client/data/records/SceneRecords.h"
 #include "client/framework/tools/Hierarchy.h"
+#include "client/scenes/battle/BattleGround.h"
+#include "client/scenes/battle/import/BattleSceneImport.h"
 #include "engine/base/File.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
@@ -20,8 +22,6 @@ using Engine::Transform;
 
 namespace {
 
-constexpr std::string_view kShotTag = "BattleShot";
-constexpr std::string_view kMainCameraPath = "[Camera]/MainCamera_1";
 constexpr std::string_view kCameraRoot = "[Camera]";
 
 Data::SceneCameraData Describe(const Engine::Camera& camera, std::string nodePath) {
@@ -106,9 +106,9 @@ private:
 class CameraNodeExport : public ISceneNodeExport {
 public:
     void Export(Data::SceneDataSettings& settings) override {
-        const Handle<Engine::SceneObject> node = Engine::Scene::Find(kMainCameraPath);
+        const Handle<Engine::SceneObject> node = Engine::Scene::Find(BattleGround::kBattleCameraPath);
         const auto camera = node ? node->GetComponent<Engine::Camera>() : nullptr;
-        if (camera) settings.mainCameraData = Describe(*camera, std::string(kMainCameraPath));
+        if (camera) settings.mainCameraData = Describe(*camera, std::string(BattleGround::kBattleCameraPath));
     }
 };
 
@@ -118,7 +118,7 @@ public:
         const Handle<Engine::SceneObject> root = Engine::Scene::Find(kCameraRoot);
         if (!root) return;
         for (const Handle<Engine::Camera>& camera : root->GetComponentsInChildren<Engine::Camera>(true)) {
-            if (camera->Owner().Tag() != kShotTag) continue;
+            if (camera->Owner().Tag() != BattleSceneImport::kShotTag) continue;
             settings.listSubCameraData.push_back(
                 Describe(*camera, TransformPathExtensions::GetPath(camera->GetTransform())));
         }
