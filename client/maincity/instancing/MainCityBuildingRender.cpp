@@ -98,9 +98,16 @@ void MainCityBuildingUseInsRender::ProcessGPUInstancing(SceneObject& building) {
     if (!container) return;
     for (const Handle<Transform>& part : container->Children()) {
         if (!IsMarked(*part) || part->ChildCount() == 0) continue;
+        std::string name = Unmarked(part->Name());
+        // Hidden, an earlier part of the name would be drawn by nobody once this one took its place.
+        if (m_DicInsObjInfo.contains(name)) {
+            Debug::LogError(
+                fmt::format("error:  {} is named twice in {}; drawn as it stands", part->Name(), building.Name()));
+            continue;
+        }
         const Handle<SceneObject> prefab = part->Child(0)->Owner();
         const std::vector<InstancingInfo> placements = CreateInstanceInfos(GetSceneInstanceInfos(*part));
-        m_DicInsObjInfo[Unmarked(part->Name())] = {prefab, prefab, prefab, placements, placements, placements};
+        m_DicInsObjInfo[std::move(name)] = {prefab, prefab, prefab, placements, placements, placements};
         part->Owner().SetActive(false);
     }
 }
