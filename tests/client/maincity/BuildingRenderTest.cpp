@@ -44,6 +44,11 @@ TEST(BuildingRender, APartNamedTwiceInOneBuildingIsDrawnEitherWayAndSaidOnce) {
     EXPECT_FALSE(container.Child(1)->Owner().ActiveSelf());
     EXPECT_TRUE(container.Child(2)->Owner().ActiveSelf());
     EXPECT_EQ(log.Count("roof_instance"), 1);
+
+    // The names are each building's own: a building loaded next by the same renderer takes them again.
+    render.ProcessGPUInstancing(*House({{"roof_instance", 4}}));
+    EXPECT_EQ(parts.at("roof").instancingInfo_H.size(), 4u);
+    EXPECT_EQ(log.Count("roof_instance"), 1);
     Scene::Reset();
 }
 
