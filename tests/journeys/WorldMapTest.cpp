@@ -138,6 +138,62 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// The counts of the window's events and the view's requests as the camera is dragged, rests, jumps far and glides
+// nowhere.
+TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRest) {
+    Run(R"(seq = {}
+           for _, id in ipairs({ 17, 24, 48, 49, 50 }) do
+               GameEvent.On(id, function(...) table.insert(seq, { id = id, ... }) end)
+           end
+           local function Of(id)
+               local found = {}
+               for _, each in ipairs(seq) do if each.id == id then table.insert(found, each) end end
+               return found
+           end
+           LuaHelper.GoToIdx(home + 4)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           local first = Of(48)
+           assert(#first == 1 and #first[1][1] == 0 and first[1][2] == 0, "the first window lets go of nothing")
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20)
+           Events = Of)");
+    Run("seq = {} Forget()");
+    Pan(1.5f);
+    Run(R"(local moved = Events(24)
+           assert(#moved == 1 and moved[1][1] == LuaHelper.GetCurTileId() and moved[1][1] ~= home + 4, #moved)
+           assert(#Events(50) == 0 and #Events(48) == 0)
+           Driver.Frames(20)
+           local asked = Events(49)
+           assert(#asked == 1 and asked[1][1] == LuaHelper.GetCurTileId() and asked[1][2] == false, #asked)
+           Driver.Frames(30)
+           assert(#Events(49) == 1, "a camera resting on one cell asks for its view once"))");
+
+    // Forty columns on, no cell of the old window is in the new one.
+    Run(R"(seq = {}
+           local far = LuaHelper.GetCurTileId() + 40
+           LuaHelper.GoToIdx(far)
+           Driver.Until(function() return #Events(48) > 0 end, "the far window")
+           local window, left = Events(50)[1], Events(48)[1]
+           assert(#window[1] == 444 and #window[2] == 444, #window[1] .. " came, " .. #window[2] .. " went")
+           assert(#left[1] == 444 and left[2] == 444, left[2])
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(20))");
+
+    // A glide to the cell looked at asks for its view, forced, and ends where the camera stands.
+    const Vector3 before = CameraController::Instance().TouchCamera->GetTransform().Position();
+    Run(R"(seq = {}
+           local here = LuaHelper.GetCurTileId()
+           LuaHelper.MoveToIdx(here, { x = 0, y = 0, z = 0 })
+           Driver.Until(function() return #Events(17) > 0 end, "the glide")
+           local asked = Events(49)
+           assert(#asked == 1 and asked[1][1] == here and asked[1][2] == true, #asked)
+           local order = {}
+           for _, each in ipairs(seq) do if each.id == 49 or each.id == 17 then table.insert(order, each.id) end end
+           assert(order[1] == 49 and order[#order] == 17 and Events(17)[1][1] == here))");
+    const Vector3 after = CameraController::Instance().TouchCamera->GetTransform().Position();
+    EXPECT_LT(glm::distance(before, after), 0.01f);
+}
+
 // A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came
 // before it.
 TEST_F(WorldMap, TheFirstWindowBesideTheMapsCornerHasTheCornerCell) {

@@ -1,5 +1,7 @@
 #include "client/maincity/instancing/MainCityBuildingRender.h"
 
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "client/data/records/PlacementRecords.h"
@@ -96,11 +98,19 @@ void MainCityBuildingUseInsRender::OnDisposing() {
 void MainCityBuildingUseInsRender::ProcessGPUInstancing(SceneObject& building) {
     const Handle<Transform> container = ContainerOf(building);
     if (!container) return;
+    std::unordered_set<std::string> taken;
     for (const Handle<Transform>& part : container->Children()) {
         if (!IsMarked(*part) || part->ChildCount() == 0) continue;
+        std::string name = Unmarked(part->Name());
+        // Hidden, an earlier part of the name would be drawn by nobody once this one took its place.
+        if (!taken.insert(name).second) {
+            Debug::LogError(
+                fmt::format("error:  {} is named twice in {}; drawn as it stands", part->Name(), building.Name()));
+            continue;
+        }
         const Handle<SceneObject> prefab = part->Child(0)->Owner();
         const std::vector<InstancingInfo> placements = CreateInstanceInfos(GetSceneInstanceInfos(*part));
-        m_DicInsObjInfo[Unmarked(part->Name())] = {prefab, prefab, prefab, placements, placements, placements};
+        m_DicInsObjInfo[std::move(name)] = {prefab, prefab, prefab, placements, placements, placements};
         part->Owner().SetActive(false);
     }
 }

@@ -54,10 +54,14 @@ public:
         return MAIN_CITY_BUILDING_RENDER_TYPE::USE_INSTANCE;
     }
 
+    /// Takes the parts of the building's container out of normal drawing. A part whose name an earlier part of the
+    /// building took already is logged and left to be drawn as it stands.
+    void ProcessGPUInstancing(Engine::SceneObject& building);
+    const Engine::OrderedMap<std::string, InstancingObjectInfo>& InstancedParts() const { return m_DicInsObjInfo; }
+
 private:
     void OnLoaded(const std::string& buildingId, Engine::SceneObject& building) override;
     void OnDisposing() override;
-    void ProcessGPUInstancing(Engine::SceneObject& building);
 
     std::string m_ResId;
     Engine::OrderedMap<std::string, InstancingObjectInfo> m_DicInsObjInfo;
