@@ -1,6 +1,8 @@
 #include "client/framework/scriptapi/LuaHelperAudio.h"
 
+#include "client/audio/AudioInitSettings.h"
 #include "client/audio/AudioManager.h"
+#include "client/audio/BankManager.h"
 #include "client/audio/MusicManager.h"
 #include "client/audio/UISound.h"
 #include "client/framework/boot/Debug.h"
@@ -68,7 +70,13 @@ void SetCurrentLanguage(int languageId) {
 }
 
 void LoadBank(const std::string& bankName, Action loadFinishedCallback, Melvane::AudioObject source) {
-    AudioManager::LoadBank(bankName, std::move(loadFinishedCallback), source);
+    // Only the request that loads the bank is called back by it: one for a bank that another asked for first just
+    // raises the count, and one without a name or a sound engine is dropped. A script that waits for its callback
+    // before it plays hears once the bank is in, as the first did, or at once.
+    const bool loads = Melvane::AudioInitSettings::Initialized() && !bankName.empty() &&
+                       !Melvane::BankManager::LoadedBankList().contains(bankName);
+    AudioManager::LoadBank(bankName, loadFinishedCallback, source);
+    if (!loads) Melvane::BankManager::CallWhenLoaded(bankName, std::move(loadFinishedCallback));
 }
 
 void UnloadBank(const std::string& bankName, bool useCounter, Action unloadFinishedCallback,
