@@ -366,6 +366,29 @@ TEST_F(AudioTest, AScriptAskingForABankAnotherHoldsIsCalledBackOnceItIsLoaded) {
     EXPECT_EQ(CounterOf("Late"), 3);
 }
 
+// Letting go of a bank that another still holds, or that is no longer held, only moves the count: the script that
+// waits to hear is called back at once, and the last release after the bank has been unloaded.
+TEST_F(AudioTest, AScriptLettingGoOfABankIsCalledBackWhetherOrNotItUnloads) {
+    Initialize();
+    m_client.EnterGame();
+    AudioManager::LoadBank("Outer");
+    AudioManager::LoadBank("Outer");
+    m_client.TakeEvents();
+    const auto release = [&](std::string_view who) {
+        m_client.Lua().DoString(fmt::format(
+            R"(GameFramework.Tool.LuaHelper.UnloadBank("Outer", true, function() GameEvent.OnEvent("{}") end, nil))",
+            who));
+        return m_client.TakeEvents();
+    };
+    EXPECT_EQ(release("kept"), "kept()");
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+    EXPECT_EQ(release("last"), "");
+    m_client.Frames(1);
+    EXPECT_EQ(m_client.TakeEvents(), "last()");
+    EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+    EXPECT_EQ(release("gone"), "gone()");
+}
+
 // A request that is dropped loads nothing, and a script that waits for it hears so at once: with the sound engine
 // turned off, and without a name.
 TEST_F(AudioTest, AScriptsBankRequestThatIsDroppedCallsBackAtOnce) {
