@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "client/audio/MvEngineHelper.h"
 #include "client/audio/PackageManager.h"
@@ -17,6 +18,9 @@ using GameFramework::Action;
 struct State : GameFramework::Singleton<State> {
     Engine::OrderedMap<std::string, int> loadedBankList;
     std::unordered_map<std::string, uint64_t> releases;
+    /// The background loads under way, and who waits for each besides the one that asked for it.
+    std::unordered_map<std::string, int> running;
+    std::unordered_map<std::string, std::vector<Action>> waiting;
 };
 
 auto& Counters() {
@@ -42,6 +46,16 @@ void Warn(const std::string& bankName, AudioAction action, const AudioObject& so
                                     message);
 }
 
+/// Ends one background load of the bank, and hands over who waited for it. A callback that loads the bank again
+/// starts a load of its own, which those who join it then wait for.
+std::vector<Action> EndLoad(const std::string& bankName) {
+    State& state = State::Instance();
+    if (const auto load = state.running.find(bankName); load != state.running.end() && --load->second == 0)
+        state.running.erase(load);
+    auto waiters = state.waiting.extract(bankName);
+    return waiters ? std::move(waiters.mapped()) : std::vector<Action>();
+}
+
 Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction action, Action finishCallback,
                                                AudioObject source, AudioTriggerSource trigger) {
     return [=](SoundResult result) {
@@ -50,7 +64,9 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
             // It was counted when the request was taken, and would never be tried again.
             if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Forget(bankName);
         }
+        const std::vector<Action> waiters = action == AudioAction::Load ? EndLoad(bankName) : std::vector<Action>();
         finishCallback();
+        for (const Action& waiter : waiters) waiter();
     };
 }
 
@@ -74,7 +90,14 @@ void LoadBank(const std::string& bankName, Action finishCallback, AudioObject so
     const SoundResult result =
         finishCallback ? Sound().LoadBankAsync(bankName, BankCallback(bankName, kLoad, finishCallback, source, trigger))
                        : Sound().LoadBank(bankName);
+    if (finishCallback && result == SoundResult::Success) ++State::Instance().running[bankName];
     ValidateBank(bankName, result, kLoad, source, trigger);
+}
+
+void CallWhenLoaded(const std::string& bankName, Action callback) {
+    if (!callback) return;
+    if (!State::Instance().running.contains(bankName)) return callback();
+    State::Instance().waiting[bankName].push_back(std::move(callback));
 }
 
 void UnloadBank(const std::string& bankName, bool useCounter, Action finishCallback, AudioObject source,

@@ -22,6 +22,9 @@ uint64_t ReleaseCount(const std::string& bankName);
 
 void LoadBank(const std::string& bankName, GameFramework::Action finishCallback, AudioObject source,
               AudioTriggerSource trigger);
+/// Calls `callback` once the bank is in: after the background load that is under way, whether it succeeds or fails,
+/// else at once. For a request that only moved the counter and still waits to hear.
+void CallWhenLoaded(const std::string& bankName, GameFramework::Action callback);
 void UnloadBank(const std::string& bankName, bool useCounter, GameFramework::Action finishCallback, AudioObject source,
                 AudioTriggerSource trigger);
 /// Brings the list into line with an answer of the sound engine, and logs it.

@@ -1,6 +1,10 @@
 #include "client/framework/scriptapi/LuaHelperAudio.h"
 
+#include <optional>
+
+#include "client/audio/AudioInitSettings.h"
 #include "client/audio/AudioManager.h"
+#include "client/audio/BankManager.h"
 #include "client/audio/MusicManager.h"
 #include "client/audio/UISound.h"
 #include "client/framework/boot/Debug.h"
@@ -25,6 +29,17 @@ void OnSubtitleVoice(SoundCallbackType type, const Engine::SoundCallbackInfo& in
             return Util::RaiseLuaEvent(kEvent, type);
     }
     Debug::LogError("Callback Type not march.");
+}
+
+// Only a request that loads or unloads a bank is called back by the audio layer: one that finds the bank held only
+// moves its count, and one without a name or a sound engine is dropped. A script that waits for its callback before
+// it goes on hears when the load under way ends, or at once when its request changes nothing.
+//
+// How often the bank is held, for a request that the audio layer takes; nothing for one that it drops.
+std::optional<int> HoldsOn(const std::string& bankName) {
+    if (!Melvane::AudioInitSettings::Initialized() || bankName.empty()) return std::nullopt;
+    const auto& banks = Melvane::BankManager::LoadedBankList();
+    return banks.contains(bankName) ? banks.at(bankName) : 0;
 }
 
 }  // namespace
@@ -68,12 +83,17 @@ void SetCurrentLanguage(int languageId) {
 }
 
 void LoadBank(const std::string& bankName, Action loadFinishedCallback, Melvane::AudioObject source) {
-    AudioManager::LoadBank(bankName, std::move(loadFinishedCallback), source);
+    const bool loads = HoldsOn(bankName) == 0;
+    AudioManager::LoadBank(bankName, loadFinishedCallback, source);
+    if (!loads) Melvane::BankManager::CallWhenLoaded(bankName, std::move(loadFinishedCallback));
 }
 
 void UnloadBank(const std::string& bankName, bool useCounter, Action unloadFinishedCallback,
                 Melvane::AudioObject source) {
-    AudioManager::UnloadBank(bankName, useCounter, std::move(unloadFinishedCallback), source);
+    const std::optional<int> holds = HoldsOn(bankName);
+    const bool unloads = holds > 0 && (!useCounter || holds < 2);
+    AudioManager::UnloadBank(bankName, useCounter, unloadFinishedCallback, source);
+    if (!unloads && unloadFinishedCallback) unloadFinishedCallback();
 }
 
 void LoadInitData() {

@@ -6,6 +6,7 @@
 #include "client/audio/SceneBankManager.h"
 #include "client/audio/SoundPathSettings.h"
 #include "client/audio/components/AudioEmitter3D.h"
+#include "client/audio/components/AudioSetters.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/scenes/show/LordShow.h"
@@ -315,6 +316,97 @@ TEST_F(AudioTest, ScriptsHearASubtitledVoicesMarkersAndItsEnd) {
     Engine::LoaderThreads::Wait();
     EXPECT_TRUE(Listen(1.2).Has(kVoLine));
     EXPECT_EQ(m_client.TakeEvents(), "loaded() 18(4,one) 18(4,two) 18(1)");
+}
+
+// A script waits for its callback before it plays: one that asks for a bank another asked for first hears once the
+// bank is in, as the first does, and the bank is counted once for each of them.
+TEST_F(AudioTest, AScriptAskingForABankAnotherHoldsIsCalledBackOnceItIsLoaded) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    const auto ask = [&](std::string_view bank, std::string_view who) {
+        m_client.Lua().DoString(fmt::format(
+            R"(GameFramework.Tool.LuaHelper.LoadBank("{}", function() GameEvent.OnEvent("{}") end, nil))", bank, who));
+    };
+    const auto settle = [&] {
+        Engine::LoaderThreads::Wait();
+        m_client.Frames(1);
+        return m_client.TakeEvents();
+    };
+    ask("Outer", "first");
+    ask("Outer", "second");
+    EXPECT_EQ(m_client.TakeEvents(), "");
+    EXPECT_EQ(settle(), "first() second()");
+    ask("Outer", "third");
+    EXPECT_EQ(m_client.TakeEvents(), "third()");
+    EXPECT_EQ(settle(), "");
+    EXPECT_EQ(CounterOf("Outer"), 3);
+
+    // A load that fails calls back every script that waited for it, and counts none of them.
+    ask("Missing", "first");
+    ask("Missing", "second");
+    EXPECT_EQ(settle(), "first() second()");
+    EXPECT_EQ(CounterOf("Missing"), 0);
+
+    // A loader's finish events still follow its own load alone: a script that joins it, before or after it has been
+    // reported, sounds them no more.
+    Engine::SoundBank late;
+    Testing::AddTone(late, "Done", kBell, 1, true);
+    Ship("Late.bnk", late.Write());
+    Spawn<Components::LoadBank>([](Components::LoadBank& loader) {
+        loader.Banks = {Ref<BankRefExt>("Late")};
+        loader.Banks[0].LoadFinishEvents = {Ref("Done")};
+    });
+    m_client.Frames(1);
+    ask("Late", "during");
+    EXPECT_EQ(settle(), "during()");
+    ask("Late", "after");
+    EXPECT_EQ(settle(), "after()");
+    EXPECT_EQ(Playing("Done"), 1);
+    EXPECT_EQ(CounterOf("Late"), 3);
+}
+
+// Letting go of a bank that another still holds, or that is no longer held, only moves the count: the script that
+// waits to hear is called back at once, and the last release after the bank has been unloaded.
+TEST_F(AudioTest, AScriptLettingGoOfABankIsCalledBackWhetherOrNotItUnloads) {
+    Initialize();
+    m_client.EnterGame();
+    AudioManager::LoadBank("Outer");
+    AudioManager::LoadBank("Outer");
+    m_client.TakeEvents();
+    const auto release = [&](std::string_view who) {
+        m_client.Lua().DoString(fmt::format(
+            R"(GameFramework.Tool.LuaHelper.UnloadBank("Outer", true, function() GameEvent.OnEvent("{}") end, nil))",
+            who));
+        return m_client.TakeEvents();
+    };
+    EXPECT_EQ(release("kept"), "kept()");
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+    EXPECT_EQ(release("last"), "");
+    m_client.Frames(1);
+    EXPECT_EQ(m_client.TakeEvents(), "last()");
+    EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+    EXPECT_EQ(release("gone"), "gone()");
+}
+
+// A request that is dropped loads nothing, and a script that waits for it hears so at once: with the sound engine
+// turned off, and without a name.
+TEST_F(AudioTest, AScriptsBankRequestThatIsDroppedCallsBackAtOnce) {
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    const auto ask = [&](std::string_view bank) {
+        m_client.Lua().DoString(fmt::format(
+            R"(GameFramework.Tool.LuaHelper.LoadBank("{}", function() GameEvent.OnEvent("heard") end, nil))", bank));
+        return m_client.TakeEvents();
+    };
+    AudioInitSettings::Instance()->DisableSoundEngine = true;
+    Initialize();
+    EXPECT_EQ(ask("Outer"), "heard()");
+    AudioInitSettings::Instance()->DisableSoundEngine = false;
+    Initialize();
+    ASSERT_TRUE(AudioInitSettings::Initialized());
+    EXPECT_EQ(ask(""), "heard()");
+    EXPECT_EQ(CounterOf("Outer") + CounterOf(""), 0);
 }
 
 // A voice that can't be posted will never end by itself: the panel that waits for its end is told at once, and once.
