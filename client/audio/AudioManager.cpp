@@ -242,6 +242,10 @@ void ResetLastState(std::string_view stateGroup, AudioObject source, AudioTrigge
     SetState(stateGroup, found == states.end() ? kNoState : found->second, source, trigger);
 }
 
+uint64_t BankChanges() {
+    return Sound().BankChanges();
+}
+
 void SetSwitch(std::string_view switchGroup, std::string_view switchName, AudioObject emitter,
                AudioTriggerSource trigger) {
     if (!Accepts(switchGroup) || switchName.empty()) return;

@@ -80,6 +80,9 @@ void SetState(std::string_view stateInfo, AudioObject source = {}, AudioTriggerS
 /// Empty for a group that was never set.
 std::string GetState(std::string_view stateGroup);
 void ResetLastState(std::string_view stateGroup, AudioObject source = nullptr, AudioTriggerSource trigger = kCode);
+/// Moves on each time that a bank is loaded or unloaded. A state that the banks refused is refused again until it has
+/// moved, so a caller that asks every frame can wait for it instead of filling the log.
+uint64_t BankChanges();
 
 void SetSwitch(std::string_view switchGroup, std::string_view switchName, AudioObject emitter = nullptr,
                AudioTriggerSource trigger = kCode);

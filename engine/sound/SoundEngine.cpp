@@ -73,6 +73,10 @@ bool SoundEngine::IsBankLoaded(std::string_view name) const {
     return m_state && m_state->library.Holds(name);
 }
 
+uint64_t SoundEngine::BankChanges() const {
+    return m_state ? m_state->library.Changes() : 0;
+}
+
 SoundResult SoundEngine::LoadPackage(const std::string& fileName, SoundPackageId& id) {
     return m_state ? m_state->library.LoadPackage(fileName, id) : NotInitialised;
 }

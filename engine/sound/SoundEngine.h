@@ -48,6 +48,9 @@ public:
     SoundResult LoadBankAsync(const std::string& name, BankCallback callback);
     SoundResult UnloadBankAsync(const std::string& name, BankCallback callback);
     bool IsBankLoaded(std::string_view name) const;
+    /// Moves on each time that a bank is loaded or unloaded: a name that the banks refused may be taken after that,
+    /// and not before.
+    uint64_t BankChanges() const;
 
     SoundResult LoadPackage(const std::string& fileName, SoundPackageId& id);
     /// The banks that were loaded from it stay.

@@ -128,6 +128,7 @@ void SoundLibrary::Settle(bool wait) {
 }
 
 void SoundLibrary::Reindex() {
+    ++m_changes;
     m_index = {};
     for (const auto& bank : m_banks) {
         for (const auto& event : bank->events) m_index.events[event.name] = {bank, &event};

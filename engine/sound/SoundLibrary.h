@@ -37,6 +37,8 @@ public:
     static bool IsPlainName(std::string_view name);
 
     const Index& Declared() const { return m_index; }
+    /// Moves on each time that a bank is loaded or unloaded.
+    uint64_t Changes() const { return m_changes; }
     const std::vector<std::shared_ptr<LoadedSoundBank>>& Banks() const { return m_banks; }
     bool Holds(const LoadedSoundBank& bank) const;
     bool Holds(std::string_view name) const;
@@ -79,6 +81,7 @@ private:
     SoundPackageId m_lastPackageId = 0;
     std::vector<std::shared_ptr<LoadedSoundBank>> m_banks;
     Index m_index;
+    uint64_t m_changes = 0;
     std::deque<Request> m_requests;
     std::vector<std::function<void()>> m_completions;
 };

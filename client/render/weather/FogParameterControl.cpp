@@ -293,15 +293,25 @@ void FogParameterControl::SetWeather() {
 
 void FogParameterControl::Sound(std::string_view state) {
     const bool changes = Melvane::AudioManager::GetState(kWeatherGroup) != state;
+    // The banks refused this state, and none has come or gone since: asking again would only be refused again, and
+    // post the weather's events and write the refusal to the log in every frame.
+    if (changes && state == m_refusedState && Melvane::AudioManager::BankChanges() == m_refusedAt) return;
     if (m_disabling) {
-        if (changes) Melvane::AudioManager::SetState(kWeatherGroup, state);
+        if (changes) SetSoundState(state);
         return;
     }
     if (!changes && m_weatherSounded) return;
     m_weatherSounded = true;
     Melvane::AudioManager::PlaySound("Ambience_City_Weather_Stop");
-    Melvane::AudioManager::SetState(kWeatherGroup, state);
+    SetSoundState(state);
     Melvane::AudioManager::PlaySound("Ambience_City_Weather_Play");
+}
+
+void FogParameterControl::SetSoundState(std::string_view state) {
+    Melvane::AudioManager::SetState(kWeatherGroup, state);
+    const bool taken = Melvane::AudioManager::GetState(kWeatherGroup) == state;
+    m_refusedState = taken ? std::string() : std::string(state);
+    m_refusedAt = Melvane::AudioManager::BankChanges();
 }
 
 void FogParameterControl::DestroySnow() {

@@ -158,6 +158,7 @@ private:
     void DestroySnow();
     void DestroyRain();
     void Sound(std::string_view state);
+    void SetSoundState(std::string_view state);
     /// The snow's look, as globals for every shader that draws snow.
     void PublishSnowLook() const;
     void BlendSunMoon(const TAWeatherData& current);
@@ -168,6 +169,9 @@ private:
     /// city that is left sets it to "Normal" without posting, so each showing posts its first weather's events whatever
     /// the state holds, and after that only when the state changes.
     bool m_weatherSounded = false;
+    /// The state that the banks last refused, and their changes then: it is asked for again once they have changed.
+    std::string m_refusedState;
+    uint64_t m_refusedAt = 0;
 };
 
 }  // namespace GameFramework

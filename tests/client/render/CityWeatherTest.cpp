@@ -4,6 +4,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "client/audio/AudioInitSettings.h"
+#include "client/audio/AudioManager.h"
+#include "client/audio/SoundHost.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/camera/TouchInputController.h"
 #include "client/framework/scenes/SceneBase.h"
@@ -15,6 +18,7 @@
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/File.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/base/TemporaryFolder.h"
@@ -29,10 +33,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/sound/SoundBank.h"
 #include "engine/system/Preferences.h"
+#include "engine/system/Settings.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
+#include "tests/support/sound/Tones.h"
 
 namespace GameFramework {
 namespace {
@@ -437,6 +444,41 @@ TEST(CityWeatherInTheGame, ATimelinesWeatherEndsWithItsGame) {
     ASSERT_TRUE(weather);
     EXPECT_FALSE(weather->timeLineControl) << "the day runs on its own course again";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+// A sound package that lacks the weather's state refuses it. The city asks for the state in every frame, and posted
+// its weather's events and wrote the refusal to the log 30 times a second for as long as it showed. It tells once what
+// is missing, and takes the state, with its events, as soon as a bank that has it is loaded.
+TEST(CityWeatherInTheGame, AStateThatTheBanksLackIsToldOnceAndTakenOnceABankHasIt) {
+    Settings::Set("sound.output", "capture");
+    Log::SetEnabled(true);
+    const Testing::LogCapture log;
+    Testing::TestClient client;
+    const auto ship = [&](const std::string& name, const SoundBank& bank) {
+        File::Write(client.Package() / "assets/Patches" / (name + ".bnk"), bank.Write());
+    };
+    SoundBank weather;
+    weather.groups = {{"City_Weather", false, {"Normal", "Rain", "Snow"}}};
+    Testing::AddTone(weather, "Ambience_City_Weather_Play", 440, 1, true);
+    weather.events.push_back(
+        {"Ambience_City_Weather_Stop", {{SoundBank::Action::Kind::Stop, "Ambience_City_Weather_Play"}}});
+    for (const char* name : {"Init", "Setting", "Login"}) ship(name, SoundBank());
+    ship("Weather", weather);
+    Melvane::AudioInitSettings::Instance()->Initialize();
+    const auto city = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    city->sunnyData = std::make_shared<TAWeatherData>();
+
+    client.Frames(30);
+    EXPECT_EQ(log.Count("City_Weather / Normal"), 1) << "the refusal, once";
+    EXPECT_EQ(log.Count("Ambience_City_Weather_Stop"), 1) << "nor are the events posted again";
+    EXPECT_EQ(log.Count("Ambience_City_Weather_Play"), 1);
+    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "");
+
+    Melvane::AudioManager::LoadBank("Weather");
+    client.Frames(30);
+    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1) << "the weather's sound, once";
+    EXPECT_EQ(log.Errors().size(), 3u) << "and nothing more to tell";
 }
 
 using WetGround = Testing::DrawingTest;
