@@ -46,6 +46,19 @@ protected:
     Action Note(std::string text) {
         return [this, text] { notes += text + (OpenBox() ? " under the box;" : ";"); };
     }
+    void Press(Key key) {
+        game.GetPilot().Press(key);
+        Frames(2);
+    }
+    /// Presses `key` over a box of two buttons, whose answers are "ok" and "cancel", and then over a box of one, whose
+    /// answer is "only": what the two answered.
+    std::string AnswersOfTwoBoxesTo(Key key) {
+        Ui().GetMessageBox()->PopMessageBox("", "two", "OK", "No", Note("ok"), Note("cancel"));
+        Press(key);
+        Ui().GetMessageBox()->PopMessageBox("", "one", "OK", Note("only"));
+        Press(key);
+        return notes;
+    }
 
     Driver::Game game{SampleGame()};
     std::string notes;
@@ -206,35 +219,23 @@ TEST_F(ShellTest, ABoxPoppedAgainRunsOnlyItsLatestCallbackOnceItHasGone) {
 }
 
 TEST_F(ShellTest, TheBackKeyAnswersABoxAsItsCrossOrItsOnlyButtonWould) {
-    const auto back = [&] { game.GetPilot().Press(Key::Escape); };
-    Ui().GetMessageBox()->PopMessageBox("", "two", "OK", "No", Note("ok"), Note("cancel"));
-    back();
-    Ui().GetMessageBox()->PopMessageBox("", "one", "OK", Note("ok"));
-    back();
-    EXPECT_EQ(notes, "cancel;ok;");
+    EXPECT_EQ(AnswersOfTwoBoxesTo(Key::Escape), "cancel;only;");
     EXPECT_FALSE(OpenBox());
 
     // Before there is a scene, the quit question must not take the place of an open one.
     const auto scene = std::exchange(SceneManager::Instance()->curScene, nullptr);
     Ui().GetMessageBox()->PopMessageBox("", "early", "OK", "No", Note("early ok"), Note("early cancel"));
-    back();
+    Press(Key::Escape);
     SceneManager::Instance()->curScene = scene;
-    EXPECT_EQ(notes, "cancel;ok;early cancel;");
+    EXPECT_EQ(notes, "cancel;only;early cancel;");
     EXPECT_FALSE(OpenBox());
 }
 
 // Return gives the answer that a box lights, its first button, so that a player on a keyboard gets past the first
 // question; the settings' question takes it as its OK. A text field that has the keys keeps Return for itself.
 TEST_F(ShellTest, ReturnAnswersABoxAndTheSettingsQuestionAsTheirOk) {
-    const auto enter = [&] {
-        game.GetPilot().Press(Key::Return);
-        Frames(2);
-    };
-    Ui().GetMessageBox()->PopMessageBox("", "two", "OK", "No", Note("ok"), Note("cancel"));
-    enter();
-    Ui().GetMessageBox()->PopMessageBox("", "one", "OK", Note("only"));
-    enter();
-    EXPECT_EQ(notes, "ok;only;");
+    const auto enter = [&] { Press(Key::Return); };
+    EXPECT_EQ(AnswersOfTwoBoxesTo(Key::Return), "ok;only;");
     EXPECT_FALSE(OpenBox());
 
     const auto field = std::make_shared<Gui::TextInput>();
@@ -264,10 +265,7 @@ TEST_F(ShellTest, ReturnAnswersABoxAndTheSettingsQuestionAsTheirOk) {
 // The game's scripts take the back key for what the player opened, the last first: the question, the settings, the lord
 // on show. With nothing of theirs up it leaves the player where they are.
 TEST_F(ShellTest, TheBackKeyTakesBackTheGamesOwnWindowsOneAtATimeAndThenTheLord) {
-    const auto back = [&] {
-        game.GetPilot().Press(Key::Escape);
-        Frames(2);
-    };
+    const auto back = [&] { Press(Key::Escape); };
     game.RunScript(R"(
         Settings = require "Hud.Settings"
         function SettingsUp()
