@@ -142,8 +142,9 @@ std::unique_ptr<BaseWeather> WeatherSystem::CreateWeather(WeatherType type) {
 
 void WeatherSystem::PlayWeatherSound(WeatherType type) {
     if (type == WeatherType::WT_NULL) return;
-    const auto kind = static_cast<size_t>(static_cast<int>(type) - static_cast<int>(WeatherType::WT_SUNNY));
-    RestartWeatherSound(IsKind(type) ? kStates[kind] : std::string_view());
+    // A kind the table doesn't know, from a script or a server, restarts the ambience in the state it had.
+    if (!IsKind(type)) return RestartWeatherSound({});
+    RestartWeatherSound(kStates[static_cast<size_t>(static_cast<int>(type) - static_cast<int>(WeatherType::WT_SUNNY))]);
 }
 
 void WeatherSystem::ChangeQuality(QualityEnum quality) {

@@ -52,11 +52,17 @@ TEST_F(WorldWeather, KindsFollowTheTypeAndRepeatsWaitForLeave) {
     ASSERT_EQ(WeatherSystem::Instance(), system);
     EXPECT_EQ(typeid(*system->CurWeather()), typeid(Sunny)) << "made but not started";
     const std::pair<WeatherType, const std::type_info&> cases[] = {
-        {WeatherType::WT_CLOUDY, typeid(Cloudy)},     {WeatherType::WT_OVERCAST, typeid(OverCast)},
-        {WeatherType::WT_RAIN, typeid(Rain)},         {WeatherType::WT_SNOW, typeid(Snow)},
-        {WeatherType::WT_BLIZAARD, typeid(Blizaard)}, {WeatherType::WT_SANDSTORM, typeid(SandStorm)},
-        {WeatherType::WT_THUNDER, typeid(Storm)},     {WeatherType::WT_MAX, typeid(Sunny)},
+        {WeatherType::WT_CLOUDY, typeid(Cloudy)},
+        {WeatherType::WT_OVERCAST, typeid(OverCast)},
+        {WeatherType::WT_RAIN, typeid(Rain)},
+        {WeatherType::WT_SNOW, typeid(Snow)},
+        {WeatherType::WT_BLIZAARD, typeid(Blizaard)},
+        {WeatherType::WT_SANDSTORM, typeid(SandStorm)},
+        {WeatherType::WT_THUNDER, typeid(Storm)},
+        {WeatherType::WT_MAX, typeid(Sunny)},
         {static_cast<WeatherType>(7), typeid(Sunny)},
+        // A kind from a script that lies far outside the table, whose distance from the first kind is no int.
+        {static_cast<WeatherType>(std::numeric_limits<int>::min()), typeid(Sunny)},
     };
     for (const auto& [type, kind] : cases) {
         system->ChangeWeather(type, false);
