@@ -8,6 +8,7 @@
 #include "client/audio/PackageManager.h"
 #include "client/audio/SoundHost.h"
 #include "client/framework/boot/Singleton.h"
+#include "engine/base/Log.h"
 
 namespace Melvane::BankManager {
 namespace {
@@ -65,8 +66,9 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
             if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Forget(bankName);
         }
         const std::vector<Action> waiters = action == AudioAction::Load ? EndLoad(bankName) : std::vector<Action>();
-        finishCallback();
-        for (const Action& waiter : waiters) waiter();
+        // Each on its own: a script whose callback fails is told so, and those after it still hear.
+        Engine::Log::Guard(finishCallback);
+        for (const Action& waiter : waiters) Engine::Log::Guard(waiter);
     };
 }
 

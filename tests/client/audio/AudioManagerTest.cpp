@@ -366,6 +366,24 @@ TEST_F(AudioTest, AScriptAskingForABankAnotherHoldsIsCalledBackOnceItIsLoaded) {
     EXPECT_EQ(CounterOf("Late"), 3);
 }
 
+// A script whose callback fails must not keep the others that wait for the same load from hearing: the load's end
+// called the first one and then the rest, and a failure on the way left those after it waiting for good.
+TEST_F(AudioTest, AScriptsBankCallbackThatFailsLeavesTheOthersCalledBack) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    for (const std::string_view callback : {"error('the first fails')", "GameEvent.OnEvent('second')",
+                                            "error('the third fails')", "GameEvent.OnEvent('fourth')"}) {
+        m_client.Lua().DoString(
+            fmt::format(R"(GameFramework.Tool.LuaHelper.LoadBank("Outer", function() {} end, nil))", callback));
+    }
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(1);
+    EXPECT_EQ(m_client.TakeEvents(), "second() fourth()");
+    EXPECT_EQ(m_log.Count("fails"), 2) << "each failure is told";
+    EXPECT_EQ(CounterOf("Outer"), 4);
+}
+
 // Letting go of a bank that another still holds, or that is no longer held, only moves the count: the script that
 // waits to hear is called back at once, and the last release after the bank has been unloaded.
 TEST_F(AudioTest, AScriptLettingGoOfABankIsCalledBackWhetherOrNotItUnloads) {
