@@ -2,11 +2,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -48,12 +50,16 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/ParticleSystem.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -1400,6 +1406,77 @@ TEST_F(CityTest, LeavingTakesEverythingAwayAndTheNextVisitBuildsItAgain) {
     game.Visit("city");
     EXPECT_EQ(root.GetComponentsInChildren<Transform>(true).size(), objects);
     EXPECT_EQ(Placements(MainCityDynamicRender::Instance().Batches()), placements);
+}
+
+/// What the levels switch in the whole scene: each object's activity, each component's switch, each camera's part of
+/// the screen and target, each renderer's materials with their keywords and textures, and the engine's own settings.
+std::map<std::string, std::string> WhatTheLevelSets() {
+    std::map<std::string, std::string> print;
+    const std::function<void(const Transform&, const std::string&)> walk = [&](const Transform& at,
+                                                                               const std::string& path) {
+        std::string& entry = print[path];
+        entry += at.Owner().ActiveSelf() ? "A" : "-";
+        for (const Handle<Component>& component : at.Owner().GetComponents<Component>()) {
+            entry += " " + component->Type().name;
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(&*component))
+                entry += behaviour->Enabled() ? "+" : "0";
+            if (const auto* camera = dynamic_cast<const Camera*>(&*component)) {
+                const Rect& part = camera->Viewport();
+                entry += fmt::format("[{} {} {} {} {}]", part.x, part.y, part.width, part.height,
+                                     camera->TargetTexture() != nullptr);
+            }
+            const auto* renderer = dynamic_cast<const Renderer*>(&*component);
+            for (const auto& material :
+                 renderer ? renderer->SharedMaterials() : std::vector<std::shared_ptr<Material>>()) {
+                if (!material) continue;
+                entry += "{" + material->Name();
+                for (const std::string& keyword : material->GetKeywords().Names()) entry += " " + keyword;
+                for (const PropertyBlock::Value& value : material->Values())
+                    if (value.texture) entry += " " + value.id.Name() + "=" + value.texture->Name();
+                entry += "}";
+            }
+        }
+        for (const Handle<Transform>& child : at.Children()) walk(*child, path + "/" + child->Name());
+    };
+    for (const Handle<SceneObject>& root : Scene::Roots()) walk(root->GetTransform(), "/" + root->Name());
+    const Lighting& lighting = Lighting::Current();
+    print["lighting"] =
+        fmt::format("{} {} {}", static_cast<int>(lighting.shadows), lighting.shadowResolution, lighting.shadowDistance);
+    print["keywords"] = fmt::format("{}", fmt::join(Shader::GlobalKeywords().Names(), " "));
+    print["lod"] = std::to_string(Shader::GlobalMaximumLod());
+    print["screen"] = fmt::format("{}x{}", Screen::Width(), Screen::Height());
+    return print;
+}
+
+std::string Changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+    std::string changed;
+    for (const auto& [key, value] : before) {
+        const auto now = after.find(key);
+        if (now == after.end() || now->second != value) changed += key + "\n";
+    }
+    for (const auto& [key, value] : after) {
+        if (!before.contains(key)) changed += key + "\n";
+    }
+    return changed;
+}
+
+// Another level chosen and the first again, in one frame or the next, leaves the city as it was: what each level made
+// went with it, and nothing that the first had made was left out. So does a value that is no level.
+TEST_F(CityTest, EveryLevelChosenAndChosenBackLeavesTheCityAsItWas) {
+    const auto choose = [](int level) {
+        return fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) ", level);
+    };
+    for (const int first : {3, 1}) {
+        game.RunScript(choose(first) + "Driver.Frames(30)");
+        const auto settled = WhatTheLevelSets();
+        for (const int other : {0, 1, 2, 3, 7}) {
+            if (other == first) continue;
+            game.RunScript(choose(other) + choose(first) + "Driver.Frames(30)");
+            EXPECT_EQ(Changed(settled, WhatTheLevelSets()), "") << first << " to " << other << " in one frame";
+            game.RunScript(choose(other) + "Driver.Frames(1)" + choose(first) + "Driver.Frames(30)");
+            EXPECT_EQ(Changed(settled, WhatTheLevelSets()), "") << first << " to " << other << " for a frame";
+        }
+    }
 }
 
 // A flake of the snowfall that the upper qualities show is round: one that comes close to the camera is no square.

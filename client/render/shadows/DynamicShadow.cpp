@@ -186,6 +186,11 @@ int DynamicShadow::ShadowSize() {
     return Shared().level == 2 ? kLargeMap : kSmallMap;
 }
 
+float DynamicShadow::MapSize() const {
+    // A level chosen while the map stands leaves it at its size, which is what its texels measure.
+    return static_cast<float>(depthTexture_ ? depthTexture_->Width() : ShadowSize());
+}
+
 std::span<const Handle<DynamicShadow>> DynamicShadow::Registered() {
     return Shared().list;
 }
@@ -345,8 +350,7 @@ void DynamicShadow::PublishFit() {
         globals.SetVector(kShadowBias, Vector4(0));
     }
     const float nearClip = camera.NearClip(), farClip = camera.FarClip(), range = farClip - nearClip;
-    globals.SetVector(kDynamicShadowParams,
-                      {expBlurOffset / static_cast<float>(ShadowSize()), exponential, expFactor / range, expFactor});
+    globals.SetVector(kDynamicShadowParams, {expBlurOffset / MapSize(), exponential, expFactor / range, expFactor});
     globals.SetVector(kW2SNearQFar, {nearClip, farClip / range, farClip, 1 / farClip});
 }
 
@@ -388,7 +392,7 @@ bool DynamicShadow::FitToView(Matrix4& proj, Matrix4& worldToView, Vector3& view
     // Under a display that paints over the whole view, nothing of the receiver shows.
     if (!main || main->IsPaintedOver() || !FitViewSlice(*main)) return false;
 
-    const float texel = glm::distance(viewBox.corners[0], viewBox.corners[6]) / static_cast<float>(ShadowSize());
+    const float texel = glm::distance(viewBox.corners[0], viewBox.corners[6]) / MapSize();
     castBox.Transform(toLight);
     receiveBox.Transform(toLight);
 

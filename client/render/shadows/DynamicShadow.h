@@ -128,6 +128,8 @@ private:
     /// when the slice holds none of it.
     bool FitViewSlice(const Engine::Camera& main);
     void PublishFit();
+    /// Texels along a side of the map in use; `ShadowSize()` without one.
+    float MapSize() const;
 
     std::shared_ptr<Engine::RenderTexture> depthTexture_;
     std::shared_ptr<Engine::Shader> depthShader_;

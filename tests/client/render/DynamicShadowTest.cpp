@@ -209,6 +209,18 @@ TEST_F(DynamicShadowTest, TheLevelDecidesTheMapAndRecordsItselfFirst) {
     EXPECT_EQ(shadow->DepthRT()->Width(), 512);
 }
 
+TEST_F(DynamicShadowTest, AMapThatKeepsItsSizeThroughALevelChangeIsSampledAtThatSize) {
+    Frame();
+    const Vector4 before = Shader::Globals().GetVector("_DynamicShadowParams");
+    for (const int level : {1, 2}) {
+        DynamicShadow::SetShadowQuality(level);
+        Frame();
+        ASSERT_EQ(shadow->DepthRT()->Width(), 1024) << "a live map keeps its size";
+        EXPECT_EQ(Shader::Globals().GetVector("_DynamicShadowParams"), before) << "the blur in the map's texels";
+    }
+    EXPECT_FLOAT_EQ(before.x, shadow->expBlurOffset / 1024);
+}
+
 TEST_F(DynamicShadowTest, DestroyingTheLastInstanceResetsTheGlobals) {
     Frame();
     const std::weak_ptr<RenderTexture> map = shadow->DepthRT();
