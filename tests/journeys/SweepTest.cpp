@@ -41,6 +41,8 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
     const char* chosen = std::getenv("MARCHLAND_SWEEP_SCENE");  // by name, in place of the seed's draw
     const size_t drawn = chosen ? std::ranges::find(kScenes, std::string_view(chosen)) - std::begin(kScenes)
                                 : options.seed % std::size(kScenes);
+    // A name that is no scene would sweep nothing, and pass.
+    ASSERT_LT(drawn, std::size(kScenes)) << "MARCHLAND_SWEEP_SCENE names no scene: " << chosen;
     for (size_t scene = 0; scene < std::size(kScenes); ++scene) {
         if (!everyScene && scene != drawn) continue;
         Driver::Game game(SampleGame(320, 180));

@@ -11,6 +11,8 @@ namespace Driver {
 /// How the player logs in: by typing an id, through the platform SDK, or by being started from the launcher.
 enum class LoginMode { Dev, Sdk, Launcher };
 
+/// What a `Game` is made from: the packed game, the tour, how the client starts and logs in, and which stand-ins it
+/// meets. The driver's options and the journeys fill it in; the game keeps its own copy.
 struct GameOptions {
     /// The packer's release folder, which has the packages and the patch server's files.
     std::filesystem::path release;

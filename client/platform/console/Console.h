@@ -17,6 +17,7 @@ enum class LogLevel { EXCEPTION, ERROR, WARNING, VERBOSE };
 /// The newest lines of the log, served as a web page to a browser on the device's network (docs/device.md). Every
 /// address starts with a key made at each start, which the log announces: without it the answer is 403.
 /// Start and stop it on the main thread; any thread may write to it.
+/// Spread over Console.cpp, ConsoleListener.cpp (the socket and its requests) and ConsolePage.cpp (the page).
 class Console : public Singleton<Console> {
 public:
     static constexpr size_t MAXLOGCOUNT = 100;
