@@ -124,7 +124,9 @@ void Reserve(lua_State* lua, int count) {
 
 void ThrowArgumentError(lua_State* lua, int index, const std::string& detail) {
     lua_Debug call{};
-    const bool named = lua_getstack(lua, 0, &call) && lua_getinfo(lua, "n", &call) && call.name != nullptr;
+    // A variable's setter runs as the metamethod of the assignment, whose name says nothing to the script.
+    const bool named = lua_getstack(lua, 0, &call) && lua_getinfo(lua, "n", &call) && call.name != nullptr &&
+                       std::string_view(call.namewhat) != "metamethod";
     throw ArgumentError(named ? fmt::format("bad argument #{} to '{}' ({})", index, call.name, detail)
                               : fmt::format("bad argument #{} ({})", index, detail),
                         detail);

@@ -174,6 +174,8 @@ TEST_F(BinderTest, ArgumentErrorsNameTheCallAndTheArgument) {
                           {"rows{{1}, {2, true}}", "bad argument #1 to 'rows' (element 2: element 2: number expected"},
                           // A method called with a dot in place of a colon.
                           {"lamp:Kind(1) lamp.Kind()", "bad argument #1 to 'Kind' (Shop.Lamp expected, got no value)"},
+                          // Nor has an assignment to a variable.
+                          {"lamp.brightness = '1'", "LuaState:1: bad argument #2 (number expected, got string)"},
                           // Called through another function, the call has no name to give.
                           {"error(select(2, pcall(sum, {'x'})), 0)", "bad argument #1 (element 1: number expected"},
                       });
