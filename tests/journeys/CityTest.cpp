@@ -1127,18 +1127,24 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     SavePicture(game, "city-grid");
 }
 
-TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersHighlightsAndTimelinesDoNothing) {
+// The timelines are a script error there, each naming itself: a script that waits for a completion learns at once that
+// none will come.
+TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersAndHighlightsDoNothingAndItsTimelinesRaise) {
     game.RunScript("keep = City.buildings.keep.object");
     game.Visit("world");
     game.RunScript(R"(
         loaded = false
         LuaHelper.ChangeCityWeather() LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.SetCitySoliderShow(false)
         LuaHelper.HightLightBuild(keep, true, 1) LuaHelper.HightLightBase(keep, 1)
-        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityArrival", function() loaded = true end)
-        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityArrival")
-        LuaHelper.PlayMainCityTimeLine(function() loaded = true end, true, true)
-        LuaHelper.PlayMainCityTimeLineWithAheadEndTime(function() end, true, true, 1, function() end)
-        LuaHelper.SkipMainCityTimeLine()
+        local path, Call = "Prefabs/Timeline/CityArrival", function() loaded = true end
+        for name, arguments in pairs({
+            LoadMainCityTimeLineWithComplete = {path, Call}, LoadMainCityTimeLine = {path},
+            PlayMainCityTimeLine = {Call, true, true}, PlayMainCityTimeLineWithAheadEndTime = {Call, true, true, 1, Call},
+            SkipMainCityTimeLine = {}}) do
+            local ok, problem = pcall(LuaHelper[name], unpack(arguments, 1, 5))
+            assert(not ok and problem:find("LuaHelper." .. name .. ": the main city is not the scene shown", 1, true),
+                   name .. ": " .. tostring(problem))
+        end
         Driver.Frames(10)
         assert(not loaded))");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());

@@ -19,7 +19,8 @@ void ExpectSweptWhole(std::string_view scene) {
     Engine::Script::LuaState& lua = *LuaManager::Instance()->MainState();
     EXPECT_EQ(Evaluate(lua, "SweepReport.listed > 100, SweepReport.reached == SweepReport.listed"), "true,true")
         << scene << ": not reached: " << Evaluate(lua, "table.concat(SweepReport.missing, ', ')");
-    for (const char* kind : {"()", "(nil)", "boolean", "string", "table", "extreme", "nan", "destroyed", "sound"}) {
+    for (const char* kind : {"()", "(nil)", "boolean", "string", "table", "extreme", "nan", "destroyed", "sound",
+                             "again", "more", "no self", "recorded"}) {
         EXPECT_NE(Evaluate(lua, fmt::format("SweepReport.kinds['{}'] or 0", kind)), "0") << scene << ": " << kind;
     }
     // Generous, for a sanitised build on a busy machine; the faults it guards against took many seconds.
@@ -47,6 +48,10 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsInEveryScene) {
         if (!everyScene && scene != drawn) continue;
         Driver::Game game(SampleGame(320, 180));
         game.LogIn();
+        // The game's own calls on the way in are noted, to be made again with wrong arguments; the city, where a login
+        // lands, is entered again from the world map so that its scripts run under the recorder too.
+        game.RunScript(RecordingScript(*LuaManager::Instance()->MainState(), options), "recorder");
+        if (scene == 0) game.Visit("world");
         game.Visit(kScenes[scene]);
         const std::string sweep = SweepScript(*LuaManager::Instance()->MainState(), options, "Driver.Frames");
         game.RunScript(fmt::format("print('{}: ' .. (function() {} end)())", kScenes[scene], sweep),

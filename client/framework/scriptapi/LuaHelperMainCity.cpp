@@ -40,10 +40,15 @@ std::shared_ptr<MainCityMgr> LoadedCity() {
     return scenes && scenes->IsLoaded(SceneType::MainCity) ? MainCityMgr::Instance() : nullptr;
 }
 
-/// The timeline functions reach the city through the scene manager, and do nothing while another scene is shown.
-std::shared_ptr<MainCityMgr> CityScene() {
-    if (!MainCityMgr::IsCurrentScene()) return nullptr;
-    return SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity);
+/// The timeline functions reach the city through the scene manager, and only while it is the scene shown. Elsewhere
+/// they are a script error, so that a script waiting for a completion learns at once that none will come.
+MainCityMgr& CityScene(std::string_view call) {
+    const auto city = MainCityMgr::IsCurrentScene()
+                          ? SceneManager::Instance()->GetSceneByType<MainCityMgr>(SceneType::MainCity)
+                          : nullptr;
+    if (!city) throw std::logic_error("LuaHelper." + std::string(call) + ": the main city is not the scene shown");
+    // The scene manager holds it for as long as it is the scene shown, which the call does not change.
+    return *city;
 }
 
 void DrawHealthBarOnTop(const CityHud& hud, int type) {
@@ -190,25 +195,25 @@ void HightLightBase(Handle<SceneObject> object, float durationTime) {
 }
 
 void LoadMainCityTimeLine(const std::string& path) {
-    if (const auto city = CityScene()) city->LoadTimeLine(path);
+    CityScene("LoadMainCityTimeLine").LoadTimeLine(path);
 }
 
 void LoadMainCityTimeLineWithComplete(const std::string& path, Action completeCallback) {
-    if (const auto city = CityScene()) city->LoadTimeLine(path, completeCallback);
+    CityScene("LoadMainCityTimeLineWithComplete").LoadTimeLine(path, completeCallback);
 }
 
 void PlayMainCityTimeLine(Action completeCallback, bool isCtrlCamera, bool isCanSkip) {
-    if (const auto city = CityScene()) city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
+    CityScene("PlayMainCityTimeLine").PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip);
 }
 
 void PlayMainCityTimeLineWithAheadEndTime(Action completeCallback, bool isCtrlCamera, bool isCanSkip,
                                           double aheadEndTime, Action aheadCompleteCallback) {
-    if (const auto city = CityScene())
-        city->PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
+    CityScene("PlayMainCityTimeLineWithAheadEndTime")
+        .PlayTimeLine(completeCallback, isCtrlCamera, isCanSkip, aheadEndTime, aheadCompleteCallback);
 }
 
 void SkipMainCityTimeLine() {
-    if (const auto city = CityScene()) city->SkipTimeline();
+    CityScene("SkipMainCityTimeLine").SkipTimeline();
 }
 
 }  // namespace GameFramework::Tool::LuaHelper

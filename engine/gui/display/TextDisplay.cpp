@@ -110,13 +110,16 @@ void TextDisplay::CutToFit(float scale) {
                last.second + ellipsis > Size().x;
     };
     while (!kept.empty() && spoils(kept.back())) kept.pop_back();
+    // Where each letter kept ends in the text: the letters point into the layout that the first cut replaces.
+    std::vector<int> ends;
+    ends.reserve(kept.size());
+    for (const auto& [cluster, pen] : kept) ends.push_back(cluster->charIndex + cluster->charCount);
     for (int cut = 0; cut < kMostCuts; ++cut) {
-        const int end = kept.empty() ? 0 : kept.back().first->charIndex + kept.back().first->charCount;
-        TextLayout shorter = LayOut(RunsUpTo(m_content.runs, m_content.format, end), scale);
+        TextLayout shorter = LayOut(RunsUpTo(m_content.runs, m_content.format, ends.empty() ? 0 : ends.back()), scale);
         const bool fits = shorter.Size().x <= Size().x && shorter.Size().y <= Size().y;
         m_layout = std::move(shorter);
-        if (fits || kept.empty()) return;
-        kept.pop_back();
+        if (fits || ends.empty()) return;
+        ends.pop_back();
     }
 }
 

@@ -264,7 +264,11 @@ struct Convert<std::vector<T>> {
         std::vector<T> elements;
         for (int position = 1, count = Stack::ArrayLength(lua, index); position <= count; ++position) {
             lua_rawgeti(lua, index, position);
-            elements.push_back(Convert<T>::Read(lua, lua_gettop(lua), Strictness::Strict));
+            try {
+                elements.push_back(Convert<T>::Read(lua, lua_gettop(lua), Strictness::Strict));
+            } catch (const Stack::ArgumentError& failure) {
+                Stack::ThrowBadPart(lua, index, "element " + std::to_string(position), failure);
+            }
             lua_pop(lua, 1);
         }
         return elements;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <luajit-2.1/lua.hpp>
 
+#include "engine/script/LuaException.h"
 #include "engine/script/LuaValue.h"
 #include "engine/script/runtime/TypeDescriptor.h"
 
@@ -24,7 +26,24 @@ constexpr int kSpareSlots = LUA_MINSTACK;
 /// Makes room for so many values and the spare slots.
 void Reserve(lua_State* lua, int count);
 
+/// A value that doesn't fit where it stands: "bad argument #2 to 'Light' (number expected, got string)".
+class ArgumentError : public LuaException {
+public:
+    ArgumentError(const std::string& what, std::string detail) : LuaException(what), m_detail(std::move(detail)) {}
+
+    /// What is wrong, without where: "number expected, got string".
+    const std::string& Detail() const { return m_detail; }
+
+private:
+    std::string m_detail;
+};
+
+/// Names the call as its calling line does, as the interpreter's own argument errors do; a function called through
+/// another, such as `pcall`, has no name to give.
+[[noreturn]] void ThrowArgumentError(lua_State* lua, int index, const std::string& detail);
 [[noreturn]] void ThrowBadArgument(lua_State* lua, int index, const TypeDescriptor& expected);
+/// The error of a value read from a place of its own that is part of the argument at `index`, such as an element.
+[[noreturn]] void ThrowBadPart(lua_State* lua, int index, const std::string& part, const ArgumentError& failure);
 
 /// The type test that chooses among overloads.
 bool Accepts(lua_State* lua, int index, const TypeDescriptor& type);

@@ -122,9 +122,24 @@ void Reserve(lua_State* lua, int count) {
     }
 }
 
+void ThrowArgumentError(lua_State* lua, int index, const std::string& detail) {
+    lua_Debug call{};
+    // A variable's setter runs as the metamethod of the assignment, whose name says nothing to the script.
+    const bool named = lua_getstack(lua, 0, &call) && lua_getinfo(lua, "n", &call) && call.name != nullptr &&
+                       std::string_view(call.namewhat) != "metamethod";
+    throw ArgumentError(named ? fmt::format("bad argument #{} to '{}' ({})", index, call.name, detail)
+                              : fmt::format("bad argument #{} ({})", index, detail),
+                        detail);
+}
+
 void ThrowBadArgument(lua_State* lua, int index, const TypeDescriptor& expected) {
-    throw LuaException(fmt::format("bad argument #{} ({} expected, got {})", index,
-                                   Interpreter::Of(lua).Classes().NameOf(expected), NameOfValue(lua, index)));
+    ThrowArgumentError(
+        lua, index,
+        fmt::format("{} expected, got {}", Interpreter::Of(lua).Classes().NameOf(expected), NameOfValue(lua, index)));
+}
+
+void ThrowBadPart(lua_State* lua, int index, const std::string& part, const ArgumentError& failure) {
+    ThrowArgumentError(lua, index, fmt::format("{}: {}", part, failure.Detail()));
 }
 
 bool Accepts(lua_State* lua, int index, const TypeDescriptor& type) {
@@ -189,7 +204,7 @@ int64_t ReadInteger(lua_State* lua, int index, Strictness strictness) {
     if (const auto integer = Truncate(number)) {
         return *integer;
     }
-    throw LuaException(fmt::format("bad argument #{} ({} has no integer representation)", index, number));
+    ThrowArgumentError(lua, index, fmt::format("{} has no integer representation", number));
 }
 
 int64_t ReadInteger64(lua_State* lua, int index) {
@@ -291,7 +306,7 @@ void* ReadAddress(lua_State* lua, int index, const TypeDescriptor& type) {
 std::shared_ptr<void> ReadOwner(lua_State* lua, int index) {
     const ObjectBox* box = ObjectBox::At(lua, index);
     if (!box || !box->reference.Owner()) {
-        throw LuaException(fmt::format("bad argument #{} (this {} cannot be shared)", index, NameOfValue(lua, index)));
+        ThrowArgumentError(lua, index, fmt::format("this {} cannot be shared", NameOfValue(lua, index)));
     }
     return box->reference.Owner();
 }

@@ -43,4 +43,17 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsWithNoClient) {
     Engine::Scene::Reset();
 }
 
+// The seed that a run prints is the one that repeats it.
+TEST(Sweep, TheSeedThatARunPrintsRepeatsIt) {
+    const char* given = std::getenv("MARCHLAND_SWEEP_SEED");
+    const std::optional<std::string> kept = given ? std::optional<std::string>(given) : std::nullopt;
+    for (const char* seed : {"11", "1", "2147483646"}) {
+        setenv("MARCHLAND_SWEEP_SEED", seed, 1);
+        EXPECT_EQ(std::to_string(SweepOptionsFromEnvironment(0.25).seed), seed);
+    }
+    setenv("MARCHLAND_SWEEP_SEED", "0", 1);
+    EXPECT_GE(SweepOptionsFromEnvironment(0.25).seed, 1u);
+    kept ? setenv("MARCHLAND_SWEEP_SEED", kept->c_str(), 1) : unsetenv("MARCHLAND_SWEEP_SEED");
+}
+
 }  // namespace

@@ -587,6 +587,23 @@ TEST_F(GuiDrawing, AShrinkingTextTooLargeEvenAtItsSmallestIsCutShortWithAnEllips
     }
 }
 
+// A box lower than one line of the smallest text, as a script may size it, fits no cut: each is tried in turn, and the
+// letters still to try are kept apart from the layouts that the tries replace.
+TEST(TextDisplayCut, ABoxLowerThanALineTriesEveryCutAndKeepsTheLast) {
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "on one line");
+        TextDisplay display;
+        display.SetSize({80, 3});
+        display.SetContent(
+            {.runs = {{.text = "Ardent Keep of the North", .format = {.size = 12}}}, .wraps = wraps, .shrinks = true});
+        const TextLayout& layout = display.Layout();
+        ASSERT_GE(layout.Runs().size(), 2u);
+        EXPECT_EQ(layout.Runs().back().text, "\u2026");
+        EXPECT_TRUE(std::string_view("Ardent Keep of the North").starts_with(layout.Runs().front().text));
+        EXPECT_LE(layout.Size().x, 80);
+    }
+}
+
 // A name from a server may be written right to left, alone or beside digits and Latin words. Each case lists the
 // indices of its letters from the left edge of the line to the right, as a reader of its script expects them: the
 // line takes the direction of its first strong letter, and digits and Latin words keep theirs within it.

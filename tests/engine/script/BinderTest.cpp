@@ -142,7 +142,7 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
              });
     ExpectErrors(lua, {
                           {"int(0/0)", "no integer representation"},
-                          {"big()", "bad argument #1 (int64 expected, got no value)"},
+                          {"big()", "bad argument #1 to 'big' (int64 expected, got no value)"},
                           {"bytes(nil)", "bad argument #1"},
                           {"sum(nil)", "bad argument #1"},
                           {"distinct(3)", "bad argument #1"},
@@ -155,8 +155,29 @@ TEST_F(BinderTest, FunctionsReadLeniently) {
                           {"lamp.Kind(newproxy())", "got userdata"},
                           {"lamp.Kind()", "got no value"},
                           // A bare pointer never reaches its function as null.
-                          {"light(nil)", "bad argument #1 (Shop.Lamp expected, got nil)"},
-                          {"snuff()", "bad argument #1 (Shop.Lamp expected, got no value)"},
+                          {"light(nil)", "bad argument #1 to 'light' (Shop.Lamp expected, got nil)"},
+                          {"snuff()", "bad argument #1 to 'snuff' (Shop.Lamp expected, got no value)"},
+                      });
+}
+
+// An argument error says which call it is, by the name that the calling line gives it, and which argument: an array's
+// wrong element is read from a place of its own on the stack, which is no argument of the call.
+TEST_F(BinderTest, ArgumentErrorsNameTheCallAndTheArgument) {
+    Globals()
+        .Function("sum", [](const std::vector<int>& values) { return static_cast<int>(values.size()); })
+        .Function("rows", [](const std::vector<std::vector<int>>& rows) { return static_cast<int>(rows.size()); })
+        .Function("tally", [](int count, const std::vector<std::string>& names) { return count + names.size(); });
+    ExpectErrors(lua, {
+                          {"sum{1, 'x'}", "bad argument #1 to 'sum' (element 2: number expected, got string)"},
+                          {"sum{1, 2, 0/0}", "bad argument #1 to 'sum' (element 3: "},
+                          {"tally(1, {'a', {}})", "bad argument #2 to 'tally' (element 2: string expected, got table)"},
+                          {"rows{{1}, {2, true}}", "bad argument #1 to 'rows' (element 2: element 2: number expected"},
+                          // A method called with a dot in place of a colon.
+                          {"lamp:Kind(1) lamp.Kind()", "bad argument #1 to 'Kind' (Shop.Lamp expected, got no value)"},
+                          // Nor has an assignment to a variable.
+                          {"lamp.brightness = '1'", "LuaState:1: bad argument #2 (number expected, got string)"},
+                          // Called through another function, the call has no name to give.
+                          {"error(select(2, pcall(sum, {'x'})), 0)", "bad argument #1 (element 1: number expected"},
                       });
 }
 
@@ -189,12 +210,13 @@ TEST_F(BinderTest, FunctionsNamedAtCompileTimeKeepEveryRule) {
                               {"F.kind(lamp), F.kindOf(), F.kindOf(lamp), F.split(42)", "lantern,none,lantern,4,2"},
                               {"F.describe(1), F.describe('1')", "int,text"},
                           });
-        ExpectErrors(lua, {
-                              {"F.kind(Shop.Wick.New())", "bad argument #1 (Shop.Lamp expected, got Shop.Wick)"},
-                              {"F.kind()", "bad argument #1 (Shop.Lamp expected, got no value)"},
-                              {"F.halve(0/0) F.split(0/0)", "no integer representation"},
-                              {"F.describe(true)", "invalid arguments to method: " + library + ".describe"},
-                          });
+        ExpectErrors(lua,
+                     {
+                         {"F.kind(Shop.Wick.New())", "bad argument #1 to 'kind' (Shop.Lamp expected, got Shop.Wick)"},
+                         {"F.kind()", "bad argument #1 to 'kind' (Shop.Lamp expected, got no value)"},
+                         {"F.halve(0/0) F.split(0/0)", "no integer representation"},
+                         {"F.describe(true)", "invalid arguments to method: " + library + ".describe"},
+                     });
     }
 }
 

@@ -108,19 +108,7 @@ std::string Entries(const Engine::Script::LuaState& state) {
     return entries + "}";
 }
 
-// The sweeper. Kinds follow the catalogue: a table is 0 module, 1 library, 2 class, 3 enumeration; a member is
-// 0 function, 1 variable, 2 constant.
-constexpr const char* kSweeper = R"lua(
-local tables, options, step = ...
-if options.noJit then jit.off() jit.flush() end
-local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
-local random = (function(seed)
-    -- A small generator of our own, so that the draw is the same whatever else uses math.random.
-    local state = seed % 2147483647
-    if state <= 0 then state = 1 end
-    return function() state = (state * 16807) % 2147483647; return state / 2147483647 end
-end)(options.seed)
-
+constexpr const char* kResolve = R"lua(
 local function Resolve(path)
     local value = _G
     for part in path:gmatch('[^.]+') do
@@ -129,6 +117,51 @@ local function Resolve(path)
     end
     return value
 end
+)lua";
+
+// The recorder: each function of the libraries and classes that the sweep may call, on a live object too, notes the
+// arguments of its first two calls and passes them on. The sweeper puts the functions back before it starts.
+constexpr const char* kRecorder = R"lua(
+local tables, options = ...
+local recorded, originals = {}, {}
+SweepRecorded, SweepOriginals = recorded, originals
+for _, table in ipairs(tables) do
+    local bound = Resolve(table.path)
+    if table.swept and (table.kind == 1 or table.kind == 2) and type(bound) == 'table' then
+        for _, member in ipairs(table.members) do
+            local full = table.path .. '.' .. member.name
+            local f = member.kind == 0 and rawget(bound, member.name)
+            local noLive = options.noLive[full] or member.name:find('Destroy') or member.name:find('Dispose')
+                or member.name:find('Delete') or member.name == 'New' or member.name:sub(1, 2) == '__'
+            if type(f) == 'function' and not options.leftOut[full] and not noLive then
+                local count = 0
+                originals[#originals + 1] = {bound, member.name, f}
+                rawset(bound, member.name, function(...)
+                    if count < 2 then
+                        count = count + 1
+                        recorded[#recorded + 1] = {label = full, f = f, count = select('#', ...), args = {...}}
+                    end
+                    return f(...)
+                end)
+            end
+        end
+    end
+end
+)lua";
+
+// The sweeper. Kinds follow the catalogue: a table is 0 module, 1 library, 2 class, 3 enumeration; a member is
+// 0 function, 1 variable, 2 constant.
+constexpr const char* kSweeper = R"lua(
+local tables, options, step = ...
+if options.noJit then jit.off() jit.flush() end
+local trace = os.getenv('MARCHLAND_SWEEP_TRACE') == '1'
+for _, original in ipairs(SweepOriginals or {}) do rawset(original[1], original[2], original[3]) end
+local random = (function(seed)
+    -- A small generator of our own, so that the draw is the same whatever else uses math.random.
+    local state = seed % 2147483647
+    if state <= 0 then state = 1 end
+    return function() state = (state * 16807) % 2147483647; return state / 2147483647 end
+end)(options.seed)
 
 -- Classes, their bases, and how to tell an object's class: each class table holds its instances' __tostring.
 local classes, classOf = {}, {}
@@ -214,6 +247,7 @@ local function Variants(name)
     elseif name:sub(1, 8) == 'function' then
         list[#list + 1] = function() error('raised by a callback') end
         list[#list + 1] = function() return 0 / 0, {}, 'x' end
+        list[#list + 1] = setmetatable({}, {__call = function() end})
     elseif Element(name) then
         local element = Element(name)
         list[#list + 1] = {nil, 1}
@@ -225,6 +259,7 @@ local function Variants(name)
     elseif valueTypes[name] then
         list[#list + 1] = _G[name].New(0 / 0, 1 / 0, -1 / 0, 1e300)
         list[#list + 1] = _G[name].New(-1e300, 0, 0 / 0, 0)
+        list[#list + 1] = _G[name == 'Quaternion' and 'Color' or 'Quaternion'].New(1, 1, 1, 1)
     elseif classes[name] then
         list[#list + 1] = Dead(name)
         list[#list + 1] = Live('Gui.Widget') or 1
@@ -239,7 +274,11 @@ local calls, raised, made = 0, 0, 0
 local report = {listed = 0, reached = 0, missing = {}, kinds = {}, slowest = 0, slowestCall = ''}
 SweepReport = report
 local function Kind(detail)
-    if detail == '()' or detail == '(nil)' or detail == 'sound' or detail == 'read' then return detail end
+    if detail == '()' or detail == '(nil)' or detail == 'sound' or detail == 'read' or detail == 'again'
+        or detail == 'more' or detail == 'no self' or detail == 'reentered' or detail == 'recorded'
+        or detail == 'fewer' or detail == 'owner destroyed' then
+        return detail
+    end
     if type(detail) == 'number' then
         if detail ~= detail then return 'nan' end
         return (detail >= 1e6 or detail <= -1e6 or detail == -1) and 'extreme' or 'number'
@@ -262,9 +301,9 @@ local function Drawn()
     for _ = 1, 3 do hash = (hash * 16807) % 2147483647 end
     return hash / 2147483647 < options.share
 end
-local function Call(label, detail, f, args, count)
+local function Call(label, detail, f, args, count, always)
     calls = calls + 1
-    if not Drawn() then return end
+    if not Drawn() and not always then return end
     made = made + 1
     if trace then io.stderr:write(label, ' ', Show(detail), '\n') end
     local kind = Kind(detail)
@@ -301,6 +340,13 @@ local function SweepFunction(path, member, f, noLive)
         local good = {}
         for index = 1, count do good[index] = Good(signature[index], noLive) end
         Call(label, 'sound', f, good, count)
+        -- The same call again before a frame has passed, and with more arguments than it takes.
+        Call(label, 'again', f, good, count)
+        local more = {unpack(good, 1, count)}
+        more[count + 1], more[count + 2] = 'x', {}
+        Call(label, 'more', f, more, count + 2)
+        -- An instance function called with a dot in place of a colon: each argument moves up into the place before.
+        if not member.static and count > 0 then Call(label, 'no self', f, {unpack(good, 2, count)}, count - 1) end
         for index = 1, count do
             for _, variant in ipairs(Variants(signature[index])) do
                 local huge = counting and type(variant) == 'number' and not (variant < 1e6)
@@ -309,6 +355,12 @@ local function SweepFunction(path, member, f, noLive)
                     args[index] = variant
                     Call(label .. ' #' .. index, variant, f, args, count)
                 end
+            end
+            if signature[index]:sub(1, 8) == 'function' then
+                -- A callback that makes the same call again from inside itself, whenever it comes.
+                local args = {unpack(good, 1, count)}
+                args[index] = function() pcall(f, unpack(good, 1, count)) end
+                Call(label .. ' #' .. index, 'reentered', f, args, count)
             end
         end
     end
@@ -362,6 +414,61 @@ doomed:Destroy()
 dead['Engine.SceneObject']:Destroy()
 step(2)
 
+-- The calls that the game's own scripts made, with the ids, paths and objects that reach far into the host: each made
+-- again, then with one argument in turn wrong or extreme, fewer and more.
+local function TypeOfValue(value)
+    local kind = type(value)
+    if kind == 'userdata' then
+        local meta = getmetatable(value)
+        for name in pairs(valueTypes) do
+            if _G[name] and meta == getmetatable(_G[name].New(0, 0, 0, 0)) then return name end
+        end
+        return ClassOfValue(value) or 'any'
+    end
+    return kind == 'function' and 'function' or kind == 'nil' and 'any' or kind
+end
+for _, call in ipairs(SweepRecorded or {}) do
+    drawing, ordinal = call.label .. ' recorded', 0
+    local counting = options.counting[call.label]
+    -- Made whatever the draw, as a short run has few of them.
+    Call(call.label, 'recorded', call.f, call.args, call.count, true)
+    Call(call.label, 'again', call.f, call.args, call.count)
+    if call.count > 0 then Call(call.label, 'fewer', call.f, call.args, call.count - 1) end
+    local more = {unpack(call.args, 1, call.count)}
+    more[call.count + 1] = 'x'
+    Call(call.label, 'more', call.f, more, call.count + 1)
+    for index = 1, call.count do
+        local variants = Variants(TypeOfValue(call.args[index]))
+        for variant = 0, #variants do
+            local value = variants[variant]  -- nil first
+            if not (counting and type(value) == 'number' and not (value < 1e6)) then
+                local args = {unpack(call.args, 1, call.count)}
+                args[index] = value
+                Call(call.label .. ' #' .. index, value == nil and '(nil)' or value, call.f, args, call.count)
+            end
+        end
+        if type(call.args[index]) == 'function' then
+            -- The game's callback, after the same call made again from inside it, or after the object it was made on
+            -- has been destroyed.
+            local args, own = {unpack(call.args, 1, call.count)}, call.args[index]
+            args[index] = function(...)
+                pcall(call.f, unpack(call.args, 1, call.count))
+                return own(...)
+            end
+            Call(call.label .. ' #' .. index, 'reentered', call.f, args, call.count)
+            local object, class = call.args[1], ClassOfValue(call.args[1])
+            if class and (Derives(class, 'Engine.Component') or Derives(class, 'Engine.SceneObject')) then
+                args[index] = function(...)
+                    pcall(object.Destroy, object)
+                    return own(...)
+                end
+                Call(call.label .. ' #' .. index, 'owner destroyed', call.f, args, call.count)
+            end
+        end
+    end
+end
+step(2)
+
 for _, table in ipairs(tables) do
     local bound = Resolve(table.path)
     if table.swept and type(bound) == 'table' then
@@ -405,13 +512,17 @@ SweepOptions SweepOptionsFromEnvironment(double share) {
     if (const char* wanted = std::getenv("MARCHLAND_SWEEP")) {
         options.share = std::string_view(wanted) == "all" ? 1.0 : std::clamp(std::atof(wanted), 0.0, 1.0);
     }
-    options.seed = options.seed % 2147483646 + 1;
+    // Into the generator's range, 1 to 2^31 - 2, leaving a seed there as it is, so that the one printed repeats.
+    options.seed = (options.seed - 1) % 2147483646 + 1;
     const char* jit = std::getenv("MARCHLAND_SWEEP_JIT");
     options.noJit = jit != nullptr && std::string_view(jit) == "0";
     return options;
 }
 
-std::string SweepScript(const Engine::Script::LuaState& state, const SweepOptions& options, std::string_view step) {
+namespace {
+
+/// The options table that both chunks take.
+std::string OptionsTable(const SweepOptions& options) {
     std::string leftOut = "{";
     for (const auto& [name, why] : kLeftOut) leftOut += fmt::format("[{}] = {},", Quoted(name), Quoted(why));
     if (options.inGame) {
@@ -424,10 +535,20 @@ std::string SweepScript(const Engine::Script::LuaState& state, const SweepOption
     std::string counting = "{";
     for (const char* name : kCounting) counting += fmt::format("[{}] = true,", Quoted(name));
     counting += "}";
-    return fmt::format(
-        "return (function(...)\n{}\nend)({}, {{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {}, "
-        "noJit = {}}}, {})",
-        kSweeper, Entries(state), options.seed, options.share, leftOut, counting, noLive, options.noJit, step);
+    return fmt::format("{{seed = {}, share = {}, leftOut = {}, counting = {}, noLive = {}, noJit = {}}}", options.seed,
+                       options.share, leftOut, counting, noLive, options.noJit);
+}
+
+}  // namespace
+
+std::string RecordingScript(const Engine::Script::LuaState& state, const SweepOptions& options) {
+    return fmt::format("(function(...)\n{}{}\nend)({}, {})", kResolve, kRecorder, Entries(state),
+                       OptionsTable(options));
+}
+
+std::string SweepScript(const Engine::Script::LuaState& state, const SweepOptions& options, std::string_view step) {
+    return fmt::format("return (function(...)\n{}{}\nend)({}, {}, {})", kResolve, kSweeper, Entries(state),
+                       OptionsTable(options), step);
 }
 
 }  // namespace Testing
