@@ -70,7 +70,7 @@ public:
     void SetMotionBlurEnabled(bool enabled);
     /// Switches the shader keyword by which the city takes on its weather.
     void SetOpenOverLayLerp(bool open);
-    /// The tilt-shift blur, opened at the highest quality only; closed at any.
+    /// The tilt-shift blur, opened at the highest quality only; closed at any, and by the blur itself at a lower one.
     void OpenBlureEffect(bool openFilter, float offsetPosX, float offsetPosY, float area);
     /// False takes the main camera out of the way of a scene that brings its own.
     void SetMainCamera(bool useDefault);

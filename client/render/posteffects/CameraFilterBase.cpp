@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/framework/events/EventDispatch.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ShaderMgr.h"
@@ -63,8 +64,10 @@ void TiltShift::OnStart() {
 
 void TiltShift::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                               const std::shared_ptr<RenderTexture>& destination) {
-    const bool runs =
-        Xmaterial && Xmaterial->GetShader() && Xmaterial->GetShader()->IsSupported() && SupportsImageEffects();
+    // Only the top quality blurs. Nothing hears of a level change for the blur, so the first frame drawn at a lower one
+    // closes it, and the scripts open it again.
+    const bool runs = DeviceQuality::Instance().GetCurrentQuality() == QualityEnum::Perfect && Xmaterial &&
+                      Xmaterial->GetShader() && Xmaterial->GetShader()->IsSupported() && SupportsImageEffects();
     if (!runs) {
         Graphics::Blit(source, destination);
         return SetEnabled(false);

@@ -35,7 +35,8 @@ private:
     Engine::Vector3 m_targetPosition{0};
 };
 
-/// A sharp band across the picture, blurred above and below it. Made on the main camera at the top quality only.
+/// A sharp band across the picture, blurred above and below it. Made on the main camera at the top quality only, and
+/// closes itself at a frame drawn at any other.
 class TiltShift : public CameraFilterBase {
 public:
     void Reflect(Engine::Fields& fields) override;

@@ -43,6 +43,8 @@ void BezierLineComp::Run(float time) {
     const float elapsed = std::max(0.0f, time - m_delayTime);
     // A duration that is no number, from a template, ends the line as one of 0 does.
     const bool ended = !(elapsed < m_totalTime);
+    // The last step places the object on the curve's end before the line stops: otherwise it would stay where the
+    // frame before left it, short of the end by up to a frame's way, and a flight would never quite arrive.
     SetProgressValue(Eased(m_easeType, ended ? 1 : elapsed / m_totalTime));
     if (!ended) return;
     m_canRun = false;
@@ -58,6 +60,8 @@ void BezierLineComp::SetProgressValue(float progress) {
     if (m_canRun && m_moveGo) m_moveGo->GetTransform().SetPosition(GetPositionByProgress(progress));
 }
 
+// Of degree one less than the points: two make the straight line between them, where fewer than three might have been
+// taken for no curve and put the object at the origin. A line of two is accepted at its start, so it flies.
 Vector3 BezierLineComp::GetPositionByProgress(float t) const {
     const int degree = static_cast<int>(m_points.size()) - 1;
     Vector3 point(0);

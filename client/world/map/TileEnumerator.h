@@ -11,7 +11,8 @@ struct TileEnumerator {
     TileEnumerator(int startX, int startY, int endX, int endY, int lineNum)
         : xMin(startX), xMax(endX), yMin(startY), yMax(endY), lineNum(lineNum), xPos(startX), yPos(startY) {}
 
-    /// Steps `curId` to the next cell, if there is one.
+    /// Steps `curId` to the next cell, if there is one. A row ends once its last column is passed, so a rectangle of
+    /// one column gives a cell in each of its rows, not its first cell alone.
     bool MoveNext() {
         if (xMax == 0 || yMax == 0 || xPos > xMax || yPos > yMax) return false;
         // Far outside the map the index wraps round, as the design's arithmetic does.

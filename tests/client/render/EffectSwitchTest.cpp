@@ -474,5 +474,31 @@ TEST_F(DrawnEffectSwitchTest, TheCitysUberEffectEndsWithTheCity) {
     Quality(QualityEnum::None);
 }
 
+// No level below the top one draws through the tilt-shift blur, though a level change tells its opener nothing and the
+// scripts may never close it: the first frame at the lower level closes it, and a return leaves it closed.
+TEST_F(DrawnEffectSwitchTest, ATiltShiftOpenedAtPerfectBlursAtNoLowerLevel) {
+    Quality(QualityEnum::Perfect);
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    client.Frames(20);
+    const auto open = [&] { client.Lua().DoString("Helper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)"); };
+    open();
+    client.Frames(3);
+    const Handle<TiltShift> blur = Main().GetComponent<TiltShift>();
+    ASSERT_TRUE(blur && blur->Enabled()) << "it blurs at Perfect";
+    for (const QualityEnum lower : {QualityEnum::Middle, QualityEnum::Low, QualityEnum::High}) {
+        Quality(lower);
+        client.Frames(1);
+        EXPECT_FALSE(blur->Enabled()) << ToString(lower);
+        Quality(QualityEnum::Perfect);
+        client.Frames(2);
+        EXPECT_FALSE(blur->Enabled()) << "until the scripts open it again";
+        open();
+        client.Frames(2);
+        EXPECT_TRUE(blur->Enabled());
+    }
+    Quality(QualityEnum::None);
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -39,6 +39,20 @@ TEST(BezierAnimator, TurnsAndStretchesItsCurveToTheTarget) {
     EXPECT_EQ(animator->m_bezierLineRunNum, 0);
 }
 
+// Two control objects make a straight line, not the origin; and the last step puts the object on the end, not a frame's
+// way short of it.
+TEST(BezierAnimator, ALineOfTwoPointsFliesStraightAndArrives) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    line->m_bezierCheckGOList.erase(line->m_bezierCheckGOList.begin() + 1);
+    line->m_bezierAnimator->Play();
+    client.Frames(15);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(1, 0, 0)), 0.01f);
+    client.Frames(20);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 1e-4f);
+    EXPECT_EQ(line->m_bezierAnimator->m_bezierLineRunNum, 0);
+}
+
 // A line's duration from a template that is no number, or none, ends the line where it ends, rather than running it for
 // ever through positions that are no numbers.
 TEST(BezierAnimator, ALineOfNoDurationEndsAtItsEnd) {

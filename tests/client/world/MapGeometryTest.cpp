@@ -28,6 +28,8 @@ TEST(TileEnumerator, WrapsRoundTheSideAndKnowsOnlyWhatDidNot) {
     EXPECT_EQ(CellsOf(window.Intersect({1, 1, 5, 5, 10})), (std::vector{11, 21}));
     EXPECT_TRUE(CellsOf(window.Intersect({4, 1, 5, 5, 10})).empty());
     EXPECT_TRUE(CellsOf({}).empty());
+    EXPECT_EQ(CellsOf({3, 1, 3, 3, 10}), (std::vector{13, 23, 33})) << "a rectangle of one column gives all its rows";
+    EXPECT_EQ(CellsOf({2, 1, 4, 1, 10}), (std::vector{12, 13, 14}));
 }
 
 TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
