@@ -205,8 +205,33 @@ WorldUnits.fights, WorldUnits.fought = {}, {}
 -- The player's own marches by id, from the first view that lists them to the word of their fight's end: where they
 -- were sent, when their fight is over in the server's time, and whether the player has been told. Unlike what the map
 -- shows, this outlives a visit to another scene, so that a fight that ended while the player was elsewhere still has
--- its word on their return.
+-- its word on their return. Those not yet told are kept in the preferences too, by account, for a fight that ends
+-- while the player has logged out, or has changed the language, which logs in again.
 WorldUnits.ownFights = {}
+local OWN_FIGHTS = "sample.ownFights."
+local ownFightsOf = nil
+
+local function OwnFightsKey()
+    return OWN_FIGHTS .. LuaHelper.DataMgr().m_playerData.Account
+end
+
+-- As "id:cell:end" for each, with ";" between.
+local function SaveOwnFights()
+    local kept = {}
+    for id, own in pairs(WorldUnits.ownFights) do
+        if not own.told then kept[#kept + 1] = string.format("%.0f:%d:%.0f", id, own.target, own.endsMs) end
+    end
+    Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
+end
+
+local function LoadOwnFights()
+    local key = OwnFightsKey()
+    if ownFightsOf == key then return end
+    ownFightsOf, WorldUnits.ownFights = key, {}
+    for id, cell, ends in Engine.Preferences.GetString(key, ""):gmatch("(%d+):(%d+):(%d+)") do
+        WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends) }
+    end
+end
 
 -- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
 -- is the server's reach for a fight, not a distance on the screen, so the pack that goes here is the one that the server
@@ -275,7 +300,10 @@ local function EndFight(fight)
     WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
     WorldUnits.won = (WorldUnits.won or 0) + 1
     local own = fight.id and WorldUnits.ownFights[fight.id]
-    if own then own.told = true end
+    if own then
+        own.told = true
+        SaveOwnFights()
+    end
 end
 
 local function AddMarch(unit, nowMs)
@@ -367,10 +395,16 @@ end
 local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
+    LoadOwnFights()
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
-        if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") and not WorldUnits.ownFights[unit.id] then
-            WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = unit.startMs + unit.travelMs + unit.fightMs }
+        if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
+            -- A server that began again may give an id once more, to a march of its own.
+            local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
+            if not own or own.endsMs ~= ends then
+                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+                SaveOwnFights()
+            end
         end
         local last = WorldUnits.told[unit.id]
         if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
