@@ -729,7 +729,7 @@ TEST(WorldUnitsServed, WolvesInSightOfTheCastleComeBackFreshAfterEveryWin) {
 }
 
 // A fight is the server's: one that ends while the player has logged out has still beaten its pack, and the player
-// who comes back finds the fresh one in its place.
+// who comes back finds the fresh one in its place, and hears who won.
 TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     Driver::Game game(Testing::SampleGame(640, 360));
     game.LogIn();
@@ -749,22 +749,37 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     const std::optional<Vector3> after = WolvesInSight();
     ASSERT_TRUE(after);
     EXPECT_GT(glm::distance(Vector2(*before), Vector2(*after)), 20) << "the beaten pack is back where it was";
+    game.RunScript(R"(Driver.Until(function() return WorldUnits.won == 1 end, "the word of who won")
+                      Driver.Visit('city')
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert(WorldUnits.won == 1, "the word came again"))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // A march is the server's too: a player who goes to another scene while their march is on its way, or while it
-// fights, finds it there again on their return, and hears who won once the fight is over; the pack fought goes.
+// fights, finds it there again on their return, its soldiers round the pack while the fight goes on, and hears who won
+// once the fight is over, even when it ended while they were away; the pack fought goes.
 TEST(WorldUnitsServed, APlayersMarchOutlivesAVisitToAnotherScene) {
     Driver::Game game(Testing::SampleGame(640, 360));
     game.LogIn();
     Script::LuaState& lua = *LuaManager::Instance()->MainState();
     game.RunScript(R"(function OwnMarch()
-                          for _, march in ipairs(WorldUnits.marches) do if march.own then return true end end
+                          for _, march in ipairs(WorldUnits.marches) do
+                              if march.own then
+                                  OwnTarget = march.to
+                                  return true
+                              end
+                          end
                           return false
+                      end
+                      function OwnFightStands()
+                          return LuaHelper.FightMarchCount(OwnTarget.x, OwnTarget.y, OwnTarget.z) > 0
                       end)");
-    // Back at once the march is still on its way; back after 10 s it fights, since a march walks for 8 s and fights
-    // for 6. A return that a slow load holds past the fight's end has nothing to show.
-    for (const int away : {0, 10}) {
+    // A march walks for 8 s and fights for 6: back at once it is still on its way, back after 9 s it fights, and back
+    // after 16 s its fight is over.
+    for (const int away : {0, 9, 16}) {
         SCOPED_TRACE(away);
         game.Visit("world");
         game.RunScript(R"(Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
@@ -776,17 +791,33 @@ TEST(WorldUnitsServed, APlayersMarchOutlivesAVisitToAnotherScene) {
         game.WaitFor(
             "time away", [&] { return std::chrono::steady_clock::now() - sent >= std::chrono::seconds(away); }, 30);
         game.Visit("world");
-        if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(13)) {
-            std::cout << "The map came back after the fight's end; this round shows nothing\n";
-            continue;
-        }
-        if (away == 0) {
+        // A load that the machine holds up may bring the map back later than the round means to.
+        const auto back = std::chrono::steady_clock::now() - sent;
+        const bool fighting = back < std::chrono::seconds(13);
+        if (away == 0 && back < std::chrono::seconds(6)) {
             game.WaitFor(
                 "the march again", [&] { return Testing::Evaluate(lua, "OwnMarch()") == "true"; }, 20);
+        } else if (away == 0) {
+            std::cout << "The map came back after the march arrived; this round sees it fight\n";
+        } else if (away == 9 && fighting) {
+            game.WaitFor(
+                "the soldiers round the pack", [&] { return Testing::Evaluate(lua, "OwnFightStands()") == "true"; },
+                10);
+            EXPECT_EQ(std::stoi(Testing::Evaluate(lua, "WorldUnits.won or 0")), won) << "the fight ended at once";
+        } else if (away == 9) {
+            std::cout << "The map came back after the fight's end; this round sees no soldiers\n";
         }
         game.WaitFor(
             "the word of who won", [&] { return std::stoi(Testing::Evaluate(lua, "WorldUnits.won or 0")) > won; }, 30);
+        EXPECT_EQ(std::stoi(Testing::Evaluate(lua, "WorldUnits.won")), won + 1) << "the word comes once";
     }
+    // Back on the map once more, nothing is told again.
+    const std::string won = Testing::Evaluate(lua, "WorldUnits.won");
+    game.Visit("city");
+    game.Visit("world");
+    game.RunScript(R"(Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30))");
+    EXPECT_EQ(Testing::Evaluate(lua, "WorldUnits.won"), won);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

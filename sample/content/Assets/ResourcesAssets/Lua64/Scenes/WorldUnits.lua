@@ -202,6 +202,36 @@ end
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it; and by id, the marches
 -- whose fight has begun on this visit to the map, which a later view that still lists them does not begin again.
 WorldUnits.fights, WorldUnits.fought = {}, {}
+-- The player's own marches by id, from the first view that lists them to the word of their fight's end: where they
+-- were sent, when their fight is over in the server's time, and whether the player has been told. Unlike what the map
+-- shows, this outlives a visit to another scene, so that a fight that ended while the player was elsewhere still has
+-- its word on their return. Those not yet told are kept in the preferences too, by account, for a fight that ends
+-- while the player has logged out, or has changed the language, which logs in again.
+WorldUnits.ownFights = {}
+local OWN_FIGHTS = "sample.ownFights."
+local ownFightsOf = nil
+
+local function OwnFightsKey()
+    return OWN_FIGHTS .. LuaHelper.DataMgr().m_playerData.Account
+end
+
+-- As "id:cell:end" for each, with ";" between.
+local function SaveOwnFights()
+    local kept = {}
+    for id, own in pairs(WorldUnits.ownFights) do
+        if not own.told then kept[#kept + 1] = string.format("%.0f:%d:%.0f", id, own.target, own.endsMs) end
+    end
+    Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
+end
+
+local function LoadOwnFights()
+    local key = OwnFightsKey()
+    if ownFightsOf == key then return end
+    ownFightsOf, WorldUnits.ownFights = key, {}
+    for id, cell, ends in Engine.Preferences.GetString(key, ""):gmatch("(%d+):(%d+):(%d+)") do
+        WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends) }
+    end
+end
 
 -- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
 -- is the server's reach for a fight, not a distance on the screen, so the pack that goes here is the one that the server
@@ -221,7 +251,7 @@ end
 local function EndMarch(march)
     -- A view that still lists it once it has ended leaves it out.
     WorldUnits.known[march.id] = nil
-    LuaHelper.DelLine(march.line)
+    if march.line then LuaHelper.DelLine(march.line) end
     if not Runtime.IsNull(march.control) then
         march.control:StartLineup(march.to, ATTACK, march.fightMs, march.id)
         -- The monster fights back for as long as the scripts' "monster_attack_time".
@@ -232,7 +262,8 @@ local function EndMarch(march)
     end
     if march.own then
         WorldUnits.fought[march.id] = true
-        table.insert(WorldUnits.fights, { foes = march.foes, target = march.target, due = WorldUnits.clock + march.fightMs / 1000 })
+        table.insert(WorldUnits.fights, { id = march.id, foes = march.foes, target = march.target,
+                                          due = WorldUnits.clock + march.fightMs / 1000 })
     end
 end
 
@@ -268,19 +299,21 @@ local function EndFight(fight)
     GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
     WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
     WorldUnits.won = (WorldUnits.won or 0) + 1
+    local own = fight.id and WorldUnits.ownFights[fight.id]
+    if own then
+        own.told = true
+        SaveOwnFights()
+    end
 end
 
 local function AddMarch(unit, nowMs)
     local left = (unit.startMs + unit.travelMs - nowMs) / 1000
-    if nowMs < unit.startMs or left <= 0 then
+    -- The player's own march, come back to after it reached its fight, stands there for the rest of the fight; any
+    -- other that has arrived is already part of its fight.
+    local fighting = left + unit.fightMs / 1000
+    local joined = left <= 0 and unit.own and fighting > 0 and not WorldUnits.fought[unit.id]
+    if nowMs < unit.startMs or (left <= 0 and not joined) then
         WorldUnits.known[unit.id] = nil
-        -- The player's own march, come back to after it reached its fight: the fight's end still has its word. The
-        -- pack that it fights is the one that stands there first.
-        local fighting = left + unit.fightMs / 1000
-        if unit.own and nowMs >= unit.startMs and fighting > 0 and not WorldUnits.fought[unit.id] then
-            WorldUnits.fought[unit.id] = true
-            table.insert(WorldUnits.fights, { target = unit.target, due = WorldUnits.clock + fighting })
-        end
         return
     end
     local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
@@ -289,8 +322,13 @@ local function AddMarch(unit, nowMs)
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
                         own = unit.own == true }
-        if march.own then march.foes = FoesAt(unit.target) end
-        march.elapsed = march.seconds - left
+        if joined then
+            -- The pack that it fights is the one that stands there first, which may come after the march.
+            march.fightMs = math.floor(fighting * 1000)
+        elseif march.own then
+            march.foes = FoesAt(unit.target)
+        end
+        march.elapsed = math.min(march.seconds - left, march.seconds)
         march.control = object:GetComponent("MarchControl")
         local control = march.control
         control:ReInit(unit.id, "_" .. unit.alliance, colour[1], colour[2], colour[3], 1, 0, 0, 0, 0.1, 0.1, 0.1, 0.1, 0.12)
@@ -302,8 +340,10 @@ local function AddMarch(unit, nowMs)
         control:ShowResource("world_march_resource")
         control:CreateSoliders()
         object.transform.position = Vector3.Lerp(from, to, march.elapsed / march.seconds)
-        control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
-        march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
+        if not joined then
+            control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
+            march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
+        end
         WorldUnits.marches[#WorldUnits.marches + 1] = march
     end, unit)
 end
@@ -335,11 +375,37 @@ local function TakeBack(unit)
     TakeBackMarch(unit.id)
 end
 
+-- Of the player's own marches, those whose fight the server says is over and that this visit neither shows nor has
+-- begun a fight for ended while the player was elsewhere: their word comes now, on the cell that was fought for. The
+-- pack that they beat is gone from the server's view already. Those that the player has been told of are forgotten
+-- once the server no longer lists them.
+local function TellFightsEndedAway(nowMs)
+    for id, own in pairs(WorldUnits.ownFights) do
+        if nowMs >= own.endsMs then
+            if own.told then
+                WorldUnits.ownFights[id] = nil
+            elseif not WorldUnits.known[id] and not WorldUnits.fought[id] then
+                WorldUnits.fought[id] = true
+                table.insert(WorldUnits.fights, { id = id, foes = {}, target = own.target, due = WorldUnits.clock })
+            end
+        end
+    end
+end
+
 local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
+    LoadOwnFights()
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
+            -- A server that began again may give an id once more, to a march of its own.
+            local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
+            if not own or own.endsMs ~= ends then
+                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+                SaveOwnFights()
+            end
+        end
         local last = WorldUnits.told[unit.id]
         if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
         if not WorldUnits.known[unit.id] then
@@ -356,6 +422,7 @@ local function OnView(body)
             end
         end
     end
+    TellFightsEndedAway(view.nowMs)
 end
 
 Network.On(VIEW, function(body)
