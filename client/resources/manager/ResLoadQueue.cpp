@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/resources/manager/ResourceMgr.h"
+#include "engine/base/Log.h"
 
 namespace Hzn::Framework::Managers {
 
@@ -64,7 +65,11 @@ void ResLoadQueue::Finish() {
     if (m_autoRegisterLifeObj) {
         for (const auto& job : m_jobs) job->RemoveLifeRef(shared_from_this());
     }
-    for (const FinishedCallback& callback : std::exchange(m_onQueueFinished, {})) callback(*this);
+    // Each on its own: one that fails is told of, and neither keeps the others from their call nor reaches the load
+    // that finished the queue.
+    for (const FinishedCallback& callback : std::exchange(m_onQueueFinished, {})) {
+        Engine::Log::Guard([&] { callback(*this); });
+    }
 }
 
 void ResLoadQueue::Clear() {

@@ -5,6 +5,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResLoadQueue.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
@@ -129,6 +130,25 @@ TEST_F(ResourceMgrTest, AQueueOfLoadedAndUnloadedBundlesKeepsToItsLimitAndFinish
     client.Frames(65);
     EXPECT_EQ(answers, Strings{"whole#3"});
     EXPECT_EQ(Item("part0").State(), UNLOADED) << "neither the queue nor the read still holds it";
+}
+
+// A finish callback that fails is told of, and those after it are still called, whether the queue finishes at once or
+// once its last load has come in. Before, the rest were never called, and at once the failure reached the caller.
+TEST_F(ResourceMgrTest, AQueuesFinishCallbackThatFailsLeavesTheOthersCalled) {
+    Serve();
+    const Testing::LogCapture log;
+    for (const bool isSync : {true, false}) {
+        const auto queue = std::make_shared<ResLoadQueue>();
+        queue->AddJob(ResourceMgr::Instance()->GetResItemByBundleName({}, "art/bottom"));
+        int called = 0;
+        queue->SetFinishedCallBack([](ResLoadQueue&) { throw std::runtime_error("the first callback fails"); });
+        queue->SetFinishedCallBack([&](ResLoadQueue&) { ++called; });
+        EXPECT_NO_THROW(isSync ? queue->RunSync() : queue->Run());
+        if (isSync) Sweep(2);
+        EXPECT_TRUE(client.RunUntilLoaded([&] { return called > 0; })) << isSync;
+        EXPECT_EQ(called, 1) << isSync;
+    }
+    EXPECT_EQ(log.Count("the first callback fails"), 2);
 }
 
 TEST_F(ResourceMgrTest, BundlesGoWithinTwoSecondsOfTheirLastHolder) {
