@@ -132,8 +132,8 @@ TEST_F(ResourceMgrTest, AQueueOfLoadedAndUnloadedBundlesKeepsToItsLimitAndFinish
     EXPECT_EQ(Item("part0").State(), UNLOADED) << "neither the queue nor the read still holds it";
 }
 
-// A finish callback that fails is told of, and those after it are still called, whether the queue finishes at once or
-// once its last load has come in. Before, the rest were never called, and at once the failure reached the caller.
+// A finish callback that fails keeps none after it from its call, whether the queue finishes at once or once its last
+// load has come in; its failure goes where that of a callback alone goes. Before, the rest were never called.
 TEST_F(ResourceMgrTest, AQueuesFinishCallbackThatFailsLeavesTheOthersCalled) {
     Serve();
     const Testing::LogCapture log;
@@ -141,14 +141,21 @@ TEST_F(ResourceMgrTest, AQueuesFinishCallbackThatFailsLeavesTheOthersCalled) {
         const auto queue = std::make_shared<ResLoadQueue>();
         queue->AddJob(ResourceMgr::Instance()->GetResItemByBundleName({}, "art/bottom"));
         int called = 0;
-        queue->SetFinishedCallBack([](ResLoadQueue&) { throw std::runtime_error("the first callback fails"); });
+        for (const char* failure : {"the first callback fails", "the second callback fails"}) {
+            queue->SetFinishedCallBack([failure](ResLoadQueue&) { throw std::runtime_error(failure); });
+        }
         queue->SetFinishedCallBack([&](ResLoadQueue&) { ++called; });
-        EXPECT_NO_THROW(isSync ? queue->RunSync() : queue->Run());
-        if (isSync) Sweep(2);
+        if (isSync) {
+            EXPECT_THROW(queue->RunSync(), std::runtime_error) << "to the caller of a read that answers at once";
+            Sweep(2);
+        } else {
+            queue->Run();
+        }
         EXPECT_TRUE(client.RunUntilLoaded([&] { return called > 0; })) << isSync;
         EXPECT_EQ(called, 1) << isSync;
     }
-    EXPECT_EQ(log.Count("the first callback fails"), 2);
+    EXPECT_EQ(log.Count("the first callback fails"), 1) << "told by the load that finished the queue";
+    EXPECT_EQ(log.Count("the second callback fails"), 2);
 }
 
 TEST_F(ResourceMgrTest, BundlesGoWithinTwoSecondsOfTheirLastHolder) {
