@@ -72,6 +72,12 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
     };
 }
 
+/// A reload that fails leaves the bank unloaded: it is no longer counted, so that the next request loads it again.
+void Reload(const std::string& bankName, AudioAction action) {
+    ValidateBank(bankName, Sound().LoadBank(bankName), action, nullptr, AudioTriggerSource::Code);
+    if (!Sound().IsBankLoaded(bankName)) Forget(bankName);
+}
+
 }  // namespace
 
 const Engine::OrderedMap<std::string, int>& LoadedBankList() {
@@ -135,7 +141,7 @@ void ValidateBank(const std::string& bankName, SoundResult result, AudioAction a
 void ReloadBank(const std::string& bankName) {
     if (!Counters().contains(bankName)) return;
     Sound().UnloadBank(bankName);
-    ValidateBank(bankName, Sound().LoadBank(bankName), AudioAction::Load, nullptr, AudioTriggerSource::Code);
+    Reload(bankName, AudioAction::Load);
 }
 
 void RefreshAllBanks() {
@@ -146,9 +152,7 @@ void RefreshVoiceBanks() {
     const std::vector<std::string> names = NamesStartingWith(PackageManager::kVoicePrefix);
     for (const std::string& name : names) Sound().UnloadBank(name);
     PackageManager::ReloadVoicePackages();
-    for (const std::string& name : names) {
-        ValidateBank(name, Sound().LoadBank(name), AudioAction::Reload, nullptr, AudioTriggerSource::Code);
-    }
+    for (const std::string& name : names) Reload(name, AudioAction::Reload);
 }
 
 void OnHotUpdateFinished(std::span<const std::string> updatedFileList) {

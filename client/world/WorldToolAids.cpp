@@ -7,6 +7,7 @@
 #include "client/framework/data/DataManager.h"
 #include "client/framework/events/LuaCall.h"
 #include "client/world/WorldTool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/motion/Animator.h"
 
@@ -73,7 +74,9 @@ void ClearMarch() {
     const auto marches = std::exchange(PressTest::Instance().listWorldMarch, {});
     for (const auto& march : marches | std::views::reverse) {
         march->State = static_cast<std::int32_t>(Data::MarchState::Remove);
-        Util::RaiseLuaEvent(LuaEventConst::WORLD_MARCH_SERVER_DATA_COMING, march);
+        // Each on its own: the list is empty already, and a march that the scripts are not told of would stand for
+        // good.
+        Log::Guard([&march] { Util::RaiseLuaEvent(LuaEventConst::WORLD_MARCH_SERVER_DATA_COMING, march); });
     }
 }
 

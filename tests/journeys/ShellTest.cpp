@@ -380,6 +380,29 @@ TEST_F(ShellTest, AScreenThatAnotherTakesThePlaceOfEndsAndItsCallersHearOfIt) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A caller whose callback fails is told of; the screen goes on with its halves, and the others who wait hear. Before,
+// a transition that was to finish by itself stayed over the screen for good, and the end of a loading screen reached
+// neither the callers after it nor the scene that waits for the screen to be gone.
+TEST_F(ShellTest, ACallbackOfALoadingScreenThatFailsLeavesTheScreenToFinishAndTheOthersToHear) {
+    int ended = 0;
+    EventDispatch::Instance().AddEvent(EventConst::EVENT_LOADING_UI_COMPLETE, [&] { ++ended; });
+    const Action fails = [] { throw std::runtime_error("the callback fails"); };
+
+    Ui().StartLoading(2, "Transition", fails, true);
+    Frames(30);
+    EXPECT_FALSE(Ui().GeTransitionWin()->GetWindow());
+    EXPECT_EQ(ended, 1);
+
+    Ui().StartLoading(1, "", {}, false);
+    Frames(2);
+    Ui().StopLoading(fails);
+    Ui().StopLoading(Note("second"));
+    Frames(30);
+    EXPECT_EQ(notes, "second;");
+    EXPECT_EQ(ended, 2);
+    EXPECT_NE(game.TakeProblems().find("the callback fails"), std::string::npos);
+}
+
 TEST_F(ShellTest, LoadersShareOneRequestAndTheTextureGoesWithTheLast) {
     // The picture outlives the host, whose threads may still be answering while the test ends.
     const std::string png(AsText(Image{1, 1, {1, 2, 3, 255}}.EncodePng()));

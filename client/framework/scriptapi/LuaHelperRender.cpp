@@ -15,6 +15,7 @@
 #include "client/render/posteffects/RapidBlurEffect.h"
 #include "client/render/shadows/ConmmanderLightController.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Material.h"
@@ -191,7 +192,8 @@ void AddSkeletonCompeleteCallBack(Handle<SceneObject> obj, Action callBack) {
     skeleton->completed.Add(skeleton.Get(), [skeleton, callBack] {
         if (!callBack) return;
         if (skeleton) skeleton->SetValid(false);
-        callBack();
+        // On its own: a script whose callback fails is told so, and the others that wait for this end still hear.
+        Log::Guard(callBack);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/render/shadows/DynamicShadow.h"
 #include "client/render/shadows/EnvironmentLight.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 
@@ -71,7 +72,8 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     for (const Listener& listener : m_changeQualityAction.Handlers()) {
         // The scripts, told by a listener, may ask for another level, which every listener has heard of by now.
         if (m_changes != change) return;
-        listener(quality);
+        // One that fails is told of, and the level is still told to the rest and applied to its end.
+        Engine::Log::Guard([&] { listener(quality); });
     }
     if (m_changes != change) return;
     Shader::SetGlobalMaximumLod(level.maximumLod);

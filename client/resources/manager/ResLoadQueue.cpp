@@ -1,9 +1,11 @@
 #include "client/resources/manager/ResLoadQueue.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "client/resources/manager/ResourceMgr.h"
+#include "engine/base/Log.h"
 
 namespace Hzn::Framework::Managers {
 
@@ -64,7 +66,19 @@ void ResLoadQueue::Finish() {
     if (m_autoRegisterLifeObj) {
         for (const auto& job : m_jobs) job->RemoveLifeRef(shared_from_this());
     }
-    for (const FinishedCallback& callback : std::exchange(m_onQueueFinished, {})) callback(*this);
+    // Each is called whatever those before it do. The first failure then goes on to whoever finished the queue, as
+    // that of a callback alone does (to the caller of a read that answers at once, whose scripts see their error); a
+    // later one is told of.
+    std::exception_ptr failure;
+    for (const FinishedCallback& callback : std::exchange(m_onQueueFinished, {})) {
+        try {
+            callback(*this);
+        } catch (...) {
+            if (failure) Engine::Log::CurrentException();
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ResLoadQueue::Clear() {

@@ -1,9 +1,19 @@
 #include "client/ui/loading/LoadingBase.h"
 
 #include "client/framework/events/EventDispatch.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 
 namespace GameFramework {
+namespace {
+
+/// Each caller on its own: one whose callback fails is told of, and neither keeps the others from hearing nor the
+/// screen from going on with its halves.
+void Tell(const Engine::Event<>& callers) {
+    for (const auto& caller : callers.Handlers()) Engine::Log::Guard(caller);
+}
+
+}  // namespace
 
 void LoadingBase::StartLoading(const std::string& packageName, Action onCovered, bool autoFinish) {
     if (!packageName.empty()) m_uiPackageName = packageName;
@@ -34,13 +44,13 @@ void LoadingBase::SetBackGround(const std::vector<std::string>& urls) {
 
 void LoadingBase::FirstHalfComplete() {
     m_covered = true;
-    std::exchange(firstCallBack, {}).Raise();
+    Tell(std::exchange(firstCallBack, {}));
     if (m_autoFinish) LastHalfBegin();
 }
 
 void LoadingBase::LastHalfComplete() {
     m_open = false;
-    std::exchange(endCallBack, {}).Raise();
+    Tell(std::exchange(endCallBack, {}));
     EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LOADING_UI_COMPLETE);
 }
 

@@ -244,6 +244,32 @@ TEST_F(AudioTest, ALanguageChangeReloadsVoicePackagesAndBanks) {
     EXPECT_TRUE(m_log.Contains("FileNotFound"));
 }
 
+// A reload that fails has already unloaded the bank: still counted, it would never be loaded again, as every later
+// request would only raise its count. Both reloads: a patched bank that can't be read, a language whose voice lacks it.
+TEST_F(AudioTest, ABankWhoseReloadFailsIsNoLongerCountedAndTheNextRequestLoadsIt) {
+    Ship("Late.bnk", BankWith("Shipped"));
+    Ship("Voice_English.pck", Engine::SoundPackage::Write({{"English/Voice.bnk", BankWith("Vo_English")}}));
+    Ship("Voice_7.pck", Engine::SoundPackage::Write({{"7/Other.bnk", BankWith("Vo_Other")}}));
+    Initialize();
+    PackageManager::LoadPackage("Voice");
+    for (const char* bank : {"Late", "Voice"}) AudioManager::LoadBank(bank);
+
+    const std::string patch = Engine::Device::PersistentFolder() + "/Patches/Late.bnk";
+    Engine::File::Write(patch, Engine::ToBytes("not a bank"));
+    BankManager::OnHotUpdateFinished(std::vector<std::string>{"Late.bnk"});
+    AudioManager::SetVoiceLanguage(Languages{7});
+    for (const char* bank : {"Late", "Voice"}) {
+        EXPECT_FALSE(Sound().IsBankLoaded(bank)) << bank;
+        EXPECT_EQ(CounterOf(bank), 0) << bank;
+    }
+
+    Engine::File::Write(patch, BankWith("Patched"));
+    AudioManager::LoadBank("Late");
+    AudioManager::PlaySound("Patched");
+    EXPECT_EQ(Playing("Patched"), 1);
+    EXPECT_EQ(CounterOf("Late"), 1);
+}
+
 TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     Initialize();
     const auto after = [&](int seconds, uint32_t region) {

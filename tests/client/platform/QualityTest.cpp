@@ -13,6 +13,7 @@
 #include "engine/system/Preferences.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
 namespace {
@@ -42,6 +43,20 @@ TEST_F(QualityTest, ListenersSeeTheNewKeywordsButTheOldLodAndNoValueThatIsNoLeve
               "Low+Middle+NoNormal shadows 0 lod 1000; High+High+NoNormal shadows 0 lod 300; "
               "Middle+Middle+NoNormal shadows 1 lod 1000; Perfect+High+Normal shadows 2 lod 1000; ");
     EXPECT_EQ(ToString(quality.GetCurrentQuality()), "7");
+}
+
+// A listener that fails is told of; those after it still hear, and the level is applied to its end. Before, the rest
+// heard nothing, the level's shader detail was never set, and the failure reached whoever changed the level.
+TEST_F(QualityTest, AListenerThatFailsLeavesTheOthersToHearAndTheLevelApplied) {
+    const Testing::LogCapture log;
+    quality.ChangeQuality(Low);
+    std::vector<QualityEnum> heard;
+    quality.RegisterAction([](QualityEnum) { throw std::runtime_error("the first listener fails"); });
+    quality.RegisterAction([&](QualityEnum level) { heard.push_back(level); });
+    EXPECT_NO_THROW(quality.ChangeQuality(High));
+    EXPECT_EQ(heard, std::vector<QualityEnum>{High});
+    EXPECT_EQ(Shader::GlobalMaximumLod(), 1000) << "Low's is 300";
+    EXPECT_EQ(log.Count("the first listener fails"), 1);
 }
 
 TEST_F(QualityTest, EachLevelCapsTheScreen) {

@@ -84,6 +84,24 @@ TEST_F(LuaHelperRenderTest, BoxCollidersAndSkeletonFades) {
     EXPECT_EQ(skeleton->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.25f));
 }
 
+// Scripts that wait for one skeleton's end each hear of it, also when the callback of one of them fails. Before, those
+// after it were never called.
+TEST_F(LuaHelperRenderTest, EveryScriptWaitingForASkeletonsEndHearsOfItWhenOneFails) {
+    const auto skeleton = std::make_shared<Skeleton2D>();
+    skeleton->bones = {{.path = "arm"}};
+    skeleton->animations = {std::make_shared<AnimationClip>(AnimationClipData{0.5f, false, {}, {}})};
+    skeleton->animations.front()->SetName("talk");
+    const auto dialogue = SceneObject::Create("dialogue");
+    const auto figure = SceneObject::Create("figure", dialogue->GetTransform())->AddComponent<SkeletonAnimation>();
+    figure->SetSkeleton(skeleton);
+    int heard = 0;
+    LuaHelper::AddSkeletonCompeleteCallBack(dialogue, [] { throw std::runtime_error("the first fails"); });
+    LuaHelper::AddSkeletonCompeleteCallBack(dialogue, [&] { ++heard; });
+    figure->Play("talk");
+    client.Frames(30);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(LuaHelperRenderTest, TheSnowPlaneIsForLowAndMiddleOnly) {
     const Handle<Camera> main = CameraController::Instance().mainCamera();
     ASSERT_TRUE(main);

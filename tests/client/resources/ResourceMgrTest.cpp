@@ -5,6 +5,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResLoadQueue.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
@@ -129,6 +130,32 @@ TEST_F(ResourceMgrTest, AQueueOfLoadedAndUnloadedBundlesKeepsToItsLimitAndFinish
     client.Frames(65);
     EXPECT_EQ(answers, Strings{"whole#3"});
     EXPECT_EQ(Item("part0").State(), UNLOADED) << "neither the queue nor the read still holds it";
+}
+
+// A finish callback that fails keeps none after it from its call, whether the queue finishes at once or once its last
+// load has come in; its failure goes where that of a callback alone goes. Before, the rest were never called.
+TEST_F(ResourceMgrTest, AQueuesFinishCallbackThatFailsLeavesTheOthersCalled) {
+    Serve();
+    const Testing::LogCapture log;
+    for (const bool isSync : {true, false}) {
+        const auto queue = std::make_shared<ResLoadQueue>();
+        queue->AddJob(ResourceMgr::Instance()->GetResItemByBundleName({}, "art/bottom"));
+        int called = 0;
+        for (const char* failure : {"the first callback fails", "the second callback fails"}) {
+            queue->SetFinishedCallBack([failure](ResLoadQueue&) { throw std::runtime_error(failure); });
+        }
+        queue->SetFinishedCallBack([&](ResLoadQueue&) { ++called; });
+        if (isSync) {
+            EXPECT_THROW(queue->RunSync(), std::runtime_error) << "to the caller of a read that answers at once";
+            Sweep(2);
+        } else {
+            queue->Run();
+        }
+        EXPECT_TRUE(client.RunUntilLoaded([&] { return called > 0; })) << isSync;
+        EXPECT_EQ(called, 1) << isSync;
+    }
+    EXPECT_EQ(log.Count("the first callback fails"), 1) << "told by the load that finished the queue";
+    EXPECT_EQ(log.Count("the second callback fails"), 2);
 }
 
 TEST_F(ResourceMgrTest, BundlesGoWithinTwoSecondsOfTheirLastHolder) {

@@ -87,6 +87,30 @@ TEST(WorldTool, AJumpOrTestMarchesRoundNoCellLeaveEverythingAsItWas) {
     EXPECT_EQ(target, WorldPosToIdx({1e20f, 0, 1e20f}));
 }
 
+// Taking the test marches back tells the scripts of each, also when they fail to hear one. Before, those after it were
+// never told, and stood on the map for good, the list already emptied.
+TEST(WorldTool, TestMarchesAreAllTakenBackWhenTheScriptsFailToHearOne) {
+    Testing::TestClient client;
+    client.EnterGame();
+    const auto marchWords = [&client] {
+        const std::string events = client.TakeEvents();
+        int count = 0;
+        for (size_t at = events.find("56("); at != std::string::npos; at = events.find("56(", at + 1)) ++count;
+        return count;
+    };
+    client.Lua().DoString(
+        "LuaHelper = GameFramework.Tool.LuaHelper LuaHelper.WorldMarchPressTest(100, 100, 3, 100, 5)");
+    ASSERT_EQ(marchWords(), 3);
+    client.Lua().DoString(R"(local heard = GameEvent.OnEvent
+                             GameEvent.OnEvent = function(...)
+                                 if not Failed then Failed = true error("the first fails") end
+                                 return heard(...)
+                             end
+                             Answered = pcall(LuaHelper.CancleMarchPress))");
+    EXPECT_EQ(marchWords(), 2) << "the first was not heard";
+    Testing::ExpectValues(client.Lua(), {{"Answered", "true"}});
+}
+
 TEST(WorldTool, ASquareIsTheSameDiamondRoundEvenAndOddColumns) {
     for (int length = 1; length <= 8; ++length) {
         std::set<std::tuple<float, float, Edge>> shapes[2];
