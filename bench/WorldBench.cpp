@@ -1,4 +1,6 @@
+#include <limits>
 #include <memory>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -101,20 +103,76 @@ int SceneryShown() {
     return shown;
 }
 
-/// Tops the map's own scenery in the window up to `kScenery`, with more of the same trees and rocks.
-int AddScenery() {
+/// Whether the camera sees a point from where it stands and from the far end of the benchmark's pan.
+bool SeenThroughThePan(const Vector3& point) {
+    const Handle<Camera> camera = Camera::Main();
+    Transform& rig = CameraController::Instance().TouchCamera->GetTransform();
+    const Vector3 start = rig.Position();
+    bool seen = true;
+    for (const Vector3 at : {start, start + Vector3(kPanPerFrame * kPanFrames, 0, 0)}) {
+        rig.SetPosition(at);
+        const Vector3 onView = camera->WorldToViewportPoint(point);
+        seen = seen && onView.z > 0 && onView.x >= 0 && onView.x <= 1 && onView.y >= 0 && onView.y <= 1;
+    }
+    rig.SetPosition(start);
+    return seen;
+}
+
+struct OpenCell {
+    bool seen;
+    float distance;
+    Vector3 at;
+};
+
+/// The cells of the window where the map could have grown trees but did not: those of the castle's meadow (the
+/// ground of its cell) that hold none of the map's own scenery, the castle's square of three left clear. Those that
+/// the camera sees through the whole pan come first, then the rest by their distance from the castle.
+std::vector<OpenCell> OpenMeadow() {
+    const OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    const int home = Home();
+    std::unordered_set<int> taken;
+    for (const auto& object : WorldGObjPool::Instance()->GetBuffer("WorldNatureObject").rootTrans->Children()) {
+        if (object->Position().z < 1000) taken.insert(WorldTool::WorldPosToIdx(object->Position()));
+    }
+    for (const auto& cell : WorldTool::CreateArea(home, 3, false)) taken.insert(cell.idx);
+    const int meadow = map.GetTileIDByIdx(home, true);
+    std::vector<OpenCell> open;
+    for (const auto& quad : map.MapRootNode()->Children()) {
+        // Quads parked in the pool stand out of sight.
+        const int cell = WorldTool::WorldPosToIdx(quad->Position());
+        const Vector3 at = WorldTool::IdxToWorldPos(cell);
+        if (at != quad->Position() || taken.contains(cell) || map.IsBlock(cell)) continue;
+        if (map.GetTileIDByIdx(cell, true) != meadow) continue;
+        open.push_back({SeenThroughThePan(at), glm::distance(at, WorldTool::IdxToWorldPos(home)), at});
+    }
+    std::ranges::sort(open, [](const OpenCell& a, const OpenCell& b) {
+        return a.seen != b.seen ? a.seen : a.distance != b.distance ? a.distance < b.distance : a.at.x < b.at.x;
+    });
+    return open;
+}
+
+struct Added {
+    int pieces = 0;
+    /// Of those, the pieces that the camera sees through the whole pan.
+    int seen = 0;
+};
+
+/// Tops the map's own scenery in the window up to `kScenery` with more of the same trees and rocks, one to a cell of
+/// open meadow, as the map lays out its own: a wood round the castle, thickest where the camera looks.
+Added AddScenery() {
     const char* kinds[] = {"Grassland/oaks", "Grassland/pines", "Grassland/rocks", "Grassland/autumn_oaks"};
     const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans();
-    const Vector2 home = WorldTool::IdxToGirdPos(Home());
-    int added = 0;
-    for (int n = SceneryShown(); n < kScenery; ++n, ++added) {
+    const std::vector<OpenCell> cells = OpenMeadow();
+    Added added;
+    for (int n = SceneryShown(); n < kScenery && added.pieces < std::ssize(cells); ++n, ++added.pieces) {
         const std::string path = std::string("Prefabs/Model/World/") + kinds[n % 4];
+        const OpenCell& cell = cells[added.pieces];
+        added.seen += cell.seen;
         Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<SceneObject>(
-            root, path, [root, home, n](Handle<SceneObject> tree, int) {
+            root, path, [root, at = cell.at](Handle<SceneObject> tree, int) {
                 if (!tree) return;
                 tree->GetTransform().SetParent(root);
-                const Vector2 cell = home + Vector2(n * 7 % 36 - 18, n * 5 % 12 - 6);
-                tree->GetTransform().SetPosition(WorldTool::GridPosToWorldPos(cell));
+                tree->GetTransform().SetPosition(at);
             });
     }
     return added;
@@ -125,19 +183,24 @@ void WorldFrame(benchmark::State& state) {
     const auto game = EnterWorld(1280, 720);
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     AddTerritories();
-    const int added = AddScenery();
+    const Added added = AddScenery();
     const auto marches = AddMarches(50);
     Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
     int frame = 0;
+    long drawn = std::numeric_limits<long>::max();
     Bench::TimeFrames(state, [&] {
         const float way = (frame++ / kPanFrames) % 2 ? -kPanPerFrame : kPanPerFrame;
         camera.SetPosition(camera.Position() + Vector3(way, 0, 0));
         MoveMarches(marches);
         game->GetPilot().Frames(1);
+        drawn = std::min(drawn, Graphics::LastFrame().instances);
     });
     Bench::SavePicture(game->GetPilot(), "world.png");
     state.counters["draws"] = Graphics::LastFrame().draws;
-    state.counters["scenery"] = SceneryShown() + added;
+    state.counters["scenery"] = SceneryShown() + added.pieces;
+    state.counters["seen"] = added.seen;
+    // The frames that draw no layer of the shadow map draw only what the camera sees.
+    state.counters["instances"] = static_cast<double>(drawn);
     if (Graphics::LastFrame().draws > kMostDraws) state.SkipWithError("too many draws");
 }
 

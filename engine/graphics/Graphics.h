@@ -32,6 +32,8 @@ struct DrawOptions {
 struct FrameStatistics {
     int draws = 0;
     long triangles = 0;
+    /// What instanced draws drew, an instance for each time that it was drawn (by any camera, the shadows' included).
+    long instances = 0;
     int cameras = 0;
     /// Clears of depth given to the driver, with those that earlier frames put off.
     int depthClears = 0;

@@ -182,6 +182,7 @@ void Submit(const DrawCall& call) {
     HandOverAfter(static_cast<long>(count) * std::max(instances, 1));
     ++Statistics().draws;
     Statistics().triangles += lines ? 0 : static_cast<long>(count / 3) * std::max(instances, 1);
+    Statistics().instances += instances;
 }
 
 bool Selects(int wanted, int number, const ShaderPass& pass) {

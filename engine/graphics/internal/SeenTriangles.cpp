@@ -313,7 +313,7 @@ bool SeenTriangles::BeginPicture(const Target& picture) {
     m_nextId = 1;
     m_seen.clear();
     // The id picture is no part of what the frame shows.
-    m_sentBefore = {Statistics().draws, Statistics().triangles};
+    m_sentBefore = {Statistics().draws, Statistics().triangles, Statistics().instances};
     m_dithers = glIsEnabled(GL_DITHER);
     glDisable(GL_DITHER);
     if (m_plain)
@@ -457,8 +457,9 @@ void SeenTriangles::EndPicture(const Target& picture) {
     m_globalsAtPicture = m_globalsLastFrame = GlobalsHash();
     if (!m_readsDepth) m_farthest.clear();
     if (m_dithers) glEnable(GL_DITHER);
-    Statistics().draws = m_sentBefore.first;
-    Statistics().triangles = m_sentBefore.second;
+    Statistics().draws = m_sentBefore.draws;
+    Statistics().triangles = m_sentBefore.triangles;
+    Statistics().instances = m_sentBefore.instances;
     std::ranges::sort(m_pictureItems);
     if (m_plain) {
         // Made for this picture alone, as it is taken again only once something has moved.

@@ -191,7 +191,11 @@ private:
     int m_bands = 1;
     /// While an id picture is taken: of each number, whether it showed.
     std::vector<uint64_t> m_seen;
-    std::pair<int, long> m_sentBefore;  ///< The frame's draws and triangles before the id picture.
+    /// The frame's draws, triangles and instances before the id picture.
+    struct Sent {
+        int draws;
+        long triangles, instances;
+    } m_sentBefore{};
     std::vector<Participant> m_participants;
     uint32_t m_nextId = 1;
     std::unordered_map<uint64_t, Cut> m_cuts;  ///< By batch.

@@ -241,6 +241,7 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
     Frame();
     EXPECT_EQ(Draws(), 1);
     EXPECT_EQ(Graphics::LastFrame().triangles, 3 * cube);
+    EXPECT_EQ(Graphics::LastFrame().instances, 3);
     EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed));
     EXPECT_TRUE(Looks(At(0.5f, 0.5f), kGreen));
     EXPECT_TRUE(Looks(At(0.5f, -0.5f), kBlue));
@@ -251,6 +252,7 @@ TEST_F(BatchingTest, AnInstancedDrawSendsOnlyTheInstancesInViewEachWithItsOwnVal
     Frame();
     EXPECT_EQ(Draws(), 1) << "none of the second draw is in view";
     EXPECT_EQ(Graphics::LastFrame().triangles, cube);
+    EXPECT_EQ(Graphics::LastFrame().instances, 1);
     EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kYellow)) << "the first of its own values";
 }
 

@@ -15,23 +15,26 @@
 // A face takes one normal, so without a lightmap or local lights, which vary across it, its light is the same all
 // over: the vertex stage works it out once for the face, and each pixel only scales the sun's part by the shadow test
 // and takes the texture and the fog. The ground and the scenery are most of the map's pixels.
+// The driver sets up every input of the fragment stage for each triangle, and a triangle costs more with every fourth
+// input (engine/Common.glsl), so the variants that the map draws read four at most: the rest ride in their parts.
 #if !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS)
 #define FACE_LIGHT
-FLAT VARYING vec3 v_Lit;     // the face's colour in the sky's and the ambient light
-FLAT VARYING vec3 v_Sunlit;  // what the sun adds to it where the sun arrives
 #ifdef FACETED
-FLAT VARYING vec3 v_ShadeLit;     // _ShadeColor in the same light
-FLAT VARYING vec3 v_ShadeSunlit;  // and in the sun's
+// The face's colour, and in w how squarely it faces the sun. The scenery is many small triangles: its four lights (the
+// face's colour and _ShadeColor, each in the sky's and the ambient light and in the sun's) are made at each pixel.
+FLAT VARYING vec4 v_Face;
+#else
+// The face's colour in the sky's and the ambient light, and its alpha in w.
+FLAT VARYING vec4 v_Lit;
+FLAT VARYING vec3 v_Sunlit;  // what the sun adds to it where the sun arrives
+// The texture's coordinates, in the lightmap's part of the smooth values, which is free without one.
+#define v_FaceUv v_SmoothParts.zw
 #endif
 #endif
 
 uniform vec4 _Sky;
 
 #ifdef VERTEX
-
-#if defined(FACE_LIGHT) && defined(FACETED)
-uniform vec4 _ShadeColor;
-#endif
 
 void main()
 {
@@ -40,13 +43,15 @@ void main()
     gl_Position = PassSurface(ObjectToWorld(a_Position), normal);
 #ifdef FACE_LIGHT
     // As the fragment stage below works it out from the face's normal.
-    vec3 light = _Sky.rgb + u_Ambient.rgb;
-    vec3 sun = u_LightColor.rgb * max(dot(normalize(normal), u_LightDirection.xyz), 0.0);
-    v_Lit = v_Tint.rgb * light;
-    v_Sunlit = v_Tint.rgb * sun;
+    float facing = max(dot(normalize(normal), u_LightDirection.xyz), 0.0);
 #ifdef FACETED
-    v_ShadeLit = _ShadeColor.rgb * light;
-    v_ShadeSunlit = _ShadeColor.rgb * sun;
+    v_Face = vec4(v_Tint.rgb, facing);
+#else
+    v_Lit = vec4(v_Tint.rgb * (_Sky.rgb + u_Ambient.rgb), v_Tint.a);
+    v_Sunlit = v_Tint.rgb * (u_LightColor.rgb * facing);
+#ifdef HAS_MAIN_TEXTURE
+    v_FaceUv = v_Uv;
+#endif
 #endif
 #endif
 }
@@ -54,16 +59,30 @@ void main()
 #else
 
 #ifdef FACE_LIGHT
+// Each of the lights as the product rounds: u_CameraClip.w is always 0, and adding it keeps the compiler from taking
+// a factor that two products share out of the mix of them, or from folding a product into the sum that follows, either
+// of which rounds otherwise. So each face keeps its colour to the bit.
+#define KEPT(x) ((x) + u_CameraClip.w)
+
 void main()
 {
 #ifdef FACETED
-    vec3 color = mix(v_Lit, v_ShadeLit, v_Shade) + mix(v_Sunlit, v_ShadeSunlit, v_Shade) * MainLightVisibility();
-#else
-    vec3 color = v_Lit + v_Sunlit * MainLightVisibility();
-#endif
+    vec3 light = _Sky.rgb + u_Ambient.rgb;
+    vec3 sun = u_LightColor.rgb * v_Face.w;
+    vec3 lit = mix(KEPT(v_Face.rgb * light), KEPT(_ShadeColor.rgb * light), v_Shade);
+    vec3 sunlit = mix(KEPT(v_Face.rgb * sun), KEPT(_ShadeColor.rgb * sun), v_Shade);
+    vec3 color = lit + sunlit * MainLightVisibility();
     float alpha = v_Tint.a;
+#else
+    vec3 color = v_Lit.rgb + v_Sunlit * MainLightVisibility();
+    float alpha = v_Lit.a;
+#endif
 #ifdef HAS_MAIN_TEXTURE
+#ifdef FACETED
     vec4 texel = texture(_MainTex, v_Uv);
+#else
+    vec4 texel = texture(_MainTex, v_FaceUv);
+#endif
     color *= texel.rgb;
     alpha *= texel.a;
 #endif
