@@ -4,10 +4,25 @@
 #include "tests/support/client/Sweep.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LuaChecks.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace {
 
 using namespace Testing;
+
+// A failure found on one seed must be repeatable from the seed that its run printed, drawn or given.
+TEST(Sweep, TheSeedThatARunPrintsRepeatsIt) {
+    for (const char* given : {"1", "2", "7", "2147483646"}) {
+        const SetVariable seed("MARCHLAND_SWEEP_SEED", given);
+        EXPECT_EQ(std::to_string(SweepOptionsFromEnvironment(0.25).seed), given);
+    }
+    const SetVariable none("MARCHLAND_SWEEP_SEED", nullptr);
+    const uint32_t drawn = SweepOptionsFromEnvironment(0.25).seed;
+    EXPECT_GE(drawn, 1u);
+    EXPECT_LE(drawn, 2147483646u);
+    const SetVariable again("MARCHLAND_SWEEP_SEED", std::to_string(drawn).c_str());
+    EXPECT_EQ(SweepOptionsFromEnvironment(0.25).seed, drawn);
+}
 
 // Every bound function and variable, called with nothing, nil, wrong types, destroyed objects and extreme numbers in a
 // client that has entered the game but holds no scene: every call returns or raises a script error. The journeys sweep

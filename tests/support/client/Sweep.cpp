@@ -399,13 +399,13 @@ return string.format('%d calls drawn, %d made, %d raised a script error', calls,
 
 SweepOptions SweepOptionsFromEnvironment(double share) {
     SweepOptions options;
-    options.seed = std::random_device{}();
+    // Drawn within the generator's range, 1 to 2^31 - 2, and given as it is: the seed that a run prints repeats it.
+    options.seed = std::random_device{}() % 2147483646 + 1;
     options.share = share;
     if (const char* seed = std::getenv("MARCHLAND_SWEEP_SEED")) options.seed = static_cast<uint32_t>(std::stoul(seed));
     if (const char* wanted = std::getenv("MARCHLAND_SWEEP")) {
         options.share = std::string_view(wanted) == "all" ? 1.0 : std::clamp(std::atof(wanted), 0.0, 1.0);
     }
-    options.seed = options.seed % 2147483646 + 1;
     const char* jit = std::getenv("MARCHLAND_SWEEP_JIT");
     options.noJit = jit != nullptr && std::string_view(jit) == "0";
     return options;
