@@ -1039,14 +1039,21 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     EXPECT_EQ(Shown("MapTiles").size(), 444u);
 }
 
+// Scenery reads its template within the call and anything else in a later frame; the version lacks this one, which
+// refuses the read, and neither would ever hear of it.
 TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {
     m_game.Visit("world");
-    const auto nature = std::make_shared<WorldNatureObject>();
-    nature->SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
-    EXPECT_EQ(nature->InstanceGObj(), 0);
-    EXPECT_FALSE(nature->ObjTrans());
-    nature->RecoverObject();
-    EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"));
+    for (const auto& [object, cost] :
+         {std::pair<std::shared_ptr<WorldObjectBase>, float>(std::make_shared<WorldNatureObject>(), 0),
+          {std::make_shared<WorldObjectBase>(), WorldObjectBase::kLoadCost}}) {
+        object->SetPrefabBundlePath("Prefabs/Model/World/Grassland/felled", "felled", 0);
+        EXPECT_EQ(object->InstanceGObj(), cost);
+        Run("Driver.Frames(2)");
+        EXPECT_FALSE(object->ObjTrans());
+        object->RecoverObject();
+        EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("Grassland/felled:felled预制物不存在或加载失败"))
+            << "loaded at once: " << (cost == 0);
+    }
 }
 
 /// Two rocks on the world map whose template is asked for while another read loads its bundle, so that it comes frames

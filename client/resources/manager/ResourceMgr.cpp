@@ -92,6 +92,7 @@ void ResourceMgr::ClearCache() {
         item->Dispose();
     }
     m_bundlesManifestCache.clear();
+    m_unlistedSaid.clear();
     m_willUnloadItems.clear();
     m_willUnloadSet.clear();
 }
@@ -199,6 +200,17 @@ ResourceMgr::ItemPointer ResourceMgr::GetResItemByBundleName(const LifeRef& life
     return item;
 }
 
+ResourceMgr::ItemPointer ResourceMgr::ListedItem(const LifeRef& lifeRef, const std::string& bundleName) {
+    ItemPointer item = GetResItemByBundleName(lifeRef, bundleName);
+    // A refused read never answers, and a read without a dependency builds its asset without it: only this line tells
+    // a developer why. Once a bundle, and for a bounded number of them, as scripts may name any.
+    if (!item && m_unlistedSaid.size() < kUnlistedSaidMost && m_unlistedSaid.insert(bundleName).second) {
+        Debug::LogWarningFormat(
+            "The bundle \"{0}\" is in no version list: a read of it, or of what needs it, goes without it", bundleName);
+    }
+    return item;
+}
+
 ResourceMgr::ItemPointer ResourceMgr::CreateResItem(const LifeRef& lifeRef, const std::string& bundleName,
                                                     int resIndex) const {
     const ResItemRow row = m_resVersion->TryGetValue(bundleName);
@@ -227,7 +239,7 @@ ResourceItemList ResourceMgr::GetDependBundleItem(const std::string& resName, co
     ResourceItemList items = ResourceItemListPool::Get();
     for (auto name = names->rbegin(); name != names->rend(); ++name) {
         // A dependency that isn't listed is done without, as a missing asset would be.
-        if (ItemPointer item = GetResItemByBundleName(lifeRef, *name)) items.push_back(std::move(item));
+        if (ItemPointer item = ListedItem(lifeRef, *name)) items.push_back(std::move(item));
     }
     return items;
 }

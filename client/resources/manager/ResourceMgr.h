@@ -40,6 +40,7 @@ public:
     static constexpr std::size_t PER_FRAME_UNLOAD_MAX = 80;
     static constexpr bool IS_READ_LOCAL_RES = false;
     static constexpr bool IS_READ_LOCAL_LUA = false;
+    static constexpr std::size_t kUnlistedSaidMost = 256;
 
     /// Whether scripts, tables and videos come from bundles and not from loose sources. A manager switches it on.
     static inline bool IS_AB_MODE = false;
@@ -117,9 +118,11 @@ public:
     void OnDestroy() override;
 
 private:
-    /// The item to read from, or null when the request is refused.
+    /// The item of a bundle that a read needs, or null, said once a bundle, when no version lists it.
+    ItemPointer ListedItem(const LifeRef& lifeRef, const std::string& bundleName);
+    /// The item to read from, or null when the request is refused; `sayUnlisted` says a bundle that no version lists.
     ItemPointer Admit(const LifeRef& lifeRef, const std::string& bundleName, bool hasCallback,
-                      std::string_view complaint);
+                      std::string_view complaint, bool sayUnlisted = true);
     /// Loads what the item and its dependencies lack, then calls `then`. False when the index doesn't know the item.
     bool WhenLoaded(const LifeRef& lifeRef, const ResourceItem& item, bool isSync, std::function<void()> then);
     /// What a read holds for as long as it takes, whoever else holds them.
@@ -135,6 +138,8 @@ private:
     std::vector<ItemPointer> m_willUnloadItems;  ///< Handled from the end.
     /// The same items, so that a sweep over thousands of bundles finds each in constant time.
     std::unordered_set<const ResourceItem*> m_willUnloadSet;
+    /// The bundles said to be in no version list, since the version was last taken in; at most `kUnlistedSaidMost`.
+    std::unordered_set<std::string> m_unlistedSaid;
     bool m_unloadItemSorted = true;
     int m_requestSeedIndex = 0;
 };

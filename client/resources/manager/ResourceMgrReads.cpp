@@ -41,8 +41,10 @@ bool ResourceMgr::ReadArraySync(const LifeRef& lifeRef, const std::string& bundl
 
 void ResourceMgr::PreReadBundle(const LifeRef& lifeRef, const std::string& bundleName, BundleCallback onReadFinished,
                                 bool isSync, bool uptLifeRef) {
-    const ItemPointer item =
-        Admit(lifeRef, bundleName, static_cast<bool>(onReadFinished), "Read {0}, onReadFinished must not be nil");
+    // Read ahead of its assets, a bundle that isn't listed is said by the first read of them, should one come: the
+    // update reads one ahead that a package of built-in shaders doesn't have.
+    const ItemPointer item = Admit(lifeRef, bundleName, static_cast<bool>(onReadFinished),
+                                   "Read {0}, onReadFinished must not be nil", /*sayUnlisted=*/false);
     if (!item) return;
     const auto handOver = [=] { onReadFinished(item->Bundle()); };
     if (item->IsLoaded()) {
@@ -59,9 +61,9 @@ void ResourceMgr::ReadBundle(const LifeRef& lifeRef, const std::string& bundleNa
 }
 
 ResourceMgr::ItemPointer ResourceMgr::Admit(const LifeRef& lifeRef, const std::string& bundleName, bool hasCallback,
-                                            std::string_view complaint) {
+                                            std::string_view complaint, bool sayUnlisted) {
     if (!m_dependentTool) return nullptr;
-    if (hasCallback) return GetResItemByBundleName(lifeRef, bundleName);
+    if (hasCallback) return sayUnlisted ? ListedItem(lifeRef, bundleName) : GetResItemByBundleName(lifeRef, bundleName);
     Debug::LogErrorFormat(complaint, bundleName);
     return nullptr;
 }

@@ -56,9 +56,12 @@ void BezierAnimator::Rebuild() {
     if (m_realTargetOffset != Vector3(0)) BuildChangeMatrix();
     for (const auto& line : std::vector(m_bezierLineCompList)) {
         if (!line || !line->Enabled()) continue;
-        ++m_bezierLineRunNum;
         line->ReBuild();
+        // The count is of the lines still running: one that a missing control object keeps stopped never ends, and
+        // counted, it would keep the count above 0, and the animator running, for good.
+        if (line->IsRunning()) ++m_bezierLineRunNum;
     }
+    if (m_bezierLineRunNum == 0) m_canRun = false;
 }
 
 void BezierAnimator::BuildChangeMatrix() {

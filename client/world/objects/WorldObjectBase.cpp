@@ -84,6 +84,8 @@ float WorldObjectBase::InstanceGObj() {
     if (objType != WorldNatureObjectType) {
         m_reqID = ResourceLoader::ReadSimpleRes<ObjectTemplate>(m_bufferRoot, m_path,
                                                                 {this, &WorldObjectBase::OnPrefabLoadFinished});
+        // A refused read never answers; the template is missing as one that fails to load is.
+        if (m_reqID == 0) OnPrefabLoadFinished(nullptr, 0);
         return kLoadCost;
     }
     // Scenery asks for its answer within the call. While another read is loading the template's bundle, the answer

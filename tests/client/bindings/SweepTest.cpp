@@ -4,10 +4,29 @@
 #include "tests/support/client/Sweep.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LuaChecks.h"
+#include "tests/support/common/SetVariable.h"
 
 namespace {
 
 using namespace Testing;
+
+// A failure found on one seed must be repeatable from the seed that its run printed, drawn or given.
+TEST(Sweep, TheSeedThatARunPrintsRepeatsIt) {
+    for (const char* given : {"1", "2", "7", "11", "2147483646"}) {
+        const SetVariable seed("MARCHLAND_SWEEP_SEED", given);
+        EXPECT_EQ(std::to_string(SweepOptionsFromEnvironment(0.25).seed), given);
+    }
+    {
+        const SetVariable outside("MARCHLAND_SWEEP_SEED", "0");
+        EXPECT_GE(SweepOptionsFromEnvironment(0.25).seed, 1u);
+    }
+    const SetVariable none("MARCHLAND_SWEEP_SEED", nullptr);
+    const uint32_t drawn = SweepOptionsFromEnvironment(0.25).seed;
+    EXPECT_GE(drawn, 1u);
+    EXPECT_LE(drawn, 2147483646u);
+    const SetVariable again("MARCHLAND_SWEEP_SEED", std::to_string(drawn).c_str());
+    EXPECT_EQ(SweepOptionsFromEnvironment(0.25).seed, drawn);
+}
 
 // Every bound function and variable, called with nothing, nil, wrong types, destroyed objects and extreme numbers in a
 // client that has entered the game but holds no scene: every call returns or raises a script error. The journeys sweep
@@ -41,19 +60,6 @@ TEST(Sweep, EveryBindingSurvivesBadArgumentsWithNoClient) {
         Engine::Scene::Step(TestClient::kFrame);
     }
     Engine::Scene::Reset();
-}
-
-// The seed that a run prints is the one that repeats it.
-TEST(Sweep, TheSeedThatARunPrintsRepeatsIt) {
-    const char* given = std::getenv("MARCHLAND_SWEEP_SEED");
-    const std::optional<std::string> kept = given ? std::optional<std::string>(given) : std::nullopt;
-    for (const char* seed : {"11", "1", "2147483646"}) {
-        setenv("MARCHLAND_SWEEP_SEED", seed, 1);
-        EXPECT_EQ(std::to_string(SweepOptionsFromEnvironment(0.25).seed), seed);
-    }
-    setenv("MARCHLAND_SWEEP_SEED", "0", 1);
-    EXPECT_GE(SweepOptionsFromEnvironment(0.25).seed, 1u);
-    kept ? setenv("MARCHLAND_SWEEP_SEED", kept->c_str(), 1) : unsetenv("MARCHLAND_SWEEP_SEED");
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ TEST_F(ResourceMgrTest, RefusedReadsNeverCallBackAndFailedOnesAnswerNone) {
     EXPECT_EQ(ResourceLoader::ReadSimpleRes<TextAsset>(owner, "Video/Intro.mp4", Note()), 0);
     EXPECT_EQ(log.Errors(),
               (Strings{"Read art/top, onReadFinished must not be nil", "current Bundle video/intro.mp4 Not Exit "}));
+    // Refused, the read never answers: a warning says why, once a bundle.
+    EXPECT_EQ(ResourceLoader::ReadSimpleResSync<TextAsset>(owner, "Nowhere", Note()), 0);
+    EXPECT_EQ(log.Count("The bundle \"nowhere\" is in no version list"), 1);
 
     const int id = ResourceLoader::ReadAssetSync<TextAsset>(owner, "art/top", "Other", Note());
     ResourceLoader::ReadAsset<TextAsset>(owner, "art/top", "Other", Note());

@@ -67,6 +67,29 @@ TEST(BezierAnimator, ALineOfNoDurationEndsAtItsEnd) {
     }
 }
 
+// A line whose control object is missing stays stopped while the others run, and is not counted among those still
+// running: the count comes to 0 once the others have ended, as it does at once when none can run.
+TEST(BezierAnimator, ALineMissingAControlObjectIsNotWaitedFor) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    const auto broken = Arch();
+    broken->m_bezierAnimator = animator;
+    animator->m_bezierLineCompList.push_back(broken);
+    broken->m_bezierCheckGOList[1]->Destroy();
+    client.Frames(1);
+    animator->Play();
+    EXPECT_EQ(animator->m_bezierLineRunNum, 1);
+    client.Frames(35);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
+    EXPECT_FALSE(broken->IsRunning());
+    EXPECT_EQ(animator->m_bezierLineRunNum, 0);
+
+    animator->m_bezierLineCompList = {broken};
+    animator->Play();
+    EXPECT_EQ(animator->m_bezierLineRunNum, 0);
+}
+
 // Content carries every field of both components, the editing aids and the run-time state among them; a field that a
 // component doesn't know fails the whole template. A play rebuilds what the template gave of the run-time state.
 TEST(BezierAnimator, ATemplateMayCarryEveryFieldOfItsContent) {
