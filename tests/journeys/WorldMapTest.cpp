@@ -17,6 +17,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/BrightnessManager.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
@@ -934,6 +935,19 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     }
     ResourceMgr::Instance()->ImmediatelyUnload();
     EXPECT_FALSE(item()->IsLoaded());
+}
+
+// The weather's tint reads its material as the weathers' own screens do, and keeps it through an unload of what nothing
+// holds.
+TEST_F(WorldMap, TheWeathersTintReadsItsMaterialAndKeepsItThroughAnUnload) {
+    m_game.Visit("world");
+    const Handle<Werther::WeatherSystem> system = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(system && system->Brightness());
+    const Handle<MeshRenderer> renderer = system->Brightness()->Quad()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->SharedMaterial()) << "the tint's material is read";
+    EXPECT_EQ(renderer->SharedMaterial()->Name(), "Weather/Brightness");
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    EXPECT_FALSE(renderer->SharedMaterial()->IsDestroyed());
 }
 
 // The herald's sparks keep their bundle for as long as they burst: a warning of low memory while they do leaves them

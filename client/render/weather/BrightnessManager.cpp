@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/render/weather/BrightnessQuad.h"
+#include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/Material.h"
@@ -39,14 +40,12 @@ BrightnessManager::BrightnessManager() {
         quad->GetTransform().SetParent(system->follow3DCameraTransform, false);
     }
     quad->GetTransform().SetLocalPose({0, 0, 0}, Math::FromEuler(90, 0, 0), {25, 20, 1});
-    const std::string path(kMaterialPath);
-    ResourceLoader::ReadSimpleResSync<Material>(
-        quad, path, [path, renderer, component = brightnessQuad](ReadResult<Material> material, int) {
-            if (!material || !renderer) return;
-            ResourceLoader::AddLifeRef(Handle<SceneObject>(renderer->Owner()), path);
-            renderer->SetSharedMaterial(material);
-            if (component) component->SetMatBrightness(material);
-        });
+    ReadMaterial(std::string(kMaterialPath), quad,
+                 [renderer, component = brightnessQuad](std::shared_ptr<Material> material) {
+                     if (!renderer) return;
+                     renderer->SetSharedMaterial(material);
+                     if (component) component->SetMatBrightness(material);
+                 });
     quad->SetActive(false);
 }
 

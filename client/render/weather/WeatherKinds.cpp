@@ -48,19 +48,6 @@ std::string PathOf(std::string_view key, int defaultId) {
     return paths ? paths->GetResourceFullPath(ConfiguredId(key, defaultId)) : std::string();
 }
 
-/// Reads a material for the owner that holds it, and keeps its bundle for as long as that owner lives. Not for as long
-/// as the material does: its bundle holds it too, so that tie would never end.
-void ReadMaterial(const std::string& path, const LifeRef& owner,
-                  std::function<void(std::shared_ptr<Material>)> arrival) {
-    if (path.empty() || !owner.IsLiving()) return;
-    ResourceLoader::ReadSimpleResSync<Material>(owner, path,
-                                                [owner, path, arrival](std::shared_ptr<Material> material, int) {
-                                                    if (!material || !owner.IsLiving()) return;
-                                                    ResourceLoader::AddLifeRef(owner, path);
-                                                    arrival(material);
-                                                });
-}
-
 void UnderCamera(const Handle<SceneObject>& object, bool resetRotation) {
     const Handle<WeatherSystem> system = WeatherSystem::Instance();
     if (!object || !system) return;
@@ -85,6 +72,17 @@ void ReadObject(const std::string& path, const std::shared_ptr<WeatherObject>& i
 }
 
 }  // namespace
+
+void ReadMaterial(const std::string& path, const LifeRef& owner,
+                  std::function<void(std::shared_ptr<Material>)> arrival) {
+    if (path.empty() || !owner.IsLiving()) return;
+    ResourceLoader::ReadSimpleResSync<Material>(owner, path,
+                                                [owner, path, arrival](std::shared_ptr<Material> material, int) {
+                                                    if (!material || !owner.IsLiving()) return;
+                                                    ResourceLoader::AddLifeRef(owner, path);
+                                                    arrival(material);
+                                                });
+}
 
 const std::string& BaseWeather::CloudMatBundleName() {
     static const std::string path = PathOf("MapWeather_cloud_material", kCloudMaterialId);
