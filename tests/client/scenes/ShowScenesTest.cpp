@@ -390,6 +390,30 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     }
 }
 
+// A pinch zooms as a script's zoom does: by the change of the fingers' spread in design pixels, within the same range.
+TEST_F(ShowScenesTest, APinchZoomsAsAScriptsZoomDoesByItsSpread) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    show->DoScale(-1e5f);
+    show->DoScale(200);  // inside the range
+    const float start = show->ZoomTarget();
+    const float scale = ShowFraming::ContentScale();
+    show->OnPinchStart({100, 0, 0}, {200, 0, 0});
+    show->OnPinchUpdate({90, 0, 0}, {210, 0, 0});
+    ASSERT_GT(show->ZoomTarget(), start) << "fingers that spread zoom in";
+    show->DoScale(-20 / scale);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), start) << "a script's zoom by the same spread takes it back";
+    show->OnPinchUpdate({-1e5f, 0, 0}, {1e5f, 0, 0});
+    const float top = show->ZoomTarget();
+    show->DoScale(1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), top) << "both stop at the top of the range";
+    show->OnPinchUpdate({100, 0, 0}, {100, 0, 0});
+    const float bottom = show->ZoomTarget();
+    show->DoScale(-1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), bottom) << "and at its bottom";
+    EXPECT_LT(bottom, top);
+}
+
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
     const auto show = ReadyShow();
     Place(*show, 100004);
