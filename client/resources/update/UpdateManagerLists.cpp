@@ -371,7 +371,7 @@ void UpdateManager::LoadUnusablePackageFiles() {
     if (!text) return;
     for (const std::string& line : Engine::Text::Split(*text, '\n')) {
         // Package files are named by their MD5; anything else is no note of ours.
-        if (line.size() == kMd5Digits) m_unusablePackageFiles.insert(line);
+        if (VersionText::IsMd5(line)) m_unusablePackageFiles.insert(line);
     }
 }
 
