@@ -1575,7 +1575,7 @@ TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
            Driver.Until(function() return ends > 0 end, "the end")
            Driver.Frames(5))");
     const Vector3 eye = CameraController::Instance().mainCamera()->GetTransform().Position();
-    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(eye));
     Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
            Driver.Until(function() return loaded end, "the story")
            LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7)))");

@@ -359,7 +359,7 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     const Handle<Transform> camera = show->FramingCamera();
     ASSERT_TRUE(camera);
     const Engine::Vector3 at = camera->Position();
-    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(at));
 
     // Nor does a zoom of no number, which a script's 0/0 makes; the zoom stays where it was.
     show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
@@ -368,7 +368,7 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     show->DoScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(show->ZoomTarget(), zoom);
     const Engine::Vector3 after = camera->Position();
-    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(after));
 
     // A framing with any part that is no number is refused, and the last one stands.
     show->OnInitCameraPos(false);
@@ -382,7 +382,7 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
         show->SetScalceConfig(given[0], given[1], given[2], at(3), at(6), at(9), at(12), given[15]);
         show->DoScale(50);
         const Engine::Vector3 zoomed = camera->Position();
-        EXPECT_TRUE(std::isfinite(zoomed.x) && std::isfinite(zoomed.y) && std::isfinite(zoomed.z)) << part;
+        EXPECT_TRUE(Engine::Math::IsFinite(zoomed)) << part;
         show->OnInitCameraPos(false);
         EXPECT_EQ(camera->LocalPosition(), side) << part;
         show->OnInitCameraPos(true);
