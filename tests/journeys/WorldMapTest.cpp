@@ -45,6 +45,7 @@
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/TextField.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
@@ -948,6 +949,24 @@ TEST_F(WorldMap, TheWeathersTintReadsItsMaterialAndKeepsItThroughAnUnload) {
     EXPECT_EQ(renderer->SharedMaterial()->Name(), "Weather/Brightness");
     ResourceMgr::Instance()->ImmediatelyUnload();
     EXPECT_FALSE(renderer->SharedMaterial()->IsDestroyed());
+}
+
+// The tint and a cloudy sky's shadow lie over the map alike: on the scene's top layer, carried with the camera.
+TEST_F(WorldMap, TheWeathersTintAndCloudShadowLieOnTheTopLayerWithTheCamera) {
+    m_game.Visit("world");
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Run("LuaHelper.ChangeWeather(1304) Driver.Frames(3)");
+    const Handle<Werther::WeatherSystem> system = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(system && system->Brightness() && system->follow3DCameraTransform);
+    const Handle<Transform> shadow = system->follow3DCameraTransform->Find("CloudShadow");
+    ASSERT_TRUE(shadow) << "the cloud shadow follows the camera";
+    const int top = Layers::FromName("SceneTop");
+    ASSERT_TRUE(Layers::IsValid(top));
+    EXPECT_EQ(shadow->Owner().Layer(), top);
+    const Handle<SceneObject> tint = system->Brightness()->Quad();
+    EXPECT_EQ(tint->Layer(), top);
+    EXPECT_EQ(tint->GetTransform().Parent(), system->follow3DCameraTransform);
+    Run("LuaHelper.ChangeWeather(1303) Driver.Frames(3)");
 }
 
 // The herald's sparks keep their bundle for as long as they burst: a warning of low memory while they do leaves them

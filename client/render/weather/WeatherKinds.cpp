@@ -1,5 +1,7 @@
 #include "client/render/weather/WeatherKinds.h"
 
+#include <algorithm>
+
 #include "client/camera/CameraController.h"
 #include "client/data/world/WorldConfigData.h"
 #include "client/data/world/WorldDataMgr.h"
@@ -84,6 +86,13 @@ void ReadMaterial(const std::string& path, const LifeRef& owner,
                                                 });
 }
 
+void OverTheMap(SceneObject& quad) {
+    quad.SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
+    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
+        quad.GetTransform().SetParent(system->follow3DCameraTransform, false);
+    }
+}
+
 const std::string& BaseWeather::CloudMatBundleName() {
     static const std::string path = PathOf("MapWeather_cloud_material", kCloudMaterialId);
     return path;
@@ -138,11 +147,8 @@ void Cloudy::OnWeatherStart() {
     if (!quad) {
         quad = SceneObject::Create("CloudShadow");
         quad->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
-        quad->SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
         shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
-        if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
-            quad->GetTransform().SetParent(system->follow3DCameraTransform, false);
-        }
+        OverTheMap(*quad);
         ReadMaterial(
             CloudMatBundleName(), quad,
             [renderer = quad->GetComponent<MeshRenderer>(), clouds = shadow](std::shared_ptr<Material> material) {

@@ -30,6 +30,10 @@ class ScreenSpaceCloudShadow;
 void ReadMaterial(const std::string& path, const Hzn::Framework::Managers::LifeRef& owner,
                   std::function<void(std::shared_ptr<Engine::Material>)> arrival);
 
+/// Lays a quad that covers the screen over the map, a weather's or the brightness tint's: on the scene's top layer (the
+/// default one where the project has none), under the node that follows the camera, keeping its own local pose.
+void OverTheMap(Engine::SceneObject& quad);
+
 /// An object that a weather reads and carries along with the camera. Shared with the read, which may answer after the
 /// call (when another read is loading one of its bundles), and so after the weather has stopped.
 struct WeatherObject {
