@@ -19,6 +19,7 @@
 #include "client/render/posteffects/MotionBlur.h"
 #include "client/world/WorldTool.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/motion/Tween.h"
@@ -196,8 +197,8 @@ namespace {
 
 /// A pose the camera can stand in: a field of view that is not used may be anything.
 bool IsPlace(const CamInfo& move) {
-    const auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    return finite(move.camPos) && finite(move.camRot) && (std::isfinite(move.camFov) || !(move.camFov > 0));
+    return Math::IsFinite(move.camPos) && Math::IsFinite(move.camRot) &&
+           (std::isfinite(move.camFov) || !(move.camFov > 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "client/camera/TouchWrapper.h"
 #include "client/framework/boot/Debug.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Fields.h"
 #include "engine/system/Screen.h"
 
@@ -21,10 +22,6 @@ const ComponentClass<TouchCameraRig> kRegistered;
 constexpr float kCityLowestX = -131;
 /// Zoomed out beyond this, the player doesn't count as idle.
 constexpr float kFarZoomProgress = 0.95f;
-
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -97,7 +94,7 @@ Vector3 TouchCameraRig::GetIntersectionPoint(const Ray& ray) const {
     const Plane plane = RefPlane();
     const std::optional<float> distance = plane.Raycast(ray);
     const Vector3 point = ray.PointAt(distance.value_or(0));
-    if (IsFinite(point) || !IsFinite(ray.origin) || !IsFinite(ray.direction)) return point;
+    if (Math::IsFinite(point) || !Math::IsFinite(ray.origin) || !Math::IsFinite(ray.direction)) return point;
     // A camera within reach of the float range meets the ground past it (endless times an axis it does not move
     // along is no number): reckoned in double and held to the float range, the point stays one that the zoom spring
     // can bring back from.
@@ -230,7 +227,7 @@ void TouchCameraRig::SetCameraPosition(Vector3 target) {
 
 void TouchCameraRig::MoveCamera(const Vector3& position) {
     Transform& node = GetTransform();
-    if (IsFinite(position)) return node.SetPosition(position);
+    if (Math::IsFinite(position)) return node.SetPosition(position);
     // Endless less endless is no number, and a camera that stands at no number is lost to every later step: an axis
     // that overflows stays at the edge of the range, one that is no number where it was.
     constexpr float kLargest = std::numeric_limits<float>::max();

@@ -2,13 +2,12 @@
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetReader.h"
+#include "engine/base/Text.h"
 
 namespace Engine {
 namespace {
 
 const AssetKind<TextAsset> kRegistered;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -18,8 +17,7 @@ std::shared_ptr<TextAsset> TextAsset::Read(AssetReader& reader) {
 }
 
 std::string_view TextAsset::Text() const {
-    const std::string_view text = AsText(m_bytes);
-    return text.substr(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    return Engine::Text::WithoutByteOrderMark(AsText(m_bytes));
 }
 
 }  // namespace Engine

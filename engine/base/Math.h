@@ -79,6 +79,11 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxStep
 /// The shortest turn from one angle to another, in (-180, 180].
 float DeltaAngle(float from, float to);
 
+/// No component is infinite or no number.
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 /// Equal within a millionth of their size.
 bool Approximately(float a, float b);
 /// Closer than 1e-5.

@@ -44,6 +44,12 @@ std::string Format(std::string_view pattern, const Values&... values) {
     return FormatList(pattern, std::vector<std::string>{From(values)...});
 }
 
+/// The mark that some editors and servers put before UTF-8 text, which is no part of it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 std::string_view Trim(std::string_view text);
 std::string ToLower(std::string_view text);
 /// ASCII's letters and digits whatever the process's locale, for names that a format spells in ASCII; a byte above 127

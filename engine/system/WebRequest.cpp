@@ -107,10 +107,7 @@ std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) con
 }
 
 std::string WebRequest::Text() const {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string text(m_data.begin(), m_data.end());
-    if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
-    return text;
+    return std::string(Engine::Text::WithoutByteOrderMark(AsText(m_data)));
 }
 
 float WebRequest::Progress() const {

@@ -16,7 +16,6 @@ using FFmpeg::Owned;
 namespace {
 
 constexpr int kReadBufferSize = 64 * 1024;
-constexpr int kLargestSide = 4096;
 constexpr int kBytesPerPixel = 4;
 /// The scaler's vector code may write this far past a picture's last row.
 constexpr int kScalerSlack = 64;
@@ -58,7 +57,7 @@ Track OpenTrack(AVFormatContext& format, AVMediaType type) {
     if (index < 0) return {};
     Track track{format.streams[index], Owned<AVCodecContext>(avcodec_alloc_context3(decoder))};
     Check(avcodec_parameters_to_context(track.codec.get(), track.stream->codecpar), "set up a decoder");
-    track.codec->max_pixels = int64_t{kLargestSide} * kLargestSide;
+    track.codec->max_pixels = int64_t{VideoReader::kLargestSide} * VideoReader::kLargestSide;
     Check(avcodec_open2(track.codec.get(), decoder, nullptr), "open a decoder");
     return track;
 }

@@ -24,6 +24,8 @@ class VideoReader {
 public:
     static constexpr int kSampleRate = 44'100;
     static constexpr int kChannels = 2;
+    /// Pixels on the longer side of the largest video it reads; the packer makes none larger.
+    static constexpr int kLargestSide = 4096;
 
     struct Picture {
         double time = 0;

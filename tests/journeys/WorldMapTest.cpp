@@ -17,6 +17,7 @@
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/weather/BrightnessManager.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
@@ -44,6 +45,7 @@
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/TextField.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Image.h"
@@ -936,6 +938,37 @@ TEST_F(WorldMap, ASandstormLetsItsMaterialGoWhenItPasses) {
     EXPECT_FALSE(item()->IsLoaded());
 }
 
+// The weather's tint reads its material as the weathers' own screens do, and keeps it through an unload of what nothing
+// holds.
+TEST_F(WorldMap, TheWeathersTintReadsItsMaterialAndKeepsItThroughAnUnload) {
+    m_game.Visit("world");
+    const Handle<Werther::WeatherSystem> system = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(system && system->Brightness());
+    const Handle<MeshRenderer> renderer = system->Brightness()->Quad()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->SharedMaterial()) << "the tint's material is read";
+    EXPECT_EQ(renderer->SharedMaterial()->Name(), "Weather/Brightness");
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    EXPECT_FALSE(renderer->SharedMaterial()->IsDestroyed());
+}
+
+// The tint and a cloudy sky's shadow lie over the map alike: on the scene's top layer, carried with the camera.
+TEST_F(WorldMap, TheWeathersTintAndCloudShadowLieOnTheTopLayerWithTheCamera) {
+    m_game.Visit("world");
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    Run("LuaHelper.ChangeWeather(1304) Driver.Frames(3)");
+    const Handle<Werther::WeatherSystem> system = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(system && system->Brightness() && system->follow3DCameraTransform);
+    const Handle<Transform> shadow = system->follow3DCameraTransform->Find("CloudShadow");
+    ASSERT_TRUE(shadow) << "the cloud shadow follows the camera";
+    const int top = Layers::FromName("SceneTop");
+    ASSERT_TRUE(Layers::IsValid(top));
+    EXPECT_EQ(shadow->Owner().Layer(), top);
+    const Handle<SceneObject> tint = system->Brightness()->Quad();
+    EXPECT_EQ(tint->Layer(), top);
+    EXPECT_EQ(tint->GetTransform().Parent(), system->follow3DCameraTransform);
+    Run("LuaHelper.ChangeWeather(1303) Driver.Frames(3)");
+}
+
 // The herald's sparks keep their bundle for as long as they burst: a warning of low memory while they do leaves them
 // their look, which went with the bundle when nothing held it.
 TEST_F(WorldMap, TheHeraldsSparksKeepTheirLookThroughAWarningOfLowMemory) {
@@ -1568,7 +1601,7 @@ TEST_F(WorldMap, AStoryPlaceThatIsNoNumberLeavesTheStoryWhereItWas) {
            Driver.Until(function() return ends > 0 end, "the end")
            Driver.Frames(5))");
     const Vector3 eye = CameraController::Instance().mainCamera()->GetTransform().Position();
-    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(eye));
     Run(R"(LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/World/herald", function() loaded = true end)
            Driver.Until(function() return loaded end, "the story")
            LuaHelper.OuterCityTimeLinePosition(Vector3.New(5, 6, 7)))");

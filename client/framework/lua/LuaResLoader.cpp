@@ -23,8 +23,6 @@ using Engine::Script::LuaFileUtils;
 using Hzn::Framework::Managers::ResourceLoader;
 using Hzn::Framework::Managers::ResourceMgr;
 
-constexpr bool kIs64Bit = sizeof(void*) == 8;
-
 [[maybe_unused]] const bool kIsTheRuntimesLoader = [] {
     LuaFileUtils::SetFactory([]() -> std::shared_ptr<LuaFileUtils> { return std::make_shared<LuaResLoader>(); });
     return true;
@@ -42,7 +40,7 @@ std::string WithExtension(std::string_view fileName) {
 std::string BundleNameOf(std::string_view script) {
     const size_t slash = script.find('/');
     const std::string_view folder = slash == std::string_view::npos ? "external" : script.substr(0, slash);
-    return fmt::format("{}/{}", kIs64Bit ? "lua64" : "lua", folder.substr(0, folder.rfind('.')));
+    return fmt::format("{}/{}", LuaResLoader::kReadsLua64 ? "lua64" : "lua", folder.substr(0, folder.rfind('.')));
 }
 
 std::shared_ptr<TextAsset> FindScript(Engine::Bundle& bundle, const std::string& assetPath) {
@@ -89,7 +87,7 @@ std::optional<Bytes> LuaResLoader::LoadFromBundle(const std::string& fileName, c
     const std::shared_ptr<Engine::Bundle> bundle = OpenBundle(bundlePath);
     if (!bundle) return std::nullopt;
 
-    const std::string assetPath = Engine::Text::ToLower(kIs64Bit ? lua64path : lua32path) + fileName;
+    const std::string assetPath = Engine::Text::ToLower(kReadsLua64 ? lua64path : lua32path) + fileName;
     if (const auto script = FindScript(*bundle, assetPath)) return TakeBytes(*script);
     Debug::LogError("bundle loaded but file not found" + assetPath);
     return std::nullopt;

@@ -20,6 +20,9 @@ class LuaResLoader : public Engine::Script::LuaFileUtils {
 public:
     static constexpr std::string_view lua64path = "Assets/ResourcesAssets/Lua64/";
     static constexpr std::string_view lua32path = "Assets/ResourcesAssets/Lua/";
+    /// A client runs the scripts built for its word size: a 64-bit one those under `lua64path`, from the bundles named
+    /// "lua64/...", which are the only script bundles that its updater fetches; a 32-bit one the others.
+    static constexpr bool kReadsLua64 = sizeof(void*) == 8;
 
     /// The current loader, made on demand.
     static std::shared_ptr<LuaResLoader> Instance();

@@ -61,7 +61,7 @@ void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
         OnEnterScene();
         heard = Tell(LuaEventConst::SCENE_ENTER, sceneType, mode);
     }
-    if (!heard) ExcuseFailedScripts(step);
+    if (!heard) ExcuseScripts(step);
     ExcuseAbsentScripts();
 }
 
@@ -121,7 +121,7 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
     // as the map's does. The leaving cannot end before the scripts have heard of it below.
     CameraController::Instance().InterruptCityMove();
     const bool heard = Tell(hide ? LuaEventConst::SCENE_HIDE : LuaEventConst::SCENE_LEAVE, sceneType);
-    if (!heard) ExcuseFailedScripts(step);
+    if (!heard) ExcuseScripts(step);
     ExcuseAbsentScripts();
 }
 
@@ -147,10 +147,10 @@ void SceneBase::CheckLeft() {
     std::exchange(m_leaveSceneCallBack, {})(SharedFrom(this));
 }
 
-void SceneBase::ExcuseFailedScripts(std::uint32_t step) {
-    // Scripts that failed as they heard of the step may never give their word, and the player would wait on the
-    // loading screen for good: the failure stands for it. A word that comes later finds nothing waiting. The step may
-    // have ended, and another begun, while they were told.
+void SceneBase::ExcuseScripts(std::uint32_t step) {
+    // Scripts that failed as they heard of the step, or have gone, may never give their word, and the player would wait
+    // on the loading screen for good: the failure or the absence stands for it. A word that comes later finds nothing
+    // waiting. The step may have ended, and another begun, while they were told.
     if (step != m_steps) return;
     if (m_leaving) {
         OnLuaLeaveComplete();
@@ -162,11 +162,7 @@ void SceneBase::ExcuseFailedScripts(std::uint32_t step) {
 void SceneBase::ExcuseAbsentScripts() {
     const auto scenes = SceneManager::Instance();
     if (LuaManager::IsRunning() && !(scenes && scenes->ScriptsExcused())) return;
-    if (m_leaving) {
-        OnLuaLeaveComplete();
-    } else if (m_enterSceneCallBack) {
-        OnLuaEnterComplete();
-    }
+    ExcuseScripts(m_steps);
 }
 
 }  // namespace GameFramework

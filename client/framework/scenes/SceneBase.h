@@ -114,8 +114,9 @@ protected:
 
 private:
     void AskForInitData();
-    /// The scripts' half of `step`, an entry or a leave, when they failed to hear of it and it is still under way.
-    void ExcuseFailedScripts(std::uint32_t step);
+    /// The scripts' half of `step`, an entry or a leave, while it is still under way: for scripts that failed to hear
+    /// of it, or are absent.
+    void ExcuseScripts(std::uint32_t step);
     void OnLuaEnterComplete();
     void OnLuaLeaveComplete();
     void CheckEntered();

@@ -9,6 +9,7 @@
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldTool.h"
+#include "engine/base/Math.h"
 
 namespace GameFramework::Tool::LuaHelper {
 
@@ -57,7 +58,7 @@ void GoToTargetTile() {
 
 void MoveToIdx(int idx, const Engine::Vector3& cameraOffset) {
     // The camera's ground point picks the cells that stream in, so an offset that is no finite number would too.
-    if (!std::isfinite(cameraOffset.x) || !std::isfinite(cameraOffset.y) || !std::isfinite(cameraOffset.z)) {
+    if (!Engine::Math::IsFinite(cameraOffset)) {
         Debug::LogWarningFormat("LuaHelper.MoveToIdx: the offset ({0}, {1}, {2}) is no place; the camera stays",
                                 cameraOffset.x, cameraOffset.y, cameraOffset.z);
         return;

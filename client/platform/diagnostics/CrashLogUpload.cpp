@@ -23,7 +23,6 @@ constexpr size_t kLargestWholeFile = 512'000;  // Bytes.
 constexpr size_t kExcerptLength = 102'400;     // Characters.
 /// A character of the excerpt takes at most this many bytes, a malformed one included.
 constexpr size_t kMostBytesPerCharacter = 4;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFirstFailure = 300;
 constexpr size_t kMostReplyBytes = 64 << 10;
 
@@ -32,11 +31,10 @@ std::optional<std::string> LogTextOf(const fs::path& path) {
     const auto stream = FileStream::Open(path);
     if (!stream) return std::nullopt;
     const bool isCut = stream->Length() > kLargestWholeFile;
-    Bytes bytes(isCut ? kByteOrderMark.size() + kExcerptLength * kMostBytesPerCharacter : stream->Length());
+    Bytes bytes(isCut ? Text::kByteOrderMark.size() + kExcerptLength * kMostBytesPerCharacter : stream->Length());
     bytes.resize(stream->ReadAt(0, bytes));
 
-    std::string_view text = AsText(bytes);
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const std::string_view text = Text::WithoutByteOrderMark(AsText(bytes));
     if (!isCut) return std::string(text);
     return fmt::format(
         "=====================GameCrash文件超过500k，截取其中100k上传=========================\n{}"

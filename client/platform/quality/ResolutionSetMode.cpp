@@ -6,6 +6,7 @@
 #include "client/camera/CameraController.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/Stage.h"
@@ -18,7 +19,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float kDesignHeightPerWidth = 750.0f / 1334.0f;
+constexpr float kDesignHeightPerWidth = UIManager::kDesignHeight / UIManager::kDesignWidth;
 
 /// The cameras fitted to the screen, each once; those that have gone are dropped at the next fitting.
 std::vector<Handle<Camera>>& FittedCameras() {

@@ -1,14 +1,11 @@
 #include "client/render/weather/BrightnessManager.h"
 
-#include <algorithm>
-
 #include "client/render/weather/BrightnessQuad.h"
-#include "client/render/weather/WeatherSystem.h"
+#include "client/render/weather/WeatherKinds.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -34,19 +31,14 @@ BrightnessManager::BrightnessManager() {
     }();
     renderer->SetSharedMesh(kEverywhere);
     brightnessQuad = quad->AddComponent<BrightnessQuad>();
-    quad->SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
-    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
-        quad->GetTransform().SetParent(system->follow3DCameraTransform, false);
-    }
+    OverTheMap(*quad);
     quad->GetTransform().SetLocalPose({0, 0, 0}, Math::FromEuler(90, 0, 0), {25, 20, 1});
-    const std::string path(kMaterialPath);
-    ResourceLoader::ReadSimpleResSync<Material>(
-        quad, path, [path, renderer, component = brightnessQuad](ReadResult<Material> material, int) {
-            if (!material || !renderer) return;
-            ResourceLoader::AddLifeRef(Handle<SceneObject>(renderer->Owner()), path);
-            renderer->SetSharedMaterial(material);
-            if (component) component->SetMatBrightness(material);
-        });
+    ReadMaterial(std::string(kMaterialPath), quad,
+                 [renderer, component = brightnessQuad](std::shared_ptr<Material> material) {
+                     if (!renderer) return;
+                     renderer->SetSharedMaterial(material);
+                     if (component) component->SetMatBrightness(material);
+                 });
     quad->SetActive(false);
 }
 

@@ -22,17 +22,9 @@
 namespace GameFramework {
 
 using namespace Engine;
+using Math::Lerp;
 
 namespace {
-
-template <class T>
-T Lerp(const T& a, const T& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-
-Color Lerp(const Color& a, const Color& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 
 Vector4 Flat(const Vector2& value) {
     return {value, 0, 0};

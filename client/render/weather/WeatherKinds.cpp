@@ -1,5 +1,7 @@
 #include "client/render/weather/WeatherKinds.h"
 
+#include <algorithm>
+
 #include "client/camera/CameraController.h"
 #include "client/data/world/WorldConfigData.h"
 #include "client/data/world/WorldDataMgr.h"
@@ -48,19 +50,6 @@ std::string PathOf(std::string_view key, int defaultId) {
     return paths ? paths->GetResourceFullPath(ConfiguredId(key, defaultId)) : std::string();
 }
 
-/// Reads a material for the owner that holds it, and keeps its bundle for as long as that owner lives. Not for as long
-/// as the material does: its bundle holds it too, so that tie would never end.
-void ReadMaterial(const std::string& path, const LifeRef& owner,
-                  std::function<void(std::shared_ptr<Material>)> arrival) {
-    if (path.empty() || !owner.IsLiving()) return;
-    ResourceLoader::ReadSimpleResSync<Material>(owner, path,
-                                                [owner, path, arrival](std::shared_ptr<Material> material, int) {
-                                                    if (!material || !owner.IsLiving()) return;
-                                                    ResourceLoader::AddLifeRef(owner, path);
-                                                    arrival(material);
-                                                });
-}
-
 void UnderCamera(const Handle<SceneObject>& object, bool resetRotation) {
     const Handle<WeatherSystem> system = WeatherSystem::Instance();
     if (!object || !system) return;
@@ -85,6 +74,24 @@ void ReadObject(const std::string& path, const std::shared_ptr<WeatherObject>& i
 }
 
 }  // namespace
+
+void ReadMaterial(const std::string& path, const LifeRef& owner,
+                  std::function<void(std::shared_ptr<Material>)> arrival) {
+    if (path.empty() || !owner.IsLiving()) return;
+    ResourceLoader::ReadSimpleResSync<Material>(owner, path,
+                                                [owner, path, arrival](std::shared_ptr<Material> material, int) {
+                                                    if (!material || !owner.IsLiving()) return;
+                                                    ResourceLoader::AddLifeRef(owner, path);
+                                                    arrival(material);
+                                                });
+}
+
+void OverTheMap(SceneObject& quad) {
+    quad.SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
+    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
+        quad.GetTransform().SetParent(system->follow3DCameraTransform, false);
+    }
+}
 
 const std::string& BaseWeather::CloudMatBundleName() {
     static const std::string path = PathOf("MapWeather_cloud_material", kCloudMaterialId);
@@ -140,11 +147,8 @@ void Cloudy::OnWeatherStart() {
     if (!quad) {
         quad = SceneObject::Create("CloudShadow");
         quad->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
-        quad->SetLayer(std::max(Layers::FromName("SceneTop"), Layers::kDefault));
         shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
-        if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) {
-            quad->GetTransform().SetParent(system->follow3DCameraTransform, false);
-        }
+        OverTheMap(*quad);
         ReadMaterial(
             CloudMatBundleName(), quad,
             [renderer = quad->GetComponent<MeshRenderer>(), clouds = shadow](std::shared_ptr<Material> material) {

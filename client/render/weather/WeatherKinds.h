@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,15 +9,30 @@
 #include "engine/scene/Handle.h"
 
 namespace Engine {
+class Material;
 class SceneObject;
 class Shader;
 }  // namespace Engine
+
+namespace Hzn::Framework::Managers {
+class LifeRef;
+}
 
 namespace GameFramework::Werther {
 
 class BrightnessManager;
 class BrightnessSaturationAndContrast;
 class ScreenSpaceCloudShadow;
+
+/// Reads a material for the owner that holds it, the weather's or the brightness tint's, and keeps its bundle for as
+/// long as that owner lives. Not for as long as the material does: its bundle holds it too, so that tie would never
+/// end. Nothing comes for an empty path, or once the owner has gone.
+void ReadMaterial(const std::string& path, const Hzn::Framework::Managers::LifeRef& owner,
+                  std::function<void(std::shared_ptr<Engine::Material>)> arrival);
+
+/// Lays a quad that covers the screen over the map, a weather's or the brightness tint's: on the scene's top layer (the
+/// default one where the project has none), under the node that follows the camera, keeping its own local pose.
+void OverTheMap(Engine::SceneObject& quad);
 
 /// An object that a weather reads and carries along with the camera. Shared with the read, which may answer after the
 /// call (when another read is loading one of its bundles), and so after the weather has stopped.

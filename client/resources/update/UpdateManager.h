@@ -169,7 +169,6 @@ private:
     void LoadUnusablePackageFiles();
 
     static constexpr const char* kUnusablePackageFiles = "unusable";
-    static constexpr std::size_t kMd5Digits = 32;
     std::set<std::string> m_unusablePackageFiles;  ///< The package's files, by name.
     std::shared_ptr<IListener> m_listener = std::make_shared<IListener>();
     std::shared_ptr<IListener> m_backgroundListener;

@@ -9,6 +9,7 @@
 
 #include "client/framework/boot/AppConfigManager.h"
 #include "client/framework/boot/Debug.h"
+#include "client/framework/lua/LuaResLoader.h"
 #include "client/platform/device/PermissionManager.h"
 #include "client/resources/package/BundleSystem.h"
 #include "client/resources/update/AssetBundleUtility.h"
@@ -239,8 +240,8 @@ PersistentFiles UpdateManager::GetPersistentFiles() {
 }
 
 bool UpdateManager::CheckDownloadLua(std::string_view bundleName) {
-    constexpr bool kIs64Bit = sizeof(void*) == 8;
-    return !bundleName.starts_with("lua") || bundleName.starts_with("lua64") == kIs64Bit;
+    return !bundleName.starts_with("lua") ||
+           bundleName.starts_with("lua64") == GameFramework::LuaResLoader::kReadsLua64;
 }
 
 std::vector<ResItemRow> UpdateManager::CheckoutFileFull(const PackageList& package, ServerList& server,
@@ -371,7 +372,7 @@ void UpdateManager::LoadUnusablePackageFiles() {
     if (!text) return;
     for (const std::string& line : Engine::Text::Split(*text, '\n')) {
         // Package files are named by their MD5; anything else is no note of ours.
-        if (line.size() == kMd5Digits) m_unusablePackageFiles.insert(line);
+        if (VersionText::IsMd5(line)) m_unusablePackageFiles.insert(line);
     }
 }
 

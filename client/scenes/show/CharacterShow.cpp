@@ -22,6 +22,7 @@
 #include "client/scenes/show/ShowClock.h"
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -413,7 +414,7 @@ void CharacterShow::ChangeAmbientColor(const std::string& ambientColor) {
 
 void CharacterShow::ChangeLightRotation(Engine::Vector3 rotation) {
     // The key light would shine from nowhere until the scripts turned it again.
-    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z)) {
+    if (!Engine::Math::IsFinite(rotation)) {
         return Debug::LogWarning("SetCharacterBGShow: a light angle that is no number is refused; the light stays");
     }
     if (const Handle<Transform> light = LightNode("Directional light"))

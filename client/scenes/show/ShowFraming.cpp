@@ -168,11 +168,10 @@ void ShowFraming::Pinch(const ShowRig& rig, Vector3 p1, Vector3 p2) {
     if (m_MoveIng || m_CenterState == kSide || !Whole(rig)) return;
     if (p1.x == m_LastFPoint1.x && p2.x == m_LastFPoint2.x) return;
     const float spread = std::abs((p2 - p1).x) - std::abs((m_LastFPoint2 - m_LastFPoint1).x);
-    m_CurrentTarget += spread / ContentScale() * m_PinchToLY;
     m_LastFPoint1 = p1;
     m_LastFPoint2 = p2;
-    m_CurrentTarget = std::max(std::min(m_CurrentTarget, m_Max_LY), m_Min_LY);
-    SetScaleTarget(rig);
+    // Counted in design pixels, so that a pinch zooms as far on any screen.
+    Zoom(rig, spread / ContentScale());
 }
 
 void ShowFraming::OrbitBy(const ShowRig& rig, float degrees) {

@@ -9,6 +9,7 @@
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
+#include "engine/base/Math.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -22,7 +23,6 @@ using namespace Engine;
 namespace {
 
 const ComponentClass<WorldSpriteAnimator> kRegistered;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kDirections = 8;
 
 /// "0|8|7|..." as numbers; none unless every direction number has an entry that is one.
@@ -57,7 +57,7 @@ void WorldSpriteAnimator::OnCreate() {
     Data::WorldConfigKVMgr& settings = SpriteContent::Settings();
     REAL_INDICES = ParseIndices(settings.GetStringValue("SORIDER_SPRITE_ANIMA_ORDER", ""));
     DEGREE_THRESHOLD = settings.GetFloatValue("INTERNAL_ANGLE", 25);
-    COS_THRESHOLD = std::cos(DEGREE_THRESHOLD * kDegreesToRadians);
+    COS_THRESHOLD = std::cos(DEGREE_THRESHOLD * Math::kDegreesToRadians);
     FrameTime = settings.GetFloatValue("SPRITE_ANI_FRAME_TIME", SpriteAnimation::kFrameTime);
     _animationManager = Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
     _cam = CameraController::Instance().mainCamera();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/ui/keyboard/ConstParameter.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/TextInput.h"
 #include "engine/system/Screen.h"
@@ -10,11 +11,10 @@
 namespace ZEB::KeyBoard {
 
 using namespace Engine;
+using GameFramework::UIManager;
 
 namespace {
 
-constexpr float kDesignWidth = 1334;
-constexpr float kDesignHeight = 750;
 constexpr float kExtraFontSize = 7;
 
 }  // namespace
@@ -68,7 +68,7 @@ void FieldMobileInput::PrepareNativeEdit() {
     const auto input = m_textInput.lock();
     if (!input) return;
     const Vector2 stage(Screen::Width(), Screen::Height());
-    const float ratio = stage.x >= stage.y ? stage.y / kDesignHeight : stage.x / kDesignWidth;
+    const float ratio = stage.x >= stage.y ? stage.y / UIManager::kDesignHeight : stage.x / UIManager::kDesignWidth;
     const Gui::TextFormat& format = input->Format();
     m_config.FontSize = ratio * (static_cast<float>(format.size) + kExtraFontSize);
     using enum Gui::HorizontalAlign;

@@ -6,6 +6,7 @@
 #include "client/framework/tools/Util.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
+#include "client/world/units/PatrolStep.h"
 #include "engine/base/Time.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Tween.h"
@@ -23,7 +24,6 @@ namespace {
 const ComponentClass<AnimalControl> kRegisteredAnimal;
 const ComponentClass<WayPoint> kRegisteredWayPoint;
 
-constexpr float kShortestStep = 0.01f;
 constexpr float kSmallestStep = 0.0001f;
 
 struct AnimalSettings {
@@ -73,20 +73,16 @@ void AnimalControl::StartPatrol() {
     if (delayTimeHandle != 0) TimeTool::Instance()->RemoveTimeEvent(std::exchange(delayTimeHandle, 0));
     KillTweenAction();
     if (Owner().ActiveInHierarchy()) PlayAct(true);
-    const Vector3 position = GetTransform().Position();
-    const Vector3 target = patrolCenterPos + Vector3(Util::Random(-patrolRadius, patrolRadius), 0,
-                                                     Util::Random(-patrolRadius, patrolRadius));
-    const float distance = std::sqrt(Math::SqrMagnitude(target - position));
-    const float duration = distance > 0 && patrolSpeed > 0 ? distance / patrolSpeed : kShortestStep;
+    const PatrolStep step = PatrolStep::Pick(GetTransform().Position(), patrolCenterPos, patrolRadius, patrolSpeed);
     const float rotationTime = Settings().rotationTime;
-    if (distance > kSmallestStep) {
-        const float turn = duration > rotationTime
+    if (step.distance > kSmallestStep) {
+        const float turn = step.duration > rotationTime
                                ? rotationTime
-                               : duration * WorldContent::Settings().GetFloatValue("TIME_ROTATION_VALUE", 0.9f);
-        const Vector3 angles = Math::ToEuler(Math::LookRotation((target - position) / distance));
+                               : step.duration * WorldContent::Settings().GetFloatValue("TIME_ROTATION_VALUE", 0.9f);
+        const Vector3 angles = Math::ToEuler(Math::LookRotation(step.way / step.distance));
         Tweens::EulerAngles(Owner(), turn, angles);
     }
-    Tweens::Position(Owner(), duration, target)
+    Tweens::Position(Owner(), step.duration, step.target)
         .SetDelay(rotationTime)
         .OnComplete(Action(this, &AnimalControl::OnArrived));
 }

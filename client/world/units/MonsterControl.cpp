@@ -4,6 +4,7 @@
 #include "client/framework/tools/Util.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
+#include "client/world/units/PatrolStep.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/ComponentType.h"
@@ -18,7 +19,6 @@ namespace {
 
 const ComponentClass<MonsterControl> kRegistered;
 
-constexpr float kShortestStep = 0.01f;
 constexpr float kAttackRepeat = 1;
 
 }  // namespace
@@ -48,17 +48,13 @@ void MonsterControl::StartPatrol() {
     state = MonsterBehaviorState::Patroling;
     WorldTool::IfValidThenPlay(animator, 0, WorldTool::AnimatorName::Walk);
     Transform& self = GetTransform();
-    const Vector3 pos = self.Position();
-    const float radius = patrolRadius();
-    const Vector3 target = patrolCenterPos + Vector3(Util::Random(-radius, radius), 0, Util::Random(-radius, radius));
-    const Vector3 way = target - pos;
-    const float distance = std::sqrt(Math::SqrMagnitude(way));
-    if (distance > 0) self.SetForward(way / distance);
-    const float duration = distance > 0 && patrolSpeed() > 0 ? distance / patrolSpeed() : kShortestStep;
+    const PatrolStep step = PatrolStep::Pick(self.Position(), patrolCenterPos, patrolRadius(), patrolSpeed());
+    if (step.distance > 0) self.SetForward(step.way / step.distance);
     KillTweenAction();
-    actionHandle =
-        Tweens::Position(Owner(), duration, target).OnComplete(Action(this, &MonsterControl::OnPatrolComplete)).Id();
-    if (moveHudAction) moveHudAction(way, duration);
+    actionHandle = Tweens::Position(Owner(), step.duration, step.target)
+                       .OnComplete(Action(this, &MonsterControl::OnPatrolComplete))
+                       .Id();
+    if (moveHudAction) moveHudAction(step.way, step.duration);
 }
 
 void MonsterControl::OnPatrolComplete() {

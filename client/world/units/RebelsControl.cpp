@@ -7,6 +7,7 @@
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "client/world/units/PatrolStep.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -19,8 +20,6 @@ using Timer::TimeTool;
 namespace {
 
 const ComponentClass<RebelsControl> kRegistered;
-
-constexpr float kShortestStep = 0.01f;
 
 }  // namespace
 
@@ -136,14 +135,12 @@ void RebelsControl::StartPatrol(size_t record) {
     // would keep it there for good: it stays at its marker.
     const float radius = std::isfinite(data.patrolRadius) ? data.patrolRadius : 0;
     if (!(Math::SqrMagnitude(start - home) <= 4 * radius * radius)) start = home;
-    const Vector3 target = home + Vector3(Util::Random(-radius, radius), 0, Util::Random(-radius, radius));
-    const float distance = std::sqrt(Math::SqrMagnitude(target - start));
-    const float duration = distance > 0 && data.patrolSpeed > 0 ? distance / data.patrolSpeed : kShortestStep;
+    const PatrolStep step = PatrolStep::Pick(start, home, radius, data.patrolSpeed);
     manager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::WALK, -1);
-    if (distance > 0) manager->SetSpriteRotation(data.soldierAnim, (target - start) / distance);
+    if (step.distance > 0) manager->SetSpriteRotation(data.soldierAnim, step.way / step.distance);
     manager->PlayPositionAnimation(
         data.soldierAnim,
-        SpriteMoveAction(start, target, duration, Action(this, [this, record] { OnStepDone(record); }), 1));
+        SpriteMoveAction(start, step.target, step.duration, Action(this, [this, record] { OnStepDone(record); }), 1));
 }
 
 void RebelsControl::OnStepDone(size_t record) {

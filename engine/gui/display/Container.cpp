@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/graphics/Camera.h"
+#include "engine/gui/TreeDepth.h"
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/scene/SceneObject.h"
@@ -16,6 +17,11 @@ namespace {
 std::vector<Container*>& InOwnSpace() {
     static auto& containers = *new std::vector<Container*>;
     return containers;
+}
+
+const std::vector<std::shared_ptr<DisplayObject>>* ChildrenOf(DisplayObject& object) {
+    const Container* container = object.AsContainer();
+    return container ? &container->Children() : nullptr;
 }
 
 }  // namespace
@@ -48,36 +54,10 @@ void Container::AddChild(std::shared_ptr<DisplayObject> child) {
     AddChildAt(std::move(child), ChildCount());
 }
 
-namespace {
-
-/// Levels from the root down to this object, counting both.
-int DepthOf(const DisplayObject& object) {
-    int depth = 1;
-    for (const Container* above = object.Parent(); above; above = above->Parent()) ++depth;
-    return depth;
-}
-
-/// Levels from this object down to its deepest descendant, counting both.
-int HeightOf(DisplayObject& object) {
-    int height = 0;
-    std::vector<std::pair<DisplayObject*, int>> pending{{&object, 1}};
-    while (!pending.empty()) {
-        const auto [each, level] = pending.back();
-        pending.pop_back();
-        height = std::max(height, level);
-        if (const Container* container = each->AsContainer()) {
-            for (const auto& child : container->Children()) pending.emplace_back(child.get(), level + 1);
-        }
-    }
-    return height;
-}
-
-}  // namespace
-
 void Container::AddChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (!child || child.get() == this || (child->AsContainer() && child->AsContainer()->IsAncestorOf(*this)))
         throw std::invalid_argument("A child must be a display object that does not contain its parent");
-    if (child->m_parent != this && DepthOf(*this) + HeightOf(*child) > kDeepestNesting)
+    if (child->m_parent != this && LevelsAbove(*this) + LevelsBelow(*child, ChildrenOf) > kDeepestNesting)
         throw std::invalid_argument(fmt::format("Display objects cannot nest more than {} deep", kDeepestNesting));
     if (IsDestroyed() || child->IsDestroyed()) return;
     const bool wasOnStage = child->OnStage();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/gui/TreeDepth.h"
 #include "engine/gui/UIConfig.h"
 #include "engine/gui/widgets/Controller.h"
 #include "engine/gui/widgets/Properties.h"
@@ -22,6 +23,15 @@ constexpr auto NamesOf(ChildrenRenderOrder) {
 constexpr auto NamesOf(ScrollAxes) {
     return std::array{"none", "horizontal", "vertical", "both"};
 }
+
+namespace {
+
+const std::vector<std::shared_ptr<Widget>>* ChildrenOf(const Widget& widget) {
+    const auto* component = dynamic_cast<const Component*>(&widget);
+    return component ? &component->Children() : nullptr;
+}
+
+}  // namespace
 
 Component::Component()
     : Widget(std::make_shared<Container>("Component")),
@@ -63,32 +73,6 @@ int Component::IndexOf(const Widget& child) const {
     return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
 }
 
-namespace {
-
-/// Levels from the root down to this widget, counting both.
-int WidgetDepth(const Widget& widget) {
-    int depth = 1;
-    for (const Component* above = widget.Parent(); above; above = above->Parent()) ++depth;
-    return depth;
-}
-
-/// Levels from this widget down to its deepest descendant, counting both.
-int WidgetHeight(const Widget& widget) {
-    int height = 0;
-    std::vector<std::pair<const Widget*, int>> pending{{&widget, 1}};
-    while (!pending.empty()) {
-        const auto [each, level] = pending.back();
-        pending.pop_back();
-        height = std::max(height, level);
-        if (const auto* component = dynamic_cast<const Component*>(each)) {
-            for (const auto& child : component->Children()) pending.emplace_back(child.get(), level + 1);
-        }
-    }
-    return height;
-}
-
-}  // namespace
-
 bool Component::IsAncestorOf(const Widget& widget) const {
     const Component* ancestor = widget.Parent();
     while (ancestor && ancestor != this) ancestor = ancestor->Parent();
@@ -109,7 +93,7 @@ void Component::AddChildAt(std::shared_ptr<Widget> child, int index) {
     const auto* container = dynamic_cast<const Component*>(child.get());
     if (!child || container == this || (container && container->IsAncestorOf(*this)))
         throw std::invalid_argument("A child must be a widget that does not contain its parent");
-    if (child->m_parent != this && WidgetDepth(*this) + WidgetHeight(*child) > kDeepestNesting)
+    if (child->m_parent != this && LevelsAbove(*this) + LevelsBelow<const Widget>(*child, ChildrenOf) > kDeepestNesting)
         throw std::invalid_argument(fmt::format("Widgets cannot nest more than {} deep", kDeepestNesting));
     if (child->m_parent == this) {
         SetChildIndex(*child, index);

@@ -335,7 +335,7 @@ TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
         client.Lua().DoString(std::string("Helper.") + call);
         client.Frames(20);
         const Vector3 after = Node().Position();
-        EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+        EXPECT_TRUE(Engine::Math::IsFinite(after));
         EXPECT_NEAR(Rig().CamZoom(), 12, 0.01);
         Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 10);
         Lift();
@@ -353,7 +353,7 @@ TEST_F(CameraTest, ACameraPutFarOffSpringsBackAndAPinchBringsItIntoRange) {
         client.Lua().DoString(std::string("Helper.") + call);
         client.Frames(20);
         const Vector3 sprung = Node().Position();
-        EXPECT_TRUE(std::isfinite(sprung.x) && std::isfinite(sprung.y) && std::isfinite(sprung.z));
+        EXPECT_TRUE(Engine::Math::IsFinite(sprung));
         EXPECT_TRUE(std::isfinite(Rig().CamZoom()));
         Pinch(At(0.4f, 0.5f), At(0.6f, 0.5f));
         client.Frames(20);
@@ -373,7 +373,7 @@ TEST_F(CameraTest, ACameraPutAtTheEdgeOfTheFloatRangeComesBackWhereverItStands) 
             client.Lua().DoString(std::string("Helper.") + call);
             client.Frames(90);  // the spring takes two thirds of the excess a frame
             const Vector3 sprung = Node().Position();
-            EXPECT_TRUE(std::isfinite(sprung.x) && std::isfinite(sprung.y) && std::isfinite(sprung.z));
+            EXPECT_TRUE(Engine::Math::IsFinite(sprung));
             EXPECT_TRUE(std::isfinite(Rig().CamZoom()));
             Pinch(At(0.4f, 0.5f), At(0.6f, 0.5f));
             client.Frames(20);

@@ -13,6 +13,7 @@
 #include "client/platform/diagnostics/StopwatchHelper.h"
 #include "client/platform/video/Subtitles.h"
 #include "engine/base/File.h"
+#include "engine/base/Text.h"
 #include "engine/base/WallClock.h"
 #include "engine/script/LuaState.h"
 #include "engine/system/Device.h"
@@ -127,8 +128,10 @@ TEST_F(DeviceTest, CrashFilesGoUpOnlyUnderTheLauncherAndLargeOnesAreCut) {
     Settings::Set("crashLog.url", service.Url("/logdata"));
     client.Boot();
     const std::filesystem::path folder = Device::PersistentFolder() + "/GameCrash";
-    File::Write(folder / "ada_noon_12_rest", std::string(512'000, 'a'));
-    File::Write(folder / "big", std::string(512'001, 'b'));
+    // Each opens with a byte-order mark, which is no part of the text sent.
+    const std::string mark(Text::kByteOrderMark);
+    File::Write(folder / "ada_noon_12_rest", mark + std::string(511'997, 'a'));
+    File::Write(folder / "big", mark + std::string(512'001, 'b'));
     CrashLogUpload::Instance().CheckAndUploadCrash();
     EXPECT_TRUE(exists(folder));
 
@@ -139,7 +142,7 @@ TEST_F(DeviceTest, CrashFilesGoUpOnlyUnderTheLauncherAndLargeOnesAreCut) {
     std::set<std::string> bodies;
     for (const auto& request : service.Requests()) bodies.insert(request.body);
     ASSERT_EQ(bodies.size(), 2u);
-    EXPECT_TRUE(*bodies.begin() == "account=ada|system_time=noon|time_stamp=12|log=" + std::string(512'000, 'a') + "|");
+    EXPECT_TRUE(*bodies.begin() == "account=ada|system_time=noon|time_stamp=12|log=" + std::string(511'997, 'a') + "|");
     EXPECT_TRUE(bodies.rbegin()->starts_with("account=big|system_time=|time_stamp=|log======"));
     EXPECT_NE(bodies.rbegin()->find("=\n" + std::string(102'400, 'b') + "\n="), std::string::npos);
 }

@@ -50,6 +50,14 @@ protected:
     static AfterEffectControl& After() { return *Main().GetComponent<AfterEffectControl>(); }
     static EffectSwitch& Switch() { return *EffectSwitch::Instance(); }
     static void Quality(QualityEnum quality) { DeviceQuality::Instance().ChangeQuality(quality); }
+    /// This game's scripts ask to go back to the login screen, the client goes there, and the next game starts, with
+    /// scripts of its own that have not yet named `Helper`.
+    void PlayTheNextGame() {
+        client.Lua().DoString("Helper.ReturnLogin()");
+        EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
+        client.Frames(3);
+        client.EnterGame();
+    }
 
     Testing::TestClient client;
 };
@@ -134,10 +142,7 @@ TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsGradingAlong) {
     client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "colorR": 1, "colorA": 1, "gradualStart": 0.3, )"
                           R"("enableWhiteBalance": true, "temperature": 0.5, "tint": 0.2}'))");
     ASSERT_TRUE(After().Enabled());
-    client.Lua().DoString("Helper.ReturnLogin()");
-    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-    client.Frames(3);
-    client.EnterGame();
+    PlayTheNextGame();
     EXPECT_FALSE(After().Enabled()) << "off, as at the first game's start, until the city or a script turns it on";
     const Handle<SceneManager> scenes = SceneManager::Instance();
     scenes->SwitchScene(SceneType::MainCity);
@@ -157,10 +162,7 @@ TEST_F(EffectSwitchTest, AGameThatEndsClosesTheTiltShiftItsScriptsOpened) {
     client.Lua().DoString("Helper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
     const Handle<TiltShift> blur = Main().GetComponent<TiltShift>();
     ASSERT_TRUE(blur && blur->Enabled());
-    client.Lua().DoString("Helper.ReturnLogin()");
-    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-    client.Frames(3);
-    client.EnterGame();
+    PlayTheNextGame();
     client.Frames(2);
     EXPECT_FALSE(blur->Enabled());
     client.Lua().DoString("GameFramework.Tool.LuaHelper.OpenBlureEffect(true, Vector2.New(0, 0.2), 0.3)");
@@ -173,10 +175,7 @@ TEST_F(EffectSwitchTest, AGameThatEndsClosesTheTiltShiftItsScriptsOpened) {
 TEST_F(EffectSwitchTest, AGameThatEndsClosesTheMotionBlurItsScriptsOpened) {
     client.Lua().DoString("Helper.OpenMotionBlur()");
     ASSERT_TRUE(CameraController::Instance().MotionBlurEnabled());
-    client.Lua().DoString("Helper.ReturnLogin()");
-    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-    client.Frames(3);
-    client.EnterGame();
+    PlayTheNextGame();
     EXPECT_FALSE(CameraController::Instance().MotionBlurEnabled());
     client.Lua().DoString("GameFramework.Tool.LuaHelper.OpenMotionBlur()");
     EXPECT_TRUE(CameraController::Instance().MotionBlurEnabled()) << "the next game's scripts open it as before";
@@ -187,10 +186,7 @@ TEST_F(EffectSwitchTest, AGameThatEndsTakesItsScriptsEffectsMemoryAlong) {
     Uber().SetEnabled(true);
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
     ASSERT_FALSE(Uber().Enabled());
-    client.Lua().DoString("Helper.ReturnLogin()");
-    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-    client.Frames(3);
-    client.EnterGame();
+    PlayTheNextGame();
     Uber().SetEnabled(false);
     client.Lua().DoString("GameFramework.Tool.LuaHelper.SetMainCameraPostEffectsAndAfterEffect(true)");
     EXPECT_FALSE(Uber().Enabled()) << "a true before any off of this game does nothing";
@@ -437,10 +433,7 @@ TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
     client.Frames(3);
     ASSERT_FALSE(Main().Enabled());
     // Its scripts, which would have closed the dialog, are gone with the game. The login scene says so as it opens.
-    client.Lua().DoString("Helper.ReturnLogin()");
-    EventDispatch::Instance().TriggerEvent(EventConst::RETURN_LOGIN);
-    client.Frames(3);
-    client.EnterGame();
+    PlayTheNextGame();
     client.Frames(2);
     EXPECT_TRUE(Main().Enabled());
     EXPECT_FALSE(Main().TargetTexture()) << "the next game draws to the screen, not into the old dialog's picture";

@@ -359,7 +359,7 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     const Handle<Transform> camera = show->FramingCamera();
     ASSERT_TRUE(camera);
     const Engine::Vector3 at = camera->Position();
-    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(at));
 
     // Nor does a zoom of no number, which a script's 0/0 makes; the zoom stays where it was.
     show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
@@ -368,7 +368,7 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     show->DoScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(show->ZoomTarget(), zoom);
     const Engine::Vector3 after = camera->Position();
-    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+    EXPECT_TRUE(Engine::Math::IsFinite(after));
 
     // A framing with any part that is no number is refused, and the last one stands.
     show->OnInitCameraPos(false);
@@ -382,12 +382,36 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
         show->SetScalceConfig(given[0], given[1], given[2], at(3), at(6), at(9), at(12), given[15]);
         show->DoScale(50);
         const Engine::Vector3 zoomed = camera->Position();
-        EXPECT_TRUE(std::isfinite(zoomed.x) && std::isfinite(zoomed.y) && std::isfinite(zoomed.z)) << part;
+        EXPECT_TRUE(Engine::Math::IsFinite(zoomed)) << part;
         show->OnInitCameraPos(false);
         EXPECT_EQ(camera->LocalPosition(), side) << part;
         show->OnInitCameraPos(true);
         EXPECT_EQ(camera->LocalPosition(), centre) << part;
     }
+}
+
+// A pinch zooms as a script's zoom does: by the change of the fingers' spread in design pixels, within the same range.
+TEST_F(ShowScenesTest, APinchZoomsAsAScriptsZoomDoesByItsSpread) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    show->DoScale(-1e5f);
+    show->DoScale(200);  // inside the range
+    const float start = show->ZoomTarget();
+    const float scale = ShowFraming::ContentScale();
+    show->OnPinchStart({100, 0, 0}, {200, 0, 0});
+    show->OnPinchUpdate({90, 0, 0}, {210, 0, 0});
+    ASSERT_GT(show->ZoomTarget(), start) << "fingers that spread zoom in";
+    show->DoScale(-20 / scale);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), start) << "a script's zoom by the same spread takes it back";
+    show->OnPinchUpdate({-1e5f, 0, 0}, {1e5f, 0, 0});
+    const float top = show->ZoomTarget();
+    show->DoScale(1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), top) << "both stop at the top of the range";
+    show->OnPinchUpdate({100, 0, 0}, {100, 0, 0});
+    const float bottom = show->ZoomTarget();
+    show->DoScale(-1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), bottom) << "and at its bottom";
+    EXPECT_LT(bottom, top);
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,21 @@ TEST(Math, DegenerateInputGivesNoNaN) {
     }
     EXPECT_EQ(Math::RoundToInt(2.5), 2);
     EXPECT_EQ(Math::RoundToInt(NAN), INT32_MIN);
+}
+
+// A vector that is to place or turn something is one whose every component is a number and none is infinite.
+TEST(Math, AVectorIsFiniteOnlyWhenEveryComponentIs) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kLargest = std::numeric_limits<float>::max(), kTiniest = std::numeric_limits<float>::denorm_min();
+    EXPECT_TRUE(Math::IsFinite(Vector3(0)));
+    EXPECT_TRUE(Math::IsFinite(Vector3(kLargest, -kLargest, kTiniest)));
+    for (const float wrong : {kNaN, kInfinity, -kInfinity}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Vector3 v(1, 2, 3);
+            v[axis] = wrong;
+            EXPECT_FALSE(Math::IsFinite(v)) << wrong << " on axis " << axis;
+        }
+    }
 }
 
 TEST(Geometry, RaysPlanesAndFrusta) {

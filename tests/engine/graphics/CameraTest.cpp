@@ -14,7 +14,17 @@
 namespace Testing {
 namespace {
 
-using CameraTest = DrawingTest;
+class CameraTest : public DrawingTest {
+protected:
+    /// A camera drawn over the first that clears only depth and sees layer 5 alone; the first then sees layer 0 alone.
+    Handle<Camera> AddDepthClearingCamera() {
+        const auto over = AddCamera(1);
+        over->SetClearMode(ClearMode::Depth);
+        over->SetCullingMask(1 << 5);
+        camera->SetCullingMask(1);
+        return over;
+    }
+};
 
 #define EXPECT_CLOSE(a, b) EXPECT_LT(glm::distance(a, b), 1e-3f)
 
@@ -165,15 +175,12 @@ TEST_F(CameraTest, AnAngleOfViewThatHoldsNoPictureIsTakenAsTheNearestThatDoes) {
 }
 
 TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
-    const auto over = AddCamera(1);
+    const auto over = AddDepthClearingCamera();
     over->Owner().SetTag(std::string(Camera::kMainTag));
-    over->SetClearMode(ClearMode::Depth);
-    over->SetCullingMask(1 << 5);
     const auto corner = AddCamera(2);
     corner->SetViewport({0.75f, 0.75f, 0.25f, 0.25f});
     corner->SetBackgroundColor(kBlue);
     corner->SetCullingMask(0);
-    camera->SetCullingMask(1);
     AddQuad(Paint(kRed), {}, 2);
     AddQuad(Paint(kGreen), {0, 0, 5})->Owner().SetLayer(5);
     AddQuad(Paint(kWhite), {9, 0, 0});
@@ -253,10 +260,7 @@ TEST_F(CameraTest, TheScreenIsClearedFirstOnlyWhereTheFirstCameraLeavesPixelsUnp
 
 // A draw that only tests depth skips the test while the buffer holds nothing but a clear.
 TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTheClear) {
-    const auto over = AddCamera(1);
-    over->SetClearMode(ClearMode::Depth);
-    over->SetCullingMask(1 << 5);
-    camera->SetCullingMask(1);
+    const auto over = AddDepthClearingCamera();
     AddQuad(Paint(kRed), {-0.5f, 0, 0}, 1);
     AddQuad(Paint(kGreen, "Engine/Sprite"), {0, 0, 1}, 2);
     // The second camera: a sprite behind its own opaque quad on the right, one over the red on the left.
@@ -279,10 +283,7 @@ TEST_F(CameraTest, WhatTestsDepthWithoutWritingIsHiddenOnlyByDepthWrittenSinceTh
 // A camera over the others that clears depth for what neither tests nor writes it costs no pass over the screen's
 // depth: the next frame's clear does for both. What does use depth still finds it cleared, in the same frame.
 TEST_F(CameraTest, ADepthClearThatNothingUsesIsLeftToTheNextFramesClear) {
-    const auto over = AddCamera(1);
-    over->SetClearMode(ClearMode::Depth);
-    over->SetCullingMask(1 << 5);
-    camera->SetCullingMask(1);
+    AddDepthClearingCamera();
     AddQuad(Paint(kRed), {0, 0, 0}, 2);
     const auto sprite = AddQuad(Paint(kBlue, "Engine/Sprite"), {-0.5f, 0, 1}, 1);
     sprite->Owner().SetLayer(5);
@@ -469,10 +470,7 @@ TEST_F(CameraTest, CountsTheFirstPartOfEachFrameFromItsStart) {
 // the screen: the screen's owed clear waits through the other targets that the next frame binds before it.
 TEST_F(CameraTest, AnOwedDepthClearOfTheScreenWaitsThroughOtherTargets) {
     camera->SetForcesIntermediate(true);
-    const auto over = AddCamera(1);
-    over->SetClearMode(ClearMode::Depth);
-    over->SetCullingMask(1 << 5);
-    camera->SetCullingMask(1);
+    AddDepthClearingCamera();
     AddQuad(Paint(kRed), {0, 0, 0}, 2);
     const auto behind = AddQuad(Paint(kGreen), {0.5f, 0, 1}, 1);
     behind->Owner().SetLayer(5);

@@ -1,9 +1,12 @@
 #include <limits>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/base/Time.h"
 #include "engine/gui/Timers.h"
 #include "engine/gui/Tweener.h"
+#include "engine/gui/display/Container.h"
 #include "engine/gui/widgets/ComboBox.h"
 #include "engine/gui/widgets/Controller.h"
 #include "engine/gui/widgets/List.h"
@@ -462,6 +465,44 @@ TEST_F(GuiWidgets, RelationsAreMadeWhenFirstAskedForAndEndWithTheirWidget) {
     EXPECT_TRUE(disposed->GetRelations().IsEmpty());
     follower->Dispose();
     EXPECT_TRUE(follower->GetRelations().IsDestroyed());
+}
+
+/// A line of `levels` nodes, each the only child of the one before.
+template <class Node>
+std::vector<std::shared_ptr<Node>> Line(int levels) {
+    std::vector<std::shared_ptr<Node>> line{std::make_shared<Node>()};
+    while (static_cast<int>(line.size()) < levels) {
+        auto next = std::make_shared<Node>();
+        line.back()->AddChild(next);
+        line.push_back(std::move(next));
+    }
+    return line;
+}
+
+/// A tree as deep as the bound is taken, whatever the split between the levels above the parent and those below the
+/// child, and one level more is refused.
+template <class Node>
+void ExpectNestingBoundedAt(int bound, std::string_view refusal) {
+    for (const int above : {1, bound / 2, bound - 1}) {
+        SCOPED_TRACE(fmt::format("{} levels above of {}", above, bound));
+        const auto line = Line<Node>(above);
+        const auto& parent = line.back();
+        EXPECT_NO_THROW(parent->AddChild(Line<Node>(bound - above).front()));
+        try {
+            parent->AddChild(Line<Node>(bound - above + 1).front());
+            ADD_FAILURE() << "one level past the bound was taken";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_EQ(refused.what(), refusal);
+        }
+    }
+}
+
+// Widgets and display objects each nest only as deep as their bound, so that every walk of a tree stays short and on
+// the stack; both count the levels above the parent and those of the child's own tree alike.
+TEST(GuiNesting, EachTreeTakesAChildUpToItsBoundCountingLevelsAboveAndBelow) {
+    ExpectNestingBoundedAt<Gui::Component>(Gui::Component::kDeepestNesting, "Widgets cannot nest more than 256 deep");
+    ExpectNestingBoundedAt<Gui::Container>(Gui::Container::kDeepestNesting,
+                                           "Display objects cannot nest more than 1024 deep");
 }
 
 }  // namespace

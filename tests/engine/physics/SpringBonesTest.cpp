@@ -83,7 +83,7 @@ TEST(SpringBones, SettingsThatRunAwayLeaveTheSpringSwingingOnceSoundAgain) {
             Scene::Step(1.0 / 30);
         }
         const Vector3 away = tip.Position() - hair->GetTransform().Position();
-        EXPECT_TRUE(std::isfinite(away.x) && std::isfinite(away.y) && std::isfinite(away.z)) << settings.name;
+        EXPECT_TRUE(Engine::Math::IsFinite(away)) << settings.name;
         EXPECT_NEAR(glm::length(away), 1, 1e-3) << settings.name;
 
         // With sound settings again it settles where its animation holds it, and lags behind a move as before.

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "engine/video/VideoReader.h"
 #include "engine/video/VideoWriter.h"
 #include "tools/pack/Import.h"
 #include "tools/pack/Importer.h"
@@ -15,7 +16,6 @@ namespace {
 
 using namespace Engine;
 
-constexpr int kLargestSide = 4096;
 constexpr float kLongestSeconds = 600;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -100,8 +100,8 @@ Image Compose(std::vector<Layer>& layers, int width, int height, float time) {
 void ImportVideo(Import& import) {
     const JsonField json = import.ReadJson();
     json.Allow({"width", "height", "seconds", "frameRate", "layers"});
-    const int width = json["width"].IntBetween(2, kLargestSide, 1280);
-    const int height = json["height"].IntBetween(2, kLargestSide, 720);
+    const int width = json["width"].IntBetween(2, VideoReader::kLargestSide, 1280);
+    const int height = json["height"].IntBetween(2, VideoReader::kLargestSide, 720);
     const int frameRate = json["frameRate"].IntBetween(1, 60, 30);
     const float seconds = json["seconds"].Float();
     if (width % 2 || height % 2) import.Fail("the width and the height must be even");
