@@ -16,6 +16,7 @@
 #include "engine/gui/Tweener.h"
 #include "engine/gui/widgets/Widget.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/script/ArgumentError.h"
 #include "engine/script/Binder.h"
 
 using namespace Engine;
@@ -106,7 +107,7 @@ const Value& NoOperation(std::string_view type) {
 Value Construct(std::string_view type, const LuaFunction& function, const LuaValues& rest) {
     if (rest.empty()) return CreateDelegate(type, function);
     const LuaTable self = rest.front().ToTable();
-    if (!self && !rest.front().IsNil()) throw LuaException("bad argument #2 (table expected)");
+    if (!self && !rest.front().IsNil()) ThrowArgumentError(2, "table expected");
     return CreateDelegate(type, function, self);
 }
 

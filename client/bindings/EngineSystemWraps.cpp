@@ -3,12 +3,13 @@
 
 #include "client/bindings/Wrap.h"
 #include "engine/base/Geometry.h"
+#include "engine/script/ArgumentError.h"
 #include "engine/system/Input.h"
 #include "engine/system/Preferences.h"
 #include "engine/system/Screen.h"
 
 using namespace Engine;
-using Script::LuaException;
+using Script::ThrowArgumentError;
 
 namespace {
 
@@ -31,13 +32,13 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 Key KeyNamed(std::string_view name) {
     const auto* found = std::ranges::find(kKeyNames, name);
-    if (found == std::end(kKeyNames)) throw LuaException(fmt::format("no key is named '{}'", name));
+    if (found == std::end(kKeyNames)) ThrowArgumentError(1, fmt::format("no key is named '{}'", name));
     return static_cast<Key>(found - kKeyNames);
 }
 
 MouseButton Button(int number) {
     if (number < 0 || number > static_cast<int>(MouseButton::Middle)) {
-        throw LuaException(fmt::format("there is no mouse button {}", number));
+        ThrowArgumentError(1, fmt::format("there is no mouse button {}", number));
     }
     return static_cast<MouseButton>(number);
 }
@@ -45,7 +46,7 @@ MouseButton Button(int number) {
 /// Position, movement since the last frame, phase and finger.
 std::tuple<Vector2, Vector2, int, int> TouchAt(int index) {
     const auto touches = Input::Touches();
-    if (index < 0 || index >= std::ssize(touches)) throw LuaException(fmt::format("there is no touch {}", index));
+    if (index < 0 || index >= std::ssize(touches)) ThrowArgumentError(1, fmt::format("there is no touch {}", index));
     const Touch& touch = touches[index];
     return {touch.position, touch.delta, static_cast<int>(touch.phase), touch.fingerId};
 }

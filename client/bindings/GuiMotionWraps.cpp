@@ -5,6 +5,7 @@
 #include "engine/gui/gestures/PinchGesture.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Loader.h"
+#include "engine/script/ArgumentError.h"
 
 using namespace Engine::Gui;
 using namespace Engine::Script;
@@ -43,7 +44,7 @@ void DragComponent(DragDropComManager& self, std::shared_ptr<Widget> source, Lua
                    std::optional<int> touchId) {
     if (agent.IsText()) return self.StartDrag(source, agent.ToText(), std::move(data), touchId.value_or(-1));
     auto* component = dynamic_cast<Component*>(agent.ToObject().AsObject());
-    if (!component) throw LuaException("bad argument #3 (component or URL expected)");
+    if (!component) ThrowArgumentError(3, "component or URL expected");
     self.StartDrag(source, *component, std::move(data), touchId.value_or(-1));
 }
 

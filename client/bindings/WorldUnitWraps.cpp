@@ -10,7 +10,7 @@
 #include "client/world/units/RebelsControl.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Transform.h"
-#include "engine/script/LuaException.h"
+#include "engine/script/ArgumentError.h"
 #include "engine/script/LuaTable.h"
 
 using namespace Engine;
@@ -30,12 +30,11 @@ MarchFightControl::Soldiers SoldiersBySlot(const Script::LuaTable& sprites) {
     for (const auto& [key, value] : sprites.Entries()) {
         const double* slot = key.As<double>();
         if (!slot || *slot != std::trunc(*slot) || std::abs(*slot) > std::numeric_limits<int>::max()) {
-            throw Script::LuaException("bad argument #4 (the sprites' keys must be slot numbers, got " + key.ToText() +
-                                       ")");
+            Script::ThrowArgumentError(4, "the sprites' keys must be slot numbers, got " + key.ToText());
         }
         auto sprite = value.ToObject().AsShared<AnimSprite>();
         if (!sprite) {
-            throw Script::LuaException(fmt::format("bad argument #4 (slot {} holds no AnimSprite)", *slot));
+            Script::ThrowArgumentError(4, fmt::format("slot {} holds no AnimSprite", *slot));
         }
         soldiers.emplace(static_cast<int>(*slot), std::move(sprite));
     }

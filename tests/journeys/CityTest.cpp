@@ -1127,27 +1127,54 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     SavePicture(game, "city-grid");
 }
 
-// The timelines are a script error there, each naming itself: a script that waits for a completion learns at once that
-// none will come.
-TEST_F(CityTest, OutsideTheCityItsWeatherSoldiersAndHighlightsDoNothingAndItsTimelinesRaise) {
+// The weather does nothing there. The timelines, the highlights and the soldiers are a script error, each naming
+// itself: a script that waits for a completion learns at once that none will come, and the others have no city to
+// reach.
+TEST_F(CityTest, OutsideTheCityItsWeatherDoesNothingAndItsTimelinesHighlightsAndSoldiersRaise) {
     game.RunScript("keep = City.buildings.keep.object");
     game.Visit("world");
     game.RunScript(R"(
         loaded = false
-        LuaHelper.ChangeCityWeather() LuaHelper.ChangeCityWeather(2, 0.5) LuaHelper.SetCitySoliderShow(false)
-        LuaHelper.HightLightBuild(keep, true, 1) LuaHelper.HightLightBase(keep, 1)
+        LuaHelper.ChangeCityWeather() LuaHelper.ChangeCityWeather(2, 0.5)
         local path, Call = "Prefabs/Timeline/CityArrival", function() loaded = true end
-        for name, arguments in pairs({
-            LoadMainCityTimeLineWithComplete = {path, Call}, LoadMainCityTimeLine = {path},
-            PlayMainCityTimeLine = {Call, true, true}, PlayMainCityTimeLineWithAheadEndTime = {Call, true, true, 1, Call},
-            SkipMainCityTimeLine = {}}) do
-            local ok, problem = pcall(LuaHelper[name], unpack(arguments, 1, 5))
-            assert(not ok and problem:find("LuaHelper." .. name .. ": the main city is not the scene shown", 1, true),
-                   name .. ": " .. tostring(problem))
+        local shown, built = "the main city is not the scene shown", "the main city is not loaded"
+        for _, case in ipairs({
+            {"LoadMainCityTimeLineWithComplete", shown, path, Call}, {"LoadMainCityTimeLine", shown, path},
+            {"PlayMainCityTimeLine", shown, Call, true, true},
+            {"PlayMainCityTimeLineWithAheadEndTime", shown, Call, true, true, 1, Call},
+            {"SkipMainCityTimeLine", shown},
+            {"HightLightBuild", built, keep, true, 1}, {"HightLightBase", built, keep, 1},
+            {"SetCitySoliderShow", built, false}, {"SetBuildingSoldierVisible", built, true, 3}}) do
+            local name, problem = case[1], case[2]
+            local ok, raised = pcall(LuaHelper[name], unpack(case, 3, 7))
+            assert(not ok and raised:find("LuaHelper." .. name .. ": " .. problem, 1, true),
+                   name .. ": " .. tostring(raised))
         end
         Driver.Frames(10)
         assert(not loaded))");
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
+// Beneath a scene laid over it the city is still there for them: the building picked before lets its glow go as the
+// city hides, and does not glow on, picked by nobody, when it shows again.
+TEST_F(CityTest, APickedBuildingLetGoAsASceneIsLaidOverTheCityGlowsNoMoreWhenItShows) {
+    const auto glows = [] {
+        const DrawMeshInstancingData& farms = MainCityMgr::Instance()->OuterBuildingBatches().at(0);
+        return farms.props ? farms.props->GetFloatArray("_GlowIntensity") : std::vector<float>(farms.matrix.size());
+    };
+    game.RunScript(R"(
+        City.Select(City.buildings.farm2)
+        Driver.Frames(30)
+        LuaHelper.SwitchScene(5, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the show")
+        -- Hidden, the soldiers and highlights still reach it.
+        LuaHelper.SetBuildingSoldierVisible(true, 3) LuaHelper.SetCitySoliderShow(false)
+        LuaHelper.HightLightBase(City.buildings.keep.object, 0.1)
+        Driver.Frames(30)
+        LuaHelper.SwitchScene(1, 0)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
+        Driver.Frames(30))");
+    for (const float glow : glows()) EXPECT_EQ(glow, 0);
 }
 
 // The controller outlives its scene: what the scripts hand it from elsewhere must not be parented into, or kept by, a

@@ -40,6 +40,15 @@ std::shared_ptr<MainCityMgr> LoadedCity() {
     return scenes && scenes->IsLoaded(SceneType::MainCity) ? MainCityMgr::Instance() : nullptr;
 }
 
+/// The controller for the functions that cannot do without it, while its scene is loaded as above. Without it they are
+/// a script error that names the call, rather than reaching a city that has left.
+MainCityMgr& CityController(std::string_view call) {
+    const auto city = LoadedCity();
+    if (!city) throw std::logic_error("LuaHelper." + std::string(call) + ": the main city is not loaded");
+    // The scene manager holds it for as long as it is loaded, which the call does not change.
+    return *city;
+}
+
 /// The timeline functions reach the city through the scene manager, and only while it is the scene shown. Elsewhere
 /// they are a script error, so that a script waiting for a completion learns at once that none will come.
 MainCityMgr& CityScene(std::string_view call) {
@@ -164,11 +173,12 @@ void FreeWeatherEffect() {
 }
 
 void SetCitySoliderShow(bool visible) {
-    if (const auto city = ShownCity()) city->objectFactory->SetCitySoliderShow(visible);
+    MainCityMgr& city = CityController("SetCitySoliderShow");
+    if (city.objectFactory) city.objectFactory->SetCitySoliderShow(visible);
 }
 
 void SetBuildingSoldierVisible(bool visible, int positionId) {
-    RequireCity().objectFactory->SetBuildingSoldierVisible(visible, positionId);
+    CityController("SetBuildingSoldierVisible").objectFactory->SetBuildingSoldierVisible(visible, positionId);
 }
 
 void UpdateSquare(std::vector<int> fromatCapacity, std::vector<int> soldiersLevel) {
@@ -187,11 +197,11 @@ void SetSunLightEnable(bool isShow) {
 }
 
 void HightLightBuild(Handle<SceneObject> object, bool blight, float durationTime) {
-    if (const auto city = ShownCity()) city->HightLightBuild(*object, blight, durationTime);
+    CityController("HightLightBuild").HightLightBuild(*object, blight, durationTime);
 }
 
 void HightLightBase(Handle<SceneObject> object, float durationTime) {
-    if (const auto city = ShownCity()) city->HightLightBase(*object, durationTime);
+    CityController("HightLightBase").HightLightBase(*object, durationTime);
 }
 
 void LoadMainCityTimeLine(const std::string& path) {

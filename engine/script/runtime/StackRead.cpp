@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/script/ArgumentError.h"
 #include "engine/script/LuaException.h"
 #include "engine/script/runtime/Box.h"
 #include "engine/script/runtime/ClassRegistry.h"
@@ -353,3 +354,12 @@ int SetField(lua_State* lua) {
 }
 
 }  // namespace Engine::Script::Stack
+
+namespace Engine::Script {
+
+void ThrowArgumentError(int index, const std::string& detail) {
+    if (t_callingThread) Stack::ThrowArgumentError(t_callingThread, index, detail);
+    throw Stack::ArgumentError(fmt::format("bad argument #{} ({})", index, detail), detail);
+}
+
+}  // namespace Engine::Script

@@ -155,4 +155,23 @@ TEST_F(GuiWrapsTest, BadArgumentsAreScriptErrors) {
                         "cannot have more than 4096 items"}});
 }
 
+// The checks that the bindings make by hand read as the binding's own, naming the call; through `pcall` they name none.
+TEST_F(GuiWrapsTest, HandWrittenArgumentChecksNameTheirCallAsTheBindingDoes) {
+    lua.DoString("card = New('Card') centre, fights = Vector3.New(0, 0, 0), GameFramework.MarchFightControl.Instance");
+    ExpectErrors(
+        lua,
+        {{"card:AddChild(nil)", "bad argument #2 to 'AddChild' (Gui.Widget expected, got nil)"},
+         {"Gui.DragDropComManager.Instance:StartDrag(card, 5)",
+          "bad argument #3 to 'StartDrag' (component or URL expected)"},
+         {"Delegates.Action_int_string(print, 2)", "bad argument #2 to 'Action_int_string' (table expected)"},
+         {"fights:StartLineup(centre, {}, {x = card}, 1000, 8)",
+          "bad argument #4 to 'StartLineup' (the sprites' keys must be slot numbers, got x)"},
+         {"fights:StartLineup(centre, {}, {[3] = 'sprite'}, 1000, 8)",
+          "bad argument #4 to 'StartLineup' (slot 3 holds no AnimSprite)"},
+         {"Engine.Input.IsKeyHeld('?')", "bad argument #1 to 'IsKeyHeld' (no key is named '?')"},
+         {"Engine.Input.WasButtonPressed(3)", "bad argument #1 to 'WasButtonPressed' (there is no mouse button 3)"},
+         {"Engine.Input.Touch(0)", "bad argument #1 to 'Touch' (there is no touch 0)"},
+         {"assert(pcall(Delegates.Action_int_string, print, 2))", "bad argument #2 (table expected)"}});
+}
+
 }  // namespace
