@@ -532,6 +532,25 @@ TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
     EXPECT_EQ(cursor->GetScale(), 1);
 }
 
+// A handler of the mode's entry or leaving that fails has its error logged, not thrown at the script that entered or
+// left the mode, and the mode stands entered: a castle that the handler added before failing turns the cursor red.
+TEST_F(WorldMarks, AnEditModeWhoseEntryOrLeavingAScriptFailsToHearIsEnteredAndLeftAndTheCallerHearsNoError) {
+    const auto cursor = Marks()->Child(0)->GetComponent<MarkTile>();
+    Run(R"(GameEvent.On(52, function()
+               LuaHelper.AddAllianceCastle(home, 5, 99)
+               error('the handler fails')
+           end)
+           assert(pcall(LuaHelper.SetOuterCityEditMode, true, '1;2;1;2|5;0;6;2'), 'the error reached the caller')
+           assert(LuaHelper.GetEditMode()))");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails"), std::string::npos);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::RedFrame);
+    Run(R"(GameEvent.On(51, function() error('the handler fails again') end)
+           assert(pcall(LuaHelper.SetOuterCityEditMode, false, ''), 'the error reached the caller')
+           assert(not LuaHelper.GetEditMode()))");
+    EXPECT_NE(m_game.TakeProblems().find("the handler fails again"), std::string::npos);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::HighLight);
+}
+
 // Alliance ids are the server's 64 bits. One past 32 bits, given to the form that builds the rim itself, lost its high
 // bits: the player's own castle had no glow, and in the edit mode stood as another alliance's.
 TEST_F(WorldMarks, ACastleKeepsAllOfItsAlliancesIdWhicheverFormDrawsIt) {

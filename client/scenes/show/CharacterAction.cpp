@@ -11,6 +11,7 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "client/scenes/show/CharacterShow.h"
 #include "client/scenes/show/ShowClock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/motion/AnimationClip.h"
@@ -172,7 +173,8 @@ void CharacterAction::EndVariation(const std::string& state) {
 }
 
 void CharacterAction::onEndWalk() {
-    Util::RaiseLuaEvent("C_COMMANDER_ENDWALK");
+    // A handler that fails is logged, and the walk still ends: the next variation depends on it.
+    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_COMMANDER_ENDWALK"); });
     m_LastState = "walk";
 }
 

@@ -5,6 +5,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
+#include "engine/base/Log.h"
 
 namespace GameFramework {
 
@@ -27,7 +28,8 @@ void OuterCityMap::SetEditMode(bool isEdit, const std::string& passData) {
     if (!m_editMap) return;
     const bool isLeaving = IsEditMode() && !isEdit;
     m_editMap->ChangeEditMode(isEdit, m_curTileIdx, passData);
-    if (isLeaving) Util::RaiseLuaEvent(LuaEventConst::WORLD_CHECK_ALLIANCE_CASTLE);
+    // As on entering, a handler that fails is logged and the scripts that left the mode hear no error of it.
+    if (isLeaving) Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::WORLD_CHECK_ALLIANCE_CASTLE); });
 }
 
 void OuterCityMap::AddAllianceCastle(int Index, int length, int64_t allianceId) {

@@ -174,7 +174,8 @@ void EditMap::Enter(int curIndex, const std::vector<GridData>& entries) {
     CreateHTile(OffTheRim(curIndex), entries);
     // A script asked while the marks were made may have left the mode already, and been told so.
     if (!m_isEditMode) return;
-    Util::RaiseLuaEvent(LuaEventConst::CHANGE_IN_EDITOR_MODE);
+    // A handler that fails is logged, and the scripts that entered the mode hear no error of it.
+    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::CHANGE_IN_EDITOR_MODE); });
     if (m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
 }
 

@@ -16,6 +16,8 @@ TEST(WorldConfigKVMgr, ParsesEachKindAndReadsZeroForTheRest) {
     config.SetKVConfig(Rows({{"Tile_ID  ", "1"},
                              {"Tile_ID  ", " +5006 "},
                              {"word", "nan"},
+                             {"endless", "-inf"},
+                             {"beyond", "1e39"},
                              {"float", "-1.5e2"},
                              {"short", "7"},
                              {"rgb", "1;256;3"},
@@ -26,6 +28,9 @@ TEST(WorldConfigKVMgr, ParsesEachKindAndReadsZeroForTheRest) {
     EXPECT_TRUE(config.ContainsIntValue("word"));
     EXPECT_EQ(config.GetIntValue("word", 9), 0);
     EXPECT_EQ(config.GetFloatValue("word", 9), 0);
+    // The units' reaches and paces are read so: a value that is no finite number never reaches them.
+    EXPECT_EQ(config.GetFloatValue("endless", 9), 0);
+    EXPECT_EQ(config.GetFloatValue("beyond", 9), 0);
     EXPECT_EQ(config.GetFloatValue("float", 0), -150);
     EXPECT_EQ(config.GetVector3Value("short", "1;1;1"), Engine::Vector3(7, 0, 0));
     EXPECT_EQ(config.GetColor32Value("rgb", ""), (Engine::Color32{1, 0, 3, 255}));

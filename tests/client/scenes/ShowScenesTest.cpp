@@ -975,6 +975,21 @@ TEST_F(ShowScenesTest, ALordClearedAndPlacedAgainInOneFrameKeepsItsIdleActions) 
     lord->Dispose();
 }
 
+// The end of a walk is told to the scripts and then taken as the last variation: a handler that fails has its error
+// logged, and the next idle variation is still the one that follows a walk.
+TEST_F(ShowScenesTest, AWalksEndThatAScriptFailsToHearStillCountsAsTheLastVariation) {
+    const auto action = Hero()->GetTransform().Find("body")->Owner().AddComponent<CharacterAction>();
+    action->Init(action->GetComponent<Engine::Animator>(), nullptr);
+    action->OnMessage("onEndIdle1", {});
+    ASSERT_EQ(action->LastState(), "Idle1");
+    FailToHear("C_COMMANDER_ENDWALK");
+    const Testing::LogCapture log;
+    EXPECT_NO_THROW(action->OnMessage("onEndWalk", {}));
+    EXPECT_TRUE(log.Contains("the handler fails"));
+    EXPECT_EQ(client.TakeEvents(), "C_COMMANDER_ENDWALK()");
+    EXPECT_EQ(action->LastState(), "walk");
+}
+
 // The city at High casts its sun's shadows far; a show's own short reach must not outlive the show.
 TEST_F(ShowScenesTest, TheHeroAndLordShowsGiveTheCityItsShadowReachBack) {
     struct Show {
