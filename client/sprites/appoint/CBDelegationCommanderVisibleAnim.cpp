@@ -23,7 +23,8 @@ void CBDelegationCommanderVisibleAnim::_DoBegin() {
 
 bool CBDelegationCommanderVisibleAnim::_DoProcessUpdate(float delta) {
     if (!m_AnimSprite) return true;
-    int alpha = static_cast<int>(std::lround(std::clamp(m_AnimSprite->color.a, 0.0f, 1.0f) * kOpaque));
+    // In bytes, as the colour gives them.
+    int alpha = m_AnimSprite->color.ToColor32().a;
     // Whole steps of alpha; the rest is kept for the next frame, or frames shorter than a step (at a high frame rate, a
     // low speed or a slowed clock) would never fade at all.
     const float owed = m_unstepped + (std::isnan(delta) ? 0 : std::abs(delta)) * kOpaque;

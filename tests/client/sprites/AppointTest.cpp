@@ -34,3 +34,19 @@ TEST(CommanderFade, TakesItsTimeAtAnyFrameRateAndSpeed) {
         }
     }
 }
+
+// The fade counts the commander's alpha in bytes, made from the colour as every colour of the client is: halves go to
+// the even byte (0.3 is 76.5 bytes, 0.7 is 178.5), so a fade that has not stepped leaves a script's alpha as the
+// picture shows it.
+TEST(CommanderFade, TakesTheAlphaAsTheColoursByteRoundingHalvesToEven) {
+    Testing::TestClient client;
+    const auto fade = SceneObject::Create()->AddComponent<CBDelegationCommanderVisibleAnim>();
+    const auto sprite = std::make_shared<AnimSprite>();
+    fade->SetAnimSprite(sprite);
+    for (const auto& [alpha, byte] : {std::pair{0.3f, 76}, {0.7f, 178}, {0.5f, 128}, {1.5f, 255}, {-0.2f, 0}}) {
+        sprite->color.a = alpha;
+        fade->Begin(true);
+        fade->_DoProcessUpdate(0);
+        EXPECT_EQ(sprite->color.a, static_cast<float>(byte) / 255) << alpha;
+    }
+}
