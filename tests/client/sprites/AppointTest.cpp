@@ -36,8 +36,8 @@ TEST(CommanderFade, TakesItsTimeAtAnyFrameRateAndSpeed) {
 }
 
 // The fade counts the commander's alpha in bytes, made from the colour as every colour of the client is: halves go to
-// the even byte (0.3 is 76.5 bytes, 0.7 is 178.5), so a fade that has not stepped leaves a script's alpha as the
-// picture shows it.
+// the even byte (0.3 is 76.5 bytes, 0.7 is 178.5), so a fade that has not yet stepped leaves a script's alpha at the
+// byte that its colour gives anywhere else.
 TEST(CommanderFade, TakesTheAlphaAsTheColoursByteRoundingHalvesToEven) {
     Testing::TestClient client;
     const auto fade = SceneObject::Create()->AddComponent<CBDelegationCommanderVisibleAnim>();
