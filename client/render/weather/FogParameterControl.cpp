@@ -214,9 +214,10 @@ float FogParameterControl::DayNightStart(int localHour) {
 }
 
 WeatherType FogParameterControl::WeatherOfRoll(int roll) const {
-    // Both tests include equality: a rain rate of 0 still rains on a roll of 0.
+    // Both tests include equality: a rain rate of 0 still rains on a roll of 0. The sum is taken wide, so that
+    // a template's rates near the ends of the range cannot overflow it.
     if (roll <= city_rain_rate) return WeatherType::Rain;
-    if (roll <= city_rain_rate + city_snow_rate) return WeatherType::Snow;
+    if (roll <= std::int64_t{city_rain_rate} + city_snow_rate) return WeatherType::Snow;
     return WeatherType::Nothing;
 }
 

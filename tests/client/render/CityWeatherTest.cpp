@@ -93,6 +93,20 @@ TEST_F(CityWeather, RollsIncludeTheirBoundsAndAreStored) {
     EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Snow");
     EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherStartKey), std::to_string(Util::GetTotalHours()));
     EXPECT_TRUE(weather->dayNightTimeEnable);
+
+    // Rates at the ends of the range add up as the numbers they are.
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const struct {
+        int rainRate, snowRate;
+        WeatherType wanted;
+    } wide[] = {{30, most, WeatherType::Snow}, {most, most, WeatherType::Rain}, {least, -1, WeatherType::Nothing}};
+    for (const auto& each : wide) {
+        weather->city_rain_rate = each.rainRate;
+        weather->city_snow_rate = each.snowRate;
+        Roll(50);
+        weather->ChangeWeather();
+        EXPECT_EQ(weather->wType, each.wanted) << each.rainRate << " " << each.snowRate;
+    }
 }
 
 TEST_F(CityWeather, StoredRainLastsItsHoursAndABrokenHourHasRunOut) {
