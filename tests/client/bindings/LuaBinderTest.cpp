@@ -113,6 +113,16 @@ TEST_F(LuaBinderTest, TheGridTakesAMapPositionAsAVectorOrAsItsTwoNumbers) {
                        {"GameFramework.WorldTool.MapPosToWorldPos(3, 4)", "(6, 0, -4)"}});
 }
 
+// A square's cells tell their sides as members of the grid's side enumeration, which scripts compare them with.
+TEST_F(LuaBinderTest, ASquaresCellsTellTheirSidesByTheirNames) {
+    ExpectValues(lua, {{"GameFramework.WorldTool.CreateArea(725, 1, false)[1].side == "
+                        "GameFramework.WorldTool.Edge.leftBottom, GameFramework.WorldTool.Edge.rightTop:ToInt()",
+                        "true,8"},
+                       {"(function() local cell = GameFramework.WorldTool.OffSetData.New()"
+                        "  cell.side = GameFramework.WorldTool.Edge.top; return cell:GetSide() end)()",
+                        "3"}});
+}
+
 // Outside the world map its questions answer what they answer without a map: a cell index of 0 would name a cell.
 TEST_F(LuaBinderTest, WorldQueriesOutsideTheWorldMapGiveTheirNoMapAnswers) {
     ExpectValues(
