@@ -1,5 +1,6 @@
 #include "client/bindings/DelegateFactory.h"
 #include "client/bindings/LuaBinder.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptComponent.h"
@@ -121,6 +122,26 @@ TEST_F(LuaBinderTest, ASquaresCellsTellTheirSidesByTheirNames) {
                        {"(function() local cell = GameFramework.WorldTool.OffSetData.New()"
                         "  cell.side = GameFramework.WorldTool.Edge.top; return cell:GetSide() end)()",
                         "3"}});
+}
+
+// The commander lighting takes its two lights as their objects or as their transforms.
+TEST_F(LuaBinderTest, TheCommanderLightsComeAsObjectsOrAsTransforms) {
+    struct Case {
+        const char* lights;
+        int yaw;
+        const char* global;
+        Vector4 facing;
+    };
+    const Case cases[] = {{"key.transform, nil", 90, "_MainLightPos", {1, 0, 0, 0}},
+                          {"key, nil", 0, "_MainLightPos", {0, 0, 1, 0}},
+                          {"nil, key.transform", 90, "_SecondLightPos", {1, 0, 0, 0}}};
+    lua.DoString("key = Engine.SceneObject.New('key')");
+    for (const Case& each : cases) {
+        Shader::Globals().SetVector(each.global, {});
+        lua.DoString(std::string("key.transform.eulerAngles = Vector3.New(0, ") + std::to_string(each.yaw) +
+                     ", 0); GameFramework.Tool.LuaHelper.UpdateLightBuffer(" + each.lights + ")");
+        EXPECT_LT(glm::distance(Shader::Globals().GetVector(each.global), each.facing), 1e-5f) << each.lights;
+    }
 }
 
 // Outside the world map its questions answer what they answer without a map: a cell index of 0 would name a cell.
