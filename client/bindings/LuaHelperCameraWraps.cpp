@@ -60,7 +60,11 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
         .Function("CloseMotionBlur", &LuaHelper::CloseMotionBlur)
         .Function("OpenMotionBlur", &LuaHelper::OpenMotionBlur)
         .Function("OpenBlureEffect", &LuaHelper::OpenBlureEffect)
-        .Function("TapWorldPosition", &LuaHelper::TapWorldPosition)
+        // A world point comes as a vector or as its three coordinates.
+        .Function("TapWorldPosition", &LuaHelper::TapWorldPosition,
+                  [](float x, float y, float z) {
+                      return LuaHelper::TapWorldPosition({x, y, z});
+                  })
         .Function("UIShakeCamera", &LuaHelper::UIShakeCamera);
 });
 

@@ -1,10 +1,13 @@
 #include "client/bindings/LuaHelperTheme.h"
 #include "client/framework/scriptapi/LuaHelperRender.h"
+#include "client/render/shadows/ConmmanderLightController.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 using namespace GameFramework::Tool;
 using Engine::Handle;
 using Engine::SceneObject;
+using Engine::Transform;
 
 namespace {
 
@@ -22,7 +25,12 @@ const LuaHelperTheme kTheme([](ScopeBinder helper) {
                       &LuaHelper::SetSkinnedMeshRendererMaterialTilingOffset))
         .Function("InitTrailRenderer", &LuaHelper::InitTrailRenderer)
         .Function("SetBoxCollider", &LuaHelper::SetBoxCollider)
-        .Function("UpdateLightBuffer", &LuaHelper::UpdateLightBuffer)
+        // The two lights come as their objects or as their transforms, which the lighting reads.
+        .Function("UpdateLightBuffer", &LuaHelper::UpdateLightBuffer,
+                  [](Handle<Transform> mainLight, Handle<Transform> secLight) {
+                      ImageEffects::ConmmanderLightController::UpdateLightBuffer(mainLight ? &*mainLight : nullptr,
+                                                                                 secLight ? &*secLight : nullptr);
+                  })
         .Function("DialogueSkeletonFadeIn", &LuaHelper::DialogueSkeletonFadeIn)
         .Function("AddSkeletonCompeleteCallBack", &LuaHelper::AddSkeletonCompeleteCallBack)
         .Function("SetMainCameraPostEffectsAndAfterEffect", &LuaHelper::SetMainCameraPostEffectsAndAfterEffect)

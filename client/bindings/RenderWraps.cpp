@@ -38,7 +38,11 @@ void Register(Binder& lua) {
     lua.Class<Self, Engine::ScriptComponent>("BreathingColorManager")
         .Function("Clear", &Self::Clear)
         .Function("AddTarget", &Self::AddTarget)
-        .Function("RemoveTarget", &Self::RemoveTargetByID)
+        // The entry itself, or nil, which removes nothing; or its id, as RemoveTargetByID takes it.
+        .Function(
+            "RemoveTarget",
+            [](Self& self, Engine::Script::OrNil<std::shared_ptr<BreathingColor>> entry) { self.RemoveTarget(entry); },
+            &Self::RemoveTargetByID)
         .Function("RemoveTargetByID", &Self::RemoveTargetByID)
         .Function("RemoveTargetByGO", &Self::RemoveTargetByGO)
         .Variable("Instance", &Self::Instance);

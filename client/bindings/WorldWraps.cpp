@@ -176,6 +176,26 @@ const Wrap kWrap("GameFramework.WorldTool", "OffSetData", &Register);
 
 }  // namespace GameFramework_WorldTool_OffSetDataWrap
 
+// The side of a square's cell, which scripts read from its `side` and compare with these.
+namespace GameFramework_WorldTool_EdgeWrap {
+
+void Register(Binder& lua) {
+    using enum WorldTool::Edge;
+    lua.Enumeration<WorldTool::Edge>("Edge", {{"center", center},
+                                              {"left", left},
+                                              {"right", right},
+                                              {"top", top},
+                                              {"bottom", bottom},
+                                              {"leftBottom", leftBottom},
+                                              {"rightBottom", rightBottom},
+                                              {"leftTop", leftTop},
+                                              {"rightTop", rightTop}});
+}
+
+const Wrap kWrap("GameFramework.WorldTool", "Edge", &Register);
+
+}  // namespace GameFramework_WorldTool_EdgeWrap
+
 namespace GameFramework_WorldTool_AnimatorNameWrap {
 
 void Register(Binder& lua) {

@@ -1,5 +1,6 @@
 #include "client/bindings/DelegateFactory.h"
 #include "client/bindings/LuaBinder.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptComponent.h"
@@ -111,6 +112,36 @@ TEST_F(LuaBinderTest, InputQueriesCheckTheirArguments) {
 TEST_F(LuaBinderTest, TheGridTakesAMapPositionAsAVectorOrAsItsTwoNumbers) {
     ExpectValues(lua, {{"GameFramework.WorldTool.MapPosToWorldPos(Vector2.New(3, 5))", "(7, 0, -5)"},
                        {"GameFramework.WorldTool.MapPosToWorldPos(3, 4)", "(6, 0, -4)"}});
+}
+
+// A square's cells tell their sides as members of the grid's side enumeration, which scripts compare them with.
+TEST_F(LuaBinderTest, ASquaresCellsTellTheirSidesByTheirNames) {
+    ExpectValues(lua, {{"GameFramework.WorldTool.CreateArea(725, 1, false)[1].side == "
+                        "GameFramework.WorldTool.Edge.leftBottom, GameFramework.WorldTool.Edge.rightTop:ToInt()",
+                        "true,8"},
+                       {"(function() local cell = GameFramework.WorldTool.OffSetData.New()"
+                        "  cell.side = GameFramework.WorldTool.Edge.top; return cell:GetSide() end)()",
+                        "3"}});
+}
+
+// The commander lighting takes its two lights as their objects or as their transforms.
+TEST_F(LuaBinderTest, TheCommanderLightsComeAsObjectsOrAsTransforms) {
+    struct Case {
+        const char* lights;
+        int yaw;
+        const char* global;
+        Vector4 facing;
+    };
+    const Case cases[] = {{"key.transform, nil", 90, "_MainLightPos", {1, 0, 0, 0}},
+                          {"key, nil", 0, "_MainLightPos", {0, 0, 1, 0}},
+                          {"nil, key.transform", 90, "_SecondLightPos", {1, 0, 0, 0}}};
+    lua.DoString("key = Engine.SceneObject.New('key')");
+    for (const Case& each : cases) {
+        Shader::Globals().SetVector(each.global, {});
+        lua.DoString(std::string("key.transform.eulerAngles = Vector3.New(0, ") + std::to_string(each.yaw) +
+                     ", 0); GameFramework.Tool.LuaHelper.UpdateLightBuffer(" + each.lights + ")");
+        EXPECT_LT(glm::distance(Shader::Globals().GetVector(each.global), each.facing), 1e-5f) << each.lights;
+    }
 }
 
 // Outside the world map its questions answer what they answer without a map: a cell index of 0 would name a cell.

@@ -224,7 +224,10 @@ TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
     client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(301, 0, -300))");
     client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(298, 0, -300))");
     EXPECT_EQ(scene->names, "castle");
-    EXPECT_EQ(client.TakeEvents(), "15() 15()");
+    // The point may come as its three coordinates too.
+    client.Lua().DoString("assert(Helper.TapWorldPosition(301, 0, -300) == true)");
+    EXPECT_EQ(scene->names, "castlecastle");
+    EXPECT_EQ(client.TakeEvents(), "15() 15() 15()");
 
     // While a show scene's camera holds the main camera's tag, the tap is still seen by the controller's camera.
     Camera& shared = *CameraController::Instance().mainCamera();
@@ -233,7 +236,7 @@ TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
     lent->Owner().SetTag(std::string(Camera::kMainTag));
     lent->GetTransform().SetPosition({0, 50, 0});
     client.Lua().DoString("Helper.TapWorldPosition(Vector3.New(301, 0, -300))");
-    EXPECT_EQ(scene->names, "castlecastle");
+    EXPECT_EQ(scene->names, "castlecastlecastle");
     shared.Owner().SetTag(std::string(Camera::kMainTag));
     SceneManager::Instance()->curScene = previous;
 }

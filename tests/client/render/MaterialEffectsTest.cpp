@@ -336,6 +336,13 @@ TEST_F(MaterialEffects, ScriptsDriveBreathingColours) {
     EXPECT_TRUE(Looks(entry->Material()->MainColor(), kRed, 0.01f));
     lua.DoString("manager:RemoveTarget(entry.ID)");
     EXPECT_EQ(BreathingColorManager::Instance()->Count(), 0);
+    // The entry itself takes its id's place, and nothing given removes nothing.
+    lua.DoString(
+        "again = manager:AddTarget(quad); manager:RemoveTarget(nil); manager:RemoveTarget(BreathingColor.New(-1))");
+    EXPECT_EQ(BreathingColorManager::Instance()->Count(), 1);
+    lua.DoString("manager:RemoveTarget(again)");
+    EXPECT_EQ(Evaluate(lua, "again.IsPlaying, again.Target"), "false,nil");
+    EXPECT_EQ(BreathingColorManager::Instance()->Count(), 0);
 }
 
 }  // namespace
