@@ -46,7 +46,7 @@ std::pair<int, int> GetGridPosition(int gridID);
 Engine::Vector2 WorldPosToGrid(float x, float y, float z);
 Engine::Vector2 GetBigMapSize();
 
-/// The cell that the camera looks at; -1 outside the map, where 0 would name a cell.
+/// The cell that the camera looks at; 0 outside the world map (the edit cursor's own answer there is -1).
 int GetCurTileId();
 /// The tile of a cell's top layer, or of its ground.
 int GetTileIDByIdx(int idx);

@@ -111,7 +111,7 @@ void SetOuterCityEditMode(bool isEdit, const std::optional<std::string>& passDat
 
 int GetCurTileId() {
     const auto scene = OuterCityMgr::Instance();
-    return scene ? scene->GetCurTileId() : WorldTool::kNoCell;
+    return scene ? scene->GetCurTileId() : 0;
 }
 
 int GetCurTileIdxInEditor() {

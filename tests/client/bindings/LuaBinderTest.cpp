@@ -144,11 +144,12 @@ TEST_F(LuaBinderTest, TheCommanderLightsComeAsObjectsOrAsTransforms) {
     }
 }
 
-// Outside the world map its questions answer what they answer without a map: a cell index of 0 would name a cell.
+// Outside the world map its questions answer what they answer without a map; the camera's cell is 0 there, the edit
+// cursor's -1.
 TEST_F(LuaBinderTest, WorldQueriesOutsideTheWorldMapGiveTheirNoMapAnswers) {
     ExpectValues(
         lua,
-        {{"GameFramework.Tool.LuaHelper.GetCurTileId(), GameFramework.Tool.LuaHelper.GetCurTileIdxInEditor()", "-1,-1"},
+        {{"GameFramework.Tool.LuaHelper.GetCurTileId(), GameFramework.Tool.LuaHelper.GetCurTileIdxInEditor()", "0,-1"},
          {"GameFramework.Tool.LuaHelper.GetTileValue(5), GameFramework.Tool.LuaHelper.IsBlock(5), "
           "GameFramework.Tool.LuaHelper.GetTileIDByIdx(5), GameFramework.Tool.LuaHelper.GetGroundIDByIdx(5)",
           "0,false,0,0"},
