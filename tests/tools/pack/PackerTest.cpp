@@ -242,6 +242,33 @@ TEST_F(Packing, ATemplateBuildsOnAModelAndDependsOnWhatItUses) {
     EXPECT_EQ(flap->Events().at(0).argument, Value(3));
 }
 
+// Objects are looked up by the names that a model gives them, so a name is changed only where siblings share it.
+TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThem) {
+    Put("Ships/Crew.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1, 4, 5]}],
+        "nodes": [{"name": "Left", "children": [2]}, {"name": "Right", "children": [3]}, {"name": "Hand"},
+                  {"name": "Hand"}, {"name": "Twin"}, {"name": "Twin"}],
+        "animations": [{"name": "Wave", "samplers": [{"input": 1, "output": 0}],
+                        "channels": [{"sampler": 0, "target": {"node": 3, "path": "translation"}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 36, "componentType": 5126, "count": 3, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 48}], "buffers": [{"uri": "Sail.bin", "byteLength": 48}]})");
+    Put("Ships/Sail.bin", {reinterpret_cast<const char*>(kSailNumbers), sizeof(kSailNumbers)});
+    Run();
+
+    const auto crew = Fetch<ObjectTemplate>("ships/crew", "Crew")->Instantiate();
+    Transform& root = crew->GetTransform();
+    ASSERT_EQ(root.ChildCount(), 4);
+    EXPECT_EQ(root.Child(2)->Name(), "Twin");
+    EXPECT_EQ(root.Child(3)->Name(), "Twin_5");
+    for (const char* side : {"Left", "Right"}) {
+        const auto hand = root.Find(side);
+        ASSERT_TRUE(hand) << side;
+        ASSERT_EQ(hand->ChildCount(), 1) << side;
+        EXPECT_EQ(hand->Child(0)->Name(), "Hand") << side;
+    }
+    EXPECT_EQ(Fetch<AnimationClip>("ships/crew", "Wave")->Tracks().at(0).path, "Right/Hand");
+}
+
 TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {
     const std::array<std::string, 3> cases[] = {
         {"A.json", "{\n]", "parse error at line 2"},

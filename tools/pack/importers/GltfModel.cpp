@@ -1,5 +1,6 @@
 #include "tools/pack/importers/GltfModel.h"
 
+#include <numeric>
 #include <set>
 
 #include <fmt/format.h>
@@ -26,15 +27,23 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view kDefaultMaterial = "builtin/lit";
 
-/// Gives every entry a name of its own that can stand in a path.
+/// Gives each of some entries, by their indices, a name that differs from the others' and can stand in a path.
 template <class Entries>
-void MakeNamesDistinct(Entries& entries, std::string_view fallback) {
+void MakeNamesDistinct(Entries& entries, std::string_view fallback, const std::vector<int>& among) {
     std::set<std::string> taken;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (const int i : among) {
+        if (i < 0 || static_cast<size_t>(i) >= entries.size()) continue;
         std::string& name = entries[i].name;
         name = name.empty() ? std::string(fallback) : Text::Replace(name, "/", "_");
         while (!taken.insert(Text::ToLower(name)).second) name += fmt::format("_{}", i);
     }
+}
+
+template <class Entries>
+void MakeNamesDistinct(Entries& entries, std::string_view fallback) {
+    std::vector<int> all(entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    MakeNamesDistinct(entries, fallback, all);
 }
 
 std::string ContentPathOf(const std::string& path) {
@@ -95,7 +104,10 @@ Vector4 ToScreenColor(const Vector4& linear) {
 GltfModel::GltfModel(Import& import, std::string path)
     : m_import(import), m_path(std::move(path)), m_model(std::make_unique<tinygltf::Model>()) {
     Parse();
-    MakeNamesDistinct(m_model->nodes, "Node");
+    // A node's name need differ only from its siblings' for each object to have a path of its own. The same name in
+    // another branch stays as it was written, since what finds an object by name asks for the name the model gives.
+    MakeNamesDistinct(m_model->nodes, "Node", RootNodes());
+    for (const tinygltf::Node& node : m_model->nodes) MakeNamesDistinct(m_model->nodes, "Node", node.children);
     MakeNamesDistinct(m_model->meshes, "Mesh");
     MakeNamesDistinct(m_model->materials, "Material");
     MakeNamesDistinct(m_model->images, "Texture");
