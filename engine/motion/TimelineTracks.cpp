@@ -77,8 +77,9 @@ public:
     explicit ActivationPlayer(std::vector<TimelineSpan> clips) : m_clips(std::move(clips)) {}
 
     void Evaluate(const TimelineFrame& frame) override {
+        // A track with no clips is one left empty, as an empty track of any other kind is: it switches nothing.
         const auto covers = [&](const TimelineSpan& clip) { return clip.Covers(frame); };
-        if (frame.target) frame.target->SetActive(std::ranges::any_of(m_clips, covers));
+        if (frame.target && !m_clips.empty()) frame.target->SetActive(std::ranges::any_of(m_clips, covers));
     }
 
 private:

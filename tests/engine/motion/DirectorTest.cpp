@@ -77,6 +77,22 @@ TEST_F(DirectorTest, ClipsBlendAndTracksCanBeRebound) {
     }
 }
 
+TEST_F(DirectorTest, AnActivationTrackWithNoClipsLeavesItsObjectAsItWas) {
+    Add<MotionTrack>({{{0, 1}, Slide(0, 4)}});
+    const auto shown = SceneObject::Create("Shown"), hidden = SceneObject::Create("Hidden");
+    hidden->SetActive(false);
+    for (const auto& target : {shown, hidden}) {
+        Add<ActivationTrack>({}, false);
+        director->SetBinding(timeline->tracks.back(), target);
+    }
+    director->Play();
+    for (int step = 0; step < 5; ++step) {
+        After(1);
+        EXPECT_TRUE(shown->ActiveSelf()) << step;
+        EXPECT_FALSE(hidden->ActiveSelf()) << step;
+    }
+}
+
 TEST_F(DirectorTest, SignalsComeOnceAndNotForWhatIsJumpedOver) {
     Add<SignalTrack>({{{0}, "first"}, {{0.5}, "second"}, {{1}, "skipped"}, {{2}, "last"}});
     director->Evaluate();
