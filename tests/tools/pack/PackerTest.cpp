@@ -14,6 +14,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/AnimationClip.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Image.h"
 #include "tests/support/common/Near.h"
 #include "tools/pack/ContentError.h"
 #include "tools/pack/Packer.h"
@@ -267,6 +268,32 @@ TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThem) {
         EXPECT_EQ(hand->Child(0)->Name(), "Hand") << side;
     }
     EXPECT_EQ(Fetch<AnimationClip>("ships/crew", "Wave")->Tracks().at(0).path, "Right/Hand");
+}
+
+TEST_F(Packing, AModelsPicturesAreSampledAsItsSamplersSay) {
+    const Bytes png = Image{2, 2, Bytes(16, 255)}.EncodePng();
+    for (const char* name : {"Edge.png", "Tiles.png", "Plain.png"})
+        Put("Ships/" + std::string(name), {reinterpret_cast<const char*>(png.data()), png.size()});
+    Put("Ships/Crate.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Crate"}],
+        "images": [{"name": "Edge", "uri": "Edge.png"}, {"name": "Tiles", "uri": "Tiles.png"},
+                   {"name": "Plain", "uri": "Plain.png"}],
+        "samplers": [{"magFilter": 9728, "wrapS": 33071, "wrapT": 33071}, {"minFilter": 9987, "wrapS": 33648}],
+        "textures": [{"source": 0, "sampler": 0}, {"source": 1, "sampler": 1}, {"source": 2}]})");
+    Run();
+    const struct {
+        const char* name;
+        TextureWrap wrap;
+        TextureFilter filter;
+        bool mipmaps;
+    } kCases[] = {{"Edge", TextureWrap::Clamp, TextureFilter::Point, false},
+                  {"Tiles", TextureWrap::Mirror, TextureFilter::Trilinear, true},
+                  {"Plain", TextureWrap::Repeat, TextureFilter::Bilinear, false}};
+    for (const auto& [name, wrap, filter, mipmaps] : kCases) {
+        const auto texture = Fetch<Texture>("ships/crate", name);
+        EXPECT_EQ(texture->Wrap(), wrap) << name;
+        EXPECT_EQ(texture->Filter(), filter) << name;
+        EXPECT_EQ(texture->HasMipmaps(), mipmaps) << name;
+    }
 }
 
 TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {

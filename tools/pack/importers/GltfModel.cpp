@@ -91,6 +91,28 @@ void SetPose(const tinygltf::Node& node, ordered_json& record) {
     if (scale != Vector3(1)) record["scale"] = {scale.x, scale.y, scale.z};
 }
 
+/// The sampling that a model's sampler asks for, in the engine's terms: one wrap for both directions, the first's.
+void TakeSampling(const tinygltf::Sampler& sampler, Import& import, TextureData& texture) {
+    constexpr int kNearest = 9728, kNearestMipmapLinear = 9986, kLinearMipmapLinear = 9987, kFirstMipmap = 9984;
+    constexpr int kClamp = 33071, kMirror = 33648;
+    // What the model's settings give stands.
+    if (!import.Setting("wrap")) {
+        texture.wrap = sampler.wrapS == kClamp    ? TextureWrap::Clamp
+                       : sampler.wrapS == kMirror ? TextureWrap::Mirror
+                                                  : TextureWrap::Repeat;
+    }
+    const bool mipmaps = sampler.minFilter >= kFirstMipmap && sampler.minFilter <= kLinearMipmapLinear;
+    if (!import.Setting("mipmaps") && sampler.minFilter >= 0) texture.mipmaps = mipmaps;
+    if (import.Setting("filter")) return;
+    if (sampler.magFilter == kNearest) {
+        texture.filter = TextureFilter::Point;
+    } else if (sampler.minFilter == kLinearMipmapLinear || sampler.minFilter == kNearestMipmapLinear) {
+        texture.filter = TextureFilter::Trilinear;
+    } else if (sampler.magFilter >= 0 || sampler.minFilter >= 0) {
+        texture.filter = TextureFilter::Bilinear;
+    }
+}
+
 const Importer kModel({".gltf", ".glb"}, [](Import& import) { GltfModel(import, import.Path()).AddAssets(); });
 const Importer kBuffer({".bin"}, [](Import&) {});
 
@@ -201,7 +223,13 @@ void GltfModel::AddMaterial(int index) const {
 void GltfModel::AddTexture(int index) const {
     std::optional<Image> image = Image::Decode(m_model->images[index].image);
     if (!image) Fail(fmt::format("images[{}]: not a PNG or JPEG picture", index));
-    m_import.AddInner(m_model->images[index].name, Texture::kKind, Stored(TextureOf(m_import, std::move(*image))));
+    TextureData texture = TextureOf(m_import, std::move(*image));
+    // A picture that two textures share with different samplers is sampled as the first of them asks.
+    const auto user = std::ranges::find_if(
+        m_model->textures, [&](const tinygltf::Texture& each) { return each.source == index && each.sampler >= 0; });
+    if (user != m_model->textures.end())
+        TakeSampling(At(m_model->samplers, user->sampler, "samplers"), m_import, texture);
+    m_import.AddInner(m_model->images[index].name, Texture::kKind, Stored(texture));
 }
 
 void GltfModel::AddAssets() const {
