@@ -296,6 +296,27 @@ TEST_F(Packing, AModelsPicturesAreSampledAsItsSamplersSay) {
     }
 }
 
+TEST_F(Packing, ADoubleSidedMaterialsFacesAreDrawnFromBehindToo) {
+    std::string sail(kSail);
+    const std::string attributes = R"({"POSITION": 0})";
+    sail.replace(sail.find(attributes), attributes.size(), attributes + R"(, "material": 0)");
+    Put("Ships/Sail.gltf", sail.insert(1, R"("materials": [{"name": "Cloth", "doubleSided": true}],)"));
+    Put("Ships/Sail.bin", {reinterpret_cast<const char*>(kSailNumbers), sizeof(kSailNumbers)});
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/sail", "Sail")->Data();
+    ASSERT_EQ(mesh.positions.size(), 6u);
+    ASSERT_EQ(mesh.indices.size(), 6u);
+    for (uint32_t corner = 0; corner < 3; ++corner) {
+        EXPECT_EQ(mesh.positions[corner + 3], mesh.positions[corner]);
+        EXPECT_TRUE(Near(mesh.normals[corner + 3], -mesh.normals[corner]));
+    }
+    EXPECT_TRUE(Near(mesh.normals[0], {0, 0, 1}));
+    // Turned over, with the same last corner.
+    EXPECT_EQ(mesh.indices[3], mesh.indices[1] + 3);
+    EXPECT_EQ(mesh.indices[4], mesh.indices[0] + 3);
+    EXPECT_EQ(mesh.indices[5], mesh.indices[2] + 3);
+}
+
 TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {
     const std::array<std::string, 3> cases[] = {
         {"A.json", "{\n]", "parse error at line 2"},

@@ -55,6 +55,31 @@ BoneWeights WeightsOf(const Vector4& joints, const Vector4& weights) {
     return result;
 }
 
+/// The faces again, turned away, on vertices of their own whose normals are reversed: the format draws and lights both
+/// sides of a double-sided material, and the engine's materials draw front faces. Each triangle keeps its last corner.
+void AddBackFaces(MeshData& part) {
+    const size_t count = part.positions.size();
+    const auto twice = [count](auto& channel) {
+        if (channel.empty()) return;
+        channel.resize(2 * count);
+        std::copy_n(channel.begin(), count, channel.begin() + static_cast<ptrdiff_t>(count));
+    };
+    twice(part.positions);
+    twice(part.normals);
+    twice(part.tangents);
+    twice(part.colors);
+    for (auto& uvs : part.uvs) twice(uvs);
+    for (size_t i = count; i < part.normals.size(); ++i) part.normals[i] = -part.normals[i];
+    // The tangent stays along the texture, so the bitangent's sign turns with the normal.
+    for (size_t i = count; i < part.tangents.size(); ++i) part.tangents[i].w = -part.tangents[i].w;
+    const size_t front = part.indices.size();
+    part.indices.reserve(2 * front);
+    for (size_t i = 0; i + 2 < front; i += 3) {
+        for (const size_t corner : {i + 1, i, i + 2})
+            part.indices.push_back(part.indices[corner] + static_cast<uint32_t>(count));
+    }
+}
+
 nlohmann::ordered_json ToJson(const tinygltf::Value& value) {
     nlohmann::ordered_json json;
     if (value.IsBool()) return value.Get<bool>();
@@ -130,6 +155,9 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i - 1]);
     if (const std::string fault = part.Fault(); !fault.empty()) Fail("meshes: " + fault);
     if (part.normals.empty()) part.RecalculateNormals();
+    const bool doubleSided =
+        primitive.material >= 0 && At(m_model->materials, primitive.material, "materials").doubleSided;
+    if (doubleSided) AddBackFaces(part);
 
     const auto firstVertex = static_cast<uint32_t>(mesh.positions.size());
     mesh.subMeshes.push_back({static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(part.indices.size())});
@@ -137,8 +165,10 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const uint32_t index : part.indices) mesh.indices.push_back(firstVertex + index);
     if (mesh.bindPoses.empty()) return;
     const std::vector<Vector4> joints = rows("JOINTS_0"), weights = rows("WEIGHTS_0");
-    for (size_t i = 0; i < std::min(joints.size(), weights.size()); ++i)
-        mesh.skin.push_back(WeightsOf(joints[i], weights[i]));
+    for (int copy = doubleSided ? 2 : 1; copy > 0; --copy) {
+        for (size_t i = 0; i < std::min(joints.size(), weights.size()); ++i)
+            mesh.skin.push_back(WeightsOf(joints[i], weights[i]));
+    }
 }
 
 std::vector<Matrix4> GltfModel::BindPoses(int mesh) const {
