@@ -296,6 +296,27 @@ TEST_F(Packing, AModelsPicturesAreSampledAsItsSamplersSay) {
     }
 }
 
+// The format's rule for a mesh without normals: its faces are flat, though they share vertices.
+TEST_F(Packing, AModelWithoutNormalsHasFlatFaces) {
+    constexpr float kCorners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1};
+    constexpr uint16_t kFaces[] = {0, 1, 2, 1, 0, 3};
+    std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    buffer.append(reinterpret_cast<const char*>(kFaces), sizeof kFaces);
+    Put("Ships/Fold.bin", buffer);
+    Put("Ships/Fold.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 48, "componentType": 5123, "count": 6, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 60}], "buffers": [{"uri": "Fold.bin", "byteLength": 60}]})");
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/fold", "Fold")->Data();
+    ASSERT_EQ(mesh.positions.size(), 6u);
+    const Vector3 faces[] = {{0, 0, 1}, {0, -1, 0}};
+    for (size_t corner = 0; corner < 6; ++corner) {
+        EXPECT_TRUE(Near(mesh.normals[mesh.indices[corner]], faces[corner / 3])) << corner;
+    }
+}
+
 TEST_F(Packing, ADoubleSidedMaterialsFacesAreDrawnFromBehindToo) {
     std::string sail(kSail);
     const std::string attributes = R"({"POSITION": 0})";

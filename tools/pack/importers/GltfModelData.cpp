@@ -55,6 +55,26 @@ BoneWeights WeightsOf(const Vector4& joints, const Vector4& weights) {
     return result;
 }
 
+/// Gives every corner of every face a vertex of its own, in the order of the indices, and says which vertex each was.
+std::vector<uint32_t> Unshare(MeshData& part) {
+    std::vector<uint32_t> sources = std::move(part.indices);
+    const auto take = [&sources](auto& channel) {
+        if (channel.empty()) return;
+        const auto shared = std::move(channel);
+        channel.clear();
+        channel.reserve(sources.size());
+        for (const uint32_t source : sources) channel.push_back(shared[source]);
+    };
+    take(part.positions);
+    take(part.normals);
+    take(part.tangents);
+    take(part.colors);
+    for (auto& uvs : part.uvs) take(uvs);
+    part.indices.resize(sources.size());
+    std::iota(part.indices.begin(), part.indices.end(), 0);
+    return sources;
+}
+
 /// The faces again, turned away, on vertices of their own whose normals are reversed: the format draws and lights both
 /// sides of a double-sided material, and the engine's materials draw front faces. Each triangle keeps its last corner.
 void AddBackFaces(MeshData& part) {
@@ -154,10 +174,22 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     // from which a faceted mesh's shader takes the face's own values.
     for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i - 1]);
     if (const std::string fault = part.Fault(); !fault.empty()) Fail("meshes: " + fault);
-    if (part.normals.empty()) part.RecalculateNormals();
+    // Which of the primitive's vertices each of the part's stands for.
+    std::vector<uint32_t> sources(part.positions.size());
+    std::iota(sources.begin(), sources.end(), 0);
+    if (part.normals.empty()) {
+        // The format asks for flat faces where it gives no normals, and has their tangents ignored.
+        part.tangents.clear();
+        if (primitive.indices >= 0) sources = Unshare(part);
+        part.RecalculateNormals();
+    }
     const bool doubleSided =
         primitive.material >= 0 && At(m_model->materials, primitive.material, "materials").doubleSided;
-    if (doubleSided) AddBackFaces(part);
+    if (doubleSided) {
+        AddBackFaces(part);
+        const std::vector<uint32_t> front = sources;
+        sources.insert(sources.end(), front.begin(), front.end());
+    }
 
     const auto firstVertex = static_cast<uint32_t>(mesh.positions.size());
     mesh.subMeshes.push_back({static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(part.indices.size())});
@@ -165,9 +197,9 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const uint32_t index : part.indices) mesh.indices.push_back(firstVertex + index);
     if (mesh.bindPoses.empty()) return;
     const std::vector<Vector4> joints = rows("JOINTS_0"), weights = rows("WEIGHTS_0");
-    for (int copy = doubleSided ? 2 : 1; copy > 0; --copy) {
-        for (size_t i = 0; i < std::min(joints.size(), weights.size()); ++i)
-            mesh.skin.push_back(WeightsOf(joints[i], weights[i]));
+    for (const uint32_t source : sources) {
+        if (source < std::min(joints.size(), weights.size()))
+            mesh.skin.push_back(WeightsOf(joints[source], weights[source]));
     }
 }
 
