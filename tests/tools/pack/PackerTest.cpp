@@ -317,6 +317,47 @@ TEST_F(Packing, AModelWithoutNormalsHasFlatFaces) {
     }
 }
 
+TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTransformMovesItsCoordinates) {
+    constexpr int16_t kCorners[] = {0, 0, 0, 2, 0, 0, 0, 3, 0, 0};  // the last pads the row to four bytes
+    constexpr uint16_t kCoordinates[] = {0, 0, 65535, 0, 0, 65535};
+    std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    buffer.append(reinterpret_cast<const char*>(kCoordinates), sizeof kCoordinates);
+    Put("Ships/Packed.bin", buffer);
+    const Bytes png = Image{1, 1, Bytes(4, 255)}.EncodePng();
+    Put("Ships/Paint.png", {reinterpret_cast<const char*>(png.data()), png.size()});
+    const std::string model = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "extensionsUsed": ["KHR_mesh_quantization", "KHR_texture_transform"], "extensionsRequired": [EXTENSIONS],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0,
+            "extensions": {"KHR_texture_transform": {"offset": [0.5, 0], "scale": [0.5, 0.5]}}}}}],
+        "textures": [{"source": 0}], "images": [{"uri": "Paint.png"}],
+        "accessors": [{"bufferView": 0, "componentType": 5122, "count": 3, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 20, "componentType": 5123, "normalized": true, "count": 3,
+                       "type": "VEC2"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 32}], "buffers": [{"uri": "Packed.bin", "byteLength": 32}]})";
+    const auto with = [&](std::string_view extensions) {
+        std::string text = model;
+        return text.replace(text.find("EXTENSIONS"), 10, extensions);
+    };
+    Put("Ships/Packed.gltf", with(R"("KHR_mesh_quantization", "KHR_texture_transform")"));
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/packed", "Packed")->Data();
+    ASSERT_EQ(mesh.positions.size(), 3u);
+    EXPECT_TRUE(Near(mesh.positions[1], {-2, 0, 0}));
+    EXPECT_TRUE(Near(mesh.positions[2], {0, 3, 0}));
+    const Vector3 coordinates[] = {{0.5f, 1, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}};
+    for (size_t corner = 0; corner < 3; ++corner)
+        EXPECT_TRUE(Near(Vector3(mesh.uvs[0][corner]), coordinates[corner])) << corner;
+
+    Put("Ships/Packed.gltf", with(R"("KHR_draco_mesh_compression")"));
+    try {
+        Run();
+        ADD_FAILURE() << "a model that needs an extension the packer lacks is packed";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("KHR_draco_mesh_compression is not supported"), std::string::npos);
+    }
+}
+
 TEST_F(Packing, ADoubleSidedMaterialsFacesAreDrawnFromBehindToo) {
     std::string sail(kSail);
     const std::string attributes = R"({"POSITION": 0})";

@@ -1,5 +1,6 @@
 #include "tools/pack/importers/GltfModel.h"
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 
@@ -153,7 +154,12 @@ void GltfModel::Parse() {
             ? parser.LoadBinaryFromMemory(m_model.get(), &error, &warning, file.data(), size, folder)
             : parser.LoadASCIIFromString(m_model.get(), &error, &warning, AsText(file).data(), size, folder);
     if (!parsed) Fail("not a glTF 2.0 model: " + Text::Replace(Text::Trim(error), "\n", " "));
-    if (!m_model->extensionsRequired.empty()) Fail("extensionsRequired: none is supported");
+    // Quantized attributes are read as any others are.
+    constexpr std::string_view kSupported[] = {"KHR_materials_unlit", "KHR_mesh_quantization", "KHR_texture_transform"};
+    for (const std::string& extension : m_model->extensionsRequired) {
+        if (std::ranges::find(kSupported, extension) == std::end(kSupported))
+            Fail(fmt::format("extensionsRequired: {} is not supported", extension));
+    }
 }
 
 const std::vector<int>& GltfModel::RootNodes() const {

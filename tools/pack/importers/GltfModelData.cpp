@@ -1,5 +1,7 @@
 // What a model keeps in its buffers: vertices, skins and clips.
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -100,6 +102,23 @@ void AddBackFaces(MeshData& part) {
     }
 }
 
+/// Moves texture coordinates as a texture's transform says: scaled, then turned, then shifted.
+void ApplyTextureTransform(std::vector<Vector4>& uvs, const tinygltf::Value& transform) {
+    const auto number = [&](const char* key, int index, double rest) {
+        const tinygltf::Value& value = transform.Get(key);
+        const tinygltf::Value& part = value.IsArray() ? value.Get(index) : value;
+        return part.IsNumber() ? part.GetNumberAsDouble() : rest;
+    };
+    const double turn = number("rotation", 0, 0), sin = std::sin(turn), cos = std::cos(turn);
+    const Vector2 scale(number("scale", 0, 1), number("scale", 1, 1)),
+        offset(number("offset", 0, 0), number("offset", 1, 0));
+    for (Vector4& uv : uvs) {
+        const Vector2 scaled = Vector2(uv) * scale;
+        uv.x = static_cast<float>(cos * scaled.x + sin * scaled.y) + offset.x;
+        uv.y = static_cast<float>(-sin * scaled.x + cos * scaled.y) + offset.y;
+    }
+}
+
 nlohmann::ordered_json ToJson(const tinygltf::Value& value) {
     nlohmann::ordered_json json;
     if (value.IsBool()) return value.Get<bool>();
@@ -159,9 +178,17 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const Vector4& row : rows("NORMAL")) part.normals.emplace_back(row * kMirrorPoint);
     for (const Vector4& row : rows("TANGENT")) part.tangents.push_back(row * Vector4(-1, 1, 1, -1));
     for (const Vector4& row : rows("COLOR_0", Vector4(1))) part.colors.emplace_back(ToScreenColor(row));
-    for (int channel = 0; channel < MeshData::kUvChannels; ++channel) {
-        for (const Vector4& row : rows(fmt::format("TEXCOORD_{}", channel)))
-            part.uvs[channel].emplace_back(row.x, 1 - row.y, 0, 0);
+    for (int channel = 0; channel < MeshData::kUvChannels; ++channel)
+        part.uvs[channel] = rows(fmt::format("TEXCOORD_{}", channel));
+    // Of the textures, the base colour's is kept, which reads the first set.
+    if (primitive.material >= 0) {
+        const auto& extensions =
+            At(m_model->materials, primitive.material, "materials").pbrMetallicRoughness.baseColorTexture.extensions;
+        if (const auto found = extensions.find("KHR_texture_transform"); found != extensions.end())
+            ApplyTextureTransform(part.uvs[0], found->second);
+    }
+    for (auto& uvs : part.uvs) {
+        for (Vector4& uv : uvs) uv = {uv.x, 1 - uv.y, 0, 0};
     }
 
     if (primitive.indices >= 0) {
