@@ -317,9 +317,10 @@ TEST_F(Packing, AModelWithoutNormalsHasFlatFaces) {
     }
 }
 
-TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTransformMovesItsCoordinates) {
+TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTakesTheCoordinatesItNamesAsItsTransformMovesThem) {
     constexpr int16_t kCorners[] = {0, 0, 0, 2, 0, 0, 0, 3, 0, 0};  // the last pads the row to four bytes
-    constexpr uint16_t kCoordinates[] = {0, 0, 65535, 0, 0, 65535};
+    // The texture reads the second set.
+    constexpr uint16_t kCoordinates[] = {0, 0, 0, 0, 0, 0, 0, 0, 65535, 0, 0, 65535};
     std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
     buffer.append(reinterpret_cast<const char*>(kCoordinates), sizeof kCoordinates);
     Put("Ships/Packed.bin", buffer);
@@ -327,14 +328,16 @@ TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTransformMovesItsCoordinates) 
     Put("Ships/Paint.png", {reinterpret_cast<const char*>(png.data()), png.size()});
     const std::string model = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
         "extensionsUsed": ["KHR_mesh_quantization", "KHR_texture_transform"], "extensionsRequired": [EXTENSIONS],
-        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "material": 0}]}],
-        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0,
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "TEXCOORD_1": 2}, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "texCoord": 1,
             "extensions": {"KHR_texture_transform": {"offset": [0.5, 0], "scale": [0.5, 0.5]}}}}}],
         "textures": [{"source": 0}], "images": [{"uri": "Paint.png"}],
         "accessors": [{"bufferView": 0, "componentType": 5122, "count": 3, "type": "VEC3"},
                       {"bufferView": 0, "byteOffset": 20, "componentType": 5123, "normalized": true, "count": 3,
+                       "type": "VEC2"},
+                      {"bufferView": 0, "byteOffset": 32, "componentType": 5123, "normalized": true, "count": 3,
                        "type": "VEC2"}],
-        "bufferViews": [{"buffer": 0, "byteLength": 32}], "buffers": [{"uri": "Packed.bin", "byteLength": 32}]})";
+        "bufferViews": [{"buffer": 0, "byteLength": 44}], "buffers": [{"uri": "Packed.bin", "byteLength": 44}]})";
     const auto with = [&](std::string_view extensions) {
         std::string text = model;
         return text.replace(text.find("EXTENSIONS"), 10, extensions);
@@ -348,6 +351,7 @@ TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTransformMovesItsCoordinates) 
     const Vector3 coordinates[] = {{0.5f, 1, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}};
     for (size_t corner = 0; corner < 3; ++corner)
         EXPECT_TRUE(Near(Vector3(mesh.uvs[0][corner]), coordinates[corner])) << corner;
+    EXPECT_TRUE(Near(Vector3(mesh.uvs[1][2]), {0, 0, 0}));
 
     Put("Ships/Packed.gltf", with(R"("KHR_draco_mesh_compression")"));
     try {

@@ -180,12 +180,18 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const Vector4& row : rows("COLOR_0", Vector4(1))) part.colors.emplace_back(ToScreenColor(row));
     for (int channel = 0; channel < MeshData::kUvChannels; ++channel)
         part.uvs[channel] = rows(fmt::format("TEXCOORD_{}", channel));
-    // Of the textures, the base colour's is kept, which reads the first set.
+    // Of the textures, the base colour's is kept, and shaders read it through the first set: that set becomes the
+    // one the texture names, moved as its transform says.
     if (primitive.material >= 0) {
-        const auto& extensions =
-            At(m_model->materials, primitive.material, "materials").pbrMetallicRoughness.baseColorTexture.extensions;
-        if (const auto found = extensions.find("KHR_texture_transform"); found != extensions.end())
-            ApplyTextureTransform(part.uvs[0], found->second);
+        const tinygltf::TextureInfo& base =
+            At(m_model->materials, primitive.material, "materials").pbrMetallicRoughness.baseColorTexture;
+        const auto transform = base.extensions.find("KHR_texture_transform");
+        const tinygltf::Value* moves = transform == base.extensions.end() ? nullptr : &transform->second;
+        const int set =
+            moves && moves->Get("texCoord").IsInt() ? moves->Get("texCoord").GetNumberAsInt() : base.texCoord;
+        if (base.index >= 0 && set > 0 && set < MeshData::kUvChannels && !part.uvs[set].empty())
+            part.uvs[0] = part.uvs[set];
+        if (moves) ApplyTextureTransform(part.uvs[0], *moves);
     }
     for (auto& uvs : part.uvs) {
         for (Vector4& uv : uvs) uv = {uv.x, 1 - uv.y, 0, 0};
