@@ -141,6 +141,26 @@ TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
     EXPECT_EQ(viewAfter(1).y, 45);
 }
 
+// A track of shots that has none at the time, or none at all, leaves the camera to the others.
+TEST_F(DirectorTest, ATrackWithoutAShotAtTheTimeLeavesTheCameraToAnother) {
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->Owner().SetTag(std::string(Camera::kMainTag));
+    camera->Owner().AddComponent<CameraBrain>();
+    for (const auto& [name, x] : {std::pair{"Wide", 10}, {"Close", 20}}) {
+        const auto shot = SceneObject::Create(name, object->GetTransform());
+        shot->GetTransform().SetPosition({x, 0, 0});
+        shot->AddComponent<VirtualCamera>();
+    }
+    Add<ShotTrack>({{{0, 2}, "Wide"}});
+    Add<ShotTrack>({});
+    Add<ShotTrack>({{{2, 1}, "Close"}});
+    director->Play();
+    for (const auto& [steps, cameraX] : {std::pair{1, 10}, {4, 10}, {3, 20}}) {
+        After(steps);
+        EXPECT_EQ(camera->GetTransform().Position().x, cameraX) << director->GetTime();
+    }
+}
+
 // A timeline from another packer may list a track's clips in any order: each still plays from its own start, and a
 // shot blends from the one before it in time.
 TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
