@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/assets/Bundle.h"
@@ -268,6 +269,26 @@ TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThem) {
         EXPECT_EQ(hand->Child(0)->Name(), "Hand") << side;
     }
     EXPECT_EQ(Fetch<AnimationClip>("ships/crew", "Wave")->Tracks().at(0).path, "Right/Hand");
+}
+
+// A tail, a rope or a deep scene has bones or objects far deeper than a figure's: up to 256.
+TEST_F(Packing, AModelOfAChainOfNodesAsDeepAsTheScenesAllowPacks) {
+    for (const auto& [depth, packs] : {std::pair{250, true}, {300, false}}) {
+        std::string nodes, path;
+        for (int i = 0; i < depth; ++i) {
+            const std::string children = i + 1 < depth ? fmt::format(R"(, "children": [{}])", i + 1) : "";
+            nodes += fmt::format(R"({}{{"name": "Bone{}"{}}})", i ? ", " : "", i, children);
+            path += fmt::format("{}Bone{}", i ? "/" : "", i);
+        }
+        Put("Ships/Tail.gltf",
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)" + nodes + "]}");
+        if (!packs) {
+            EXPECT_THROW(Run(), ContentError) << depth;
+            continue;
+        }
+        Run();
+        EXPECT_TRUE(Fetch<ObjectTemplate>("ships/tail", "Tail")->Instantiate()->GetTransform().Find(path)) << depth;
+    }
 }
 
 TEST_F(Packing, AModelsPicturesAreSampledAsItsSamplersSay) {
