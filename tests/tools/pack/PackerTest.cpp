@@ -245,7 +245,7 @@ TEST_F(Packing, ATemplateBuildsOnAModelAndDependsOnWhatItUses) {
 }
 
 // Objects are looked up by the names that a model gives them, so a name is changed only where siblings share it.
-TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThem) {
+TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThemAndStandWithoutAScene) {
     Put("Ships/Crew.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1, 4, 5]}],
         "nodes": [{"name": "Left", "children": [2]}, {"name": "Right", "children": [3]}, {"name": "Hand"},
                   {"name": "Hand"}, {"name": "Twin"}, {"name": "Twin"}],
@@ -269,6 +269,14 @@ TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThem) {
         EXPECT_EQ(hand->Child(0)->Name(), "Hand") << side;
     }
     EXPECT_EQ(Fetch<AnimationClip>("ships/crew", "Wave")->Tracks().at(0).path, "Right/Hand");
+
+    // A file without scenes: its roots are the nodes that are no node's child.
+    Put("Ships/Mast.gltf", R"({"asset": {"version": "2.0"},
+        "nodes": [{"name": "Yard"}, {"name": "Pole", "children": [0]}, {"name": "Flag"}]})");
+    Run();
+    const auto mast = Fetch<ObjectTemplate>("ships/mast", "Mast")->Instantiate();
+    EXPECT_TRUE(mast->GetTransform().Find("Pole/Yard"));
+    EXPECT_TRUE(mast->GetTransform().Find("Flag"));
 }
 
 // A tail, a rope or a deep scene has bones or objects far deeper than a figure's: up to 256.

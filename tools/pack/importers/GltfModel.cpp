@@ -163,7 +163,20 @@ void GltfModel::Parse() {
 }
 
 const std::vector<int>& GltfModel::RootNodes() const {
-    return At(m_model->scenes, std::max(0, m_model->defaultScene), "scenes").nodes;
+    if (!m_model->scenes.empty()) return At(m_model->scenes, std::max(0, m_model->defaultScene), "scenes").nodes;
+    // A file without scenes holds its nodes all the same: those that are no node's child are the roots.
+    if (m_roots.empty()) {
+        std::vector<bool> isChild(m_model->nodes.size());
+        for (const tinygltf::Node& node : m_model->nodes) {
+            for (const int child : node.children) {
+                if (child >= 0 && static_cast<size_t>(child) < isChild.size()) isChild[child] = true;
+            }
+        }
+        for (size_t node = 0; node < isChild.size(); ++node) {
+            if (!isChild[node]) m_roots.push_back(static_cast<int>(node));
+        }
+    }
+    return m_roots;
 }
 
 void GltfModel::FindPaths(int index, const std::string& parent) {
