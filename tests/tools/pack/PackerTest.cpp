@@ -347,7 +347,7 @@ TEST_F(Packing, AModelWithoutNormalsHasFlatFaces) {
 }
 
 TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTakesTheCoordinatesItNamesAsItsTransformMovesThem) {
-    constexpr int16_t kCorners[] = {0, 0, 0, 2, 0, 0, 0, 3, 0, 0};  // the last pads the row to four bytes
+    constexpr int16_t kCorners[] = {0, 0, 0, 2, 0, 0, 0, 3, 0, 0};  // the last pads them to whole words
     // The texture reads the second set.
     constexpr uint16_t kCoordinates[] = {0, 0, 0, 0, 0, 0, 0, 0, 65535, 0, 0, 65535};
     std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
