@@ -114,6 +114,10 @@ void Material::AddShaderDefaults() {
     }
 }
 
+bool Material::HasProperty(PropertyId id) const {
+    return m_shader && (m_shader->Defaults().Has(id) || m_shader->Reads(id));
+}
+
 void Material::CopyPropertiesFrom(const Material& other) {
     PropertyBlock::operator=(other);
     m_keywords = other.m_keywords;

@@ -49,7 +49,9 @@ public:
 
     /// Takes the other's values, keywords and queue; the shader stays.
     void CopyPropertiesFrom(const Material& other);
-    bool HasProperty(PropertyId id) const { return Has(id); }
+    /// Whether its shader declares the property or reads a uniform of that name. A value of the material's own that
+    /// the shader never reads, as one kept from another shader, does not count.
+    bool HasProperty(PropertyId id) const;
 
     /// "_Color" and "_MainTex".
     Color MainColor() const;

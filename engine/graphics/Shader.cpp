@@ -1,12 +1,15 @@
 #include "engine/graphics/Shader.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <utility>
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/AssetWriter.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/ShaderPass.h"
@@ -45,6 +48,28 @@ std::shared_ptr<Shader> FindEmbedded(std::string_view name) {
     auto shader = ParseEmbedded(name);
     if (shader) parsed[std::string(name)] = shader;
     return shader;
+}
+
+/// The names in declarations `uniform TYPE NAME;` and `PER_INSTANCE TYPE NAME;`, arrays and lists of names included.
+void AddUniformNames(std::string_view code, std::vector<PropertyId>& names) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const auto trim = [&](std::string_view text) {
+        text.remove_prefix(std::min(text.find_first_not_of(kSpace), text.size()));
+        return text.substr(0, text.find_last_not_of(kSpace) + 1);
+    };
+    for (const std::string& statement : Text::Split(code, ';')) {
+        // Only the statement's last line: a line before it may hold a comment or a directive.
+        const std::string_view declaration = trim(std::string_view(statement).substr(statement.rfind('\n') + 1));
+        if (!declaration.starts_with("uniform ") && !declaration.starts_with("PER_INSTANCE ")) continue;
+        if (declaration.find_first_of("{}") != std::string_view::npos) continue;
+        bool first = true;
+        for (const std::string& part : Text::Split(declaration, ',')) {
+            std::string_view name = trim(std::string_view(part).substr(0, part.find('[')));
+            // The first holds the qualifiers and the type before its name.
+            if (std::exchange(first, false)) name.remove_prefix(name.find_last_of(kSpace) + 1);
+            if (!name.empty()) names.emplace_back(name);
+        }
+    }
 }
 
 }  // namespace
@@ -115,12 +140,19 @@ Shader::Shader(ShaderSource source)
         m_levels.push_back({level.lod});
         for (ShaderSource::Pass& pass : level.passes) {
             m_samplesCameraDepth |= pass.code.find("sampler2D _CameraDepthTexture") != std::string::npos;
+            AddUniformNames(pass.code, m_uniforms);
             m_levels.back().passes.push_back(std::make_unique<Gpu::ShaderPass>(*this, std::move(pass)));
         }
     }
+    std::ranges::sort(m_uniforms);
+    m_uniforms.erase(std::ranges::unique(m_uniforms).begin(), m_uniforms.end());
 }
 
 Shader::~Shader() = default;
+
+bool Shader::Reads(PropertyId id) const {
+    return std::ranges::binary_search(m_uniforms, id);
+}
 
 std::string_view Shader::Tag(std::string_view key) const {
     for (const auto& [name, value] : m_tags) {

@@ -75,6 +75,8 @@ public:
 
     /// The declared properties with their default values.
     const PropertyBlock& Defaults() const { return m_defaults; }
+    /// Whether a pass declares a uniform or sampler of this name, in any variant.
+    bool Reads(PropertyId id) const;
     /// False when the tag "Batching" is "Off": the shader needs each object's own origin or vertices.
     bool AllowsMerging() const { return m_allowsMerging; }
     bool SamplesCameraDepth() const { return m_samplesCameraDepth; }
@@ -94,6 +96,7 @@ private:
     int m_queue;
     std::vector<std::pair<std::string, std::string>> m_tags;
     PropertyBlock m_defaults;
+    std::vector<PropertyId> m_uniforms;  ///< Sorted.
     std::vector<Level> m_levels;
     bool m_allowsMerging = true;
     bool m_samplesCameraDepth = false;

@@ -65,6 +65,7 @@ public:
     void SetFilter(TextureFilter filter);
     TextureWrap Wrap() const { return m_wrap; }
     void SetWrap(TextureWrap wrap);
+    bool HasMipmaps() const { return m_mipmaps; }
 
     /// Whether the pixels stay in memory once they are on the GPU; they do unless told otherwise, and those of a
     /// picture from content don't. Without them, reading or changing the picture first reads them back from the GPU,
@@ -96,7 +97,6 @@ protected:
 
     void OnDestroy() override;
     void SetSize(int width, int height);
-    bool HasMipmaps() const { return m_mipmaps; }
     void MarkChanged() { m_changed = true; }
     /// How often both sides must be halved to be no longer than `largest`.
     static int HalvingsToFit(int width, int height, int largest);

@@ -77,8 +77,9 @@ public:
     explicit ActivationPlayer(std::vector<TimelineSpan> clips) : m_clips(std::move(clips)) {}
 
     void Evaluate(const TimelineFrame& frame) override {
+        // A track with no clips is one left empty, as an empty track of any other kind is: it switches nothing.
         const auto covers = [&](const TimelineSpan& clip) { return clip.Covers(frame); };
-        if (frame.target) frame.target->SetActive(std::ranges::any_of(m_clips, covers));
+        if (frame.target && !m_clips.empty()) frame.target->SetActive(std::ranges::any_of(m_clips, covers));
     }
 
 private:
@@ -104,10 +105,12 @@ public:
         const auto before = std::next(shot);
         const bool follows = before != m_shots.rend() && before->End() >= shot->start - kLongestCut;
         brain->SetShot(follows ? CameraOf(*before) : nullptr, CameraOf(*shot), BlendOf(*shot, frame.time));
+        m_isShowing = true;
     }
 
+    /// Only a track that showed a shot takes it away: between its shots, or with none, another track's stands.
     void Stop() override {
-        if (m_brain) m_brain->ClearShot();
+        if (m_brain && std::exchange(m_isShowing, false)) m_brain->ClearShot();
     }
 
 private:
@@ -128,6 +131,7 @@ private:
     std::vector<Shot> m_shots;
     Handle<Transform> m_root;
     Handle<CameraBrain> m_brain;
+    bool m_isShowing = false;
 };
 
 class SignalPlayer : public TrackPlayer {

@@ -16,7 +16,9 @@ enum class Kind { Null, Bool, Integer, Real, Text, List, Record };
 
 constexpr const char* kKindNames[] = {"nothing", "true or false", "a whole number", "a number",
                                       "a text",  "a list",        "a record"};
-constexpr int kDeepestNesting = 64;
+/// An object of a template's tree nests two levels below its parent (itself, and its parent's list of children), and
+/// trees may be as deep as the scene records allow, 256 objects; what a component's fields hold nests below that.
+constexpr int kDeepestNesting = 2 * 256 + 64;
 /// The fewest bytes that a stored value takes (its kind), and a record's member (its name's length, and a value).
 constexpr size_t kSmallestValue = 1;
 constexpr size_t kSmallestMember = 4 + kSmallestValue;

@@ -44,6 +44,49 @@ bool IsSaneJpeg(ByteSpan file, std::uint32_t maxSide) {
     return false;
 }
 
+/// The colour of a grey or truecolour PNG that its `tRNS` chunk makes clear, as the 8 bits a channel is decoded to.
+struct ClearColour {
+    /// The file without its `tRNS` chunk.
+    Bytes file;
+    std::optional<std::array<std::uint8_t, 3>> colour;
+};
+
+/// The decoder misreads a grey PNG that has a clear shade (its pixels come out as 16-bit colours), and matches a 16-bit
+/// truecolour PNG's clear colour against the low byte of the 16 bits when it keeps the high one. Such a file is decoded
+/// without its `tRNS` chunk, and the colour made clear here. A 16-bit file's colour is matched at the 8 bits that are
+/// kept, so shades that differ only in the low byte are clear with it.
+std::optional<ClearColour> TakeClearColour(ByteSpan file) {
+    constexpr std::size_t kFirstChunk = 8, kDepthAt = 24, kTypeAt = 25, kChunkFrame = 12;
+    constexpr std::uint8_t kGrey = 0, kTruecolour = 2;
+    if (file.size() < kTypeAt + 1 || (file[kTypeAt] != kGrey && file[kTypeAt] != kTruecolour)) return std::nullopt;
+    const int depth = file[kDepthAt];
+    const std::size_t channels = file[kTypeAt] == kGrey ? 1 : 3;
+    for (std::size_t at = kFirstChunk; at + kChunkFrame <= file.size();) {
+        const std::uint32_t length = BigEndian(file, at, 4), type = BigEndian(file, at + 4, 4);
+        if (length > file.size() - at - kChunkFrame || type == 0x49444154 /* IDAT */) return std::nullopt;
+        if (type != 0x74524E53 /* tRNS */) {
+            at += kChunkFrame + length;
+            continue;
+        }
+        ClearColour clear{Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at))};
+        clear.file.insert(clear.file.end(), file.begin() + static_cast<std::ptrdiff_t>(at + kChunkFrame + length),
+                          file.end());
+        if (length != 2 * channels || !(depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16))
+            return clear;
+        const std::uint32_t most = (1u << depth) - 1;
+        std::array<std::uint8_t, 3> colour{};
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            const std::uint32_t sample = BigEndian(file, at + 8 + 2 * (channel % channels), 2);
+            // A sample beyond the depth matches no pixel.
+            if (sample > most) return clear;
+            colour[channel] = static_cast<std::uint8_t>(depth == 16 ? sample >> 8 : sample * (255 / most));
+        }
+        clear.colour = colour;
+        return clear;
+    }
+    return std::nullopt;
+}
+
 /// Surfaces keep their top row first.
 std::uint8_t* RowOf(const SDL_Surface& surface, int rowFromBottom) {
     return static_cast<std::uint8_t*>(surface.pixels) + std::size_t(surface.h - 1 - rowFromBottom) * surface.pitch;
@@ -88,6 +131,8 @@ Bytes Encode(auto save) {
 std::optional<Image> Image::Decode(ByteSpan file, int maxSide) {
     const auto side = static_cast<std::uint32_t>(std::clamp(maxSide, 0, kMaxSide));
     if (file.size() > INT_MAX || !(IsSanePng(file, side) || IsSaneJpeg(file, side))) return std::nullopt;
+    const std::optional<ClearColour> clear = IsSanePng(file, side) ? TakeClearColour(file) : std::nullopt;
+    if (clear) file = clear->file;
     const Surface decoded = Own(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
     const Surface surface = Own(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!surface) return std::nullopt;
@@ -96,6 +141,11 @@ std::optional<Image> Image::Decode(ByteSpan file, int maxSide) {
     Image image{surface->w, surface->h, Bytes(rowSize * surface->h)};
     for (int row = 0; row < image.height; ++row)
         std::memcpy(&image.pixels[row * rowSize], RowOf(*surface, row), rowSize);
+    if (clear && clear->colour) {
+        for (std::size_t at = 0; at < image.pixels.size(); at += kPixelSize) {
+            if (std::equal(clear->colour->begin(), clear->colour->end(), &image.pixels[at])) image.pixels[at + 3] = 0;
+        }
+    }
     return image;
 }
 

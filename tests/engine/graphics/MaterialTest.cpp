@@ -108,6 +108,35 @@ TEST_F(MaterialTest, LooksInTheBlockThenTheMaterialThenTheGlobals) {
     EXPECT_TRUE(Looks(At(0.5f, 0), kGreen));
 }
 
+// What the scenes ask of a material before they set a value on it: a value kept from another shader is none of this
+// one's, and a uniform that the shader reads is one of its properties though the material holds no value for it.
+TEST_F(MaterialTest, APropertyIsOneThatTheShaderDeclaresOrReads) {
+    const auto material = MaterialOf("#pragma property _Glow float 1\n#pragma property _Map texture grey\n" +
+                                     MeshPass("vec4(_Reach, _Kernel[1].x, _Turn[0].x, _Far)",
+                                              "uniform vec4 _Kernel[4], _Near; uniform mat4 _Turn;\n"
+                                              "// uniform float _Unread;\n"
+                                              "uniform highp float _Reach; PER_INSTANCE float _Far;\n"
+                                              "uniform sampler2D _MirrorTex;"));
+    material->SetFloat("_Unread", 1);
+    material->SetFloat("_ColorIntensity", 5);
+    for (const auto& [name, has] : {std::pair{"_Glow", true},
+                                    {"_Map", true},
+                                    {"_Map_ST", true},
+                                    {"_Kernel", true},
+                                    {"_Near", true},
+                                    {"_Turn", true},
+                                    {"_Reach", true},
+                                    {"_Far", true},
+                                    {"_MirrorTex", true},
+                                    {"_Unread", false},
+                                    {"_ColorIntensity", false},
+                                    {"u_Time", false}}) {
+        EXPECT_EQ(material->HasProperty(name), has) << name;
+    }
+    // Read in the engine's own include.
+    EXPECT_TRUE(Material::Create("Engine/Lit")->HasProperty("_ShadeColor"));
+}
+
 TEST_F(MaterialTest, FeedsArraysMatricesAndTextureSizes) {
     const auto material =
         MaterialOf("#pragma property _Map texture grey\n" +

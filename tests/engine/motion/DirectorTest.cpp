@@ -24,6 +24,19 @@ protected:
         return *track;
     }
 
+    /// A main camera with a brain, and below the director's object the shots "Wide" at x 10 and "Close" at x 20.
+    Handle<Camera> MainCameraAndShots() {
+        const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        camera->Owner().SetTag(std::string(Camera::kMainTag));
+        camera->Owner().AddComponent<CameraBrain>();
+        for (const auto& [name, x] : {std::pair{"Wide", 10}, {"Close", 20}}) {
+            const auto shot = SceneObject::Create(name, object->GetTransform());
+            shot->GetTransform().SetPosition({x, 0, 0});
+            shot->AddComponent<VirtualCamera>();
+        }
+        return camera;
+    }
+
     std::shared_ptr<Timeline> timeline = std::make_shared<Timeline>();
     Handle<Director> director = object->AddComponent<Director>();
 };
@@ -77,6 +90,22 @@ TEST_F(DirectorTest, ClipsBlendAndTracksCanBeRebound) {
     }
 }
 
+TEST_F(DirectorTest, AnActivationTrackWithNoClipsLeavesItsObjectAsItWas) {
+    Add<MotionTrack>({{{0, 1}, Slide(0, 4)}});
+    const auto shown = SceneObject::Create("Shown"), hidden = SceneObject::Create("Hidden");
+    hidden->SetActive(false);
+    for (const auto& target : {shown, hidden}) {
+        Add<ActivationTrack>({}, false);
+        director->SetBinding(timeline->tracks.back(), target);
+    }
+    director->Play();
+    for (int step = 0; step < 5; ++step) {
+        After(1);
+        EXPECT_TRUE(shown->ActiveSelf()) << step;
+        EXPECT_FALSE(hidden->ActiveSelf()) << step;
+    }
+}
+
 TEST_F(DirectorTest, SignalsComeOnceAndNotForWhatIsJumpedOver) {
     Add<SignalTrack>({{{0}, "first"}, {{0.5}, "second"}, {{1}, "skipped"}, {{2}, "last"}});
     director->Evaluate();
@@ -125,19 +154,25 @@ TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
     EXPECT_EQ(viewAfter(1).y, 45);
 }
 
+// A track of shots that has none at the time, or none at all, leaves the camera to the others.
+TEST_F(DirectorTest, ATrackWithoutAShotAtTheTimeLeavesTheCameraToAnother) {
+    const auto camera = MainCameraAndShots();
+    Add<ShotTrack>({{{0, 2}, "Wide"}});
+    Add<ShotTrack>({});
+    Add<ShotTrack>({{{2, 1}, "Close"}});
+    director->Play();
+    for (const auto& [steps, cameraX] : {std::pair{1, 10}, {4, 10}, {3, 20}}) {
+        After(steps);
+        EXPECT_EQ(camera->GetTransform().Position().x, cameraX) << director->GetTime();
+    }
+}
+
 // A timeline from another packer may list a track's clips in any order: each still plays from its own start, and a
 // shot blends from the one before it in time.
 TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Add<MotionTrack>({{{1, 1}, Slide(10, 10), 0.5f}, {{nan, 1}, Slide(99, 99)}, {{0, 1}, Slide(0, 4)}});
-    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-    camera->Owner().SetTag(std::string(Camera::kMainTag));
-    camera->Owner().AddComponent<CameraBrain>();
-    for (const auto& [name, x] : {std::pair{"Wide", 10}, {"Close", 20}}) {
-        const auto shot = SceneObject::Create(name, object->GetTransform());
-        shot->GetTransform().SetPosition({x, 0, 0});
-        shot->AddComponent<VirtualCamera>();
-    }
+    const auto camera = MainCameraAndShots();
     Add<ShotTrack>({{{1, 1}, "Close", 0.5f}, {{nan, 1}, "Wide", 0.5f}, {{0, 1}, "Wide", 0.5f}});
     director->Play();
     for (const auto& [x, cameraX] : {std::pair{1, 5}, {2, 10}, {3, 10}, {4, 10}, {7, 15}, {10, 20}}) {

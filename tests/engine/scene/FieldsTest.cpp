@@ -127,7 +127,7 @@ TEST(Value, IsStoredAndReadBackWithinLimits) {
     };
     Value value = Record{{"a", List{1, 2.5, true, Value()}}, {"b", "text"}};
     EXPECT_EQ(roundTrip(value), value);
-    for (int depth = 0; depth < 100; ++depth) value = List(1, value);
+    for (int depth = 0; depth < 1000; ++depth) value = List(1, value);
     EXPECT_THROW(roundTrip(value), FormatError);
 }
 

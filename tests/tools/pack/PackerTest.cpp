@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/assets/Bundle.h"
@@ -14,6 +15,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/motion/AnimationClip.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Image.h"
 #include "tests/support/common/Near.h"
 #include "tools/pack/ContentError.h"
 #include "tools/pack/Packer.h"
@@ -240,6 +242,174 @@ TEST_F(Packing, ATemplateBuildsOnAModelAndDependsOnWhatItUses) {
     EXPECT_EQ(flap->Length(), 2);
     EXPECT_TRUE(Near(flap->Tracks().at(0).Sample(0.5f), {-0.5f, 0, 0}));
     EXPECT_EQ(flap->Events().at(0).argument, Value(3));
+}
+
+// Objects are looked up by the names that a model gives them, so a name is changed only where siblings share it.
+TEST_F(Packing, AModelsNodesKeepTheirNamesUnlessTheirSiblingsHaveThemAndStandWithoutAScene) {
+    Put("Ships/Crew.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1, 4, 5]}],
+        "nodes": [{"name": "Left", "children": [2]}, {"name": "Right", "children": [3]}, {"name": "Hand"},
+                  {"name": "Hand"}, {"name": "Twin"}, {"name": "Twin"}],
+        "animations": [{"name": "Wave", "samplers": [{"input": 1, "output": 0}],
+                        "channels": [{"sampler": 0, "target": {"node": 3, "path": "translation"}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 36, "componentType": 5126, "count": 3, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 48}], "buffers": [{"uri": "Sail.bin", "byteLength": 48}]})");
+    Put("Ships/Sail.bin", {reinterpret_cast<const char*>(kSailNumbers), sizeof(kSailNumbers)});
+    Run();
+
+    const auto crew = Fetch<ObjectTemplate>("ships/crew", "Crew")->Instantiate();
+    Transform& root = crew->GetTransform();
+    ASSERT_EQ(root.ChildCount(), 4);
+    EXPECT_EQ(root.Child(2)->Name(), "Twin");
+    EXPECT_EQ(root.Child(3)->Name(), "Twin_5");
+    for (const char* side : {"Left", "Right"}) {
+        const auto hand = root.Find(side);
+        ASSERT_TRUE(hand) << side;
+        ASSERT_EQ(hand->ChildCount(), 1) << side;
+        EXPECT_EQ(hand->Child(0)->Name(), "Hand") << side;
+    }
+    EXPECT_EQ(Fetch<AnimationClip>("ships/crew", "Wave")->Tracks().at(0).path, "Right/Hand");
+
+    // A file without scenes: its roots are the nodes that are no node's child.
+    Put("Ships/Mast.gltf", R"({"asset": {"version": "2.0"},
+        "nodes": [{"name": "Yard"}, {"name": "Pole", "children": [0]}, {"name": "Flag"}]})");
+    Run();
+    const auto mast = Fetch<ObjectTemplate>("ships/mast", "Mast")->Instantiate();
+    EXPECT_TRUE(mast->GetTransform().Find("Pole/Yard"));
+    EXPECT_TRUE(mast->GetTransform().Find("Flag"));
+}
+
+// A tail, a rope or a deep scene has bones or objects far deeper than a figure's: up to 256.
+TEST_F(Packing, AModelOfAChainOfNodesAsDeepAsTheScenesAllowPacks) {
+    for (const auto& [depth, packs] : {std::pair{250, true}, {300, false}}) {
+        std::string nodes, path;
+        for (int i = 0; i < depth; ++i) {
+            const std::string children = i + 1 < depth ? fmt::format(R"(, "children": [{}])", i + 1) : "";
+            nodes += fmt::format(R"({}{{"name": "Bone{}"{}}})", i ? ", " : "", i, children);
+            path += fmt::format("{}Bone{}", i ? "/" : "", i);
+        }
+        Put("Ships/Tail.gltf",
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)" + nodes + "]}");
+        if (!packs) {
+            EXPECT_THROW(Run(), ContentError) << depth;
+            continue;
+        }
+        Run();
+        EXPECT_TRUE(Fetch<ObjectTemplate>("ships/tail", "Tail")->Instantiate()->GetTransform().Find(path)) << depth;
+    }
+}
+
+TEST_F(Packing, AModelsPicturesAreSampledAsItsSamplersSay) {
+    const Bytes png = Image{2, 2, Bytes(16, 255)}.EncodePng();
+    for (const char* name : {"Edge.png", "Tiles.png", "Plain.png"})
+        Put("Ships/" + std::string(name), {reinterpret_cast<const char*>(png.data()), png.size()});
+    Put("Ships/Crate.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Crate"}],
+        "images": [{"name": "Edge", "uri": "Edge.png"}, {"name": "Tiles", "uri": "Tiles.png"},
+                   {"name": "Plain", "uri": "Plain.png"}],
+        "samplers": [{"magFilter": 9728, "wrapS": 33071, "wrapT": 33071}, {"minFilter": 9987, "wrapS": 33648}],
+        "textures": [{"source": 0, "sampler": 0}, {"source": 1, "sampler": 1}, {"source": 2}]})");
+    Run();
+    const struct {
+        const char* name;
+        TextureWrap wrap;
+        TextureFilter filter;
+        bool mipmaps;
+    } kCases[] = {{"Edge", TextureWrap::Clamp, TextureFilter::Point, false},
+                  {"Tiles", TextureWrap::Mirror, TextureFilter::Trilinear, true},
+                  {"Plain", TextureWrap::Repeat, TextureFilter::Bilinear, false}};
+    for (const auto& [name, wrap, filter, mipmaps] : kCases) {
+        const auto texture = Fetch<Texture>("ships/crate", name);
+        EXPECT_EQ(texture->Wrap(), wrap) << name;
+        EXPECT_EQ(texture->Filter(), filter) << name;
+        EXPECT_EQ(texture->HasMipmaps(), mipmaps) << name;
+    }
+}
+
+// The format's rule for a mesh without normals: its faces are flat, though they share vertices.
+TEST_F(Packing, AModelWithoutNormalsHasFlatFaces) {
+    constexpr float kCorners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1};
+    constexpr uint16_t kFaces[] = {0, 1, 2, 1, 0, 3};
+    std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    buffer.append(reinterpret_cast<const char*>(kFaces), sizeof kFaces);
+    Put("Ships/Fold.bin", buffer);
+    Put("Ships/Fold.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 48, "componentType": 5123, "count": 6, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 60}], "buffers": [{"uri": "Fold.bin", "byteLength": 60}]})");
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/fold", "Fold")->Data();
+    ASSERT_EQ(mesh.positions.size(), 6u);
+    const Vector3 faces[] = {{0, 0, 1}, {0, -1, 0}};
+    for (size_t corner = 0; corner < 6; ++corner) {
+        EXPECT_TRUE(Near(mesh.normals[mesh.indices[corner]], faces[corner / 3])) << corner;
+    }
+}
+
+TEST_F(Packing, AQuantizedModelIsReadAndItsTextureTakesTheCoordinatesItNamesAsItsTransformMovesThem) {
+    constexpr int16_t kCorners[] = {0, 0, 0, 2, 0, 0, 0, 3, 0, 0};  // the last pads them to whole words
+    // The texture reads the second set.
+    constexpr uint16_t kCoordinates[] = {0, 0, 0, 0, 0, 0, 0, 0, 65535, 0, 0, 65535};
+    std::string buffer(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    buffer.append(reinterpret_cast<const char*>(kCoordinates), sizeof kCoordinates);
+    Put("Ships/Packed.bin", buffer);
+    const Bytes png = Image{1, 1, Bytes(4, 255)}.EncodePng();
+    Put("Ships/Paint.png", {reinterpret_cast<const char*>(png.data()), png.size()});
+    const std::string model = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "extensionsUsed": ["KHR_mesh_quantization", "KHR_texture_transform"], "extensionsRequired": [EXTENSIONS],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "TEXCOORD_1": 2}, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "texCoord": 1,
+            "extensions": {"KHR_texture_transform": {"offset": [0.5, 0], "scale": [0.5, 0.5]}}}}}],
+        "textures": [{"source": 0}], "images": [{"uri": "Paint.png"}],
+        "accessors": [{"bufferView": 0, "componentType": 5122, "count": 3, "type": "VEC3"},
+                      {"bufferView": 0, "byteOffset": 20, "componentType": 5123, "normalized": true, "count": 3,
+                       "type": "VEC2"},
+                      {"bufferView": 0, "byteOffset": 32, "componentType": 5123, "normalized": true, "count": 3,
+                       "type": "VEC2"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 44}], "buffers": [{"uri": "Packed.bin", "byteLength": 44}]})";
+    const auto with = [&](std::string_view extensions) {
+        std::string text = model;
+        return text.replace(text.find("EXTENSIONS"), 10, extensions);
+    };
+    Put("Ships/Packed.gltf", with(R"("KHR_mesh_quantization", "KHR_texture_transform")"));
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/packed", "Packed")->Data();
+    ASSERT_EQ(mesh.positions.size(), 3u);
+    EXPECT_TRUE(Near(mesh.positions[1], {-2, 0, 0}));
+    EXPECT_TRUE(Near(mesh.positions[2], {0, 3, 0}));
+    const Vector3 coordinates[] = {{0.5f, 1, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}};
+    for (size_t corner = 0; corner < 3; ++corner)
+        EXPECT_TRUE(Near(Vector3(mesh.uvs[0][corner]), coordinates[corner])) << corner;
+    EXPECT_TRUE(Near(Vector3(mesh.uvs[1][2]), {0, 0, 0}));
+
+    Put("Ships/Packed.gltf", with(R"("KHR_draco_mesh_compression")"));
+    try {
+        Run();
+        ADD_FAILURE() << "a model that needs an extension the packer lacks is packed";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("KHR_draco_mesh_compression is not supported"), std::string::npos);
+    }
+}
+
+TEST_F(Packing, ADoubleSidedMaterialsFacesAreDrawnFromBehindToo) {
+    std::string sail(kSail);
+    const std::string attributes = R"({"POSITION": 0})";
+    sail.replace(sail.find(attributes), attributes.size(), attributes + R"(, "material": 0)");
+    Put("Ships/Sail.gltf", sail.insert(1, R"("materials": [{"name": "Cloth", "doubleSided": true}],)"));
+    Put("Ships/Sail.bin", {reinterpret_cast<const char*>(kSailNumbers), sizeof(kSailNumbers)});
+    Run();
+    const MeshData& mesh = Fetch<Mesh>("ships/sail", "Sail")->Data();
+    ASSERT_EQ(mesh.positions.size(), 6u);
+    ASSERT_EQ(mesh.indices.size(), 6u);
+    for (uint32_t corner = 0; corner < 3; ++corner) {
+        EXPECT_EQ(mesh.positions[corner + 3], mesh.positions[corner]);
+        EXPECT_TRUE(Near(mesh.normals[corner + 3], -mesh.normals[corner]));
+    }
+    EXPECT_TRUE(Near(mesh.normals[0], {0, 0, 1}));
+    // Turned over, with the same last corner.
+    EXPECT_EQ(mesh.indices[3], mesh.indices[1] + 3);
+    EXPECT_EQ(mesh.indices[4], mesh.indices[0] + 3);
+    EXPECT_EQ(mesh.indices[5], mesh.indices[2] + 3);
 }
 
 TEST_F(Packing, BadContentIsNamedByFileAndFieldAndChangesNothing) {

@@ -1,5 +1,7 @@
 #include "tools/pack/importers/GltfModel.h"
 
+#include <algorithm>
+#include <numeric>
 #include <set>
 
 #include <fmt/format.h>
@@ -26,15 +28,23 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view kDefaultMaterial = "builtin/lit";
 
-/// Gives every entry a name of its own that can stand in a path.
+/// Gives each of some entries, by their indices, a name that differs from the others' and can stand in a path.
 template <class Entries>
-void MakeNamesDistinct(Entries& entries, std::string_view fallback) {
+void MakeNamesDistinct(Entries& entries, std::string_view fallback, const std::vector<int>& among) {
     std::set<std::string> taken;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (const int i : among) {
+        if (i < 0 || static_cast<size_t>(i) >= entries.size()) continue;
         std::string& name = entries[i].name;
         name = name.empty() ? std::string(fallback) : Text::Replace(name, "/", "_");
         while (!taken.insert(Text::ToLower(name)).second) name += fmt::format("_{}", i);
     }
+}
+
+template <class Entries>
+void MakeNamesDistinct(Entries& entries, std::string_view fallback) {
+    std::vector<int> all(entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    MakeNamesDistinct(entries, fallback, all);
 }
 
 std::string ContentPathOf(const std::string& path) {
@@ -82,6 +92,28 @@ void SetPose(const tinygltf::Node& node, ordered_json& record) {
     if (scale != Vector3(1)) record["scale"] = {scale.x, scale.y, scale.z};
 }
 
+/// The sampling that a model's sampler asks for, in the engine's terms: one wrap for both directions, the first's.
+void TakeSampling(const tinygltf::Sampler& sampler, Import& import, TextureData& texture) {
+    constexpr int kNearest = 9728, kNearestMipmapLinear = 9986, kLinearMipmapLinear = 9987, kFirstMipmap = 9984;
+    constexpr int kClamp = 33071, kMirror = 33648;
+    // What the model's settings give stands.
+    if (!import.Setting("wrap")) {
+        texture.wrap = sampler.wrapS == kClamp    ? TextureWrap::Clamp
+                       : sampler.wrapS == kMirror ? TextureWrap::Mirror
+                                                  : TextureWrap::Repeat;
+    }
+    const bool mipmaps = sampler.minFilter >= kFirstMipmap && sampler.minFilter <= kLinearMipmapLinear;
+    if (!import.Setting("mipmaps") && sampler.minFilter >= 0) texture.mipmaps = mipmaps;
+    if (import.Setting("filter")) return;
+    if (sampler.magFilter == kNearest) {
+        texture.filter = TextureFilter::Point;
+    } else if (sampler.minFilter == kLinearMipmapLinear || sampler.minFilter == kNearestMipmapLinear) {
+        texture.filter = TextureFilter::Trilinear;
+    } else if (sampler.magFilter >= 0 || sampler.minFilter >= 0) {
+        texture.filter = TextureFilter::Bilinear;
+    }
+}
+
 const Importer kModel({".gltf", ".glb"}, [](Import& import) { GltfModel(import, import.Path()).AddAssets(); });
 const Importer kBuffer({".bin"}, [](Import&) {});
 
@@ -95,7 +127,10 @@ Vector4 ToScreenColor(const Vector4& linear) {
 GltfModel::GltfModel(Import& import, std::string path)
     : m_import(import), m_path(std::move(path)), m_model(std::make_unique<tinygltf::Model>()) {
     Parse();
-    MakeNamesDistinct(m_model->nodes, "Node");
+    // A node's name need differ only from its siblings' for each object to have a path of its own. The same name in
+    // another branch stays as it was written, since what finds an object by name asks for the name the model gives.
+    MakeNamesDistinct(m_model->nodes, "Node", RootNodes());
+    for (const tinygltf::Node& node : m_model->nodes) MakeNamesDistinct(m_model->nodes, "Node", node.children);
     MakeNamesDistinct(m_model->meshes, "Mesh");
     MakeNamesDistinct(m_model->materials, "Material");
     MakeNamesDistinct(m_model->images, "Texture");
@@ -119,11 +154,29 @@ void GltfModel::Parse() {
             ? parser.LoadBinaryFromMemory(m_model.get(), &error, &warning, file.data(), size, folder)
             : parser.LoadASCIIFromString(m_model.get(), &error, &warning, AsText(file).data(), size, folder);
     if (!parsed) Fail("not a glTF 2.0 model: " + Text::Replace(Text::Trim(error), "\n", " "));
-    if (!m_model->extensionsRequired.empty()) Fail("extensionsRequired: none is supported");
+    // Quantized attributes are read as any others are.
+    constexpr std::string_view kSupported[] = {"KHR_materials_unlit", "KHR_mesh_quantization", "KHR_texture_transform"};
+    for (const std::string& extension : m_model->extensionsRequired) {
+        if (std::ranges::find(kSupported, extension) == std::end(kSupported))
+            Fail(fmt::format("extensionsRequired: {} is not supported", extension));
+    }
 }
 
 const std::vector<int>& GltfModel::RootNodes() const {
-    return At(m_model->scenes, std::max(0, m_model->defaultScene), "scenes").nodes;
+    if (!m_model->scenes.empty()) return At(m_model->scenes, std::max(0, m_model->defaultScene), "scenes").nodes;
+    // A file without scenes holds its nodes all the same: those that are no node's child are the roots.
+    if (m_roots.empty()) {
+        std::vector<bool> isChild(m_model->nodes.size());
+        for (const tinygltf::Node& node : m_model->nodes) {
+            for (const int child : node.children) {
+                if (child >= 0 && static_cast<size_t>(child) < isChild.size()) isChild[child] = true;
+            }
+        }
+        for (size_t node = 0; node < isChild.size(); ++node) {
+            if (!isChild[node]) m_roots.push_back(static_cast<int>(node));
+        }
+    }
+    return m_roots;
 }
 
 void GltfModel::FindPaths(int index, const std::string& parent) {
@@ -189,7 +242,13 @@ void GltfModel::AddMaterial(int index) const {
 void GltfModel::AddTexture(int index) const {
     std::optional<Image> image = Image::Decode(m_model->images[index].image);
     if (!image) Fail(fmt::format("images[{}]: not a PNG or JPEG picture", index));
-    m_import.AddInner(m_model->images[index].name, Texture::kKind, Stored(TextureOf(m_import, std::move(*image))));
+    TextureData texture = TextureOf(m_import, std::move(*image));
+    // A picture that two textures share with different samplers is sampled as the first of them asks.
+    const auto user = std::ranges::find_if(
+        m_model->textures, [&](const tinygltf::Texture& each) { return each.source == index && each.sampler >= 0; });
+    if (user != m_model->textures.end())
+        TakeSampling(At(m_model->samplers, user->sampler, "samplers"), m_import, texture);
+    m_import.AddInner(m_model->images[index].name, Texture::kKind, Stored(texture));
 }
 
 void GltfModel::AddAssets() const {

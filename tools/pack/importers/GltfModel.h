@@ -66,6 +66,8 @@ private:
     std::unique_ptr<tinygltf::Model> m_model;
     /// Of each node from the model's root; empty for a node outside the scene.
     std::vector<std::string> m_nodePaths;
+    /// The nodes that are no node's child, for a file without scenes; found when first asked for.
+    mutable std::vector<int> m_roots;
 };
 
 /// Linear red, green and blue as the screen shows them; alpha stays.

@@ -1,5 +1,7 @@
 // What a model keeps in its buffers: vertices, skins and clips.
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -53,6 +55,68 @@ BoneWeights WeightsOf(const Vector4& joints, const Vector4& weights) {
         result.weights[i] = total > 0 ? weights[i] / total : i == 0;
     }
     return result;
+}
+
+/// Gives every corner of every face a vertex of its own, in the order of the indices, and says which vertex each was.
+std::vector<uint32_t> Unshare(MeshData& part) {
+    std::vector<uint32_t> sources = std::move(part.indices);
+    const auto take = [&sources](auto& channel) {
+        if (channel.empty()) return;
+        const auto shared = std::move(channel);
+        channel.clear();
+        channel.reserve(sources.size());
+        for (const uint32_t source : sources) channel.push_back(shared[source]);
+    };
+    take(part.positions);
+    take(part.normals);
+    take(part.tangents);
+    take(part.colors);
+    for (auto& uvs : part.uvs) take(uvs);
+    part.indices.resize(sources.size());
+    std::iota(part.indices.begin(), part.indices.end(), 0);
+    return sources;
+}
+
+/// The faces again, turned away, on vertices of their own whose normals are reversed: the format draws and lights both
+/// sides of a double-sided material, and the engine's materials draw front faces. Each triangle keeps its last corner.
+void AddBackFaces(MeshData& part) {
+    const size_t count = part.positions.size();
+    const auto twice = [count](auto& channel) {
+        if (channel.empty()) return;
+        channel.resize(2 * count);
+        std::copy_n(channel.begin(), count, channel.begin() + static_cast<ptrdiff_t>(count));
+    };
+    twice(part.positions);
+    twice(part.normals);
+    twice(part.tangents);
+    twice(part.colors);
+    for (auto& uvs : part.uvs) twice(uvs);
+    for (size_t i = count; i < part.normals.size(); ++i) part.normals[i] = -part.normals[i];
+    // The tangent stays along the texture, so the bitangent's sign turns with the normal.
+    for (size_t i = count; i < part.tangents.size(); ++i) part.tangents[i].w = -part.tangents[i].w;
+    const size_t front = part.indices.size();
+    part.indices.reserve(2 * front);
+    for (size_t i = 0; i + 2 < front; i += 3) {
+        for (const size_t corner : {i + 1, i, i + 2})
+            part.indices.push_back(part.indices[corner] + static_cast<uint32_t>(count));
+    }
+}
+
+/// Moves texture coordinates as a texture's transform says: scaled, then turned, then shifted.
+void ApplyTextureTransform(std::vector<Vector4>& uvs, const tinygltf::Value& transform) {
+    const auto number = [&](const char* key, int index, double rest) {
+        const tinygltf::Value& value = transform.Get(key);
+        const tinygltf::Value& part = value.IsArray() ? value.Get(index) : value;
+        return part.IsNumber() ? part.GetNumberAsDouble() : rest;
+    };
+    const double turn = number("rotation", 0, 0), sin = std::sin(turn), cos = std::cos(turn);
+    const Vector2 scale(number("scale", 0, 1), number("scale", 1, 1)),
+        offset(number("offset", 0, 0), number("offset", 1, 0));
+    for (Vector4& uv : uvs) {
+        const Vector2 scaled = Vector2(uv) * scale;
+        uv.x = static_cast<float>(cos * scaled.x + sin * scaled.y) + offset.x;
+        uv.y = static_cast<float>(-sin * scaled.x + cos * scaled.y) + offset.y;
+    }
 }
 
 nlohmann::ordered_json ToJson(const tinygltf::Value& value) {
@@ -114,9 +178,23 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const Vector4& row : rows("NORMAL")) part.normals.emplace_back(row * kMirrorPoint);
     for (const Vector4& row : rows("TANGENT")) part.tangents.push_back(row * Vector4(-1, 1, 1, -1));
     for (const Vector4& row : rows("COLOR_0", Vector4(1))) part.colors.emplace_back(ToScreenColor(row));
-    for (int channel = 0; channel < MeshData::kUvChannels; ++channel) {
-        for (const Vector4& row : rows(fmt::format("TEXCOORD_{}", channel)))
-            part.uvs[channel].emplace_back(row.x, 1 - row.y, 0, 0);
+    for (int channel = 0; channel < MeshData::kUvChannels; ++channel)
+        part.uvs[channel] = rows(fmt::format("TEXCOORD_{}", channel));
+    // Of the textures, the base colour's is kept, and shaders read it through the first set: that set becomes the
+    // one the texture names, moved as its transform says.
+    if (primitive.material >= 0) {
+        const tinygltf::TextureInfo& base =
+            At(m_model->materials, primitive.material, "materials").pbrMetallicRoughness.baseColorTexture;
+        const auto transform = base.extensions.find("KHR_texture_transform");
+        const tinygltf::Value* moves = transform == base.extensions.end() ? nullptr : &transform->second;
+        const int set =
+            moves && moves->Get("texCoord").IsInt() ? moves->Get("texCoord").GetNumberAsInt() : base.texCoord;
+        if (base.index >= 0 && set > 0 && set < MeshData::kUvChannels && !part.uvs[set].empty())
+            part.uvs[0] = part.uvs[set];
+        if (moves) ApplyTextureTransform(part.uvs[0], *moves);
+    }
+    for (auto& uvs : part.uvs) {
+        for (Vector4& uv : uvs) uv = {uv.x, 1 - uv.y, 0, 0};
     }
 
     if (primitive.indices >= 0) {
@@ -129,7 +207,22 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     // from which a faceted mesh's shader takes the face's own values.
     for (size_t i = 2; i < part.indices.size(); i += 3) std::swap(part.indices[i - 2], part.indices[i - 1]);
     if (const std::string fault = part.Fault(); !fault.empty()) Fail("meshes: " + fault);
-    if (part.normals.empty()) part.RecalculateNormals();
+    // Which of the primitive's vertices each of the part's stands for.
+    std::vector<uint32_t> sources(part.positions.size());
+    std::iota(sources.begin(), sources.end(), 0);
+    if (part.normals.empty()) {
+        // The format asks for flat faces where it gives no normals, and has their tangents ignored.
+        part.tangents.clear();
+        if (primitive.indices >= 0) sources = Unshare(part);
+        part.RecalculateNormals();
+    }
+    const bool doubleSided =
+        primitive.material >= 0 && At(m_model->materials, primitive.material, "materials").doubleSided;
+    if (doubleSided) {
+        AddBackFaces(part);
+        const std::vector<uint32_t> front = sources;
+        sources.insert(sources.end(), front.begin(), front.end());
+    }
 
     const auto firstVertex = static_cast<uint32_t>(mesh.positions.size());
     mesh.subMeshes.push_back({static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(part.indices.size())});
@@ -137,8 +230,10 @@ void GltfModel::Append(const tinygltf::Primitive& primitive, MeshData& mesh) con
     for (const uint32_t index : part.indices) mesh.indices.push_back(firstVertex + index);
     if (mesh.bindPoses.empty()) return;
     const std::vector<Vector4> joints = rows("JOINTS_0"), weights = rows("WEIGHTS_0");
-    for (size_t i = 0; i < std::min(joints.size(), weights.size()); ++i)
-        mesh.skin.push_back(WeightsOf(joints[i], weights[i]));
+    for (const uint32_t source : sources) {
+        if (source < std::min(joints.size(), weights.size()))
+            mesh.skin.push_back(WeightsOf(joints[source], weights[source]));
+    }
 }
 
 std::vector<Matrix4> GltfModel::BindPoses(int mesh) const {
