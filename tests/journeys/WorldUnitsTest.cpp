@@ -29,6 +29,7 @@
 #include "client/world/units/MarchFightControl.h"
 #include "client/world/units/MonsterControl.h"
 #include "client/world/units/RebelsControl.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -755,6 +756,36 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       Driver.Frames(30)
                       assert(WorldUnits.won == 1, "the word came again"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A server that began again has forgotten the marches sent to the one before, and never fought their fights: a player
+// who sent one, left the game and comes back to the new server is told of no victory, while the wolves that they sent
+// it at may stand there still.
+TEST(WorldUnitsServed, AMarchSentToAServerThatBeganAgainIsToldOfNoVictory) {
+    const Engine::TemporaryFolder data;
+    Driver::GameOptions options = Testing::SampleGame(640, 360);
+    options.application.dataFolder = data.Path();
+    {
+        Driver::Game game(options);
+        game.LogIn();
+        game.RunScript(R"(Driver.Visit('world')
+                          Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+        ASSERT_TRUE(WolvesInSight());
+        TapWolvesInSight(game, "wolves in sight");
+        game.RunScript(R"(Driver.Until(function() return next(WorldUnits.ownFights) end, "the player's march"))");
+    }
+    Driver::Game game(options);
+    // The new server's clock is a minute on, past the end that the first one gave that fight.
+    StandIns::GameConduct later = game.GetServices().game.Conduct();
+    later.clockOffsetMs = 60'000;
+    game.GetServices().game.SetConduct(later);
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert((WorldUnits.won or 0) == 0, "a victory of the server before was told")
+                      assert(next(WorldUnits.ownFights) == nil, "the march of the server before is still kept"))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

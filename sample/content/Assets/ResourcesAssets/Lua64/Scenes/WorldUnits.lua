@@ -215,11 +215,13 @@ local function OwnFightsKey()
     return OWN_FIGHTS .. LuaHelper.DataMgr().m_playerData.Account
 end
 
--- As "id:cell:end" for each, with ";" between.
+-- As "id:cell:end:sent" for each, with ";" between; those kept before the time sent was kept read "id:cell:end".
 local function SaveOwnFights()
     local kept = {}
     for id, own in pairs(WorldUnits.ownFights) do
-        if not own.told then kept[#kept + 1] = string.format("%.0f:%d:%.0f", id, own.target, own.endsMs) end
+        if not own.told then
+            kept[#kept + 1] = string.format("%.0f:%d:%.0f:%.0f", id, own.target, own.endsMs, own.sentMs or 0)
+        end
     end
     Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
 end
@@ -228,9 +230,26 @@ local function LoadOwnFights()
     local key = OwnFightsKey()
     if ownFightsOf == key then return end
     ownFightsOf, WorldUnits.ownFights = key, {}
-    for id, cell, ends in Engine.Preferences.GetString(key, ""):gmatch("(%d+):(%d+):(%d+)") do
-        WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends) }
+    for entry in Engine.Preferences.GetString(key, ""):gmatch("[^;]+") do
+        local id, cell, ends, sent = entry:match("^(%d+):(%d+):(%d+):?(%d*)$")
+        if id then
+            WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
+                                                   sentMs = tonumber(sent) or 0 }
+        end
     end
+end
+
+-- A server that began again after the player's march was sent has forgotten it, and never fought its fight: the
+-- wolves that it was sent at may well stand there still. It is forgotten here too, and nothing is told of it.
+local function ForgetOwnFightsBefore(sinceMs)
+    if not sinceMs then return end
+    local forgot = false
+    for id, own in pairs(WorldUnits.ownFights) do
+        if own.sentMs < sinceMs then
+            WorldUnits.ownFights[id], forgot = nil, true
+        end
+    end
+    if forgot then SaveOwnFights() end
 end
 
 -- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
@@ -396,13 +415,14 @@ local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
+    ForgetOwnFightsBefore(view.sinceMs and Plain(view.sinceMs))
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
             -- A server that began again may give an id once more, to a march of its own.
             local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
             if not own or own.endsMs ~= ends then
-                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends, sentMs = unit.startMs }
                 SaveOwnFights()
             end
         end
