@@ -789,6 +789,50 @@ TEST(WorldUnitsServed, AMarchSentToAServerThatBeganAgainIsToldOfNoVictory) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// Two of the player's fights that ended while they were away are both told on their return, in turn, each with the
+// mark on its own cell for as long as one alone, and not the first only for the second's moment.
+TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachOnItsCell) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      local home = LuaHelper.GetMyCastleIdx()
+                      First, Second = home + 4, home - 4 * 720
+                      -- Sent after this server began, and over long ago.
+                      WorldUnits.ownFights[7001] = { target = First, endsMs = 1, sentMs = 9e15 }
+                      WorldUnits.ownFights[7002] = { target = Second, endsMs = 1, sentMs = 9e15 }
+                      Marked = {}
+                      local helper = LuaHelper
+                      LuaHelper = setmetatable({ ShowHighLightByIdx = function(cell)
+                          Marked[#Marked + 1] = cell
+                          helper.ShowHighLightByIdx(cell)
+                      end }, { __index = helper })
+                      Driver.Visit('city')
+                      Driver.Visit('world')
+                      Driver.Until(function() return #Marked > 0 end, "the first word")
+                      Victory = L("胜利！狼群被击退")
+                      function Notice() return Gui.Root.Instance:GetChild('Hud'):GetChild('notice').text end)");
+    const auto marked = [&] { return Testing::Evaluate(lua, "table.concat(Marked, ' ')"); };
+    const std::string first = Testing::Evaluate(lua, "Marked[1]");
+    const std::string second = Testing::Evaluate(lua, "tostring(Marked[1] == First and Second or First)");
+    EXPECT_EQ(Testing::Evaluate(lua, "tostring(Notice() == Victory)"), "true");
+    // Frames of 1/30 s: the first word stands 5 s, then the second comes on its cell.
+    game.RunScript("Driver.Frames(120)");
+    EXPECT_EQ(marked(), first) << "the second word came before the first had stood its time";
+    game.RunScript("Driver.Frames(60)");
+    EXPECT_EQ(marked(), first + " " + second);
+    EXPECT_EQ(Testing::Evaluate(lua, "tostring(Notice() == Victory)"), "true");
+    EXPECT_EQ(Testing::Evaluate(lua, "WorldUnits.won"), "2");
+    EXPECT_EQ(Testing::Evaluate(lua,
+                                "tostring(next(WorldUnits.ownFights) == nil or WorldUnits.ownFights[7001].told "
+                                "and WorldUnits.ownFights[7002].told)"),
+              "true");
+    game.RunScript(
+        "Driver.Frames(180) assert(Notice() ~= Victory, Notice()) LuaHelper = getmetatable(LuaHelper).__index");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A march is the server's too: a player who goes to another scene while their march is on its way, or while it
 // fights, finds it there again on their return, its soldiers round the pack while the fight goes on, and hears who won
 // once the fight is over, even when it ended while they were away; the pack fought goes.

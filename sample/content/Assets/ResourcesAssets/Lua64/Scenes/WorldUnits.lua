@@ -288,15 +288,36 @@ end
 
 -- The word of a fight's end, and the mark on the cell that was won, stay this many seconds, or until the player's next
 -- tap on the map, which marks a cell of its own. The map's own word then comes back, as there are fresh wolves to fight.
+-- Fights that end together, as two that ended while the player was away, have their words in turn, each on its own
+-- cell; after a tap, the next waits as long, so that the cell the player marked is not taken from them at once.
 local VICTORY_SECONDS = 5
+WorldUnits.words = {}
 
 local function EndVictory(tapped)
     if not WorldUnits.victoryUntil then return end
     WorldUnits.victoryUntil = nil
     GameEvent.OnEvent("notice", L(World.HINT))
-    if not tapped then
+    if tapped then
+        WorldUnits.wordsHeldUntil = WorldUnits.clock + VICTORY_SECONDS
+    else
         World.tapped = nil
         LuaHelper.HideAllHighLight()
+    end
+end
+
+local function SayNextVictory()
+    if WorldUnits.victoryUntil or #WorldUnits.words == 0 then return end
+    if WorldUnits.wordsHeldUntil and WorldUnits.clock < WorldUnits.wordsHeldUntil then return end
+    local word = table.remove(WorldUnits.words, 1)
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(word.target)
+    GameEvent.OnEvent("label", "")
+    GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
+    WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
+    local own = word.id and WorldUnits.ownFights[word.id]
+    if own then
+        own.told = true
+        SaveOwnFights()
     end
 end
 
@@ -312,17 +333,9 @@ local function EndFight(fight)
             Vacate(cell, true)
         end
     end
-    LuaHelper.HideAllHighLight()
-    LuaHelper.ShowHighLightByIdx(fight.target)
-    GameEvent.OnEvent("label", "")
-    GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
-    WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
     WorldUnits.won = (WorldUnits.won or 0) + 1
-    local own = fight.id and WorldUnits.ownFights[fight.id]
-    if own then
-        own.told = true
-        SaveOwnFights()
-    end
+    table.insert(WorldUnits.words, { id = fight.id, target = fight.target })
+    SayNextVictory()
 end
 
 local function AddMarch(unit, nowMs)
@@ -503,6 +516,7 @@ GameEvent.On("tick", function()
         end
     end
     if WorldUnits.victoryUntil and WorldUnits.clock >= WorldUnits.victoryUntil then EndVictory(false) end
+    SayNextVictory()
     for _, entry in ipairs(WorldUnits.camps) do
         if WorldUnits.clock >= entry.due and not Runtime.IsNull(entry.camp) then
             entry.due = WorldUnits.clock + REBEL_ATTACK_EVERY
@@ -599,5 +613,5 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.told = {}
     WorldUnits.fights, WorldUnits.fought = {}, {}
     WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
-    WorldUnits.victoryUntil = nil
+    WorldUnits.victoryUntil, WorldUnits.words, WorldUnits.wordsHeldUntil = nil, {}, nil
 end)
