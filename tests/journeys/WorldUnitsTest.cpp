@@ -790,7 +790,8 @@ TEST(WorldUnitsServed, AMarchSentToAServerThatBeganAgainIsToldOfNoVictory) {
 }
 
 // Two of the player's fights that ended while they were away are both told on their return, in turn, each with the
-// mark on its own cell for as long as one alone, and not the first only for the second's moment.
+// mark on its own cell for as long as one alone, and not the first only for the second's moment; two marches that
+// fought one pack have one word.
 TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachOnItsCell) {
     Driver::Game game(Testing::SampleGame(320, 180));
     game.LogIn();
@@ -802,6 +803,8 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
                       -- Sent after this server began, and over long ago.
                       WorldUnits.ownFights[7001] = { target = First, endsMs = 1, sentMs = 9e15 }
                       WorldUnits.ownFights[7002] = { target = Second, endsMs = 1, sentMs = 9e15 }
+                      -- A second march at the first pack, as a double click sends, which fought it with the first.
+                      WorldUnits.ownFights[7003] = { target = First, endsMs = 1, sentMs = 9e15 }
                       Marked = {}
                       local helper = LuaHelper
                       LuaHelper = setmetatable({ ShowHighLightByIdx = function(cell)
@@ -823,13 +826,14 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
     game.RunScript("Driver.Frames(60)");
     EXPECT_EQ(marked(), first + " " + second);
     EXPECT_EQ(Testing::Evaluate(lua, "tostring(Notice() == Victory)"), "true");
-    EXPECT_EQ(Testing::Evaluate(lua, "WorldUnits.won"), "2");
+    EXPECT_EQ(Testing::Evaluate(lua, "WorldUnits.won"), "3");
     EXPECT_EQ(Testing::Evaluate(lua,
                                 "tostring(next(WorldUnits.ownFights) == nil or WorldUnits.ownFights[7001].told "
-                                "and WorldUnits.ownFights[7002].told)"),
+                                "and WorldUnits.ownFights[7002].told and WorldUnits.ownFights[7003].told)"),
               "true");
     game.RunScript(
         "Driver.Frames(180) assert(Notice() ~= Victory, Notice()) LuaHelper = getmetatable(LuaHelper).__index");
+    EXPECT_EQ(marked(), first + " " + second) << "one pack fought by two marches was told twice";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

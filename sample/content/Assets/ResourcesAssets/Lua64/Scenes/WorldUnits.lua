@@ -289,9 +289,19 @@ end
 -- The word of a fight's end, and the mark on the cell that was won, stay this many seconds, or until the player's next
 -- tap on the map, which marks a cell of its own. The map's own word then comes back, as there are fresh wolves to fight.
 -- Fights that end together, as two that ended while the player was away, have their words in turn, each on its own
--- cell; after a tap, the next waits as long, so that the cell the player marked is not taken from them at once.
+-- cell; after a tap, the next waits as long, so that the cell the player marked is not taken from them at once. Marches
+-- that fought one pack together, as a double click sends, have one word.
 local VICTORY_SECONDS = 5
 WorldUnits.words = {}
+
+local function Told(ids)
+    local changed = false
+    for _, id in ipairs(ids) do
+        local own = WorldUnits.ownFights[id]
+        if own and not own.told then own.told, changed = true, true end
+    end
+    if changed then SaveOwnFights() end
+end
 
 local function EndVictory(tapped)
     if not WorldUnits.victoryUntil then return end
@@ -313,12 +323,21 @@ local function SayNextVictory()
     LuaHelper.ShowHighLightByIdx(word.target)
     GameEvent.OnEvent("label", "")
     GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
-    WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
-    local own = word.id and WorldUnits.ownFights[word.id]
-    if own then
-        own.told = true
-        SaveOwnFights()
+    WorldUnits.victoryUntil, WorldUnits.victoryAt = WorldUnits.clock + VICTORY_SECONDS, word.target
+    Told(word.ids)
+end
+
+local function AddVictory(id, target)
+    local ids = { id }
+    if WorldUnits.victoryUntil and WorldUnits.victoryAt == target then return Told(ids) end
+    for _, word in ipairs(WorldUnits.words) do
+        if word.target == target then
+            word.ids[#word.ids + 1] = id
+            return
+        end
     end
+    table.insert(WorldUnits.words, { ids = ids, target = target })
+    SayNextVictory()
 end
 
 local function EndFight(fight)
@@ -334,8 +353,7 @@ local function EndFight(fight)
         end
     end
     WorldUnits.won = (WorldUnits.won or 0) + 1
-    table.insert(WorldUnits.words, { id = fight.id, target = fight.target })
-    SayNextVictory()
+    AddVictory(fight.id, fight.target)
 end
 
 local function AddMarch(unit, nowMs)
