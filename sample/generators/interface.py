@@ -48,8 +48,9 @@ def button(colour):
 
 
 def panel():
+    # Opaque: a box asked over another, as a question over the settings, must not show the words under it.
     return svg(96, 96, gradient("face", p.shade(p.NAVY, 0.08), p.shade(p.NAVY, -0.35)),
-               box(2, 2, 92, 92, 14, "url(#face)", rim(p.shade(p.GOLD, -0.2), 2.5) + ' fill-opacity="0.96"'),
+               box(2, 2, 92, 92, 14, "url(#face)", rim(p.shade(p.GOLD, -0.2), 2.5)),
                box(7, 7, 82, 82, 10, "none", rim(p.GOLD, 1) + ' stroke-opacity="0.25"'))
 
 

@@ -113,5 +113,28 @@ TEST(ConnectionRestored, TheWorldMapAsksAgainForTheViewThatItAskedForWhileTheCon
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A server that stops while the player plays: the notice says that it is being reached again, and how many tries of
+// how many, not the count alone; once it is back, the notice goes and the game goes on.
+TEST(ConnectionRestored, TheNoticeSaysThatTheServerIsBeingReachedAgain) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("city");
+    StandIns::GameServer& server = game.GetServices().game;
+    const auto state = [] { return GameManager::Instance()->LoginState(); };
+    const std::string notice = "Gui.Root.Instance:GetChild('Hud'):GetChild('notice').text";
+    server.SetConduct({.mute = true});
+    server.Drop();
+    game.WaitFor(
+        "the loss to be noticed", [&] { return state() == LOGIN_STATE::RECONNECT; }, 15);
+    game.GetPilot().Frames(2);
+    game.RunScript("local shown = " + notice + " assert(shown == L('正在重新连接服务器…') .. ' 1/3', shown)");
+    server.SetConduct({});
+    game.WaitFor(
+        "the reconnect", [&] { return state() == LOGIN_STATE::LOGINED; }, 30);
+    game.GetPilot().Frames(2);
+    game.RunScript("assert(" + notice + " == '', " + notice + ")");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace
 }  // namespace GameFramework

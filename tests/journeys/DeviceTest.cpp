@@ -23,6 +23,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Button.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Application.h"
@@ -106,6 +107,29 @@ TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
                                                 << " lies under the skip at " << point.x << ", " << point.y;
         }
     }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the corner beside them.
+TEST(DeviceTall, TheOpeningsSubtitlesWrapClearOfTheSkip) {
+    Driver::Game game(SampleGame(720, 1280));
+    game.GetServices().game.SetConduct({.inGuide = false});
+    game.ReachLogin();
+    const auto login = LoginView::Instance().GetWindow()->ContentPane();
+    login->GetChild("inputUseID")->SetText("ada");
+    game.Tap(*login->GetChild("button_enter"));
+    game.WaitFor("the opening's first line", [] {
+        return CgView::Instance().IsShowing() && Player().IsPlaying() && !Overlay("txt.n1")->Text().empty();
+    });
+    SavePicture(game, "opening-tall");
+    const auto& line = dynamic_cast<const Gui::TextField&>(*Overlay("txt.n1"));
+    const Gui::Widget& skip = *Overlay("btn_skip");
+    const Vector2 from = line.LocalToGlobal({(line.Size().x - line.TextSize().x) / 2, 0});
+    const Vector2 to = line.LocalToGlobal({(line.Size().x + line.TextSize().x) / 2, line.Size().y});
+    const Vector2 skipFrom = skip.LocalToGlobal({0, 0});
+    EXPECT_GE(from.x, 0) << line.Text();
+    EXPECT_LT(to.x, skipFrom.x) << line.Text() << " runs under the skip";
+    EXPECT_GT(line.TextSize().y, 0);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -248,6 +248,25 @@ TEST_F(LoginTest, ReturnInTheNameFieldPlaysAsTheButtonDoes) {
         "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
 }
 
+// The keyboard alone logs in: Tab gives the name field the keyboard, the name is typed there, and Return plays. With a
+// box over the login screen, Tab leaves the field alone.
+TEST_F(LoginTest, TabTakesTheKeyboardToTheNameFieldSoThatTheKeysAloneLogIn) {
+    game.ReachLogin();
+    UIManager::Instance()->GetMessageBox()->PopMessageBox("", "a word", "OK", [] {});
+    game.GetPilot().Frames(2);
+    game.GetPilot().Press(Engine::Key::Tab);
+    game.GetPilot().Type("bo");
+    EXPECT_EQ(Part("inputUseID")->Text(), "");
+    game.GetPilot().Press(Engine::Key::Return);
+    game.GetPilot().Frames(2);
+    game.GetPilot().Press(Engine::Key::Tab);
+    game.GetPilot().Type("ada");
+    EXPECT_EQ(Part("inputUseID")->Text(), "ada");
+    game.GetPilot().Press(Engine::Key::Return);
+    game.WaitFor(
+        "the game server", [&] { return server.AcceptedConnections() == 1; }, 60);
+}
+
 // A window's keyboard sends each letter as a text event of its own, after its key's press; typed fast, many of them
 // come in one frame, and a doubled letter's second press must wait a frame for its key to be up again. A Thai name with
 // its vowels and tone marks, and a Latin one with a doubled letter, reach the field whole at every pace, and the card.

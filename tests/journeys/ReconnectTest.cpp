@@ -24,8 +24,10 @@ protected:
     void AwaitState(LOGIN_STATE state) {
         game.WaitFor("the login state to change", [&] { return State() == state; });
     }
+    /// A "~" in `notices` stands for the scripts' word that the server is being reached again.
     void ExpectNotices(const std::string& notices) {
-        game.RunScript("assert(Notices == '" + notices + "', Notices) Notices = ''");
+        game.RunScript("local expected = ('" + notices +
+                       "'):gsub('~', L('正在重新连接服务器…')) assert(Notices == expected, Notices) Notices = ''");
     }
 
     Driver::Game game{SampleGame()};
@@ -36,12 +38,12 @@ TEST_F(ReconnectTest, ADeadServerCostsThreeAttemptsAndABoxWhoseRetryWorks) {
     server.Stop();
     EXPECT_EQ(AwaitBox(game), TipStrings::Instance().strReconnectFailure() + "(1101)");
     SavePicture(game, "reconnect-failed");
-    ExpectNotices("; 1/3; 2/3; 3/3;");
+    ExpectNotices(";~ 1/3;~ 2/3;~ 3/3;");
 
     server.Start();
     TapInBox(game, "button_ok");
     AwaitState(LOGIN_STATE::LOGINED);
-    ExpectNotices(" 1/3;;");
+    ExpectNotices("~ 1/3;;");
     EXPECT_FALSE(OpenBox());
     EXPECT_EQ(game.TakeProblems(), "");
 }

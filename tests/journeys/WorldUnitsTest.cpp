@@ -29,6 +29,7 @@
 #include "client/world/units/MarchFightControl.h"
 #include "client/world/units/MonsterControl.h"
 #include "client/world/units/RebelsControl.h"
+#include "engine/base/TemporaryFolder.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -755,6 +756,84 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       Driver.Frames(30)
                       assert(WorldUnits.won == 1, "the word came again"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A server that began again has forgotten the marches sent to the one before, and never fought their fights: a player
+// who sent one, left the game and comes back to the new server is told of no victory, while the wolves that they sent
+// it at may stand there still.
+TEST(WorldUnitsServed, AMarchSentToAServerThatBeganAgainIsToldOfNoVictory) {
+    const Engine::TemporaryFolder data;
+    Driver::GameOptions options = Testing::SampleGame(640, 360);
+    options.application.dataFolder = data.Path();
+    {
+        Driver::Game game(options);
+        game.LogIn();
+        game.RunScript(R"(Driver.Visit('world')
+                          Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
+        ASSERT_TRUE(WolvesInSight());
+        TapWolvesInSight(game, "wolves in sight");
+        game.RunScript(R"(Driver.Until(function() return next(WorldUnits.ownFights) end, "the player's march"))");
+    }
+    Driver::Game game(options);
+    // The new server's clock is a minute on, past the end that the first one gave that fight.
+    StandIns::GameConduct later = game.GetServices().game.Conduct();
+    later.clockOffsetMs = 60'000;
+    game.GetServices().game.SetConduct(later);
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert((WorldUnits.won or 0) == 0, "a victory of the server before was told")
+                      assert(next(WorldUnits.ownFights) == nil, "the march of the server before is still kept"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Two of the player's fights that ended while they were away are both told on their return, in turn, each with the
+// mark on its own cell for as long as one alone, and not the first only for the second's moment; two marches that
+// fought one pack have one word.
+TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachOnItsCell) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    Script::LuaState& lua = *LuaManager::Instance()->MainState();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      local home = LuaHelper.GetMyCastleIdx()
+                      First, Second = home + 4, home - 4 * 720
+                      -- Sent after this server began, and over long ago.
+                      WorldUnits.ownFights[7001] = { target = First, endsMs = 1, sentMs = 9e15 }
+                      WorldUnits.ownFights[7002] = { target = Second, endsMs = 1, sentMs = 9e15 }
+                      -- A second march at the first pack, as a double click sends, which fought it with the first.
+                      WorldUnits.ownFights[7003] = { target = First, endsMs = 1, sentMs = 9e15 }
+                      Marked = {}
+                      local helper = LuaHelper
+                      LuaHelper = setmetatable({ ShowHighLightByIdx = function(cell)
+                          Marked[#Marked + 1] = cell
+                          helper.ShowHighLightByIdx(cell)
+                      end }, { __index = helper })
+                      Driver.Visit('city')
+                      Driver.Visit('world')
+                      Driver.Until(function() return #Marked > 0 end, "the first word")
+                      Victory = L("胜利！狼群被击退")
+                      function Notice() return Gui.Root.Instance:GetChild('Hud'):GetChild('notice').text end)");
+    const auto marked = [&] { return Testing::Evaluate(lua, "table.concat(Marked, ' ')"); };
+    const std::string first = Testing::Evaluate(lua, "Marked[1]");
+    const std::string second = Testing::Evaluate(lua, "tostring(Marked[1] == First and Second or First)");
+    EXPECT_EQ(Testing::Evaluate(lua, "tostring(Notice() == Victory)"), "true");
+    // Frames of 1/30 s: the first word stands 5 s, then the second comes on its cell.
+    game.RunScript("Driver.Frames(120)");
+    EXPECT_EQ(marked(), first) << "the second word came before the first had stood its time";
+    game.RunScript("Driver.Frames(60)");
+    EXPECT_EQ(marked(), first + " " + second);
+    EXPECT_EQ(Testing::Evaluate(lua, "tostring(Notice() == Victory)"), "true");
+    EXPECT_EQ(Testing::Evaluate(lua, "WorldUnits.won"), "3");
+    EXPECT_EQ(Testing::Evaluate(lua,
+                                "tostring(next(WorldUnits.ownFights) == nil or WorldUnits.ownFights[7001].told "
+                                "and WorldUnits.ownFights[7002].told and WorldUnits.ownFights[7003].told)"),
+              "true");
+    game.RunScript(
+        "Driver.Frames(180) assert(Notice() ~= Victory, Notice()) LuaHelper = getmetatable(LuaHelper).__index");
+    EXPECT_EQ(marked(), first + " " + second) << "one pack fought by two marches was told twice";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -107,11 +107,14 @@ void LoginView::Init() {
     Child("button_login")->OnClick().Add(this, &LoginView::OnStartShowSDKLogin);
     Child("button_enter")->OnClick().Add(this, &LoginView::OnStartAutoLoginConnect);
     // Return plays, as the button does: in the name field, and wherever no text input has the keyboard, as after a
-    // tick of the box beside the field, which takes the keyboard from it.
+    // tick of the box beside the field, which takes the keyboard from it. Tab there gives the name field the keyboard,
+    // so that a player at a keyboard can log in without the mouse; a phone has no Tab to open its keyboard unasked.
     Child<Gui::TextInput>("inputUseID")->OnSubmit().Add(this, &LoginView::PlayOnReturn);
     Gui::Stage::Instance().OnKeyDown().Add(this, [this](Gui::EventContext& event) {
         const auto input = std::dynamic_pointer_cast<Gui::TextInput>(Gui::Stage::Instance().Focus());
-        if (event.input.key == Key::Return && !(input && input->IsFocused())) PlayOnReturn();
+        if (input && input->IsFocused()) return;
+        if (event.input.key == Key::Return) PlayOnReturn();
+        if (event.input.key == Key::Tab) TypeTheName();
     });
     Child("changeservice")->OnClick().Add(this, [this] { SetVisible("server_list", true); });
     Child<Gui::List>("server_list")->OnClickItem().Add(this, [this] {
@@ -128,6 +131,13 @@ void LoginView::PlayOnReturn() {
     if (!GetWindow() || !Child("button_enter")->IsShown() || Child("n84")->IsShown()) return;
     if (Gui::Root::Instance().TopWindow() != GetWindow()) return;
     OnStartAutoLoginConnect();
+}
+
+void LoginView::TypeTheName() {
+    // As for Return, a window over the login screen has the keys to itself, and the field shows only at the login.
+    if (!GetWindow() || Gui::Root::Instance().TopWindow() != GetWindow()) return;
+    const auto name = Child<Gui::TextInput>("inputUseID");
+    if (name->IsShown() && name->Touchable()) name->RequestFocus();
 }
 
 void LoginView::SetBackground() {

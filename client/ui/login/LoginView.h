@@ -80,6 +80,8 @@ private:
     void OnStartAutoLoginConnect();
     /// Return plays as the button does, while it can be pressed.
     void PlayOnReturn();
+    /// Tab gives the name field the keyboard, while it shows.
+    void TypeTheName();
     void StartConnectGameServer();
 
     // Development mode.

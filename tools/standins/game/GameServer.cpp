@@ -43,7 +43,8 @@ void GameServer::Backend::Accept() {
     });
 }
 
-GameServer::GameServer() : m_backend(std::make_unique<Backend>(*this)) {
+GameServer::GameServer()
+    : m_backend(std::make_unique<Backend>(*this)), m_bornMs(Engine::WallClock::UnixMilliseconds()) {
     m_backend->thread = std::thread([&context = m_backend->context] {
         while (!Engine::Log::Guard([&] { context.run(); })) continue;
     });
@@ -103,6 +104,10 @@ std::vector<bool> GameServer::BlockedCells() const {
 
 std::int64_t GameServer::Now() const {
     return Engine::WallClock::UnixMilliseconds() + Conduct().clockOffsetMs;
+}
+
+std::int64_t GameServer::Since() const {
+    return m_bornMs + Conduct().clockOffsetMs;
 }
 
 void GameServer::Kick(int reason, const std::string& banReason, std::int64_t banEndTime) {

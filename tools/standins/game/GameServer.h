@@ -56,6 +56,8 @@ public:
     void SetConduct(const GameConduct& conduct);
     /// The server's clock, in Unix milliseconds.
     std::int64_t Now() const;
+    /// When this server's world began, on its clock: what it remembers of players and their marches is from since.
+    std::int64_t Since() const;
     /// The cells of the world map on which nothing of the server's stands, a flag for each cell index. None until
     /// given, and then units stand where the server's pattern puts them.
     void SetBlockedCells(std::vector<bool> blocked);
@@ -80,6 +82,7 @@ private:
     class Connection;
 
     std::unique_ptr<Backend> m_backend;
+    std::int64_t m_bornMs;  ///< Unix milliseconds, with no offset.
 };
 
 }  // namespace StandIns

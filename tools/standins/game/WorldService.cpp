@@ -184,6 +184,7 @@ sample::WorldView ViewAround(GameSession& session, int cell, std::int64_t now) {
     const PlayerWorld& world = session.State<PlayerWorld>();
     sample::WorldView view;
     view.set_nowms(now);
+    view.set_sincems(session.Server().Since());
     for (int by = std::max(cy - kReach, 0); by <= std::min(cy + kReach, kBlocks - 1); ++by) {
         for (int bx = std::max(cx - kReach, 0); bx <= std::min(cx + kReach, kBlocks - 1); ++bx) {
             const int block = bx + by * kBlocks;
@@ -248,6 +249,7 @@ void OnMarchOrder(GameSession& session, const sample::MarchOrder& order) {
     PlayerWorld& world = session.State<PlayerWorld>();
     sample::WorldView view;
     view.set_nowms(session.Server().Now());
+    view.set_sincems(session.Server().Since());
     sample::WorldUnit& march = *view.add_units();
     march.set_kind(sample::WorldUnit::MARCH);
     march.set_id(kOwnMarchIds + ++world.marches);

@@ -22,9 +22,10 @@ function Network.DeserializeFailure(id)
     print("message " .. tostring(id) .. " could not be read")
 end
 
+-- The client's tip is only how many tries it has made of how many (" 1/3"), so the notice says what they are tries of.
 function Network.SetWaitingTip(tip)
-    waitingTip = tip
-    GameEvent.OnEvent("notice", tip)
+    waitingTip = L("正在重新连接服务器…") .. (tip or "")
+    GameEvent.OnEvent("notice", waitingTip)
 end
 
 function Network.ShowWaiting()

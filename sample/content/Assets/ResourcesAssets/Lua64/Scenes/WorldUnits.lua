@@ -215,11 +215,13 @@ local function OwnFightsKey()
     return OWN_FIGHTS .. LuaHelper.DataMgr().m_playerData.Account
 end
 
--- As "id:cell:end" for each, with ";" between.
+-- As "id:cell:end:sent" for each, with ";" between; those kept before the time sent was kept read "id:cell:end".
 local function SaveOwnFights()
     local kept = {}
     for id, own in pairs(WorldUnits.ownFights) do
-        if not own.told then kept[#kept + 1] = string.format("%.0f:%d:%.0f", id, own.target, own.endsMs) end
+        if not own.told then
+            kept[#kept + 1] = string.format("%.0f:%d:%.0f:%.0f", id, own.target, own.endsMs, own.sentMs or 0)
+        end
     end
     Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
 end
@@ -228,9 +230,26 @@ local function LoadOwnFights()
     local key = OwnFightsKey()
     if ownFightsOf == key then return end
     ownFightsOf, WorldUnits.ownFights = key, {}
-    for id, cell, ends in Engine.Preferences.GetString(key, ""):gmatch("(%d+):(%d+):(%d+)") do
-        WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends) }
+    for entry in Engine.Preferences.GetString(key, ""):gmatch("[^;]+") do
+        local id, cell, ends, sent = entry:match("^(%d+):(%d+):(%d+):?(%d*)$")
+        if id then
+            WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
+                                                   sentMs = tonumber(sent) or 0 }
+        end
     end
+end
+
+-- A server that began again after the player's march was sent has forgotten it, and never fought its fight: the
+-- wolves that it was sent at may well stand there still. It is forgotten here too, and nothing is told of it.
+local function ForgetOwnFightsBefore(sinceMs)
+    if not sinceMs then return end
+    local forgot = false
+    for id, own in pairs(WorldUnits.ownFights) do
+        if own.sentMs < sinceMs then
+            WorldUnits.ownFights[id], forgot = nil, true
+        end
+    end
+    if forgot then SaveOwnFights() end
 end
 
 -- The wolves that a march sent at `target` fights: those within two grid columns and rows of it when it was sent. That
@@ -269,16 +288,56 @@ end
 
 -- The word of a fight's end, and the mark on the cell that was won, stay this many seconds, or until the player's next
 -- tap on the map, which marks a cell of its own. The map's own word then comes back, as there are fresh wolves to fight.
+-- Fights that end together, as two that ended while the player was away, have their words in turn, each on its own
+-- cell; after a tap, the next waits as long, so that the cell the player marked is not taken from them at once. Marches
+-- that fought one pack together, as a double click sends, have one word.
 local VICTORY_SECONDS = 5
+WorldUnits.words = {}
+
+local function Told(ids)
+    local changed = false
+    for _, id in ipairs(ids) do
+        local own = WorldUnits.ownFights[id]
+        if own and not own.told then own.told, changed = true, true end
+    end
+    if changed then SaveOwnFights() end
+end
 
 local function EndVictory(tapped)
     if not WorldUnits.victoryUntil then return end
     WorldUnits.victoryUntil = nil
     GameEvent.OnEvent("notice", L(World.HINT))
-    if not tapped then
+    if tapped then
+        WorldUnits.wordsHeldUntil = WorldUnits.clock + VICTORY_SECONDS
+    else
         World.tapped = nil
         LuaHelper.HideAllHighLight()
     end
+end
+
+local function SayNextVictory()
+    if WorldUnits.victoryUntil or #WorldUnits.words == 0 then return end
+    if WorldUnits.wordsHeldUntil and WorldUnits.clock < WorldUnits.wordsHeldUntil then return end
+    local word = table.remove(WorldUnits.words, 1)
+    LuaHelper.HideAllHighLight()
+    LuaHelper.ShowHighLightByIdx(word.target)
+    GameEvent.OnEvent("label", "")
+    GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
+    WorldUnits.victoryUntil, WorldUnits.victoryAt = WorldUnits.clock + VICTORY_SECONDS, word.target
+    Told(word.ids)
+end
+
+local function AddVictory(id, target)
+    local ids = { id }
+    if WorldUnits.victoryUntil and WorldUnits.victoryAt == target then return Told(ids) end
+    for _, word in ipairs(WorldUnits.words) do
+        if word.target == target then
+            word.ids[#word.ids + 1] = id
+            return
+        end
+    end
+    table.insert(WorldUnits.words, { ids = ids, target = target })
+    SayNextVictory()
 end
 
 local function EndFight(fight)
@@ -293,17 +352,8 @@ local function EndFight(fight)
             Vacate(cell, true)
         end
     end
-    LuaHelper.HideAllHighLight()
-    LuaHelper.ShowHighLightByIdx(fight.target)
-    GameEvent.OnEvent("label", "")
-    GameEvent.OnEvent("notice", L("胜利！狼群被击退"))
-    WorldUnits.victoryUntil = WorldUnits.clock + VICTORY_SECONDS
     WorldUnits.won = (WorldUnits.won or 0) + 1
-    local own = fight.id and WorldUnits.ownFights[fight.id]
-    if own then
-        own.told = true
-        SaveOwnFights()
-    end
+    AddVictory(fight.id, fight.target)
 end
 
 local function AddMarch(unit, nowMs)
@@ -396,13 +446,14 @@ local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
+    ForgetOwnFightsBefore(view.sinceMs and Plain(view.sinceMs))
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
             -- A server that began again may give an id once more, to a march of its own.
             local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
             if not own or own.endsMs ~= ends then
-                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends, sentMs = unit.startMs }
                 SaveOwnFights()
             end
         end
@@ -483,6 +534,7 @@ GameEvent.On("tick", function()
         end
     end
     if WorldUnits.victoryUntil and WorldUnits.clock >= WorldUnits.victoryUntil then EndVictory(false) end
+    SayNextVictory()
     for _, entry in ipairs(WorldUnits.camps) do
         if WorldUnits.clock >= entry.due and not Runtime.IsNull(entry.camp) then
             entry.due = WorldUnits.clock + REBEL_ATTACK_EVERY
@@ -579,5 +631,5 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.told = {}
     WorldUnits.fights, WorldUnits.fought = {}, {}
     WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
-    WorldUnits.victoryUntil = nil
+    WorldUnits.victoryUntil, WorldUnits.words, WorldUnits.wordsHeldUntil = nil, {}, nil
 end)
