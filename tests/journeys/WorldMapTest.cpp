@@ -1526,6 +1526,40 @@ TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForI
            assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
 }
 
+// A server may send a march with no soldier kinds it names by number, or one that has no time to travel. Each stands,
+// with its carriage alone or at its target, and what the view names after it stands too.
+TEST_F(WorldMap, AMarchWithoutSoldiersOrTimeToTravelStandsAndTheViewGoesOn) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           local home = LuaHelper.GetMyCastleIdx()
+           local cases = {
+               { "no soldiers", { soldiers = "" } },
+               { "soldiers that are no numbers", { soldiers = "sabre|" } },
+               { "no time to travel", { travelMs = 0, own = true } },
+               { "no time to travel or fight", { travelMs = 0, fightMs = 0, own = true }, gone = true },
+           }
+           for n, case in ipairs(cases) do
+               local march = { kind = 4, id = 7100 + n, cell = home + 30, target = home + 34 + n, alliance = 1,
+                               startMs = 1000, travelMs = 8000, fightMs = 3000, soldiers = "5201|5202" }
+               for field, value in pairs(case[2]) do march[field] = value end
+               local castle = { kind = 1, id = 7200 + n, cell = home + 1440 * n, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { march, castle } }))
+               assert(WorldUnits.placed[castle.id], case[1] .. ": the castle after it")
+               local shown
+               for _, walking in ipairs(WorldUnits.marches) do
+                   if walking.id == march.id then shown = walking end
+               end
+               assert((case.gone == true) == (shown == nil), case[1] .. ": the march")
+               if shown then
+                   local at, to = shown.control.transform.position, LuaHelper.IdxToWorldPos(march.target)
+                   assert(at.x == at.x and at.z == at.z, case[1] .. ": stands at " .. tostring(at))
+                   assert(march.travelMs > 0 or (at - to).magnitude < 1e-3, case[1] .. ": stands at " .. tostring(at))
+               end
+           end
+           Driver.Frames(2))");
+}
+
 // The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no
 // cells and tells the scripts of none, and it shows again where it was, at its cell.
 TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWas) {

@@ -332,14 +332,19 @@ local function AddMarch(unit, nowMs)
         march.control = object:GetComponent("MarchControl")
         local control = march.control
         control:ReInit(unit.id, "_" .. unit.alliance, colour[1], colour[2], colour[3], 1, 0, 0, 0, 0.1, 0.1, 0.1, 0.1, 0.12)
-        control:InitSoliders(unit.soldiers .. "|5203", unit.soldiers .. "|5203")
+        -- The soldier kinds that the server names by number; a march that it names none of is its carriage alone.
         local kinds = {}
-        for kind in unit.soldiers:gmatch("%d+") do kinds[#kinds + 1] = tonumber(kind) end
-        for slot = 1, 9 do control:ShowSolider(slot, kinds[(slot - 1) % #kinds + 1], 1) end
+        for kind in ((unit.soldiers or "") .. "|"):gmatch("([^|]*)|") do
+            if kind:match("^%d+$") then kinds[#kinds + 1] = kind end
+        end
+        local named = table.concat(kinds, "|") .. (#kinds > 0 and "|" or "") .. "5203"
+        control:InitSoliders(named, named)
+        for slot = 1, #kinds > 0 and 9 or 0 do control:ShowSolider(slot, tonumber(kinds[(slot - 1) % #kinds + 1]), 1) end
         control:ShowSolider(11, 5203, 1)
         control:ShowResource("world_march_resource")
         control:CreateSoliders()
-        object.transform.position = Vector3.Lerp(from, to, march.elapsed / march.seconds)
+        -- One with no time to travel has arrived.
+        object.transform.position = Vector3.Lerp(from, to, march.seconds > 0 and march.elapsed / march.seconds or 1)
         if not joined then
             control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
             march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
