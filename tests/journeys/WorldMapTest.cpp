@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -1524,6 +1526,50 @@ TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForI
            Send(moved, now.alliance)
            Driver.Frames(2)
            assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
+}
+
+// A castle or wolves that the server names again on another cell give the cells they left their scenery back at once,
+// as those cells would have it streamed in afresh.
+TEST_F(WorldMap, AUnitThatTheServerMovesGivesTheCellsItLeftTheirSceneryBack) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           function Send(kind, cell)
+               local unit = { kind = kind, id = 7300 + kind, cell = cell, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView", { nowMs = 0, units = { unit } }))
+               Driver.Frames(2)
+           end)");
+    const int here = OuterCityMgr::Instance()->outerCityMap->CurTileIdx();
+    const auto sceneryOn = [](int centre, int side) {
+        std::set<std::pair<float, float>> cells, found;
+        for (const auto& cell : WorldTool::CreateArea(centre, side, false)) {
+            const Vector3 at = WorldTool::IdxToWorldPos(cell.idx);
+            cells.emplace(at.x, at.z);
+        }
+        std::ranges::set_intersection(Shown("WorldNatureObject"), cells, std::inserter(found, found.end()));
+        return found;
+    };
+    for (const auto& [kind, side] : {std::pair{1, 3}, std::pair{2, 1}}) {
+        SCOPED_TRACE(kind);
+        // A cell in view whose scenery gives way to what stands on it.
+        std::optional<int> left;
+        std::set<std::pair<float, float>> bare;
+        for (const auto& [x, z] : Shown("WorldNatureObject")) {
+            const int cell = WorldTool::WorldPosToIdx(Vector3(x, 0, z));
+            const auto before = sceneryOn(cell, side);
+            Run(fmt::format("Send({}, {})", kind, cell));
+            if ((bare = sceneryOn(cell, side)).size() < before.size()) {
+                left = cell;
+                break;
+            }
+        }
+        ASSERT_TRUE(left) << "no scenery in view gives way";
+        Run(fmt::format("Send({}, {})", kind, *left + 8));
+        const auto back = sceneryOn(*left, side);
+        Run(fmt::format("LuaHelper.GoToIdx({}) Driver.Frames(5) LuaHelper.GoToIdx({}) Driver.Frames(5)", here + 100,
+                        here));
+        EXPECT_EQ(back, sceneryOn(*left, side));
+        EXPECT_NE(back, bare);
+    }
 }
 
 // A server may send a march with no soldier kinds it names by number, or one that has no time to travel. Each stands,

@@ -158,8 +158,9 @@ local function AddRebels(unit)
 end
 
 -- A unit that the camera has left far behind: its objects, its badge and its territory go, and the server's next view
--- round it places it afresh.
-local function Forget(unit)
+-- round it places it afresh. One that the server names again otherwise goes in view, where the cells it stood on have
+-- their scenery back at once.
+local function Forget(unit, inView)
     unit.gone = true
     WorldUnits.placed[unit.id], WorldUnits.known[unit.id], WorldUnits.told[unit.id] = nil, nil, nil
     for _, object in ipairs(unit.objects) do
@@ -175,11 +176,11 @@ local function Forget(unit)
         WorldUnits.territories[unit.cell] = nil
     end
     if unit.kind == CASTLE or unit.kind == "CASTLE" then
-        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, false) end
+        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, inView) end
     end
     if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then
         WorldUnits.monsters[unit.cell] = nil
-        Vacate(unit.cell, false)
+        Vacate(unit.cell, inView)
     end
     if unit.camp then Without(WorldUnits.camps, unit.camp) end
 end
@@ -374,7 +375,7 @@ local function TakeBackMarch(id)
 end
 
 local function TakeBack(unit)
-    if WorldUnits.placed[unit.id] == unit then return Forget(unit) end
+    if WorldUnits.placed[unit.id] == unit then return Forget(unit, true) end
     unit.gone = true
     WorldUnits.known[unit.id] = nil
     TakeBackMarch(unit.id)
