@@ -1528,6 +1528,45 @@ TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForI
            assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
 }
 
+// A cell outside the map is no place on it: what a view names there, or a march to or from there, is left out, and
+// what the view names after it stands.
+TEST_F(WorldMap, WhatAViewNamesOutsideTheMapIsLeftOut) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           local home, size = LuaHelper.GetMyCastleIdx(), LuaHelper.GetBigMapSize()
+           local cells = size.x * size.y
+           local roots = LuaHelper.GetWorldNodeRoot().transform.childCount
+           local cases = {
+               { "a castle before the first cell", { kind = 1, cell = -5, alliance = 2 } },
+               { "a castle past the last", { kind = 1, cell = cells + 3, alliance = 2 } },
+               { "wolves past the last", { kind = 2, cell = cells } },
+               { "a rebel camp before the first", { kind = 3, cell = -1 } },
+               { "a march from before the first", { kind = 4, cell = -1, target = home + 34 } },
+               { "a march to past the last", { kind = 4, cell = home + 30, target = cells + 5 } },
+           }
+           for n, case in ipairs(cases) do
+               local unit = { id = 7400 + n, alliance = 1, startMs = 1000, travelMs = 8000, fightMs = 3000,
+                              soldiers = "5201" }
+               for field, value in pairs(case[2]) do unit[field] = value end
+               local castle = { kind = 1, id = 7500 + n, cell = home + 1440 * n, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { unit, castle } }))
+               Driver.Frames(1)
+               assert(not WorldUnits.known[unit.id], case[1] .. " is known")
+               assert(WorldUnits.placed[castle.id], case[1] .. ": the castle after it")
+               roots = roots + 2
+               assert(LuaHelper.GetWorldNodeRoot().transform.childCount <= roots, case[1] .. " stands")
+           end
+           -- A castle named again outside the map no longer stands where it stood.
+           for _, cell in ipairs { home + 2000, -3 } do
+               local castle = { kind = 1, id = 7600, cell = cell, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { castle } }))
+           end
+           Driver.Frames(1)
+           assert(not WorldUnits.placed[7600] and not WorldUnits.territories[home + 2000], "the castle stands"))");
+}
+
 // A castle or wolves that the server names again on another cell give the cells they left their scenery back at once,
 // as those cells would have it streamed in afresh.
 TEST_F(WorldMap, AUnitThatTheServerMovesGivesTheCellsItLeftTheirSceneryBack) {

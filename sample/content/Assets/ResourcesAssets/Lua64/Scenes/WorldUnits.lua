@@ -398,36 +398,52 @@ local function TellFightsEndedAway(nowMs)
     end
 end
 
+-- A cell outside the map is no place on it.
+local function OnTheMap(cell)
+    local size = LuaHelper.GetBigMapSize()
+    return type(cell) == "number" and cell >= 0 and cell < size.x * size.y
+end
+
+local function Take(unit, nowMs)
+    unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+    local march = unit.kind == MARCH or unit.kind == "MARCH"
+    local last = WorldUnits.told[unit.id]
+    -- A unit named on a cell outside the map, or a march to or from one, is left out, and what stood for it goes.
+    if not OnTheMap(unit.cell) or (march and not OnTheMap(unit.target)) then
+        print(string.format("The server names unit %s on cell %s, outside the map; it is left out", tostring(unit.id),
+                            tostring(march and OnTheMap(unit.cell) and unit.target or unit.cell)))
+        if WorldUnits.known[unit.id] and last then TakeBack(last) end
+        return
+    end
+    if unit.own and march then
+        -- A server that began again may give an id once more, to a march of its own.
+        local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
+        if not own or own.endsMs ~= ends then
+            WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+            SaveOwnFights()
+        end
+    end
+    if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
+    if not WorldUnits.known[unit.id] then
+        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
+        local kind = unit.kind
+        if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
+            unit.objects, unit.at = {}, GridOf(unit.cell)
+            WorldUnits.placed[unit.id] = unit
+        end
+        if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
+        elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
+        elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
+        elseif march then AddMarch(unit, nowMs)
+        end
+    end
+end
+
 local function OnView(body)
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
-    for _, unit in ipairs(view.units or {}) do
-        unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
-        if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
-            -- A server that began again may give an id once more, to a march of its own.
-            local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
-            if not own or own.endsMs ~= ends then
-                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
-                SaveOwnFights()
-            end
-        end
-        local last = WorldUnits.told[unit.id]
-        if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
-        if not WorldUnits.known[unit.id] then
-            WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
-            local kind = unit.kind
-            if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
-                unit.objects, unit.at = {}, GridOf(unit.cell)
-                WorldUnits.placed[unit.id] = unit
-            end
-            if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
-            elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
-            elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
-            elseif unit.kind == MARCH or unit.kind == "MARCH" then AddMarch(unit, view.nowMs)
-            end
-        end
-    end
+    for _, unit in ipairs(view.units or {}) do Take(unit, view.nowMs) end
     TellFightsEndedAway(view.nowMs)
 end
 
