@@ -758,6 +758,28 @@ TEST(WorldUnitsServed, APackFoughtWhileThePlayerIsAwayIsFreshOnTheirReturn) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The server's answer to a march that the player sent just before leaving the map comes once the map has gone: the
+// march is the player's all the same, and its fight's end is told on their return.
+TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Visit('city')
+                      assert(not LuaHelper.GetOuterCityMgr(), "the map is still there")
+                      local home = LuaHelper.GetMyCastleIdx()
+                      local march = { kind = 4, id = 7900, cell = home, target = home + 4, alliance = 1, startMs = 0,
+                                      travelMs = 1, fightMs = 1, soldiers = "5201", own = true }
+                      Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                         { nowMs = 0, units = { march } }))
+                      local won = WorldUnits.won or 0
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert((WorldUnits.won or 0) == won + 1, "told " .. (WorldUnits.won or 0) - won .. " times"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A march is the server's too: a player who goes to another scene while their march is on its way, or while it
 // fights, finds it there again on their return, its soldiers round the pack while the fight goes on, and hears who won
 // once the fight is over, even when it ended while they were away; the pack fought goes.

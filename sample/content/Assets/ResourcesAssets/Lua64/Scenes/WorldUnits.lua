@@ -404,25 +404,37 @@ local function OnTheMap(cell)
     return type(cell) == "number" and cell >= 0 and cell < size.x * size.y
 end
 
+local function IsMarch(unit)
+    return unit.kind == MARCH or unit.kind == "MARCH"
+end
+
+-- Whether the map can show the unit: a unit named on a cell outside the map, or a march to or from one, cannot.
+local function Placeable(unit)
+    if OnTheMap(unit.cell) and (not IsMarch(unit) or OnTheMap(unit.target)) then return true end
+    print(string.format("The server names unit %s on cell %s, outside the map; it is left out", tostring(unit.id),
+                        tostring(OnTheMap(unit.cell) and unit.target or unit.cell)))
+    return false
+end
+
+-- The player's own march is kept until its fight's end is told.
+local function KeepOwnFight(unit)
+    if not (unit.own and IsMarch(unit)) then return end
+    -- A server that began again may give an id once more, to a march of its own.
+    local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
+    if not own or own.endsMs ~= ends then
+        WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
+        SaveOwnFights()
+    end
+end
+
 local function Take(unit, nowMs)
-    unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
-    local march = unit.kind == MARCH or unit.kind == "MARCH"
-    local last = WorldUnits.told[unit.id]
-    -- A unit named on a cell outside the map, or a march to or from one, is left out, and what stood for it goes.
-    if not OnTheMap(unit.cell) or (march and not OnTheMap(unit.target)) then
-        print(string.format("The server names unit %s on cell %s, outside the map; it is left out", tostring(unit.id),
-                            tostring(march and OnTheMap(unit.cell) and unit.target or unit.cell)))
+    local march, last = IsMarch(unit), WorldUnits.told[unit.id]
+    if not Placeable(unit) then
+        -- What stood for it goes.
         if WorldUnits.known[unit.id] and last then TakeBack(last) end
         return
     end
-    if unit.own and march then
-        -- A server that began again may give an id once more, to a march of its own.
-        local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
-        if not own or own.endsMs ~= ends then
-            WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends }
-            SaveOwnFights()
-        end
-    end
+    KeepOwnFight(unit)
     if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
     if not WorldUnits.known[unit.id] then
         WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
@@ -439,17 +451,27 @@ local function Take(unit, nowMs)
     end
 end
 
-local function OnView(body)
+-- A view that comes while the map is not up, as the answer to a march sent just before the player left it, shows
+-- nothing; the player's own marches that it names are kept all the same, to be told of on the return.
+local function OnView(body, shown)
+    Schema()
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
-    for _, unit in ipairs(view.units or {}) do Take(unit, view.nowMs) end
-    TellFightsEndedAway(view.nowMs)
+    for _, unit in ipairs(view.units or {}) do
+        unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        if shown then
+            Take(unit, view.nowMs)
+        elseif OnTheMap(unit.cell) and OnTheMap(unit.target) then
+            KeepOwnFight(unit)
+        end
+    end
+    if shown then TellFightsEndedAway(view.nowMs) end
 end
 
 Network.On(VIEW, function(body)
     local scene = LuaHelper.GetOuterCityMgr()
-    if not WorldUnits.quiet and scene and scene.outerCityMap then OnView(body) end
+    if not WorldUnits.quiet then OnView(body, scene and scene.outerCityMap) end
 end)
 
 local function AskForView(cell)
