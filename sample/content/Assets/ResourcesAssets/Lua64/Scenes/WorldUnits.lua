@@ -201,7 +201,8 @@ local function ForgetFarFrom(cell)
 end
 
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it; and by id, the marches
--- whose fight has begun on this visit to the map, which a later view that still lists them does not begin again.
+-- whose fight has begun on this visit to the map, with the start of the march fought (true for one told of as ended
+-- while the player was away), which a later view that still lists them does not begin again.
 WorldUnits.fights, WorldUnits.fought = {}, {}
 -- The player's own marches by id, from the first view that lists them to the word of their fight's end: where they
 -- were sent, when their fight is over in the server's time, and whether the player has been told. Unlike what the map
@@ -261,8 +262,8 @@ local function EndMarch(march)
         march.control:Recover()
         march.control.sceneObject:Destroy()
     end
+    WorldUnits.fought[march.id] = march.startMs
     if march.own then
-        WorldUnits.fought[march.id] = true
         table.insert(WorldUnits.fights, { id = march.id, foes = march.foes, target = march.target,
                                           due = WorldUnits.clock + march.fightMs / 1000 })
     end
@@ -322,7 +323,7 @@ local function AddMarch(unit, nowMs)
     unit.objects = unit.objects or {}
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
-                        own = unit.own == true }
+                        own = unit.own == true, startMs = unit.startMs }
         if joined then
             -- The pack that it fights is the one that stands there first, which may come after the march.
             march.fightMs = math.floor(fighting * 1000)
@@ -384,12 +385,13 @@ end
 -- Of the player's own marches, those whose fight the server says is over and that this visit neither shows nor has
 -- begun a fight for ended while the player was elsewhere: their word comes now, on the cell that was fought for. The
 -- pack that they beat is gone from the server's view already. Those that the player has been told of are forgotten
--- once the server no longer lists them.
+-- a while after their end, so that a view that comes late and lists one again does not have it told again.
+local FORGET_TOLD_MS = 60000
 local function TellFightsEndedAway(nowMs)
     for id, own in pairs(WorldUnits.ownFights) do
         if nowMs >= own.endsMs then
             if own.told then
-                WorldUnits.ownFights[id] = nil
+                if nowMs >= own.endsMs + FORGET_TOLD_MS then WorldUnits.ownFights[id] = nil end
             elseif not WorldUnits.known[id] and not WorldUnits.fought[id] then
                 WorldUnits.fought[id] = true
                 table.insert(WorldUnits.fights, { id = id, foes = {}, target = own.target, due = WorldUnits.clock })
@@ -435,6 +437,9 @@ local function Take(unit, nowMs)
         return
     end
     KeepOwnFight(unit)
+    -- A view older than one that the map has acted on may list a march as still on its way whose fight has begun.
+    local fought = WorldUnits.fought[unit.id]
+    if march and (fought == true or fought == unit.startMs) then return end
     if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
     if not WorldUnits.known[unit.id] then
         WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
