@@ -311,6 +311,37 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The service may answer a battle's report again, or answer once the battle was left: the fight under way goes on from
+// the round it had reached, and a report that comes when no battle waits for one is nobody's.
+TEST(Shows, ABattlesReportThatComesAgainOrOnceTheBattleWasLeftChangesNothing) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        reports = 0
+        local onSocket = Network.OnSocket
+        function Network.OnSocket(id, ...)
+            onSocket(id, ...)
+            if id == 9002 then reports = reports + 1 end
+        end
+        function AskAgain()
+            local before = reports
+            LuaHelper.SendSLGBattleHttp(LuaHelper.DataMgr().m_playerData.ApiUrl, "skirmish")
+            Driver.Until(function() return reports > before end, "the report again")
+        end)");
+    game.Visit("battle");
+    game.RunScript(R"(
+        Driver.Until(function() return Battle.round >= 3 end, "three rounds")
+        local played = Battle.round
+        AskAgain()
+        Driver.Frames(5)
+        assert(Battle.round >= played, "the fight began again, at round " .. Battle.round .. " of " .. played))");
+    game.Visit("city");
+    game.RunScript(R"(
+        AskAgain()
+        assert(Battle.report == nil, "a report that no battle waits for is kept"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The report says what happened and the scripts tell it: a player in Thai reads every round and the winner in Thai.
 TEST(Shows, ABattleIsToldInThePlayersLanguage) {
     Driver::Game game(SampleGame(320, 180));

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -1524,6 +1526,123 @@ TEST_F(WorldMap, AUnitThatTheServerNamesAgainChangedTakesThePlaceOfWhatStoodForI
            Send(moved, now.alliance)
            Driver.Frames(2)
            assert(WorldUnits.placed[castle.id] == now and not Runtime.IsNull(now.objects[1]), "the same word again"))");
+}
+
+// A cell outside the map is no place on it: what a view names there, or a march to or from there, is left out, and
+// what the view names after it stands.
+TEST_F(WorldMap, WhatAViewNamesOutsideTheMapIsLeftOut) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           local home, size = LuaHelper.GetMyCastleIdx(), LuaHelper.GetBigMapSize()
+           local cells = size.x * size.y
+           local roots = LuaHelper.GetWorldNodeRoot().transform.childCount
+           local cases = {
+               { "a castle before the first cell", { kind = 1, cell = -5, alliance = 2 } },
+               { "a castle past the last", { kind = 1, cell = cells + 3, alliance = 2 } },
+               { "wolves past the last", { kind = 2, cell = cells } },
+               { "a rebel camp before the first", { kind = 3, cell = -1 } },
+               { "a march from before the first", { kind = 4, cell = -1, target = home + 34 } },
+               { "a march to past the last", { kind = 4, cell = home + 30, target = cells + 5 } },
+           }
+           for n, case in ipairs(cases) do
+               local unit = { id = 7400 + n, alliance = 1, startMs = 1000, travelMs = 8000, fightMs = 3000,
+                              soldiers = "5201" }
+               for field, value in pairs(case[2]) do unit[field] = value end
+               local castle = { kind = 1, id = 7500 + n, cell = home + 1440 * n, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { unit, castle } }))
+               Driver.Frames(1)
+               assert(not WorldUnits.known[unit.id], case[1] .. " is known")
+               assert(WorldUnits.placed[castle.id], case[1] .. ": the castle after it")
+               roots = roots + 2
+               assert(LuaHelper.GetWorldNodeRoot().transform.childCount <= roots, case[1] .. " stands")
+           end
+           -- A castle named again outside the map no longer stands where it stood.
+           for _, cell in ipairs { home + 2000, -3 } do
+               local castle = { kind = 1, id = 7600, cell = cell, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { castle } }))
+           end
+           Driver.Frames(1)
+           assert(not WorldUnits.placed[7600] and not WorldUnits.territories[home + 2000], "the castle stands"))");
+}
+
+// A castle or wolves that the server names again on another cell give the cells they left their scenery back at once,
+// as those cells would have it streamed in afresh.
+TEST_F(WorldMap, AUnitThatTheServerMovesGivesTheCellsItLeftTheirSceneryBack) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           function Send(kind, cell)
+               local unit = { kind = kind, id = 7300 + kind, cell = cell, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView", { nowMs = 0, units = { unit } }))
+               Driver.Frames(2)
+           end)");
+    const int here = OuterCityMgr::Instance()->outerCityMap->CurTileIdx();
+    const auto sceneryOn = [](int centre, int side) {
+        std::set<std::pair<float, float>> cells, found;
+        for (const auto& cell : WorldTool::CreateArea(centre, side, false)) {
+            const Vector3 at = WorldTool::IdxToWorldPos(cell.idx);
+            cells.emplace(at.x, at.z);
+        }
+        std::ranges::set_intersection(Shown("WorldNatureObject"), cells, std::inserter(found, found.end()));
+        return found;
+    };
+    for (const auto& [kind, side] : {std::pair{1, 3}, std::pair{2, 1}}) {
+        SCOPED_TRACE(kind);
+        // A cell in view whose scenery gives way to what stands on it.
+        std::optional<int> left;
+        std::set<std::pair<float, float>> bare;
+        for (const auto& [x, z] : Shown("WorldNatureObject")) {
+            const int cell = WorldTool::WorldPosToIdx(Vector3(x, 0, z));
+            const auto before = sceneryOn(cell, side);
+            Run(fmt::format("Send({}, {})", kind, cell));
+            if ((bare = sceneryOn(cell, side)).size() < before.size()) {
+                left = cell;
+                break;
+            }
+        }
+        ASSERT_TRUE(left) << "no scenery in view gives way";
+        Run(fmt::format("Send({}, {})", kind, *left + 8));
+        const auto back = sceneryOn(*left, side);
+        Run(fmt::format("LuaHelper.GoToIdx({}) Driver.Frames(5) LuaHelper.GoToIdx({}) Driver.Frames(5)", here + 100,
+                        here));
+        EXPECT_EQ(back, sceneryOn(*left, side));
+        EXPECT_NE(back, bare);
+    }
+}
+
+// A server may send a march with no soldier kinds it names by number, or one that has no time to travel. Each stands,
+// with its carriage alone or at its target, and what the view names after it stands too.
+TEST_F(WorldMap, AMarchWithoutSoldiersOrTimeToTravelStandsAndTheViewGoesOn) {
+    Run(R"(WorldUnits.quiet = false Driver.Visit('world')
+           Driver.Until(function() return next(WorldUnits.territories) end, "a castle")
+           local home = LuaHelper.GetMyCastleIdx()
+           local cases = {
+               { "no soldiers", { soldiers = "" } },
+               { "soldiers that are no numbers", { soldiers = "sabre|" } },
+               { "no time to travel", { travelMs = 0, own = true } },
+               { "no time to travel or fight", { travelMs = 0, fightMs = 0, own = true }, gone = true },
+           }
+           for n, case in ipairs(cases) do
+               local march = { kind = 4, id = 7100 + n, cell = home + 30, target = home + 34 + n, alliance = 1,
+                               startMs = 1000, travelMs = 8000, fightMs = 3000, soldiers = "5201|5202" }
+               for field, value in pairs(case[2]) do march[field] = value end
+               local castle = { kind = 1, id = 7200 + n, cell = home + 1440 * n, alliance = 2 }
+               Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                  { nowMs = 1000, units = { march, castle } }))
+               assert(WorldUnits.placed[castle.id], case[1] .. ": the castle after it")
+               local shown
+               for _, walking in ipairs(WorldUnits.marches) do
+                   if walking.id == march.id then shown = walking end
+               end
+               assert((case.gone == true) == (shown == nil), case[1] .. ": the march")
+               if shown then
+                   local at, to = shown.control.transform.position, LuaHelper.IdxToWorldPos(march.target)
+                   assert(at.x == at.x and at.z == at.z, case[1] .. ": stands at " .. tostring(at))
+                   assert(march.travelMs > 0 or (at - to).magnitude < 1e-3, case[1] .. ": stands at " .. tostring(at))
+               end
+           end
+           Driver.Frames(2))");
 }
 
 // The city laid over the map moves the main camera as its own. The map hidden beneath follows none: it streams no

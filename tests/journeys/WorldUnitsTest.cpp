@@ -837,6 +837,64 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The server's answer to a march that the player sent just before leaving the map comes once the map has gone: the
+// march is the player's all the same, and its fight's end is told on their return.
+TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Visit('city')
+                      assert(not LuaHelper.GetOuterCityMgr(), "the map is still there")
+                      local home = LuaHelper.GetMyCastleIdx()
+                      local march = { kind = 4, id = 7900, cell = home, target = home + 4, alliance = 1, startMs = 0,
+                                      travelMs = 1, fightMs = 1, soldiers = "5201", own = true }
+                      Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                         { nowMs = 0, units = { march } }))
+                      local won = WorldUnits.won or 0
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert((WorldUnits.won or 0) == won + 1, "told " .. (WorldUnits.won or 0) - won .. " times"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Views may come out of order: one older than a view that no longer lists the player's march, whose fight's end the
+// player has heard, lists it again. The word of that fight comes once, on the map and on the return to it.
+TEST(WorldUnitsServed, AnOldViewThatListsAMarchWhoseEndWasToldTellsItNoMore) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(serverMs = 0
+                      local onSocket = Network.OnSocket
+                      function Network.OnSocket(id, body)
+                          if id == 9004 then
+                              local ms = require("protobuf_c").decode("sample.WorldView", body).nowMs
+                              serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
+                          end
+                          return onSocket(id, body)
+                      end
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      local home, now, won = LuaHelper.GetMyCastleIdx(), serverMs, WorldUnits.won or 0
+                      local march = { kind = 4, id = 7950, cell = home, target = home + 4, alliance = 1, startMs = now,
+                                      travelMs = 100, fightMs = 100, soldiers = "5201", own = true }
+                      local function View(ms, units)
+                          Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
+                                                                             { nowMs = ms, units = units }))
+                      end
+                      View(now, { march })
+                      Driver.Until(function() return (WorldUnits.won or 0) > won end, "the word of who won")
+                      View(now + 5000, {})
+                      View(now + 1, { march })
+                      Driver.Frames(10)
+                      Driver.Visit('city')
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
+                      Driver.Frames(30)
+                      assert(WorldUnits.won == won + 1, "told " .. WorldUnits.won - won .. " times"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A march is the server's too: a player who goes to another scene while their march is on its way, or while it
 // fights, finds it there again on their return, its soldiers round the pack while the fight goes on, and hears who won
 // once the fight is over, even when it ended while they were away; the pack fought goes.

@@ -110,8 +110,12 @@ Scenes.Add {
 
 local registered = false
 
--- The server's account of the fight: who met whom, and what each round cost.
+-- The server's account of the fight: who met whom, and what each round cost. The battle plays the first that comes
+-- once it has asked for one; the same again, or one that comes when no battle waits for it, is nobody's.
 Network.On(REPORT, function(body)
+    if not Battle.ready or Battle.report then
+        return
+    end
     if not registered then
         -- The world map may have registered the same schema already, which is as good.
         pcall(pb.register, LuaHelper.GetProtocalBuffer())

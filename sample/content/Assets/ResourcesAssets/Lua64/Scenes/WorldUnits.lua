@@ -158,8 +158,9 @@ local function AddRebels(unit)
 end
 
 -- A unit that the camera has left far behind: its objects, its badge and its territory go, and the server's next view
--- round it places it afresh.
-local function Forget(unit)
+-- round it places it afresh. One that the server names again otherwise goes in view, where the cells it stood on have
+-- their scenery back at once.
+local function Forget(unit, inView)
     unit.gone = true
     WorldUnits.placed[unit.id], WorldUnits.known[unit.id], WorldUnits.told[unit.id] = nil, nil, nil
     for _, object in ipairs(unit.objects) do
@@ -175,11 +176,11 @@ local function Forget(unit)
         WorldUnits.territories[unit.cell] = nil
     end
     if unit.kind == CASTLE or unit.kind == "CASTLE" then
-        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, false) end
+        for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, inView) end
     end
     if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then
         WorldUnits.monsters[unit.cell] = nil
-        Vacate(unit.cell, false)
+        Vacate(unit.cell, inView)
     end
     if unit.camp then Without(WorldUnits.camps, unit.camp) end
 end
@@ -200,7 +201,8 @@ local function ForgetFarFrom(cell)
 end
 
 -- Fights of the player's own marches, which end with the wolves driven off and a word of it; and by id, the marches
--- whose fight has begun on this visit to the map, which a later view that still lists them does not begin again.
+-- whose fight has begun on this visit to the map, with the start of the march fought (true for one told of as ended
+-- while the player was away), which a later view that still lists them does not begin again.
 WorldUnits.fights, WorldUnits.fought = {}, {}
 -- The player's own marches by id, from the first view that lists them to the word of their fight's end: where they
 -- were sent, when their fight is over in the server's time, and whether the player has been told. Unlike what the map
@@ -279,8 +281,8 @@ local function EndMarch(march)
         march.control:Recover()
         march.control.sceneObject:Destroy()
     end
+    WorldUnits.fought[march.id] = march.startMs
     if march.own then
-        WorldUnits.fought[march.id] = true
         table.insert(WorldUnits.fights, { id = march.id, foes = march.foes, target = march.target,
                                           due = WorldUnits.clock + march.fightMs / 1000 })
     end
@@ -371,7 +373,7 @@ local function AddMarch(unit, nowMs)
     unit.objects = unit.objects or {}
     Place("march", unit.cell, function(object)
         local march = { id = unit.id, target = unit.target, from = from, to = to, fightMs = unit.fightMs, seconds = unit.travelMs / 1000,
-                        own = unit.own == true }
+                        own = unit.own == true, startMs = unit.startMs }
         if joined then
             -- The pack that it fights is the one that stands there first, which may come after the march.
             march.fightMs = math.floor(fighting * 1000)
@@ -382,14 +384,19 @@ local function AddMarch(unit, nowMs)
         march.control = object:GetComponent("MarchControl")
         local control = march.control
         control:ReInit(unit.id, "_" .. unit.alliance, colour[1], colour[2], colour[3], 1, 0, 0, 0, 0.1, 0.1, 0.1, 0.1, 0.12)
-        control:InitSoliders(unit.soldiers .. "|5203", unit.soldiers .. "|5203")
+        -- The soldier kinds that the server names by number; a march that it names none of is its carriage alone.
         local kinds = {}
-        for kind in unit.soldiers:gmatch("%d+") do kinds[#kinds + 1] = tonumber(kind) end
-        for slot = 1, 9 do control:ShowSolider(slot, kinds[(slot - 1) % #kinds + 1], 1) end
+        for kind in ((unit.soldiers or "") .. "|"):gmatch("([^|]*)|") do
+            if kind:match("^%d+$") then kinds[#kinds + 1] = kind end
+        end
+        local named = table.concat(kinds, "|") .. (#kinds > 0 and "|" or "") .. "5203"
+        control:InitSoliders(named, named)
+        for slot = 1, #kinds > 0 and 9 or 0 do control:ShowSolider(slot, tonumber(kinds[(slot - 1) % #kinds + 1]), 1) end
         control:ShowSolider(11, 5203, 1)
         control:ShowResource("world_march_resource")
         control:CreateSoliders()
-        object.transform.position = Vector3.Lerp(from, to, march.elapsed / march.seconds)
+        -- One with no time to travel has arrived.
+        object.transform.position = Vector3.Lerp(from, to, march.seconds > 0 and march.elapsed / march.seconds or 1)
         if not joined then
             control:StartMarch(to, left, unit.startMs + unit.travelMs, function() end, nil)
             march.line = LuaHelper.DrawLine(unit.cell, unit.target, 1, 1, 1, 1, colour[1], colour[2], colour[3], 1, 2, false, true)
@@ -419,7 +426,7 @@ local function TakeBackMarch(id)
 end
 
 local function TakeBack(unit)
-    if WorldUnits.placed[unit.id] == unit then return Forget(unit) end
+    if WorldUnits.placed[unit.id] == unit then return Forget(unit, true) end
     unit.gone = true
     WorldUnits.known[unit.id] = nil
     TakeBackMarch(unit.id)
@@ -428,12 +435,13 @@ end
 -- Of the player's own marches, those whose fight the server says is over and that this visit neither shows nor has
 -- begun a fight for ended while the player was elsewhere: their word comes now, on the cell that was fought for. The
 -- pack that they beat is gone from the server's view already. Those that the player has been told of are forgotten
--- once the server no longer lists them.
+-- a while after their end, so that a view that comes late and lists one again does not have it told again.
+local FORGET_TOLD_MS = 60000
 local function TellFightsEndedAway(nowMs)
     for id, own in pairs(WorldUnits.ownFights) do
         if nowMs >= own.endsMs then
             if own.told then
-                WorldUnits.ownFights[id] = nil
+                if nowMs >= own.endsMs + FORGET_TOLD_MS then WorldUnits.ownFights[id] = nil end
             elseif not WorldUnits.known[id] and not WorldUnits.fought[id] then
                 WorldUnits.fought[id] = true
                 table.insert(WorldUnits.fights, { id = id, foes = {}, target = own.target, due = WorldUnits.clock })
@@ -442,43 +450,84 @@ local function TellFightsEndedAway(nowMs)
     end
 end
 
-local function OnView(body)
+-- A cell outside the map is no place on it.
+local function OnTheMap(cell)
+    local size = LuaHelper.GetBigMapSize()
+    return type(cell) == "number" and cell >= 0 and cell < size.x * size.y
+end
+
+local function IsMarch(unit)
+    return unit.kind == MARCH or unit.kind == "MARCH"
+end
+
+-- Whether the map can show the unit: a unit named on a cell outside the map, or a march to or from one, cannot.
+local function Placeable(unit)
+    if OnTheMap(unit.cell) and (not IsMarch(unit) or OnTheMap(unit.target)) then return true end
+    print(string.format("The server names unit %s on cell %s, outside the map; it is left out", tostring(unit.id),
+                        tostring(OnTheMap(unit.cell) and unit.target or unit.cell)))
+    return false
+end
+
+-- The player's own march is kept until its fight's end is told.
+local function KeepOwnFight(unit)
+    if not (unit.own and IsMarch(unit)) then return end
+    -- A server that began again may give an id once more, to a march of its own.
+    local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
+    if not own or own.endsMs ~= ends then
+        WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends, sentMs = unit.startMs }
+        SaveOwnFights()
+    end
+end
+
+local function Take(unit, nowMs)
+    local march, last = IsMarch(unit), WorldUnits.told[unit.id]
+    if not Placeable(unit) then
+        -- What stood for it goes.
+        if WorldUnits.known[unit.id] and last then TakeBack(last) end
+        return
+    end
+    KeepOwnFight(unit)
+    -- A view older than one that the map has acted on may list a march as still on its way whose fight has begun.
+    local fought = WorldUnits.fought[unit.id]
+    if march and (fought == true or fought == unit.startMs) then return end
+    if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
+    if not WorldUnits.known[unit.id] then
+        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
+        local kind = unit.kind
+        if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
+            unit.objects, unit.at = {}, GridOf(unit.cell)
+            WorldUnits.placed[unit.id] = unit
+        end
+        if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
+        elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
+        elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
+        elseif march then AddMarch(unit, nowMs)
+        end
+    end
+end
+
+-- A view that comes while the map is not up, as the answer to a march sent just before the player left it, shows
+-- nothing; the player's own marches that it names are kept all the same, to be told of on the return.
+local function OnView(body, shown)
+    Schema()
     local view = pb.decode("sample.WorldView", body)
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
     ForgetOwnFightsBefore(view.sinceMs and Plain(view.sinceMs))
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
-        if unit.own and (unit.kind == MARCH or unit.kind == "MARCH") then
-            -- A server that began again may give an id once more, to a march of its own.
-            local ends, own = unit.startMs + unit.travelMs + unit.fightMs, WorldUnits.ownFights[unit.id]
-            if not own or own.endsMs ~= ends then
-                WorldUnits.ownFights[unit.id] = { target = unit.target, endsMs = ends, sentMs = unit.startMs }
-                SaveOwnFights()
-            end
-        end
-        local last = WorldUnits.told[unit.id]
-        if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
-        if not WorldUnits.known[unit.id] then
-            WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
-            local kind = unit.kind
-            if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
-                unit.objects, unit.at = {}, GridOf(unit.cell)
-                WorldUnits.placed[unit.id] = unit
-            end
-            if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
-            elseif unit.kind == MONSTER or unit.kind == "MONSTER" then AddMonster(unit)
-            elseif unit.kind == REBELS or unit.kind == "REBELS" then AddRebels(unit)
-            elseif unit.kind == MARCH or unit.kind == "MARCH" then AddMarch(unit, view.nowMs)
-            end
+        if shown then
+            Take(unit, view.nowMs)
+        elseif OnTheMap(unit.cell) and OnTheMap(unit.target) then
+            KeepOwnFight(unit)
         end
     end
-    TellFightsEndedAway(view.nowMs)
+    if shown then TellFightsEndedAway(view.nowMs) end
 end
 
 Network.On(VIEW, function(body)
     local scene = LuaHelper.GetOuterCityMgr()
-    if not WorldUnits.quiet and scene and scene.outerCityMap then OnView(body) end
+    if not WorldUnits.quiet then OnView(body, scene and scene.outerCityMap) end
 end)
 
 local function AskForView(cell)
