@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/Time.h"
 #include "engine/system/Screen.h"
 
 namespace Engine {
@@ -21,6 +22,10 @@ constexpr float kLeastTurn = 0.25f;
 // The fingers spread in a single frame: a stepped zoom starts its step afresh at every frame in which they move, so a
 // longer spread would add part of a step to every notch.
 constexpr int kFramesPerTurn = 1;
+/// From one notch's pinch to the next: a little longer than the cameras' zoom step (0.3 s), which a spread starts
+/// afresh, with frames counted at most as long as the cameras count them.
+constexpr float kSecondsPerNotch = 0.35f;
+constexpr float kLongestFrame = 0.1f;
 
 }  // namespace
 
@@ -29,23 +34,34 @@ void WheelPinch::Turn(float notches, Vector2 pointer) {
     m_saved += notches;
     if (std::abs(m_saved) < kLeastTurn) return;
     notches = std::exchange(m_saved, 0.0f);
-    if (!m_active) {
-        m_active = true;
-        m_landed = false;
-        m_centre = pointer;
-        m_reach = m_targetReach = kStartReach * static_cast<float>(Screen::Width());
-    }
-    m_targetReach = std::clamp(m_targetReach * std::pow(kSpreadPerNotch, notches), kMinReach, kMaxReach);
-    m_framesLeft = kFramesPerTurn;
+    if (m_pending * notches < 0) m_pending = 0;
+    if (m_pending == 0 && !m_active) m_pointer = pointer;
+    m_pending += notches;
 }
 
 void WheelPinch::Interrupt() {
     m_framesLeft = 0;
+    m_pending = 0;
     m_active = m_active && m_landed;
 }
 
 void WheelPinch::Advance(std::vector<Touch>& touches) {
-    if (std::exchange(m_justLifted, false) || !m_active) return;
+    m_sinceLanding += std::min(Time::UnscaledDelta(), kLongestFrame);
+    if (std::exchange(m_justLifted, false)) return;
+    if (!m_active) {
+        if (m_pending == 0 || m_sinceLanding < kSecondsPerNotch) return;
+        m_active = true;
+        m_landed = false;
+        m_centre = m_pointer;
+        m_reach = m_targetReach = kStartReach * static_cast<float>(Screen::Width());
+        // One notch a pinch; a remainder too small to read as one waits for more.
+        const float notches = std::clamp(m_pending, -1.0f, 1.0f);
+        m_pending -= notches;
+        if (std::abs(m_pending) < kLeastTurn) m_saved += std::exchange(m_pending, 0.0f);
+        m_targetReach = std::clamp(m_targetReach * std::pow(kSpreadPerNotch, notches), kMinReach, kMaxReach);
+        m_framesLeft = kFramesPerTurn;
+        m_sinceLanding = 0;
+    }
 
     TouchPhase phase = TouchPhase::Moved;
     float step = 0;

@@ -1068,5 +1068,20 @@ TEST_F(CameraTest, APinchThatChangesFingersZoomsNothingWhileTheyStandStill) {
     client.Frames(5);
 }
 
+// A quick spin of the wheel sends its notches within a frame or two; each is a step of the city's zoom all the same.
+TEST_F(CameraTest, NotchesTurnedInOneFrameZoomTheCityAsFarAsTheSameNotchesTurnedOneByOne) {
+    const auto zoomIn = [&](bool atOnce) {
+        EnterCity();
+        for (int i = 0; i < 4; ++i) Wheel(-1);
+        Input::Inject::MouseMove(At(0.5f, 0.5f));
+        for (int notch = 0; notch < 2; ++notch) atOnce ? Input::Inject::Wheel(1) : Wheel(1);
+        client.Frames(60);
+        return Rig().CamZoom();
+    };
+    const float oneByOne = zoomIn(false);
+    EXPECT_LT(oneByOne, 110);
+    EXPECT_NEAR(zoomIn(true), oneByOne, 0.1);
+}
+
 }  // namespace
 }  // namespace GameFramework
