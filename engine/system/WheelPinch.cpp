@@ -26,11 +26,17 @@ constexpr int kFramesPerTurn = 1;
 /// afresh, with frames counted at most as long as the cameras count them.
 constexpr float kSecondsPerNotch = 0.35f;
 constexpr float kLongestFrame = 0.1f;
+/// A turn of less than a notch is played once the wheel has stood still this long, so that a touch pad's small turns
+/// add up to a notch, a step, rather than each making a step of its own.
+constexpr float kQuietSeconds = 0.1f;
+/// Fractions of a notch added up in floats may fall short of a whole one by this much.
+constexpr float kWholeNotch = 1 - 1e-3f;
 
 }  // namespace
 
 void WheelPinch::Turn(float notches, Vector2 pointer) {
     if (!std::isfinite(notches)) return;
+    m_sinceTurn = 0;
     m_saved += notches;
     if (std::abs(m_saved) < kLeastTurn) return;
     notches = std::exchange(m_saved, 0.0f);
@@ -46,10 +52,13 @@ void WheelPinch::Interrupt() {
 }
 
 void WheelPinch::Advance(std::vector<Touch>& touches) {
-    m_sinceLanding += std::min(Time::UnscaledDelta(), kLongestFrame);
+    const float frame = std::min(Time::UnscaledDelta(), kLongestFrame);
+    m_sinceLanding += frame;
+    m_sinceTurn += frame;
     if (std::exchange(m_justLifted, false)) return;
     if (!m_active) {
-        if (m_pending == 0 || m_sinceLanding < kSecondsPerNotch) return;
+        const bool due = std::abs(m_pending) >= kWholeNotch || (m_pending != 0 && m_sinceTurn >= kQuietSeconds);
+        if (!due || m_sinceLanding < kSecondsPerNotch) return;
         m_active = true;
         m_landed = false;
         m_centre = m_pointer;

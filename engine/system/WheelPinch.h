@@ -14,7 +14,8 @@ namespace Engine {
 class WheelPinch {
 public:
     /// Positive notches spread the fingers. Fractions of a notch, as touch pads and free-spinning wheels send, are
-    /// saved up until they make a spread that reads as a pinch. A turn the other way drops the notches still to come.
+    /// saved up until they make a whole notch, or the wheel stands still with a spread's worth turned. A turn the
+    /// other way drops the notches still to come.
     void Turn(float notches, Vector2 pointer);
     /// Lifts the fingers on the next Advance, and drops the notches still to come.
     void Interrupt();
@@ -39,8 +40,9 @@ private:
     float m_pending = 0;
     /// Where the pointer was when they were turned.
     Vector2 m_pointer{};
-    /// Seconds since the last pinch landed.
+    /// Seconds since the last pinch landed, and since the wheel last turned.
     float m_sinceLanding = std::numeric_limits<float>::infinity();
+    float m_sinceTurn = 0;
 };
 
 }  // namespace Engine

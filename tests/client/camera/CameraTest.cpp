@@ -1068,19 +1068,27 @@ TEST_F(CameraTest, APinchThatChangesFingersZoomsNothingWhileTheyStandStill) {
     client.Frames(5);
 }
 
-// A quick spin of the wheel sends its notches within a frame or two; each is a step of the city's zoom all the same.
-TEST_F(CameraTest, NotchesTurnedInOneFrameZoomTheCityAsFarAsTheSameNotchesTurnedOneByOne) {
-    const auto zoomIn = [&](bool atOnce) {
+// A quick spin of the wheel sends its notches within a frame or two, a touch pad a notch in many small turns, one a
+// frame: either way each notch is a step of the city's zoom.
+TEST_F(CameraTest, EveryNotchOfTheWheelIsAStepOfTheCitysZoomHoweverItIsTurned) {
+    const auto zoomIn = [&](const std::function<void()>& turn) {
         EnterCity();
         for (int i = 0; i < 4; ++i) Wheel(-1);
         Input::Inject::MouseMove(At(0.5f, 0.5f));
-        for (int notch = 0; notch < 2; ++notch) atOnce ? Input::Inject::Wheel(1) : Wheel(1);
+        turn();
         client.Frames(60);
         return Rig().CamZoom();
     };
-    const float oneByOne = zoomIn(false);
-    EXPECT_LT(oneByOne, 110);
-    EXPECT_NEAR(zoomIn(true), oneByOne, 0.1);
+    const float oneNotch = zoomIn([&] { Wheel(1); });
+    const float twoNotches = zoomIn([&] { Wheel(1), Wheel(1); });
+    EXPECT_LT(twoNotches, oneNotch - 40);
+    EXPECT_NEAR(zoomIn([] { Input::Inject::Wheel(1), Input::Inject::Wheel(1); }), twoNotches, 0.1) << "in one frame";
+    EXPECT_NEAR(zoomIn([] { Input::Inject::Wheel(2); }), twoNotches, 0.1) << "as one turn of two";
+    EXPECT_NEAR(zoomIn([&] {
+                    for (int turn = 0; turn < 20; ++turn) Input::Inject::Wheel(0.05f), client.Frames(1);
+                }),
+                oneNotch, 0.1)
+        << "in twentieths";
 }
 
 }  // namespace
