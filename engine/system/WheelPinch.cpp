@@ -22,9 +22,6 @@ constexpr float kLeastTurn = 0.25f;
 // The fingers spread in a single frame: a stepped zoom starts its step afresh at every frame in which they move, so a
 // longer spread would add part of a step to every notch.
 constexpr int kFramesPerTurn = 1;
-/// From one notch's pinch to the next: a little longer than the cameras' zoom step (0.3 s), which a spread starts
-/// afresh, with frames counted at most as long as the cameras count them.
-constexpr float kSecondsPerNotch = 0.35f;
 constexpr float kLongestFrame = 0.1f;
 /// A turn of less than a notch is played once the wheel has stood still this long, so that a touch pad's small turns
 /// add up to a notch, a step, rather than each making a step of its own.

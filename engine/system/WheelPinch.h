@@ -13,6 +13,10 @@ namespace Engine {
 /// turned in one frame, as a quick spin sends them, zoom as far as the same notches turned one by one.
 class WheelPinch {
 public:
+    /// From one notch's pinch to the next: a little longer than the cameras' zoom step (0.3 s), which a spread starts
+    /// afresh. Frames are counted at most 0.1 s long, as the cameras count them.
+    static constexpr float kSecondsPerNotch = 0.35f;
+
     /// Positive notches spread the fingers. Fractions of a notch, as touch pads and free-spinning wheels send, are
     /// saved up until they make a whole notch, or the wheel stands still with a spread's worth turned. A turn the
     /// other way drops the notches still to come.
