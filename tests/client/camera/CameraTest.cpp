@@ -787,6 +787,21 @@ TEST_F(CameraTest, ADragThatTheSystemTakesBackFlingsNothing) {
     EXPECT_TRUE(Rig().IsAutoScrolling()) << "a drag that the player lets go of still flings";
 }
 
+// So is one that a script ends by turning touch input off while the finger is still down, the camera's touch left on:
+// the camera stays where the drag left it.
+TEST_F(CameraTest, ADragThatTouchInputGoingOffEndsFlingsNothing) {
+    EnterWorld();
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    client.Lua().DoString("Helper.SetMainCameraInputTouch(false)");
+    client.Frames(2);
+    const Vector3 stopped = Node().Position();
+    client.Frames(30);
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_TRUE(Near(Node().Position(), stopped, 0.01f)) << glm::distance(Node().Position(), stopped);
+    Lift();
+    client.Lua().DoString("Helper.SetMainCameraInputTouch(true)");
+}
+
 // So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
 TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EnterCity();
