@@ -53,8 +53,9 @@ void TouchCameraRig::OnDragUpdate(Vector3 start, Vector3 current, Vector3 correc
 }
 
 void TouchCameraRig::OnDragStop(Vector3, Vector3) {
-    // A drag whose finger the system took back stops where the camera is: nobody flung it.
-    if (m_canDrag && !TouchWrapper::AnyCanceled()) {
+    // A drag whose finger the system took back, or that touch going off ended with the finger still down, stops where
+    // the camera is: nobody flung it.
+    if (m_canDrag && !TouchWrapper::AnyCanceled() && m_input->IsActiveAndEnabled()) {
         m_scrollVelocity = Math::ClampMagnitude(m_dragCameraMoves.Mean(), m_autoScrollVelocityMax);
         m_dragStopTime = Time::PreciseNow();
         m_dragCameraMoves.Clear();

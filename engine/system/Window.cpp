@@ -79,11 +79,17 @@ std::optional<MouseButton> ToButton(int button) {
 /// The system's finger ids are arbitrary. Ours are the lowest that is free, so that a lone finger is always 0.
 class FingerIds {
 public:
-    int Find(SDL_FingerID finger) {
-        auto slot = std::ranges::find(m_slots, std::optional(finger));
-        if (slot == m_slots.end()) slot = std::ranges::find(m_slots, std::optional<SDL_FingerID>());
+    int Add(SDL_FingerID finger) {
+        auto slot = std::ranges::find(m_slots, std::optional<SDL_FingerID>());
         if (slot == m_slots.end()) slot = m_slots.emplace(slot);
         *slot = finger;
+        return static_cast<int>(slot - m_slots.begin());
+    }
+
+    /// None for a finger that was not seen to land.
+    std::optional<int> Find(SDL_FingerID finger) const {
+        const auto slot = std::ranges::find(m_slots, std::optional(finger));
+        if (slot == m_slots.end()) return std::nullopt;
         return static_cast<int>(slot - m_slots.begin());
     }
 
@@ -93,15 +99,19 @@ private:
     std::vector<std::optional<SDL_FingerID>> m_slots;
 };
 
-void ForwardFinger(const SDL_TouchFingerEvent& event, Vector2 position) {
+/// A finger that landed off the picture, or before the window was there to see it, moves and lifts unseen.
+void ForwardFinger(const SDL_TouchFingerEvent& event, Vector2 position, bool onPicture) {
     static FingerIds ids;
-    const int id = ids.Find(event.fingerId);
-    if (event.type == SDL_FINGERDOWN) return Input::Inject::TouchDown(id, position);
-
-    Input::Inject::TouchMove(id, position);
+    const std::optional<int> known = ids.Find(event.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (!known && onPicture) Input::Inject::TouchDown(ids.Add(event.fingerId), position);
+        return;
+    }
+    if (!known) return;
+    Input::Inject::TouchMove(*known, position);
     if (event.type == SDL_FINGERUP) {
-        Input::Inject::TouchUp(id);
-        ids.Release(id);
+        Input::Inject::TouchUp(*known);
+        ids.Release(*known);
     }
 }
 
@@ -224,6 +234,11 @@ void Window::ForwardInput(const SDL_Event& event) const {
     namespace Inject = Input::Inject;
     const auto [width, height] = Size();
     const auto onScreen = [&](auto x, auto y) { return Screen::FromWindow(Vector2(x, y), width, height); };
+    // The bars beside or above the picture show nothing of the game's, so nothing begins there: a click, a finger or a
+    // turn of the wheel there would reach what lies beyond the picture's edge. One already down may go on over them.
+    const auto onPicture = [](Vector2 point) {
+        return point.x >= 0 && point.y >= 0 && point.x <= Screen::Width() && point.y <= Screen::Height();
+    };
 
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -237,20 +252,27 @@ void Window::ForwardInput(const SDL_Event& event) const {
         case SDL_MOUSEMOTION:
             return Inject::MouseMove(onScreen(event.motion.x, event.motion.y));
         case SDL_MOUSEWHEEL:
-            return Inject::Wheel(event.wheel.preciseY);
+            if (onPicture(onScreen(event.wheel.mouseX, event.wheel.mouseY))) Inject::Wheel(event.wheel.preciseY);
+            return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const auto button = ToButton(event.button.button)) {
-                Inject::MouseMove(onScreen(event.button.x, event.button.y));
-                event.type == SDL_MOUSEBUTTONDOWN ? Inject::MouseDown(*button) : Inject::MouseUp(*button);
+                const Vector2 position = onScreen(event.button.x, event.button.y);
+                Inject::MouseMove(position);
+                if (event.type == SDL_MOUSEBUTTONUP)
+                    Inject::MouseUp(*button);
+                else if (onPicture(position))
+                    Inject::MouseDown(*button);
             }
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             // A touch pad reports fingers too, but they are not on the picture.
-            if (SDL_GetTouchDeviceType(event.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT)
-                ForwardFinger(event.tfinger, onScreen(event.tfinger.x * width, event.tfinger.y * height));
+            if (SDL_GetTouchDeviceType(event.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT) {
+                const Vector2 position = onScreen(event.tfinger.x * width, event.tfinger.y * height);
+                ForwardFinger(event.tfinger, position, onPicture(position));
+            }
             return;
         default:
             return;

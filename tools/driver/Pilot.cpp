@@ -1,12 +1,14 @@
 #include "tools/driver/Pilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
+#include "engine/system/WheelPinch.h"
 
 namespace Driver {
 
@@ -86,7 +88,10 @@ void Pilot::Pinch(Vector2 centre, float fromSpan, float toSpan, int frames) {
 
 void Pilot::Wheel(Vector2 position, float notches) {
     constexpr int kFramesToSettle = 7;
-    std::vector<Move> moves(kFramesToSettle);
+    // Each notch after the first is a pinch of its own, which waits for the one before.
+    const int later = std::max(static_cast<int>(std::ceil(std::abs(notches))) - 1, 0);
+    const int framesPerNotch = static_cast<int>(std::ceil(Engine::WheelPinch::kSecondsPerNotch / kStep));
+    std::vector<Move> moves(kFramesToSettle + later * framesPerNotch);
     moves.front() = [=] {
         Inject::MouseMove(position);
         Inject::Wheel(notches);

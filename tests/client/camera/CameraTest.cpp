@@ -790,6 +790,21 @@ TEST_F(CameraTest, ADragThatTheSystemTakesBackFlingsNothing) {
     EXPECT_TRUE(Rig().IsAutoScrolling()) << "a drag that the player lets go of still flings";
 }
 
+// So is one that a script ends by turning touch input off while the finger is still down, the camera's touch left on:
+// the camera stays where the drag left it.
+TEST_F(CameraTest, ADragThatTouchInputGoingOffEndsFlingsNothing) {
+    EnterWorld();
+    Slide(At(0.2f, 0.5f), At(0.8f, 0.5f), 6);
+    client.Lua().DoString("Helper.SetMainCameraInputTouch(false)");
+    client.Frames(2);
+    const Vector3 stopped = Node().Position();
+    client.Frames(30);
+    EXPECT_FALSE(Rig().IsAutoScrolling());
+    EXPECT_TRUE(Near(Node().Position(), stopped, 0.01f)) << glm::distance(Node().Position(), stopped);
+    Lift();
+    client.Lua().DoString("Helper.SetMainCameraInputTouch(true)");
+}
+
 // So is a step of the zoom, as a turn of the wheel starts: it would zoom and tilt the camera from wherever it was put.
 TEST_F(CameraTest, AZoomStepUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     EnterCity();
@@ -1069,6 +1084,29 @@ TEST_F(CameraTest, APinchThatChangesFingersZoomsNothingWhileTheyStandStill) {
     Input::Inject::TouchUp(1);
     Input::Inject::TouchUp(2);
     client.Frames(5);
+}
+
+// A quick spin of the wheel sends its notches within a frame or two, a touch pad a notch in many small turns, one a
+// frame: either way each notch is a step of the city's zoom.
+TEST_F(CameraTest, EveryNotchOfTheWheelIsAStepOfTheCitysZoomHoweverItIsTurned) {
+    const auto zoomIn = [&](const std::function<void()>& turn) {
+        EnterCity();
+        for (int i = 0; i < 4; ++i) Wheel(-1);
+        Input::Inject::MouseMove(At(0.5f, 0.5f));
+        turn();
+        client.Frames(60);
+        return Rig().CamZoom();
+    };
+    const float oneNotch = zoomIn([&] { Wheel(1); });
+    const float twoNotches = zoomIn([&] { Wheel(1), Wheel(1); });
+    EXPECT_LT(twoNotches, oneNotch - 40);
+    EXPECT_NEAR(zoomIn([] { Input::Inject::Wheel(1), Input::Inject::Wheel(1); }), twoNotches, 0.1) << "in one frame";
+    EXPECT_NEAR(zoomIn([] { Input::Inject::Wheel(2); }), twoNotches, 0.1) << "as one turn of two";
+    EXPECT_NEAR(zoomIn([&] {
+                    for (int turn = 0; turn < 20; ++turn) Input::Inject::Wheel(0.05f), client.Frames(1);
+                }),
+                oneNotch, 0.1)
+        << "in twentieths";
 }
 
 }  // namespace

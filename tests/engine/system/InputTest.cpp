@@ -1,5 +1,8 @@
+#include <numeric>
+
 #include <gtest/gtest.h>
 
+#include "engine/base/Time.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 
@@ -87,22 +90,42 @@ TEST_F(InputTest, FingersHeldAcrossAChangeOfTheScreensSizeStayOnTheirPointOfTheP
     EXPECT_EQ(Input::Touches()[0].delta, Vector2(-400, -250));
 }
 
-TEST_F(InputTest, TheWheelIsAPinchThatNeverLeavesOneFinger) {
-    for (const float notches : {2.0f, -2.0f}) {
+// Each notch is a pinch of its own, a third of a second or more after the one before, so that a zoom that steps once a
+// pinch steps once a notch however quickly the wheel spins; a turn back drops what the first turn had still to play.
+TEST_F(InputTest, TheWheelIsAPinchANotchThatNeverLeavesOneFinger) {
+    struct Case {
+        std::vector<float> turns;
+        std::vector<float> spreads;
+    };
+    for (const auto& [turns, spreads] : {Case{{2}, {1, 1}}, Case{{-3}, {-1, -1, -1}}, Case{{1, 1}, {1, 1}},
+                                         Case{{2.5f}, {1, 1, 1}}, Case{{3, -1}, {-1}}}) {
+        SCOPED_TRACE(testing::PrintToString(turns));
+        Input::Reset();
         Inject::MouseMove({400, 300});
-        Inject::Wheel(notches);
-        std::vector<float> spans;
-        for (Input::BeginFrame(); !Input::Touches().empty(); Input::BeginFrame()) {
+        for (const float notches : turns) Inject::Wheel(notches);
+        std::vector<float> seen;
+        float spanAtLanding = 0;
+        double landedAt = -1, lastLanding = -1;
+        for (int frame = 0; frame < 300; ++frame) {
+            Time::BeginFrame(1.0 / 30);
+            Input::BeginFrame();
             const auto touches = Input::Touches();
+            if (touches.empty()) continue;
             ASSERT_EQ(touches.size(), 2u);
-            ASSERT_LT(spans.size(), 30u);
-            EXPECT_EQ(Input::WheelDelta(), spans.empty() ? notches : 0);
+            EXPECT_EQ(Input::WheelDelta(), frame == 0 ? std::accumulate(turns.begin(), turns.end(), 0.0f) : 0);
             EXPECT_NEAR(touches[0].position.x + touches[1].position.x, 800, 0.01);
             EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
-            spans.push_back(touches[1].position.x - touches[0].position.x);
+            const float span = touches[1].position.x - touches[0].position.x;
+            if (touches[0].phase == TouchPhase::Began) {
+                EXPECT_TRUE(lastLanding < 0 || Time::PreciseUnscaled() - lastLanding > 0.3) << lastLanding;
+                lastLanding = landedAt = Time::PreciseUnscaled();
+                spanAtLanding = span;
+            } else if (touches[0].phase == TouchPhase::Canceled) {
+                seen.push_back(span > spanAtLanding ? 1.0f : -1.0f);
+            }
         }
-        ASSERT_FALSE(spans.empty());
-        EXPECT_GT((spans.back() - spans.front()) * notches, 0);
+        EXPECT_EQ(seen, spreads);
+        EXPECT_GE(landedAt, 0);
     }
 }
 

@@ -166,6 +166,65 @@ TEST(Window, MapsThePointerThroughTheBarsOntoTheScreen) {
     EXPECT_EQ(Input::Touches()[0].position, Vector2(100, 160));
 }
 
+// In a window of another shape than the picture, the bars above and below it show nothing of the game's: a click or a
+// turn of the wheel there begins nothing, while a button pressed on the picture may be dragged over them and let go.
+TEST(Window, NothingBeginsInTheBarsBesideThePicture) {
+    Window window({.width = 100, .height = 100, .offscreen = true});
+    Screen::SetResolution(400, 200);
+    Screen::BeginFrame();
+    Input::Reset();
+    const auto button = [](Uint32 type, Sint32 x, Sint32 y) {
+        SDL_Event event{.button = {type, 0, 0, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, x, y}};
+        SDL_PushEvent(&event);
+    };
+    const auto motion = [](Sint32 x, Sint32 y) {
+        SDL_Event event{.motion = {SDL_MOUSEMOTION, 0, 0, 0, SDL_BUTTON_LMASK, x, y, 0, 0}};
+        SDL_PushEvent(&event);
+    };
+    const auto wheel = [](Sint32 x, Sint32 y) {
+        SDL_Event event{.type = SDL_MOUSEWHEEL};
+        event.wheel.y = 1;
+        event.wheel.preciseY = 1;
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+        SDL_PushEvent(&event);
+    };
+    const auto nextFrame = [&] {
+        window.PumpEvents();
+        Input::BeginFrame();
+    };
+
+    for (const Sint32 y : {10, 90}) {
+        button(SDL_MOUSEBUTTONDOWN, 50, y);
+        nextFrame();
+        EXPECT_TRUE(Input::Touches().empty()) << y;
+        EXPECT_FALSE(Input::IsHeld(MouseButton::Left)) << y;
+        button(SDL_MOUSEBUTTONUP, 50, y);
+        wheel(50, y);
+        nextFrame();
+        EXPECT_EQ(Input::WheelDelta(), 0) << y;
+        nextFrame();
+        EXPECT_TRUE(Input::Touches().empty()) << y;
+    }
+    button(SDL_MOUSEBUTTONDOWN, 50, 50);
+    nextFrame();
+    ASSERT_EQ(Input::Touches().size(), 1u);
+    motion(50, 5);
+    button(SDL_MOUSEBUTTONUP, 50, 5);
+    nextFrame();
+    ASSERT_EQ(Input::Touches().size(), 1u);
+    EXPECT_EQ(Input::Touches()[0].position, Vector2(200, 280));
+    EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Ended);
+    nextFrame();
+
+    // The picture's own edges are on it.
+    for (const Sint32 y : {25, 74}) {
+        wheel(0, y);
+        nextFrame();
+        EXPECT_EQ(Input::WheelDelta(), 1) << y;
+    }
+}
+
 TEST(Image, SurvivesEncodingAndRefusesBadFiles) {
     Image image{8, 16, Bytes(8 * 16 * 4, 200)};
     std::fill_n(image.pixels.begin(), 8 * 8 * 4, 40);

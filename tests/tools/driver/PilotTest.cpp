@@ -34,6 +34,11 @@ TEST(Pilot, GesturesHaveBeenSeenWholeWhenTheyReturn) {
     EXPECT_EQ(seen, "B:5 E:5 B:0 M:15 M:30 E:30 Åsa\nB:40 B:60 M:30 M:70 E:30 E:70 ");
     pilot.Wheel({0, 0}, 1);
     EXPECT_TRUE(Input::Touches().empty());
+    // A pinch for each notch, every one of them played.
+    pilot.Wheel({0, 0}, 3);
+    seen.clear();
+    pilot.Frames(30);
+    EXPECT_EQ(seen, "");
 }
 
 TEST(Pilot, AGestureAskedForInsideAFrameIsQueued) {
