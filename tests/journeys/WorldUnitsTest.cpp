@@ -842,15 +842,25 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
 TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
     Driver::Game game(Testing::SampleGame(320, 180));
     game.LogIn();
-    game.RunScript(R"(Driver.Visit('world')
+    game.RunScript(R"(serverMs = 0
+                      local onSocket = Network.OnSocket
+                      function Network.OnSocket(id, body)
+                          if id == 9004 then
+                              local ms = require("protobuf_c").decode("sample.WorldView", body).nowMs
+                              serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
+                          end
+                          return onSocket(id, body)
+                      end
+                      Driver.Visit('world')
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       Driver.Visit('city')
                       assert(not LuaHelper.GetOuterCityMgr(), "the map is still there")
-                      local home = LuaHelper.GetMyCastleIdx()
-                      local march = { kind = 4, id = 7900, cell = home, target = home + 4, alliance = 1, startMs = 0,
-                                      travelMs = 1, fightMs = 1, soldiers = "5201", own = true }
+                      -- Sent in the server's own world, which began before the view that showed the wolves.
+                      local home, now = LuaHelper.GetMyCastleIdx(), serverMs
+                      local march = { kind = 4, id = 7900, cell = home, target = home + 4, alliance = 1,
+                                      startMs = now, travelMs = 1, fightMs = 1, soldiers = "5201", own = true }
                       Network.OnSocket(9004, require("protobuf_c").encode("sample.WorldView",
-                                                                         { nowMs = 0, units = { march } }))
+                                                                         { nowMs = now, units = { march } }))
                       local won = WorldUnits.won or 0
                       Driver.Visit('world')
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
