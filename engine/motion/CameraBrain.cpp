@@ -27,7 +27,8 @@ void CameraBrain::SetShot(Handle<VirtualCamera> from, Handle<VirtualCamera> to, 
     m_blend = blend;
 }
 
-void CameraBrain::ClearShot() {
+void CameraBrain::ClearShot(const Handle<VirtualCamera>& shown) {
+    if (m_to != shown) return;
     m_to = nullptr;
     m_original.reset();
 }

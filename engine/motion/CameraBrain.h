@@ -35,7 +35,9 @@ class CameraBrain : public ScriptComponent {
 public:
     /// `blend` runs from 0 to 1. Without `from` it starts from where the camera was before it had a shot.
     void SetShot(Handle<VirtualCamera> from, Handle<VirtualCamera> to, float blend);
-    void ClearShot();
+    /// Ends the shot if it still shows `shown`, so that a track whose shot ends in the frame where another track's
+    /// begins leaves that one standing, whichever of the two is evaluated first.
+    void ClearShot(const Handle<VirtualCamera>& shown);
 
     void OnLateUpdate() override;
 

@@ -104,13 +104,14 @@ public:
         if (!brain || shot == m_shots.rend()) return Stop();
         const auto before = std::next(shot);
         const bool follows = before != m_shots.rend() && before->End() >= shot->start - kLongestCut;
-        brain->SetShot(follows ? CameraOf(*before) : nullptr, CameraOf(*shot), BlendOf(*shot, frame.time));
+        m_shown = CameraOf(*shot);
+        brain->SetShot(follows ? CameraOf(*before) : nullptr, m_shown, BlendOf(*shot, frame.time));
         m_isShowing = true;
     }
 
     /// Only a track that showed a shot takes it away: between its shots, or with none, another track's stands.
     void Stop() override {
-        if (m_brain && std::exchange(m_isShowing, false)) m_brain->ClearShot();
+        if (m_brain && std::exchange(m_isShowing, false)) m_brain->ClearShot(m_shown);
     }
 
 private:
@@ -131,6 +132,7 @@ private:
     std::vector<Shot> m_shots;
     Handle<Transform> m_root;
     Handle<CameraBrain> m_brain;
+    Handle<VirtualCamera> m_shown;
     bool m_isShowing = false;
 };
 

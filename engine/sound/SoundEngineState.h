@@ -59,10 +59,11 @@ struct SoundEngine::State {
 
     /// Calls `visit` with a bus's name and its declaration, if any, and then likewise for each bus above it.
     void ClimbBuses(const std::string& first, auto visit) const {
-        // Buses come from several banks, so no one file can rule out a ring.
-        constexpr int kMaxDepth = 16;
+        // Buses come from several banks, so no one file can rule out a ring. A chain without one passes each declared
+        // bus at most once, and then at most one that is not declared.
+        const std::size_t longest = library.Declared().buses.size() + 1;
         const std::string* name = &first;
-        for (int depth = 0; depth < kMaxDepth && !name->empty(); ++depth) {
+        for (std::size_t depth = 0; depth < longest && !name->empty(); ++depth) {
             const auto found = library.Declared().buses.find(*name);
             const SoundBank::Bus* bus = found == library.Declared().buses.end() ? nullptr : found->second;
             visit(*name, bus);

@@ -154,18 +154,24 @@ TEST_F(DirectorTest, ShotsBlendTheMainCameraWhileItsBrainIsOn) {
     EXPECT_EQ(viewAfter(1).y, 45);
 }
 
-// A track of shots that has none at the time, or none at all, leaves the camera to the others.
-TEST_F(DirectorTest, ATrackWithoutAShotAtTheTimeLeavesTheCameraToAnother) {
+class ShotTracksInEitherOrder : public DirectorTest, public testing::WithParamInterface<bool> {};
+
+// A track of shots that has none at the time, or none at all, leaves the camera to the others, and one whose shot ends
+// in the frame where another's begins takes nothing from that one, whichever of the two the timeline lists first.
+TEST_P(ShotTracksInEitherOrder, ATrackWithoutAShotAtTheTimeLeavesTheCameraToAnother) {
     const auto camera = MainCameraAndShots();
-    Add<ShotTrack>({{{0, 2}, "Wide"}});
+    const std::vector<Shot> wide{{{0, 2}, "Wide"}}, close{{{2, 1}, "Close"}};
+    Add<ShotTrack>(GetParam() ? close : wide);
     Add<ShotTrack>({});
-    Add<ShotTrack>({{{2, 1}, "Close"}});
+    Add<ShotTrack>(GetParam() ? wide : close);
     director->Play();
-    for (const auto& [steps, cameraX] : {std::pair{1, 10}, {4, 10}, {3, 20}}) {
+    for (const auto& [steps, cameraX] : {std::pair{1, 10}, {4, 10}, {3, 20}, {1, 20}}) {
         After(steps);
         EXPECT_EQ(camera->GetTransform().Position().x, cameraX) << director->GetTime();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DirectorTest, ShotTracksInEitherOrder, testing::Bool());
 
 // A timeline from another packer may list a track's clips in any order: each still plays from its own start, and a
 // shot blends from the one before it in time.

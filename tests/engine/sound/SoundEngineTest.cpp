@@ -256,6 +256,31 @@ TEST_F(SoundEngineTest, BusesAndParametersScaleWhatIsBelowThem) {
     EXPECT_EQ(m_sound.PlayingCount("Tune") + m_sound.PlayingCount("Motor"), 0);
 }
 
+// Banks may nest buses as deep as they like; a ring among them still ends.
+TEST_F(SoundEngineTest, EveryBusOfADeepChainScalesAndStopsWhatIsBelow) {
+    constexpr int kDepth = 20;
+    for (int level = 0; level < kDepth; ++level) {
+        m_bank.buses.push_back({"Bus" + std::to_string(level),
+                                level + 1 < kDepth ? "Bus" + std::to_string(level + 1) : "",
+                                level + 1 < kDepth ? 1.0f : 0.5f});
+    }
+    m_bank.buses.insert(m_bank.buses.end(), {{"RingA", "RingB"}, {"RingB", "RingA"}});
+    AddTone(m_bank, "Deep", 400, 1, true, "Bus0");
+    AddTone(m_bank, "Round", 600, 1, true, "RingA");
+    m_bank.events.push_back({"Hush", {{Kind::StopBus, "Bus" + std::to_string(kDepth - 1)}}});
+    Start();
+    m_sound.PostEvent("Deep", kEars);
+    m_sound.PostEvent("Round", kEars);
+    const Recording heard = Settled();
+    EXPECT_NEAR(heard.Level(400), 0.5, 0.05);
+    EXPECT_TRUE(heard.Has(600));
+
+    m_sound.PostEvent("Hush", kEars);
+    Listen(0.1);
+    EXPECT_EQ(m_sound.PlayingCount("Deep"), 0);
+    EXPECT_EQ(m_sound.PlayingCount("Round"), 1);
+}
+
 TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
     m_bank.groups = {{"Region", false, {"North"}}, {"Ground", true, {"Stone"}}};
     auto& music = AddTone(m_bank, "Music", 400, 1, true);
