@@ -197,6 +197,7 @@ void WorldFrame(benchmark::State& state) {
     });
     Bench::SavePicture(game->GetPilot(), "world.png");
     state.counters["draws"] = Graphics::LastFrame().draws;
+    state.counters["handovers"] = Graphics::LastFrame().handOvers;
     state.counters["scenery"] = SceneryShown() + added.pieces;
     state.counters["seen"] = added.seen;
     // The frames that draw no layer of the shadow map draw only what the camera sees.
