@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "client/framework/events/LuaCall.h"
+#include "engine/base/Log.h"
+#include "engine/script/LuaException.h"
 
 namespace GameFramework::Data {
 namespace {
@@ -29,6 +31,17 @@ template <class T>
 T Finite(std::string_view text) {
     const T value = Text::Parse<T>(text).value_or(0);
     return std::isfinite(value) ? value : 0;
+}
+
+/// A script's answer that is no whole number of 32 bits reads as a text of the table that doesn't parse does: 0.
+std::int32_t ScriptInteger(std::string_view key, const Engine::Script::LuaValue& answer) {
+    try {
+        return answer.ToInt();
+    } catch (const Engine::Script::LuaException&) {
+        Engine::Log::Warning("The scripts give \"{}\" as {}, which is no 32-bit integer: it reads as 0", key,
+                             answer.ToText());
+        return 0;
+    }
 }
 
 }  // namespace
@@ -95,7 +108,7 @@ std::int32_t WorldConfigKVMgr::GetGlobalVar(std::string_view key) {
 
     const Engine::Script::LuaValues results = Util::CallMethod("HostLuaHelper.GetGlobalVariables", key);
     if (results.empty()) return 0;
-    return m_kvIntCaches[std::string(key)] = results.front().ToInt();
+    return m_kvIntCaches[std::string(key)] = ScriptInteger(key, results.front());
 }
 
 std::uint8_t WorldConfigKVMgr::typeByte(std::string_view text) {

@@ -16,6 +16,7 @@
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "client/resources/manager/ShaderMgr.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -455,7 +456,8 @@ void FogParameterControl::SetWeatherRain() {
 
 void FogParameterControl::GenerateRainMap() {
     if (!rippleMat) {
-        if (const auto shader = Shader::Find("Weather/GenerateRippleNormal")) rippleMat = Material::Create(shader);
+        const auto shader = Hzn::Framework::Managers::ShaderMgr::Find("Weather/GenerateRippleNormal");
+        if (shader) rippleMat = Material::Create(shader);
     }
     if (!_RippleNormal) {
         _RippleNormal = RenderTexture::Create({.width = kRippleSize, .height = kRippleSize});

@@ -1,6 +1,7 @@
 #include "client/sprites/flipbook/WorldSpriteAnimator.h"
 
 #include <cmath>
+#include <span>
 
 #include "client/camera/CameraController.h"
 #include "client/data/world/WorldConfigKVMgr.h"
@@ -10,7 +11,6 @@
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
 #include "engine/base/Math.h"
-#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/SpriteRenderer.h"
@@ -25,17 +25,10 @@ namespace {
 const ComponentClass<WorldSpriteAnimator> kRegistered;
 constexpr int kDirections = 8;
 
-/// "0|8|7|..." as numbers; none unless every direction number has an entry that is one.
-std::optional<std::vector<int>> ParseIndices(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    std::vector<int> indices;
-    for (const std::string_view part : Text::Split(text, '|')) {
-        const std::optional<int> value = Text::ParseExact<int>(part);
-        if (!value) return std::nullopt;
-        indices.push_back(*value);
-    }
-    if (indices.size() <= kDirections) return std::nullopt;
-    return indices;
+/// The settings' renumbering, none unless it has an entry for every direction number.
+std::optional<std::vector<int>> Renumbering(std::span<const std::int32_t> order) {
+    if (order.size() <= kDirections) return std::nullopt;
+    return std::vector<int>(order.begin(), order.end());
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ void WorldSpriteAnimator::Reflect(Fields& fields) {
 
 void WorldSpriteAnimator::OnCreate() {
     Data::WorldConfigKVMgr& settings = SpriteContent::Settings();
-    REAL_INDICES = ParseIndices(settings.GetStringValue("SORIDER_SPRITE_ANIMA_ORDER", ""));
+    REAL_INDICES = Renumbering(settings.GetIntArrValue("SORIDER_SPRITE_ANIMA_ORDER"));
     DEGREE_THRESHOLD = settings.GetFloatValue("INTERNAL_ANGLE", 25);
     COS_THRESHOLD = std::cos(DEGREE_THRESHOLD * Math::kDegreesToRadians);
     FrameTime = settings.GetFloatValue("SPRITE_ANI_FRAME_TIME", SpriteAnimation::kFrameTime);

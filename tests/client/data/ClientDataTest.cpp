@@ -252,6 +252,12 @@ TEST_F(ClientData, WorldTablesArriveLaterAndScriptsAnswerTheRest) {
     EXPECT_EQ(values.GetGlobalVar("b"), 4);
     client.Lua().DoString("a = 9");
     EXPECT_EQ(values.GetGlobalVar("a"), 2);
+
+    // An answer that is no whole number of 32 bits reads as 0, is said once, and is kept as a good one is.
+    client.Lua().DoString("c, d, e, f = 2^40, 'fast', {}, '12'");
+    for (const char* key : {"c", "d", "e", "c"}) EXPECT_EQ(values.GetGlobalVar(key), 0) << key;
+    EXPECT_EQ(values.GetGlobalVar("f"), 12);
+    EXPECT_EQ(log.Count("no 32-bit integer"), 3);
     EXPECT_EQ(world->GetMarchCfg(3)->position.back(), 3);
 }
 

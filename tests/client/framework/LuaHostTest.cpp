@@ -36,6 +36,7 @@ TEST_F(LuaHost, RunsTheScriptsOnlyBetweenEntryAndReturn) {
     EXPECT_EQ(client.TakeEvents(), "3()");
     EXPECT_EQ(Util::CallMethod("string.rep", "ab", 2).at(0).ToText(), "abab");
     EXPECT_TRUE(Util::CallMethod("No.Such").empty());
+    EXPECT_EQ(Util::CallMethod("math.random").size(), 1u) << "asked without arguments, it still answers";
     client.Frames(1);
     EXPECT_EQ(Evaluate(client.Lua(), "Ticks"), "0");
     client.Frames(3);

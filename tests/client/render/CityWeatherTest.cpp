@@ -17,6 +17,7 @@
 #include "client/render/weather/FogParameterControl.h"
 #include "client/render/weather/RainForCity.h"
 #include "client/render/weather/TAWeatherData.h"
+#include "client/resources/manager/ShaderMgr.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/File.h"
 #include "engine/base/Math.h"
@@ -527,6 +528,23 @@ TEST_F(WetGround, GroundWithoutARippleMapIsWetButDoesNotShine) {
     EXPECT_TRUE(Testing::Looks(At(0, 0), wet, 0.01f)) << "a map that its shader could not draw";
     Shader::DisableKeyword("WV_CITY_WEATHER");
     Shader::DisableKeyword("_EnableRain");
+}
+
+// The ripple map's shader is the shader registry's, as every effect's is: the copy that the package's shader bundle
+// gave it, not whichever copy of that name some other bundle made since.
+TEST_F(WetGround, TheRippleMapDrawsWithTheShaderThatTheRegistryHolds) {
+    const std::string text =
+        "#pragma shader \"Weather/GenerateRippleNormal\"\n#pragma pass\n#include \"engine/Fullscreen.glsl\"\n"
+        "#ifdef FRAGMENT\nvoid main() { o_Color = vec4(0.5, 0.5, 1.0, 1.0); }\n#endif\n";
+    const auto packaged = Shader::Create(text);
+    Hzn::Framework::Managers::ShaderMgr::BuildCache({packaged});
+    const auto later = Shader::Create(text);
+
+    const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    weather->_RippleTexture = Texture::White();
+    weather->GenerateRainMap();
+    ASSERT_TRUE(weather->rippleMat);
+    EXPECT_EQ(weather->rippleMat->GetShader(), packaged);
 }
 
 // Seconds of rain or snow drive their curves, which a studio may make repeat: a float of a week's seconds takes no

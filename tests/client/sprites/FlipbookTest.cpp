@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/data/world/WorldConfigKVMgr.h"
 #include "client/framework/boot/Framework.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
@@ -46,6 +47,31 @@ protected:
 };
 
 const Vector3 FlipbookTest::kRightDown{1, 0, -1};
+
+// The renumbering of the directions is an integer list of the world's settings, read as every other one is: blanks
+// around a number are allowed, and an item that is no number reads 0. A list without a number for each direction
+// renumbers nothing.
+TEST_F(FlipbookTest, TheDirectionsAreRenumberedByTheSettingsIntegerList) {
+    const struct {
+        const char* order;
+        int right;
+    } cases[] = {
+        {"0|8|7|6|5|4|3|2|1", 1},
+        {" 0 | 8 | 7 | 6 | 5 | 4 | 3 | 2 | 1 ", 1},
+        {"0|8|7|6|5|4|3|2|one", 0},
+        {"0|8|7|6|5|4|3|2", 8},
+        {"", 8},
+    };
+    for (const auto& each : cases) {
+        Data::WorldConfigKVMgr& settings = SpriteContent::Settings();
+        settings = {};
+        settings.SetKVConfig({{"order", {"SORIDER_SPRITE_ANIMA_ORDER", each.order}}});
+        const auto unit = Unit("CityRole", "");
+        unit->Play("Walk", {1, 0, 0});
+        EXPECT_EQ(unit->GetDirectionIndex(), each.right) << '"' << each.order << '"';
+        unit->Owner().Destroy();
+    }
+}
 
 // A unit whose two layers draw on one atlas gives its renderers back to one pool, and takes them again for its next
 // animation the other way round: the layer that takes the tinted one's renderer shows none of its tint, order or look.
