@@ -1065,6 +1065,26 @@ TEST_F(WorldMap, RoamingTheMapHoldsTheSceneryBundlesNoMoreForEachWindowSeen) {
     EXPECT_EQ(held(), before);
 }
 
+TEST_F(WorldMap, RoamingTheMapKeepsTheWordOfNoUnitThatItNoLongerShows) {
+    // The server's marches set out again and again, each time under a new id, and every view round a cell that the
+    // camera settles on names those under way.
+    Run("WorldUnits.quiet = false");
+    m_game.Visit("world");
+    for (int leg = 0; leg < 4; ++leg) {
+        for (int step = 0; step < 30; ++step) Pan(leg % 2 ? -4 : 4, 3);
+        Run("Driver.Frames(200)");
+    }
+    Run(R"(
+        local told, kept = 0, {}
+        for id in pairs(WorldUnits.told) do
+            told = told + 1
+            if not WorldUnits.known[id] then kept[#kept + 1] = id end
+        end
+        assert(told > 0, "no unit was named")
+        assert(#kept == 0, #kept .. " of " .. told .. " units kept that the map no longer shows")
+    )");
+}
+
 TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     Run(R"(Scenes.Go("world") Driver.Until(function() return heard[16][1] end, "the jump") LuaHelper.ReturnLogin())");
     m_game.WaitFor("the map to go", [] { return !OuterCityMgr::Instance(); });

@@ -26,6 +26,11 @@ WorldUnits.occupied = {}
 -- The castles, monsters and rebel camps placed, by id, with their objects, so that those the camera leaves far behind
 -- can be forgotten.
 WorldUnits.placed = {}
+-- A unit that the map no longer shows, which the next view that names it places afresh. Its last word goes with it, or
+-- every march that a view has named would be kept for as long as the map is shown.
+local function Unknown(id)
+    WorldUnits.known[id], WorldUnits.told[id] = nil, nil
+end
 
 HostLuaHelper.variables.march_width = 24
 HostLuaHelper.variables.march_dragon_width = 32
@@ -271,7 +276,7 @@ end
 
 local function EndMarch(march)
     -- A view that still lists it once it has ended leaves it out.
-    WorldUnits.known[march.id] = nil
+    Unknown(march.id)
     if march.line then LuaHelper.DelLine(march.line) end
     if not Runtime.IsNull(march.control) then
         march.control:StartLineup(march.to, ATTACK, march.fightMs, march.id)
@@ -365,7 +370,7 @@ local function AddMarch(unit, nowMs)
     local fighting = left + unit.fightMs / 1000
     local joined = left <= 0 and unit.own and fighting > 0 and not WorldUnits.fought[unit.id]
     if nowMs < unit.startMs or (left <= 0 and not joined) then
-        WorldUnits.known[unit.id] = nil
+        Unknown(unit.id)
         return
     end
     local from, to = LuaHelper.IdxToWorldPos(unit.cell), LuaHelper.IdxToWorldPos(unit.target)
@@ -428,7 +433,7 @@ end
 local function TakeBack(unit)
     if WorldUnits.placed[unit.id] == unit then return Forget(unit, true) end
     unit.gone = true
-    WorldUnits.known[unit.id] = nil
+    Unknown(unit.id)
     TakeBackMarch(unit.id)
 end
 
@@ -600,7 +605,8 @@ WorldUnits.pressed = {}
 
 local function TakeBackPressed(id)
     local unit = WorldUnits.pressed[id]
-    WorldUnits.pressed[id], WorldUnits.known[id] = nil, nil
+    WorldUnits.pressed[id] = nil
+    Unknown(id)
     if unit then unit.gone = true end
     TakeBackMarch(id)
 end
