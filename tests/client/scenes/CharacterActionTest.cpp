@@ -5,6 +5,7 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "engine/base/Time.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -160,6 +161,33 @@ TEST_F(CharacterActionTest, AttachmentCommandsCheckTheirIndexAndMoveOntoBones) {
     action->AttachObject("ON$1$NoSuchBone");
     EXPECT_EQ(items[1]->Parent(), &body->GetTransform());
     EXPECT_TRUE(items[1]->Owner().ActiveSelf());
+}
+
+// Pause and Resume reach every particle system under the attachments, inactive ones too, or under the one at a valid
+// index.
+TEST_F(CharacterActionTest, PauseAndResumeStopAndPlayTheParticlesOfAllAttachmentsOrOfOne) {
+    const auto& items = action->m_AttachObjects;
+    std::vector<Handle<Engine::ParticleSystem>> systems;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto effect = SceneObject::Create("Sparks", items[i]->GetTransform());
+        effect->SetActive(i != 1);
+        systems.push_back(effect->AddComponent<Engine::ParticleSystem>());
+    }
+    struct Case {
+        std::string command;
+        std::vector<bool> playing;
+    };
+    const Case cases[] = {
+        {"Resume", {true, true, true}},    {"Pause$1", {true, false, true}}, {"Pause$x", {true, false, true}},
+        {"Pause$3", {true, false, true}},  {"Pause", {false, false, false}}, {"Resume$2", {false, false, true}},
+        {"Resume$1", {false, true, true}},
+    };
+    for (const Case& test : cases) {
+        action->AttachObject(test.command);
+        for (size_t i = 0; i < systems.size(); ++i) {
+            EXPECT_EQ(!systems[i]->IsStopped(), test.playing[i]) << test.command << " item " << i;
+        }
+    }
 }
 
 // A costume part skinned to the model's skeleton carries bones named like the model's: shown on the hand, it goes onto
