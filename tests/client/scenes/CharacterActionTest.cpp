@@ -1,3 +1,6 @@
+#include <functional>
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
@@ -48,6 +51,21 @@ protected:
             names.push_back(event.function + "@" + std::to_string(event.time));
         }
         return names;
+    }
+
+    /// An attachment command, and what it leaves true of each attachment in turn.
+    struct Command {
+        std::string text;
+        std::vector<bool> after;
+    };
+    /// Gives each command in turn, and checks `state` of each attachment after it.
+    void Give(std::span<const Command> commands, const std::function<bool(size_t)>& state) {
+        for (const Command& command : commands) {
+            action->AttachObject(command.text);
+            for (size_t i = 0; i < command.after.size(); ++i) {
+                EXPECT_EQ(state(i), command.after[i]) << command.text << " item " << i;
+            }
+        }
     }
 
     double now = 100;
@@ -140,21 +158,12 @@ TEST_F(CharacterActionTest, CyclesIdleVariationsAfterARestAndRefusesTheLevelUpDu
 
 TEST_F(CharacterActionTest, AttachmentCommandsCheckTheirIndexAndMoveOntoBones) {
     const auto& items = action->m_AttachObjects;
-    struct Case {
-        std::string command;
-        std::vector<bool> active;
-    };
-    const Case cases[] = {
+    const Command commands[] = {
         {"ON", {true, true, true}},           {"OFF$1", {true, false, true}},  {"OFF", {false, false, false}},
         {"ON$3$Hand", {false, false, false}}, {"ON$x", {false, false, false}}, {"ON$2", {false, false, true}},
         {"ON$0$Hand", {true, false, true}},   {"", {true, false, true}},
     };
-    for (const Case& test : cases) {
-        action->AttachObject(test.command);
-        for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i]->Owner().ActiveSelf(), test.active[i]) << test.command << " item " << i;
-        }
-    }
+    Give(commands, [&](size_t i) { return items[i]->Owner().ActiveSelf(); });
     EXPECT_EQ(items[0]->Parent(), &hand->GetTransform());
     EXPECT_EQ(items[2]->Parent(), &body->GetTransform());
 
@@ -173,21 +182,12 @@ TEST_F(CharacterActionTest, PauseAndResumeStopAndPlayTheParticlesOfAllAttachment
         effect->SetActive(i != 1);
         systems.push_back(effect->AddComponent<Engine::ParticleSystem>());
     }
-    struct Case {
-        std::string command;
-        std::vector<bool> playing;
-    };
-    const Case cases[] = {
+    const Command commands[] = {
         {"Resume", {true, true, true}},    {"Pause$1", {true, false, true}}, {"Pause$x", {true, false, true}},
         {"Pause$3", {true, false, true}},  {"Pause", {false, false, false}}, {"Resume$2", {false, false, true}},
         {"Resume$1", {false, true, true}},
     };
-    for (const Case& test : cases) {
-        action->AttachObject(test.command);
-        for (size_t i = 0; i < systems.size(); ++i) {
-            EXPECT_EQ(!systems[i]->IsStopped(), test.playing[i]) << test.command << " item " << i;
-        }
-    }
+    Give(commands, [&](size_t i) { return !systems[i]->IsStopped(); });
 }
 
 // A costume part skinned to the model's skeleton carries bones named like the model's: shown on the hand, it goes onto
