@@ -291,29 +291,31 @@ void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
         ResourceLoader::AddLifeRef(gb, m_LastModlePath);
         gb->GetTransform().SetParent(m_targetCharacter, false);
         if (const Handle<Transform> look = Child(gb, "lookpoint")) m_LookPoint = look;
-        if (const Handle<Transform> body = Child(gb, "body")) {
-            m_Footsteps = body->Find("Bip001/Bip001 Footsteps");
-            if (m_Footsteps && sfx_3d_commander_level_up) {
-                Transform& effect = sfx_3d_commander_level_up->GetTransform();
-                effect.SetParent(m_Footsteps, true);
-                sfx_3d_commander_level_up->SetActive(false);
-                effect.SetLocalPosition(Engine::Vector3(0));
-                effect.SetLocalEulerAngles({90, 0, 0});
-            }
-            // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
-            if (!Covered()) InitPostEffectsDofForZeb(body);
-            m_Animator = body->Owner().GetComponent<Engine::Animator>();
-            m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
-            if (m_Animator) {
-                m_Animator->Play("Walk");
-                m_Animator->Update(0);
-            }
-            SetBodyPos(body);
-            m_CharacterAction->InitCharacterSecne(Weak());
-            m_CharacterAction->Init(m_Animator, pLookAtShow);
-        }
+        if (const Handle<Transform> body = Child(gb, "body")) SetUpBody(body);
     }
     onTimeLineLoaded(nullptr, 0);
+}
+
+void CharacterShow::SetUpBody(Handle<Transform> body) {
+    m_Footsteps = body->Find("Bip001/Bip001 Footsteps");
+    if (m_Footsteps && sfx_3d_commander_level_up) {
+        Transform& effect = sfx_3d_commander_level_up->GetTransform();
+        effect.SetParent(m_Footsteps, true);
+        sfx_3d_commander_level_up->SetActive(false);
+        effect.SetLocalPosition(Engine::Vector3(0));
+        effect.SetLocalEulerAngles({90, 0, 0});
+    }
+    // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
+    if (!Covered()) InitPostEffectsDofForZeb(body);
+    m_Animator = body->Owner().GetComponent<Engine::Animator>();
+    m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
+    if (m_Animator) {
+        m_Animator->Play("Walk");
+        m_Animator->Update(0);
+    }
+    SetBodyPos(body);
+    m_CharacterAction->InitCharacterSecne(Weak());
+    m_CharacterAction->Init(m_Animator, pLookAtShow);
 }
 
 void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {

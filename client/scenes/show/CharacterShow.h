@@ -234,6 +234,8 @@ private:
     void ShowSetAgain();
     void ReadModel(int characterID, const std::string& path);
     void DropModel();
+    /// A model's "body", when it comes: the level-up effect at its feet, its light, its animator and action.
+    void SetUpBody(Engine::Handle<Engine::Transform> body);
 
     ShowFraming m_framing;
     FingerTurn m_turn;
