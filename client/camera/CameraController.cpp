@@ -224,18 +224,24 @@ void CameraController::CityCameraMoveAndRotate(const CamInfo& camInfo) {
     SetTouchCameraEnabled(false);
     SetTouchEnabled(false);
 
+    if (move.isSoon) return PlaceCityCamera(move);
+    TweenCityCamera(move);
+}
+
+void CameraController::PlaceCityCamera(const CamInfo& move) {
+    Transform& node = m_mainCamera->GetTransform();
+    node.SetEulerAngles(move.camRot);
+    node.SetPosition(move.camPos);
+    if (move.camFov > 0) m_mainCamera->SetFieldOfView(move.camFov);
+    EndCityMove(move.isInBuild);
+    // The HUDs follow the camera whatever the scripts' callback does.
+    Log::Guard([&move] { move.callback(); });
+    OnCamMoved();
+}
+
+void CameraController::TweenCityCamera(const CamInfo& move) {
     const Handle<Camera> camera = m_mainCamera;
     Transform& node = camera->GetTransform();
-    if (move.isSoon) {
-        node.SetEulerAngles(move.camRot);
-        node.SetPosition(move.camPos);
-        if (move.camFov > 0) camera->SetFieldOfView(move.camFov);
-        EndCityMove(move.isInBuild);
-        // The HUDs follow the camera whatever the scripts' callback does.
-        Log::Guard([&move] { move.callback(); });
-        return OnCamMoved();
-    }
-
     TouchCamera->SetCameraScrollVelocity(Vector3(0));
     const Vector3 angles = node.EulerAngles();
     const Vector3 turn(Math::DeltaAngle(angles.x, move.camRot.x), Math::DeltaAngle(angles.y, move.camRot.y),

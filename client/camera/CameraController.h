@@ -88,6 +88,9 @@ public:
     std::unique_ptr<ResolutionSetMode> resolutionSetMode;
 
 private:
+    /// The two ways of `CityCameraMoveAndRotate`, once the move under way has stopped.
+    void PlaceCityCamera(const CamInfo& move);
+    void TweenCityCamera(const CamInfo& move);
     void EndCityMove(bool isInBuild);
     /// Ends a scripted move under way without its end.
     void OnReturnLogin();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -43,32 +45,21 @@ std::optional<float> HeightOver(const Vector3& a, const Vector3& b, const Vector
     return glm::dot(weights, Vector3(a.y, b.y, c.y)) / whole;
 }
 
-}  // namespace
-
-Data::maincity_camera_move_data CityCamMoveTool::GetTerrianData(const Mesh& mesh, const Transform& meshNode) {
-    std::vector<Vector3> points = mesh.Data().positions;
-    if (points.empty()) return m_baked = {};
-    for (Vector3& point : points) point = meshNode.TransformPoint(point);
-    Vector3 low = points.front(), high = low;
-    for (const Vector3& point : points) {
-        low = glm::min(low, point);
-        high = glm::max(high, point);
-    }
-    if (!(glm::length(low) < kLargestExtent && glm::length(high) < kLargestExtent)) {
-        throw std::length_error("the terrain is too large to bake");
-    }
-    Data::maincity_camera_move_data data{
-        {}, low.y, Math::ToInt(low.x), Math::ToInt(high.x), Math::ToInt(low.z), Math::ToInt(high.z), high.y};
-    const int width = data.xMax - data.xMin + 1, depth = data.zMax - data.zMin + 1;
-
-    // A triangle that names a vertex the mesh lacks, as a damaged model's may, is left out.
-    const std::vector<uint32_t>& indices = mesh.Data().indices;
+/// A triangle that names a vertex the mesh lacks, as a damaged model's may, is left out.
+std::vector<std::array<uint32_t, 3>> WholeTriangles(const std::vector<uint32_t>& indices, size_t vertices) {
     std::vector<std::array<uint32_t, 3>> triangles;
     for (size_t at = 0; at + 2 < indices.size(); at += 3) {
         const std::array<uint32_t, 3> corners{indices[at], indices[at + 1], indices[at + 2]};
-        if (std::ranges::all_of(corners, [&](uint32_t index) { return index < points.size(); }))
+        if (std::ranges::all_of(corners, [&](uint32_t index) { return index < vertices; }))
             triangles.push_back(corners);
     }
+    return triangles;
+}
+
+/// Fills the height map of the data's ground plan from the triangles, and widens its floor and ceiling to it.
+void BakeHeights(Data::maincity_camera_move_data& data, const std::vector<Vector3>& points,
+                 const std::vector<std::array<uint32_t, 3>>& triangles) {
+    const int width = data.xMax - data.xMin + 1, depth = data.zMax - data.zMin + 1;
     const auto sample = [&](int i, int k) -> std::optional<float> {
         for (const auto& [a, b, c] : triangles) {
             const auto height = HeightOver(points[a], points[b], points[c], static_cast<float>(data.xMin + i),
@@ -89,6 +80,25 @@ Data::maincity_camera_move_data CityCamMoveTool::GetTerrianData(const Mesh& mesh
             data.ceilingValue = std::max(data.ceilingValue, data.heightMap.back());
         }
     }
+}
+
+}  // namespace
+
+Data::maincity_camera_move_data CityCamMoveTool::GetTerrianData(const Mesh& mesh, const Transform& meshNode) {
+    std::vector<Vector3> points = mesh.Data().positions;
+    if (points.empty()) return m_baked = {};
+    for (Vector3& point : points) point = meshNode.TransformPoint(point);
+    Vector3 low = points.front(), high = low;
+    for (const Vector3& point : points) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    if (!(glm::length(low) < kLargestExtent && glm::length(high) < kLargestExtent)) {
+        throw std::length_error("the terrain is too large to bake");
+    }
+    Data::maincity_camera_move_data data{
+        {}, low.y, Math::ToInt(low.x), Math::ToInt(high.x), Math::ToInt(low.z), Math::ToInt(high.z), high.y};
+    BakeHeights(data, points, WholeTriangles(mesh.Data().indices, points.size()));
     return m_baked = data;
 }
 

@@ -98,12 +98,18 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     if (!inStoredOrder) Collect(*system, view, camera);
     const size_t quads = inStoredOrder ? shown : m_entries.size();
     if (quads == 0) return {};
+    std::vector<uint32_t>* outlineIndices = LayOutIndices(*system, quads);
+    const size_t written = WriteVertices(*system, camera, inStoredOrder, quads, outlineIndices);
+    if (written == 0) return {};
+    return Finish(written, outlineIndices);
+}
 
+std::vector<uint32_t>* ParticleRenderer::LayOutIndices(const ParticleSystem& system, size_t quads) {
     if (!m_mesh) m_mesh = Mesh::Create();
     // A sheet of rectangles draws quads, whose indices only change with the number of particles. One with outlines
     // draws each frame's own corners and triangles, so its indices are written with its vertices.
-    const bool outlined = system->HasOutlines();
-    const size_t vertices = system->MostCorners() * quads;
+    const bool outlined = system.HasOutlines();
+    const size_t vertices = system.MostCorners() * quads;
     const bool hadOutlines = std::exchange(m_outlinedIndices, outlined);
     std::vector<uint32_t>* indices = nullptr;
     if (outlined) {
@@ -120,13 +126,19 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
         m_pieceEnds.resize(quads);
         for (size_t quad = 0; quad < quads; ++quad) m_pieceEnds[quad] = static_cast<uint32_t>(6 * (quad + 1));
     }
-    std::vector<CompactVertex>& compact = m_mesh->EditCompactVertices();
-    compact.resize(vertices);
+    return indices;
+}
 
+size_t ParticleRenderer::WriteVertices(const ParticleSystem& system, const Camera& camera, bool inStoredOrder,
+                                       size_t quads, std::vector<uint32_t>* outlineIndices) {
+    std::vector<CompactVertex>& compact = m_mesh->EditCompactVertices();
+    compact.resize(system.MostCorners() * quads);
+    const bool outlined = outlineIndices != nullptr;
+    const Vector3 view = camera.GetTransform().Forward();
     const Quaternion facing = mode == Mode::Horizontal ? Math::FromEuler(90, 0, 0)
                               : mode == Mode::World    ? Quaternion(1, 0, 0, 0)
                                                        : camera.GetTransform().Rotation();
-    const float scale = system->worldSpace ? 1 : GetTransform().Scale().x;
+    const float scale = system.worldSpace ? 1 : GetTransform().Scale().x;
     std::optional<Vector3> angles;
     Vector3 right, up;
     ByteColor bytes;
@@ -149,7 +161,7 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
     // Inlined into each loop: a crowd calls it for every particle.
     const auto write = [&](const Vector3& centre, const Vector3& across, const Vector3& upward,
                            const Particle& particle) __attribute__((always_inline)) {
-        const ParticleSystem::Frame& frame = system->FrameOf(particle);
+        const ParticleSystem::Frame& frame = system.FrameOf(particle);
         const Color32 color = bytes.Of(particle.color);
         if (!outlined) {
             WriteQuad(next, centre, across, upward, frame, color);
@@ -160,20 +172,20 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
         if (frame.corners.empty()) {
             WriteQuad(next, centre, across, upward, frame, color);
             if (culls && IsOutside<4>(next, frustum)) return;
-            indices->insert(indices->end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-            m_pieceEnds.push_back(static_cast<uint32_t>(indices->size()));
+            outlineIndices->insert(outlineIndices->end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            m_pieceEnds.push_back(static_cast<uint32_t>(outlineIndices->size()));
             next += 4;
             return;
         }
         const size_t corners = WriteOutline(next, centre, across, upward, frame, color);
         if (culls && IsOutside(next, frustum, corners)) return;
-        for (const uint16_t corner : frame.triangles) indices->push_back(first + corner);
-        m_pieceEnds.push_back(static_cast<uint32_t>(indices->size()));
+        for (const uint16_t corner : frame.triangles) outlineIndices->push_back(first + corner);
+        m_pieceEnds.push_back(static_cast<uint32_t>(outlineIndices->size()));
         next += corners;
     };
     if (inStoredOrder) {
         // Placed particles have no velocity, so none is stretched: the loop is the crowd's, kept lean.
-        for (const Particle& particle : system->PlacedParticles()) {
+        for (const Particle& particle : system.PlacedParticles()) {
             if (!particle.Shows()) continue;
             if (angles != particle.rotation) turn(particle.rotation);
             write(particle.position, right * particle.size.x, up * particle.size.y, particle);
@@ -193,13 +205,18 @@ Renderer::Geometry ParticleRenderer::GeometryFor(const Camera& camera) {
             write(entry.position, right * particle.size.x, up * particle.size.y, particle);
         }
     }
-    // A sheet of rectangles keeps the indices of every particle that shows, and the vertices as many, so that neither
-    // is sent again when the number in view changes: the draw takes the first of them.
     const auto written = static_cast<size_t>(next - compact.data());
-    if (written == 0) return {};
-    if (outlined) compact.resize(written);
+    // Outlines have as many corners as their frames give; rectangles keep room for every quad (see `Finish`).
+    if (outlined && written > 0) compact.resize(written);
+    return written;
+}
+
+// A sheet of rectangles keeps the indices of every particle that shows, and the vertices as many, so that neither is
+// sent again when the number in view changes: the draw takes the first of them.
+Renderer::Geometry ParticleRenderer::Finish(size_t written, const std::vector<uint32_t>* outlineIndices) {
+    const bool outlined = outlineIndices != nullptr;
     m_mesh->EditVertices().subMeshes = {
-        SubMesh{0, static_cast<uint32_t>(outlined ? indices->size() : written / 4 * 6)}};
+        SubMesh{0, static_cast<uint32_t>(outlined ? outlineIndices->size() : written / 4 * 6)}};
     m_mesh->SetLocalBounds(WorldBounds());
     // Each particle is a piece of its own, which still scenery in front of it may hide.
     const size_t pieces = outlined ? m_pieceEnds.size() : written / 4;

@@ -65,6 +65,14 @@ private:
     /// Counts in `shown` the particles that show, until one is out of order.
     static bool IsInStoredOrder(const ParticleSystem& system, const Vector3& viewDirection, size_t& shown);
     void Collect(const ParticleSystem& system, const Vector3& viewDirection, const Camera& camera);
+    /// Lays out the mesh's indices for `quads` particles: those of that many quads, or, where the sheet has outlines,
+    /// an emptied list that the writing fills, which it gives.
+    std::vector<uint32_t>* LayOutIndices(const ParticleSystem& system, size_t quads);
+    /// Writes the vertices of the particles that the camera can show, far to near, and gives how many it wrote.
+    size_t WriteVertices(const ParticleSystem& system, const Camera& camera, bool inStoredOrder, size_t quads,
+                         std::vector<uint32_t>* outlineIndices);
+    /// The mesh's one draw of the `written` vertices, a piece a particle.
+    Geometry Finish(size_t written, const std::vector<uint32_t>* outlineIndices);
     std::vector<uint32_t>& OrderFor(const Camera& camera);
 
     Handle<ParticleSystem> m_system;

@@ -92,9 +92,6 @@ bool SoundEngine::State::Mix(SoundVoice& voice, const SoundObject& object, bool 
 }
 
 void SoundEngine::State::GiveChannelsToTheLoudest() {
-    // So much louder, or so much more crowded, that two sounds of about one level or count don't trade places from
-    // frame to frame.
-    constexpr float kMargin = 2;
     std::vector<SoundVoice*> holding;
     std::vector<std::pair<SoundVoice*, const SoundObject*>> waiting;
     for (const Posting& posting : postings) {
@@ -108,37 +105,41 @@ void SoundEngine::State::GiveChannelsToTheLoudest() {
     }
     std::ranges::sort(holding, {}, &SoundVoice::Loudness);
     std::ranges::sort(waiting, std::ranges::greater(), [](const auto& entry) { return entry.first->Loudness(); });
-    const auto channelsOf = [this](const SoundVoice* voice) {
-        return countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
-    };
     for (const auto& [voice, object] : waiting) {
-        const int own = channelsOf(voice);
-        // A voice is heard when it is at least as loud as a copy of a sound that many hold, or far louder than the
-        // faintest of a sound with no fewer channels than its own. Either way one copy fewer of the most crowded sound
-        // is hardly missed, so that goes first: copies of a sound that floods take nothing from the music or the
-        // interface, and a click quieter than they are takes nothing from the quieter music.
-        SoundVoice* copy = nullptr;
-        bool asLoudAsACopy = false;
-        SoundVoice* faint = nullptr;
-        int mostCrowded = 0;
-        for (SoundVoice* holder : holding) {
-            if (!holder->HasChannel()) continue;
-            const int channels = channelsOf(holder);
-            if (kMargin * own < channels) {
-                asLoudAsACopy |= !(voice->Loudness() < holder->Loudness());
-                if (channels > mostCrowded) {
-                    copy = holder;
-                    mostCrowded = channels;
-                }
-            }
-            if (!faint && channels >= own && voice->Loudness() > kMargin * holder->Loudness()) faint = holder;
-        }
-        SoundVoice* taken = copy && (asLoudAsACopy || faint) ? copy : faint;
+        SoundVoice* taken = GivingWayTo(*voice, holding);
         if (!taken) continue;
         taken->Release();
         if (countsChannelsOfSounds) --channelsOfSound[&taken->Definition()];
         Mix(*voice, *object);
     }
+}
+
+SoundVoice* SoundEngine::State::GivingWayTo(const SoundVoice& voice, std::span<SoundVoice* const> holding) {
+    // So much louder, or so much more crowded, that two sounds of about one level or count don't trade places from
+    // frame to frame.
+    constexpr float kMargin = 2;
+    const int own = ChannelsOfItsSound(voice);
+    // A voice is heard when it is at least as loud as a copy of a sound that many hold, or far louder than the
+    // faintest of a sound with no fewer channels than its own. Either way one copy fewer of the most crowded sound
+    // is hardly missed, so that goes first: copies of a sound that floods take nothing from the music or the
+    // interface, and a click quieter than they are takes nothing from the quieter music.
+    SoundVoice* copy = nullptr;
+    bool asLoudAsACopy = false;
+    SoundVoice* faint = nullptr;
+    int mostCrowded = 0;
+    for (SoundVoice* holder : holding) {
+        if (!holder->HasChannel()) continue;
+        const int channels = ChannelsOfItsSound(*holder);
+        if (kMargin * own < channels) {
+            asLoudAsACopy |= !(voice.Loudness() < holder->Loudness());
+            if (channels > mostCrowded) {
+                copy = holder;
+                mostCrowded = channels;
+            }
+        }
+        if (!faint && channels >= own && voice.Loudness() > kMargin * holder->Loudness()) faint = holder;
+    }
+    return copy && (asLoudAsACopy || faint) ? copy : faint;
 }
 
 bool SoundEngine::State::LetAChannelGo() {
@@ -148,7 +149,7 @@ bool SoundEngine::State::LetAChannelGo() {
     for (const Posting& posting : postings) {
         for (const auto& voice : posting.voices) {
             if (!voice->HasChannel()) continue;
-            const int channels = countsChannelsOfSounds ? channelsOfSound[&voice->Definition()] : 0;
+            const int channels = ChannelsOfItsSound(*voice);
             if (given &&
                 (channels < mostChannels || (channels == mostChannels && voice->Loudness() >= given->Loudness())))
                 continue;
@@ -158,6 +159,10 @@ bool SoundEngine::State::LetAChannelGo() {
     }
     if (given) given->Release();
     return given;
+}
+
+int SoundEngine::State::ChannelsOfItsSound(const SoundVoice& voice) {
+    return countsChannelsOfSounds ? channelsOfSound[&voice.Definition()] : 0;
 }
 
 bool SoundEngine::State::HasItsShare(const SoundBank::Sound& sound) {

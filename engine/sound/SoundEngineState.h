@@ -1,6 +1,7 @@
 #pragma once
 
 #include <random>
+#include <span>
 
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundObject.h"
@@ -48,10 +49,14 @@ struct SoundEngine::State {
     bool Mix(SoundVoice& voice, const SoundObject& object, bool heard = true);
     /// With every channel taken, hands those of the faintest voices to the loudest that have none.
     void GiveChannelsToTheLoudest();
+    /// Of the voices that hold a channel, faintest first, the one that gives it up for `voice`, if any.
+    SoundVoice* GivingWayTo(const SoundVoice& voice, std::span<SoundVoice* const> holding);
     /// For a voice that plays outside the engine, a video's, which found every channel taken. False when it holds none.
     bool LetAChannelGo();
     /// Whether as many of its voices as may hold a channel hold one this frame.
     bool HasItsShare(const SoundBank::Sound& sound);
+    /// How many voices of the voice's sound hold a channel this frame; 0 while they aren't counted.
+    int ChannelsOfItsSound(const SoundVoice& voice);
     SoundObject::Arrival Arrive(const SoundBank::Sound& sound, const SoundObject& object) const;
     void ApplyControls(const std::vector<SoundBank::Control>& controls, const SoundObject* object,
                        Factors& factors) const;

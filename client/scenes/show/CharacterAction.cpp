@@ -209,45 +209,56 @@ void CharacterAction::AttachObject(const std::string& strEvent) {
         index = ParseIndex(parts[1], m_AttachObjects.size());
         if (!index) return;
     }
-    const auto attachment = [&]() -> Engine::Transform* {
-        const Engine::Handle<Engine::Transform>& handle = m_AttachObjects[static_cast<size_t>(*index)];
-        return handle ? handle.Get() : nullptr;
-    };
     if (command.find("OFF") != std::string::npos) {
-        if (!index) return ResetAttachObject();
-        if (Engine::Transform* item = attachment()) item->Owner().SetActive(false);
+        HideAttachments(index);
     } else if (command.find("ON") != std::string::npos) {
-        if (!index) {
-            for (const auto& item : m_AttachObjects) {
-                if (item) item->Owner().SetActive(true);
-            }
-            return;
-        }
-        Engine::Transform* item = attachment();
-        if (!item) return;
-        const std::string bone = parts.size() >= 3 ? parts[2] : std::string();
-        // An attachment that holds the body itself has no bone of it to go on.
-        if (!bone.empty() && !GetTransform().IsChildOf(*item)) {
-            // An attachment may carry bones of its own named like the model's (a costume part skinned to the same
-            // skeleton): it goes onto the model's, as nothing can become a child of itself.
-            Engine::Handle<Engine::Transform> target =
-                Util::FindNameRecursively(GetTransform(), bone, std::numeric_limits<int>::max(), item);
-            if (!target) target = GetTransform();
-            item->SetParent(target, true);
-            item->SetLocalPosition(Engine::Vector3(0));
-            item->SetLocalScale(Engine::Vector3(1));
-            item->SetRotation(Engine::Quaternion(1, 0, 0, 0));
-        }
-        item->Owner().SetActive(true);
+        ShowAttachments(index, parts.size() >= 3 ? parts[2] : std::string());
     } else if (command.find("Resume") != std::string::npos || command.find("Pause") != std::string::npos) {
-        const bool play = command.find("Pause") == std::string::npos;
-        if (index) {
-            if (Engine::Transform* item = attachment()) SetParticles(*item, play);
-            return;
-        }
+        PlayAttachments(index, command.find("Pause") == std::string::npos);
+    }
+}
+
+Engine::Transform* CharacterAction::Attachment(int index) const {
+    const Engine::Handle<Engine::Transform>& handle = m_AttachObjects[static_cast<size_t>(index)];
+    return handle ? handle.Get() : nullptr;
+}
+
+void CharacterAction::HideAttachments(std::optional<int> index) {
+    if (!index) return ResetAttachObject();
+    if (Engine::Transform* item = Attachment(*index)) item->Owner().SetActive(false);
+}
+
+void CharacterAction::ShowAttachments(std::optional<int> index, const std::string& bone) {
+    if (!index) {
         for (const auto& item : m_AttachObjects) {
-            if (item) SetParticles(*item, play);
+            if (item) item->Owner().SetActive(true);
         }
+        return;
+    }
+    Engine::Transform* item = Attachment(*index);
+    if (!item) return;
+    // An attachment that holds the body itself has no bone of it to go on.
+    if (!bone.empty() && !GetTransform().IsChildOf(*item)) {
+        // An attachment may carry bones of its own named like the model's (a costume part skinned to the same
+        // skeleton): it goes onto the model's, as nothing can become a child of itself.
+        Engine::Handle<Engine::Transform> target =
+            Util::FindNameRecursively(GetTransform(), bone, std::numeric_limits<int>::max(), item);
+        if (!target) target = GetTransform();
+        item->SetParent(target, true);
+        item->SetLocalPosition(Engine::Vector3(0));
+        item->SetLocalScale(Engine::Vector3(1));
+        item->SetRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+    item->Owner().SetActive(true);
+}
+
+void CharacterAction::PlayAttachments(std::optional<int> index, bool play) {
+    if (index) {
+        if (Engine::Transform* item = Attachment(*index)) SetParticles(*item, play);
+        return;
+    }
+    for (const auto& item : m_AttachObjects) {
+        if (item) SetParticles(*item, play);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,12 @@ private:
     void SetTrigger(std::string_view trigger);
     void TellScene(bool activity);
     void SetLookCamera(bool look);
+    /// The steps of `AttachObject`, each for every attachment or for the one at a checked index.
+    Engine::Transform* Attachment(int index) const;
+    void HideAttachments(std::optional<int> index);
+    /// Onto a bone of the model first, when `bone` names one.
+    void ShowAttachments(std::optional<int> index, const std::string& bone);
+    void PlayAttachments(std::optional<int> index, bool play);
     void SetParticles(Engine::Transform& attachment, bool play);
 
     Engine::Handle<Engine::Animator> m_Animator;

@@ -218,48 +218,12 @@ void CharacterShow::SetCharacterShow(int characterID, bool charactorChange) {
 }
 
 void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
-    if (m_showRoot) {
-        m_showRoot->SetActive(true);
-        if (sfx_3d_commander_level_up) {
-            sfx_3d_commander_level_up->GetTransform().SetParent(&m_showRoot->GetTransform(), true);
-            sfx_3d_commander_level_up->SetActive(false);
-        }
-    }
+    ShowSetAgain();
     if (characterID != m_curCharacterID || isEnterScene) {
         if (Engine::Gui::Root::Exists()) SCREEN_WIDTH = Engine::Gui::Root::Instance().Width();
         const std::string path = PathConverterManager::Instance()->GetResourceFullPath(characterID);
         // An id without a path is a model that can't be read, never a reuse of the one shown.
-        if (path != m_LastModlePath || path.empty()) {
-            ReleaseSkinSSSTaPostEffect();
-            if (!Covered()) RealtimeShadowsOff();
-            m_curCharacterID = characterID;
-            m_LastModlePath = path;
-            if (m_CharacterAction) {
-                m_CharacterAction->Dispose();
-                m_CharacterAction->Destroy();
-                m_CharacterAction = nullptr;
-            }
-            if (m_targetCharacter) {
-                for (const Handle<Transform>& child : m_targetCharacter->Children()) {
-                    if (child) child->Owner().Destroy();
-                }
-            }
-            // Also the one that a set without its anchor left standing at the top of the scene.
-            Destroy(m_showCharacter);
-            m_showCharacter = nullptr;
-            clearShowInfo(false);
-            RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
-            // A read that fails answers with no id, and so would pass for the answer to a read asked for after it.
-            const int ticket = m_characterRequest.Begin();
-            const auto arrive = [this, ticket](Handle<SceneObject> gb, int reqID) {
-                if (!m_characterRequest.Holds(ticket)) return Destroy(gb);
-                onShowCharacterLoaded(gb, reqID);
-            };
-            const int request = ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, path, {this, arrive});
-            // A refused read never calls back; it counts as an arrival of nothing.
-            if (request == 0) return onShowCharacterLoaded(nullptr, 0);
-            return m_characterRequest.Asked(request);
-        }
+        if (path != m_LastModlePath || path.empty()) return ReadModel(characterID, path);
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
     } else {
         if (!m_showCharacter) return;
@@ -268,6 +232,51 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
     }
     TellCharacterLoaded();
     Util::RaiseLuaEvent("C_MOVE_COMPLETE", 1);
+}
+
+void CharacterShow::ShowSetAgain() {
+    if (!m_showRoot) return;
+    m_showRoot->SetActive(true);
+    if (sfx_3d_commander_level_up) {
+        sfx_3d_commander_level_up->GetTransform().SetParent(&m_showRoot->GetTransform(), true);
+        sfx_3d_commander_level_up->SetActive(false);
+    }
+}
+
+void CharacterShow::ReadModel(int characterID, const std::string& path) {
+    ReleaseSkinSSSTaPostEffect();
+    if (!Covered()) RealtimeShadowsOff();
+    m_curCharacterID = characterID;
+    m_LastModlePath = path;
+    DropModel();
+    RootTouchHelper::SetRootTouchable(std::string(kLoadLock), false, kLoadLockTime);
+    // A read that fails answers with no id, and so would pass for the answer to a read asked for after it.
+    const int ticket = m_characterRequest.Begin();
+    const auto arrive = [this, ticket](Handle<SceneObject> gb, int reqID) {
+        if (!m_characterRequest.Holds(ticket)) return Destroy(gb);
+        onShowCharacterLoaded(gb, reqID);
+    };
+    const int request = ResourceLoader::ReadSimpleRes<SceneObject>(nullptr, path, {this, arrive});
+    // A refused read never calls back; it counts as an arrival of nothing.
+    if (request == 0) return onShowCharacterLoaded(nullptr, 0);
+    m_characterRequest.Asked(request);
+}
+
+void CharacterShow::DropModel() {
+    if (m_CharacterAction) {
+        m_CharacterAction->Dispose();
+        m_CharacterAction->Destroy();
+        m_CharacterAction = nullptr;
+    }
+    if (m_targetCharacter) {
+        for (const Handle<Transform>& child : m_targetCharacter->Children()) {
+            if (child) child->Owner().Destroy();
+        }
+    }
+    // Also the one that a set without its anchor left standing at the top of the scene.
+    Destroy(m_showCharacter);
+    m_showCharacter = nullptr;
+    clearShowInfo(false);
 }
 
 void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
@@ -282,29 +291,31 @@ void CharacterShow::onShowCharacterLoaded(Handle<SceneObject> gb, int reqID) {
         ResourceLoader::AddLifeRef(gb, m_LastModlePath);
         gb->GetTransform().SetParent(m_targetCharacter, false);
         if (const Handle<Transform> look = Child(gb, "lookpoint")) m_LookPoint = look;
-        if (const Handle<Transform> body = Child(gb, "body")) {
-            m_Footsteps = body->Find("Bip001/Bip001 Footsteps");
-            if (m_Footsteps && sfx_3d_commander_level_up) {
-                Transform& effect = sfx_3d_commander_level_up->GetTransform();
-                effect.SetParent(m_Footsteps, true);
-                sfx_3d_commander_level_up->SetActive(false);
-                effect.SetLocalPosition(Engine::Vector3(0));
-                effect.SetLocalEulerAngles({90, 0, 0});
-            }
-            // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
-            if (!Covered()) InitPostEffectsDofForZeb(body);
-            m_Animator = body->Owner().GetComponent<Engine::Animator>();
-            m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
-            if (m_Animator) {
-                m_Animator->Play("Walk");
-                m_Animator->Update(0);
-            }
-            SetBodyPos(body);
-            m_CharacterAction->InitCharacterSecne(Weak());
-            m_CharacterAction->Init(m_Animator, pLookAtShow);
-        }
+        if (const Handle<Transform> body = Child(gb, "body")) SetUpBody(body);
     }
     onTimeLineLoaded(nullptr, 0);
+}
+
+void CharacterShow::SetUpBody(Handle<Transform> body) {
+    m_Footsteps = body->Find("Bip001/Bip001 Footsteps");
+    if (m_Footsteps && sfx_3d_commander_level_up) {
+        Transform& effect = sfx_3d_commander_level_up->GetTransform();
+        effect.SetParent(m_Footsteps, true);
+        sfx_3d_commander_level_up->SetActive(false);
+        effect.SetLocalPosition(Engine::Vector3(0));
+        effect.SetLocalEulerAngles({90, 0, 0});
+    }
+    // Hidden, the show leaves the light and the shadows to the scene above; showing it again sets them.
+    if (!Covered()) InitPostEffectsDofForZeb(body);
+    m_Animator = body->Owner().GetComponent<Engine::Animator>();
+    m_CharacterAction = body->Owner().GetOrAddComponent<CharacterAction>();
+    if (m_Animator) {
+        m_Animator->Play("Walk");
+        m_Animator->Update(0);
+    }
+    SetBodyPos(body);
+    m_CharacterAction->InitCharacterSecne(Weak());
+    m_CharacterAction->Init(m_Animator, pLookAtShow);
 }
 
 void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/) {

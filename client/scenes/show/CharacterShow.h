@@ -229,6 +229,13 @@ protected:
 private:
     /// The set's parts that the framing moves, as they stand now.
     ShowRig Rig() const { return {m_CamerTransform, m_LookPoint, m_RotateAround, m_showCharacter}; }
+    /// The steps of `AddCharacter`: the set shown again with the level-up effect back in it; a new model read in place
+    /// of the one shown, which goes with its action and show state.
+    void ShowSetAgain();
+    void ReadModel(int characterID, const std::string& path);
+    void DropModel();
+    /// A model's "body", when it comes: the level-up effect at its feet, its light, its animator and action.
+    void SetUpBody(Engine::Handle<Engine::Transform> body);
 
     ShowFraming m_framing;
     FingerTurn m_turn;

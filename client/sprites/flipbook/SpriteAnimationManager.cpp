@@ -78,30 +78,31 @@ void SpriteAnimationManager::OnUpdate() {
         bool& stepping;
     } stepped{m_stepping};
     for (size_t index = m_animations.size(); index-- > 0;) {
+        // A copy, which outlives the place that a stop empties.
         const SpriteAnimationPointer animation = m_animations[index];
-        if (!animation) continue;
-        if (animation->Elapsed + seconds < animation->FrameTime) {
-            animation->Elapsed += seconds;
-            continue;
-        }
-        // At most one frame a frame: what is left over is dropped.
-        animation->Elapsed = 0;
-        int frame = animation->Index;
-        if (frame > animation->Frames) {
-            if (animation->Loop != -1 && animation->Count >= animation->Loop) {
-                StopAnimation(animation);
-                continue;
-            }
-            ++animation->Count;
-            frame = 1;
-        }
-        const auto pool = animation->Pool.lock();
-        if (pool && animation->Renderer &&
-            MatirxTool::IsPositionInView(*m_mainCamera, animation->Renderer->GetTransform().Position())) {
-            pool->PlayAnimation(*animation->Renderer, animation->Name, frame);
-        }
-        animation->Index = frame + 1;
+        if (animation) Advance(animation, seconds);
     }
+}
+
+void SpriteAnimationManager::Advance(const SpriteAnimationPointer& animation, float seconds) {
+    if (animation->Elapsed + seconds < animation->FrameTime) {
+        animation->Elapsed += seconds;
+        return;
+    }
+    // At most one frame a frame: what is left over is dropped.
+    animation->Elapsed = 0;
+    int frame = animation->Index;
+    if (frame > animation->Frames) {
+        if (animation->Loop != -1 && animation->Count >= animation->Loop) return StopAnimation(animation);
+        ++animation->Count;
+        frame = 1;
+    }
+    const auto pool = animation->Pool.lock();
+    if (pool && animation->Renderer &&
+        MatirxTool::IsPositionInView(*m_mainCamera, animation->Renderer->GetTransform().Position())) {
+        pool->PlayAnimation(*animation->Renderer, animation->Name, frame);
+    }
+    animation->Index = frame + 1;
 }
 
 }  // namespace GameFramework

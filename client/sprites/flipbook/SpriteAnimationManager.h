@@ -44,6 +44,8 @@ public:
 private:
     /// Takes the stopped animations' places out of the list, keeping the order of the others.
     void CloseGaps();
+    /// One frame's step of one animation: its next picture when its frame time has passed, or its end.
+    void Advance(const SpriteAnimationPointer& animation, float seconds);
 
     /// A stopped animation leaves an empty place, closed once for all of them at the next frame, so that a crowd
     /// that stops in one frame does not move the list up for each.

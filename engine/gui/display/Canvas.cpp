@@ -211,7 +211,19 @@ bool Canvas::IsTexelExact(const Drawing::Run& run) const {
 
 void Canvas::AddRun(const Item& item, const Drawing::Run& run) {
     if (run.indices.empty()) return;
-    const State& state = item.state;
+    const auto [low, high] = PlaceCorners(item.state, run);
+    std::vector<HalfPlane> cutting;
+    if (!FindCuts(item.state, low, high, cutting)) return;
+    // On the screen the order of the tree decides, never depth; and there one shader serves for images and text.
+    std::string_view shader = item.object->GetShader();
+    if (m_mode != RenderMode::WorldSpace && (shader == Shaders::kImage || shader == Shaders::kText))
+        shader = Shaders::kImageTop;
+    Batch& batch = BatchFor(shader, run.texture, item.layer, Rect::FromCorners(low, high));
+    batch.isTexelExact = batch.isTexelExact && IsTexelExact(run);
+    AddCorners(batch.mesh->Edit(), run, item.state, cutting);
+}
+
+std::pair<Vector2, Vector2> Canvas::PlaceCorners(const State& state, const Drawing::Run& run) {
     Vector2 low(std::numeric_limits<float>::max());
     Vector2 high = -low;
     m_corners.clear();
@@ -222,29 +234,27 @@ void Canvas::AddRun(const Item& item, const Drawing::Run& run) {
         low = glm::min(low, Vector2(position));
         high = glm::max(high, Vector2(position));
     }
+    return {low, high};
+}
 
-    std::vector<HalfPlane> cutting;
+bool Canvas::FindCuts(const State& state, Vector2 low, Vector2 high, std::vector<HalfPlane>& cutting) const {
     for (const HalfPlane& plane : std::span(m_planes).subspan(state.firstPlane, state.planeCount)) {
         const auto [nearest, farthest] =
             std::minmax({Distance(plane, low), Distance(plane, high), Distance(plane, {low.x, high.y}),
                          Distance(plane, {high.x, low.y})});
-        if (farthest <= 0) return;
+        if (farthest <= 0) return false;
         if (nearest < 0) cutting.push_back(plane);
     }
+    return true;
+}
 
-    // On the screen the order of the tree decides, never depth; and there one shader serves for images and text.
-    std::string_view shader = item.object->GetShader();
-    if (m_mode != RenderMode::WorldSpace && (shader == Shaders::kImage || shader == Shaders::kText))
-        shader = Shaders::kImageTop;
-    Batch& batch = BatchFor(shader, run.texture, item.layer, Rect::FromCorners(low, high));
-    batch.isTexelExact = batch.isTexelExact && IsTexelExact(run);
-    MeshData& mesh = batch.mesh->Edit();
+void Canvas::AddCorners(MeshData& mesh, const Drawing::Run& run, const State& state,
+                        std::span<const HalfPlane> cutting) const {
     const auto add = [&](const Corner& corner) {
         mesh.positions.push_back(corner.position);
         mesh.uvs[0].emplace_back(corner.uv, state.grayed ? 1 : 0, run.texture ? 0 : 1);
         mesh.colors.push_back(corner.color);
     };
-
     if (cutting.empty()) {
         const auto first = static_cast<uint32_t>(mesh.positions.size());
         std::ranges::for_each(m_corners, add);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <span>
+#include <utility>
+
 #include "engine/gui/display/Container.h"
 
 namespace Engine {
 class Material;
 class Mesh;
+struct MeshData;
 }  // namespace Engine
 
 namespace Engine::Gui {
@@ -86,6 +90,13 @@ private:
     /// Whether a texture of a batch that reads texels has taken another size since the batches were built.
     bool IsTexelSizeStale() const;
     void AddRun(const Item& item, const Drawing::Run& run);
+    /// The steps of `AddRun`. Lists the run's corners where the state puts them, and gives their box's corners.
+    std::pair<Vector2, Vector2> PlaceCorners(const State& state, const Drawing::Run& run);
+    /// The state's clipping planes that cut through the box, or false when one leaves nothing of it.
+    bool FindCuts(const State& state, Vector2 low, Vector2 high, std::vector<HalfPlane>& cutting) const;
+    /// Adds the corners listed, clipped by the planes that cut them.
+    void AddCorners(MeshData& mesh, const Drawing::Run& run, const State& state,
+                    std::span<const HalfPlane> cutting) const;
     /// Whether the run's corners, as listed last, put each pixel's centre on a texel's centre of its texture.
     bool IsTexelExact(const Drawing::Run& run) const;
     Batch& BatchFor(std::string_view shader, const std::shared_ptr<Texture>& texture, int layer, const Rect& box);

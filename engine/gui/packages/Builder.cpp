@@ -353,52 +353,59 @@ void Builder::BindPages(const Scope& scope, const Element& element) const {
 }
 
 void Builder::AddTransition(Component& component, const std::string& name, const Value& node) const {
-    static constexpr std::array<std::string_view, 10> kStepKeys{"target", "time", "duration", "ease",  "from",
-                                                                "to",     "play", "sound",    "label", "endLabel"};
     const auto written = (node.Find("steps") ? node["steps"] : node).Items();
     std::vector<Value> nodes(written.begin(), written.end());
     std::ranges::stable_sort(nodes, {}, [](const Value& step) { return FromValue(step["time"], 0.0f); });
 
     // A side that a step leaves out is what the step before it left, or else what was authored.
-    std::map<std::pair<const Widget*, std::string>, Value> latest;
+    SidesSoFar latest;
     std::vector<Transition::Step> steps;
     for (const Value& source : nodes) {
-        for (const auto& [key, value] : source.Members()) {
-            if (!IsAmong(kStepKeys, key)) throw FormatError(fmt::format("a step has no \"{}\"", key));
-        }
-        const auto text = [&](const char* key) { return FromValue<std::string>(source[key], {}); };
-        const auto target = source.Find("target") ? NeedChild(component, text("target")) : SharedFrom(&component);
-        const auto ease = source.Find("ease") ? EaseFromName(text("ease")) : Ease::QuadOut;
-        if (!ease) throw FormatError(fmt::format("there is no ease \"{}\"", text("ease")));
-        Transition::Step step{target,
-                              FromValue(source["time"], 0.0f),
-                              FromValue(source["duration"], 0.0f),
-                              *ease,
-                              {},
-                              {},
-                              text("play"),
-                              text("sound"),
-                              text("label"),
-                              text("endLabel")};
-
-        std::set<std::string> keys;
-        for (const char* side : {"from", "to"})
-            for (const auto& member : source[side].Members()) keys.insert(member.first);
-        for (const std::string& key : keys) {
-            Value& current = latest.try_emplace({target.get(), key}, target->GetProperty(key)).first->second;
-            const auto sideOf = [&](const Value& side) {
-                return side.Find(key) ? CheckedFor(*target, key, Resolve(key, side[key])) : current;
-            };
-            step.from.emplace_back(key, sideOf(source["from"]));
-            step.to.emplace_back(key, sideOf(source["to"]));
-            current = step.to.back().second;
-        }
-        steps.push_back(std::move(step));
+        Transition::Step& step = steps.emplace_back(ReadStep(component, source));
+        AddSides(step, source, latest);
     }
 
     const auto transition = std::make_shared<Transition>(name, std::move(steps));
     if (FromValue(node["autoPlay"], false)) transition->autoPlayTimes = FromValue(node["times"], 1);
     component.AddTransition(transition);
+}
+
+Transition::Step Builder::ReadStep(Component& component, const Value& source) {
+    static constexpr std::array<std::string_view, 10> kStepKeys{"target", "time", "duration", "ease",  "from",
+                                                                "to",     "play", "sound",    "label", "endLabel"};
+    for (const auto& [key, value] : source.Members()) {
+        if (!IsAmong(kStepKeys, key)) throw FormatError(fmt::format("a step has no \"{}\"", key));
+    }
+    const auto text = [&](const char* key) { return FromValue<std::string>(source[key], {}); };
+    const auto target = source.Find("target") ? NeedChild(component, text("target")) : SharedFrom(&component);
+    const auto ease = source.Find("ease") ? EaseFromName(text("ease")) : Ease::QuadOut;
+    if (!ease) throw FormatError(fmt::format("there is no ease \"{}\"", text("ease")));
+    return {target,
+            FromValue(source["time"], 0.0f),
+            FromValue(source["duration"], 0.0f),
+            *ease,
+            {},
+            {},
+            text("play"),
+            text("sound"),
+            text("label"),
+            text("endLabel")};
+}
+
+void Builder::AddSides(Transition::Step& step, const Value& source, SidesSoFar& latest) const {
+    const std::shared_ptr<Widget> target = step.target.lock();
+    std::set<std::string> keys;
+    for (const char* side : {"from", "to"})
+        for (const auto& member : source[side].Members()) keys.insert(member.first);
+    for (const std::string& key : keys) {
+        Value& current = latest.try_emplace({target.get(), key}, target->GetProperty(key)).first->second;
+        const auto sideOf = [&](const Value& side) {
+            return side.Find(key) ? CheckedFor(*target, key, Resolve(key, side[key])) : current;
+        };
+        step.from.emplace_back(key, sideOf(source["from"]));
+        step.to.emplace_back(key, sideOf(source["to"]));
+        current = step.to.back().second;
+    }
 }
 
 std::optional<std::string> Builder::Translation(const Widget& widget, const std::string& suffix) const {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "engine/gui/packages/PackageItem.h"
 #include "engine/gui/widgets/Component.h"
+#include "engine/gui/widgets/Transition.h"
 
 namespace Engine::Gui {
 
@@ -43,6 +48,12 @@ private:
     void Tie(const Scope& scope, const Element& element) const;
     void BindPages(const Scope& scope, const Element& element) const;
     void AddTransition(Component& component, const std::string& name, const Value& node) const;
+    /// The last value that a transition's steps so far gave each property of each target.
+    using SidesSoFar = std::map<std::pair<const Widget*, std::string>, Value>;
+    /// The steps of `AddTransition`: a step's target, times, ease and names, then the sides of each property it
+    /// names, a side it leaves out taken from `latest`.
+    static Transition::Step ReadStep(Component& component, const Value& source);
+    void AddSides(Transition::Step& step, const Value& source, SidesSoFar& latest) const;
     void Translate(const Element& element) const;
     std::optional<std::string> Translation(const Widget& widget, const std::string& suffix) const;
     /// Whether the value of a key is the name of an item, which `Resolve` turns into its address.

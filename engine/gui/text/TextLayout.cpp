@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 #include <hb.h>
 
@@ -64,53 +65,59 @@ Direction DirectionOf(char32_t character) {
     return isArabic ? Direction::ArabicLetter : Direction::Right;
 }
 
-/// Gives the characters of one paragraph, text[begin, end), their embedding levels: even runs left to right, odd
-/// ones right to left. The paragraph takes the direction of its first strong letter.
-void ResolveParagraph(std::vector<Direction>& kinds, std::vector<uint8_t>& levels, size_t begin, size_t end) {
+/// A mark goes with its letter; a digit after an Arabic letter is an Arabic number; one separator between two
+/// numbers of a kind is part of them; a digit after a left-to-right letter is left to right.
+void ResolveWeakKinds(std::span<Direction> kinds, Direction outside) {
     using enum Direction;
-    const auto strong = std::find_if(kinds.begin() + begin, kinds.begin() + end, [](Direction kind) {
-        return kind == Left || kind == Right || kind == ArabicLetter;
-    });
-    const uint8_t base = strong != kinds.begin() + end && *strong != Left ? 1 : 0;
-    const Direction outside = base ? Right : Left;
-
-    // A mark goes with its letter; a digit after an Arabic letter is an Arabic number; one separator between two
-    // numbers of a kind is part of them; a digit after a left-to-right letter is left to right.
     Direction before = outside, lastStrong = outside;
-    for (size_t at = begin; at < end; ++at) {
-        Direction& kind = kinds[at];
+    for (Direction& kind : kinds) {
         if (kind == Mark) kind = before;
         if (kind == Left || kind == Right || kind == ArabicLetter) lastStrong = kind;
         if (kind == Digit && lastStrong == ArabicLetter) kind = ArabicDigit;
         before = kind;
     }
-    for (size_t at = begin; at < end; ++at) {
+    for (size_t at = 0; at < kinds.size(); ++at) {
         if (kinds[at] == ArabicLetter) kinds[at] = Right;
-        const bool between = at > begin && at + 1 < end && kinds[at - 1] == kinds[at + 1];
+        const bool between = at > 0 && at + 1 < kinds.size() && kinds[at - 1] == kinds[at + 1];
         if (kinds[at] == Separator && between && (kinds[at - 1] == Digit || kinds[at - 1] == ArabicDigit))
             kinds[at] = kinds[at - 1];
     }
     lastStrong = outside;
-    for (size_t at = begin; at < end; ++at) {
-        if (kinds[at] == Left || kinds[at] == Right) lastStrong = kinds[at];
-        if (kinds[at] == Digit && lastStrong == Left) kinds[at] = Left;
+    for (Direction& kind : kinds) {
+        if (kind == Left || kind == Right) lastStrong = kind;
+        if (kind == Digit && lastStrong == Left) kind = Left;
     }
+}
 
-    // Neutrals between two runs of one direction take it, numbers counting as right to left; others the paragraph's.
+/// Neutrals between two runs of one direction take it, numbers counting as right to left; others the paragraph's.
+void ResolveNeutrals(std::span<Direction> kinds, Direction outside) {
+    using enum Direction;
     const auto sideOf = [](Direction kind) { return kind == Left ? Left : Right; };
-    for (size_t at = begin; at < end;) {
+    for (size_t at = 0; at < kinds.size();) {
         if (kinds[at] != Neutral && kinds[at] != Separator) {
             ++at;
             continue;
         }
         size_t last = at;
-        while (last < end && (kinds[last] == Neutral || kinds[last] == Separator)) ++last;
-        const Direction left = at == begin ? outside : sideOf(kinds[at - 1]);
-        const Direction right = last == end ? outside : sideOf(kinds[last]);
+        while (last < kinds.size() && (kinds[last] == Neutral || kinds[last] == Separator)) ++last;
+        const Direction left = at == 0 ? outside : sideOf(kinds[at - 1]);
+        const Direction right = last == kinds.size() ? outside : sideOf(kinds[last]);
         std::fill(kinds.begin() + at, kinds.begin() + last, left == right ? left : outside);
         at = last;
     }
+}
 
+/// Gives the characters of one paragraph, text[begin, end), their embedding levels: even runs left to right, odd
+/// ones right to left. The paragraph takes the direction of its first strong letter.
+void ResolveParagraph(std::vector<Direction>& kinds, std::vector<uint8_t>& levels, size_t begin, size_t end) {
+    using enum Direction;
+    const std::span<Direction> paragraph = std::span(kinds).subspan(begin, end - begin);
+    const auto strong = std::ranges::find_if(
+        paragraph, [](Direction kind) { return kind == Left || kind == Right || kind == ArabicLetter; });
+    const uint8_t base = strong != paragraph.end() && *strong != Left ? 1 : 0;
+    const Direction outside = base ? Right : Left;
+    ResolveWeakKinds(paragraph, outside);
+    ResolveNeutrals(paragraph, outside);
     for (size_t at = begin; at < end; ++at) {
         const Direction kind = kinds[at];
         if (base == 0)

@@ -1,3 +1,6 @@
+#include <functional>
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
@@ -5,6 +8,7 @@
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "engine/base/Time.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -47,6 +51,21 @@ protected:
             names.push_back(event.function + "@" + std::to_string(event.time));
         }
         return names;
+    }
+
+    /// An attachment command, and what it leaves true of each attachment in turn.
+    struct Command {
+        std::string text;
+        std::vector<bool> after;
+    };
+    /// Gives each command in turn, and checks `state` of each attachment after it.
+    void Give(std::span<const Command> commands, const std::function<bool(size_t)>& state) {
+        for (const Command& command : commands) {
+            action->AttachObject(command.text);
+            for (size_t i = 0; i < command.after.size(); ++i) {
+                EXPECT_EQ(state(i), command.after[i]) << command.text << " item " << i;
+            }
+        }
     }
 
     double now = 100;
@@ -139,27 +158,36 @@ TEST_F(CharacterActionTest, CyclesIdleVariationsAfterARestAndRefusesTheLevelUpDu
 
 TEST_F(CharacterActionTest, AttachmentCommandsCheckTheirIndexAndMoveOntoBones) {
     const auto& items = action->m_AttachObjects;
-    struct Case {
-        std::string command;
-        std::vector<bool> active;
-    };
-    const Case cases[] = {
+    const Command commands[] = {
         {"ON", {true, true, true}},           {"OFF$1", {true, false, true}},  {"OFF", {false, false, false}},
         {"ON$3$Hand", {false, false, false}}, {"ON$x", {false, false, false}}, {"ON$2", {false, false, true}},
         {"ON$0$Hand", {true, false, true}},   {"", {true, false, true}},
     };
-    for (const Case& test : cases) {
-        action->AttachObject(test.command);
-        for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i]->Owner().ActiveSelf(), test.active[i]) << test.command << " item " << i;
-        }
-    }
+    Give(commands, [&](size_t i) { return items[i]->Owner().ActiveSelf(); });
     EXPECT_EQ(items[0]->Parent(), &hand->GetTransform());
     EXPECT_EQ(items[2]->Parent(), &body->GetTransform());
 
     action->AttachObject("ON$1$NoSuchBone");
     EXPECT_EQ(items[1]->Parent(), &body->GetTransform());
     EXPECT_TRUE(items[1]->Owner().ActiveSelf());
+}
+
+// Pause and Resume reach every particle system under the attachments, inactive ones too, or under the one at a valid
+// index.
+TEST_F(CharacterActionTest, PauseAndResumeStopAndPlayTheParticlesOfAllAttachmentsOrOfOne) {
+    const auto& items = action->m_AttachObjects;
+    std::vector<Handle<Engine::ParticleSystem>> systems;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto effect = SceneObject::Create("Sparks", items[i]->GetTransform());
+        effect->SetActive(i != 1);
+        systems.push_back(effect->AddComponent<Engine::ParticleSystem>());
+    }
+    const Command commands[] = {
+        {"Resume", {true, true, true}},    {"Pause$1", {true, false, true}}, {"Pause$x", {true, false, true}},
+        {"Pause$3", {true, false, true}},  {"Pause", {false, false, false}}, {"Resume$2", {false, false, true}},
+        {"Resume$1", {false, true, true}},
+    };
+    Give(commands, [&](size_t i) { return !systems[i]->IsStopped(); });
 }
 
 // A costume part skinned to the model's skeleton carries bones named like the model's: shown on the hand, it goes onto

@@ -343,6 +343,35 @@ TEST_F(GuiWidgets, ATransitionCallsItsHooksInOrderAndRunsBackwards) {
     EXPECT_EQ(heard, "");
 }
 
+// Steps play in the order of their times, whatever the order written, and a side that a step leaves out is what the
+// step before it left of that property, or else what was authored: here the late step starts at 60, never at the
+// authored 20. A step with a key or an ease that no step has is refused with its item.
+TEST_F(GuiWidgets, ATransitionsStepsGoByTimeAndEachTakesUpWhereTheLastLeftOff) {
+    Show(R"({"children": [{"name": "dot", "graph": "rect", "size": 10, "at": [20, 0]}], "transitions": {"go": [
+        {"target": "dot", "time": 0.3, "duration": 0.2, "ease": "Linear", "to": {"x": 100}},
+        {"target": "dot", "duration": 0.1, "ease": "Linear", "from": {"x": 0}, "to": {"x": 60}}]}})");
+    view->GetTransition("go")->Play();
+    Frames(3);
+    for (int frame = 0; frame < 12; ++frame) {
+        EXPECT_GE(Get("dot").X(), 59.9f) << frame;
+        Frames(1);
+    }
+    EXPECT_EQ(Get("dot").X(), 100);
+
+    for (const auto& [step, refusal] :
+         {std::pair{R"({"target": "dot", "speed": 2})", R"(a step has no "speed")"},
+          std::pair{R"({"target": "dot", "ease": "Wobbly"})", R"(there is no ease "Wobbly")"}}) {
+        AddPackage("Bad", "bad00001",
+                   fmt::format(R"({{"Main": {{"kind": "component", "children": [{{"name": "dot", "graph": "rect"}}],
+                                  "transitions": {{"go": [{}]}}}}}})",
+                               step));
+        EXPECT_EQ(Package::CreateObject<Gui::Component>("Bad", "Main"), nullptr) << step;
+        EXPECT_TRUE(log.Contains(refusal)) << step;
+        log.Clear();
+        Package::RemovePackage("Bad");
+    }
+}
+
 TEST_F(GuiWidgets, TweensAndTimersRunInUnscaledTimeAndEndWithTheirTarget) {
     Show(R"({"children": [{"name": "a", "graph": "rect"}, {"name": "b", "graph": "rect"}]})");
     Time::SetScale(0);

@@ -240,6 +240,63 @@ TEST_F(EffectsTest, OverlappingParticlesDrawFarToNearWhateverTheirOrderAndInTurn
     }
 }
 
+// Each way of facing, read from a quad's edges: from its first corner to its second is its height, to its fourth its
+// width. The camera looks along +z. A stretched particle lies along its velocity, a third of its length across it.
+TEST_F(EffectsTest, EachModeTurnsAParticlesQuadAsItSays) {
+    using Mode = ParticleRenderer::Mode;
+    const float c = std::cos(30 * Math::kDegreesToRadians), s = std::sin(30 * Math::kDegreesToRadians);
+    const struct Case {
+        Mode mode;
+        bool emitted;
+        float objectScale;
+        Vector3 across, up;
+    } cases[] = {
+        // Placed, drawn straight from the system: a billboard turns only about the line of sight.
+        {Mode::Billboard, false, 1, Vector3(c, s, 0) * 0.4f, Vector3(-s, c, 0) * 0.8f},
+        {Mode::World, false, 1, Vector3(0, s, -c) * 0.4f, Vector3(0, c, s) * 0.8f},
+        {Mode::Horizontal, false, 1, Vector3(0, c, s) * 0.4f, Vector3(0, -s, c) * 0.8f},
+        // In the object's space, scaled with it.
+        {Mode::Billboard, false, 2, Vector3(c, s, 0) * 0.8f, Vector3(-s, c, 0) * 1.6f},
+        // Emitted along +x, sorted by the renderer.
+        {Mode::Billboard, true, 1, Vector3(0.5f, 0, 0), Vector3(0, 0.5f, 0)},
+        {Mode::Billboard, true, 2, Vector3(1, 0, 0), Vector3(0, 1, 0)},
+        {Mode::Stretched, true, 1, Vector3(0, -0.5f, 0), Vector3(1.5f, 0, 0)},
+        {Mode::Stretched, true, 2, Vector3(0, -1, 0), Vector3(3, 0, 0)},
+    };
+    for (const Case& each : cases) {
+        const auto effect = SceneObject::Create("Facing");
+        effect->GetTransform().SetLocalScale(Vector3(each.objectScale));
+        const auto system = effect->AddComponent<ParticleSystem>();
+        const auto renderer = effect->GetComponent<ParticleRenderer>();
+        renderer->mode = each.mode;
+        renderer->lengthScale = 3;
+        // A shadow caster keeps every quad, wherever it lies.
+        renderer->SetCastShadows(ShadowCasting::On);
+        system->worldSpace = each.objectScale == 1;
+        if (each.emitted) {
+            system->emission = {.loop = false,
+                                .burst = 1,
+                                .direction = {1, 0, 0},
+                                .speed = {2, 2},
+                                .lifetime = {100, 100},
+                                .size = {0.5f, 0.5f}};
+            Scene::Step(0.1);
+        } else {
+            const Particle particle{.position = {0.1f, 0.2f, 0}, .rotation = {0, 90, 30}, .size = {0.4f, 0.8f, 1}};
+            system->SetParticles(std::span(&particle, 1));
+        }
+        const Renderer::Geometry geometry = renderer->GeometryFor(*camera);
+        ASSERT_NE(geometry.mesh, nullptr);
+        const std::span<const CompactVertex> quad = geometry.mesh->CompactVertices();
+        ASSERT_EQ(quad.size(), 4);
+        const auto near = [](const Vector3& a, const Vector3& b) { return glm::distance(a, b) < 1e-4f; };
+        const int mode = static_cast<int>(each.mode);
+        EXPECT_PRED2(near, quad[3].position - quad[0].position, each.across) << mode << " x" << each.objectScale;
+        EXPECT_PRED2(near, quad[1].position - quad[0].position, each.up) << mode << " x" << each.objectScale;
+        effect->DestroyNow();
+    }
+}
+
 TEST_F(EffectsTest, EachCameraIsSentOnlyTheParticlesThatItCanShowInTheirOrder) {
     // The camera shows x and y from -1 to 1 from z = -10: a quad that only crosses its edge is still sent.
     const auto system = object->AddComponent<ParticleSystem>();
