@@ -135,12 +135,10 @@ def stage_lights(cast_size):
 
 def stage(out):
     floor = cylinder(1.6, 0.12, p.STONE, 12) + cylinder(1.75, 0.06, p.GOLD, 12)
-    hall = hall_walls()
     field = box(120, 0.8, 60, p.MEADOW).moved(0, -0.75, -24) + box(120, 40, 0.3, p.SKY).moved(0, -2, -54)
     # The floor reads the hero's own shadow map besides the engine's shadows.
     floor_look = out.write(f"{SHOW}Show_floor.mat", {"shader": "Show/Floor"})
     out.write(f"{SHOW}Show_floor.glb", gltf.encode(floor, floor_look))
-    out.write(f"{SHOW}bg_hall.glb", gltf.encode(hall))
     out.write(f"{SHOW}bg_field.glb", gltf.encode(field))
     out.write(f"{SHOW}bg_field.prefab", {"template": "./bg_field.glb", "children": [forest(out)]})
     # Tagged as the main camera: the hero's shadow fits the part of the floor that it sees, and the forest measures its
@@ -150,7 +148,9 @@ def stage(out):
     out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [SHOW_PITCH, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
-        {"name": "BG_Root", "children": [{"name": "bg_hall", "template": "./bg_hall.glb"}]},
+        # The field that the sample's hero stands on, from the set's first frame: a background of its own would show
+        # for that frame before the one that the rules ask for replaces it.
+        {"name": "BG_Root", "children": [{"name": "bg_field", "template": "./bg_field.prefab"}]},
         {"name": "Floor", "template": "./Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
         {"name": "light", "children": stage_lights((1.4, 2.2, 1.4))}]})

@@ -46,6 +46,25 @@ TEST(Scenes, EachBringsItsOwnMusic) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The unlock's music is the draw's under the unlock's state. The client sets only the state, and the hero's stage stops
+// the music as it goes: come from the hero, the unlock was silent; from the city, it played the city's music.
+TEST(Scenes, TheUnlockSoundsItsOwnMusicWhereverThePlayerComesFrom) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    for (const char* from : {"hero", "city", "draw"}) {
+        game.Visit(from);
+        game.Visit("unlock");
+        game.WaitFor(
+            fmt::format("the unlock's music, come from the {}", from),
+            [] {
+                return Melvane::Sound().PlayingCount("Music_DrawCard") == 1 &&
+                       Melvane::Sound().PlayingCount("Music_City") == 0;
+            },
+            30);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The client drops a switch asked for while a scene loads; the game keeps the last place asked for, and goes there once
 // the load is over. Asking for the place that is loading takes back what waited.
 TEST(Scenes, APlaceAskedForWhileTheCityLoadsFollowsOnceItHasLoaded) {

@@ -114,6 +114,25 @@ double Shadowed(const Engine::Image& lit, const Engine::Image& bare) {
     return static_cast<double>(shadowed) / static_cast<double>(lit.pixels.size() / 4);
 }
 
+// The hero's stage stands on the field that the sample's hero asks for from its first frame. Its set brought a hall of
+// its own, which the field replaced only once the set had drawn it, so that a frame of the hall flashed in as the
+// stage came up.
+TEST(Shows, TheHerosStageShowsItsFieldFromItsFirstFrame) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        local set
+        Reads.Prefab("Prefabs/Scene/Show/Show_2D", function() return true end, function(object) set = object end)
+        Driver.Until(function() return set end, "the stage's set")
+        local shown = {}
+        for _, background in ipairs(set.transform:Find("BG_Root"):Children()) do
+            shown[#shown + 1] = background.name
+        end
+        set:Destroy()
+        assert(table.concat(shown, " ") == "bg_field", table.concat(shown, " ")))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The stage names its hero; the unlock says who was unlocked, and lights the hero as the stage does.
 // Middle draws a show's bloom at the share of the screen that 1280 pixels make; the screen takes the size of a new
 // level only at the next frame.

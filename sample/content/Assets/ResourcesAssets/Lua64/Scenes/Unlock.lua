@@ -10,6 +10,12 @@ Scenes.Add {
         Unlock.placed = false
         LuaHelper.SetUnLockCharacterShow(KNIGHT, KNIGHT_TIMELINE)
     end,
+    -- The client gives the unlock the draw's music under the unlock's state, and so only to a player who comes from the
+    -- draw: from the hero's stage, which stops the music as it goes, the unlock was silent, and from elsewhere it kept
+    -- that place's music. Whatever the way in, the unlock sounds its own.
+    Enter = function()
+        LuaHelper.PlayMusic("Music_DrawCard")
+    end,
     Leave = function()
         GameEvent.OnEvent("notice", "")
     end,
