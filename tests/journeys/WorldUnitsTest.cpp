@@ -837,11 +837,9 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The server's answer to a march that the player sent just before leaving the map comes once the map has gone: the
-// march is the player's all the same, and its fight's end is told on their return.
-TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
-    Driver::Game game(Testing::SampleGame(320, 180));
-    game.LogIn();
+// Keeps in `serverMs` the latest time that a view of the world gave, so that a script can send views of its own in the
+// server's world.
+void WatchTheServersClock(Driver::Game& game) {
     game.RunScript(R"(serverMs = 0
                       local onSocket = Network.OnSocket
                       function Network.OnSocket(id, body)
@@ -850,8 +848,16 @@ TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheR
                               serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
                           end
                           return onSocket(id, body)
-                      end
-                      Driver.Visit('world')
+                      end)");
+}
+
+// The server's answer to a march that the player sent just before leaving the map comes once the map has gone: the
+// march is the player's all the same, and its fight's end is told on their return.
+TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    game.LogIn();
+    WatchTheServersClock(game);
+    game.RunScript(R"(Driver.Visit('world')
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       Driver.Visit('city')
                       assert(not LuaHelper.GetOuterCityMgr(), "the map is still there")
@@ -874,16 +880,8 @@ TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheR
 TEST(WorldUnitsServed, AnOldViewThatListsAMarchWhoseEndWasToldTellsItNoMore) {
     Driver::Game game(Testing::SampleGame(320, 180));
     game.LogIn();
-    game.RunScript(R"(serverMs = 0
-                      local onSocket = Network.OnSocket
-                      function Network.OnSocket(id, body)
-                          if id == 9004 then
-                              local ms = require("protobuf_c").decode("sample.WorldView", body).nowMs
-                              serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
-                          end
-                          return onSocket(id, body)
-                      end
-                      Driver.Visit('world')
+    WatchTheServersClock(game);
+    game.RunScript(R"(Driver.Visit('world')
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       local home, now, won = LuaHelper.GetMyCastleIdx(), serverMs, WorldUnits.won or 0
                       local march = { kind = 4, id = 7950, cell = home, target = home + 4, alliance = 1, startMs = now,
