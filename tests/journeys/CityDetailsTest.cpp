@@ -22,6 +22,7 @@
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/maincity/decorations/City4BuildingPedestal.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/QualityEnum.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
@@ -530,6 +531,29 @@ TEST_F(CityDetailsTest, TheCheapSnowfallStaysInTheCity) {
     game.Visit("world");
     EXPECT_EQ(snowfalls(), 0u);
     SavePicture(game, "world-after-city-snow");
+}
+
+// Each level shows the variants of an inner building named for it; "effect" and "skin_prop" are the scene's to switch.
+TEST_F(CityDetailsTest, EachQualityShowsTheBuildingsVariantsNamedForIt) {
+    const Handle<SceneObject> building = SceneObject::Create("variants");
+    const std::vector<std::string> names{"HM", "ML", "L", "HML", "H", "appoint", "effect", "skin_prop", "other"};
+    for (const std::string& name : names) SceneObject::Create(name, building->GetTransform());
+    building->GetTransform().Find("effect")->Owner().SetActive(false);
+    City().AddInnerBuildToCityChild(building->GetTransform());
+    const std::pair<QualityEnum, std::string> cases[] = {{QualityEnum::Low, "ML L HML appoint skin_prop "},
+                                                         {QualityEnum::Middle, "HM ML HML appoint skin_prop "},
+                                                         {QualityEnum::High, "HM HML H appoint skin_prop "},
+                                                         {QualityEnum::Perfect, "HM HML H appoint skin_prop "}};
+    for (const auto& [quality, shown] : cases) {
+        City().ChangeQuality(quality);
+        std::string active;
+        for (const std::string& name : names) {
+            if (building->GetTransform().Find(name)->Owner().ActiveSelf()) active += name + " ";
+        }
+        EXPECT_EQ(active, shown) << static_cast<int>(quality);
+    }
+    City().ChangeQuality(DeviceQuality::Instance().GetCurrentQuality());
+    building->Destroy();
 }
 
 // A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's

@@ -5,6 +5,7 @@
 
 #include "client/camera/CamInfo.h"
 #include "client/camera/CameraController.h"
+#include "client/camera/MomentumSamples.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
 #include "client/camera/TouchCameraRig.h"
@@ -130,6 +131,18 @@ protected:
 
 // Every preset fits the main camera to the screen as it is now, a battle's too, and gives a screen that has grown wide
 // the whole of it again.
+// A drag's final momentum is the mean of its last five moves of a frame, however many it made.
+TEST(MomentumSamples, AreTheMeanOfTheLastFiveMoves) {
+    const std::pair<int, float> cases[] = {{0, 0}, {3, 2}, {5, 3}, {7, 5}};
+    for (const auto& [moves, mean] : cases) {
+        Pannix::MomentumSamples samples;
+        for (int move = 1; move <= moves; ++move) samples.Add(Vector3(static_cast<float>(move), 0, 0));
+        EXPECT_EQ(samples.Mean(), Vector3(mean, 0, 0)) << moves;
+        samples.Clear();
+        EXPECT_EQ(samples.Mean(), Vector3(0)) << moves;
+    }
+}
+
 TEST_F(CameraTest, EveryPresetLetterboxesTheMainCameraForTheScreenOfTheMoment) {
     Camera& camera = *Controller().mainCamera();
     const auto enters = std::vector<std::pair<const char*, std::function<void()>>>{

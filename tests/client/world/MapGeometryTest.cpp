@@ -32,6 +32,18 @@ TEST(TileEnumerator, WrapsRoundTheSideAndKnowsOnlyWhatDidNot) {
     EXPECT_EQ(CellsOf({2, 1, 4, 1, 10}), (std::vector{12, 13, 14}));
 }
 
+// The bounds are inclusive on all four sides: a refresh that took a window's first column or row for one outside the
+// last window would let its cells go and stream them again.
+TEST(TileEnumerator, KnowsTheCellsOnEachSideAndNoneBeyond) {
+    const TileEnumerator window(2, 3, 5, 7, 10);
+    const std::tuple<int, int, bool> cases[] = {
+        {2, 3, true},  {5, 3, true},  {2, 7, true},  {5, 7, true},  {3, 5, true},
+        {1, 5, false}, {6, 5, false}, {3, 2, false}, {3, 8, false},
+    };
+    for (const auto& [x, y, inside] : cases) EXPECT_EQ(window.IsInVision(x + 10 * y), inside) << x << "," << y;
+    EXPECT_FALSE(TileEnumerator().IsInVision(0)) << "before the first window there is no line to decode by";
+}
+
 TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
     const GroundAtlas atlas{.inset = 0};
     // In sixteenths, the top and the right corner of the n-th diamond.
