@@ -255,4 +255,21 @@ GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
     City.Select(building)
 end)
 
+-- The city's showcase: a short flight over the keep and the harbour. The camera is the flight's until it ends or is
+-- skipped; the client then gives back its field of view and touch, and the pose is ours to put back, where the player
+-- left it, as the city's own camera move does, so that the rig follows from there.
+local SHOWCASE = "Prefabs/Timeline/CityShowcase"
+
+function City.PlayShowcase(done)
+    LuaHelper.LoadMainCityTimeLineWithComplete(SHOWCASE, function()
+        local position, rotation = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
+        LuaHelper.PlayMainCityTimeLine(function()
+            local back = GameFramework.CamInfo.New()
+            back.camPos, back.camRot, back.isSoon = position, rotation, true
+            LuaHelper.CityCameraMoveAndRotate(back)
+            if done then done() end
+        end, true, true)
+    end)
+end
+
 Scenes.Add { name = "city", title = "主城", type = 1, Enter = Enter, Leave = Leave, Show = Show, Hide = Hide }
