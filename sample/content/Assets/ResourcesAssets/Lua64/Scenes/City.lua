@@ -206,6 +206,10 @@ function City.ApplyWeather()
     end
 end
 
+-- The city's light as soon as its scenery stands, in the first frame it is drawn: the report below, on a fresh
+-- entry, waits for the crowds, some frames later, and until then the city would stand in the light of no weather.
+GameEvent.On(Event.MAIN_CITY_SCENE_ENTERED, ApplyWeather)
+
 -- Raised again each time the city is shown; the same report rebuilds nothing.
 GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
     ApplyWeather()
