@@ -206,6 +206,10 @@ function City.ApplyWeather()
     end
 end
 
+-- The city's light as soon as its scenery stands, in the first frame it is drawn: the report below, on a fresh
+-- entry, waits for the crowds, some frames later, and until then the city would stand in the light of no weather.
+GameEvent.On(Event.MAIN_CITY_SCENE_ENTERED, ApplyWeather)
+
 -- Raised again each time the city is shown; the same report rebuilds nothing.
 GameEvent.On(Event.MAIN_CITY_SCENE_INIT, function()
     ApplyWeather()
@@ -254,5 +258,22 @@ GameEvent.On(Event.CITY_SCENE_CLICK, function(parentName)
     end
     City.Select(building)
 end)
+
+-- The city's showcase: a short flight over the keep and the harbour. The camera is the flight's until it ends or is
+-- skipped; the client then gives back its field of view and touch, and the pose is ours to put back, where the player
+-- left it, as the city's own camera move does, so that the rig follows from there.
+local SHOWCASE = "Prefabs/Timeline/CityShowcase"
+
+function City.PlayShowcase(done)
+    LuaHelper.LoadMainCityTimeLineWithComplete(SHOWCASE, function()
+        local position, rotation = LuaHelper.GetCameraPos(), LuaHelper.GetCameraRot()
+        LuaHelper.PlayMainCityTimeLine(function()
+            local back = GameFramework.CamInfo.New()
+            back.camPos, back.camRot, back.isSoon = position, rotation, true
+            LuaHelper.CityCameraMoveAndRotate(back)
+            if done then done() end
+        end, true, true)
+    end)
+end
 
 Scenes.Add { name = "city", title = "主城", type = 1, Enter = Enter, Leave = Leave, Show = Show, Hide = Hide }
