@@ -837,9 +837,10 @@ TEST(WorldUnitsServed, TwoFightsThatEndedWhileThePlayerWasAwayAreToldInTurnEachO
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// Keeps in `serverMs` the latest time that a view of the world gave, so that a script can send views of its own in the
-// server's world.
-void WatchTheServersClock(Driver::Game& game) {
+// Logs in and goes to the map's wolves, keeping in `serverMs` the latest time that a view of the world gave, so that a
+// script can send views of its own in the server's world.
+void GoToTheWolvesWatchingTheServersClock(Driver::Game& game) {
+    game.LogIn();
     game.RunScript(R"(serverMs = 0
                       local onSocket = Network.OnSocket
                       function Network.OnSocket(id, body)
@@ -848,18 +849,17 @@ void WatchTheServersClock(Driver::Game& game) {
                               serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
                           end
                           return onSocket(id, body)
-                      end)");
+                      end
+                      Driver.Visit('world')
+                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves"))");
 }
 
 // The server's answer to a march that the player sent just before leaving the map comes once the map has gone: the
 // march is the player's all the same, and its fight's end is told on their return.
 TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheReturn) {
     Driver::Game game(Testing::SampleGame(320, 180));
-    game.LogIn();
-    WatchTheServersClock(game);
-    game.RunScript(R"(Driver.Visit('world')
-                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
-                      Driver.Visit('city')
+    GoToTheWolvesWatchingTheServersClock(game);
+    game.RunScript(R"(Driver.Visit('city')
                       assert(not LuaHelper.GetOuterCityMgr(), "the map is still there")
                       -- Sent in the server's own world, which began before the view that showed the wolves.
                       local home, now = LuaHelper.GetMyCastleIdx(), serverMs
@@ -879,11 +879,8 @@ TEST(WorldUnitsServed, AMarchThatTheServerAnswersOnceTheMapWasLeftIsToldOfOnTheR
 // player has heard, lists it again. The word of that fight comes once, on the map and on the return to it.
 TEST(WorldUnitsServed, AnOldViewThatListsAMarchWhoseEndWasToldTellsItNoMore) {
     Driver::Game game(Testing::SampleGame(320, 180));
-    game.LogIn();
-    WatchTheServersClock(game);
-    game.RunScript(R"(Driver.Visit('world')
-                      Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
-                      local home, now, won = LuaHelper.GetMyCastleIdx(), serverMs, WorldUnits.won or 0
+    GoToTheWolvesWatchingTheServersClock(game);
+    game.RunScript(R"(local home, now, won = LuaHelper.GetMyCastleIdx(), serverMs, WorldUnits.won or 0
                       local march = { kind = 4, id = 7950, cell = home, target = home + 4, alliance = 1, startMs = now,
                                       travelMs = 100, fightMs = 100, soldiers = "5201", own = true }
                       local function View(ms, units)
