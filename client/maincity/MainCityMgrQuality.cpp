@@ -57,7 +57,10 @@ void MainCityMgr::SetMainCityPostEffects(QualityEnum quality) {
 void MainCityMgr::EnableAfterEffectControl(bool enable) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     const Handle<AfterEffectControl> after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr;
-    if (after) after->SetEnabled(enable && IsHigh(DeviceQuality::Instance().GetCurrentQuality()));
+    if (!after) return;
+    const bool enabled = enable && IsHigh(DeviceQuality::Instance().GetCurrentQuality());
+    after->SetEnabled(enabled);
+    if (const auto effects = EffectSwitch::Instance()) effects->AfterEffectSwitched(enabled);
 }
 
 void MainCityMgr::ResetQuality() {

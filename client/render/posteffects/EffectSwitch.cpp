@@ -58,6 +58,7 @@ void EffectSwitch::SetMainCityPostEffects(bool active) {
     if (!effects) return;
     m_postEffectActive = want;
     effects->SetEnabled(want);
+    if (m_held) m_imageeffectsActive = want;
     if (want && InMainCity()) CopyCityBloom(*effects);
 }
 
@@ -68,7 +69,7 @@ void EffectSwitch::SetMainCameraPostEffectsAndAfterEffect(bool active) {
     const Handle<AfterEffectControl> after = camera->GetComponent<AfterEffectControl>();
     if (!effects || !after) return;
     if (!active) {
-        m_initActive = true;
+        m_initActive = m_held = true;
         m_imageeffectsActive = effects->Enabled();
         m_afterEffectActive = after->Enabled();
         effects->SetEnabled(false);
@@ -76,8 +77,13 @@ void EffectSwitch::SetMainCameraPostEffectsAndAfterEffect(bool active) {
         return;
     }
     if (!m_initActive) return;
+    m_held = false;
     effects->SetEnabled(m_imageeffectsActive);
     after->SetEnabled(m_afterEffectActive);
+}
+
+void EffectSwitch::AfterEffectSwitched(bool enabled) {
+    if (m_held) m_afterEffectActive = enabled;
 }
 
 }  // namespace GameFramework

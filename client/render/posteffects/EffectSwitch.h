@@ -15,15 +15,21 @@ public:
     /// The uber effect is on only when asked and the quality is Perfect; in the main city it takes the city's bloom.
     /// Nothing when that would change nothing, or when the main camera has no such effect.
     void SetMainCityPostEffects(bool active);
-    /// False remembers and disables both effects; true puts back what the last false found, and only after one.
+    /// False remembers and disables both effects; true puts back what the last false found, and only after one. What
+    /// the scenes and the quality switch in between (a dialog that holds the effects off may change the quality, or
+    /// lead to another scene) is what true puts back instead.
     void SetMainCameraPostEffectsAndAfterEffect(bool active);
+    /// The main city has switched the colour grading for its scene or quality.
+    void AfterEffectSwitched(bool enabled);
     /// What the last game's scripts switched off is theirs: a true from the next game finds nothing to put back.
-    void OnReturnLogin() { m_initActive = false; }
+    void OnReturnLogin() { m_initActive = m_held = false; }
 
     bool m_postEffectActive = false;
     bool m_initActive = false;
     bool m_imageeffectsActive = false;
     bool m_afterEffectActive = false;
+    /// Between a false and the next true from the scripts.
+    bool m_held = false;
 };
 
 }  // namespace GameFramework

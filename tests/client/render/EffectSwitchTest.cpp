@@ -116,18 +116,40 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
 }
 
-// The scripts' pair keeps no account of scenes: an on after the city was left puts back the uber effect that the off
-// found in the city, and it stays until the city's own switch, which thought it off, turns it off on leaving again.
-TEST_F(EffectSwitchTest, TheScriptsOnPutsBackTheCitysEffectInTheSceneItIsCalledIn) {
+// A dialog that holds the effects off may let the player choose another quality: the city switches the effects for it
+// at once, and what the dialog's end puts back is what the city chose, not what it found before.
+TEST_F(EffectSwitchTest, AQualityChosenWhileTheScriptsHoldTheEffectsOffIsWhatTheirOnPutsBack) {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    Quality(QualityEnum::Middle);
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    ASSERT_FALSE(Uber().Enabled());
+    ASSERT_FALSE(After().Enabled());
+
+    for (const QualityEnum chosen : {QualityEnum::Perfect, QualityEnum::Middle, QualityEnum::High}) {
+        client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+        Quality(chosen);
+        client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
+        EXPECT_EQ(Uber().Enabled(), chosen == QualityEnum::Perfect) << static_cast<int>(chosen);
+        EXPECT_EQ(After().Enabled(), chosen != QualityEnum::Middle) << static_cast<int>(chosen);
+        EXPECT_EQ(Switch().m_postEffectActive, Uber().Enabled()) << "the city's switch knows what it shows";
+    }
+    Quality(QualityEnum::None);
+}
+
+// A scene entered while the scripts hold the effects off switches them for itself: an on in the world map does not
+// bring back the uber effect that the off found in the city, and the city shows it again when it comes back.
+TEST_F(EffectSwitchTest, TheScriptsOnPutsBackWhatTheSceneEnteredMeanwhileChose) {
     Quality(QualityEnum::Perfect);
     Switch().SetMainCityPostEffects(true);
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
     Switch().SetMainCityPostEffects(false);  // as the world map does on entering
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
-    EXPECT_TRUE(Uber().Enabled());
+    EXPECT_FALSE(Uber().Enabled());
     Switch().SetMainCityPostEffects(false);  // a battle entered next
-    EXPECT_TRUE(Uber().Enabled());
+    EXPECT_FALSE(Uber().Enabled());
     Switch().SetMainCityPostEffects(true);  // the city shows again
+    EXPECT_TRUE(Uber().Enabled());
     Switch().SetMainCityPostEffects(false);
     EXPECT_FALSE(Uber().Enabled());
     Quality(QualityEnum::None);
