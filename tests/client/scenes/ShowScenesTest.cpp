@@ -1163,6 +1163,54 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
 }
 
+// Hidden under another scene, the draw's timeline stands still; the moment it calls back must wait with it. Called back
+// by the clock alone, the scripts would open the prizes' window over a chest that has not yet opened, or while another
+// scene is up.
+TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    const auto set = SceneObject::Create("lucky_timeline");
+    const auto timeline = std::make_shared<Engine::Timeline>();
+    timeline->duration = 10;
+    const auto director = set->AddComponent<Engine::Director>();
+    director->SetTimeline(timeline);
+    director->playOnActivation = false;
+    Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    draw->ShowSceneLoaded(set, 1);
+    std::vector<bool> calls;
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(3);
+
+    draw->LeaveScene({}, /*hide=*/true);
+    Advance(10);
+    EXPECT_TRUE(calls.empty()) << "nothing of the draw has played while it was hidden";
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(5.8);
+    EXPECT_TRUE(calls.empty());
+    Advance(0.4);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    EXPECT_NEAR(director->GetTime(), 9, 0.25) << "a second before the end, as asked";
+
+    // A draw hidden and shown again after its callback has nothing more to call.
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(2);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+
+    // Skipped while hidden, it calls back at once, and shows its last frame when it is shown again.
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(2);
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->SkipTimeline(true);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    EXPECT_NEAR(director->GetTime(), 10, 0.02) << "the prizes at rest";
+    draw->OnLeaveScene();
+}
+
 // The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
 // from under it. Given back again, they would overwrite what that scene chose.
 TEST_F(ShowScenesTest, ADrawLeftWhileHiddenLeavesTheSceneAboveItsOwnShadows) {
