@@ -28,6 +28,7 @@ void TheTenLuckScene::SetLoadingDetailType(int /*detail*/) {
 
 void TheTenLuckScene::OnEnterScene() {
     m_entered = true;
+    m_hidden = false;
     m_playIng = false;
     TakeShadows();
     if (!m_showRoot && !m_setRequest.IsWaiting()) {
@@ -71,6 +72,7 @@ void TheTenLuckScene::GiveShadowsBack() {
 void TheTenLuckScene::OnHideScene() {
     // The root stays active after the draw has gone, and the set's camera clears to its colour over every camera
     // before it: a scene laid over the draw would not be seen. That scene casts as it did before the draw, too.
+    m_hidden = true;
     m_hiddenTimeline.Hold(m_playableDirector);
     if (m_playIng && !m_hiddenRunLeft) m_hiddenRunLeft = m_EndTime - RealNow();
     if (m_showRoot) m_showRoot->SetActive(false);
@@ -79,6 +81,7 @@ void TheTenLuckScene::OnHideScene() {
 }
 
 void TheTenLuckScene::OnShowScene() {
+    m_hidden = false;
     TakeShadows();
     if (m_showRoot) m_showRoot->SetActive(true);
     // Switched off, the timeline stopped; it goes on from where it was, or holds the prizes at rest.
@@ -129,6 +132,8 @@ void TheTenLuckScene::PlayTimeLine(Callback callBack, float surplusTime) {
     m_playableDirector->wrapMode = Engine::Director::WrapMode::Hold;
     m_playableDirector->SetTime(0);
     m_playableDirector->Play();
+    // Switched off with the hidden set, the timeline begins only once the draw is shown.
+    if (m_hidden) m_hiddenRunLeft = m_EndTime - RealNow();
 }
 
 void TheTenLuckScene::Update() {

@@ -86,6 +86,7 @@ private:
     /// Real seconds that were left of a run until its callback when the draw was hidden: the timeline stands still
     /// meanwhile, and the callback waits with it.
     std::optional<float> m_hiddenRunLeft;
+    bool m_hidden = false;
 };
 
 }  // namespace GameFramework

@@ -1208,6 +1208,17 @@ TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked
     Advance(1);
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
     EXPECT_NEAR(director->GetTime(), 10, 0.02) << "the prizes at rest";
+
+    // Played while hidden, it begins when it is shown.
+    draw->BackToOriCamera();
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(10);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(8.8);
+    EXPECT_EQ(calls.size(), 2u);
+    Advance(0.4);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true, false}));
     draw->OnLeaveScene();
 }
 
