@@ -332,6 +332,35 @@ TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
     EXPECT_EQ(heard, "beat beat ");
 }
 
+// A loop keeps its place however often it changes over: the states of a region change faster than its crossfade,
+// and its beats still come when they would have had it never changed. Begun a frame late at each change, the loop
+// would fall behind its old self, a frame at a time, and its beats with it.
+TEST_F(SoundEngineTest, ALoopChangedOverFasterThanItsCrossfadeKeepsItsPlace) {
+    m_bank.groups = {{"Region", false, {"North"}}};
+    auto& music = AddTone(m_bank, "Music", 400, 1, true);
+    m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
+    for (auto& clip : m_bank.clips) clip.markers = {{0.45f, "beat"}};
+    music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
+    music.crossfade = 1;
+    Start();
+    const auto beats = [&](bool changes) {
+        std::vector<int> steps;
+        int step = 0;
+        m_sound.PostEvent("Music", kEmitter, 4,
+                          [&](SoundCallbackType, const SoundCallbackInfo&) { steps.push_back(step); });
+        for (; step < 30; ++step) {
+            if (changes && step >= 2 && step < 12) m_sound.SetState("Region", step % 2 ? "North" : "None");
+            m_sound.Update(0.1f);
+        }
+        m_sound.StopAll();
+        m_sound.Update(1);
+        return steps;
+    };
+    const std::vector<int> unchanged = beats(false);
+    ASSERT_EQ(unchanged.size(), 3u);
+    EXPECT_EQ(beats(true), unchanged);
+}
+
 // A half-second loop beats twice a second: six seconds give twelve beats, whether a frame holds a part of a round
 // or several rounds.
 TEST_F(SoundEngineTest, ALoopReportsTheMarkersOfEveryRoundThatAFramePasses) {
