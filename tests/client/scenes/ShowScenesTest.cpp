@@ -259,6 +259,22 @@ protected:
         show.SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
     }
 
+    /// A ten-draw's set whose timeline of so many seconds waits for the scripts, as the shipped one does.
+    struct DrawSet {
+        Handle<SceneObject> root;
+        Handle<Engine::Director> director;
+        Handle<Engine::Camera> camera;
+    };
+    static DrawSet MakeDrawSet(double duration) {
+        const auto set = SceneObject::Create("lucky_timeline");
+        const auto timeline = std::make_shared<Engine::Timeline>();
+        timeline->duration = duration;
+        const auto director = set->AddComponent<Engine::Director>();
+        director->SetTimeline(timeline);
+        director->playOnActivation = false;
+        return {set, director, Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>()};
+    }
+
     void Advance(double seconds) {
         for (double left = seconds; left > 1e-9; left -= Testing::TestClient::kFrame) {
             now += Testing::TestClient::kFrame;
@@ -1134,13 +1150,7 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     ticking.push_back(draw);
     draw->EnterScene({}, LoadSceneMode::Single);
-    const auto set = SceneObject::Create("lucky_timeline");
-    const auto timeline = std::make_shared<Engine::Timeline>();
-    timeline->duration = 2;
-    const auto director = set->AddComponent<Engine::Director>();
-    director->SetTimeline(timeline);
-    director->playOnActivation = false;  // the draw's timeline waits for the scripts
-    const auto camera = Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    const auto [set, director, camera] = MakeDrawSet(2);
     draw->ShowSceneLoaded(set, 1);
     ASSERT_TRUE(camera->Owner().ActiveInHierarchy());
     bool called = false;
@@ -1170,13 +1180,7 @@ TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked
     const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     ticking.push_back(draw);
     draw->EnterScene({}, LoadSceneMode::Single);
-    const auto set = SceneObject::Create("lucky_timeline");
-    const auto timeline = std::make_shared<Engine::Timeline>();
-    timeline->duration = 10;
-    const auto director = set->AddComponent<Engine::Director>();
-    director->SetTimeline(timeline);
-    director->playOnActivation = false;
-    Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    const auto [set, director, camera] = MakeDrawSet(10);
     draw->ShowSceneLoaded(set, 1);
     std::vector<bool> calls;
     draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);

@@ -66,6 +66,17 @@ protected:
         return Testing::Record(seconds, [this](float delta) { m_sound.Update(delta); });
     }
 
+    /// A one-second loop "Music" that beats at `beat` seconds, and changes over to another clip in a second while the
+    /// state "Region" is "North".
+    void AddRegionMusic(float beat) {
+        m_bank.groups = {{"Region", false, {"North"}}};
+        auto& music = AddTone(m_bank, "Music", 400, 1, true);
+        m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
+        for (auto& clip : m_bank.clips) clip.markers = {{beat, "beat"}};
+        music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
+        music.crossfade = 1;
+    }
+
     /// What is heard once a change has had a moment to take hold.
     Recording Settled() {
         Listen(0.1);
@@ -315,12 +326,7 @@ TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
 
 // Both variants mark the beat: while the loop changes over, each beat is reported once, not by both.
 TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
-    m_bank.groups = {{"Region", false, {"North"}}};
-    auto& music = AddTone(m_bank, "Music", 400, 1, true);
-    m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
-    for (auto& clip : m_bank.clips) clip.markers = {{0.5f, "beat"}};
-    music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
-    music.crossfade = 1;
+    AddRegionMusic(0.5f);
     Start();
     std::string heard;
     m_sound.PostEvent("Music", kEmitter, 4,
@@ -336,12 +342,7 @@ TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
 // and its beats still come when they would have had it never changed. Begun a frame late at each change, the loop
 // would fall behind its old self, a frame at a time, and its beats with it.
 TEST_F(SoundEngineTest, ALoopChangedOverFasterThanItsCrossfadeKeepsItsPlace) {
-    m_bank.groups = {{"Region", false, {"North"}}};
-    auto& music = AddTone(m_bank, "Music", 400, 1, true);
-    m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
-    for (auto& clip : m_bank.clips) clip.markers = {{0.45f, "beat"}};
-    music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
-    music.crossfade = 1;
+    AddRegionMusic(0.45f);
     Start();
     const auto beats = [&](bool changes) {
         std::vector<int> steps;
