@@ -47,12 +47,15 @@ void Warn(const std::string& bankName, AudioAction action, const AudioObject& so
                                     message);
 }
 
-/// Ends one background load of the bank, and hands over who waited for it. A callback that loads the bank again
-/// starts a load of its own, which those who join it then wait for.
+/// Ends one background load of the bank, and hands over who waited for it once the last load under way has ended:
+/// one that joined a load asked for after a release waits for that load, not for the earlier one that the release
+/// undid. A callback that loads the bank again starts a load of its own, which those who join it then wait for.
 std::vector<Action> EndLoad(const std::string& bankName) {
     State& state = State::Instance();
-    if (const auto load = state.running.find(bankName); load != state.running.end() && --load->second == 0)
+    if (const auto load = state.running.find(bankName); load != state.running.end()) {
+        if (--load->second > 0) return {};
         state.running.erase(load);
+    }
     auto waiters = state.waiting.extract(bankName);
     return waiters ? std::move(waiters.mapped()) : std::vector<Action>();
 }

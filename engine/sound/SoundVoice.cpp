@@ -26,6 +26,9 @@ SoundVoice::SoundVoice(std::shared_ptr<LoadedSoundBank> bank, const Sound& sound
 
 void SoundVoice::ContinueFrom(SoundVoice& other) {
     other.m_reportsMarkers = false;
+    // Its time goes on from the first frame, as the other's does: waiting for a first mix of its own, it would fall a
+    // frame behind at every change, and stand still while changes come faster than frames.
+    m_started = other.m_started;
     m_pause = other.m_pause;
     m_position = other.m_position;
     if (!m_clip) return;

@@ -13,6 +13,11 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override;
     void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override;
+    /// An animator whose object is destroyed or put away in the middle of the state has left it: a loop that it
+    /// started on the global emitter would otherwise play on for good, and its exit states would never be set.
+    void OnStateAbandoned(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override {
+        OnStateExit(animator, info);
+    }
 
     std::vector<AudioEventRefExt> EnterEvents;
     std::vector<AudioEventRef> ExitEvents;

@@ -21,6 +21,10 @@ public:
         director->SetTime(*time);
         director->Play();
     }
+    /// A timeline moved while hidden goes on from there when shown.
+    void Move(double time) {
+        if (m_time) m_time = time;
+    }
     void Forget() { m_time.reset(); }
 
 private:

@@ -28,6 +28,7 @@ void TheTenLuckScene::SetLoadingDetailType(int /*detail*/) {
 
 void TheTenLuckScene::OnEnterScene() {
     m_entered = true;
+    m_hidden = false;
     m_playIng = false;
     TakeShadows();
     if (!m_showRoot && !m_setRequest.IsWaiting()) {
@@ -71,17 +72,22 @@ void TheTenLuckScene::GiveShadowsBack() {
 void TheTenLuckScene::OnHideScene() {
     // The root stays active after the draw has gone, and the set's camera clears to its colour over every camera
     // before it: a scene laid over the draw would not be seen. That scene casts as it did before the draw, too.
+    m_hidden = true;
     m_hiddenTimeline.Hold(m_playableDirector);
+    if (m_playIng && !m_hiddenRunLeft) m_hiddenRunLeft = m_EndTime - RealNow();
     if (m_showRoot) m_showRoot->SetActive(false);
     GiveShadowsBack();
     SceneBase::OnHideScene();
 }
 
 void TheTenLuckScene::OnShowScene() {
+    m_hidden = false;
     TakeShadows();
     if (m_showRoot) m_showRoot->SetActive(true);
     // Switched off, the timeline stopped; it goes on from where it was, or holds the prizes at rest.
     m_hiddenTimeline.Resume(m_playableDirector);
+    if (const std::optional<float> left = std::exchange(m_hiddenRunLeft, std::nullopt); left && m_playIng)
+        m_EndTime = RealNow() + *left;
     SceneBase::OnShowScene();
 }
 
@@ -126,10 +132,12 @@ void TheTenLuckScene::PlayTimeLine(Callback callBack, float surplusTime) {
     m_playableDirector->wrapMode = Engine::Director::WrapMode::Hold;
     m_playableDirector->SetTime(0);
     m_playableDirector->Play();
+    // Switched off with the hidden set, the timeline begins only once the draw is shown.
+    if (m_hidden) m_hiddenRunLeft = m_EndTime - RealNow();
 }
 
 void TheTenLuckScene::Update() {
-    if (!m_playIng || RealNow() < m_EndTime) return;
+    if (!m_playIng || m_hiddenRunLeft || RealNow() < m_EndTime) return;
     m_playIng = false;
     m_EndTime = 0;
     const Callback callback = m_timeLineCallBack;
@@ -139,7 +147,9 @@ void TheTenLuckScene::Update() {
 void TheTenLuckScene::SkipTimeline(bool isSkip) {
     if (!m_playIng || !m_playableDirector) return;
     m_playIng = false;
+    m_hiddenRunLeft.reset();
     m_playableDirector->SetTime(m_playableDirector->Duration() - kSkipMargin);
+    m_hiddenTimeline.Move(m_playableDirector->GetTime());
     m_EndTime = 0;
     const Callback callback = m_timeLineCallBack;
     callback(isSkip);
@@ -176,6 +186,7 @@ void TheTenLuckScene::OnLeaveScene() {
     m_Brain = nullptr;
     m_playableDirector = nullptr;
     m_playIng = false;
+    m_hiddenRunLeft.reset();
     m_sceneInit = false;
     m_entered = false;
     // A return to login leaves the draw and abandons a set read still under way, whose answer then never comes; the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "client/framework/scenes/SceneBase.h"
@@ -82,6 +83,10 @@ private:
     bool m_entered = false;
     /// Where the timeline was playing, or holding its end, when another scene was laid over the draw.
     HiddenTimeline m_hiddenTimeline;
+    /// Real seconds that were left of a run until its callback when the draw was hidden: the timeline stands still
+    /// meanwhile, and the callback waits with it.
+    std::optional<float> m_hiddenRunLeft;
+    bool m_hidden = false;
 };
 
 }  // namespace GameFramework

@@ -66,6 +66,30 @@ TEST_F(AnimatedSoundsTest, AStateSoundsWhileItLastsOnEachOfItsAnimators) {
     EXPECT_EQ(AudioManager::GetState("Mood"), "B");
 }
 
+// An animator that goes in the middle of a state, its object destroyed or put away, has left that state: what the state
+// started and asked to stop goes, and its exit states are set. Its loop plays on the global emitter when the object is
+// no emitter, and would otherwise play on for good.
+TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
+    Initialize();
+    const auto state = std::make_shared<AudioState>();
+    state->EnterEvents = {StoppedAtTheEnd("Hum")};
+    state->ExitStates = {Ref<StateRef>("B", "Mood")};
+    const auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{"Run", nullptr, 1, {}, {state}}, {"Rest"}};
+    for (const bool destroyed : {true, false}) {
+        AudioManager::SetState("Mood", "A");
+        const Handle<SceneObject> walker = SceneObject::Create("Walker");
+        walker->AddComponent<Animator>()->SetController(controller);
+        m_client.Frames(2);
+        ASSERT_EQ(Playing("Hum"), 1);
+        destroyed ? walker->Destroy() : walker->SetActive(false);
+        m_client.Frames(2);
+        EXPECT_EQ(Playing("Hum"), 0) << (destroyed ? "destroyed" : "put away");
+        EXPECT_EQ(AudioManager::GetState("Mood"), "B");
+        Sound().StopAll();
+    }
+}
+
 TEST_F(AnimatedSoundsTest, ASharedClipIsGivenEachSoundOnce) {
     const auto clip = Clip(2);
     clip->SetName("Swing");

@@ -1,3 +1,5 @@
+#include <future>
+
 #include "client/audio/AudioInitSettings.h"
 #include "client/audio/BankManager.h"
 #include "client/audio/GlobalAudioEmitter.h"
@@ -394,6 +396,39 @@ TEST_F(AudioTest, AScriptAskingForABankAnotherHoldsIsCalledBackOnceItIsLoaded) {
 
 // A script whose callback fails must not keep the others that wait for the same load from hearing: the load's end
 // called the first one and then the rest, and a failure on the way left those after it waiting for good.
+// A bank asked for, let go of and asked for again before its first read has been reported: a script that joins the
+// second load hears once that load has ended, and not when the first is reported, which the release has undone. With
+// a slow read (here the loader threads are busy) it would otherwise play into a bank that is not there.
+TEST_F(AudioTest, AScriptJoiningASecondLoadOfABankWaitsForThatLoad) {
+    Initialize();
+    m_client.EnterGame();
+    m_client.TakeEvents();
+    const auto ask = [&](std::string_view who) {
+        m_client.Lua().DoString(fmt::format(
+            R"(GameFramework.Tool.LuaHelper.LoadBank("Outer", function() GameEvent.OnEvent("{}") end, nil))", who));
+    };
+    ask("first");
+    Engine::LoaderThreads::Wait();
+    AudioManager::UnloadBank("Outer");  // as a scene left at once does, without waiting
+    ASSERT_FALSE(Sound().IsBankLoaded("Outer"));
+
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int thread = 0; thread < 2; ++thread) Engine::LoaderThreads::Run([released] { released.wait(); }, [] {});
+    ask("second");
+    ask("third");
+    m_client.Frames(1);
+    EXPECT_EQ(m_client.TakeEvents(), "first()");
+    EXPECT_FALSE(Sound().IsBankLoaded("Outer")) << "the second read is still under way";
+
+    release.set_value();
+    Engine::LoaderThreads::Wait();
+    m_client.Frames(1);
+    EXPECT_EQ(m_client.TakeEvents(), "second() third()");
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+    EXPECT_EQ(CounterOf("Outer"), 2);
+}
+
 TEST_F(AudioTest, AScriptsBankCallbackThatFailsLeavesTheOthersCalledBack) {
     Initialize();
     m_client.EnterGame();

@@ -259,6 +259,22 @@ protected:
         show.SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
     }
 
+    /// A ten-draw's set whose timeline of so many seconds waits for the scripts, as the shipped one does.
+    struct DrawSet {
+        Handle<SceneObject> root;
+        Handle<Engine::Director> director;
+        Handle<Engine::Camera> camera;
+    };
+    static DrawSet MakeDrawSet(double duration) {
+        const auto set = SceneObject::Create("lucky_timeline");
+        const auto timeline = std::make_shared<Engine::Timeline>();
+        timeline->duration = duration;
+        const auto director = set->AddComponent<Engine::Director>();
+        director->SetTimeline(timeline);
+        director->playOnActivation = false;
+        return {set, director, Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>()};
+    }
+
     void Advance(double seconds) {
         for (double left = seconds; left > 1e-9; left -= Testing::TestClient::kFrame) {
             now += Testing::TestClient::kFrame;
@@ -1134,13 +1150,7 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
     ticking.push_back(draw);
     draw->EnterScene({}, LoadSceneMode::Single);
-    const auto set = SceneObject::Create("lucky_timeline");
-    const auto timeline = std::make_shared<Engine::Timeline>();
-    timeline->duration = 2;
-    const auto director = set->AddComponent<Engine::Director>();
-    director->SetTimeline(timeline);
-    director->playOnActivation = false;  // the draw's timeline waits for the scripts
-    const auto camera = Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>();
+    const auto [set, director, camera] = MakeDrawSet(2);
     draw->ShowSceneLoaded(set, 1);
     ASSERT_TRUE(camera->Owner().ActiveInHierarchy());
     bool called = false;
@@ -1161,6 +1171,59 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
     EXPECT_EQ(director->GetTime(), 2) << "the prizes still at rest";
     draw->OnLeaveScene();
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+}
+
+// Hidden under another scene, the draw's timeline stands still; the moment it calls back must wait with it. Called back
+// by the clock alone, the scripts would open the prizes' window over a chest that has not yet opened, or while another
+// scene is up.
+TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    const auto [set, director, camera] = MakeDrawSet(10);
+    draw->ShowSceneLoaded(set, 1);
+    std::vector<bool> calls;
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(3);
+
+    draw->LeaveScene({}, /*hide=*/true);
+    Advance(10);
+    EXPECT_TRUE(calls.empty()) << "nothing of the draw has played while it was hidden";
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(5.8);
+    EXPECT_TRUE(calls.empty());
+    Advance(0.4);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    EXPECT_NEAR(director->GetTime(), 9, 0.25) << "a second before the end, as asked";
+
+    // A draw hidden and shown again after its callback has nothing more to call.
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(2);
+    EXPECT_EQ(calls, std::vector<bool>{false});
+
+    // Skipped while hidden, it calls back at once, and shows its last frame when it is shown again.
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(2);
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->SkipTimeline(true);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    EXPECT_NEAR(director->GetTime(), 10, 0.02) << "the prizes at rest";
+
+    // Played while hidden, it begins when it is shown.
+    draw->BackToOriCamera();
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
+    Advance(10);
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(8.8);
+    EXPECT_EQ(calls.size(), 2u);
+    Advance(0.4);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true, false}));
+    draw->OnLeaveScene();
 }
 
 // The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left

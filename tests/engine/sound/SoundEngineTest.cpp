@@ -66,6 +66,17 @@ protected:
         return Testing::Record(seconds, [this](float delta) { m_sound.Update(delta); });
     }
 
+    /// A one-second loop "Music" that beats at `beat` seconds, and changes over to another clip in a second while the
+    /// state "Region" is "North".
+    void AddRegionMusic(float beat) {
+        m_bank.groups = {{"Region", false, {"North"}}};
+        auto& music = AddTone(m_bank, "Music", 400, 1, true);
+        m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
+        for (auto& clip : m_bank.clips) clip.markers = {{beat, "beat"}};
+        music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
+        music.crossfade = 1;
+    }
+
     /// What is heard once a change has had a moment to take hold.
     Recording Settled() {
         Listen(0.1);
@@ -315,12 +326,7 @@ TEST_F(SoundEngineTest, StatesSwitchesAndTriggersChangeAPlayingLoop) {
 
 // Both variants mark the beat: while the loop changes over, each beat is reported once, not by both.
 TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
-    m_bank.groups = {{"Region", false, {"North"}}};
-    auto& music = AddTone(m_bank, "Music", 400, 1, true);
-    m_bank.clips.emplace_back().file = Testing::ToneFile(600, 1);
-    for (auto& clip : m_bank.clips) clip.markers = {{0.5f, "beat"}};
-    music.variants.insert(music.variants.begin(), {{{"Region", "North"}}, {1}});
-    music.crossfade = 1;
+    AddRegionMusic(0.5f);
     Start();
     std::string heard;
     m_sound.PostEvent("Music", kEmitter, 4,
@@ -330,6 +336,30 @@ TEST_F(SoundEngineTest, ALoopThatChangesOverReportsEachMarkerOnce) {
         m_sound.Update(0.1f);
     }
     EXPECT_EQ(heard, "beat beat ");
+}
+
+// A loop keeps its place however often it changes over: the states of a region change faster than its crossfade,
+// and its beats still come when they would have had it never changed. Begun a frame late at each change, the loop
+// would fall behind its old self, a frame at a time, and its beats with it.
+TEST_F(SoundEngineTest, ALoopChangedOverFasterThanItsCrossfadeKeepsItsPlace) {
+    AddRegionMusic(0.45f);
+    Start();
+    const auto beats = [&](bool changes) {
+        std::vector<int> steps;
+        int step = 0;
+        m_sound.PostEvent("Music", kEmitter, 4,
+                          [&](SoundCallbackType, const SoundCallbackInfo&) { steps.push_back(step); });
+        for (; step < 30; ++step) {
+            if (changes && step >= 2 && step < 12) m_sound.SetState("Region", step % 2 ? "North" : "None");
+            m_sound.Update(0.1f);
+        }
+        m_sound.StopAll();
+        m_sound.Update(1);
+        return steps;
+    };
+    const std::vector<int> unchanged = beats(false);
+    ASSERT_EQ(unchanged.size(), 3u);
+    EXPECT_EQ(beats(true), unchanged);
 }
 
 // A half-second loop beats twice a second: six seconds give twelve beats, whether a frame holds a part of a round
