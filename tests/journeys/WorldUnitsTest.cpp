@@ -848,6 +848,8 @@ void GoToTheWolvesWatchingTheServersClock(Driver::Game& game) {
                           if view then
                               local ms = view.nowMs
                               serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
+                              local since = view.sinceMs
+                              serverSince = Runtime.isint64(since) and since:ToNumber() or since
                           end
                           return onSocket(id, body)
                       end
@@ -908,7 +910,8 @@ void GoToTheWolvesWithViewsAtHand(Driver::Game& game) {
     game.RunScript(R"(pb = require "protobuf_c"
                       home, now = LuaHelper.GetMyCastleIdx(), serverMs
                       function View(ms, units)
-                          Network.OnSocket(9004, pb.encode("sample.WorldView", { nowMs = ms, units = units }))
+                          Network.OnSocket(9004, pb.encode("sample.WorldView",
+                                                           { nowMs = ms, sinceMs = serverSince, units = units }))
                       end
                       function Bytes(body)
                           local ok, problem = pcall(Network.OnSocket, 9004, body)
@@ -960,7 +963,8 @@ TEST(WorldUnitsServed, AUnitOfAKindThatTheMapDoesNotKnowOrOnNoCellIsLeftOut) {
 }
 
 // Views may come out of order. One older than the view that last named a unit leaves the unit where the newer put it,
-// also after a view between them named it again as it was; a newer one moves it.
+// also after a view between them named it again as it was; a newer one moves it, and so does the first view of a
+// server that began again.
 TEST(WorldUnitsServed, AnOlderViewLeavesEachUnitWhereTheNewerPutIt) {
     Driver::Game game(Testing::SampleGame(320, 180));
     GoToTheWolvesWithViewsAtHand(game);
@@ -981,7 +985,12 @@ TEST(WorldUnitsServed, AnOlderViewLeavesEachUnitWhereTheNewerPutIt) {
                       assert(not WorldUnits.monsters[wolvesThen] and not WorldUnits.territories[castleThen], "two of each")
                       View(now + 40, Units(wolvesThen, castleThen))
                       Driver.Frames(2)
-                      assert(Stands(wolvesThen, castleThen), "a newer view left the units where they were"))");
+                      assert(Stands(wolvesThen, castleThen), "a newer view left the units where they were")
+                      -- The first view of a server that began again follows none, whatever its clock says.
+                      Network.OnSocket(9004, pb.encode("sample.WorldView", { nowMs = now, sinceMs = serverSince + 1,
+                                                                             units = Units(wolvesNow, castleNow) }))
+                      Driver.Frames(2)
+                      assert(Stands(wolvesNow, castleNow), "the view of a world begun again was not taken"))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -557,7 +557,13 @@ local function OnView(body, shown)
     end
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
-    ForgetOwnFightsBefore(view.sinceMs and Plain(view.sinceMs))
+    local since = view.sinceMs and Plain(view.sinceMs)
+    ForgetOwnFightsBefore(since)
+    -- Views follow one another within one world: the first of a server that began again follows none.
+    if since ~= WorldUnits.since then
+        WorldUnits.since = since
+        for _, unit in pairs(WorldUnits.told) do unit.viewMs = nil end
+    end
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if shown then
