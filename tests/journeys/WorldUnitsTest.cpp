@@ -1021,6 +1021,30 @@ TEST(WorldUnitsServed, TwoPacksOnOneCellBothGoAndGiveItsSceneryBack) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A view that comes once the camera has settled far from where it asked, farther than the map keeps what it left,
+// places nothing of what stands there: kept, it would stay until the camera next settles. Back there, a view places it.
+TEST(WorldUnitsServed, AViewThatComesOnceTheCameraHasGoneFarPlacesNothingThere) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local asked
+                      GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell) asked = cell end)
+                      local function SettleOn(cell)
+                          LuaHelper.GoToIdx(cell)
+                          Driver.Until(function() return asked == cell end, "the camera settled on " .. cell)
+                      end
+                      local units = { { kind = 2, id = 7995, cell = Near(4, 2) },
+                                      { kind = 1, id = 7996, cell = Near(-6, 3), alliance = 2 } }
+                      SettleOn(Near(0, 150))
+                      View(now + 1, units)
+                      Driver.Frames(2)
+                      assert(not WorldUnits.known[7995] and not WorldUnits.known[7996], "placed far behind the camera")
+                      SettleOn(home)
+                      View(now + 2, units)
+                      Driver.Frames(2)
+                      assert(WorldUnits.placed[7995] and WorldUnits.placed[7996], "not placed round the camera"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A march is the server's too: a player who goes to another scene while their march is on its way, or while it
 // fights, finds it there again on their return, its soldiers round the pack while the fight goes on, and hears who won
 // once the fight is over, even when it ended while they were away; the pack fought goes.

@@ -208,11 +208,15 @@ local FORGET_BEYOND = 72
 local function GridOf(cell)
     return GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
 end
+local function Far(at, from)
+    return math.max(math.abs(at.x - from.x), math.abs(at.y - from.y)) > FORGET_BEYOND
+end
 local function ForgetFarFrom(cell)
     local at = GridOf(cell)
+    WorldUnits.settledAt = at
     local far = {}
     for _, unit in pairs(WorldUnits.placed) do
-        if math.max(math.abs(unit.at.x - at.x), math.abs(unit.at.y - at.y)) > FORGET_BEYOND then far[#far + 1] = unit end
+        if Far(unit.at, at) then far[#far + 1] = unit end
     end
     for _, unit in ipairs(far) do Forget(unit) end
 end
@@ -531,10 +535,15 @@ local function Take(unit, nowMs)
     if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
     if WorldUnits.known[unit.id] and last then last.viewMs = math.max(last.viewMs or nowMs, nowMs) end
     if not WorldUnits.known[unit.id] then
-        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
         local kind = unit.kind
-        if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
-            unit.objects, unit.at = {}, GridOf(unit.cell)
+        local stands = kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or
+                       kind == "REBELS"
+        -- A view that comes once the camera has settled far from where it asked would place what the camera left.
+        local at = stands and GridOf(unit.cell)
+        if at and WorldUnits.settledAt and Far(at, WorldUnits.settledAt) then return end
+        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
+        if stands then
+            unit.objects, unit.at = {}, at
             WorldUnits.placed[unit.id] = unit
         end
         if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
@@ -730,6 +739,6 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.told = {}
     WorldUnits.fights, WorldUnits.fought = {}, {}
-    WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
+    WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed, WorldUnits.settledAt = {}, {}, {}, nil
     WorldUnits.victoryUntil, WorldUnits.words, WorldUnits.wordsHeldUntil = nil, {}, nil
 end)
