@@ -844,9 +844,12 @@ void GoToTheWolvesWatchingTheServersClock(Driver::Game& game) {
     game.RunScript(R"(serverMs = 0
                       local onSocket = Network.OnSocket
                       function Network.OnSocket(id, body)
-                          if id == 9004 then
-                              local ms = require("protobuf_c").decode("sample.WorldView", body).nowMs
+                          local view = id == 9004 and require("protobuf_c").decode("sample.WorldView", body)
+                          if view then
+                              local ms = view.nowMs
                               serverMs = math.max(serverMs, Runtime.isint64(ms) and ms:ToNumber() or ms)
+                              local since = view.sinceMs
+                              serverSince = Runtime.isint64(since) and since:ToNumber() or since
                           end
                           return onSocket(id, body)
                       end
@@ -897,6 +900,148 @@ TEST(WorldUnitsServed, AnOldViewThatListsAMarchWhoseEndWasToldTellsItNoMore) {
                       Driver.Until(function() return next(WorldUnits.monsters) end, "the server's wolves")
                       Driver.Frames(30)
                       assert(WorldUnits.won == won + 1, "told " .. WorldUnits.won - won .. " times"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// What a server that shares no code with the sample may send in a view, and what the map makes of it. A view is given
+// to the scripts as the connection would give it; `View` encodes one, `Bytes` sends bytes as they stand.
+void GoToTheWolvesWithViewsAtHand(Driver::Game& game) {
+    GoToTheWolvesWatchingTheServersClock(game);
+    game.RunScript(R"(pb = require "protobuf_c"
+                      home, now = LuaHelper.GetMyCastleIdx(), serverMs
+                      function View(ms, units)
+                          Network.OnSocket(9004, pb.encode("sample.WorldView",
+                                                           { nowMs = ms, sinceMs = serverSince, units = units }))
+                      end
+                      function Bytes(body)
+                          local ok, problem = pcall(Network.OnSocket, 9004, body)
+                          assert(ok, problem)
+                      end
+                      -- Cells in view round the player's castle, a row being two grid rows down the screen.
+                      function Near(columns, rows) return home + columns + rows * GameFramework.WorldTool.numberTilesX end)");
+}
+
+// A view cut short on its way, or one that is no view at all, is left out with a word; the next is taken as ever.
+TEST(WorldUnitsServed, AViewThatDoesNotDecodeIsLeftOutAndTheNextIsTaken) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local body = pb.encode("sample.WorldView",
+                                             { nowMs = now, units = { { kind = 2, id = 7960, cell = Near(6, 3) } } })
+                      Bytes(body:sub(1, #body - 2))
+                      Bytes("\255\255\255\255")
+                      assert(not WorldUnits.placed[7960], "a view cut short placed its wolves")
+                      Bytes(body)
+                      assert(WorldUnits.placed[7960], "the whole view placed nothing"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A unit of a kind that this map does not know (a later server's), or one that names no cell, is left out with a
+// word: read as the first kind and the first cell, it stood as a castle in the map's corner.
+TEST(WorldUnitsServed, AUnitOfAKindThatTheMapDoesNotKnowOrOnNoCellIsLeftOut) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local function Varint(n)
+                          local bytes = {}
+                          repeat
+                              local low = n % 128
+                              n = (n - low) / 128
+                              bytes[#bytes + 1] = string.char(low + (n > 0 and 128 or 0))
+                          until n == 0
+                          return table.concat(bytes)
+                      end
+                      -- kind 9, id 7970, a cell in view; then a castle and a march that name no cell.
+                      local unit = "\8\9\16" .. Varint(7970) .. "\24" .. Varint(Near(4, 2))
+                      Bytes("\8" .. Varint(now) .. "\18" .. Varint(#unit) .. unit)
+                      View(now, { { kind = 1, id = 7971, alliance = 2 },
+                                  { kind = 4, id = 7972, cell = home, startMs = now, travelMs = 5000, fightMs = 1000 } })
+                      Driver.Frames(2)
+                      for _, id in ipairs { 7970, 7971, 7972 } do
+                          assert(not WorldUnits.known[id], "unit " .. id .. " was placed")
+                      end
+                      assert(not WorldUnits.territories[0] and not WorldUnits.occupied[0], "a castle in the corner"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Views may come out of order. One older than the view that last named a unit leaves the unit where the newer put it,
+// also after a view between them named it again as it was; a newer one moves it, and so does the first view of a
+// server that began again.
+TEST(WorldUnitsServed, AnOlderViewLeavesEachUnitWhereTheNewerPutIt) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(
+        R"(local wolvesThen, wolvesNow, castleThen, castleNow = Near(4, 2), Near(8, 2), Near(-10, 4), Near(-10, 8)
+                      local function Units(wolves, castle)
+                          return { { kind = 2, id = 7990, cell = wolves }, { kind = 1, id = 7991, cell = castle, alliance = 2 } }
+                      end
+                      View(now + 20, Units(wolvesNow, castleNow))
+                      View(now + 30, Units(wolvesNow, castleNow))
+                      View(now + 25, Units(wolvesThen, castleThen))
+                      Driver.Frames(2)
+                      local function Stands(wolves, castle)
+                          return WorldUnits.told[7990].cell == wolves and WorldUnits.monsters[wolves]
+                                 and WorldUnits.territories[castle] and WorldUnits.occupied[castle]
+                      end
+                      assert(Stands(wolvesNow, castleNow), "an older view moved the units back")
+                      assert(not WorldUnits.monsters[wolvesThen] and not WorldUnits.territories[castleThen], "two of each")
+                      View(now + 40, Units(wolvesThen, castleThen))
+                      Driver.Frames(2)
+                      assert(Stands(wolvesThen, castleThen), "a newer view left the units where they were")
+                      -- The first view of a server that began again follows none, whatever its clock says.
+                      Network.OnSocket(9004, pb.encode("sample.WorldView", { nowMs = now, sinceMs = serverSince + 1,
+                                                                             units = Units(wolvesNow, castleNow) }))
+                      Driver.Frames(2)
+                      assert(Stands(wolvesNow, castleNow), "the view of a world begun again was not taken"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Two packs that the server puts on one cell, as a fresh one that comes before the beaten one's end: the cell's
+// scenery gives way to both, and comes back once both have gone, whether a fight beat them or the camera left them
+// far behind. The fight beats both, as it beats every pack within the server's reach.
+TEST(WorldUnitsServed, TwoPacksOnOneCellBothGoAndGiveItsSceneryBack) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local fought, left = Near(6, 4), Near(-6, 4)
+                      View(now, { { kind = 2, id = 7980, cell = fought }, { kind = 2, id = 7981, cell = left } })
+                      View(now + 1, { { kind = 2, id = 7982, cell = fought }, { kind = 2, id = 7983, cell = left } })
+                      Driver.Frames(2)
+                      assert(WorldUnits.occupied[fought] == 2 and WorldUnits.occupied[left] == 2, "two packs, one count")
+                      local won = WorldUnits.won or 0
+                      View(now + 2, { { kind = 4, id = 7984, cell = home, target = fought, alliance = 1, startMs = now + 2,
+                                        travelMs = 100, fightMs = 100, soldiers = "5201", own = true } })
+                      Driver.Until(function() return (WorldUnits.won or 0) > won end, "the fight won")
+                      for _, id in ipairs { 7980, 7982 } do
+                          local monster = WorldUnits.placed[id] and WorldUnits.placed[id].monster
+                          assert(not monster or Runtime.IsNull(monster), "pack " .. id .. " stands after its defeat")
+                      end
+                      assert(not WorldUnits.occupied[fought], "the fought cell stays bare")
+                      LuaHelper.GoToIdx(home + 100 * GameFramework.WorldTool.numberTilesX)
+                      Driver.Until(function() return not WorldUnits.placed[7981] and not WorldUnits.placed[7983] end,
+                                   "the packs left behind forgotten")
+                      assert(not WorldUnits.occupied[left], "the cell left behind stays bare"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A view that comes once the camera has settled far from where it asked, farther than the map keeps what it left,
+// places nothing of what stands there: kept, it would stay until the camera next settles. Back there, a view places it.
+TEST(WorldUnitsServed, AViewThatComesOnceTheCameraHasGoneFarPlacesNothingThere) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local asked
+                      GameEvent.On(Event.WORLD_VISION_REQUEST, function(cell) asked = cell end)
+                      local function SettleOn(cell)
+                          LuaHelper.GoToIdx(cell)
+                          Driver.Until(function() return asked == cell end, "the camera settled on " .. cell)
+                      end
+                      local units = { { kind = 2, id = 7995, cell = Near(4, 2) },
+                                      { kind = 1, id = 7996, cell = Near(-6, 3), alliance = 2 } }
+                      SettleOn(Near(0, 150))
+                      View(now + 1, units)
+                      Driver.Frames(2)
+                      assert(not WorldUnits.known[7995] and not WorldUnits.known[7996], "placed far behind the camera")
+                      SettleOn(home)
+                      View(now + 2, units)
+                      Driver.Frames(2)
+                      assert(WorldUnits.placed[7995] and WorldUnits.placed[7996], "not placed round the camera"))");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -152,6 +152,21 @@ local function AddMonster(unit)
     end, unit)
 end
 
+-- A pack that has gone gives its cell back, once, and leaves the cell's entry to another pack that stands there still:
+-- the server may put a fresh pack where one stands, as it does where a pack is beaten.
+local function LetGoOfPack(unit, inView)
+    local monster = unit.monster
+    if not monster then return end
+    unit.monster = nil
+    if WorldUnits.monsters[unit.cell] == monster then
+        WorldUnits.monsters[unit.cell] = nil
+        for _, other in pairs(WorldUnits.placed) do
+            if other.monster and other.cell == unit.cell then WorldUnits.monsters[unit.cell] = other.monster end
+        end
+    end
+    Vacate(unit.cell, inView)
+end
+
 local function AddRebels(unit)
     Place("rebels", unit.cell, function(object)
         local camp = object:GetComponent("RebelsControl")
@@ -183,10 +198,7 @@ local function Forget(unit, inView)
     if unit.kind == CASTLE or unit.kind == "CASTLE" then
         for _, cell in ipairs(GameFramework.WorldTool.CreateArea(unit.cell, 3, false)) do Vacate(cell.idx, inView) end
     end
-    if unit.monster and WorldUnits.monsters[unit.cell] == unit.monster then
-        WorldUnits.monsters[unit.cell] = nil
-        Vacate(unit.cell, inView)
-    end
+    LetGoOfPack(unit, inView)
     if unit.camp then Without(WorldUnits.camps, unit.camp) end
 end
 
@@ -196,11 +208,15 @@ local FORGET_BEYOND = 72
 local function GridOf(cell)
     return GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
 end
+local function Far(at, from)
+    return math.max(math.abs(at.x - from.x), math.abs(at.y - from.y)) > FORGET_BEYOND
+end
 local function ForgetFarFrom(cell)
     local at = GridOf(cell)
+    WorldUnits.settledAt = at
     local far = {}
     for _, unit in pairs(WorldUnits.placed) do
-        if math.max(math.abs(unit.at.x - at.x), math.abs(unit.at.y - at.y)) > FORGET_BEYOND then far[#far + 1] = unit end
+        if Far(unit.at, at) then far[#far + 1] = unit end
     end
     for _, unit in ipairs(far) do Forget(unit) end
 end
@@ -263,9 +279,14 @@ end
 -- is the server's reach for a fight, not a distance on the screen, so the pack that goes here is the one that the server
 -- replaces. A fresh pack that the server puts there while the fight goes on is not among them.
 local function FoesAt(target)
-    local foes = {}
+    local foes, packs = {}, {}
+    for _, monster in pairs(WorldUnits.monsters) do packs[monster] = true end
+    -- Two packs may stand on one cell, which names only one of them.
+    for _, unit in pairs(WorldUnits.placed) do
+        if unit.monster then packs[unit.monster] = true end
+    end
     local at = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(target))
-    for _, monster in pairs(WorldUnits.monsters) do
+    for monster in pairs(packs) do
         if not Runtime.IsNull(monster) then
             local cell = GameFramework.WorldTool.WorldPosToGridPos(monster.transform.position)
             if math.max(math.abs(cell.x - at.x), math.abs(cell.y - at.y)) <= 2 then foes[#foes + 1] = monster end
@@ -353,6 +374,10 @@ local function EndFight(fight)
         fought[monster] = true
         if not Runtime.IsNull(monster) then monster.sceneObject:Destroy() end
     end
+    for _, unit in pairs(WorldUnits.placed) do
+        if unit.monster and (fought[unit.monster] or Runtime.IsNull(unit.monster)) then LetGoOfPack(unit, true) end
+    end
+    -- And a pack that the scripts put down themselves.
     for cell, monster in pairs(WorldUnits.monsters) do
         if fought[monster] or Runtime.IsNull(monster) then
             WorldUnits.monsters[cell] = nil
@@ -465,8 +490,17 @@ local function IsMarch(unit)
     return unit.kind == MARCH or unit.kind == "MARCH"
 end
 
--- Whether the map can show the unit: a unit named on a cell outside the map, or a march to or from one, cannot.
+local KINDS = { [CASTLE] = true, [MONSTER] = true, [REBELS] = true, [MARCH] = true, CASTLE = true, MONSTER = true,
+                REBELS = true, MARCH = true }
+
+-- Whether the map can show the unit: a unit of a kind that it does not know, a later server's, cannot, nor one named on
+-- a cell outside the map (or on none), or a march to or from one.
 local function Placeable(unit)
+    if not KINDS[unit.kind] then
+        print(string.format("The server names unit %s of a kind that the map does not know, %s; it is left out",
+                            tostring(unit.id), tostring(unit.kind)))
+        return false
+    end
     if OnTheMap(unit.cell) and (not IsMarch(unit) or OnTheMap(unit.target)) then return true end
     print(string.format("The server names unit %s on cell %s, outside the map; it is left out", tostring(unit.id),
                         tostring(OnTheMap(unit.cell) and unit.target or unit.cell)))
@@ -486,6 +520,9 @@ end
 
 local function Take(unit, nowMs)
     local march, last = IsMarch(unit), WorldUnits.told[unit.id]
+    -- Views may come out of order: one older than the view that last named the unit says what stood before.
+    if WorldUnits.known[unit.id] and last and last.viewMs and nowMs < last.viewMs then return end
+    unit.viewMs = nowMs
     if not Placeable(unit) then
         -- What stood for it goes.
         if WorldUnits.known[unit.id] and last then TakeBack(last) end
@@ -496,11 +533,17 @@ local function Take(unit, nowMs)
     local fought = WorldUnits.fought[unit.id]
     if march and (fought == true or fought == unit.startMs) then return end
     if WorldUnits.known[unit.id] and last and not SameUnit(last, unit) then TakeBack(last) end
+    if WorldUnits.known[unit.id] and last then last.viewMs = math.max(last.viewMs or nowMs, nowMs) end
     if not WorldUnits.known[unit.id] then
-        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
         local kind = unit.kind
-        if kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or kind == "REBELS" then
-            unit.objects, unit.at = {}, GridOf(unit.cell)
+        local stands = kind == CASTLE or kind == "CASTLE" or kind == MONSTER or kind == "MONSTER" or kind == REBELS or
+                       kind == "REBELS"
+        -- A view that comes once the camera has settled far from where it asked would place what the camera left.
+        local at = stands and GridOf(unit.cell)
+        if at and WorldUnits.settledAt and Far(at, WorldUnits.settledAt) then return end
+        WorldUnits.known[unit.id], WorldUnits.told[unit.id] = true, unit
+        if stands then
+            unit.objects, unit.at = {}, at
             WorldUnits.placed[unit.id] = unit
         end
         if unit.kind == CASTLE or unit.kind == "CASTLE" then AddCastle(unit)
@@ -515,10 +558,21 @@ end
 -- nothing; the player's own marches that it names are kept all the same, to be told of on the return.
 local function OnView(body, shown)
     Schema()
-    local view = pb.decode("sample.WorldView", body)
+    local view, problem = pb.decode("sample.WorldView", body)
+    -- Cut short on its way, or no view at all.
+    if not view then
+        print("A view of the world that does not decode is left out: " .. tostring(problem))
+        return
+    end
     view.nowMs = Plain(view.nowMs)
     LoadOwnFights()
-    ForgetOwnFightsBefore(view.sinceMs and Plain(view.sinceMs))
+    local since = view.sinceMs and Plain(view.sinceMs)
+    ForgetOwnFightsBefore(since)
+    -- Views follow one another within one world: the first of a server that began again follows none.
+    if since ~= WorldUnits.since then
+        WorldUnits.since = since
+        for _, unit in pairs(WorldUnits.told) do unit.viewMs = nil end
+    end
     for _, unit in ipairs(view.units or {}) do
         unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if shown then
@@ -685,6 +739,6 @@ GameEvent.On(Event.SCENE_LEAVE, function(type)
     WorldUnits.known, WorldUnits.marches, WorldUnits.camps, WorldUnits.monsters, WorldUnits.territories = {}, {}, {}, {}, {}
     WorldUnits.told = {}
     WorldUnits.fights, WorldUnits.fought = {}, {}
-    WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed = {}, {}, {}
+    WorldUnits.occupied, WorldUnits.placed, WorldUnits.pressed, WorldUnits.settledAt = {}, {}, {}, nil
     WorldUnits.victoryUntil, WorldUnits.words, WorldUnits.wordsHeldUntil = nil, {}, nil
 end)
