@@ -28,6 +28,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
+#include "engine/gui/text/SystemFonts.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Memory.h"
@@ -52,6 +53,8 @@ Engine::Routine CleanUp(Action done, bool renewGraphics) {
     co_await Engine::NextFrame();
     Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();
+    // The system's faces that only the last scene's text used: every CJK one after the settings' list of languages.
+    Engine::Gui::SystemFonts::LetUnusedGo();
     // The driver's own memory for the frames of the game just left (a software one's work of every frame it ran
     // behind by, tens of megabytes after the city and the map) goes only with its context.
     if (Engine::Window* window = Engine::Window::Current(); window && renewGraphics) window->RenewContext();
