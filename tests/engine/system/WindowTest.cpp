@@ -3,28 +3,15 @@
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include "engine/system/Screen.h"
 #include "engine/system/Window.h"
-
-#ifdef __SANITIZE_ADDRESS__
-// The sanitizer's own, whose header not every compiler ships.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "tests/support/common/Allocations.h"
 
 namespace Engine {
 namespace {
 
-/// Bytes handed out by the heap and not yet freed, the driver's among them.
-size_t HeapInUse() {
-#ifdef __SANITIZE_ADDRESS__
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
-#endif
-}
+using Testing::HeapInUse;
 
 GLuint Compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
