@@ -212,16 +212,30 @@ void Window::MakeContext() {
     SDL_GL_SetSwapInterval(1);
 }
 
-void Window::EndContext() {
+void Window::LetGoOfContextsObjects() {
     Closing().Raise();
     if (m_frameInFlight) glDeleteSync(static_cast<GLsync>(std::exchange(m_frameInFlight, nullptr)));
     Screen::ReleaseFramebuffer();
+}
+
+void Window::EndContext() {
+    LetGoOfContextsObjects();
     if (m_context) SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
 }
 
-void Window::RenewContext() {
-    EndContext();
-    MakeContext();
+bool Window::RenewContext() {
+    LetGoOfContextsObjects();
+    void* const old = std::exchange(m_context, nullptr);
+    try {
+        MakeContext();
+    } catch (const std::runtime_error&) {
+        // The old one draws on; what lived in it is made again there, as it would have been in a new one.
+        m_context = old;
+        SDL_GL_MakeCurrent(m_window, old);
+        return false;
+    }
+    SDL_GL_DeleteContext(old);
+    return true;
 }
 
 void Window::Close() {

@@ -57,7 +57,8 @@ Engine::Routine CleanUp(Action done, bool renewGraphics) {
     Engine::Gui::SystemFonts::LetUnusedGo();
     // The driver's own memory for the frames of the game just left (a software one's work of every frame it ran
     // behind by, tens of megabytes after the city and the map) goes only with its context.
-    if (Engine::Window* window = Engine::Window::Current(); window && renewGraphics) window->RenewContext();
+    if (Engine::Window* window = Engine::Window::Current(); window && renewGraphics && !window->RenewContext())
+        Debug::LogWarning("No new graphics context could be made; the old one goes on");
     // What the last scene freed would otherwise stay resident under the next one.
     Engine::Memory::ReleaseFreed();
     co_await Engine::EndOfFrame();

@@ -90,7 +90,7 @@ TEST(Window, ARenewedContextGivesBackWhatTheDriverKeptOfEarlierFramesAndDrawsAsB
     const size_t busy = HeapInUse();
     EXPECT_EQ(Screen::ReadPixels().At(640, 360)[0], 255);
 
-    window.RenewContext();
+    EXPECT_TRUE(window.RenewContext());
     const size_t renewed = HeapInUse();
     EXPECT_EQ(closings, 1) << "what lives in the old context hears that it goes";
     // The driver keeps the work of a frame until it takes that frame's place up again, so all that it was handed
