@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -151,9 +152,7 @@ Window::Window(const WindowOptions& options)
 }
 
 Window::~Window() {
-    Closing().Raise();
-    if (m_frameInFlight) glDeleteSync(static_cast<GLsync>(m_frameInFlight));
-    Screen::ReleaseFramebuffer();
+    EndContext();
     currentWindow = nullptr;
     Close();
     // What runs without a window has no driver to wait for, nor a reason to keep to one processor.
@@ -200,13 +199,43 @@ void Window::Open(const WindowOptions& options) {
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) Fail("Cannot open a window");
+    MakeContext();
+    KeepDriverLoaded();
+}
+
+void Window::MakeContext() {
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) Fail("Cannot make an OpenGL ES 3.0 context");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_limits.textureSide);
     glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &m_limits.cubeSide);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &m_limits.renderbufferSide);
     SDL_GL_SetSwapInterval(1);
-    KeepDriverLoaded();
+}
+
+void Window::LetGoOfContextsObjects() {
+    Closing().Raise();
+    if (m_frameInFlight) glDeleteSync(static_cast<GLsync>(std::exchange(m_frameInFlight, nullptr)));
+    Screen::ReleaseFramebuffer();
+}
+
+void Window::EndContext() {
+    LetGoOfContextsObjects();
+    if (m_context) SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
+}
+
+bool Window::RenewContext() {
+    LetGoOfContextsObjects();
+    void* const old = std::exchange(m_context, nullptr);
+    try {
+        MakeContext();
+    } catch (const std::runtime_error&) {
+        // The old one draws on; what lived in it is made again there, as it would have been in a new one.
+        m_context = old;
+        SDL_GL_MakeCurrent(m_window, old);
+        return false;
+    }
+    SDL_GL_DeleteContext(old);
+    return true;
 }
 
 void Window::Close() {

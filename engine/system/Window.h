@@ -62,10 +62,23 @@ public:
     void Present();
     /// Tells the input method where the text being edited is, in screen pixels.
     void SetTextEntryArea(const Rect& area);
+    /// Puts a new context in the old one's place, on the same window. All that lived in the old one goes with it, as
+    /// when a window closes (Closing is raised first), and is made again at its next use. The driver keeps, for each
+    /// context, memory that no call of ours gives back: a software one the work of as many frames as it ever ran
+    /// behind by, each frame's held until that frame's place is taken again. For moments when next to nothing lives
+    /// in the context, such as the return to the login screen; takes as long as compiling again what is drawn next.
+    /// Where no new context can be had, the old one stays, and all is made again in it; then false.
+    bool RenewContext();
 
 private:
     void Open(const WindowOptions& options);
     void Close();
+    /// Makes the context on the window and makes it current; reads the limits.
+    void MakeContext();
+    /// Raises Closing and deletes what the window itself made in the context.
+    void LetGoOfContextsObjects();
+    /// Lets the context go, and all that lives in it.
+    void EndContext();
     void ForwardInput(const SDL_Event& event) const;
     void HoldBackDriver();
     /// In the desktop's units; off-screen, the size that was asked for.

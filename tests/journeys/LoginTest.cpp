@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,8 @@
 #include "engine/system/Device.h"
 #include "engine/system/Input.h"
 #include "engine/system/Preferences.h"
+#include "engine/system/Screen.h"
+#include "engine/system/Window.h"
 #include "tests/support/common/Folders.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/journey/Journey.h"
@@ -86,6 +89,36 @@ TEST_F(LoginTest, AFreshInstallUpdatesAndLogsInTwiceWithNewKeysAndScripts) {
     EXPECT_FALSE(firstKey.empty());
     EXPECT_NE(server.Received().back().frameKey, firstKey);
     EXPECT_EQ(AppConfigManager::Instance().serverList.size(), 1u);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The graphics driver keeps memory for each context that only the context's end gives back (a software one, the work
+// of every frame that it ran behind by), so the return makes the context anew, and the login screen draws in the new
+// one as it did in the first.
+TEST_F(LoginTest, AReturnToLoginMakesTheGraphicsContextAnewAndTheLoginScreenDrawsAsBefore) {
+    static int closings = 0;
+    Engine::Window::Closing().Add([] { ++closings; });
+    game.ReachLogin();
+    const Engine::Image first = Engine::Screen::ReadPixels();
+    game.LogIn();
+    game.Visit("city");
+    const int before = closings;
+    LoginProcess::ReturnLogin(false);
+    game.ReachLogin();
+    EXPECT_EQ(closings, before + 1);
+    const Engine::Image again = Engine::Screen::ReadPixels();
+    ASSERT_EQ(again.pixels.size(), first.pixels.size());
+    size_t differ = 0;
+    for (size_t at = 0; at < first.pixels.size(); at += 4) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(first.pixels[at + channel] - again.pixels[at + channel]) > 8) {
+                ++differ;
+                break;
+            }
+        }
+    }
+    EXPECT_LT(differ, first.pixels.size() / 4 / 100) << "of " << first.pixels.size() / 4 << " pixels";
+    game.LogIn();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

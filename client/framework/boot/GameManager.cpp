@@ -28,10 +28,12 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/gui/packages/UIPackageNameIDHelper.h"
+#include "engine/gui/text/SystemFonts.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Memory.h"
 #include "engine/system/Screen.h"
+#include "engine/system/Window.h"
 
 namespace GameFramework {
 namespace {
@@ -41,7 +43,7 @@ namespace Screen = Engine::Screen;
 /// Seconds from a resume until the resolution is put back.
 constexpr float kResolutionRestoreDelay = 0.4f;
 
-Engine::Routine CleanUp(Action done) {
+Engine::Routine CleanUp(Action done, bool renewGraphics) {
     // The frame to come draws only what outlives the scene just left, such as the loading window: the shader variants
     // that it leaves unused were the old scene's, and the next scene compiles again what it shares with it.
     Engine::Shader::DropVariantsUnusedByNextFrame();
@@ -51,6 +53,12 @@ Engine::Routine CleanUp(Action done) {
     co_await Engine::NextFrame();
     Hzn::Framework::Managers::ResourceLoader::UnloadUnUseResources();
     Engine::Bundle::PurgeUnreferenced();
+    // The system's faces that only the last scene's text used: every CJK one after the settings' list of languages.
+    Engine::Gui::SystemFonts::LetUnusedGo();
+    // The driver's own memory for the frames of the game just left (a software one's work of every frame it ran
+    // behind by, tens of megabytes after the city and the map) goes only with its context.
+    if (Engine::Window* window = Engine::Window::Current(); window && renewGraphics && !window->RenewContext())
+        Debug::LogWarning("No new graphics context could be made; the old one goes on");
     // What the last scene freed would otherwise stay resident under the next one.
     Engine::Memory::ReleaseFreed();
     co_await Engine::EndOfFrame();
@@ -118,8 +126,8 @@ void GameManager::OnScriptsUnusable(const std::string& cause) {
     }
 }
 
-void GameManager::ClearMemory(Action done) {
-    StartRoutine(CleanUp(std::move(done)));
+void GameManager::ClearMemory(Action done, bool renewGraphics) {
+    StartRoutine(CleanUp(std::move(done), renewGraphics));
 }
 
 void GameManager::LowMemoryCallback() {

@@ -26,8 +26,9 @@ public:
     /// Called once, by the boot.
     void StartInit();
 
-    /// Frees the resources that nothing uses at the end of this frame, and calls back at the end of the next.
-    void ClearMemory(Action done = {});
+    /// Frees the resources that nothing uses at the end of this frame, and calls back at the end of the next. Where
+    /// `renewGraphics`, for a moment when little lives on the GPU, the graphics context is made anew as well.
+    void ClearMemory(Action done = {}, bool renewGraphics = false);
     /// Frees what ClearMemory does, and what is kept only to be used again.
     void LowMemoryCallback();
 

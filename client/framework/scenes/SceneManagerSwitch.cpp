@@ -172,7 +172,10 @@ void SceneManager::EnterOnceAllHaveLeft() {
     m_loadedScenes.clear();
 
     if (curScene->isFastSwitchIn()) return ClearMemoryComplete();
-    gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete});
+    // Every scene of the game has gone, and the login screen has yet to come: the context holds little but the
+    // loading window's pictures.
+    const bool returnsToLogin = lastScene && curScene->sceneType == SceneType::Login;
+    gameManager()->ClearMemory({this, &SceneManager::ClearMemoryComplete}, returnsToLogin);
 }
 
 void SceneManager::HideSceneComplete(ScenePointer /*scene*/) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
@@ -51,6 +52,28 @@ public:
             if (auto face = match ? Open(*match) : nullptr; face && face->Covers(character)) entry->second = face;
         }
         return entry->second;
+    }
+
+    void LetUnusedGo() {
+        // The references that the catalogue's own maps hold; what is known to be missing stays known.
+        std::map<const FontFace*, long> ownReferences;
+        const auto count = [&](const auto& faces) {
+            for (const auto& [key, face] : faces)
+                if (face) ++ownReferences[face.get()];
+        };
+        count(m_files);
+        count(m_families);
+        count(m_rareCharacters);
+        const auto isUnused = [&](const auto& entry) {
+            return entry.second && entry.second.use_count() == ownReferences[entry.second.get()];
+        };
+        std::set<const FontFace*> unused;
+        for (const auto& entry : m_files)
+            if (isUnused(entry)) unused.insert(entry.second.get());
+        const auto goes = [&](const auto& entry) { return entry.second && unused.contains(entry.second.get()); };
+        std::erase_if(m_families, goes);
+        std::erase_if(m_rareCharacters, goes);
+        std::erase_if(m_files, goes);
     }
 
 private:
@@ -105,6 +128,10 @@ std::shared_ptr<FontFace> Find(const std::string& family, bool bold) {
 
 std::shared_ptr<FontFace> Covering(char32_t character, bool bold) {
     return TheCatalogue().Covering(character, bold);
+}
+
+void LetUnusedGo() {
+    TheCatalogue().LetUnusedGo();
 }
 
 }  // namespace Engine::Gui::SystemFonts

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#ifndef __SANITIZE_ADDRESS__
-#include <malloc.h>
-#endif
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/SunBlur.h"
@@ -12,27 +9,13 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/system/Device.h"
+#include "tests/support/common/Allocations.h"
 #include "tests/support/graphics/DrawingTest.h"
 
 namespace GameFramework {
 namespace {
 
 using namespace Engine;
-
-#ifdef __SANITIZE_ADDRESS__
-// The address sanitiser's runtime has it; the compiler ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-/// Bytes of the heap in use now.
-size_t HeapInUse() {
-#ifdef __SANITIZE_ADDRESS__
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 /// The sun straight ahead, in the middle of the picture: a bright patch of sky above it and a dark building below.
 class SunShaftsTest : public Testing::DrawingTest {
@@ -91,9 +74,9 @@ TEST_F(SunShaftsTest, CountsFromContentNeitherAllocateNorLoopWithoutBound) {
 
     blur->radialBlurIterations = 1000;
     blur->blurIterations = 1 << 22;
-    const size_t before = HeapInUse();
+    const size_t before = Testing::HeapInUse();
     Frame();
-    EXPECT_LT(HeapInUse(), before + (8 << 20)) << "one working texture is used, whatever the slots";
+    EXPECT_LT(Testing::HeapInUse(), before + (8 << 20)) << "one working texture is used, whatever the slots";
     EXPECT_EQ(Draws(), draws) << "as many blurs as the most";
     EXPECT_EQ(At(0.45f, 0.3f), shaft);
 }

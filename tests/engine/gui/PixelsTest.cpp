@@ -455,6 +455,26 @@ TEST(FontFace, ShapesTheSameUnderAnyLocaleThatAScriptTakes) {
     EXPECT_NE(glyph(U"\u015F"), glyph(U"\u0219"));
 }
 
+// The settings' list of languages opens every CJK face, megabytes each, which no later screen may want again.
+TEST(SystemFonts, AFaceThatNothingElseHoldsClosesAndOpensAnewWhileAHeldOneStays) {
+    const auto held = SystemFonts::Find("Noto Sans", false);
+    ASSERT_TRUE(held);
+    const std::weak_ptr<FontFace> unheld = SystemFonts::Covering(U'\u4E2D', false);
+    ASSERT_FALSE(unheld.expired()) << "no face covers CJK";
+    const uint32_t unheldId = unheld.lock()->Id();
+    EXPECT_FALSE(SystemFonts::Find("No Such Family", false));
+
+    SystemFonts::LetUnusedGo();
+    EXPECT_TRUE(unheld.expired());
+    EXPECT_EQ(SystemFonts::Find("Noto Sans", false), held);
+    EXPECT_EQ(SystemFonts::Covering(U'a', false), held);
+    const auto again = SystemFonts::Covering(U'\u4E2D', false);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->Id(), unheldId);
+    EXPECT_TRUE(again->Covers(U'\u4E2D'));
+    EXPECT_FALSE(SystemFonts::Find("No Such Family", false));
+}
+
 // Flags are spelled with pairs of regional indicators, which the line breaker once stopped the process on, as it did
 // on U+FFFF. A line may end between two flags and between a flag and a word, never inside a flag.
 TEST(LineBreaks, FlagsBreakAroundAndNeverInsideAndNoCharacterStopsTheBreaker) {

@@ -2,10 +2,17 @@
 
 #include <atomic>
 #include <cstddef>
+#ifndef __SANITIZE_ADDRESS__
+#include <malloc.h>
+#endif
 
 // The address sanitizer calls these on every allocation and release; absent in a build without it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*)) __attribute__((weak));
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitiser's runtime has it; the compiler ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace Testing {
 namespace {
@@ -35,6 +42,15 @@ std::optional<int> Allocations(const std::function<void()>& work) {
     work();
     g_counting = false;
     return g_count.load();
+}
+
+size_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace Testing
