@@ -20,6 +20,7 @@
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
@@ -253,6 +254,49 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     unlock->ShowCharacter()->SetActive(true);
     game.Visit("city");
     game.RunScript("assert(said == '', said)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// The share of the screen that is black, or nearly.
+double Black(const Engine::Image& image) {
+    size_t black = 0;
+    for (size_t at = 0; at + 3 < image.pixels.size(); at += 4)
+        black += image.pixels[at] + image.pixels[at + 1] + image.pixels[at + 2] < 30;
+    return static_cast<double>(black) / static_cast<double>(image.pixels.size() / 4);
+}
+
+// The hero's stage comes at once and its hero a few frames later; the unlock has no loading screen, and shows nothing
+// until its hero stands in its timeline. Whichever way the player comes, what first shows of either, once nothing
+// covers the screen, is the stage with its hero: not an empty stage, nor black.
+TEST(Shows, AStageFirstShowsWithItsHeroStandingOnIt) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const struct {
+        const char* from;
+        const char* to;
+        SceneType type;
+    } ways[] = {{"city", "hero", SceneType::Character},
+                {"city", "unlock", SceneType::UnLockLord},
+                {"unlock", "hero", SceneType::Character},
+                {"hero", "unlock", SceneType::UnLockLord}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(fmt::format("from the {} to the {}", way.from, way.to));
+        game.Visit(way.from);
+        game.GetPilot().Frames(5);
+        game.RunScript(fmt::format("Scenes.Go('{}')", way.to));
+        const auto stage = SceneManager::Instance()->GetSceneByType<CharacterShow>(way.type);
+        int uncovered = 0;
+        for (int frame = 0; frame < 150 && uncovered < 3; ++frame) {
+            game.GetPilot().Frames(1);
+            if (UIManager::Instance()->IsCovered()) continue;
+            ++uncovered;
+            const Engine::Handle<Engine::SceneObject> hero = stage->ShowCharacter();
+            EXPECT_TRUE(hero && hero->ActiveInHierarchy()) << "the stage shows without its hero at frame " << frame;
+            EXPECT_LT(Black(Engine::Screen::ReadPixels()), 0.5) << "black at frame " << frame;
+        }
+        EXPECT_EQ(uncovered, 3) << "the screen stays covered";
+        game.RunScript(fmt::format("assert(Scenes.current.name == '{}', Scenes.current.name)", way.to));
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
