@@ -15,6 +15,8 @@ local byName, byType = {}, {}
 local loading, waiting = false, nil
 -- The scene entered whose word that it has entered waits until what it shows has come, and the frames it has waited.
 local holding = nil
+-- The switch that goes once the transition covers the screen.
+local covering = nil
 -- A stage's model arrives within a frame or two; one that never comes must not keep the loading screen up for good, so
 -- the scene stands without it after as long as the stage's own lock on the touch lasts.
 local HOLD_FRAMES = 90
@@ -56,9 +58,12 @@ function Scenes.Go(name)
         end
     end
     -- Without a loading screen the client shows black, where the scene before has gone, until the new one has entered.
-    -- The client's own end of the switch takes the transition away.
+    -- The client's own end of the switch takes the transition away. The switch waits for the next frame: the screen
+    -- silences the music once it covers, after its callback, and the scene's own would go with it.
     if scene.covered or scene.coveredIn or Scenes.current and Scenes.current.covered then
-        LuaHelper.TransitionIn(switch, false)
+        LuaHelper.TransitionIn(function()
+            covering = switch
+        end, false)
     else
         switch()
     end
@@ -121,6 +126,11 @@ end
 -- At the first frame that begins with the scene standing: a stage's camera comes at the end of the frame in which its
 -- model was placed, and the frame before would show the stage empty, or nothing at all.
 GameEvent.On("tick", function()
+    local switch = covering
+    covering = nil
+    if switch then
+        switch()
+    end
     if not holding then
         return
     end
