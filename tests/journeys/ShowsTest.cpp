@@ -682,6 +682,50 @@ TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
     }
 }
 
+// Each shot of the draw, as the chest shudders, bursts open and the prizes fly, sees the whole chest with its open lid
+// and the light that spills out: the close one cut off the lid, which on a tall screen ran into the band's edge.
+TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{320, 180}, {180, 320}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game(SampleGame(width, height));
+        game.LogIn();
+        game.Visit("draw");
+        const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+        ASSERT_TRUE(set);
+        const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+        const Engine::Handle<Engine::Transform> chest = set->GetTransform().Find("Chest");
+        ASSERT_TRUE(chest);
+        const auto due = [] {
+            const Engine::Script::LuaValues answer = LuaManager::Instance()->DoString("return Draw.due or nil");
+            return !answer.empty() && !answer.front().IsNil();
+        };
+        game.RunScript("Draw.Tap()");
+        int worst = 0;
+        for (int frame = 0; frame < 300 && !due(); ++frame) {
+            game.GetPilot().Frames(1);
+            const Engine::Rect picture = camera.PixelRect();
+            for (const Engine::Handle<Engine::Renderer>& look :
+                 chest->Owner().GetComponentsInChildren<Engine::Renderer>()) {
+                if (!look->Owner().ActiveInHierarchy()) continue;
+                const Engine::Bounds bounds = look->WorldBounds();
+                if (bounds.extents.y < 0.01f) continue;
+                for (const int corner : {0, 1, 2, 3, 4, 5, 6, 7}) {
+                    const Engine::Vector3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f,
+                                               (corner & 4) ? 1.f : -1.f);
+                    const Engine::Vector3 point = camera.WorldToScreenPoint(bounds.center + bounds.extents * sign);
+                    const bool inside = point.x >= picture.x - 1 && point.x <= picture.x + picture.width + 1 &&
+                                        point.y >= picture.y - 1 && point.y <= picture.y + picture.height + 1;
+                    if (!inside && worst++ < 3)
+                        ADD_FAILURE() << look->Owner().Name() << " goes out of the picture at frame " << frame
+                                      << ", at " << point.x << ", " << point.y;
+                }
+            }
+        }
+        EXPECT_EQ(worst, 0);
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
 // On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.
 TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
     Driver::Game game(SampleGame(180, 320));
