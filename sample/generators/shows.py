@@ -275,7 +275,7 @@ def ten_draw(out):
             {"name": "Won", "children": prizes},
             # Close, from the side, yet far enough back that the lid thrown open and the light above it stay in the shot,
             # which on a tall screen is a band across its middle.
-            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [0.9, 1.5, -3.9], [11, -13, 0]),
+            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [2.2, 1.5, -3.3], [13, -33, 0]),
             # Back and above far enough that the chest's foot and its plate stand above the bottom bar of buttons.
             shot("Prizes", [0, 2.1, -5.3], [11, 0, 0]),
             {"name": "Light", "rotation": [50, 30, 0],
