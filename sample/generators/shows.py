@@ -273,7 +273,9 @@ def ten_draw(out):
                 {"name": "Lid", "position": [0, 0.7, -0.4], "template": "./lucky_lid.glb"},
                 {"name": "Burst", "position": [0, 0.65, 0], "scale": [0, 0, 0], "template": "./lucky_burst.glb"}]},
             {"name": "Won", "children": prizes},
-            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [1.2, 1.4, -2.4], [18, -25, 0]),
+            # Close, from the side, yet far enough back that the lid thrown open and the light above it stay in the shot,
+            # which on a tall screen is a band across its middle.
+            shot("Far", [0, 1.6, -5], [10, 0, 0]), shot("Near", [2.2, 1.5, -3.3], [13, -33, 0]),
             # Back and above far enough that the chest's foot and its plate stand above the bottom bar of buttons.
             shot("Prizes", [0, 2.1, -5.3], [11, 0, 0]),
             {"name": "Light", "rotation": [50, 30, 0],

@@ -160,20 +160,22 @@ TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
 }
 
 // A tall screen's root is as wide as the design is high: the settings keep clear of its sides, and every choice's word
-// fits its button, in English and in Thai.
+// fits its button on one line, in English and in Thai, in the city and with the world map's eight weathers, four to a
+// row, where "Sandstorm" broke after its eighth letter.
 TEST(Layout, TheSettingsFitATallScreenInEveryLanguage) {
     Driver::Game game(SampleGame(180, 320));
     for (const char* language : {"en", "th"}) {
-        SCOPED_TRACE(language);
         if (std::string_view(language) != "en") {
             LuaManager::Instance()->DoString(
                 fmt::format("GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage('{}')", language));
             game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
         }
         game.LogIn();
-        game.Visit("city");
-        game.Tap(*Gui::Root::Instance().GetChild<Gui::Component>("Hud")->GetChild("settings"));
-        game.RunScript(R"(
+        for (const char* stop : {"city", "world"}) {
+            SCOPED_TRACE(fmt::format("{} in {}", stop, language));
+            game.Visit(stop);
+            game.Tap(*Gui::Root::Instance().GetChild<Gui::Component>("Hud")->GetChild("settings"));
+            game.RunScript(R"(
             Driver.Frames(5)
             local root, pane = Gui.Root.Instance
             for n = 0, root.childCount - 1 do
@@ -191,9 +193,11 @@ TEST(Layout, TheSettingsFitATallScreenInEveryLanguage) {
                 for c = 0, choices.childCount - 1 do
                     local title = choices:GetChildAt(c):GetChild("title")
                     assert(title.textSize.x <= title.width, title.text .. " cut short")
+                    assert(#title.lineStarts == 1, title.text .. " on " .. #title.lineStarts .. " lines")
                 end
             end)");
-        LuaManager::Instance()->DoString("require('Hud.Settings').Close()");
+            LuaManager::Instance()->DoString("require('Hud.Settings').Close()");
+        }
     }
     EXPECT_EQ(game.TakeProblems(), "");
 }

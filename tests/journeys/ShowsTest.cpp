@@ -20,6 +20,7 @@
 #include "client/scenes/show/CampShow.h"
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterShow.h"
+#include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
@@ -253,6 +254,49 @@ TEST(Shows, TheStageNamesItsHeroAndTheUnlockSaysWhoWasUnlocked) {
     unlock->ShowCharacter()->SetActive(true);
     game.Visit("city");
     game.RunScript("assert(said == '', said)");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+/// The share of the screen that is black, or nearly.
+double Black(const Engine::Image& image) {
+    size_t black = 0;
+    for (size_t at = 0; at + 3 < image.pixels.size(); at += 4)
+        black += image.pixels[at] + image.pixels[at + 1] + image.pixels[at + 2] < 30;
+    return static_cast<double>(black) / static_cast<double>(image.pixels.size() / 4);
+}
+
+// The hero's stage comes at once and its hero a few frames later; the unlock has no loading screen, and shows nothing
+// until its hero stands in its timeline. Whichever way the player comes, what first shows of either, once nothing
+// covers the screen, is the stage with its hero: not an empty stage, nor black.
+TEST(Shows, AStageFirstShowsWithItsHeroStandingOnIt) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    const struct {
+        const char* from;
+        const char* to;
+        SceneType type;
+    } ways[] = {{"city", "hero", SceneType::Character},
+                {"city", "unlock", SceneType::UnLockLord},
+                {"unlock", "hero", SceneType::Character},
+                {"hero", "unlock", SceneType::UnLockLord}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(fmt::format("from the {} to the {}", way.from, way.to));
+        game.Visit(way.from);
+        game.GetPilot().Frames(5);
+        game.RunScript(fmt::format("Scenes.Go('{}')", way.to));
+        const auto stage = SceneManager::Instance()->GetSceneByType<CharacterShow>(way.type);
+        int uncovered = 0;
+        for (int frame = 0; frame < 150 && uncovered < 3; ++frame) {
+            game.GetPilot().Frames(1);
+            if (UIManager::Instance()->IsCovered()) continue;
+            ++uncovered;
+            const Engine::Handle<Engine::SceneObject> hero = stage->ShowCharacter();
+            EXPECT_TRUE(hero && hero->ActiveInHierarchy()) << "the stage shows without its hero at frame " << frame;
+            EXPECT_LT(Black(Engine::Screen::ReadPixels()), 0.5) << "black at frame " << frame;
+        }
+        EXPECT_EQ(uncovered, 3) << "the screen stays covered";
+        game.RunScript(fmt::format("assert(Scenes.current.name == '{}', Scenes.current.name)", way.to));
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -634,6 +678,50 @@ TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
         game.Visit("unlock");
         game.RunScript("Driver.Frames(30)");
         expectClear("the unlock's stage", *Engine::Camera::Main(), "Floor");
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
+// Each shot of the draw, as the chest shudders, bursts open and the prizes fly, sees the whole chest with its open lid
+// and the light that spills out: the close one cut off the lid, which on a tall screen ran into the band's edge.
+TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{320, 180}, {180, 320}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game(SampleGame(width, height));
+        game.LogIn();
+        game.Visit("draw");
+        const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+        ASSERT_TRUE(set);
+        const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+        const Engine::Handle<Engine::Transform> chest = set->GetTransform().Find("Chest");
+        ASSERT_TRUE(chest);
+        const auto due = [] {
+            const Engine::Script::LuaValues answer = LuaManager::Instance()->DoString("return Draw.due or nil");
+            return !answer.empty() && !answer.front().IsNil();
+        };
+        game.RunScript("Draw.Tap()");
+        int worst = 0;
+        for (int frame = 0; frame < 300 && !due(); ++frame) {
+            game.GetPilot().Frames(1);
+            const Engine::Rect picture = camera.PixelRect();
+            for (const Engine::Handle<Engine::Renderer>& look :
+                 chest->Owner().GetComponentsInChildren<Engine::Renderer>()) {
+                if (!look->Owner().ActiveInHierarchy()) continue;
+                const Engine::Bounds bounds = look->WorldBounds();
+                if (bounds.extents.y < 0.01f) continue;
+                for (const int corner : {0, 1, 2, 3, 4, 5, 6, 7}) {
+                    const Engine::Vector3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f,
+                                               (corner & 4) ? 1.f : -1.f);
+                    const Engine::Vector3 point = camera.WorldToScreenPoint(bounds.center + bounds.extents * sign);
+                    const bool inside = point.x >= picture.x - 1 && point.x <= picture.x + picture.width + 1 &&
+                                        point.y >= picture.y - 1 && point.y <= picture.y + picture.height + 1;
+                    if (!inside && worst++ < 3)
+                        ADD_FAILURE() << look->Owner().Name() << " goes out of the picture at frame " << frame
+                                      << ", at " << point.x << ", " << point.y;
+                }
+            }
+        }
+        EXPECT_EQ(worst, 0);
         EXPECT_EQ(game.TakeProblems(), "");
     }
 }

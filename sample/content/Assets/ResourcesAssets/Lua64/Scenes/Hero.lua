@@ -50,6 +50,12 @@ Scenes.Add {
         Hero.standing = false
         GameEvent.OnEvent("notice", "")
     end,
+    -- The hero, once on the stage; or the display that took the stage instead.
+    Stands = function()
+        return Hero.loaded or not Hero.standing
+    end,
+    -- The stage comes at once, with no loading screen, and its hero a few frames later.
+    coveredIn = true,
 }
 
 GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()

@@ -16,9 +16,18 @@ Scenes.Add {
     Enter = function()
         LuaHelper.PlayMusic("Music_DrawCard")
     end,
+    -- Shown again, the hero stands where he stood.
+    Show = function()
+        Unlock.placed = true
+        LuaHelper.PlayMusic("Music_DrawCard")
+    end,
     Leave = function()
         GameEvent.OnEvent("notice", "")
     end,
+    Stands = function()
+        return Unlock.placed
+    end,
+    covered = true,
 }
 
 GameEvent.On("C_CHARACTER_LOAD_COMPLETE", function()
