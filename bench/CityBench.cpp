@@ -75,6 +75,7 @@ void CityAt(benchmark::State& state) {
     state.counters["soldiers"] = squares->ParticleCount() + walkers->ParticleCount();
     state.counters["handovers"] = Graphics::LastFrame().handOvers;
     state.counters["copies"] = Graphics::LastFrame().copies;
+    state.counters["triangles"] = Graphics::LastFrame().triangles;
 }
 
 /// The lord's display, the slowest screen in a window, at Middle.
