@@ -1,7 +1,10 @@
 #include "engine/base/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include <glm/gtx/component_wise.hpp>
 
 namespace Engine::Math {
 namespace {
@@ -11,6 +14,12 @@ constexpr float kTinyLength = 1e-5f;
 template <class Vector>
 Vector NormalizeOrZero(const Vector& vector) {
     const float length = glm::length(vector);
+    if (length == std::numeric_limits<float>::infinity()) {
+        // A vector too long for its length to be held, as to a target very far off, is measured in its largest
+        // component first: it points somewhere all the same.
+        const float largest = glm::compMax(glm::abs(vector));
+        if (std::isfinite(largest)) return NormalizeOrZero(vector / largest);
+    }
     return length > kTinyLength ? vector / length : Vector(0);
 }
 

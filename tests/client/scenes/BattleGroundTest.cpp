@@ -300,6 +300,75 @@ TEST_F(BattleGroundTest, CamerasDescribedAtTheClientsOwnObjectsAreGivenBackAsThe
     EXPECT_FALSE(camera->Orthographic());
 }
 
+// A description from elsewhere holds numbers that are no number or endless: an object placed at one, or a camera put
+// there or given clip planes that hold no depth, would draw nothing, and the camera would hand every picking ray and
+// the battle's screen positions infinities. Such a placement, and each such part of a camera, is told and not applied.
+TEST_F(BattleGroundTest, NumbersThatAreNoNumberPlaceNoObjectAndReachNoCamera) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    const auto finite = [](const Engine::Matrix4& matrix) {
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                if (!std::isfinite(matrix[column][row])) return false;
+            }
+        }
+        return true;
+    };
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Odd"));
+    Data::SceneItemData nowhere = Item("@@|Ground/Nowhere|x|-1");
+    nowhere.itemTransInfo->posX = kNaN;
+    Data::SceneItemData endless = Item("@@|Ground/Endless|x|-1");
+    endless.itemTransInfo->scaleY = kEndless;
+    Data::SceneItemData turned = Item("@@|Ground/Turned|x|-1");
+    turned.itemTransInfo->rotY = -kEndless;
+    settings->nodeData["[Root]"].objs = {nowhere, endless, turned, Item("@@|Ground/Fine|x|-1")};
+    settings->mainCameraData = CameraAt("[Camera]/Odd", "MainCamera", kNaN);
+    settings->mainCameraData.rotation.y = kEndless;
+    settings->mainCameraData.clippingPlanes = {kNaN, 100};
+    settings->mainCameraData.viewportXYZW = {kNaN, 0, 1, 1};
+    settings->mainCameraData.backgroundColor = {kNaN, 0, 0, 1};
+    settings->listSubCameraData = {CameraAt("[Camera]/Flat", "BattleShot", 0),
+                                   CameraAt("[Camera]/Deep", "BattleShot", 0)};
+    settings->listSubCameraData[0].clippingPlanes = {5, 5};
+    settings->listSubCameraData[1].clippingPlanes = {0.5f, kEndless};
+
+    const Testing::LogCapture log;
+    SceneNodeImport root("[Root]");
+    root.Import(settings, [] {});
+    CameraNodeImport main;
+    main.Import(settings, [] {});
+    SubCameraNodeImport shots(std::string(BattleSceneImport::kShotTag));
+    shots.Import(settings, [] {});
+    client.Frames(2);
+
+    for (const char* name : {"Ground/Nowhere", "Ground/Endless", "Ground/Turned", "Ground/Fine"}) {
+        const Handle<SceneObject> object = Engine::Scene::Find(name);
+        ASSERT_TRUE(object) << name << ": built all the same";
+        EXPECT_TRUE(finite(object->GetTransform().LocalToWorld())) << name;
+    }
+    EXPECT_EQ(Engine::Scene::Find("Ground/Fine")->GetTransform().LocalPosition().x, 1);
+    const Handle<Engine::Camera> camera = main.TargetCamera();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->FieldOfView(), 30) << "what is a number is applied";
+    EXPECT_EQ(camera->Owner().Tag(), Engine::Camera::kMainTag);
+    for (const Handle<Engine::Camera>& each :
+         {camera, Engine::Scene::Find("[Camera]/Flat")->GetComponent<Engine::Camera>(),
+          Engine::Scene::Find("[Camera]/Deep")->GetComponent<Engine::Camera>()}) {
+        const std::string name = each->Owner().Name();
+        EXPECT_TRUE(finite(each->GetTransform().LocalToWorld())) << name;
+        EXPECT_TRUE(finite(each->ProjectionMatrix())) << name;
+        EXPECT_TRUE(std::isfinite(each->WorldToScreenPoint({0, 0, 0}).x)) << name;
+        EXPECT_LT(each->NearClip(), each->FarClip()) << name;
+        const Engine::Rect viewport = each->Viewport();
+        EXPECT_TRUE(std::isfinite(viewport.x) && std::isfinite(viewport.width)) << name;
+        EXPECT_TRUE(std::isfinite(each->BackgroundColor().r)) << name;
+    }
+    EXPECT_EQ(log.Errors().size(), 6u) << "one for each object and each camera";
+    root.Clear();
+    main.Clear();
+    shots.Clear();
+}
+
 // Each object is looked for among its siblings before it is made. A description of 1.4 MB, 20,000 items each under
 // a parent of its own, took 11 s to build and four times as long at twice the size; past the most that a layout
 // builds, the rest is logged and left out, counted in items and in the objects that they make with their parents.

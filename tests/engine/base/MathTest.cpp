@@ -37,6 +37,19 @@ TEST(Math, DegenerateInputGivesNoNaN) {
     EXPECT_EQ(Math::RoundToInt(NAN), INT32_MIN);
 }
 
+// A direction as long as no float holds, to a target very far off (a camera aimed at a look point raised beyond
+// 1e19), is still a direction: it once came out as none, and the camera turned to face the world's forward instead.
+TEST(Math, ADirectionTooLongForAFloatStillPointsTheWayItGoes) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    for (const Vector3 far : {Vector3(1e30f, 1e30f, 0), Vector3(0, kLargest, -kLargest), Vector3(-3e20f, 0, 4e20f)}) {
+        EXPECT_TRUE(Near(Math::Normalize(far), Vector3(glm::normalize(glm::dvec3(far))))) << far.x << " " << far.z;
+    }
+    EXPECT_TRUE(Near(Math::LookRotation({0, 1e30f, -4.8f}) * Math::kForward, Math::kUp));
+    const Vector2 flat = Math::Normalize(Vector2(3e30f, -4e30f));
+    EXPECT_NEAR(flat.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(flat.y, -0.8f, 1e-6f);
+}
+
 // A vector that is to place or turn something is one whose every component is a number and none is infinite.
 TEST(Math, AVectorIsFiniteOnlyWhenEveryComponentIs) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInfinity = std::numeric_limits<float>::infinity();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "client/data/records/SceneRecords.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/tools/Util.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/scenes/battle/import/SceneNodeImport.h"
@@ -26,24 +30,54 @@ Handle<Transform> ChildNamed(const Transform& parent, std::string_view name) {
     return nullptr;
 }
 
+/// Each part of the description that is no number or endless, or clip planes that hold no depth, would hand the
+/// picture and every ray or screen position from the camera infinities: such a part is left as the camera has it.
 void Configure(Engine::Camera& camera, const Data::SceneCameraData& data) {
     SceneObject& object = camera.Owner();
+    std::vector<std::string_view> refused;
     object.SetTag(data.tag);
-    object.GetTransform().SetPosition({data.position.x, data.position.y, data.position.z});
-    object.GetTransform().SetEulerAngles({data.rotation.x, data.rotation.y, data.rotation.z});
+    if (AllFinite({data.position.x, data.position.y, data.position.z})) {
+        object.GetTransform().SetPosition({data.position.x, data.position.y, data.position.z});
+    } else {
+        refused.push_back("position");
+    }
+    if (AllFinite({data.rotation.x, data.rotation.y, data.rotation.z})) {
+        object.GetTransform().SetEulerAngles({data.rotation.x, data.rotation.y, data.rotation.z});
+    } else {
+        refused.push_back("rotation");
+    }
     camera.SetCullingMask(static_cast<uint32_t>(data.cullingMask));
     camera.SetOrthographic(data.projection);
+    // The camera takes an angle of view that shows nothing as the nearest one that does.
     camera.SetFieldOfView(data.fieldOfView);
-    camera.SetNearClip(data.clippingPlanes.x);
-    camera.SetFarClip(data.clippingPlanes.y);
-    const Engine::Rect viewport{data.viewportXYZW.x, data.viewportXYZW.y, data.viewportXYZW.z, data.viewportXYZW.w};
-    camera.SetViewport(viewport);
-    // A camera described over the whole screen is laid out for a screen of the design's shape: on a taller one it keeps
-    // to the band that every other scene camera keeps to, or its wide shots lose their sides and it draws over the
-    // bars. A part of the screen that the description asks for stays as it is.
-    if (viewport == Engine::Rect{0, 0, 1, 1}) ResolutionSetMode::SetCameraViewPortRect(&camera);
-    camera.SetBackgroundColor(
-        {data.backgroundColor.x, data.backgroundColor.y, data.backgroundColor.z, data.backgroundColor.w});
+    const float nearClip = data.clippingPlanes.x, farClip = data.clippingPlanes.y;
+    if (AllFinite({nearClip, farClip}) && farClip > nearClip) {
+        camera.SetNearClip(nearClip);
+        camera.SetFarClip(farClip);
+    } else {
+        refused.push_back("clip planes");
+    }
+    const Engine::Vector4 area = static_cast<Engine::Vector4>(data.viewportXYZW);
+    if (AllFinite({area.x, area.y, area.z, area.w})) {
+        const Engine::Rect viewport{area.x, area.y, area.z, area.w};
+        camera.SetViewport(viewport);
+        // A camera described over the whole screen is laid out for a screen of the design's shape: on a taller one it
+        // keeps to the band that every other scene camera keeps to, or its wide shots lose their sides and it draws
+        // over the bars. A part of the screen that the description asks for stays as it is.
+        if (viewport == Engine::Rect{0, 0, 1, 1}) ResolutionSetMode::SetCameraViewPortRect(&camera);
+    } else {
+        refused.push_back("viewport");
+    }
+    const Engine::Vector4 background = static_cast<Engine::Vector4>(data.backgroundColor);
+    if (AllFinite({background.x, background.y, background.z, background.w})) {
+        camera.SetBackgroundColor({background.x, background.y, background.z, background.w});
+    } else {
+        refused.push_back("background colour");
+    }
+    if (!refused.empty()) {
+        Debug::LogError(fmt::format("battle camera {}: {} not applied: no number, or clip planes that hold no depth",
+                                    data.nodePath.substr(0, kShownPath), fmt::join(refused, ", ")));
+    }
 }
 
 /// What a camera found at a described path had before the first import that configured it.

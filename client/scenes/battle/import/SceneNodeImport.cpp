@@ -1,6 +1,7 @@
 #include "client/scenes/battle/import/SceneNodeImport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -31,8 +32,6 @@ enum Field : size_t { kTemplate = 0, kPath = 1, kUnused = 2, kChildIndex = 3 };
 constexpr size_t kFieldsWithTemplate = 3;
 constexpr size_t kFieldsWithoutTemplate = 4;
 constexpr std::string_view kNoTemplate = "@@";
-/// Of a path refused, the log shows its start.
-constexpr size_t kShownPath = 80;
 
 std::string WithoutMarker(std::string_view name) {
     return Engine::Text::Replace(name, SceneNodeImport::kEmptyNodeMarker, "");
@@ -64,7 +63,15 @@ Handle<SceneObject> MakeCube(const std::string& name) {
 
 void Place(SceneObject& object, const Data::SceneItemData& item) {
     object.SetActive(item.isActiveSelf);
-    if (item.itemTransInfo) item.itemTransInfo->SetTransInfo(object.GetTransform());
+    if (!item.itemTransInfo) return;
+    // A placement that is no number or endless would take the object, and all under it, out of every picture.
+    const Data::item_trans_info& placement = *item.itemTransInfo;
+    if (!AllFinite({placement.posX, placement.posY, placement.posZ, placement.rotX, placement.rotY, placement.rotZ,
+                    placement.scaleX, placement.scaleY, placement.scaleZ})) {
+        return Debug::LogError(fmt::format("battle object {}: a placement that is no number is not applied",
+                                           item.objNamePath.substr(0, kShownPath)));
+    }
+    placement.SetTransInfo(object.GetTransform());
 }
 
 /// In the order of the node's list, so that of two entries for one item the later wins.
@@ -89,6 +96,10 @@ SceneNodeImport::Lightmaps LightmapsOf(const Data::SceneNodeData& node, size_t i
 }
 
 }  // namespace
+
+bool AllFinite(std::initializer_list<float> values) {
+    return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+}
 
 bool NestsTooDeep(std::string_view path) {
     size_t depth = 0;

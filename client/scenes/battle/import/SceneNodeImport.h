@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,14 @@ inline constexpr size_t kDeepestPath = 256;
 /// battle's loading for seconds.
 inline constexpr size_t kMostBuilt = 10000;
 
+/// Of a described path that is refused, the log shows at most its start.
+inline constexpr size_t kShownPath = 80;
+
 /// Whether a described path ('/' between its nodes) nests past `kDeepestPath`; one that does is logged.
 bool NestsTooDeep(std::string_view path);
+
+/// Whether every described number is one, and not endless.
+bool AllFinite(std::initializer_list<float> values);
 
 /// Builds the objects of one node tree of the description (for example "[Root]") and applies their lightmaps. It
 /// keeps what it made (parents, placeholder cubes, empty objects and template instances), and `Clear` destroys it,
