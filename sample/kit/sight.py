@@ -67,21 +67,24 @@ def _shown(triangles, normals, toward, texels, tolerance, facing, drawn):
         if v.dot(normals[n], toward) <= 1e-6:
             continue
         facing.add(n)
-        (ax, ay, az), (bx, by, bz), (cx, cy, cz) = (((x - left) * scale, (y - bottom) * scale, z) for x, y, z in face)
+        corners = [((x - left) * scale, (y - bottom) * scale, z) for x, y, z in face]
+        (ax, ay, az), (bx, by, bz), (cx, cy, cz) = corners
         area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
         if abs(area) < 1e-12:
             continue
-        for py in range(int(min(ay, by, cy)), int(max(ay, by, cy)) + 1):
-            sy = py + 0.5
-            for px in range(int(min(ax, bx, cx)), int(max(ax, bx, cx)) + 1):
-                sx = px + 0.5
-                a = ((bx - sx) * (cy - sy) - (by - sy) * (cx - sx)) / area
-                b = ((cx - sx) * (ay - sy) - (cy - sy) * (ax - sx)) / area
-                c = 1 - a - b
-                if a < 0 or b < 0 or c < 0:
-                    continue
-                depth = a * az + b * bz + c * cz
-                key = (px, py)
+        # The depth's plane, and the face's span of texel centres along each row.
+        slope_x = ((bz - az) * (cy - ay) - (cz - az) * (by - ay)) / area
+        slope_y = ((cz - az) * (bx - ax) - (bz - az) * (cx - ax)) / area
+        edges = [(p, q) for p, q in ((corners[0], corners[1]), (corners[1], corners[2]), (corners[2], corners[0]))]
+        for row in range(math.ceil(min(ay, by, cy) - 0.5), math.floor(max(ay, by, cy) - 0.5) + 1):
+            y = row + 0.5
+            crossings = [p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]) for p, q in edges
+                         if min(p[1], q[1]) <= y <= max(p[1], q[1]) and p[1] != q[1]]
+            if not crossings:
+                continue
+            for column in range(math.ceil(min(crossings) - 0.5), math.floor(max(crossings) - 0.5) + 1):
+                depth = az + slope_x * (column + 0.5 - ax) + slope_y * (y - ay)
+                key = (column, row)
                 if depth > nearest.get(key, -math.inf):
                     nearest[key] = depth
                 fragments.append((key, depth, n))
