@@ -4,12 +4,17 @@ import base64
 import math
 import struct
 
-from kit import gltf, png, scenery
+from kit import gltf, png, scenery, sight
 from kit import palette as p
 from kit.mesh import box, cone, join, plane
 from kit.noise import scatter
 
 FOLDER = "Prefabs/Model/World/"
+
+# How the map's camera sees what stands on it: pitched down by 38 degrees with a field of 35, never turned, over
+# screens up to 2.4 times as wide as they are tall; and where the map's sun stands (the map's "SEA_LOCAL_ROTATION").
+# Scenery that never turns keeps only the faces that these show, and those that cast its shadow.
+VIEWS = sight.frustum(38, 35, 2.4) + sight.toward_light(48, 50)
 
 
 def diamond():
@@ -34,7 +39,7 @@ def clump(make, size, seed):
     look straight down and those under the land."""
     spots = [(-0.35, 0.05), (0.3, 0.22), (0.08, -0.32)]
     trees = join(make(seed + n).scaled(size * (0.8 + 0.4 * scatter(seed, n))).moved(x, 0, z) for n, (x, z) in enumerate(spots))
-    return trees.seen_from_above().above_ground()
+    return sight.seen(trees.seen_from_above().above_ground(), VIEWS)
 
 
 def mountain(seed, colour):
@@ -49,7 +54,7 @@ def castle():
     walls = (box(5, 1.7, 0.6, p.STONE).moved(z=2.5) + scenery.tower(height=2.6).scaled(0.75).moved(2.5, 0, 2.5)).around(4)
     gate = box(1.0, 1.2, 0.7, p.TIMBER).moved(z=-2.5)
     yard = box(5, 0.1, 5, p.EARTH) + scenery.tower().moved(-0.7, 0, 0.7) + scenery.cottage().scaled(0.7).moved(1.0, 0, -0.2)
-    return (walls + gate + yard).scaled(0.2).turned(y=45)
+    return sight.seen((walls + gate + yard).scaled(0.2).turned(y=45), VIEWS)
 
 
 def deer():

@@ -105,10 +105,10 @@ TEST_F(Kit, AFacetedModelSharesItsCornersAndLooksAsWithFacesOfTheirOwn) {
 TEST_F(Kit, SceneryWithoutTheFacesThatNothingSeesLooksAsTheWholeOne) {
     // Trees and a rock without what lies inside the crowns, looks straight down or lies under the land; a cottage and
     // an arch without what lies inside the house and the wall, or between the halves of the roof; a wall and its
-    // towers without the wall's ends and the shafts' tops.
+    // towers without the wall's ends and the shafts' tops; a copse without what the camera's views don't show.
     for (const auto& [wholeName, prunedName, kept, colours] :
          {std::tuple("grove", "pruned", 0.9f, 60u), std::tuple("cottage", "hollow", 0.92f, 20u),
-          std::tuple("rampart", "bare", 0.97f, 20u)}) {
+          std::tuple("rampart", "bare", 0.97f, 20u), std::tuple("copse", "glimpsed", 0.7f, 40u)}) {
         SCOPED_TRACE(wholeName);
         const Handle<SceneObject> whole = Show(wholeName), pruned = Show(prunedName);
         whole->GetTransform().SetPosition({-0.9f, 0, 0});

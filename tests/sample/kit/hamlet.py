@@ -1,10 +1,11 @@
 """A knight in a hamlet, a model whose sides differ, a faceted block written both ways, scenery and a cottage with and
-without the faces that nothing sees, and a figure's frames whole and trimmed: the content of KitTest."""
+without the faces that nothing sees, a copse with and without the faces that one camera doesn't see, and a figure's
+frames whole and trimmed: the content of KitTest."""
 
 import math
 
 import crowds
-from kit import figures, gltf, palette, scenery, town
+from kit import figures, gltf, palette, scenery, sight, town
 from kit.mesh import box, join, plane, terrain
 from kit.rig import Clip
 
@@ -67,6 +68,15 @@ def generate(out):
     land = plane(1.5, 1.5, palette.GRASS)
     for name, trees in (("Grove", grove), ("Pruned", trimmed)):
         out.write(f"{name}.glb", gltf.encode((land + trees).moved(y=-0.35).turned(x=-40, y=30), "Plain.mat"))
+
+    # A copse as the world map lays it out, whole and with only the faces that show to views round the test's camera,
+    # which looks along +z: those hidden behind the crowns and the tiers, and those that face away, go. Both must look
+    # the same to that camera.
+    copse = scenery.oak(4, buried=False, crown=0).scaled(0.3).moved(-0.25, 0, 0.1) + scenery.pine(5).scaled(0.3).moved(0.25, 0, 0.3)
+    copse = (copse + scenery.rock(6).scaled(0.45).moved(0.3, 0, -0.25)).seen_from_above().above_ground()
+    copse = copse.moved(y=-0.35).turned(x=-40, y=30)
+    for name, trees in (("Copse", copse), ("Glimpsed", sight.seen(copse, sight.frustum(0, 4, 1)))):
+        out.write(f"{name}.glb", gltf.encode(land.moved(y=-0.35).turned(x=-40, y=30) + trees, "Plain.mat"))
 
     # A cottage beside a wall with an arch set in it, and a wall between towers, whole and without the faces that
     # nothing sees: those inside the house, the walls and the towers, and where the halves of the roof meet. Both must
