@@ -1,0 +1,82 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/data/records/CityRecords.h"
+#include "client/maincity/CitySceneFactory.h"
+#include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceLoader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/journey/Journey.h"
+
+// The city entered and left at every moment: what it was asked for as it went is answered, and what it held goes.
+namespace {
+
+using namespace Engine;
+using namespace GameFramework;
+using namespace Testing;
+
+/// Gives the sample city's third zone `scenery` in every state, for as long as it lives: the sample's city has no
+/// zones.
+class ZoneScenery {
+public:
+    explicit ZoneScenery(const std::string& scenery) : m_zones(MainCityMgr::Instance()->SceneSettings()->outSceneObjs) {
+        m_sample = m_zones;
+        if (m_zones.size() < kThird + kStates) m_zones.resize(kThird + kStates);
+        for (size_t slot = kThird; slot < kThird + kStates; ++slot)
+            m_zones[slot] = Data::scene_item{.objName_Path = scenery};
+        // Its bundle is on its way for another read, so the zone's "synchronous" read of it answers late.
+        Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+            nullptr, scenery, [](Handle<SceneObject> instance, int) { Destroy(instance); });
+    }
+    ~ZoneScenery() { m_zones = m_sample; }
+
+private:
+    static constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    std::vector<std::optional<Data::scene_item>>& m_zones;
+    std::vector<std::optional<Data::scene_item>> m_sample;
+};
+
+constexpr const char* kRockyScenery = "Prefabs/Model/World/Desertland/dune_rocks";
+
+// The scripts place a zone's scenery and wait for its callback. Scenery that has not come when the city is left, or
+// when the zone is cleared, is not placed, but the callback still comes, with no anchor: its read went with the
+// scenery's renderer, and the scripts waited for good.
+TEST(CityVisits, AZoneWhoseSceneryIsOnItsWayCallsBackWhenTheCityIsLeftOrTheZoneCleared) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    const Handle<Transform> placed = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+    const int camps = placed->ChildCount();
+    {
+        const ZoneScenery zone("Prefabs/Model/World/Desertland/dune_rocks");
+        // The map, entered without a loading window, leaves the city at once.
+        game.RunScript(R"(
+            heard = {}
+            LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function(anchor) table.insert(heard, anchor or "none") end)
+            assert(#heard == 0, "the scenery came at once")
+            LuaHelper.SwitchScene(2, 0, -1))");
+        ASSERT_FALSE(MainCityMgr::Instance()->cityLifeRefObject) << "the city was left at once";
+        game.WaitFor("the map", [&] { return game.IsInGame(); });
+    }
+    game.RunScript(R"(
+        Driver.Frames(5)
+        assert(table.concat(heard, " ") == "none", table.concat(heard, " ")))");
+    EXPECT_EQ(placed->ChildCount(), 0);
+
+    game.Visit("city");
+    const ZoneScenery zone("Prefabs/Scene/Show/Show_2D");
+    game.RunScript(R"(
+        heard = {}
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function(anchor) table.insert(heard, anchor or "none") end)
+        assert(#heard == 0, "the scenery came at once")
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() table.insert(heard, "cleared") end)
+        Driver.Frames(5)
+        assert(table.concat(heard, " ") == "none cleared", table.concat(heard, " ")))");
+    EXPECT_EQ(placed->ChildCount(), camps);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+}  // namespace
