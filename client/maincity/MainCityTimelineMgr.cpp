@@ -130,6 +130,8 @@ void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool 
 }
 
 void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
+    m_cameraPosition = MainCamera()->GetTransform().Position();
+    m_cameraRotation = MainCamera()->GetTransform().Rotation();
     m_CameraFov = MainCamera()->FieldOfView();
     m_farClipPlane = MainCamera()->FarClip();
     m_nearClipPlane = MainCamera()->NearClip();
@@ -296,7 +298,14 @@ void MainCityTimelineMgr::Abandon() {
         m_completeCallback = {};
         m_aheadCompleteCallback = {};
         m_aheadEndTime = -1;
+        const bool tookCamera = m_isTimelineCtrlCamera;
         EndTimeLine(true);
+        // Left where the play had it, the camera's pose would be kept as the player's, and the scene seen again from
+        // the middle of the cut-scene.
+        if (const Handle<Camera> camera = MainCamera(); camera && tookCamera) {
+            camera->GetTransform().SetPosition(m_cameraPosition);
+            camera->GetTransform().SetRotation(m_cameraRotation);
+        }
     }
     Reset();
 }

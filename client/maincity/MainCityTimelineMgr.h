@@ -57,7 +57,8 @@ public:
     void Reset();
     /// For a scene that is left: a play under way ends as `EndTimeLine` ends it, but calls nothing back, since what it
     /// took (the HUD layer, the touches, the camera's blending) would otherwise stay taken in the scenes that follow.
-    /// Then `Reset`.
+    /// A play with the camera puts it back where it took it, as the completion that it does not call would have put it
+    /// where the scripts want it. Then `Reset`.
     void Abandon();
     /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most, until
     /// the play ends or is reset.
@@ -99,6 +100,9 @@ private:
     float m_CameraFov = 0;
     float m_farClipPlane = 0;
     float m_nearClipPlane = 0;
+    /// Where the camera stood when the play took it, for a play cut short, which calls no completion to put it back.
+    Engine::Vector3 m_cameraPosition{0};
+    Engine::Quaternion m_cameraRotation{1, 0, 0, 0};
     Action m_completeCallback;
     /// Negative once it has passed.
     double m_aheadEndTime = -1;

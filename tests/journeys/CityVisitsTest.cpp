@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
+#include "client/camera/TouchCameraRig.h"
 #include "client/data/records/CityRecords.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
@@ -77,6 +79,29 @@ TEST(CityVisits, AZoneWhoseSceneryIsOnItsWayCallsBackWhenTheCityIsLeftOrTheZoneC
         Driver.Frames(5)
         assert(table.concat(heard, " ") == "none cleared", table.concat(heard, " ")))");
     EXPECT_EQ(placed->ChildCount(), camps);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A play that takes the camera leaves it where the play ends, for its completion to put back. Cut short by leaving the
+// city, it calls no completion: the city kept the play's pose as the player's, and the next visit looked out from the
+// middle of the cut-scene, at a meadow.
+TEST(CityVisits, ACityLeftInTheMiddleOfAPlayIsSeenAgainFromWhereThePlayerLookedAtIt) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
+    game.RunScript(R"(
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+            LuaHelper.PlayMainCityTimeLine(function() end, true, false)
+        end)
+        Driver.Frames(45))");
+    ASSERT_GT(glm::distance(camera.Position(), position), 1.0f) << "the play has the camera";
+    game.Visit("world");
+    game.Visit("city");
+    EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
+    EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 }  // namespace
