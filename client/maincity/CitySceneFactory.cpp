@@ -152,9 +152,10 @@ void CitySceneFactory::AnswerWaiting(int area) {
 }
 
 void CitySceneFactory::DelAllEnviromentNode(int area) {
-    AnswerWaiting(area);
     ++m_clearings[area - 1];
     for (int i = 0; i < ZONE_STATE_COUNT; ++i) DestorySceneItem(EnvironmentItem((area - 1) * ZONE_STATE_COUNT + i));
+    // Last, as the scripts may place the zone again.
+    AnswerWaiting(area);
 }
 
 void CitySceneFactory::DestroySquads() {
@@ -281,10 +282,10 @@ void CitySceneFactory::LeaveScene(const Action& callback) {
     m_visit.End();
     for (const auto& square : unlockAreaNode->GetComponentsInChildren<SimpleSquareConfig>(true)) square->HideSprite();
     DestroySquads();
-    // Scenery still on its way is not placed once the city has gone.
-    for (int area = 1; area <= ZONE_COUNT; ++area) AnswerWaiting(area);
     for (auto& item : m_settings->outSceneObjs) DestorySceneItem(item ? &*item : nullptr);
     unlockAreaLoadState = {};
+    // Scenery still on its way is not placed once the city has gone. Last, as the scripts may ask for more.
+    for (int area = 1; area <= ZONE_COUNT; ++area) AnswerWaiting(area);
     callback();
 }
 
