@@ -147,6 +147,7 @@ void MainCityMgr::CreateCityLifeRefObject(bool exists) {
 }
 
 void MainCityMgr::OnEnterScene() {
+    m_playerHasCamera = false;
     UIManager::SetHUDLayerScale(false);
     MemoryPoolMgr::Instance().Fill();
     CreateCityLifeRefObject(true);
@@ -291,12 +292,15 @@ void MainCityMgr::SetCameraPosNear(bool near) {
 
 void MainCityMgr::KeepCameraPose() {
     const auto rig = CameraController::Instance().TouchCamera;
-    if (!rig) return;
+    // Before the zoom's end the camera is the entry's and its first timeline's, not the player's: the next visit looks
+    // from where the player last did.
+    if (!rig || !m_playerHasCamera) return;
     position = rig->GetTransform().Position();
     eulerAngles = rig->GetTransform().EulerAngles();
 }
 
 void MainCityMgr::ZoomEnded() {
+    m_playerHasCamera = true;
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
     cameras.SetTouchCameraEnabled(true);

@@ -9,6 +9,7 @@
 #include "client/data/records/CityRecords.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -98,6 +99,31 @@ TEST(CityVisits, ACityLeftInTheMiddleOfAPlayIsSeenAgainFromWhereThePlayerLookedA
         end)
         Driver.Frames(45))");
     ASSERT_GT(glm::distance(camera.Position(), position), 1.0f) << "the play has the camera";
+    game.Visit("world");
+    game.Visit("city");
+    EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
+    EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// Nor is the pose of a visit left before the player had the camera, its first timeline still playing, the player's:
+// the next visit looks from where the player last did.
+TEST(CityVisits, ACityLeftWhileItsFirstTimelinePlaysIsSeenAgainFromWhereThePlayerLookedAtIt) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
+    game.RunScript(R"(
+        GuideManager.GetPlayFirstTimeLine = function() return true end
+        Scenes.Go("world")
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map")
+        Scenes.Go("city")
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city")
+        GuideManager.GetPlayFirstTimeLine = function() return false end
+        Driver.Frames(20))");
+    ASSERT_TRUE(MainCityTimelineMgr::Instance().IsPlayIng()) << "the first timeline plays";
     game.Visit("world");
     game.Visit("city");
     EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
