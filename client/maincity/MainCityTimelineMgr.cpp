@@ -130,8 +130,7 @@ void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool 
 }
 
 void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
-    m_cameraPosition = MainCamera()->GetTransform().Position();
-    m_cameraRotation = MainCamera()->GetTransform().Rotation();
+    m_cameraTakenFrom = {MainCamera()->GetTransform().Position(), MainCamera()->GetTransform().EulerAngles()};
     m_CameraFov = MainCamera()->FieldOfView();
     m_farClipPlane = MainCamera()->FarClip();
     m_nearClipPlane = MainCamera()->NearClip();
@@ -139,6 +138,11 @@ void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
     CameraController::Instance().SetTouchEnabled(false);
     m_locksTouch = !isCanSkip;
     if (m_locksTouch) LockTouch();
+}
+
+std::optional<MainCityTimelineMgr::CameraPose> MainCityTimelineMgr::CameraTakenFrom() const {
+    if (!m_hasPlay || !m_isTimelineCtrlCamera) return std::nullopt;
+    return m_cameraTakenFrom;
 }
 
 void MainCityTimelineMgr::LockTouch() {
@@ -303,8 +307,8 @@ void MainCityTimelineMgr::Abandon() {
         // Left where the play had it, the camera's pose would be kept as the player's, and the scene seen again from
         // the middle of the cut-scene.
         if (const Handle<Camera> camera = MainCamera(); camera && tookCamera) {
-            camera->GetTransform().SetPosition(m_cameraPosition);
-            camera->GetTransform().SetRotation(m_cameraRotation);
+            camera->GetTransform().SetPosition(m_cameraTakenFrom.position);
+            camera->GetTransform().SetEulerAngles(m_cameraTakenFrom.angles);
         }
     }
     Reset();

@@ -43,6 +43,12 @@ public:
     /// A play held by another scene than this one, which this one's leaving leaves alone.
     bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }
     bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
+    struct CameraPose {
+        Engine::Vector3 position{0};
+        Engine::Vector3 angles{0};
+    };
+    /// Where the camera stood when the play under way took it; none without a play that has the camera.
+    std::optional<CameraPose> CameraTakenFrom() const;
     /// The scene that is showing calls it every frame; a second call in a frame does nothing.
     void Update();
     void SkipTimeline();
@@ -101,8 +107,7 @@ private:
     float m_farClipPlane = 0;
     float m_nearClipPlane = 0;
     /// Where the camera stood when the play took it, for a play cut short, which calls no completion to put it back.
-    Engine::Vector3 m_cameraPosition{0};
-    Engine::Quaternion m_cameraRotation{1, 0, 0, 0};
+    CameraPose m_cameraTakenFrom;
     Action m_completeCallback;
     /// Negative once it has passed.
     double m_aheadEndTime = -1;

@@ -130,4 +130,34 @@ TEST(CityVisits, ACityLeftWhileItsFirstTimelinePlaysIsSeenAgainFromWhereThePlaye
     EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
     EXPECT_EQ(game.TakeProblems(), "");
 }
+
+// The city hidden under the map hands the main camera to the map, whose poses are not the city's: left from there, it
+// kept the map's pose as the player's, and the next visit looked at a meadow from the map's height and angle. It keeps
+// the pose it had as it hid, or, with a play of its own that has the camera, the pose that the play took it from.
+TEST(CityVisits, ACityLeftFromUnderTheMapIsSeenAgainFromWhereThePlayerLookedAtIt) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
+    constexpr const char* kUnderTheMapToTheHero = R"(
+        LuaHelper.SwitchScene(2, 1)
+        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map over the city")
+        Driver.Frames(10)
+        LuaHelper.SwitchScene(5, 0)
+        Driver.Until(function() return Scenes.current.type == 5 and Driver.IsInGame() end, "the hero"))";
+    for (const char* before : {"", R"(
+            LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+                LuaHelper.PlayMainCityTimeLine(function() end, true, true)
+            end)
+            Driver.Frames(30))"}) {
+        game.RunScript(before);
+        game.RunScript(kUnderTheMapToTheHero);
+        game.Visit("city");
+        EXPECT_LT(glm::distance(camera.Position(), position), 0.01f) << before;
+        EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f) << before;
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
 }  // namespace
