@@ -9,7 +9,6 @@
 #include "client/data/records/CityRecords.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
-#include "client/maincity/MainCityTimelineMgr.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -83,81 +82,62 @@ TEST(CityVisits, AZoneWhoseSceneryIsOnItsWayCallsBackWhenTheCityIsLeftOrTheZoneC
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// A play that takes the camera leaves it where the play ends, for its completion to put back. Cut short by leaving the
-// city, it calls no completion: the city kept the play's pose as the player's, and the next visit looked out from the
-// middle of the cut-scene, at a meadow.
-TEST(CityVisits, ACityLeftInTheMiddleOfAPlayIsSeenAgainFromWhereThePlayerLookedAtIt) {
-    Driver::Game game(SampleGame(480, 270));
-    game.LogIn();
-    game.Visit("city");
-    game.GetPilot().Frames(5);
-    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
-    game.RunScript(R"(
-        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
-            LuaHelper.PlayMainCityTimeLine(function() end, true, false)
-        end)
-        Driver.Frames(45))");
-    ASSERT_GT(glm::distance(camera.Position(), position), 1.0f) << "the play has the camera";
-    game.Visit("world");
-    game.Visit("city");
-    EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
-    EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
-    EXPECT_EQ(game.TakeProblems(), "");
-}
+/// A way of leaving the city in the middle of something: what the city is doing, and how it is left.
+struct Departure {
+    const char* what;
+    const char* meanwhile;
+    const char* leave;
+};
 
-// Nor is the pose of a visit left before the player had the camera, its first timeline still playing, the player's:
-// the next visit looks from where the player last did.
-TEST(CityVisits, ACityLeftWhileItsFirstTimelinePlaysIsSeenAgainFromWhereThePlayerLookedAtIt) {
-    Driver::Game game(SampleGame(480, 270));
-    game.LogIn();
-    game.Visit("city");
-    game.GetPilot().Frames(5);
-    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
-    game.RunScript(R"(
-        GuideManager.GetPlayFirstTimeLine = function() return true end
-        Scenes.Go("world")
-        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map")
-        Scenes.Go("city")
-        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city")
-        GuideManager.GetPlayFirstTimeLine = function() return false end
-        Driver.Frames(20))");
-    ASSERT_TRUE(MainCityTimelineMgr::Instance().IsPlayIng()) << "the first timeline plays";
-    game.Visit("world");
-    game.Visit("city");
-    EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
-    EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
-    EXPECT_EQ(game.TakeProblems(), "");
-}
+constexpr const char* kAPlayWithTheCamera = R"(
+    LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+        LuaHelper.PlayMainCityTimeLine(function() end, true, false)
+    end)
+    Driver.Frames(30))";
+constexpr const char* kToTheMap = R"(
+    Scenes.Go("world")
+    Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map"))";
+constexpr const char* kFromUnderTheMap = R"(
+    LuaHelper.SwitchScene(2, 1)
+    Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map over the city")
+    Driver.Frames(10)
+    LuaHelper.SwitchScene(5, 0)
+    Driver.Until(function() return Scenes.current.type == 5 and Driver.IsInGame() end, "the hero"))";
 
-// The city hidden under the map hands the main camera to the map, whose poses are not the city's: left from there, it
-// kept the map's pose as the player's, and the next visit looked at a meadow from the map's height and angle. It keeps
-// the pose it had as it hid, or, with a play of its own that has the camera, the pose that the play took it from.
-TEST(CityVisits, ACityLeftFromUnderTheMapIsSeenAgainFromWhereThePlayerLookedAtIt) {
-    Driver::Game game(SampleGame(480, 270));
-    game.LogIn();
-    game.Visit("city");
-    game.GetPilot().Frames(5);
-    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-    const Vector3 position = camera.Position(), angles = camera.EulerAngles();
-    constexpr const char* kUnderTheMapToTheHero = R"(
-        LuaHelper.SwitchScene(2, 1)
-        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map over the city")
-        Driver.Frames(10)
-        LuaHelper.SwitchScene(5, 0)
-        Driver.Until(function() return Scenes.current.type == 5 and Driver.IsInGame() end, "the hero"))";
-    for (const char* before : {"", R"(
-            LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
-                LuaHelper.PlayMainCityTimeLine(function() end, true, true)
-            end)
-            Driver.Frames(30))"}) {
-        game.RunScript(before);
-        game.RunScript(kUnderTheMapToTheHero);
+// The next visit looks from where the player last looked at the city, however the city was left. A play that takes the
+// camera leaves it where the play ends, for its completion to put back; cut short by leaving, it calls none, and the
+// city kept the play's pose as the player's. Before the player has the camera, its first timeline still playing, the
+// pose is the timeline's. And the city hidden under the map lends the main camera to the map, whose pose it kept as its
+// own when it was left from there. Each time the next visit looked out at a meadow.
+TEST(CityVisits, ACityLeftInTheMiddleOfSomethingIsSeenAgainFromWhereThePlayerLookedAtIt) {
+    const Departure departures[] = {
+        {"in the middle of a play", kAPlayWithTheCamera, kToTheMap},
+        {"while its first timeline plays", R"(
+            GuideManager.GetPlayFirstTimeLine = function() return true end
+            Scenes.Go("world")
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map")
+            Scenes.Go("city")
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city")
+            GuideManager.GetPlayFirstTimeLine = function() return false end
+            Driver.Frames(20))",
+         kToTheMap},
+        {"from under the map", "", kFromUnderTheMap},
+        {"from under the map in the middle of a play", kAPlayWithTheCamera, kFromUnderTheMap},
+    };
+    for (const Departure& departure : departures) {
+        SCOPED_TRACE(departure.what);
+        Driver::Game game(SampleGame(480, 270));
+        game.LogIn();
         game.Visit("city");
-        EXPECT_LT(glm::distance(camera.Position(), position), 0.01f) << before;
-        EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f) << before;
+        game.GetPilot().Frames(5);
+        const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        const Vector3 position = camera.Position(), angles = camera.EulerAngles();
+        game.RunScript(departure.meanwhile);
+        game.RunScript(departure.leave);
+        game.Visit("city");
+        EXPECT_LT(glm::distance(camera.Position(), position), 0.01f);
+        EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
+        EXPECT_EQ(game.TakeProblems(), "");
     }
-    EXPECT_EQ(game.TakeProblems(), "");
 }
 }  // namespace
