@@ -144,10 +144,18 @@ void CitySceneFactory::AddEffect(int area) {
     CityReads::Read(nullptr, *item->objSonPath, CityReads::Timing::Async, {&m_visit, arrive});
 }
 
+void CitySceneFactory::AnswerWaiting(int area) {
+    // The read is dropped with the scenery's renderer, and would never call them.
+    const auto callbacks = std::exchange(m_waiting[area - 1], nullptr);
+    if (!callbacks) return;
+    for (const ZoneCallback& waiting : *callbacks) Log::Guard([&waiting] { waiting(nullptr); });
+}
+
 void CitySceneFactory::DelAllEnviromentNode(int area) {
-    m_waiting[area - 1].reset();
     ++m_clearings[area - 1];
     for (int i = 0; i < ZONE_STATE_COUNT; ++i) DestorySceneItem(EnvironmentItem((area - 1) * ZONE_STATE_COUNT + i));
+    // Last, as the scripts may place the zone again.
+    AnswerWaiting(area);
 }
 
 void CitySceneFactory::DestroySquads() {
@@ -274,9 +282,10 @@ void CitySceneFactory::LeaveScene(const Action& callback) {
     m_visit.End();
     for (const auto& square : unlockAreaNode->GetComponentsInChildren<SimpleSquareConfig>(true)) square->HideSprite();
     DestroySquads();
-    m_waiting = {};
     for (auto& item : m_settings->outSceneObjs) DestorySceneItem(item ? &*item : nullptr);
     unlockAreaLoadState = {};
+    // Scenery still on its way is not placed once the city has gone. Last, as the scripts may ask for more.
+    for (int area = 1; area <= ZONE_COUNT; ++area) AnswerWaiting(area);
     callback();
 }
 

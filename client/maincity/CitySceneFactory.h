@@ -62,6 +62,8 @@ private:
     void SetOutCityEnviromentNode(int area, ZoneCallback callback);
     void AddEffect(int area);
     void DelAllEnviromentNode(int area);
+    /// The scenery that the zone's callbacks wait for will not be placed: they are told so, with no anchor.
+    void AnswerWaiting(int area);
     void DestroySquads();
     static void DestorySceneItem(Data::scene_item* item);
     void CombineArea(int area);
@@ -71,7 +73,7 @@ private:
     Engine::Handle<Engine::SceneObject> unlockAreaNode;
     Engine::Handle<Engine::SceneObject> unlockAreaEffectNode;
     std::array<bool, ZONE_COUNT> unlockAreaLoadState{};
-    /// The zones whose scenery is on its way.
+    /// The zones whose scenery is on its way, with the callbacks that wait for it.
     std::array<std::shared_ptr<std::vector<ZoneCallback>>, ZONE_COUNT> m_waiting;
     /// How often each zone was cleared: an effect read before its zone's last clearing is not placed.
     std::array<unsigned, ZONE_COUNT> m_clearings{};

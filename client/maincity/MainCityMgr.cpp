@@ -147,6 +147,7 @@ void MainCityMgr::CreateCityLifeRefObject(bool exists) {
 }
 
 void MainCityMgr::OnEnterScene() {
+    m_playerHasCamera = m_cameraLent = false;
     UIManager::SetHUDLayerScale(false);
     MemoryPoolMgr::Instance().Fill();
     CreateCityLifeRefObject(true);
@@ -217,6 +218,7 @@ Routine MainCityMgr::DelayEnterScene() {
 }
 
 void MainCityMgr::OnShowScene() {
+    m_cameraLent = false;
     m_steps = SceneManager::Instance()->StartRoutine(DelayShowScene());
 }
 
@@ -291,12 +293,18 @@ void MainCityMgr::SetCameraPosNear(bool near) {
 
 void MainCityMgr::KeepCameraPose() {
     const auto rig = CameraController::Instance().TouchCamera;
-    if (!rig) return;
-    position = rig->GetTransform().Position();
-    eulerAngles = rig->GetTransform().EulerAngles();
+    // Before the zoom's end the camera is the entry's and its first timeline's, not the player's: the next visit looks
+    // from where the player last did. Hidden, it is the scene's above, and the pose kept as the city hid stands.
+    if (!rig || !m_playerHasCamera || m_cameraLent) return;
+    const MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    // A play of the city's that has the camera puts it back where it took it, when it is cut short.
+    const auto taken = timelines.IsHeldByAnother(*this) ? std::nullopt : timelines.CameraTakenFrom();
+    position = taken ? taken->position : rig->GetTransform().Position();
+    eulerAngles = taken ? taken->angles : rig->GetTransform().EulerAngles();
 }
 
 void MainCityMgr::ZoomEnded() {
+    m_playerHasCamera = true;
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
     cameras.SetTouchCameraEnabled(true);
@@ -315,6 +323,7 @@ void MainCityMgr::OnHideScene() {
     MainCityTimelineMgr::Instance().Hold(*this, true);
     // Shown again, the city looks where the player left it, as after leaving it.
     KeepCameraPose();
+    m_cameraLent = true;
     // The grading is the city's, as its bloom is: the scene above is not drawn through them.
     EnableAfterEffectControl(false);
     ReleaseMainCamera();

@@ -133,6 +133,10 @@ private:
     bool m_firstTimeLogin = true;
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;
+    /// The zoom's end of this entry has given the player the camera: the pose on leaving is then the player's.
+    bool m_playerHasCamera = false;
+    /// Hidden, the city has lent the main camera to the scene above, whose poses are not the city's.
+    bool m_cameraLent = false;
     /// The camera's pose on leaving or hiding, where the next zoom's end puts it back; zero for none.
     Engine::Vector3 position{0};
     Engine::Vector3 eulerAngles{0};

@@ -130,6 +130,7 @@ void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool 
 }
 
 void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
+    m_cameraTakenFrom = {MainCamera()->GetTransform().Position(), MainCamera()->GetTransform().EulerAngles()};
     m_CameraFov = MainCamera()->FieldOfView();
     m_farClipPlane = MainCamera()->FarClip();
     m_nearClipPlane = MainCamera()->NearClip();
@@ -137,6 +138,11 @@ void MainCityTimelineMgr::TakeCamera(bool isCanSkip) {
     CameraController::Instance().SetTouchEnabled(false);
     m_locksTouch = !isCanSkip;
     if (m_locksTouch) LockTouch();
+}
+
+std::optional<MainCityTimelineMgr::CameraPose> MainCityTimelineMgr::CameraTakenFrom() const {
+    if (!m_hasPlay || !m_isTimelineCtrlCamera) return std::nullopt;
+    return m_cameraTakenFrom;
 }
 
 void MainCityTimelineMgr::LockTouch() {
@@ -296,7 +302,14 @@ void MainCityTimelineMgr::Abandon() {
         m_completeCallback = {};
         m_aheadCompleteCallback = {};
         m_aheadEndTime = -1;
+        const bool tookCamera = m_isTimelineCtrlCamera;
         EndTimeLine(true);
+        // Left where the play had it, the camera's pose would be kept as the player's, and the scene seen again from
+        // the middle of the cut-scene.
+        if (const Handle<Camera> camera = MainCamera(); camera && tookCamera) {
+            camera->GetTransform().SetPosition(m_cameraTakenFrom.position);
+            camera->GetTransform().SetEulerAngles(m_cameraTakenFrom.angles);
+        }
     }
     Reset();
 }

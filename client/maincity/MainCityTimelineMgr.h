@@ -43,6 +43,12 @@ public:
     /// A play held by another scene than this one, which this one's leaving leaves alone.
     bool IsHeldByAnother(const SceneBase& scene) const { return m_heldBy && m_heldBy != &scene; }
     bool IsLoaded() const { return static_cast<bool>(m_timeLine); }
+    struct CameraPose {
+        Engine::Vector3 position{0};
+        Engine::Vector3 angles{0};
+    };
+    /// Where the camera stood when the play under way took it; none without a play that has the camera.
+    std::optional<CameraPose> CameraTakenFrom() const;
     /// The scene that is showing calls it every frame; a second call in a frame does nothing.
     void Update();
     void SkipTimeline();
@@ -57,7 +63,8 @@ public:
     void Reset();
     /// For a scene that is left: a play under way ends as `EndTimeLine` ends it, but calls nothing back, since what it
     /// took (the HUD layer, the touches, the camera's blending) would otherwise stay taken in the scenes that follow.
-    /// Then `Reset`.
+    /// A play with the camera puts it back where it took it, as the completion that it does not call would have put it
+    /// where the scripts want it. Then `Reset`.
     void Abandon();
     /// Calls `action` with the index of each of the ascending times as the clock reaches it, one a frame at most, until
     /// the play ends or is reset.
@@ -99,6 +106,8 @@ private:
     float m_CameraFov = 0;
     float m_farClipPlane = 0;
     float m_nearClipPlane = 0;
+    /// Where the camera stood when the play took it, for a play cut short, which calls no completion to put it back.
+    CameraPose m_cameraTakenFrom;
     Action m_completeCallback;
     /// Negative once it has passed.
     double m_aheadEndTime = -1;
