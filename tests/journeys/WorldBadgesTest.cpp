@@ -278,5 +278,29 @@ TEST_F(WorldBadges, TheShowcaseMovesItsCameraAndHandsOnTheDissolve) {
            assert(arrived == 1, "the completion came once"))");
 }
 
+// A move asked for while another runs takes the camera over: it ends where it was sent last, also when the earlier move
+// would have lasted longer, and each move still tells of its end when its own time is up.
+TEST_F(WorldBadges, AShowcaseCameraSentAgainEndsWhereItWasSentLast) {
+    Run(R"(local showcase = Engine.SceneObject.New("showcase", LuaHelper.GetWorldNodeRoot())
+           local camera = Engine.SceneObject.New("ShowCamera", showcase.transform)
+           camera:AddComponent("Camera")
+           local show = LuaHelper.GetOrAddBadgeShow(showcase)
+           local far, near, heard = Vector3.New(10, 0, 0), Vector3.New(0, 0, 3), {}
+           local function Heard(name) return function() heard[#heard + 1] = name end end
+           LuaHelper.OnBadgeCameraMove(show, Vector3.New(0, 0, 0), far, 1, Heard("far"))
+           Driver.Frames(3)
+           LuaHelper.OnBadgeCameraMove(show, Vector3.New(0, 0, 0), near, 0.3, Heard("near"))
+           Driver.Frames(12)
+           assert(table.concat(heard, ",") == "near", table.concat(heard, ","))
+           assert((camera.transform.position - near).magnitude < 0.001, "the later move has the camera")
+           Driver.Frames(30)
+           assert(table.concat(heard, ",") == "near,far", table.concat(heard, ","))
+           local at = camera.transform.position
+           assert((at - near).magnitude < 0.001, "ends where it was sent last, not at " .. tostring(at))
+           LuaHelper.OnBadgeCameraMove(show, Vector3.New(0, 0, 0), far, 0.2, Heard("again"))
+           Driver.Frames(10)
+           assert((camera.transform.position - far).magnitude < 0.001 and heard[3] == "again", "a move after them"))");
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -24,7 +24,14 @@ void BadgeShow::InitBadgeShow() {
 
 void BadgeShow::MoveCamera(const Vector3&, const Vector3& endPos, float moveTotalTime, Action moveComplete) {
     if (!m_CameraTransform) return;
-    Tweens::Position(m_CameraTransform->Owner(), moveTotalTime, endPos)
+    // A move asked for while another runs takes the camera over, from where it is; the earlier one stops moving it,
+    // and still tells of its end when its time is up.
+    const unsigned move = ++*m_moves;
+    const Handle<Transform> camera = m_CameraTransform;
+    Tweens::Custom(camera->Owner(), moveTotalTime,
+                   [camera, from = camera->Position(), endPos, move, moves = m_moves](float t) {
+                       if (*moves == move) camera->SetPosition(t == 1 ? endPos : Math::LerpUnclamped(from, endPos, t));
+                   })
         .SetEase(Ease::QuadOut)
         .OnComplete([moveComplete] {
             if (moveComplete) moveComplete();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "client/framework/events/Action.h"
 #include "engine/base/Math.h"
 #include "engine/scene/ScriptComponent.h"
@@ -12,7 +14,8 @@ class BadgeShow : public Engine::ScriptComponent {
 public:
     /// May run any number of times.
     void InitBadgeShow();
-    /// Eases out to `endPos`; `startPos` is not used. Nothing, and no callback, without a camera.
+    /// Eases out to `endPos`; `startPos` is not used. Nothing, and no callback, without a camera. A later move takes
+    /// the camera over; each move calls back when its own time is up.
     void MoveCamera(const Engine::Vector3& startPos, const Engine::Vector3& endPos, float moveTotalTime,
                     Action moveComplete);
     void AddBadgeDissolveEvent(float dissolve, Action action);
@@ -22,6 +25,8 @@ public:
 
 private:
     Engine::Handle<Engine::Transform> m_CameraTransform;
+    /// Counts the moves, so that only the last one asked for moves the camera.
+    std::shared_ptr<unsigned> m_moves = std::make_shared<unsigned>(0);
 };
 
 }  // namespace GameFramework
