@@ -27,9 +27,10 @@ Driver.Screenshot, Driver.Expect, Driver.IsInGame = Native.Screenshot, Native.Ex
 Driver.Draws = Native.Draws
 Driver.Stops = {}
 
+-- A stop named again keeps its place and walks the later way, so that a script may walk a stop of the tour its own way.
 function Driver.Stop(name, walk)
+    if not stops[name] then table.insert(Driver.Stops, name) end
     stops[name] = walk
-    table.insert(Driver.Stops, name)
 end
 
 local leave

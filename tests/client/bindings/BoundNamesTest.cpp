@@ -263,9 +263,12 @@ TEST_F(BoundNamesTest, EveryReachableTableKeepsItsKeysAndTheirKinds) {
     EXPECT_TRUE(committed == tables) << "a reachable table's keys or their kinds differ from " << file;
 }
 
-/// `name(a, b) -> c`, for a reader: an instance function's object is left out of its parameters.
+/// `name(a, b) -> c`, for a reader: an instance function's object is left out of its parameters, unless a plain
+/// value comes first, as in `2 * v`.
 std::string SignatureText(const BoundSignature& signature, bool instance) {
-    const auto first = signature.parameters.begin() + (instance && !signature.parameters.empty() ? 1 : 0);
+    static const std::set<std::string> kPlainValues{"number", "integer", "string", "boolean"};
+    const bool objectFirst = !signature.parameters.empty() && !kPlainValues.contains(signature.parameters.front());
+    const auto first = signature.parameters.begin() + (instance && objectFirst ? 1 : 0);
     std::string text =
         fmt::format("({})", fmt::join(std::vector<std::string>(first, signature.parameters.end()), ", "));
     if (!signature.results.empty()) text += fmt::format(" -> {}", fmt::join(signature.results, ", "));
