@@ -374,6 +374,24 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A battle whose ground has no description (a bundle that the update left out, a script that names another ground)
+// is built with nothing on it: the player is told so and led home with a tap, and the fight does not begin.
+TEST(Shows, ABattleWhoseGroundIsMissingSaysSoAndATapLeadsHome) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        GameEvent.On("notice", function(text) said = text end)
+        local import = LuaHelper.ImportBattleScene
+        LuaHelper.ImportBattleScene = function() import("Nowhere") end
+        Scenes.Go("battle")
+        Driver.Until(function() return said == L("战场未能载入。点击返回主城") end, "the word of the missing ground")
+        Driver.Frames(90)
+        assert(not Battle.ready and Battle.round == 0, "the fight began")
+        Driver.Tap(160, 90)
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    EXPECT_EQ(game.TakeProblems(), "battle scene description missing: Battle/Nowhere/Nowhere\n");
+}
+
 // The service may answer a battle's report again, or answer once the battle was left: the fight under way goes on from
 // the round it had reached, and a report that comes when no battle waits for one is nobody's.
 TEST(Shows, ABattlesReportThatComesAgainOrOnceTheBattleWasLeftChangesNothing) {

@@ -389,6 +389,7 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
     Run(R"(
         GameEvent.On("notice", function(text) said = text end)
+        GameEvent.On("label", function(text) labelled = text end)
         for round, after in ipairs({ "a tap", "a wait" }) do
             local cell, target = LuaHelper.GetMyCastleIdx() + 6 * round, nil
             Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
@@ -402,6 +403,10 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
             GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
             Driver.Until(function() return #WorldUnits.marches > 0 end, "the march")
             assert(#WorldUnits.marches == 1 and not said)
+            -- The word at the tap gives the wolves' cell, and says that it is theirs.
+            local grid = GameFramework.WorldTool.WorldPosToGridPos(LuaHelper.IdxToWorldPos(cell))
+            local wolves = string.format('%s (%d, %d)', L("出征！军队从你的城堡出发，前往狼群所在"), grid.x, grid.y)
+            assert(labelled == wolves, tostring(labelled))
             Driver.Until(function() return WorldUnits.won == round end, "the fight's end")
             assert(Runtime.IsNull(target) or not target.activeInHierarchy, "the wolves stayed")
             assert(said == L("胜利！狼群被击退"), tostring(said))

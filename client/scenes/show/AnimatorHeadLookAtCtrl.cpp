@@ -28,15 +28,10 @@ Vector3 Project(const Vector3& vector, const Vector3& onto) {
     return length == 0 ? Vector3(0) : onto * (glm::dot(vector, onto) / length);
 }
 
-Vector3 Normalised(const Vector3& vector) {
-    const float length = glm::length(vector);
-    return length == 0 ? Vector3(0) : vector / length;
-}
-
 /// Makes `tangent` a unit vector at right angles to the unit `normal`.
 void OrthoNormalize(Vector3& normal, Vector3& tangent) {
-    normal = Normalised(normal);
-    tangent = Normalised(tangent - Project(tangent, normal));
+    normal = Math::Normalize(normal);
+    tangent = Math::Normalize(tangent - Project(tangent, normal));
 }
 
 /// Turns a towards b along the arc between them, their lengths blended too.
@@ -136,8 +131,8 @@ void AnimatorHeadLookAtCtrl::SetUp() {
 void AnimatorHeadLookAtCtrl::InitSegments() {
     for (BendingSegment& segment : segments) {
         const Quaternion space = ParentSpace(segment);
-        segment.referenceLookDir = space * Normalised(headLookVector);
-        segment.referenceUpDir = space * Normalised(headUpVector);
+        segment.referenceLookDir = space * Math::Normalize(headLookVector);
+        segment.referenceUpDir = space * Math::Normalize(headUpVector);
         segment.angleH = 0;
         segment.angleV = 0;
         segment.needBack = false;
@@ -200,7 +195,7 @@ void AnimatorHeadLookAtCtrl::StepSegment(size_t index, float deltaTime) {
     }
     const Engine::Handle<Transform> parent = segment.firstTransform->Parent();
     const Quaternion parentRotation = parent ? parent->Rotation() : kIdentity;
-    const Vector3 goal = glm::inverse(parentRotation) * Normalised(target - segment.lastTransform->Position());
+    const Vector3 goal = glm::inverse(parentRotation) * Math::Normalize(target - segment.lastTransform->Position());
     const Engine::Vector2 angles = GoalAngles(segment, goal);
     float h = angles.x, v = angles.y;
 
@@ -256,7 +251,7 @@ void AnimatorHeadLookAtCtrl::TurnChain(BendingSegment& segment, const Quaternion
 
 void AnimatorHeadLookAtCtrl::InitNowSegments() {
     for (BendingSegment& segment : segments) {
-        const Vector3 now = Normalised(ParentSpace(segment) * Normalised(headLookVector));
+        const Vector3 now = Math::Normalize(ParentSpace(segment) * Math::Normalize(headLookVector));
         segment.angleH = AngleAroundAxis(segment.referenceLookDir, now, segment.referenceUpDir);
         segment.angleV =
             AngleAroundAxis(now - Project(now, segment.referenceUpDir), now, glm::cross(segment.referenceUpDir, now));

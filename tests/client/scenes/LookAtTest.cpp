@@ -34,9 +34,9 @@ protected:
         return look;
     }
 
-    void Aim(float degrees) {
+    void Aim(float degrees, float distance = 10) {
         const float radians = glm::radians(degrees);
-        target->GetTransform().SetPosition({10 * std::sin(radians), 0, 10 * std::cos(radians)});
+        target->GetTransform().SetPosition({distance * std::sin(radians), 0, distance * std::cos(radians)});
     }
 
     Handle<SceneObject> figure = SceneObject::Create("Figure");
@@ -78,6 +78,20 @@ TEST_F(LookAtTest, ATargetStraightAheadLeavesThePoseAndAChainSharesItsTurnEvenly
     EXPECT_NEAR(head->GetTransform().EulerAngles().y, 30, 1e-2f);
     EXPECT_NEAR(spine->GetTransform().EulerAngles().y, 10, 1e-2f);
     EXPECT_NEAR(neck->GetTransform().EulerAngles().y, 20, 1e-2f);
+}
+
+// A target so far off that the square of its distance is more than a float holds is looked at all the same, as one
+// near by in the same direction.
+TEST_F(LookAtTest, ATargetFarBeyondTheSquareOfAFloatIsLookedAtLikeANearOne) {
+    for (const float distance : {10.0f, 3e19f, 1e38f}) {
+        const auto look = LookAt(spine, 10);
+        Aim(30, distance);
+        look->Step(0.1f);
+        EXPECT_NEAR(head->GetTransform().EulerAngles().y, 30, 1e-2f) << distance;
+        look->DestroyNow();
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
 }
 
 // A template whose chain names a first bone that does not stand above its last: the chain ends at the character, whose

@@ -126,6 +126,13 @@ end)
 
 -- The ground is built: the heroes face each other, and the knight strikes in a close-up.
 GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
+    -- A ground whose description could not be read is built with nothing on it, its two cameras neither: there is no
+    -- fight to show, and the player is told so and led home.
+    if Runtime.IsNull(LuaHelper.BattleCamera) or Runtime.IsNull(LuaHelper.ShotCamera) then
+        Say(L("战场未能载入。点击返回主城"))
+        GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
+        return
+    end
     Bring("left")
     Bring("right")
     for _, at in ipairs(RANK) do

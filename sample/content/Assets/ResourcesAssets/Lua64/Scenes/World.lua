@@ -338,7 +338,8 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     end
     local cell = GameFramework.WorldTool.WorldPosToIdx(tapped.transform.position)
     if tapped:GetComponent("MonsterControl") then
-        World.Mark(cell, L("出征！军队从你的城堡出发"))
+        -- The cell that the word gives is the wolves', not the castle's.
+        World.Mark(cell, L("出征！军队从你的城堡出发，前往狼群所在"))
     elseif tapped.name:find("deer", 1, true) then
         World.Mark(cell, L("鹿：野兽不必征讨"))
     end
