@@ -1,5 +1,6 @@
 #include "client/scenes/battle/BattleGround.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "client/camera/CameraController.h"
@@ -31,6 +32,7 @@ void BattleGround::OnEnterScene() {
     // The layout lights the battle from its description: an old scene that hides after the battle has entered (a
     // switch of mode 2) leaves that lighting be.
     TakeLighting();
+    m_inBattle = true;
     CameraController::Instance().EnterBattle();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
@@ -41,6 +43,9 @@ const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
 }
 
 void BattleGround::ImportBattleScene(const std::string& sceneName) {
+    // Built outside the battle, the ground's cameras would draw over the scene shown, and the scripts, told that it is
+    // built, would start a battle there; nothing would take it away before the battle's next leaving.
+    if (!m_inBattle) throw std::runtime_error("ImportBattleScene: the battle scene has not been entered: " + sceneName);
     const std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
     SceneImport()->Import(sceneName, [weak](const std::string& name) {
         if (const auto self = std::static_pointer_cast<BattleGround>(weak.lock())) self->__DelayComplete(name);
@@ -94,6 +99,7 @@ void BattleGround::OnShowScene() {
 }
 
 void BattleGround::OnLeaveScene() {
+    m_inBattle = false;
     m_hiddenLight.reset();
     if (EventDispatch::HasInstance()) {
         EventDispatch::Instance().RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this,

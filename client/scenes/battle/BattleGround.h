@@ -25,6 +25,8 @@ public:
 
     void InitController() override {}
 
+    /// Only between entering the battle and leaving it (hidden beneath another scene counts); at any other time it
+    /// throws and builds nothing.
     void ImportBattleScene(const std::string& sceneName);
     /// Listens, once, for the loading window's end to tell the scripts.
     void RegisterEvent();
@@ -52,6 +54,8 @@ private:
     /// The light that the layout set, kept while another scene lies over the battle: it came from the description,
     /// which showing the battle again does not read anew.
     std::optional<Engine::Lighting> m_hiddenLight;
+    /// From entering to leaving, when a ground built is the battle's own.
+    bool m_inBattle = false;
 };
 
 }  // namespace GameFramework

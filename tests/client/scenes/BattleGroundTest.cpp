@@ -716,5 +716,28 @@ TEST_F(BattleGroundTest, ABattleEnteredBeforeTheOldSceneHidesKeepsTheLightOfItsL
     battle->LeaveScene({}, /*hide=*/false);
 }
 
+// A script that asks for the ground while the battle is not the scene shown, before its first entry or once it has
+// left: built, the ground's cameras would draw over the scene that is, and its scripts would start a battle there.
+TEST_F(BattleGroundTest, AGroundAskedForOutsideTheBattleIsNotBuiltAndTellsNoOne) {
+    for (const bool visited : {false, true}) {
+        if (visited) {
+            bool entered = false;
+            battle->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+            LuaHelper::ImportBattleScene("Skirmish");
+            ASSERT_TRUE(client.RunUntilLoaded([&] { return entered; }));
+            battle->LeaveScene({}, /*hide=*/false);
+            client.Frames(1);
+            ASSERT_TRUE(battle->leavedScene());
+        }
+        client.TakeEvents();
+        const Testing::LogCapture log;
+        EXPECT_THROW(LuaHelper::ImportBattleScene("Skirmish"), std::runtime_error) << visited;
+        client.FramesAfterLoads(30);
+        EXPECT_FALSE(Engine::Scene::Find("Marker")) << visited;
+        EXPECT_FALSE(Engine::Scene::Find("[Camera]")) << visited;
+        EXPECT_EQ(client.TakeEvents().find("57("), std::string::npos) << visited;
+    }
+}
+
 }  // namespace
 }  // namespace GameFramework
