@@ -45,7 +45,7 @@ const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
 void BattleGround::ImportBattleScene(const std::string& sceneName) {
     // Built outside the battle, the ground's cameras would draw over the scene shown, and the scripts, told that it is
     // built, would start a battle there; nothing would take it away before the battle's next leaving.
-    if (!m_inBattle) throw std::runtime_error("ImportBattleScene: the battle scene has not been entered: " + sceneName);
+    RequireEntered("ImportBattleScene");
     const std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
     SceneImport()->Import(sceneName, [weak](const std::string& name) {
         if (const auto self = std::static_pointer_cast<BattleGround>(weak.lock())) self->__DelayComplete(name);
@@ -59,7 +59,14 @@ void BattleGround::__DelayComplete(const std::string& /*sceneName*/) {
     EnterOver();
 }
 
+void BattleGround::RequireEntered(std::string_view what) const {
+    if (!m_inBattle) throw std::runtime_error(std::string(what) + ": the battle scene has not been entered");
+}
+
 void BattleGround::RegisterEvent() {
+    // Outside the battle the subscription would last until its next leaving, and every loading window's end in the
+    // scenes between would tell the scripts that a battle ground is built.
+    RequireEntered("BattleRegisterEvent");
     EventDispatch& bus = EventDispatch::Instance();
     bus.RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
     bus.AddEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
