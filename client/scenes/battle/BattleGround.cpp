@@ -1,5 +1,6 @@
 #include "client/scenes/battle/BattleGround.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "client/camera/CameraController.h"
@@ -31,6 +32,7 @@ void BattleGround::OnEnterScene() {
     // The layout lights the battle from its description: an old scene that hides after the battle has entered (a
     // switch of mode 2) leaves that lighting be.
     TakeLighting();
+    m_inBattle = true;
     CameraController::Instance().EnterBattle();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
@@ -41,6 +43,9 @@ const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
 }
 
 void BattleGround::ImportBattleScene(const std::string& sceneName) {
+    // Built outside the battle, the ground's cameras would draw over the scene shown, and the scripts, told that it is
+    // built, would start a battle there; nothing would take it away before the battle's next leaving.
+    RequireEntered("ImportBattleScene");
     const std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
     SceneImport()->Import(sceneName, [weak](const std::string& name) {
         if (const auto self = std::static_pointer_cast<BattleGround>(weak.lock())) self->__DelayComplete(name);
@@ -54,7 +59,14 @@ void BattleGround::__DelayComplete(const std::string& /*sceneName*/) {
     EnterOver();
 }
 
+void BattleGround::RequireEntered(std::string_view what) const {
+    if (!m_inBattle) throw std::runtime_error(std::string(what) + ": the battle scene has not been entered");
+}
+
 void BattleGround::RegisterEvent() {
+    // Outside the battle the subscription would last until its next leaving, and every loading window's end in the
+    // scenes between would tell the scripts that a battle ground is built.
+    RequireEntered("BattleRegisterEvent");
     EventDispatch& bus = EventDispatch::Instance();
     bus.RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
     bus.AddEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this, &BattleGround::OnLoadingUIComplete);
@@ -94,6 +106,7 @@ void BattleGround::OnShowScene() {
 }
 
 void BattleGround::OnLeaveScene() {
+    m_inBattle = false;
     m_hiddenLight.reset();
     if (EventDispatch::HasInstance()) {
         EventDispatch::Instance().RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this,

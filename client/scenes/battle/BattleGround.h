@@ -25,8 +25,11 @@ public:
 
     void InitController() override {}
 
+    /// Only between entering the battle and leaving it (hidden beneath another scene counts); at any other time it
+    /// throws and builds nothing.
     void ImportBattleScene(const std::string& sceneName);
-    /// Listens, once, for the loading window's end to tell the scripts.
+    /// Listens, once, for the loading window's end to tell the scripts, until the battle is left; like the import,
+    /// only while the battle is entered.
     void RegisterEvent();
     void OnLoadingUIComplete();
     void OnEnterComplete() { EnterOver(); }
@@ -44,6 +47,8 @@ protected:
     void OnLeaveScene() override;
 
 private:
+    /// Throws outside the battle.
+    void RequireEntered(std::string_view what) const;
     void __DelayComplete(const std::string& sceneName);
 
     std::shared_ptr<BattleSceneImport> m_SceneImport;
@@ -52,6 +57,8 @@ private:
     /// The light that the layout set, kept while another scene lies over the battle: it came from the description,
     /// which showing the battle again does not read anew.
     std::optional<Engine::Lighting> m_hiddenLight;
+    /// From entering to leaving, when a ground built is the battle's own.
+    bool m_inBattle = false;
 };
 
 }  // namespace GameFramework

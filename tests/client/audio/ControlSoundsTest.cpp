@@ -1,5 +1,6 @@
 #include "client/audio/components/ControlSounds.h"
 #include "engine/gui/controls/Controls.h"
+#include "engine/scene/ScriptComponent.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/client/audio/AudioTest.h"
@@ -138,6 +139,39 @@ TEST_F(ControlSoundsTest, AMenuSoundsOnlyOnceItHasBeenSeen) {
         menu->Owner().SetActive(true);
         m_client.Frames(1);
     }
+}
+
+/// Destroys its object from inside the click, ahead of the sound that the same click raises.
+struct Destroyer : Engine::ScriptComponent, Engine::Gui::ControlListener {
+    void OnControlEvent(ControlEvent event) override {
+        if (event == ControlEvent::PointerClick) Owner().Destroy();
+    }
+};
+const Engine::ComponentClass<Destroyer> kDestroyer;
+
+// A button held down, or pressed and let go elsewhere, is no click; one that a listener ahead of the sound destroys in
+// its own click still sounds that click, once.
+TEST_F(ControlSoundsTest, OnlyAReleaseOnTheButtonClicksItEvenOneDestroyedByItsClick) {
+    const auto button = Make<Control, ButtonSound>([](auto& sound) {
+        sound.ClickEvents = {Ref("Hum")};
+        sound.PointerExitEvent = Ref("Bell");
+    });
+    // Held: pressed and kept down.
+    PointAt({20, 20});
+    Inject::MouseDown(Engine::MouseButton::Left);
+    m_client.Frames(10);
+    EXPECT_EQ(Counts(), "0 0") << "held";
+    // Dragged off and let go outside.
+    PointAt({400, 300});
+    Inject::MouseUp(Engine::MouseButton::Left);
+    m_client.Frames(2);
+    EXPECT_EQ(Counts(), "0 1") << "dragged off";
+    // Destroyed in its own click.
+    button->Owner().AddComponent<Destroyer>();
+    Click({20, 20});
+    m_client.Frames(3);
+    EXPECT_FALSE(button);
+    EXPECT_EQ(Counts(), "1 1") << "destroyed in its click";
 }
 
 }  // namespace

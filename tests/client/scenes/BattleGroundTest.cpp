@@ -565,6 +565,7 @@ TEST_F(BattleGroundTest, ALightmapThatArrivesAfterTheBattleWasClearedLeavesTheNe
 }
 
 TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
+    battle->EnterScene({}, LoadSceneMode::Single);
     ASSERT_TRUE(Import("Skirmish"));
     const auto target = SceneObject::Create("Hero");
     target->GetTransform().SetPosition({12, 0, 0});
@@ -714,6 +715,32 @@ TEST_F(BattleGroundTest, ABattleEnteredBeforeTheOldSceneHidesKeepsTheLightOfItsL
     EXPECT_EQ(lit.ambient, built.ambient);
     EXPECT_EQ(lit.lightmaps, built.lightmaps);
     battle->LeaveScene({}, /*hide=*/false);
+}
+
+// A script that asks for the ground, or for word of the loading window's end, while the battle is not the scene shown,
+// before its first entry or once it has left: built, the ground's cameras would draw over the scene that is, and told
+// that a ground is built, its scripts would start a battle there.
+TEST_F(BattleGroundTest, AGroundAskedForOutsideTheBattleIsNotBuiltAndTellsNoOne) {
+    for (const bool visited : {false, true}) {
+        if (visited) {
+            bool entered = false;
+            battle->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+            LuaHelper::ImportBattleScene("Skirmish");
+            ASSERT_TRUE(client.RunUntilLoaded([&] { return entered; }));
+            battle->LeaveScene({}, /*hide=*/false);
+            client.Frames(1);
+            ASSERT_TRUE(battle->leavedScene());
+        }
+        client.TakeEvents();
+        const Testing::LogCapture log;
+        EXPECT_THROW(LuaHelper::ImportBattleScene("Skirmish"), std::runtime_error) << visited;
+        EXPECT_THROW(LuaHelper::BattleRegisterEvent(), std::runtime_error) << visited;
+        client.FramesAfterLoads(30);
+        EventDispatch::Instance().TriggerEvent(EventConst::EVENT_LOADING_UI_COMPLETE);
+        EXPECT_FALSE(Engine::Scene::Find("Marker")) << visited;
+        EXPECT_FALSE(Engine::Scene::Find("[Camera]")) << visited;
+        EXPECT_EQ(client.TakeEvents().find("57("), std::string::npos) << visited;
+    }
 }
 
 }  // namespace
