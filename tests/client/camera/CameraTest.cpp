@@ -19,6 +19,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/CameraFilterBase.h"
+#include "client/world/WorldTool.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
@@ -713,6 +714,9 @@ TEST_F(CameraTest, ATapOrACityPinchWhoseEventAScriptFailsToHearIsTheSceneAndTheC
     EXPECT_TRUE(log.Contains("the handler fails"));
     EXPECT_NEAR(zoomNow, zoom, 0.01f);
     EXPECT_TRUE(Near(placeNow, place, 0.01f)) << glm::distance(placeNow, place);
+    state = GAME_STATE::INIT;
+    pinch(0);
+    EXPECT_FALSE(Heard("25(")) << "the zoom is told outside a game";
     state = before;
     client.Lua().DoString("GameEvent.OnEvent = HeardBefore");
 }
@@ -856,6 +860,60 @@ TEST_F(CameraTest, ALockThatTheLastGameHeldEndsWithTheReturnToLogin) {
     RootTouchHelper::SetRootTouchable("Show", false, 2);
     RootTouchHelper::SetRootTouchable("Show", true, 0);
     EXPECT_TRUE(Gui::Root::Instance().Touchable());
+}
+
+// A move turns each axis the short way round, leaves the angle of view alone unless it is given one, and only a move
+// that does not end in a building takes the zoom's progress from where it arrives.
+TEST_F(CameraTest, AMoveTurnsTheShortWayAndKeepsWhatItIsNotGiven) {
+    EnterCity();
+    EXPECT_EQ(Rig().zoomInterval, 52);
+    EXPECT_EQ(Rig().zoomIntervalTime, 0.3f);
+    Camera& camera = *Controller().mainCamera();
+    camera.SetFieldOfView(35);
+    Node().SetEulerAngles({10, 90, 0});
+    CamInfo move;
+    move.camPos = Node().Position();
+    move.camRot = {350, 90, 0};
+    move.duration = 1;
+    Controller().CityCameraMoveAndRotate(move);
+    for (int frame = 0; frame < 40; ++frame) {
+        client.Frames(1);
+        const float x = Node().EulerAngles().x;
+        EXPECT_TRUE(x <= 10.01f || x >= 349.99f) << frame << ": " << x;
+        EXPECT_EQ(camera.FieldOfView(), 35) << frame;
+    }
+
+    for (const bool isInBuild : {true, false}) {
+        Rig().SetZoomProgress(0);
+        CamInfo place;
+        place.camPos = {0, 50, 60};
+        place.camRot = {28, 90, 0};
+        place.isSoon = true;
+        place.isInBuild = isInBuild;
+        Controller().CityCameraMoveAndRotate(place);
+        EXPECT_NEAR(Rig().ZoomProgress(), isInBuild ? 0 : 0.5f, 1e-3f) << isInBuild;
+        EXPECT_EQ(Controller().TouchEnabled(), !isInBuild);
+    }
+}
+
+// The map's margins move its limits inwards, and limits set anew count once the touch camera is switched back on.
+TEST_F(CameraTest, TheMapsMarginsAndNewLimitsKeepTheViewIn) {
+    const auto edge = [] { return GroundAt(At(0.5f, 0.5f)); };
+    Controller().EnterOpenCountry(0, 0, 200, 150);
+    Node().SetPosition({700, 10, -10});
+    Rig().SetCamZoom(12);
+    Ready();
+    client.Frames(30);
+    EXPECT_LE(edge().x, WorldTool::GetBigMapWidth() + CameraController::MAP_OUTER_SIZE_X - 200 + 0.01f);
+    EXPECT_LE(edge().z, CameraController::MAP_OUTER_SIZE_Y - 150 + 0.01f);
+
+    Rig().SetBoundaryMin({250, -400});
+    Rig().SetBoundaryMax({350, -200});
+    Controller().SetTouchCameraEnabled(false);
+    Controller().SetTouchCameraEnabled(true);
+    Node().SetPosition(Node().Position() + Vector3(500, 0, 0));
+    client.Frames(30);
+    EXPECT_LE(GroundAt(At(1, 0.5f)).x, 350 + 1e-2f);
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {

@@ -86,6 +86,19 @@ TEST_F(EffectSwitchTest, TheCityEffectIsOnOnlyAtPerfect) {
     EXPECT_FALSE(Switch().m_postEffectActive);
 }
 
+// A main camera without the effect leaves the switch as it was, so that the effect put back later is turned on.
+TEST_F(EffectSwitchTest, AMainCameraWithoutTheEffectLeavesTheSwitchAsItWas) {
+    Quality(QualityEnum::Perfect);
+    DestroyNow(Main().GetComponent<RzPostEffects>());
+    Switch().SetMainCityPostEffects(true);
+    EXPECT_FALSE(Switch().m_postEffectActive);
+    const Handle<RzPostEffects> effects = Main().Owner().AddComponent<RzPostEffects>();
+    effects->SetEnabled(false);
+    Switch().SetMainCityPostEffects(true);
+    EXPECT_TRUE(effects->Enabled());
+    Quality(QualityEnum::None);
+}
+
 TEST_F(EffectSwitchTest, TheScriptsSwitchRemembersWhatTheFirstOffFound) {
     Uber().SetEnabled(true);
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/AudioInitSettings.h"
+#include "client/audio/AudioManager.h"
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -17,6 +19,7 @@
 #include "client/render/weather/WeatherSystem.h"
 #include "client/render/weather/WorldLand.h"
 #include "engine/base/Curve.h"
+#include "engine/base/File.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -25,6 +28,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/sound/SoundBank.h"
+#include "engine/system/Settings.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/GameClock.h"
 
@@ -263,6 +268,48 @@ TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
     const auto world = SceneManager::Instance()->GetSceneByType(SceneType::OuterCity);
     EXPECT_EQ(system->GetTransform().Parent(), world->rootTrn) << "it hangs under the map's root, which comes and goes";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+// Each kind sets the weather's sound state, Low quality the state "None", a kind the table lacks leaves the state as
+// it was; and the effects ride two units above the main camera.
+TEST(WorldWeatherInTheGame, EachKindSoundsItsStateAndTheEffectsRideAboveTheCamera) {
+    Testing::TestClient client;
+    Settings::Set("sound.output", "capture");
+    SoundBank init;
+    init.groups = {{"World_Weather", false, {"Sunny", "Cloudy", "Rain", "Snow", "SnowStorm", "Hot", "Storm"}}};
+    File::Write(client.Package() / "assets/Patches/Init.bnk", init.Write());
+    for (const char* empty : {"Setting.bnk", "Login.bnk", "Outer.bnk"})
+        File::Write(client.Package() / "assets/Patches" / empty, SoundBank().Write());
+    client.EnterGame();
+    Melvane::AudioInitSettings::Instance()->Initialize();
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    ASSERT_TRUE(system);
+    const std::tuple<WeatherType, QualityEnum, const char*> cases[] = {
+        {WeatherType::WT_SUNNY, QualityEnum::High, "Sunny"},
+        {WeatherType::WT_OVERCAST, QualityEnum::High, "Cloudy"},
+        {WeatherType::WT_RAIN, QualityEnum::High, "Rain"},
+        {WeatherType::WT_SNOW, QualityEnum::High, "Snow"},
+        {WeatherType::WT_BLIZAARD, QualityEnum::High, "SnowStorm"},
+        {WeatherType::WT_SANDSTORM, QualityEnum::High, "Hot"},
+        {WeatherType::WT_THUNDER, QualityEnum::High, "Storm"},
+        {WeatherType::WT_MAX, QualityEnum::High, "Storm"},
+        {WeatherType::WT_RAIN, QualityEnum::Low, "None"},
+    };
+    for (const auto& [type, quality, state] : cases) {
+        DeviceQuality::Instance().SetCurrentQuality(quality);
+        system->ChangeWeather(type, true);
+        EXPECT_EQ(Melvane::AudioManager::GetState("World_Weather"), state) << static_cast<int>(type);
+    }
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    ASSERT_TRUE(camera);
+    camera->GetTransform().SetPosition({30, 40, -50});
+    system->FollowCamera();
+    EXPECT_EQ(system->follow3DCameraTransform->Position(), Vector3(30, 42, -50));
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+    Settings::Clear();
 }
 
 // The sandstorm's glass sits on the main camera, which draws whatever scene is laid over the hidden map as well.

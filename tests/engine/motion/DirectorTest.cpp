@@ -67,6 +67,28 @@ TEST_F(DirectorTest, ItsTimeShowsTheDurationForAFrameBeforeItStops) {
     EXPECT_EQ(ear->Take(), "end ");
 }
 
+// A jump stays within the timeline, an authored length below 0 reads 0, a jump made while stopped is where playing
+// starts, and pausing what does not play leaves it stopped.
+TEST_F(DirectorTest, JumpsAndPausesKeepToTheTimeline) {
+    Add<MotionTrack>({{{0, 2}, Slide(0, 4)}});
+    director->initialTime = 1;
+    for (const auto& [jump, time] : {std::pair{-1.0, 0.0}, {0.5, 0.5}, {5.0, 2.0}}) {
+        director->SetTime(jump);
+        EXPECT_EQ(director->GetTime(), time) << jump;
+    }
+    director->SetTime(0.5);
+    director->Play();
+    EXPECT_EQ(director->GetTime(), 0.5);
+    director->Stop();
+    director->Pause();
+    EXPECT_TRUE(director->IsStopped());
+    director->Play();
+    EXPECT_EQ(director->GetTime(), 1);
+
+    timeline->duration = -1;
+    EXPECT_EQ(director->Duration(), 0);
+}
+
 TEST_F(DirectorTest, ClipsBlendAndTracksCanBeRebound) {
     Add<MotionTrack>({{{0, 1}, Slide(0, 4)}, {{1, 1}, Slide(10, 10), 0.5f}});
     auto& activation = Add<ActivationTrack>({{0.5, 0.5}, {1.75, 0.25}}, false);

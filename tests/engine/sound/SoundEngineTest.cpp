@@ -385,6 +385,56 @@ TEST_F(SoundEngineTest, ALoopReportsTheMarkersOfEveryRoundThatAFramePasses) {
     }
 }
 
+// A marker is reported in the frame that reaches it, one at the very end of a clip that plays once included.
+TEST_F(SoundEngineTest, AMarkerComesInTheFrameThatReachesIt) {
+    AddTone(m_bank, "Horn", 400, 0.5, false);
+    m_bank.clips[0].markers = {{0.25f, "half"}, {0.5f, "end"}};
+    Start();
+    std::string heard;
+    m_sound.PostEvent("Horn", kEmitter, 4,
+                      [&](SoundCallbackType, const SoundCallbackInfo& info) { heard += info.label + " "; });
+    m_sound.Update(0);
+    for (const char* expected : {"half ", "half end "}) {
+        m_sound.Update(0.25f);
+        EXPECT_EQ(heard, expected);
+    }
+}
+
+// A pitch plays a clip faster, up to eight times; a pitch of 0 still plays it, an eighth as fast.
+TEST_F(SoundEngineTest, APitchKeepsToItsBounds) {
+    auto& chirp = AddTone(m_bank, "Chirp", 400, 1, false);
+    Start();
+    const struct { float pitch, playing, ended; } cases[] = {{1, 0.9f, 1.1f}, {64, 0.1f, 0.2f}, {0, 7.5f, 8.5f}};
+    for (const auto& each : cases) {
+        chirp.pitch = each.pitch;
+        m_sound.UnloadBank("Main");
+        m_files["Main.bnk"] = m_bank.Write();
+        ASSERT_EQ(m_sound.LoadBank("Main"), Success);
+        m_sound.PostEvent("Chirp", kEmitter);
+        m_sound.Update(0);
+        m_sound.Update(each.playing);
+        EXPECT_EQ(m_sound.PlayingCount("Chirp"), 1) << each.pitch;
+        m_sound.Update(each.ended - each.playing);
+        EXPECT_EQ(m_sound.PlayingCount("Chirp"), 0) << each.pitch;
+    }
+}
+
+// Of an emitter's listeners the one that hears it loudest counts, in whatever order they were added.
+TEST_F(SoundEngineTest, TheListenerThatHearsAnEmitterBestCounts) {
+    constexpr SoundObjectId kScout = 3;
+    auto& bell = AddTone(m_bank, "Bell", 400, 1, true);
+    bell.nearDistance = 1;
+    bell.farDistance = 21;
+    Start();
+    m_sound.RegisterObject(kScout);
+    m_sound.SetPosition(kScout, {{100, 0, 0}});
+    m_sound.PostEvent("Bell", kEmitter);
+    for (const auto& listeners : {std::vector{kEars, kScout}, std::vector{kScout, kEars}}) {
+        m_sound.SetListeners(kEmitter, listeners);
+        EXPECT_NEAR(Settled().Level(400), 1, 0.1) << listeners.front();
+    }
+}
+
 TEST_F(SoundEngineTest, EmittersAreHeardFromWhereTheirListenersStand) {
     auto& bell = AddTone(m_bank, "Bell", 400, 1, true);
     bell.nearDistance = 1;
