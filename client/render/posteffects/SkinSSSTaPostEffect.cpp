@@ -33,6 +33,12 @@ Vector3 Channels(const Color& color) {
     return channels == Vector3(0) ? channels : Math::Normalize(channels);
 }
 
+/// Takes the list off the camera; the camera draws straight to its target again once no body scatters on it.
+void LetGo(Camera& camera, const std::shared_ptr<CommandList>& list) {
+    camera.RemoveCommandList(CameraStage::AfterOpaque, list);
+    if (camera.CommandLists(CameraStage::AfterOpaque).empty()) camera.SetForcesIntermediate(false);
+}
+
 }  // namespace
 
 void SkinSSSTaPostEffect::Reflect(Fields& fields) {
@@ -47,7 +53,7 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     if (!SSSSshader) SSSSshader = Hzn::Framework::Managers::ShaderMgr::Find("Hidden/ZebSkinPostEffect");
     if (SSSSshader) SubsurfaceEffects = Material::Create(SSSSshader);
     // Shown again without a release between, the body keeps one list, on the camera that it is given now.
-    if (RenderCamera && SubsurfaceBuffer) RenderCamera->RemoveCommandList(CameraStage::AfterOpaque, SubsurfaceBuffer);
+    if (RenderCamera && SubsurfaceBuffer) LetGo(*RenderCamera, SubsurfaceBuffer);
     SubsurfaceBuffer.reset();
     RenderCamera = mCamera;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
@@ -119,7 +125,7 @@ void SkinSSSTaPostEffect::OnUpdate() {
 void SkinSSSTaPostEffect::ClearSubsurfaceBuffer() {
     if (!allTrue) return;
     allTrue = false;
-    if (RenderCamera && SubsurfaceBuffer) RenderCamera->RemoveCommandList(CameraStage::AfterOpaque, SubsurfaceBuffer);
+    if (RenderCamera && SubsurfaceBuffer) LetGo(*RenderCamera, SubsurfaceBuffer);
     SubsurfaceBuffer.reset();
     sourceRenderer = nullptr;
     skinShader.reset();

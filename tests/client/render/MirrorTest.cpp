@@ -222,6 +222,38 @@ TEST_F(Mirror, WaterThatReachesBehindTheEyeTakesTheWholeView) {
     EXPECT_LT(ahead.width, 1);
 }
 
+// Switching the water off and on many times, with a new size and a new scene camera between, keeps one reflection
+// camera and one texture: the size is taken up at the next show only, and a new scene camera reuses the camera.
+TEST_F(Mirror, SwitchedOffAndOnItLeavesNothingBehind) {
+    Frame();
+    const size_t cameras = Camera::All().size();
+    const std::weak_ptr<RenderTexture> first = mirror->ReflectionTexture();
+    mirror->m_TextureSize = 32;
+    Frame();
+    EXPECT_EQ(mirror->ReflectionTexture()->Width(), 64) << "a new size waits for the next show";
+    for (int round = 0; round < 20; ++round) {
+        mirror->SetEnabled(false);
+        EXPECT_FALSE(mirror->ReflectionTexture());
+        EXPECT_FALSE(water->SharedMaterial()->GetTexture("_MirrorTex"));
+        Frame();
+        mirror->SetEnabled(true);
+        Frame();
+    }
+    EXPECT_TRUE(first.expired()) << "the first texture was let go";
+    EXPECT_EQ(mirror->ReflectionTexture()->Width(), 32);
+    EXPECT_EQ(Camera::All().size(), cameras);
+    const Handle<Camera> used = mirror->ReflectionCamera();
+    const auto other = SceneObject::Create("Other")->AddComponent<Camera>();
+    other->GetTransform().SetPosition({0, 3, -6});
+    other->GetTransform().LookAt({0, 0, 0});
+    other->SetDepth(-1);  // drawn first, under the test's own camera
+    mirror->SetSceneCamera(other);
+    Frame();
+    EXPECT_EQ(mirror->ReflectionCamera(), used) << "the reflection camera serves the new scene camera";
+    EXPECT_EQ(Camera::All().size(), cameras + 1);
+    EXPECT_TRUE(Looks(At(0, 0), kRed));
+}
+
 TEST_F(Mirror, PlaneAndReflection) {
     mirror->m_WaterHeight = 0.5f;
     const Vector4 plane = mirror->MirrorPlane();

@@ -136,6 +136,25 @@ TEST_F(SkinScatteringTest, ASecondCreationReplacesTheFirstList) {
     EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f) << "no list left behind to draw the skin again";
 }
 
+// The scattering has the camera draw through a texture of its own; once the last body on a camera lets go, the camera
+// draws straight to its target again, and a camera left for another is let go at once.
+TEST_F(SkinScatteringTest, TheCameraDrawsStraightAgainOnceTheLastBodyLetsGo) {
+    const Handle<Camera> other = AddCamera(-1);
+    const auto second = neighbour->Owner().AddComponent<SkinSSSTaPostEffect>();
+    scattering->CreateCommandBuffers(other);
+    ASSERT_TRUE(other->ForcesIntermediate());
+    scattering->CreateCommandBuffers(camera);
+    EXPECT_FALSE(other->ForcesIntermediate()) << "the body moved to another camera";
+    second->CreateCommandBuffers(camera);
+    scattering->ClearSubsurfaceBuffer();
+    EXPECT_TRUE(camera->ForcesIntermediate()) << "the second body still scatters there";
+    Frame();
+    Engine::Destroy(Handle<SceneObject>(&neighbour->Owner()));
+    Frame();
+    EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
+    EXPECT_FALSE(camera->ForcesIntermediate());
+}
+
 TEST_F(SkinScatteringTest, BelowHighNothingIsMade) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     scattering->CreateCommandBuffers(camera);
