@@ -59,8 +59,8 @@ void MainCityMgr::EnableAfterEffectControl(bool enable) {
     const Handle<AfterEffectControl> after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr;
     if (!after) return;
     const bool enabled = enable && IsHigh(DeviceQuality::Instance().GetCurrentQuality());
-    after->SetEnabled(enabled);
-    if (const auto effects = EffectSwitch::Instance()) effects->AfterEffectSwitched(enabled);
+    const auto effects = EffectSwitch::Instance();
+    if (!effects || !effects->HoldsAfterEffect(enabled)) after->SetEnabled(enabled);
 }
 
 void MainCityMgr::ResetQuality() {

@@ -311,9 +311,11 @@ TEST_F(DeviceTest, AVideoStartedFromAnothersEndGivesBackTheCamerasEffects) {
         return fmt::format("{} {}", camera->GetComponent<ImageEffects::RzPostEffects>()->Enabled(),
                            camera->GetComponent<AfterEffectControl>()->Enabled());
     };
-    camera->GetComponent<ImageEffects::RzPostEffects>()->SetEnabled(true);
-    camera->GetComponent<AfterEffectControl>()->SetEnabled(true);
+    // At the top quality the city itself has both effects on, so what the video gives back is the city's own.
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    pilot.Frames(1);
     const std::string before = effects();
+    ASSERT_EQ(before, "true true");
 
     bool chained = false;
     LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {[&] {

@@ -57,8 +57,11 @@ void EffectSwitch::SetMainCityPostEffects(bool active) {
     const Handle<RzPostEffects> effects = camera ? camera->GetComponent<RzPostEffects>() : Handle<RzPostEffects>();
     if (!effects) return;
     m_postEffectActive = want;
-    effects->SetEnabled(want);
-    if (m_held) m_imageeffectsActive = want;
+    // While the scripts hold the effects off, what the city asks for waits for their on.
+    if (m_held)
+        m_imageeffectsActive = want;
+    else
+        effects->SetEnabled(want);
     if (want && InMainCity()) CopyCityBloom(*effects);
 }
 
@@ -82,8 +85,9 @@ void EffectSwitch::SetMainCameraPostEffectsAndAfterEffect(bool active) {
     after->SetEnabled(m_afterEffectActive);
 }
 
-void EffectSwitch::AfterEffectSwitched(bool enabled) {
+bool EffectSwitch::HoldsAfterEffect(bool enabled) {
     if (m_held) m_afterEffectActive = enabled;
+    return m_held;
 }
 
 }  // namespace GameFramework

@@ -19,8 +19,9 @@ public:
     /// the scenes and the quality switch in between (a dialog that holds the effects off may change the quality, or
     /// lead to another scene) is what true puts back instead.
     void SetMainCameraPostEffectsAndAfterEffect(bool active);
-    /// The main city has switched the colour grading for its scene or quality.
-    void AfterEffectSwitched(bool enabled);
+    /// The main city switches the colour grading for its scene or quality: while the scripts hold the effects off,
+    /// that is kept for their on, and true is returned; otherwise the city switches it itself.
+    bool HoldsAfterEffect(bool enabled);
     /// What the last game's scripts switched off is theirs: a true from the next game finds nothing to put back.
     void OnReturnLogin() { m_initActive = m_held = false; }
 
