@@ -1,13 +1,10 @@
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -40,7 +37,6 @@
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "client/world/pools/WorldGObjPool.h"
 #include "client/world/units/AnimalControl.h"
-#include "engine/assets/LoaderThreads.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
