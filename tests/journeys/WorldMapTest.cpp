@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -910,6 +911,35 @@ TEST_F(WorldMap, TheHeraldsBadgeThatComesAfterItsStoryEndedGoes) {
            TimelySyncReads())");
     EXPECT_EQ(Standing("badge"), badges) << "a badge or sparks outlived the story";
     EXPECT_EQ(Standing("herald_sparks"), 0);
+}
+
+/// The objects of that name at the top of the scene.
+int AtTheTop(std::string_view name) {
+    return static_cast<int>(
+        std::ranges::count_if(Scene::Roots(), [&](const Handle<SceneObject>& root) { return root->Name() == name; }));
+}
+
+// The badge over the player's castle is read "synchronously", and answers late while another read loads its bundle.
+// One that came once the map was left stood at the top of the scene, one more on every visit.
+TEST(WorldMapLeft, TheBadgeOverTheCastleThatComesOnceTheMapWasLeftGoesWithIt) {
+    Driver::Game game{SampleGame(320, 180)};
+    game.LogIn();
+    game.RunScript(kLateSyncReads);
+    const size_t roots = Scene::Roots().size();
+    for (int visit = 0; visit < 3; ++visit) {
+        game.RunScript(R"(assert(WorldUnits.PlayersAlliance() >= 1, "the player is in no alliance")
+                          Scenes.Go("world")
+                          Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end,
+                                       "the map")
+                          Scenes.Go("city")
+                          Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end,
+                                       "the city")
+                          Driver.Frames(60))");
+        EXPECT_EQ(AtTheTop("badge"), 0) << "after visit " << visit;
+        EXPECT_EQ(Scene::Roots().size(), roots) << "after visit " << visit;
+    }
+    game.RunScript("TimelySyncReads()");
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The listener's node comes with the login screen; a camera move must end without it too.

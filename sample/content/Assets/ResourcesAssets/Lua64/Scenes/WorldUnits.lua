@@ -45,12 +45,13 @@ local function Schema()
     end
 end
 
--- An object of a placed unit that comes once the unit is forgotten goes at once.
+-- An object of a placed unit that comes once the unit is forgotten goes at once; so does one that comes once the map
+-- was left (the player's own badge has no unit), which would otherwise stand at the top of the next scene.
 local function Place(path, cell, ready, unit)
     local root = LuaHelper.GetWorldNodeRoot()
     Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(root, PREFABS .. path, function(object)
         if not object then return end
-        if unit and unit.gone then
+        if (unit and unit.gone) or Runtime.IsNull(root) then
             object:Destroy()
             return
         end
