@@ -323,6 +323,13 @@ TEST(Shows, AStrayPercentInATranslationShowsAsWritten) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// A tap on the screen, and the city once the battle has led the player home.
+void TapHome(Driver::Game& game) {
+    game.RunScript(R"(
+        Driver.Tap(160, 90)
+        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+}
+
 // The battle plays the server's report to its last round: the raiders fall, the winner is named, and a tap anywhere
 // takes the player back to the city. Its rounds come a second apart in the game's time, whatever the frame rate, and
 // each shot of the camera lasts long enough to watch.
@@ -368,9 +375,8 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
         end
         assert(said == L("%s 获胜！点击返回主城", L("边境守望者")), tostring(said))
         Driver.Frames(30)
-        assert(Battle.round == #losses and Battle.over, "the battle went on")
-        Driver.Tap(160, 90)
-        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+        assert(Battle.round == #losses and Battle.over, "the battle went on"))");
+    TapHome(game);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -386,9 +392,8 @@ TEST(Shows, ABattleWhoseGroundIsMissingSaysSoAndATapLeadsHome) {
         Scenes.Go("battle")
         Driver.Until(function() return said == L("战场未能载入。点击返回主城") end, "the word of the missing ground")
         Driver.Frames(90)
-        assert(not Battle.ready and Battle.round == 0, "the fight began")
-        Driver.Tap(160, 90)
-        Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+        assert(not Battle.ready and Battle.round == 0, "the fight began"))");
+    TapHome(game);
     EXPECT_EQ(game.TakeProblems(), "battle scene description missing: Battle/Nowhere/Nowhere\n");
 }
 
