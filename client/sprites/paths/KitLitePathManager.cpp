@@ -95,11 +95,29 @@ void KitLitePathManager::PathMove(Handle<SceneObject> object, std::string_view n
     const auto points = GetPath(name);
     if (!object || points.empty() || !(speed > 0)) return;
     object->GetTransform().SetPosition(points.front());
-    Tween* previous = nullptr;
-    for (size_t index = 1; index < points.size(); ++index) {
-        Tween& step = Tweens::Position(object, glm::distance(points[index - 1], points[index]) / speed, points[index]);
-        previous = previous ? &previous->Then(step) : &step;
-    }
+    // One tween for the whole path, not one a sample chained to the next: each of those would start in the frame after
+    // the one before it ended, and a spline's hundred samples between two nodes would hold the walk to one a frame.
+    struct Walk {
+        PathPoints points;
+        /// How far along the path each point lies.
+        std::vector<float> reached;
+    };
+    const auto walk = std::make_shared<Walk>(PathPoints(points.begin(), points.end()), std::vector<float>{0});
+    for (size_t index = 1; index < points.size(); ++index)
+        walk->reached.push_back(walk->reached.back() + glm::distance(points[index - 1], points[index]));
+    Tweens::Custom(object, walk->reached.back() / speed, [walk, object](float progress) {
+        const std::vector<float>& reached = walk->reached;
+        const float along = progress * reached.back();
+        const size_t next = std::clamp<size_t>(std::ranges::upper_bound(reached, along) - reached.begin(), 1,
+                                               std::max<size_t>(reached.size() - 1, 1));
+        Vector3 place = walk->points.back();
+        if (progress < 1 && next < reached.size()) {
+            const float span = reached[next] - reached[next - 1];
+            const float part = span > 0 ? (along - reached[next - 1]) / span : 1;
+            place = Math::LerpUnclamped(walk->points[next - 1], walk->points[next], part);
+        }
+        if (object) object->GetTransform().SetPosition(place);
+    });
 }
 
 }  // namespace GameFramework
