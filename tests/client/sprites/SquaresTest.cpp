@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/groups/SimpleSquareConfig.h"
+#include "client/sprites/groups/SquareAIPlay.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/resources/ServedResources.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+// A zone's group of two soldiers on the sample's parade atlas, standing round an object at (10, 0, 20).
+class SquaresTest : public testing::Test {
+protected:
+    SquaresTest() {
+        client.Boot();
+        served.emplace();
+        client.EnterGame();
+        manager = SceneObject::Create("crowds")->AddComponent<SpriteParticleSystemManager>();
+        manager->InitManager(std::make_shared<MainCitySpriteHelper>());
+        zone = SceneObject::Create("zone");
+        zone->GetTransform().SetPosition({10, 0, 20});
+        group = zone->AddComponent<SimpleSquareConfig>();
+        for (const char* name : {"saber1", "archer2"}) group->List.emplace_back().name = name;
+        group->List[1].offset = {1, 0, 0};
+        group->List[1].direction = DIRCTION_INDEX_ENUM::RIGHT;
+        group->List[1].animSpeed = 0.75f;
+        group->InitSpriteAnimation(manager, manager->CreateSpriteCreator("CitySquare", "QuareSoliders"));
+    }
+    std::vector<SPRITE_ACTION_ENUM> Actions() const {
+        std::vector<SPRITE_ACTION_ENUM> actions;
+        for (const auto& sprite : group->spriteList) actions.push_back(sprite->Action());
+        return actions;
+    }
+
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+    Handle<SpriteParticleSystemManager> manager;
+    Handle<SceneObject> zone;
+    Handle<SimpleSquareConfig> group;
+};
+
+TEST_F(SquaresTest, AGroupStandsRoundItsObjectOnceHowEverOftenItIsShown) {
+    group->ShowSprite();
+    group->ShowSprite();
+    ASSERT_EQ(group->spriteList.size(), 2u);
+    const auto& [first, second] = std::tie(group->spriteList[0], group->spriteList[1]);
+    EXPECT_EQ(first->Position(), Vector3(10, 0, 20));
+    EXPECT_EQ(second->Position(), Vector3(11, 0, 20));
+    EXPECT_EQ(first->Rotation(), manager->GetRotation(DIRCTION_INDEX_ENUM::DOWN));
+    EXPECT_EQ(second->Rotation(), manager->GetRotation(DIRCTION_INDEX_ENUM::RIGHT));
+    EXPECT_EQ(second->SpriteName(), "archer2");
+    EXPECT_EQ(second->Speed(), 0.75f);
+    EXPECT_EQ(Actions(), std::vector(2, SPRITE_ACTION_ENUM::IDLE));
+    const auto creator = manager->GetSpriteCreatorByName("QuareSoliders");
+    EXPECT_EQ(creator->ParticleCount(), 2);
+
+    group->HideSprite();
+    EXPECT_EQ(creator->ParticleCount(), 0);
+    group->ShowSprite();
+    EXPECT_EQ(creator->ParticleCount(), 2);
+}
+
+// Idle for 2.02 s, then a cheer of 1.01 s from the frame in which the idle ran out, whatever it overshot by.
+TEST_F(SquaresTest, AGroupIdlesAndCheersByTurnsEachForItsWholeTime) {
+    const auto play = zone->AddComponent<SquareAIPlay>();
+    play->idleMinTime = play->idleMaxTime = 2.02f;
+    play->cheerTime = 1.01f;
+    group->ShowSprite();
+    play->Play();
+    EXPECT_EQ(Actions(), std::vector(2, SPRITE_ACTION_ENUM::IDLE));
+    std::vector<int> changes;
+    SPRITE_ACTION_ENUM shown = SPRITE_ACTION_ENUM::IDLE;
+    for (int frame = 1; frame <= 200; ++frame) {
+        client.Frames(1);
+        if (Actions().front() == shown) continue;
+        shown = Actions().front();
+        changes.push_back(frame);
+        EXPECT_EQ(group->spriteList.back()->Action(), shown);
+        EXPECT_EQ(group->spriteList.back()->LoopCount(), -1);
+    }
+    // 2.02 s run out in the 61st frame, 1.01 s in the 31st after it, not in the 30th, as the idle's 0.013 s over would.
+    EXPECT_EQ(changes, (std::vector{61, 92, 153, 184}));
+}
+
+TEST_F(SquaresTest, AnIdleCycleWithoutAGroupToDriveDoesNothing) {
+    const Testing::LogCapture log;
+    const auto play = SceneObject::Create("lonely")->AddComponent<SquareAIPlay>();
+    play->Play();
+    client.Frames(200);
+    EXPECT_EQ(log.Count("ISquareAIPlay get failed"), 1);
+}
+
+}  // namespace
+}  // namespace GameFramework
