@@ -370,6 +370,49 @@ TEST_F(CreatorTest, AFrameTakenAtOnceEndsAsItsStepsTakenInTurn) {
     EXPECT_NE(atOnceSprites[0]->LoopCount(), -1) << "the handler ran";
 }
 
+TEST_F(CreatorTest, AFramesNameIsReadFromTheRightAndAFamilyOfNoNameIsTheAtlass) {
+    // Three frames of each: a later run of a family, action and picture takes the place of the one before.
+    std::vector<std::string> names =
+        Runs({{"Walk-3-", 3}, {"Idle-6-", 3}, {"foot-guard-Cheer-2-", 3}, {"Walk-3x-", 3}, {"Walk-3-", 3}});
+    Make(names);
+    creator->AddParticleFromUnitPars("CitySquare");
+    const int atlas = creator->GetSpriteHashCode("CitySquare").value();
+    const auto run = [&](int family, SPRITE_ACTION_ENUM action, int picture) {
+        const AnimInfoData data = creator->GetAnimInfoData(family, action, picture);
+        return std::pair(std::round(data.labelLifeTime - 2.6666667f), std::round(data.duration));
+    };
+    EXPECT_EQ(run(atlas, SPRITE_ACTION_ENUM::WALK, 2), std::pair(100.0f, 20.0f)) << "the later walk";
+    EXPECT_EQ(run(atlas, SPRITE_ACTION_ENUM::IDLE, 0), std::pair(40.0f, 20.0f)) << "picture 6 is picture 1";
+    EXPECT_EQ(run(creator->GetSpriteHashCode("foot-guard").value(), SPRITE_ACTION_ENUM::CHEER, 1),
+              std::pair(60.0f, 20.0f));
+    EXPECT_EQ(run(atlas, SPRITE_ACTION_ENUM::WALK, 5), std::pair(-3.0f, 0.0f)) << "no picture 6 is kept";
+    EXPECT_EQ(ParticleOf(0).startLifetime, 100) << "a misnamed run keeps its share of the lifetime";
+}
+
+TEST(SpriteResourceManager, KeepsAFewAtlasesAndLetsGoOfTheMostUsedOfThoseNobodyDraws) {
+    SpriteResourceManager cache;
+    const auto arrive = [&](const std::string& atlas) {
+        cache.OnSpritesLoadFinished({std::make_shared<Sprite>(nullptr, Rect{0, 0, 1, 1}, Vector2(0.5f), 1)}, atlas);
+    };
+    for (const char* atlas : {"a", "b", "c", "d"}) arrive(atlas);
+    cache.SetSpritesUseTag("b", 5);
+    cache.SetSpritesUseTag("c", 9);
+    cache.SetSpritesUseTag("d", 9);
+    for (const char* atlas : {"b", "c", "d"}) cache.SetSpritesNotUseTag(atlas);
+    EXPECT_TRUE(cache.IsCached("c")) << "four may stay";
+    EXPECT_FALSE(cache.GetSprites("d").empty()) << "drawn again";
+    EXPECT_TRUE(cache.GetSprites("e").empty()) << "no game to read it from";
+    EXPECT_FALSE(cache.IsCached("c")) << "the first of the most used that nobody draws";
+    EXPECT_TRUE(cache.IsCached("b"));
+
+    arrive("c");
+    arrive("e");
+    cache.SetSpritesNotUseTag("a");
+    EXPECT_FALSE(cache.IsCached("b")) << "let go of as soon as five are kept";
+    EXPECT_TRUE(cache.IsCached("a"));
+    EXPECT_THROW(cache.OnSpritesLoadFinished({}, "f"), std::runtime_error);
+}
+
 }  // namespace
 
 namespace {

@@ -88,5 +88,58 @@ TEST_F(TimelineColumnTest, MarchesOnItsFirstFrameAndDiesOrCheersWhereItStands) {
     EXPECT_EQ(creator->ParticleCount(), 0);
 }
 
+// Signals may come before the column's first frame, and after its object went out of the timeline's view.
+TEST_F(TimelineColumnTest, SignalsBeforeItsFirstFrameOrWhileItIsHiddenLeaveItWhole) {
+    item->PlayDead();
+    item->StartMove();
+    item->StartMove();
+    client.Frames(1);
+    const auto creator =
+        column->GetComponent<SpriteParticleSystemManager>()->GetSpriteCreatorByName("TimeLineSoliders");
+    ASSERT_TRUE(creator);
+    EXPECT_EQ(creator->ParticleCount(), 10);
+    client.Frames(30);
+    column->SetActive(false);
+    item->PlayVictory();
+    client.Frames(5);
+    column->SetActive(true);
+    client.Frames(5);
+    EXPECT_EQ(creator->ParticleCount(), 10);
+    for (const auto& queue : queues) {
+        for (const auto& sprite : queue->spriteList) EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::CHEER);
+    }
+}
+
+TEST(TimelineColumn, OneWithoutQueuesOrWhoseObjectStartsHiddenMarchesNothingUntilSeen) {
+    Testing::TestClient client;
+    client.Boot();
+    Testing::ServedResources served;
+    client.EnterGame();
+    const auto empty = SceneObject::Create("Empty")->AddComponent<SpriteWholeItem>();
+    empty->StartMove();
+    empty->PlayDead();
+    empty->PlayVictory();
+    client.Frames(2);
+    empty->Owner().Destroy();
+
+    // Made hidden, as a timeline's column waits for its track, and destroyed the frame it is first seen.
+    const auto hidden = SceneObject::Create("Hidden");
+    hidden->SetActive(false);
+    const auto lane = SceneObject::Create("lane", hidden->GetTransform());
+    const auto path = lane->AddComponent<KitLitePath>();
+    path->m_pathName = "lane";
+    const auto sequence = lane->AddComponent<PathAnimSequence>();
+    sequence->pathName = "lane";
+    sequence->actionList.resize(sequence->m_count = 1);
+    sequence->actionList[0].endNode = 2;
+    lane->AddComponent<SpriteQueueConfig>()->List.emplace_back().name = "CityRole";
+    hidden->AddComponent<SpriteWholeItem>();
+    client.Frames(2);
+    EXPECT_FALSE(hidden->GetComponent<SpriteParticleSystemManager>());
+    hidden->SetActive(true);
+    Destroy(hidden);
+    client.Frames(2);
+}
+
 }  // namespace
 }  // namespace GameFramework
