@@ -108,12 +108,12 @@ void KitLitePathManager::PathMove(Handle<SceneObject> object, std::string_view n
     Tweens::Custom(object, walk->reached.back() / speed, [walk, object](float progress) {
         const std::vector<float>& reached = walk->reached;
         const float along = progress * reached.back();
-        const size_t next = std::clamp<size_t>(std::ranges::upper_bound(reached, along) - reached.begin(), 1,
-                                               std::max<size_t>(reached.size() - 1, 1));
-        Vector3 place = walk->points.back();
-        if (progress < 1 && next < reached.size()) {
-            const float span = reached[next] - reached[next - 1];
-            const float part = span > 0 ? (along - reached[next - 1]) / span : 1;
+        // The first point beyond that far along, or the last.
+        const size_t next =
+            std::min<size_t>(std::ranges::upper_bound(reached, along) - reached.begin(), reached.size() - 1);
+        Vector3 place = walk->points[next];
+        if (next > 0 && along < reached[next]) {
+            const float part = (along - reached[next - 1]) / (reached[next] - reached[next - 1]);
             place = Math::LerpUnclamped(walk->points[next - 1], walk->points[next], part);
         }
         if (object) object->GetTransform().SetPosition(place);
