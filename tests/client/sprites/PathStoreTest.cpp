@@ -31,6 +31,11 @@ TEST(PathStore, ServesSamplesNodesAndSubPathsOfTheNodesAuthored) {
     EXPECT_NEAR(glm::distance(bend[100], Vector3(10, 0, 0)), 0, 1e-4f);
     EXPECT_NEAR(glm::distance(bend[200], Vector3(10, 0, 10)), 0, 1e-4f);
     EXPECT_EQ(paths.GetPath("line").size(), 3u);
+    // A loop, whose last node is its first, runs on through the joint in the direction it set out in.
+    const KitLitePathManager loop({MakePath("loop", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 0}})});
+    const auto ring = loop.GetPath("loop");
+    ASSERT_EQ(ring.size(), 301u);
+    EXPECT_GT(glm::dot(Math::Normalize(ring[1] - ring[0]), Math::Normalize(ring[300] - ring[299])), 0.99f);
 
     const PathPoints one = paths.SubPathByNode("bend", 1, 1, false);
     ASSERT_EQ(one.size(), 1u);
