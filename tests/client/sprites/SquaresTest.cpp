@@ -3,6 +3,7 @@
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/groups/SimpleSquareConfig.h"
 #include "client/sprites/groups/SquareAIPlay.h"
+#include "client/sprites/groups/SquareConfig.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -93,6 +94,32 @@ TEST_F(SquaresTest, AnIdleCycleWithoutAGroupToDriveDoesNothing) {
     play->Play();
     client.Frames(200);
     EXPECT_EQ(log.Count("ISquareAIPlay get failed"), 1);
+}
+
+// The ground as a template leaves it: a layout unit is 9.6 m along z and 12.3 m along x, turned by 16 degrees about
+// (69.3, 3.42, 100.34), +z towards +x.
+TEST_F(SquaresTest, ASquaresSoldierStandsAtItsPlaceOnTheTurnedGroundInTheNearestPicturesOfItsLevel) {
+    const auto ground = SceneObject::Create("SquareData")->AddComponent<SquareConfig>();
+    Data::scene_square_config layout;
+    layout.squareLocations = {{1, 2}, {0, 0}};
+    layout.squareFullSoliderConfigs = {{{0, 0}}, {}, {}, {{10, -10}}};
+    layout.squareHalfSoliderConfigs = {{}, {{0, 0}}};
+    ground->Init(manager, manager->CreateSpriteCreator("CitySquare", "QuareSoliders"), layout);
+    ground->UpdateSquare({0, 1}, {6, 0});
+    ASSERT_EQ(ground->sprite_list.size(), 3u);
+    const float cos16 = std::cos(16 * Math::kDegreesToRadians), sin16 = std::sin(16 * Math::kDegreesToRadians);
+    const auto expect = [&](const AnimSprite& soldier, const std::string& name, Vector2 place) {
+        const Vector3 from{place.y * 12.3f, 0, place.x * 9.6f};
+        const Vector3 turned{from.x * cos16 + from.z * sin16, 0, from.z * cos16 - from.x * sin16};
+        EXPECT_NEAR(glm::distance(soldier.Position(), Vector3(69.3f, 3.42f, 100.34f) + turned), 0, 1e-3f) << name;
+        EXPECT_EQ(soldier.SpriteName(), name);
+        EXPECT_EQ(soldier.Action(), SPRITE_ACTION_ENUM::IDLE);
+        EXPECT_EQ(soldier.SpriteSize(), 1.4f);
+    };
+    expect(*ground->sprite_list[0], "saber4", {1, 2});
+    expect(*ground->sprite_list[1], "archer4", {1 + 10 * 0.22f, 2 - 10 * 0.17f});
+    expect(*ground->sprite_list[2], "rider1", {0, 0});
+    EXPECT_NEAR(ground->sprite_list[0]->Position().x, 95.593f, 1e-3f);
 }
 
 }  // namespace
