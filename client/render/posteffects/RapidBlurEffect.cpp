@@ -1,8 +1,10 @@
 #include "client/render/posteffects/RapidBlurEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/camera/CameraController.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/RenderScale.h"
@@ -78,13 +80,19 @@ Material& RapidBlurEffect::CurMaterial() {
     return *m_material;
 }
 
-void RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
+bool RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
+    // One that is no number reaches every texel's offset, and the whole picture comes out one flat colour.
+    if (!std::isfinite(spreadSize)) {
+        Debug::LogWarningFormat("SetRapidBlurEffect: {0} is no spread; the blur keeps its settings", spreadSize);
+        return false;
+    }
     DownSampleNum = samNum;
     BlurSpreadSize = spreadSize;
     // A script's count, bounded as the Gaussian filter's: each iteration is two full passes over the picture.
     BlurIterations = std::clamp(iterations, 0, GaussianFilter::kMaxIterations);
     CameraController& controller = CameraController::Instance();
     if (controller.sceneCameraRTMode && controller.mainCamera()) controller.SetRenderCamera(controller.mainCamera());
+    return true;
 }
 
 void RapidBlurEffect::OpenBlur() {

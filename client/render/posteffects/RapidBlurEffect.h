@@ -27,8 +27,9 @@ public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
-    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera.
-    void SetBlur(int samNum, float spreadSize, int iterations);
+    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera. A
+    /// spread that is no number, or infinite, is refused with a warning, and the settings stay as they were.
+    bool SetBlur(int samNum, float spreadSize, int iterations);
     /// Blurs once into the UI's background and stops the camera.
     void OpenBlur();
     void CloseBlur();

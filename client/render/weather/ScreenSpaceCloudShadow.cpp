@@ -80,6 +80,9 @@ void ScreenSpaceCloudShadow::CheckSupport() {
         if (_ren) _ren->SetEnabled(false);
         SetEnabled(false);
     }
+    // A material that came after the weather stopped: the stop that enables the shadow again has been, and it must
+    // still fade out and go, unseen, rather than stay behind switched off.
+    if (isDestorying) SetEnabled(true);
 }
 
 void ScreenSpaceCloudShadow::OnUpdate() {

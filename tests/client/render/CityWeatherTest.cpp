@@ -26,6 +26,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageTexture.h"
+#include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -281,6 +282,30 @@ TEST_F(CityWeather, TheSunLightTurnsWithTheDayAndTheKeywordsFollowTheWeather) {
     Scene::Step(0.1);
     EXPECT_FALSE(Shader::IsKeywordEnabled("_EnableSnow"));
     EXPECT_FALSE(Shader::IsKeywordEnabled("WV_CITY_WEATHER"));
+}
+
+// The sun's flare shows by day out of the rain, while the sun stands more than a degree and at most 90 degrees high.
+TEST_F(CityWeather, TheSunFlareShowsOnlyByDayOutOfTheRainWithTheSunUp) {
+    const auto sun = SceneObject::Create("sun");
+    weather->seaskyLight = sun->AddComponent<Light>();
+    weather->sunFlare = sun->AddComponent<LensFlare>();
+    weather->currentWeatherData = rain;
+    weather->targetWeatherData = sunny;
+    weather->timeLineControl = true;
+    const struct {
+        float pitch, dayNight;
+        WeatherType type;
+        bool flare;
+    } cases[] = {{45, 0.5f, WeatherType::Nothing, true}, {45, 0.5f, WeatherType::Snow, true},
+                 {45, 0.5f, WeatherType::Rain, false},   {45, 1.5f, WeatherType::Nothing, false},
+                 {1, 0.5f, WeatherType::Nothing, false}, {1.5f, 0.5f, WeatherType::Nothing, true},
+                 {90, 0.5f, WeatherType::Nothing, true}, {-30, 0.5f, WeatherType::Nothing, false}};
+    for (const auto& each : cases) {
+        rain->dayLightRotation = rain->nightLightRotation = {each.pitch, 0, 0};
+        weather->_TimeLinedayNight = each.dayNight;
+        weather->SetFogParams(each.type, 1);
+        EXPECT_EQ(weather->sunFlare->Enabled(), each.flare) << each.pitch << " " << each.dayNight;
+    }
 }
 
 // Below High the city hides its sea fog. Hidden under another scene and shown again, the city searches for the fog by

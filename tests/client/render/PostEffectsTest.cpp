@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/platform/quality/DeviceQuality.h"
@@ -132,6 +134,27 @@ TEST_F(PostEffectsTest, ScalesAreClampedToATenthAndOne) {
         effects->SetScale(given);
         EXPECT_FLOAT_EQ(effects->Scale(), stored) << given;
     }
+}
+
+// A spread that is no number reaches every texel's offset, and the picture behind the dialogs becomes one flat colour.
+TEST_F(PostEffectsTest, ABlurSpreadThatIsNoNumberIsRefusedAndTheSettingsStay) {
+    Testing::LogCapture log;
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->SetBlur(1, 2, 4);
+    Frame();
+    const Color middle = At(0, 0), edge = At(0.3f, 0);
+    ASSERT_GT(Brightness(middle), 0.1f);
+    for (const float spread : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()}) {
+        blur->SetBlur(3, spread, 1);
+        EXPECT_EQ(blur->DownSampleNum, 1) << spread;
+        EXPECT_EQ(blur->BlurSpreadSize, 2) << spread;
+        EXPECT_EQ(blur->BlurIterations, 4) << spread;
+        Frame();
+        EXPECT_TRUE(Looks(At(0, 0), middle)) << spread << ": the square's middle";
+        EXPECT_TRUE(Looks(At(0.3f, 0), edge)) << spread << ": its blurred edge";
+    }
+    EXPECT_EQ(log.Count("no spread"), 3);
 }
 
 TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {

@@ -29,6 +29,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/sound/SoundBank.h"
+#include "engine/system/Device.h"
 #include "engine/system/Settings.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/GameClock.h"
@@ -249,6 +250,27 @@ TEST_F(WorldWeather, ACloudShadowWhoseFadeInTakesNoTimeShowsAtOnce) {
         EXPECT_EQ(renderer->SharedMaterial()->GetColor("_Color").a, shadow->shadowColorAlphaMax) << duration;
         quad->Destroy();
     }
+}
+
+// The cloud's material may come after its weather has stopped, when another read holds its bundle. On a device that
+// can't draw it the shadow then switched itself off for good: the stop that enables it again had been, and the object
+// stayed behind, unseen, for the rest of the game.
+TEST_F(WorldWeather, ACloudShadowWhoseMaterialArrivesAfterItsStopStillGoes) {
+    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->Owner().SetTag(std::string(Camera::kMainTag));
+    CameraController::Instance().InitController();
+    Device::Overrides().supportsImageEffects = false;
+    const auto quad = SceneObject::Create("cloud");
+    const auto renderer = quad->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    const auto shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+    shadow->FadeDestroyCloud();
+    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    shadow->SetShader();
+    EXPECT_FALSE(renderer->Enabled()) << "nothing of it is drawn";
+    Seconds(1.2);
+    Device::Overrides().supportsImageEffects.reset();
+    EXPECT_FALSE(quad);
 }
 
 TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
