@@ -85,6 +85,54 @@ TEST_F(ControlSoundsTest, ADropdownClosesOnceForEachPopup) {
     EXPECT_EQ(Counts(), "3 3");
 }
 
+// Hiding the dropdown closes its list, and that is heard once: not again at the touch that next opens it.
+TEST_F(ControlSoundsTest, ADropdownHiddenWithItsListOpenClosesOnce) {
+    const auto dropdown = Make<DropdownControl, DropdownSound>([](auto& sound) {
+        sound.PopupEvents = {Ref("Hum")};
+        sound.CloseEvents = {Ref("Bell")};
+    });
+    dropdown->SetOptions({"first", "second"});
+    Click({20, 20});
+    dropdown->Owner().SetActive(false);
+    m_client.Frames(2);
+    dropdown->Owner().SetActive(true);
+    m_client.Frames(2);
+    EXPECT_EQ(Counts(), "1 1") << "hidden";
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "2 1") << "opened again";
+    Press(Engine::Key::Escape);
+    EXPECT_EQ(Counts(), "2 2") << "closed";
+}
+
+// A touch on the dropdown while its list is open closes the list: the click that ends that touch opens nothing, so it
+// is heard as a close alone, however quick the tap.
+TEST_F(ControlSoundsTest, ADropdownTouchedAgainWhileOpenOnlyCloses) {
+    for (const bool quick : {false, true}) {
+        const auto dropdown = Make<DropdownControl, DropdownSound>([](auto& sound) {
+            sound.PopupEvents = {Ref("Hum")};
+            sound.CloseEvents = {Ref("Bell")};
+        });
+        dropdown->SetOptions({"first", "second"});
+        const auto tap = [&] {
+            if (!quick) return Click({20, 20});
+            PointAt({20, 20});
+            Inject::MouseDown(Engine::MouseButton::Left);
+            Inject::MouseUp(Engine::MouseButton::Left);
+            m_client.Frames(2);
+        };
+        tap();
+        EXPECT_EQ(Counts(), "1 0") << quick;
+        tap();
+        EXPECT_EQ(Counts(), "1 1") << quick << ": closed";
+        tap();
+        EXPECT_EQ(Counts(), "2 1") << quick << ": open again";
+        Press(Engine::Key::Escape);
+        dropdown->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
+}
+
 TEST_F(ControlSoundsTest, ATogglesSoundOutlastsBeingDisabled) {
     const auto toggle = Make<ToggleControl, ToggleSound>([](auto& sound) {
         sound.ToggleOnEvents = {Ref("Hum")};
