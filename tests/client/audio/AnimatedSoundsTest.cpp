@@ -66,9 +66,9 @@ TEST_F(AnimatedSoundsTest, AStateSoundsWhileItLastsOnEachOfItsAnimators) {
     EXPECT_EQ(AudioManager::GetState("Mood"), "B");
 }
 
-// An animator that goes in the middle of a state, its object destroyed or put away, has left that state: what the state
-// started and asked to stop goes, and its exit states are set. Its loop plays on the global emitter when the object is
-// no emitter, and would otherwise play on for good.
+// An animator that goes in the middle of a state, its object destroyed or put away, or itself destroyed (a script may
+// destroy any component), has left that state: what the state started and asked to stop goes, and its exit states are
+// set. Its loop plays on the global emitter when the object is no emitter, and would otherwise play on for good.
 TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
     Initialize();
     const auto state = std::make_shared<AudioState>();
@@ -76,15 +76,18 @@ TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
     state->ExitStates = {Ref<StateRef>("B", "Mood")};
     const auto controller = std::make_shared<AnimatorController>();
     controller->states = {{"Run", nullptr, 1, {}, {state}}, {"Rest"}};
-    for (const bool destroyed : {true, false}) {
+    for (const std::string_view gone : {"object destroyed", "put away", "animator destroyed"}) {
         AudioManager::SetState("Mood", "A");
         const Handle<SceneObject> walker = SceneObject::Create("Walker");
-        walker->AddComponent<Animator>()->SetController(controller);
+        const Handle<Animator> animator = walker->AddComponent<Animator>();
+        animator->SetController(controller);
         m_client.Frames(2);
         ASSERT_EQ(Playing("Hum"), 1);
-        destroyed ? walker->Destroy() : walker->SetActive(false);
+        if (gone == "object destroyed") walker->Destroy();
+        if (gone == "put away") walker->SetActive(false);
+        if (gone == "animator destroyed") animator->Destroy();
         m_client.Frames(2);
-        EXPECT_EQ(Playing("Hum"), 0) << (destroyed ? "destroyed" : "put away");
+        EXPECT_EQ(Playing("Hum"), 0) << gone;
         EXPECT_EQ(AudioManager::GetState("Mood"), "B");
         Sound().StopAll();
     }
