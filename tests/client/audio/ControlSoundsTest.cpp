@@ -176,6 +176,28 @@ TEST_F(ControlSoundsTest, DraggingScrollsAndPlaysAndStopsEventSounds) {
     EXPECT_EQ(Playing("Bell"), 0);
 }
 
+// A loop that plays while the control is pressed, and that the release stops: the release never comes to a control
+// that is destroyed in the middle of the press, and the loop, on the global emitter, would play on for good. Sounds
+// that it plays and does not stop itself play out.
+TEST_F(ControlSoundsTest, ALoopHeldByAPressEndsWithItsControl) {
+    const auto button = Make<Control, EventSound>([](EventSound& sound) {
+        sound.UIAudioEvents = {
+            {Ref("Hum"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Bell"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Hum"), ControlEvent::PointerUp, AudioEventAction::Stop},
+        };
+    });
+    PointAt({20, 20});
+    Inject::MouseDown(Engine::MouseButton::Left);
+    m_client.Frames(2);
+    ASSERT_EQ(Counts(), "1 1");
+    button->Owner().Destroy();
+    m_client.Frames(10);
+    EXPECT_EQ(Counts(), "0 1");
+    Inject::MouseUp(Engine::MouseButton::Left);
+    m_client.Frames(2);
+}
+
 TEST_F(ControlSoundsTest, AMenuSoundsOnlyOnceItHasBeenSeen) {
     const auto menu = Spawn<MenuSound>([](auto& sound) {
         sound.OpenEvents = {Ref("Hum")};
